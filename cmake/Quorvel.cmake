@@ -1,0 +1,39 @@
+# Helpers shared by every package.
+#
+#   quorvel_package(NAME <name> [DEPENDS <packages>...] [LIBS <libraries>...])
+#
+# builds packages/<name> as one static library: public headers under include/<name>/,
+# sources under src/. Only the packages named in DEPENDS are linked (and so includable).
+# When the package has a tests/ folder, its *_test.cpp files become one test
+# executable, <name>_tests, registered with CTest.
+
+set(QUORVEL_PCH_HEADERS <QObject> <QString> <QList> <QHash> <QByteArray> <nlohmann/json.hpp>)
+
+function(quorvel_package)
+  cmake_parse_arguments(PKG "" "NAME" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  add_library(${PKG_NAME} STATIC ${sources})
+  target_include_directories(${PKG_NAME}
+    PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${PKG_NAME} PUBLIC ${PKG_DEPENDS} ${PKG_LIBS})
+  target_precompile_headers(${PKG_NAME} PRIVATE ${QUORVEL_PCH_HEADERS})
+
+  if(QUORVEL_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+    add_executable(${PKG_NAME}_tests ${test_sources})
+    target_include_directories(${PKG_NAME}_tests PRIVATE
+      ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${PKG_NAME}_tests PRIVATE ${PKG_NAME} quorvel_testing ${PKG_TEST_LIBS})
+    target_precompile_headers(${PKG_NAME}_tests PRIVATE ${QUORVEL_PCH_HEADERS} <gtest/gtest.h>)
+    add_test(NAME ${PKG_NAME} COMMAND ${PKG_NAME}_tests)
+    set_tests_properties(${PKG_NAME} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots"
+      TIMEOUT 600)
+  endif()
+endfunction()

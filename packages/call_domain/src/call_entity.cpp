@@ -1,0 +1,1 @@
+#include "call_domain/entities/call_entity.h"

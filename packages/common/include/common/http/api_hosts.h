@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace common {
+
+// The base addresses of the back-end services. REST addresses end in "/" and
+// every service path is relative, so a path is appended unchanged.
+struct ApiHosts {
+    QString relationship;
+    QString core;
+    QString squad;
+    QString crm;
+    QString hrm;
+    QString tms;
+    QString notification;
+    QString chat;
+    QString realtime;          // wss://…/connection/websocket
+    QString deepLink;
+    QString emailOtpLinkPage;  // https://…/authentication/email-otp-link
+    QString resetPasswordPage; // https://…/authentication/reset-password-confirm
+
+    bool operator==(const ApiHosts&) const = default;
+
+    // The built-in addresses.
+    static ApiHosts defaults();
+    // The built-in addresses, replaced by the JSON file named in
+    // QUORVEL_HOSTS_FILE (keys as the members) and then by the environment
+    // (QUORVEL_HOST_CORE, QUORVEL_HOST_REALTIME, …).
+    static ApiHosts fromSettings();
+};
+
+class ApiUrl {
+public:
+    // Made from the settings at its first use.
+    static const ApiHosts& hosts();
+    // Replaces the addresses, for a program embedding ours or a test that
+    // serves every service itself.
+    static void setHosts(const ApiHosts& hosts);
+};
+
+}  // namespace common

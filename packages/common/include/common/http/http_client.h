@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+#include "common/http/interceptor.h"
+
+class QNetworkAccessManager;
+
+namespace common {
+
+// The program's HTTP client: a base address, time-outs and a chain of
+// interceptors around QNetworkAccessManager. A status outside 2xx, a
+// connection failure, a time-out, a cancellation or an interceptor's rejection
+// raises HttpException. See README.md beside this package for an example.
+class HttpClient : public std::enable_shared_from_this<HttpClient> {
+public:
+    static std::shared_ptr<HttpClient> create(BaseOptions options);
+
+    const BaseOptions& options() const { return m_options; }
+    const QList<InterceptorPtr>& interceptors() const { return m_interceptors; }
+    void addInterceptor(InterceptorPtr interceptor) { m_interceptors.append(std::move(interceptor)); }
+
+    // Runs the request through the whole chain. The request's options are
+    // replaced by the client's.
+    QCoro::Task<HttpResponse> fetch(HttpRequest request);
+
+    QCoro::Task<HttpResponse> get(const QString& path,
+                                  QList<QPair<QString, QString>> query = {});
+    QCoro::Task<HttpResponse> post(const QString& path, Json body = nullptr);
+    QCoro::Task<HttpResponse> put(const QString& path, Json body = nullptr);
+    QCoro::Task<HttpResponse> patch(const QString& path, Json body = nullptr);
+    QCoro::Task<HttpResponse> deleteRequest(const QString& path, Json body = nullptr);
+
+    // The one network access manager of the calling thread.
+    static QNetworkAccessManager& networkManager();
+
+private:
+    explicit HttpClient(BaseOptions options) : m_options(std::move(options)) {}
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+    QCoro::Task<HttpResponse> withBody(const char* method, const QString& path, Json body);
+
+    BaseOptions m_options;
+    QList<InterceptorPtr> m_interceptors;
+};
+
+using HttpClientPtr = std::shared_ptr<HttpClient>;
+
+}  // namespace common

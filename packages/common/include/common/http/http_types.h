@@ -1,0 +1,138 @@
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include "common/json.h"
+
+namespace common {
+
+using std::chrono::milliseconds;
+
+// What a client is built with: the base address and the three time-outs.
+struct BaseOptions {
+    QString baseUrl;
+    milliseconds connectTimeout{15'000};
+    milliseconds receiveTimeout{30'000};
+    milliseconds sendTimeout{30'000};
+};
+
+// How an answer's body is handed back: decoded JSON (a text when the answer is
+// not JSON), always text, or raw bytes.
+enum class ResponseType { Json, Plain, Bytes };
+
+// Aborts the requests it is given to; cancelled requests fail with the kind "cancel".
+class CancelToken : public QObject {
+    Q_OBJECT
+public:
+    void cancel() {
+        if (m_cancelled) return;
+        m_cancelled = true;
+        emit cancelled();
+    }
+    bool isCancelled() const { return m_cancelled; }
+signals:
+    void cancelled();
+
+private:
+    bool m_cancelled = false;
+};
+
+// Header names compare without regard to case; setting one replaces any other
+// spelling of the same name.
+class HttpHeaders {
+public:
+    void set(const QString& name, const QString& value);
+    void remove(const QString& name);
+    std::optional<QString> value(const QString& name) const;
+    bool contains(const QString& name) const { return value(name).has_value(); }
+    const QList<QPair<QString, QString>>& entries() const { return m_entries; }
+    qsizetype count(const QString& name) const;
+
+private:
+    QList<QPair<QString, QString>> m_entries;
+};
+
+struct HttpRequest {
+    QString method = QStringLiteral("GET");
+    // Relative to the base address (no leading "/"), or an absolute address.
+    QString path;
+    QList<QPair<QString, QString>> queryParameters;
+    HttpHeaders headers;
+    // Json goes out as "application/json"; bytes go out as they are, with the
+    // content type that the caller sets.
+    std::variant<std::monostate, Json, QByteArray> body;
+    ResponseType responseType = ResponseType::Json;
+    BaseOptions options;
+    std::shared_ptr<CancelToken> cancelToken;
+    // Marks that interceptors leave on a request (for example that it was sent again).
+    QStringList marks;
+
+    QUrl url() const;
+    bool hasMark(const QString& mark) const { return marks.contains(mark); }
+};
+
+struct HttpResponse {
+    HttpRequest request;
+    int statusCode = -1;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // The decoded body: a map, list or scalar for JSON answers, a text for
+    // other answers and for ResponseType::Plain, null for an empty body.
+    Json data;
+    QByteArray rawBody;
+
+    std::optional<QString> header(const QByteArray& name) const;
+};
+
+enum class HttpErrorType {
+    connectionTimeout,
+    sendTimeout,
+    receiveTimeout,
+    badCertificate,
+    badResponse,
+    cancel,
+    connectionError,
+    unknown,
+};
+
+QString httpErrorTypeName(HttpErrorType type);
+
+// The client's error: the request, the kind, the answer when there was one,
+// and an error object that interceptors may attach.
+struct HttpError {
+    HttpErrorType type = HttpErrorType::unknown;
+    HttpRequest request;
+    std::optional<HttpResponse> response;
+    std::optional<Json> error;
+    QString message;
+
+    // Status of the answer, -1 without an answer.
+    int statusCode() const { return response ? response->statusCode : -1; }
+    // The decoded body of the answer; none without an answer.
+    std::optional<Json> responseBody() const;
+    QString toString() const;
+};
+
+// How the client raises its error out of a request.
+class HttpException : public std::exception {
+public:
+    explicit HttpException(HttpError error);
+    const HttpError& error() const { return m_error; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    HttpError m_error;
+    std::string m_what;
+};
+
+}  // namespace common

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/http/http_client.h"
+#include "common/package_info.h"
+#include "common/session/auth_session.h"
+#include "common/storage/auth_local_source.h"
+
+namespace common {
+
+// Shared by every client: "app-platform" (empty) and "user-agent"
+// ("Quorvel/<version> (<build number>; linux)", worked out once per process;
+// characters outside 0x20–0x7E become "?").
+class HeadersInterceptor : public Interceptor {
+public:
+    // Reads the program's package information; none when it cannot be read.
+    using PackageInfoLoader = std::function<std::optional<PackageInfo>()>;
+
+    explicit HeadersInterceptor(PackageInfoLoader loader = [] { return currentPackageInfo(); })
+        : m_loader(std::move(loader)) {}
+
+    QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
+
+    // The user agent for a version and build number.
+    static QString userAgentFor(const PackageInfo& info);
+
+private:
+    const std::optional<QString>& userAgent();
+
+    PackageInfoLoader m_loader;
+    bool m_userAgentKnown = false;
+    std::optional<QString> m_userAgent;
+};
+
+// Sends "SAAS-APP-TOKEN": the token of the session's application named `appName`.
+class AppInterceptor : public Interceptor {
+public:
+    AppInterceptor(std::shared_ptr<AuthSession> session, QString appName)
+        : m_session(std::move(session)), m_appName(std::move(appName)) {}
+    QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
+
+private:
+    std::shared_ptr<AuthSession> m_session;
+    QString m_appName;
+};
+
+// Sends "saas-org-token": the session's current organisation id.
+class OrganizationInterceptor : public Interceptor {
+public:
+    explicit OrganizationInterceptor(std::shared_ptr<AuthSession> session)
+        : m_session(std::move(session)) {}
+    QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
+
+private:
+    std::shared_ptr<AuthSession> m_session;
+};
+
+// The single-flight token refresh that the authorisation interceptors share.
+class TokenRefresher {
+public:
+    virtual ~TokenRefresher() = default;
+    // Completes when a refresh has finished: one it started or one it waited for.
+    virtual QCoro::Task<> regenerateAccessToken() = 0;
+    virtual bool lastRefreshSucceeded() const = 0;
+};
+
+// Sends "Authorization: Bearer <access>"; refuses to send without stored
+// tokens. When an answer's body has the code "token_not_valid" or
+// "authentication_failed" it has the tokens refreshed once and sends the
+// request again through its client; a request is sent again at most once.
+class AuthInterceptor : public Interceptor {
+public:
+    static constexpr const char* kResentMark = "auth_resent";
+
+    AuthInterceptor(std::shared_ptr<TokenRefresher> refresher,
+                    std::shared_ptr<AuthLocalSource> tokens, std::shared_ptr<AuthSession> session,
+                    std::weak_ptr<HttpClient> client)
+        : m_refresher(std::move(refresher)),
+          m_tokens(std::move(tokens)),
+          m_session(std::move(session)),
+          m_client(std::move(client)) {}
+
+    QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
+    QCoro::Task<InterceptorAction> onError(HttpError error) override;
+
+private:
+    QCoro::Task<std::optional<InterceptorAction>> refreshAndResend(const HttpError& error);
+
+    std::shared_ptr<TokenRefresher> m_refresher;
+    std::shared_ptr<AuthLocalSource> m_tokens;
+    std::shared_ptr<AuthSession> m_session;
+    std::weak_ptr<HttpClient> m_client;
+};
+
+// The last link of every chain: method and address of requests, status and
+// address of answers, kind and message of errors. Never headers or bodies.
+class LoggingInterceptor : public Interceptor {
+public:
+    QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
+    QCoro::Task<InterceptorAction> onResponse(HttpResponse response) override;
+    QCoro::Task<InterceptorAction> onError(HttpError error) override;
+};
+
+}  // namespace common

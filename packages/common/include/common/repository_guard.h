@@ -1,0 +1,40 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+#include "common/http/http_types.h"
+#include "common/logger.h"
+#include "common/result.h"
+
+namespace common {
+
+// The one rule by which repositories turn what was thrown into a failure:
+// the HTTP client's error becomes a ServerFailure with the answer's decoded
+// body and status (none and -1 without an answer); anything else becomes an
+// OtherFailure holding the thrown object's text.
+FailurePtr failureFromException(const std::exception_ptr& error);
+
+// The text form of a thrown object, as OtherFailure keeps it.
+QString exceptionText(const std::exception_ptr& error);
+
+// Writes the repository's log line: the operation, " error ", the exception.
+void logRepositoryError(const QString& operation, const std::exception_ptr& error);
+
+// Runs one repository operation in a guarded block. With a non-empty
+// `operation` the error is logged before it is mapped.
+template <class T>
+QCoro::Task<Result<T>> guarded(QString operation, std::function<QCoro::Task<T>()> body) {
+    std::exception_ptr error;
+    try {
+        co_return Result<T>(Right<T>{co_await body()});
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!operation.isEmpty()) logRepositoryError(operation, error);
+    co_return Result<T>(Left<FailurePtr>{failureFromException(error)});
+}
+
+}  // namespace common

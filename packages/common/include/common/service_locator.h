@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+
+#include <QString>
+
+namespace common {
+
+// Finds services by type and an optional name: plain instances, singletons
+// made at their first use, and factories that make a new instance per call.
+// Resolve at wiring time and in constructors; never from inside a widget.
+class ServiceLocator {
+public:
+    template <class T>
+    using Factory = std::function<std::shared_ptr<T>(ServiceLocator&)>;
+
+    static ServiceLocator& instance();
+
+    template <class T>
+    void registerSingleton(std::shared_ptr<T> instance, const QString& name = {}) {
+        Entry entry;
+        entry.instance = std::move(instance);
+        put<T>(name, std::move(entry));
+    }
+
+    template <class T>
+    void registerLazySingleton(Factory<T> factory, const QString& name = {}) {
+        Entry entry;
+        entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> {
+            return factory(l);
+        };
+        entry.lazy = true;
+        put<T>(name, std::move(entry));
+    }
+
+    template <class T>
+    void registerFactory(Factory<T> factory, const QString& name = {}) {
+        Entry entry;
+        entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> {
+            return factory(l);
+        };
+        put<T>(name, std::move(entry));
+    }
+
+    // The service; throws std::out_of_range when nothing is registered.
+    template <class T>
+    std::shared_ptr<T> get(const QString& name = {}) {
+        const auto it = m_entries.find(Key{std::type_index(typeid(T)), name});
+        if (it == m_entries.end())
+            throw std::out_of_range("nothing registered for " + std::string(typeid(T).name()) +
+                                    (name.isEmpty() ? "" : " named " + name.toStdString()));
+        Entry& entry = it->second;
+        if (entry.instance) return std::static_pointer_cast<T>(entry.instance);
+        std::shared_ptr<void> made = entry.make(*this);
+        if (entry.lazy) entry.instance = made;
+        return std::static_pointer_cast<T>(made);
+    }
+
+    template <class T>
+    bool isRegistered(const QString& name = {}) const {
+        return m_entries.contains(Key{std::type_index(typeid(T)), name});
+    }
+
+    template <class T>
+    void unregister(const QString& name = {}) {
+        m_entries.erase(Key{std::type_index(typeid(T)), name});
+    }
+
+    // Forgets every registration (tests start from a clean locator).
+    void reset() { m_entries.clear(); }
+
+private:
+    struct Key {
+        std::type_index type;
+        QString name;
+        bool operator<(const Key& other) const {
+            if (type != other.type) return type < other.type;
+            return name < other.name;
+        }
+    };
+    struct Entry {
+        std::shared_ptr<void> instance;
+        std::function<std::shared_ptr<void>(ServiceLocator&)> make;
+        bool lazy = false;
+    };
+
+    template <class T>
+    void put(const QString& name, Entry entry) {
+        m_entries.insert_or_assign(Key{std::type_index(typeid(T)), name}, std::move(entry));
+    }
+
+    std::map<Key, Entry> m_entries;
+};
+
+}  // namespace common

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace common {
+
+// The operating system's store for small secrets: a text under a text key.
+// Errors of the store are thrown to the caller.
+class SecureStorage {
+public:
+    virtual ~SecureStorage() = default;
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<> write(QString key, QString value) = 0;
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+using SecureStoragePtr = std::shared_ptr<SecureStorage>;
+
+// The Secret Service through QtKeychain, under the service name "quorvel".
+SecureStoragePtr makeKeychainStorage(const QString& service = QStringLiteral("quorvel"));
+
+// Keeps entries in memory; for tests and for machines without a secret store.
+class InMemorySecureStorage : public SecureStorage {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    // Makes every later call fail, as a broken store would.
+    void setFailing(bool failing) { m_failing = failing; }
+    const QHash<QString, QString>& entries() const { return m_entries; }
+
+private:
+    void throwIfFailing() const;
+    QHash<QString, QString> m_entries;
+    bool m_failing = false;
+};
+
+}  // namespace common

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace common {
+
+// Ends a listener's subscription when it goes out of scope (or on cancel()).
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
+    Subscription(Subscription&& other) noexcept : m_cancel(std::exchange(other.m_cancel, {})) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            cancel();
+            m_cancel = std::exchange(other.m_cancel, {});
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { cancel(); }
+
+    void cancel() {
+        if (auto c = std::exchange(m_cancel, {})) c();
+    }
+    bool isActive() const { return bool(m_cancel); }
+
+private:
+    std::function<void()> m_cancel;
+};
+
+enum class StreamDelivery {
+    // Listeners run from the event loop, after the adding call has returned,
+    // in the order events were added. Listeners that join later miss them.
+    Async,
+    // Listeners run inside add().
+    Sync,
+};
+
+namespace detail {
+
+template <class T>
+struct StreamCore : std::enable_shared_from_this<StreamCore<T>> {
+    struct Listener {
+        std::function<void(const T&)> onData;
+        QPointer<QObject> context;
+        bool hasContext = false;
+    };
+
+    StreamDelivery delivery = StreamDelivery::Async;
+    bool bufferUntilListened = false;
+    std::map<quint64, std::shared_ptr<Listener>> listeners;
+    std::vector<T> buffer;
+    quint64 nextId = 1;
+
+    void deliver(const std::vector<std::shared_ptr<Listener>>& targets, const T& value) {
+        for (const auto& l : targets) {
+            if (!l->onData) continue;  // cancelled meanwhile
+            if (l->hasContext && !l->context) continue;
+            l->onData(value);
+        }
+    }
+
+    std::vector<std::shared_ptr<Listener>> snapshot() const {
+        std::vector<std::shared_ptr<Listener>> out;
+        out.reserve(listeners.size());
+        for (const auto& [id, l] : listeners) out.push_back(l);
+        return out;
+    }
+
+    void add(T value) {
+        if (listeners.empty()) {
+            if (bufferUntilListened) buffer.push_back(std::move(value));
+            return;
+        }
+        post(snapshot(), std::move(value));
+    }
+
+    void post(std::vector<std::shared_ptr<Listener>> targets, T value) {
+        auto* app = QCoreApplication::instance();
+        if (delivery == StreamDelivery::Sync || !app) {
+            deliver(targets, value);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            app,
+            [self = this->shared_from_this(), targets = std::move(targets),
+             value = std::move(value)] { self->deliver(targets, value); },
+            Qt::QueuedConnection);
+    }
+};
+
+}  // namespace detail
+
+// A read-only view of a StreamController's events.
+template <class T>
+class Stream {
+public:
+    Stream() = default;
+    explicit Stream(std::shared_ptr<detail::StreamCore<T>> core) : m_core(std::move(core)) {}
+
+    // Listens until the subscription ends. With a context object the listener
+    // also stops when the context is destroyed.
+    [[nodiscard]] Subscription listen(std::function<void(const T&)> onData,
+                                      QObject* context = nullptr) const {
+        if (!m_core) return {};
+        auto listener = std::make_shared<typename detail::StreamCore<T>::Listener>();
+        listener->onData = std::move(onData);
+        listener->context = context;
+        listener->hasContext = context != nullptr;
+        const quint64 id = m_core->nextId++;
+        m_core->listeners.emplace(id, listener);
+        if (!m_core->buffer.empty()) {
+            auto pending = std::exchange(m_core->buffer, {});
+            for (auto& value : pending) m_core->post({listener}, std::move(value));
+        }
+        std::weak_ptr<detail::StreamCore<T>> weak = m_core;
+        return Subscription([weak, id, listener] {
+            listener->onData = nullptr;
+            if (auto core = weak.lock()) core->listeners.erase(id);
+        });
+    }
+
+    bool isValid() const { return bool(m_core); }
+
+private:
+    std::shared_ptr<detail::StreamCore<T>> m_core;
+};
+
+// The writing side of a broadcast stream without replay.
+template <class T>
+class StreamController {
+public:
+    explicit StreamController(StreamDelivery delivery = StreamDelivery::Async,
+                              bool bufferUntilListened = false)
+        : m_core(std::make_shared<detail::StreamCore<T>>()) {
+        m_core->delivery = delivery;
+        m_core->bufferUntilListened = bufferUntilListened;
+    }
+
+    // Events added while nobody listens are kept for the first listener.
+    static StreamController buffered() { return StreamController(StreamDelivery::Async, true); }
+
+    void add(T value) { m_core->add(std::move(value)); }
+    Stream<T> stream() const { return Stream<T>(m_core); }
+    bool hasListener() const { return !m_core->listeners.empty(); }
+
+private:
+    std::shared_ptr<detail::StreamCore<T>> m_core;
+};
+
+}  // namespace common

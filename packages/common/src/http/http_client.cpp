@@ -1,0 +1,261 @@
+#include "common/http/http_client.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+#include <QCoroNetworkReply>
+
+namespace common {
+
+namespace {
+
+// Watches one reply and aborts it when a time-out runs out or its cancel token
+// fires; afterwards `reason` tells why it was aborted.
+class ReplyWatch : public QObject {
+public:
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request) : QObject(reply), m_reply(reply) {
+        const auto& o = request.options;
+        arm(m_connect, o.connectTimeout, HttpErrorType::connectionTimeout);
+        arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
+        arm(m_receive, o.receiveTimeout, HttpErrorType::receiveTimeout);
+        startIfSet(m_connect);
+
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+            if (sent <= 0) return;
+            m_connect.stop();
+            startIfSet(m_send);
+        });
+        connect(reply, &QNetworkReply::requestSent, this, [this] { waitForAnswer(); });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { waitForAnswer(); });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this] { waitForAnswer(); });
+        if (request.cancelToken) {
+            if (request.cancelToken->isCancelled()) {
+                QTimer::singleShot(0, this, [this] { abortWith(HttpErrorType::cancel); });
+            }
+            connect(request.cancelToken.get(), &CancelToken::cancelled, this,
+                    [this] { abortWith(HttpErrorType::cancel); });
+        }
+    }
+
+    std::optional<HttpErrorType> reason;
+
+private:
+    void arm(QTimer& timer, milliseconds timeout, HttpErrorType type) {
+        timer.setSingleShot(true);
+        timer.setInterval(timeout);
+        connect(&timer, &QTimer::timeout, this, [this, type] { abortWith(type); });
+    }
+    static void startIfSet(QTimer& timer) {
+        if (timer.interval() > 0) timer.start();
+    }
+    void waitForAnswer() {
+        m_connect.stop();
+        m_send.stop();
+        startIfSet(m_receive);  // restarts: the receive time-out is the longest silence
+    }
+    void abortWith(HttpErrorType type) {
+        if (reason) return;
+        reason = type;
+        m_connect.stop();
+        m_send.stop();
+        m_receive.stop();
+        m_reply->abort();
+    }
+
+    QNetworkReply* m_reply;
+    QTimer m_connect;
+    QTimer m_send;
+    QTimer m_receive;
+};
+
+Json decodeBody(const QByteArray& bytes, ResponseType type, const std::optional<QString>& contentType) {
+    if (type == ResponseType::Bytes) return nullptr;
+    if (bytes.isEmpty()) return nullptr;
+    const QString text = QString::fromUtf8(bytes);
+    if (type == ResponseType::Plain) return text;
+    if (contentType && contentType->contains(QLatin1String("json"), Qt::CaseInsensitive)) {
+        try {
+            return parseJson(bytes);
+        } catch (const Json::parse_error&) {
+            return text;
+        }
+    }
+    return text;
+}
+
+QByteArray bodyBytes(const HttpRequest& request, QNetworkRequest& out) {
+    if (const auto* json = std::get_if<Json>(&request.body)) {
+        if (!request.headers.contains(QStringLiteral("content-type")))
+            out.setRawHeader("Content-Type", "application/json");
+        return QByteArray::fromStdString(json->dump());
+    }
+    if (const auto* bytes = std::get_if<QByteArray>(&request.body)) return *bytes;
+    return {};
+}
+
+HttpResponse readResponse(QNetworkReply* reply, const HttpRequest& request) {
+    HttpResponse response;
+    response.request = request;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.statusCode = status.isValid() ? status.toInt() : -1;
+    response.headers = reply->rawHeaderPairs();
+    response.rawBody = reply->readAll();
+    response.data = decodeBody(response.rawBody, request.responseType,
+                               response.header("content-type"));
+    return response;
+}
+
+HttpErrorType errorTypeFor(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::SslHandshakeFailedError:
+            return HttpErrorType::badCertificate;
+        case QNetworkReply::OperationCanceledError:
+            return HttpErrorType::cancel;
+        case QNetworkReply::TimeoutError:
+            return HttpErrorType::connectionTimeout;
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyTimeoutError:
+        case QNetworkReply::ProtocolFailure:
+            return HttpErrorType::connectionError;
+        default:
+            return HttpErrorType::unknown;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<HttpClient> HttpClient::create(BaseOptions options) {
+    return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
+}
+
+QNetworkAccessManager& HttpClient::networkManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *manager;
+}
+
+QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
+    auto self = shared_from_this();  // the client outlives its requests
+    request.options = m_options;
+    // Copy: an interceptor may add to the list while this request runs.
+    const QList<InterceptorPtr> chain = m_interceptors;
+
+    for (const auto& interceptor : chain) {
+        InterceptorAction action = co_await interceptor->onRequest(std::move(request));
+        switch (action.kind) {
+            case InterceptorAction::Kind::Next: request = std::move(*action.request); break;
+            case InterceptorAction::Kind::Resolve: co_return std::move(*action.response);
+            case InterceptorAction::Kind::Reject: throw HttpException(std::move(*action.error));
+        }
+    }
+
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+    try {
+        response = co_await send(request);
+    } catch (const HttpException& e) {
+        error = e.error();
+    }
+
+    if (response) {
+        for (const auto& interceptor : chain) {
+            InterceptorAction action = co_await interceptor->onResponse(std::move(*response));
+            switch (action.kind) {
+                case InterceptorAction::Kind::Next: response = std::move(action.response); break;
+                case InterceptorAction::Kind::Resolve: co_return std::move(*action.response);
+                case InterceptorAction::Kind::Reject: throw HttpException(std::move(*action.error));
+            }
+        }
+        co_return std::move(*response);
+    }
+
+    for (const auto& interceptor : chain) {
+        InterceptorAction action = co_await interceptor->onError(std::move(*error));
+        switch (action.kind) {
+            case InterceptorAction::Kind::Next: error = std::move(action.error); break;
+            case InterceptorAction::Kind::Resolve: co_return std::move(*action.response);
+            case InterceptorAction::Kind::Reject: throw HttpException(std::move(*action.error));
+        }
+    }
+    throw HttpException(std::move(*error));
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    QNetworkRequest out(request.url());
+    out.setTransferTimeout(0);  // the watch below applies our own time-outs
+    const QByteArray payload = bodyBytes(request, out);
+    for (const auto& [name, value] : request.headers.entries())
+        out.setRawHeader(name.toUtf8(), value.toUtf8());
+
+    QNetworkReply* reply = networkManager().sendCustomRequest(out, request.method.toLatin1(), payload);
+    auto* watch = new ReplyWatch(reply, request);
+    co_await reply;
+    reply->deleteLater();
+
+    const auto networkError = reply->error();
+    const bool hasStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    HttpError error;
+    error.request = request;
+
+    if (watch->reason) {
+        error.type = *watch->reason;
+        error.message = error.type == HttpErrorType::cancel
+                            ? QStringLiteral("The request was cancelled.")
+                            : QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(error.type));
+        throw HttpException(std::move(error));
+    }
+    if (hasStatus) {
+        HttpResponse response = readResponse(reply, request);
+        if (response.statusCode >= 200 && response.statusCode < 300) co_return response;
+        error.type = HttpErrorType::badResponse;
+        error.message = QStringLiteral("The server answered with status %1.").arg(response.statusCode);
+        error.response = std::move(response);
+        throw HttpException(std::move(error));
+    }
+    error.type = networkError == QNetworkReply::NoError ? HttpErrorType::unknown : errorTypeFor(networkError);
+    error.message = reply->errorString();
+    throw HttpException(std::move(error));
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(const QString& path, QList<QPair<QString, QString>> query) {
+    HttpRequest request;
+    request.path = path;
+    request.queryParameters = std::move(query);
+    return fetch(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::withBody(const char* method, const QString& path, Json body) {
+    HttpRequest request;
+    request.method = QString::fromLatin1(method);
+    request.path = path;
+    if (!body.is_null()) request.body = std::move(body);
+    return fetch(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(const QString& path, Json body) {
+    return withBody("POST", path, std::move(body));
+}
+QCoro::Task<HttpResponse> HttpClient::put(const QString& path, Json body) {
+    return withBody("PUT", path, std::move(body));
+}
+QCoro::Task<HttpResponse> HttpClient::patch(const QString& path, Json body) {
+    return withBody("PATCH", path, std::move(body));
+}
+QCoro::Task<HttpResponse> HttpClient::deleteRequest(const QString& path, Json body) {
+    return withBody("DELETE", path, std::move(body));
+}
+
+}  // namespace common

@@ -1,0 +1,163 @@
+#include "common/http/interceptors.h"
+
+#include "common/logger.h"
+#include "common/repository_guard.h"
+
+namespace common {
+
+namespace {
+const QString kAuthorization = QStringLiteral("Authorization");
+}
+
+// ---- HeadersInterceptor -------------------------------------------------------
+
+QString HeadersInterceptor::userAgentFor(const PackageInfo& info) {
+    QString text = QStringLiteral("Quorvel/") + info.version + QStringLiteral(" (") +
+                   info.buildNumber + QStringLiteral("; linux)");
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) c = u'?';
+    return text;
+}
+
+const std::optional<QString>& HeadersInterceptor::userAgent() {
+    if (!m_userAgentKnown) {
+        m_userAgentKnown = true;
+        if (auto info = m_loader()) m_userAgent = userAgentFor(*info);
+    }
+    return m_userAgent;
+}
+
+QCoro::Task<InterceptorAction> HeadersInterceptor::onRequest(HttpRequest request) {
+    request.headers.set(QStringLiteral("app-platform"), QString());
+    if (const auto& agent = userAgent()) request.headers.set(QStringLiteral("user-agent"), *agent);
+    co_return InterceptorAction::next(std::move(request));
+}
+
+// ---- AppInterceptor / OrganizationInterceptor ---------------------------------
+
+QCoro::Task<InterceptorAction> AppInterceptor::onRequest(HttpRequest request) {
+    if (const auto app = m_session->getAppByName(m_appName))
+        request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
+    co_return InterceptorAction::next(std::move(request));
+}
+
+QCoro::Task<InterceptorAction> OrganizationInterceptor::onRequest(HttpRequest request) {
+    if (const auto id = m_session->organizationId())
+        request.headers.set(QStringLiteral("saas-org-token"), QString::number(*id));
+    co_return InterceptorAction::next(std::move(request));
+}
+
+// ---- AuthInterceptor ----------------------------------------------------------
+
+namespace {
+
+HttpResponse madeUpAnswer(const HttpRequest& request, int status) {
+    HttpResponse response;
+    response.request = request;
+    response.statusCode = status;
+    return response;
+}
+
+HttpError loggedOut(const HttpRequest& request, std::optional<HttpResponse> response) {
+    HttpError error;
+    error.type = HttpErrorType::unknown;
+    error.request = request;
+    error.response = std::move(response);
+    error.error = Json{{"reason", "all_logged_out"}};
+    error.message = QStringLiteral("The session has ended.");
+    return error;
+}
+
+bool asksForRefresh(const Json& body) {
+    if (!body.is_object()) return false;
+    const auto it = body.find("code");
+    if (it == body.end() || !it->is_string()) return false;
+    const auto& code = it->get_ref<const std::string&>();
+    return code == "token_not_valid" || code == "authentication_failed";
+}
+
+}  // namespace
+
+QCoro::Task<InterceptorAction> AuthInterceptor::onRequest(HttpRequest request) {
+    const auto access = co_await m_tokens->getAccessToken();
+    const auto refresh = co_await m_tokens->getRefreshToken();
+    if (!access || !refresh) {
+        HttpError error;
+        error.type = HttpErrorType::unknown;
+        error.request = request;
+        error.response = madeUpAnswer(request, 401);
+        error.error = Json{{"no_token", "no_token"}};
+        error.message = QStringLiteral("No stored token.");
+        co_return InterceptorAction::reject(std::move(error));
+    }
+    request.headers.set(kAuthorization, QStringLiteral("Bearer ") + *access);
+    co_return InterceptorAction::next(std::move(request));
+}
+
+QCoro::Task<InterceptorAction> AuthInterceptor::onError(HttpError error) {
+    consoleLog(QStringLiteral("onError interceptor super app  ") + jsonKindName(error.responseBody()));
+    if (error.responseBody()) {
+        try {
+            if (auto action = co_await refreshAndResend(error)) co_return std::move(*action);
+        } catch (...) {
+            // A failed re-send (or anything else here) leaves the first error to the caller.
+            consoleLog(QStringLiteral("Error console log ") + exceptionText(std::current_exception()) + u' ');
+        }
+    }
+    consoleLog(QStringLiteral("handler.reject super app  ") + error.toString());
+    co_return InterceptorAction::reject(std::move(error));
+}
+
+QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(const HttpError& error) {
+    if (!asksForRefresh(*error.responseBody())) co_return std::nullopt;
+    // A request that was already sent again is not refreshed a second time.
+    if (error.request.hasMark(QString::fromLatin1(kResentMark))) co_return std::nullopt;
+
+    consoleLog(QStringLiteral("ERROR AUTH refreshing token  super app ") + error.request.url().toString());
+    co_await m_refresher->regenerateAccessToken();
+    const bool succeeded = m_refresher->lastRefreshSucceeded();
+    consoleLog(QStringLiteral("Regenerate access token finish with success ") +
+               (succeeded ? QStringLiteral("true") : QStringLiteral("false")));
+
+    if (!succeeded) {
+        m_session->addEvent(QString::fromLatin1(AuthSession::kSessionExpired));
+        consoleLog(QStringLiteral("handler.reject Expire super app "));
+        co_return InterceptorAction::reject(loggedOut(error.request, std::nullopt));
+    }
+
+    const auto access = co_await m_tokens->getAccessToken();
+    if (!access) {
+        consoleLog(QStringLiteral("handler.reject Expire1"));
+        m_session->addEvent(QString::fromLatin1(AuthSession::kSessionExpired));
+        co_return InterceptorAction::reject(loggedOut(error.request, madeUpAnswer(error.request, 401)));
+    }
+
+    const auto client = m_client.lock();
+    if (!client) co_return std::nullopt;
+    HttpRequest again = error.request;
+    again.headers.set(kAuthorization, QStringLiteral("Bearer ") + *access);
+    again.marks.append(QString::fromLatin1(kResentMark));
+    HttpResponse response = co_await client->fetch(std::move(again));
+    co_return InterceptorAction::resolve(std::move(response));
+}
+
+// ---- LoggingInterceptor -------------------------------------------------------
+
+QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
+    consoleLog(QStringLiteral("--> ") + request.method + u' ' + request.url().toString());
+    co_return InterceptorAction::next(std::move(request));
+}
+
+QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
+    consoleLog(QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' +
+               response.request.url().toString());
+    co_return InterceptorAction::next(std::move(response));
+}
+
+QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
+    consoleLog(QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
+               error.message + u' ' + error.request.url().toString());
+    co_return InterceptorAction::next(std::move(error));
+}
+
+}  // namespace common

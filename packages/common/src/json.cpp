@@ -1,0 +1,200 @@
+#include "common/json.h"
+
+#include <cmath>
+
+#include <QStringList>
+
+namespace nlohmann {
+void adl_serializer<QString>::from_json(const common::Json& j, QString& s) {
+    if (!j.is_string()) throw common::TypeError("expected a text");
+    s = QString::fromStdString(j.get_ref<const std::string&>());
+}
+}  // namespace nlohmann
+
+namespace common {
+
+QString toQString(const std::string& s) { return QString::fromStdString(s); }
+
+namespace {
+
+QString numberText(const Json& value) {
+    if (value.is_number_integer()) {
+        return value.is_number_unsigned() ? QString::number(value.get<quint64>())
+                                          : QString::number(value.get<qint64>());
+    }
+    const double d = value.get<double>();
+    if (std::isnan(d)) return QStringLiteral("NaN");
+    if (std::isinf(d)) return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    QString text = QString::number(d, 'g', 17);
+    // Prefer the shortest text that reads back to the same number.
+    for (int precision = 1; precision <= 17; ++precision) {
+        const QString candidate = QString::number(d, 'g', precision);
+        if (candidate.toDouble() == d) {
+            text = candidate;
+            break;
+        }
+    }
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+}  // namespace
+
+QString jsonTextForm(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return QStringLiteral("null");
+        case Json::value_t::string:
+            return toQString(value.get_ref<const std::string&>());
+        case Json::value_t::boolean:
+            return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        case Json::value_t::object: {
+            QStringList parts;
+            for (const auto& [key, item] : value.items())
+                parts << toQString(key) + QStringLiteral(": ") + jsonTextForm(item);
+            return u'{' + parts.join(QStringLiteral(", ")) + u'}';
+        }
+        case Json::value_t::array: {
+            QStringList parts;
+            for (const auto& item : value) parts << jsonTextForm(item);
+            return u'[' + parts.join(QStringLiteral(", ")) + u']';
+        }
+        case Json::value_t::binary:
+            return QStringLiteral("<binary>");
+        case Json::value_t::discarded:
+            return QStringLiteral("null");
+        default:
+            return numberText(value);
+    }
+}
+
+QString jsonTextForm(const std::optional<Json>& value) {
+    return value ? jsonTextForm(*value) : QStringLiteral("null");
+}
+
+QString jsonKindName(const Json& value) {
+    if (value.is_null()) return QStringLiteral("none");
+    if (value.is_object()) return QStringLiteral("map");
+    if (value.is_array()) return QStringLiteral("list");
+    if (value.is_string()) return QStringLiteral("text");
+    if (value.is_boolean()) return QStringLiteral("bool");
+    if (value.is_number()) return QStringLiteral("number");
+    return QStringLiteral("other");
+}
+
+QString jsonKindName(const std::optional<Json>& value) {
+    return value ? jsonKindName(*value) : QStringLiteral("none");
+}
+
+Json parseJson(const QByteArray& bytes) {
+    return Json::parse(bytes.constBegin(), bytes.constEnd());
+}
+
+namespace json {
+
+namespace {
+
+[[noreturn]] void typeError(const char* key, const char* expected, const Json* found) {
+    const QString actual = found ? jsonKindName(*found) : QStringLiteral("none");
+    throw TypeError(QStringLiteral("type error: \"%1\" should be %2 but is %3")
+                        .arg(QLatin1String(key), QLatin1String(expected), actual)
+                        .toStdString());
+}
+
+const Json* find(const Json& object, const char* key) {
+    if (!object.is_object()) throw TypeError("expected a map");
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+}  // namespace
+
+const Json& expectObject(const Json& value, const char* what) {
+    if (!value.is_object())
+        throw TypeError(std::string("type error: ") + what + " should be a map but is " +
+                        jsonKindName(value).toStdString());
+    return value;
+}
+
+const Json& at(const Json& object, const char* key) {
+    static const Json null;
+    const Json* found = find(object, key);
+    return found ? *found : null;
+}
+
+std::optional<QString> optString(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) typeError(key, "a text", v);
+    return toQString(v->get_ref<const std::string&>());
+}
+
+QString requireString(const Json& object, const char* key) {
+    auto v = optString(object, key);
+    if (!v) typeError(key, "a text", nullptr);
+    return *v;
+}
+
+std::optional<double> optDouble(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_number()) typeError(key, "a number", v);
+    return v->get<double>();
+}
+
+double requireDouble(const Json& object, const char* key) {
+    auto v = optDouble(object, key);
+    if (!v) typeError(key, "a number", nullptr);
+    return *v;
+}
+
+std::optional<qint64> optInt(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v) return std::nullopt;
+    if (v->is_number_integer()) return v->get<qint64>();
+    if (!v->is_number()) typeError(key, "a number", v);
+    return qint64(std::trunc(v->get<double>()));
+}
+
+qint64 requireInt(const Json& object, const char* key) {
+    auto v = optInt(object, key);
+    if (!v) typeError(key, "a number", nullptr);
+    return *v;
+}
+
+std::optional<bool> optBool(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_boolean()) typeError(key, "a bool", v);
+    return v->get<bool>();
+}
+
+bool requireBool(const Json& object, const char* key) {
+    auto v = optBool(object, key);
+    if (!v) typeError(key, "a bool", nullptr);
+    return *v;
+}
+
+std::optional<QList<QString>> optStringList(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_array()) typeError(key, "a list", v);
+    QList<QString> list;
+    list.reserve(qsizetype(v->size()));
+    for (const auto& item : *v) {
+        if (!item.is_string()) typeError(key, "a list of texts", &item);
+        list.append(toQString(item.get_ref<const std::string&>()));
+    }
+    return list;
+}
+
+const Json& requireObject(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v || !v->is_object()) typeError(key, "a map", v);
+    return *v;
+}
+
+}  // namespace json
+}  // namespace common

@@ -1,0 +1,62 @@
+#include "common/logger.h"
+
+#include <cstdio>
+
+namespace common {
+
+namespace {
+
+LogSink& sink() {
+    static LogSink current;
+    return current;
+}
+
+bool isLineTerminator(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
+
+constexpr qsizetype kMaxLine = 800;
+
+}  // namespace
+
+QList<QString> consoleLogLines(const QString& message) {
+    QList<QString> lines;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= message.size(); ++i) {
+        const bool end = i == message.size() || isLineTerminator(message.at(i));
+        if (end) {
+            if (start >= 0) lines.append(message.mid(start, i - start));
+            start = -1;
+            continue;
+        }
+        if (start < 0) start = i;
+        if (i - start + 1 == kMaxLine) {
+            lines.append(message.mid(start, kMaxLine));
+            start = -1;
+        }
+    }
+    return lines;
+}
+
+void consoleLog(const QString& message) {
+    const auto lines = consoleLogLines(message);
+    if (const LogSink& s = sink()) {
+        for (const auto& line : lines) s(line);
+        return;
+    }
+    for (const auto& line : lines) {
+        const QByteArray bytes = line.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+}
+
+LogSink setLogSink(LogSink newSink) {
+    LogSink previous = std::move(sink());
+    sink() = std::move(newSink);
+    return previous;
+}
+
+}  // namespace common

@@ -1,0 +1,82 @@
+#include "common/storage/secure_storage.h"
+
+#include <stdexcept>
+
+#include <qt6keychain/keychain.h>
+#include <qcoro/qcorosignal.h>
+
+namespace common {
+
+QCoro::Task<std::optional<QString>> InMemorySecureStorage::read(QString key) {
+    throwIfFailing();
+    const auto it = m_entries.constFind(key);
+    if (it == m_entries.constEnd()) co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<> InMemorySecureStorage::write(QString key, QString value) {
+    throwIfFailing();
+    m_entries.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<> InMemorySecureStorage::remove(QString key) {
+    throwIfFailing();
+    m_entries.remove(key);
+    co_return;
+}
+
+void InMemorySecureStorage::throwIfFailing() const {
+    if (m_failing) throw std::runtime_error("the credential store is not available");
+}
+
+namespace {
+
+class KeychainStorage : public SecureStorage {
+public:
+    explicit KeychainStorage(QString service) : m_service(std::move(service)) {}
+
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        auto* job = new QKeychain::ReadPasswordJob(m_service);
+        job->setAutoDelete(true);
+        job->setKey(key);
+        job->start();
+        co_await qCoro(job, &QKeychain::Job::finished);
+        if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
+        if (job->error() != QKeychain::NoError)
+            throw std::runtime_error("credential store: " + job->errorString().toStdString());
+        co_return job->textData();
+    }
+
+    QCoro::Task<> write(QString key, QString value) override {
+        auto* job = new QKeychain::WritePasswordJob(m_service);
+        job->setAutoDelete(true);
+        job->setKey(key);
+        job->setTextData(value);
+        job->start();
+        co_await qCoro(job, &QKeychain::Job::finished);
+        if (job->error() != QKeychain::NoError)
+            throw std::runtime_error("credential store: " + job->errorString().toStdString());
+    }
+
+    QCoro::Task<> remove(QString key) override {
+        auto* job = new QKeychain::DeletePasswordJob(m_service);
+        job->setAutoDelete(true);
+        job->setKey(key);
+        job->start();
+        co_await qCoro(job, &QKeychain::Job::finished);
+        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+            throw std::runtime_error("credential store: " + job->errorString().toStdString());
+    }
+
+private:
+    QString m_service;
+};
+
+}  // namespace
+
+SecureStoragePtr makeKeychainStorage(const QString& service) {
+    return std::make_shared<KeychainStorage>(service);
+}
+
+}  // namespace common
