@@ -1,0 +1,1 @@
+// The shared package's sources live in its sub-folders.
