@@ -187,4 +187,23 @@ private:
     std::shared_ptr<detail::StreamCore<T>> m_core;
 };
 
+// A stream of `f` applied to every event of `source`. It listens to the
+// source only while it has listeners itself.
+template <class B, class A, class F>
+Stream<B> mapStream(Stream<A> source, F f) {
+    StreamController<B> out(StreamDelivery::Sync);
+    auto weak = out.weak();
+    auto subscription = std::make_shared<Subscription>();
+    out.setOnListen([source, f, weak, subscription] {
+        if (subscription->isActive()) return;
+        auto strong = weak.lock();
+        if (!strong) return;
+        // The source's listener keeps the mapped stream alive until the last
+        // listener leaves and this subscription ends.
+        *subscription = source.listen([out = *strong, f](const A& a) mutable { out.add(f(a)); });
+    });
+    out.setOnCancel([subscription] { subscription->cancel(); });
+    return out.stream();
+}
+
 }  // namespace common
