@@ -21,6 +21,13 @@ QString withoutContent(const char* parserMessage) {
     return cut < 0 ? message : message.left(cut);
 }
 
+// A missing token makes the client stop for good.
+QCoro::Task<QString> tokenOrUnauthorized(RealtimeRepository::TokenFetcher fetch) {
+    const std::optional<QString> token = co_await fetch();
+    if (!token) throw UnauthorizedError("unauthorized");
+    co_return *token;
+}
+
 }  // namespace
 
 void RealtimeRepository::DeleteLater::operator()(CentrifugeClient* client) const {
@@ -49,11 +56,7 @@ QCoro::Task<> RealtimeRepository::connect(QString ssoId) {
     ClientOptions options = m_clientSettings;
     options.token.clear();
     options.headers.clear();
-    options.getToken = [fetch = m_tokenFetcher]() -> QCoro::Task<QString> {
-        const std::optional<QString> token = co_await fetch();
-        if (!token) throw UnauthorizedError("unauthorized");
-        co_return *token;
-    };
+    options.getToken = [fetch = m_tokenFetcher] { return tokenOrUnauthorized(fetch); };
     m_client.reset(new CentrifugeClient(m_address, std::move(options)));
     CentrifugeClient& client = *m_client;
 
