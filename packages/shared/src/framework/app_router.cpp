@@ -5,6 +5,8 @@
 #include "framework/desktop_sheet_frame.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/text_styles.h"
 
 namespace shared {
 
@@ -42,6 +44,7 @@ QCoro::Task<std::any> AppRouter::showSheetAny(QWidget* content, SheetOptions opt
         modal.barrierColor = options.barrierColor.value_or(QColor::fromRgba(kBottomSheetBarrier));
         modal.enableDrag = options.enableDrag;
         modal.isScrollControlled = options.isScrollControlled;
+        content = new DesktopSheetFrame(content, true);
     }
     co_return co_await nav->push(std::make_unique<ModalRoute>(content, modal, std::move(options.settings)));
 }
@@ -78,10 +81,8 @@ void AppRouter::showSnackBar(QWidget* context, const std::optional<QString>& mes
     if (!overlay) overlay = Navigator::rootOf(context);
     if (!overlay) return;
     const QString text = tr(*message);
-    QFont font = QWidget().font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
-    auto* card = new CustomSnackBar(text, QColor::fromRgba(isError ? 0xFFCF2A2A : 0xFF0FB16C), font,
+    auto* card = new CustomSnackBar(text, isError ? AppColors::red.s1 : AppColors::primary.s1,
+                                    TextStyles::medium.style(AppColors::white.s1),
                                     isError ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
     showTopSnackBar(overlay, card, {DismissDirection::down}, [] {}, SnackBarPosition::bottom);
 }

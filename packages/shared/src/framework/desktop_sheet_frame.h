@@ -5,14 +5,16 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "shared/theme/app_colors.h"
+
 namespace shared {
 
-// The card a sheet sits in when it is shown as a desktop dialog: rounded,
-// white, with the sheet's content filling it.
+// The white surface a sheet sits on: a card rounded on every corner when the
+// sheet is a desktop dialog, rounded on top when it is a bottom sheet.
 class DesktopSheetFrame : public QWidget {
 public:
-    explicit DesktopSheetFrame(QWidget* content) {
-        setObjectName(QStringLiteral("desktopSheetFrame"));
+    explicit DesktopSheetFrame(QWidget* content, bool bottomSheet = false) : m_bottomSheet(bottomSheet) {
+        setObjectName(bottomSheet ? QStringLiteral("bottomSheetFrame") : QStringLiteral("desktopSheetFrame"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(content);
@@ -23,9 +25,14 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 16, 16);
-        p.fillPath(path, Qt::white);
+        const QRectF r(rect());
+        // A bottom sheet's lower corners run off the window's edge.
+        path.addRoundedRect(m_bottomSheet ? r.adjusted(0, 0, 0, 16) : r, 16, 16);
+        p.fillPath(path, AppColors::white.s1);
     }
+
+private:
+    bool m_bottomSheet;
 };
 
 }  // namespace shared

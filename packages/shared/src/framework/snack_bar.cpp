@@ -38,12 +38,13 @@ QEasingCurve linearToEaseOut() {
 
 // ---- CustomSnackBar ----
 
-CustomSnackBar::CustomSnackBar(QString message, QColor background, QFont font, Qt::Alignment alignment,
+CustomSnackBar::CustomSnackBar(QString message, QColor background, TextStyle textStyle, Qt::Alignment alignment,
                                QWidget* parent)
     : QWidget(parent),
       m_message(std::move(message)),
       m_background(background),
-      m_font(std::move(font)),
+      m_style(std::move(textStyle)),
+      m_font(m_style.font()),
       m_alignment(alignment) {
     setObjectName(QStringLiteral("customSnackBar"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -80,7 +81,7 @@ void CustomSnackBar::paintEvent(QPaintEvent*) {
     p.fillPath(path, m_background);
 
     p.setFont(m_font);
-    p.setPen(Qt::white);
+    p.setPen(m_style.color);
     p.drawText(card.adjusted(kPadding, kPadding, -kPadding, -kPadding), int(m_alignment) | Qt::TextWordWrap,
                m_message);
 }

@@ -8,6 +8,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "shared/theme/text_styles.h"
+
 namespace shared {
 
 class Navigator;
@@ -24,12 +26,13 @@ public:
     static constexpr int kRadius = 12;
     static constexpr int kShadow = 10;  // room for the shadow around the card
 
-    CustomSnackBar(QString message, QColor background, QFont font, Qt::Alignment alignment,
+    CustomSnackBar(QString message, QColor background, TextStyle textStyle, Qt::Alignment alignment,
                    QWidget* parent = nullptr);
 
     const QString& message() const { return m_message; }
     QColor background() const { return m_background; }
     Qt::Alignment alignment() const { return m_alignment; }
+    const TextStyle& textStyle() const { return m_style; }
 
     // Height of the card (without the shadow room) for a card `width` wide.
     int cardHeightForWidth(int width) const;
@@ -42,6 +45,7 @@ protected:
 private:
     QString m_message;
     QColor m_background;
+    TextStyle m_style;
     QFont m_font;
     Qt::Alignment m_alignment;
     qreal m_scale = 1.0;
