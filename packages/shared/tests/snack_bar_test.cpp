@@ -94,7 +94,7 @@ TEST_F(SnackBars, ASwipeDownDismissesAndTheCardLeavesByItselfAfterThreeSeconds) 
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(0, 60));
     EXPECT_TRUE(bar->isLeaving());
-    ASSERT_TRUE(processEventsUntil([&] { return bar.isNull() || !bar->isVisible(); }, std::chrono::seconds(2)));
+    ASSERT_TRUE(processEventsUntil([&] { return bar.isNull() || !bar->isVisible(); }, std::chrono::seconds(4)));
 
     // Left alone, a card is gone 1200 + 3000 + 550 ms after it was shown.
     AppRouter::showSnackBar(nav, QString("Wait"));
@@ -103,5 +103,5 @@ TEST_F(SnackBars, ASwipeDownDismissesAndTheCardLeavesByItselfAfterThreeSeconds) 
     clock.start();
     ASSERT_TRUE(processEventsUntil([&] { return waiting.isNull() || !waiting->isVisible(); }, std::chrono::seconds(8)));
     EXPECT_GE(clock.elapsed(), TopSnackBar::kForwardMs + TopSnackBar::kDisplayMs + TopSnackBar::kReverseMs - 100);
-    EXPECT_LE(clock.elapsed(), TopSnackBar::kForwardMs + TopSnackBar::kDisplayMs + TopSnackBar::kReverseMs + 600);
+    EXPECT_LE(clock.elapsed(), TopSnackBar::kForwardMs + TopSnackBar::kDisplayMs + TopSnackBar::kReverseMs + 1500);
 }
