@@ -7,16 +7,6 @@
 
 namespace shared {
 
-QString BaseGetXController::describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 void BaseGetXController::releaseIds(QPointer<BaseGetXController> self, const QStringList& ids) {
     if (self)
         self->removePendingIds(ids);

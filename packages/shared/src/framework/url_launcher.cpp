@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 #include "common/logger.h"
+#include "common/repository_guard.h"
 
 namespace shared {
 
@@ -15,16 +16,6 @@ namespace {
 std::shared_ptr<UrlLauncher>& installed() {
     static std::shared_ptr<UrlLauncher> launcher = std::make_shared<DesktopUrlLauncher>();
     return launcher;
-}
-
-QString what(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 QByteArray encode(const QString& text) {
@@ -101,7 +92,7 @@ QCoro::Task<> UrlLauncherUtils::sendEmail(QString address, std::optional<QString
         if (!query.isEmpty()) encoded += '?' + query;
         co_await launcher().launch(QUrl::fromEncoded(encoded, QUrl::StrictMode), LaunchMode::platformDefault);
     } catch (...) {
-        common::consoleLog(QStringLiteral("get error on launch  ") + what(std::current_exception()) + u' ');
+        common::consoleLog(QStringLiteral("get error on launch  ") + common::exceptionText(std::current_exception()) + u' ');
     }
 }
 
@@ -130,7 +121,7 @@ QCoro::Task<> UrlLauncherUtils::launchWhatsApp(QString number) {
                              encode(QStringLiteral("Salut, "));
         co_await launcher().launch(QUrl::fromEncoded(encoded, QUrl::StrictMode), LaunchMode::externalApplication);
     } catch (...) {
-        common::consoleLog(QStringLiteral("Error: Can't launch WhatsApp - ") + what(std::current_exception()));
+        common::consoleLog(QStringLiteral("Error: Can't launch WhatsApp - ") + common::exceptionText(std::current_exception()));
     }
 }
 
@@ -144,7 +135,7 @@ QCoro::Task<> UrlLauncherUtils::launchTelegram(QString phone) {
         auto& l = launcher();
         if (co_await l.canLaunch(url)) co_await l.launch(url, LaunchMode::externalApplication);
     } catch (...) {
-        common::consoleLog(QStringLiteral("Error: Can't launch telegram - ") + what(std::current_exception()));
+        common::consoleLog(QStringLiteral("Error: Can't launch telegram - ") + common::exceptionText(std::current_exception()));
     }
 }
 
@@ -154,7 +145,7 @@ QCoro::Task<> launchDetached(QString url) {
     try {
         co_await UrlLauncherUtils::launchBasicUrl(url);
     } catch (...) {
-        common::consoleLog(QStringLiteral("Could not launch ") + what(std::current_exception()));
+        common::consoleLog(QStringLiteral("Could not launch ") + common::exceptionText(std::current_exception()));
     }
 }
 }  // namespace

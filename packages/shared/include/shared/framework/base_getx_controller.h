@@ -11,6 +11,7 @@
 
 #include "common/failure.h"
 #include "common/logger.h"
+#include "common/repository_guard.h"
 #include "common/result.h"
 #include "common/service_locator.h"
 #include "common/use_case.h"
@@ -106,7 +107,6 @@ public:
     bool hasEventSubscription() const { return m_eventSubscription.isActive(); }
 
 private:
-    static QString describe(std::exception_ptr error);
     static void releaseIds(QPointer<BaseGetXController> self, const QStringList& ids);
 
     template <class T, class Start>
@@ -118,7 +118,7 @@ private:
             task.emplace(start());
         } catch (...) {
             removePendingIds(ids);
-            handleResponse(common::makeFailure<common::OtherFailure>(describe(std::current_exception())),
+            handleResponse(common::makeFailure<common::OtherFailure>(common::exceptionText(std::current_exception())),
                            shouldHandleError);
             return;
         }
@@ -146,7 +146,7 @@ private:
         }
         if (error) {
             self->removePendingIds(ids);
-            self->handleResponse(common::makeFailure<common::OtherFailure>(describe(error)), shouldHandleError);
+            self->handleResponse(common::makeFailure<common::OtherFailure>(common::exceptionText(error)), shouldHandleError);
             co_return;
         }
         if (result->isLeft()) {
@@ -166,7 +166,7 @@ private:
             task.emplace(start());
         } catch (...) {
             removePendingIds(ids);
-            common::consoleLog(QStringLiteral("launchUseCase error ") + describe(std::current_exception()));
+            common::consoleLog(QStringLiteral("launchUseCase error ") + common::exceptionText(std::current_exception()));
             return;
         }
         awaitPlain<T>(QPointer<BaseGetXController>(this), std::move(*task), std::move(keepAlive), std::move(ids),
@@ -187,7 +187,7 @@ private:
                 if (self && onValue) onValue(value);
             }
         } catch (...) {
-            common::consoleLog(QStringLiteral("launchUseCase error ") + describe(std::current_exception()));
+            common::consoleLog(QStringLiteral("launchUseCase error ") + common::exceptionText(std::current_exception()));
         }
         releaseIds(self, ids);
     }

@@ -56,11 +56,12 @@ template <class T>
                   nullptr);
 }
 
-// Calls `callback` with the latest value once the value has stopped changing
-// for `wait`.
+namespace detail {
+// A worker that calls `callback` with the latest value when its timer fires;
+// A change restarts the timer, or (restartOnChange false) starts it only when idle.
 template <class T>
-[[nodiscard]] Worker debounce(const Rx<T>& value, std::function<void(const T&)> callback,
-                              std::chrono::milliseconds wait, QObject* context = nullptr) {
+Worker timedWorker(const Rx<T>& value, std::function<void(const T&)> callback, std::chrono::milliseconds wait,
+                   QObject* context, bool restartOnChange) {
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
     timer->setInterval(wait);
@@ -74,12 +75,21 @@ template <class T>
                      });
     QTimer* t = timer.get();
     return Worker(value.listen(
-                      [t, latest](const T& v) {
+                      [t, latest, restartOnChange](const T& v) {
                           *latest = v;
-                          t->start();
+                          if (restartOnChange || !t->isActive()) t->start();
                       },
                       context),
                   std::move(timer));
+}
+}  // namespace detail
+
+// Calls `callback` with the latest value once the value has stopped changing
+// for `wait`.
+template <class T>
+[[nodiscard]] Worker debounce(const Rx<T>& value, std::function<void(const T&)> callback,
+                              std::chrono::milliseconds wait, QObject* context = nullptr) {
+    return detail::timedWorker<T>(value, std::move(callback), wait, context, true);
 }
 
 // Calls `callback` at most once per `period`: the first change opens a window,
@@ -88,25 +98,7 @@ template <class T>
 template <class T>
 [[nodiscard]] Worker interval(const Rx<T>& value, std::function<void(const T&)> callback,
                               std::chrono::milliseconds period, QObject* context = nullptr) {
-    auto timer = std::make_unique<QTimer>();
-    timer->setSingleShot(true);
-    timer->setInterval(period);
-    QPointer<QObject> ctx = context;
-    const bool hasContext = context != nullptr;
-    auto latest = std::make_shared<T>(value.value());
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(),
-                     [latest, ctx, hasContext, callback = std::move(callback)] {
-                         if (hasContext && !ctx) return;
-                         callback(*latest);
-                     });
-    QTimer* t = timer.get();
-    return Worker(value.listen(
-                      [t, latest](const T& v) {
-                          *latest = v;
-                          if (!t->isActive()) t->start();
-                      },
-                      context),
-                  std::move(timer));
+    return detail::timedWorker<T>(value, std::move(callback), period, context, false);
 }
 
 }  // namespace shared
