@@ -11,12 +11,19 @@ using testing_support::processEventsUntil;
 
 namespace {
 
+// True when the tests may use the session bus; without one they skip, unless
+// the test script (which starts a private bus) asked for it.
+bool haveBus() {
+    if (QDBusConnection::sessionBus().isConnected()) return true;
+    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
+    return false;
+}
+
 // Runs against the private session bus that the test script starts.
 class Toasts : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+        if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
         ASSERT_TRUE(service.start());
     }
 
@@ -105,7 +112,7 @@ TEST(ToastIds, StableAndBelowTwoToThe31) {
 }
 
 TEST(ToastClientWithoutService, InitialisationFailsCleanly) {
-    if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus";
+    if (!haveBus()) GTEST_SKIP() << "no session bus";
     ToastClient client;
     EXPECT_THROW(await(client.initialize(DesktopNotifications::settings(), {})), std::runtime_error);
 }
