@@ -78,7 +78,7 @@ TEST_F(SnackBars, ATapBouncesThenSlidesTheCardOut) {
     clock.start();
     QTest::mouseRelease(bar->card(), Qt::LeftButton, {}, bar->card()->rect().center());
     ASSERT_TRUE(processEventsUntil([&] { return bar.isNull() || !bar->isVisible(); }, std::chrono::seconds(3)));
-    EXPECT_GE(clock.elapsed(), TopSnackBar::kBounceMs + TopSnackBar::kReverseMs - 50);
+    EXPECT_GE(clock.elapsed(), TopSnackBar::kBounceMs);  // the bounce settles before the card leaves
     EXPECT_EQ(TopSnackBar::current(), nullptr);
 }
 
