@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "auth_domain/di/auth_domain_module.h"
 #include "auth_domain/platform/passkey_authenticator.h"
+#include "auth_domain/usecases/cancel_qr_login_use_case.h"
+#include "auth_domain/usecases/start_qr_login_use_case.h"
+#include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "auth_domain/usecases/init_apple_auth_use_case.h"
 #include "auth_domain/usecases/init_entra_id_auth_use_case.h"
 #include "auth_domain/usecases/init_google_auth_use_case.h"
@@ -172,9 +176,11 @@ TEST(SignIn, AnAnswerWithoutAccessIsAnOtherFailure) {
 TEST(SignIn, ACredentialThatIsNoJsonFailsWithoutARequest) {
     AuthFixture f;
 
-    const auto result = await(VerifyPasskeyAuthUseCase(f.repository).call({"ch-1", "not json"}));
+    testing_support::LogCapture log;
+    const auto result = await(VerifyPasskeyAuthUseCase(f.repository).call({"ch-1", "{\"signature\": c2ln"}));
 
     ASSERT_TRUE(result.isLeft());
+    EXPECT_FALSE(log.contains("c2ln"));
     EXPECT_TRUE(result.left()->is<common::OtherFailure>());
     EXPECT_TRUE(f.server.requests().isEmpty());
 }
@@ -288,4 +294,20 @@ TEST(SignIn, OnLinuxThePasskeyAuthenticatorReportsNoPasskeyAndNothingIsVerified)
     EXPECT_FALSE(authenticator->isAvailable());
     EXPECT_THROW(await(authenticator->authenticate(request)), PasskeyAuthenticatorError);
     EXPECT_TRUE(f.server.requestsTo("/authorization/passkey/authenticate/verify/").isEmpty());
+}
+
+TEST(SignIn, UseCasesResolveOverTheOneRegisteredRepository) {
+    AuthFixture f;
+    common::ServiceLocator locator;
+    locator.registerSingleton<AuthRepository>(f.repository);
+    configureAuthDomainDependencies(locator);
+    f.server.on("POST", "/authorization/token/", FakeReply::json(200, {{"access", "acc-1"}, {"refresh", "ref-1"}}));
+
+    const auto login = locator.get<LoginUseCase>();
+    EXPECT_EQ(login, locator.get<LoginUseCase>());
+    EXPECT_TRUE(await(login->call({"ana", "secret", "acme"})).isRight());
+    EXPECT_EQ(f.stored("access"), "acc-1");
+    EXPECT_TRUE(locator.get<CancelQrLoginUseCase>() && locator.get<WaitQrLoginUseCase>() &&
+                locator.get<StartQrLoginUseCase>() && locator.get<InitAppleAuthUseCase>() &&
+                locator.get<VerifyOtpLinkUseCase>() && locator.get<ResetPasswordConfirmUseCase>());
 }

@@ -15,6 +15,7 @@
 #include "notifications_domain/usecases/set_device_token_use_case.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
+#include "testing/fake_token_refresher.h"
 #include "testing/log_capture.h"
 
 using namespace notifications_domain;
@@ -24,13 +25,6 @@ using testing_support::FakeReply;
 using testing_support::RecordedRequest;
 
 namespace {
-
-// Never asked to refresh: the tests' token is always good.
-class NoRefresh : public common::TokenRefresher {
-public:
-    QCoro::Task<> regenerateAccessToken() override { co_return; }
-    bool lastRefreshSucceeded() const override { return false; }
-};
 
 // The repository on a real "notifications_dio" client pointed at the fake server.
 struct NotificationsFixture {
@@ -44,7 +38,7 @@ struct NotificationsFixture {
         auto session = std::make_shared<common::AuthSession>();
         session->setOrganizationId(42);
         const super_data::ClientParts parts{std::make_shared<common::HeadersInterceptor>(),
-                                            std::make_shared<NoRefresh>(), tokens, session};
+                                            std::make_shared<testing_support::FakeTokenRefresher>(), tokens, session};
         auto api = std::make_shared<notifications_data::NotificationsApiService>(
             notifications_data::NotificationsDataModule::notificationsDio(parts));
         repository = std::make_shared<notifications_data::NotificationsRepositoryImpl>(api);

@@ -237,7 +237,13 @@ QCoro::Task<Result<Unit>> AuthRepositoryImpl::verifyPassKeyAuth(std::optional<QS
     return guarded<Unit>(QStringLiteral("verifyPassKeyAuth"), [=, this]() -> QCoro::Task<Unit> {
         // The service takes the assertion as a JSON object, not as a text;
         // a text that is no JSON fails before anything is sent.
-        Json credential = common::parseJson(credentialJson.toUtf8());
+        Json credential;
+        try {
+            credential = common::parseJson(credentialJson.toUtf8());
+        } catch (const std::exception&) {
+            // The parser's message quotes the text, which must not reach the log.
+            throw common::TypeError("the passkey credential is no JSON");
+        }
         Json body = {{"platform", kPlatform}};
         if (challengeId) body["challenge_id"] = *challengeId;
         body["credential"] = std::move(credential);
