@@ -6,13 +6,7 @@
 #include "common/storage/auth_local_source.h"
 #include "super_data/data_module.h"
 #include "super_data/repositories/device_manager_repository_impl.h"
-#include "super_domain/usecases/accept_qr_auth_use_case.h"
-#include "super_domain/usecases/deny_qr_auth_use_case.h"
-#include "super_domain/usecases/revoke_all_sessions_use_case.h"
-#include "super_domain/usecases/revoke_session_use_case.h"
-#include "super_domain/usecases/scan_qr_auth_use_case.h"
-#include "super_domain/usecases/stream_account_session_use_case.h"
-#include "super_domain/usecases/sync_account_sessions_use_case.h"
+#include "super_domain/usecases/device_manager_use_cases.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 #include "testing/fake_token_refresher.h"
@@ -27,25 +21,28 @@ namespace {
 
 using Sessions = QList<AccountSessionEntity>;
 
-// Keeps the sessions in memory and announces each change the way the store's
-// watch does: the current list when listened to, then one list per change.
+// Keeps the rows in memory and announces each change the way the store's
+// watch does: the current rows when listened to, then one list per change.
 class InMemorySessionsSource : public super_data::DeviceManagerLocaleSource {
 public:
-    common::Stream<Sessions> streamUserSessions() override {
-        auto controller = std::make_shared<common::StreamController<Sessions>>();
+    using Rows = QList<super_data::AccountSessionBox>;
+
+    common::Stream<Rows> streamUserSessions() override {
+        auto controller = std::make_shared<common::StreamController<Rows>>();
         m_controllers.append(controller);
         QTimer::singleShot(0, [controller, now = rows] { controller->add(now); });
         return controller->stream();
     }
-    QCoro::Task<> syncUserSessions(Sessions sessions) override {
+    QCoro::Task<> syncUserSessions(Rows given) override {
         if (failing) throw std::runtime_error("database disk image is malformed");
-        rows = std::move(sessions);
+        rows = std::move(given);
+        for (auto& row : rows) row.boxId = ++m_nextId;
         changed();
         co_return;
     }
     QCoro::Task<> revokeSession(QString sessionId) override {
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows[i].id == sessionId) {
+            if (rows[i].sessionId == sessionId) {
                 rows.removeAt(i);
                 changed();
                 break;
@@ -59,14 +56,32 @@ public:
         co_return;
     }
 
-    Sessions rows;
+    Sessions entities() const {
+        Sessions out;
+        for (const auto& row : rows) out << super_data::toEntity(row);
+        return out;
+    }
+    void setEntities(const Sessions& sessions) {
+        rows.clear();
+        for (const auto& s : sessions) {
+            super_data::AccountSessionBox row;
+            row.boxId = ++m_nextId;
+            row.sessionId = s.id;
+            row.deviceName = s.deviceName;
+            row.isCurrent = s.isCurrent;
+            rows << row;
+        }
+    }
+
+    Rows rows;
     bool failing = false;
 
 private:
     void changed() {
         for (const auto& c : m_controllers) c->add(rows);
     }
-    QList<std::shared_ptr<common::StreamController<Sessions>>> m_controllers;
+    qint64 m_nextId = 0;
+    QList<std::shared_ptr<common::StreamController<Rows>>> m_controllers;
 };
 
 AccountSessionEntity session(const char* id, bool current = false) {
@@ -111,9 +126,9 @@ const Json kSessionList = {
        {"expires_at", "2024-04-01T08:00:00Z"},
        {"is_current", true},
        {"trusted_device_id", "td-1"},
-       {"organization", {{"id", 4}, {"name", "Acme"}}},
+       {"organization", {{"id", 4}, {"name", "Acme"}, {"domain_name", "acme"}}},
        {"kind", "desktop"},
-       {"application", {{"id", 2}}},
+       {"application", {{"id", 2}, {"name", "Chat"}, {"instance_type", {{"type", "chat"}}}, {"token", "app-tok"}}},
        {"auth_method", "password"}},
       {{"id", "s-2"}, {"device_name", "Phone"}}}}};
 
@@ -121,7 +136,7 @@ const Json kSessionList = {
 
 TEST(DeviceSessions, SyncStoresTheListInOrderAndTheStreamFollows) {
     DeviceFixture f;
-    f.local->rows = {session("old")};
+    f.local->setEntities({session("old")});
     f.server.on("GET", "/account/sessions/", FakeReply::json(200, kSessionList));
     QList<Sessions> seen;
     const auto subscription = StreamAccountSessionUseCase(f.repository).callStream().listen(
@@ -138,7 +153,7 @@ TEST(DeviceSessions, SyncStoresTheListInOrderAndTheStreamFollows) {
     AccountSessionEntity phone;
     phone.id = "s-2";
     phone.deviceName = "Phone";  // no "is_current": not current
-    EXPECT_EQ(f.local->rows, (Sessions{laptop, phone}));
+    EXPECT_EQ(f.local->entities(), (Sessions{laptop, phone}));
     testing_support::flushEvents();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen.last(), (Sessions{laptop, phone}));
@@ -147,19 +162,19 @@ TEST(DeviceSessions, SyncStoresTheListInOrderAndTheStreamFollows) {
 
 TEST(DeviceSessions, AListWithoutResultsKeepsTheStoredSessionsAndAnEmptyListEmptiesThem) {
     DeviceFixture f;
-    f.local->rows = {session("s-1", true)};
+    f.local->setEntities({session("s-1", true)});
     f.server.onSequence("GET", "/account/sessions/",
                         {FakeReply::json(200, Json::object()), FakeReply::json(200, {{"results", Json::array()}})});
 
     EXPECT_TRUE(await(f.repository->syncActiveSessions()).isRight());
-    EXPECT_EQ(f.local->rows, Sessions{session("s-1", true)});
+    EXPECT_EQ(f.local->entities(), Sessions{session("s-1", true)});
     EXPECT_TRUE(await(f.repository->syncActiveSessions()).isRight());
-    EXPECT_TRUE(f.local->rows.isEmpty());
+    EXPECT_TRUE(f.local->entities().isEmpty());
 }
 
 TEST(DeviceSessions, AStoreErrorDuringSyncIsReportedAndTheOldSessionsStay) {
     DeviceFixture f;
-    f.local->rows = {session("s-1", true)};
+    f.local->setEntities({session("s-1", true)});
     f.local->failing = true;
     f.server.on("GET", "/account/sessions/", FakeReply::json(200, kSessionList));
     testing_support::LogCapture log;
@@ -170,32 +185,32 @@ TEST(DeviceSessions, AStoreErrorDuringSyncIsReportedAndTheOldSessionsStay) {
     ASSERT_TRUE(result.left()->is<common::OtherFailure>());
     EXPECT_EQ(result.left()->as<common::OtherFailure>()->message(), "database disk image is malformed");
     EXPECT_TRUE(log.contains("syncActiveSessions error database disk image is malformed"));
-    EXPECT_EQ(f.local->rows, Sessions{session("s-1", true)});
+    EXPECT_EQ(f.local->entities(), Sessions{session("s-1", true)});
 }
 
 TEST(DeviceSessions, AnUnreadableSessionFailsTheWholeSync) {
     const QList<std::pair<const char*, Json>> answers = {
-        {"an organisation that is no object", {{"results", {{{"id", "s-1"}, {"organization", "Acme"}}}}}},
+        {"an organisation without its required keys", {{"results", {{{"id", "s-1"}, {"organization", {{"id", 4}}}}}}}},
         {"a flag that is no boolean", {{"results", {{{"id", "s-1"}}, {{"id", "s-2"}, {"is_current", "yes"}}}}}},
         {"an id that is no text", {{"results", {{{"id", 7}}}}}},
     };
     for (const auto& [name, answer] : answers) {
         SCOPED_TRACE(name);
         DeviceFixture f;
-        f.local->rows = {session("kept")};
+        f.local->setEntities({session("kept")});
         f.server.on("GET", "/account/sessions/", FakeReply::json(200, answer));
 
         const auto result = await(f.repository->syncActiveSessions());
 
         ASSERT_TRUE(result.isLeft());
         EXPECT_TRUE(result.left()->is<common::OtherFailure>());
-        EXPECT_EQ(f.local->rows, Sessions{session("kept")});
+        EXPECT_EQ(f.local->entities(), Sessions{session("kept")});
     }
 }
 
 TEST(DeviceSessions, RevokingSendsTheIdAsOneSegmentAndRemovesOnlyThatSession) {
     DeviceFixture f;
-    f.local->rows = {session("s-1", true), session("a/b c?x"), session("s-3")};
+    f.local->setEntities({session("s-1", true), session("a/b c?x"), session("s-3")});
     // The fake server records paths decoded; the address the client built
     // (logged below) keeps the id's "/" and "?" encoded inside one segment.
     f.server.on("DELETE", "/account/sessions/a/b c?x/", FakeReply::empty(204));
@@ -207,21 +222,21 @@ TEST(DeviceSessions, RevokingSendsTheIdAsOneSegmentAndRemovesOnlyThatSession) {
     ASSERT_TRUE(revoked.isRight()) << revoked.left()->toString().toStdString();
     EXPECT_TRUE(log.contains("/account/sessions/a%2Fb c%3Fx/")) << log.all().toStdString();
     EXPECT_TRUE(f.server.requests().first().query.isEmpty());
-    EXPECT_EQ(f.local->rows, (Sessions{session("s-1", true), session("s-3")}));
+    EXPECT_EQ(f.local->entities(), (Sessions{session("s-1", true), session("s-3")}));
 
     EXPECT_TRUE(await(f.repository->revokeSession("unknown")).isRight());
-    EXPECT_EQ(f.local->rows.size(), 2);
+    EXPECT_EQ(f.local->entities().size(), 2);
 
     const auto refused = await(f.repository->revokeSession("s-3"));
     ASSERT_TRUE(refused.isLeft());
     ASSERT_TRUE(refused.left()->is<common::ServerFailure>());
     EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 403);
-    EXPECT_EQ(f.local->rows, (Sessions{session("s-1", true), session("s-3")}));
+    EXPECT_EQ(f.local->entities(), (Sessions{session("s-1", true), session("s-3")}));
 }
 
 TEST(DeviceSessions, RevokingAllOthersEmptiesTheListUntilTheNextSyncBringsTheCurrentBack) {
     DeviceFixture f;
-    f.local->rows = {session("s-1", true), session("s-2")};
+    f.local->setEntities({session("s-1", true), session("s-2")});
     f.server.onSequence("DELETE", "/account/sessions/revoke-all-others/",
                         {FakeReply::empty(204), FakeReply::json(500, {{"detail", "down"}})});
     f.server.on("GET", "/account/sessions/", FakeReply::json(200, {{"results", {{{"id", "s-1"}, {"is_current", true}}}}}));
@@ -244,7 +259,7 @@ TEST(DeviceSessions, RevokingAllOthersEmptiesTheListUntilTheNextSyncBringsTheCur
     const auto failed = await(f.repository->revokeAllSessions());
     ASSERT_TRUE(failed.isLeft());
     EXPECT_TRUE(failed.left()->is<common::ServerFailure>());
-    EXPECT_EQ(f.local->rows, Sessions{current});
+    EXPECT_EQ(f.local->entities(), Sessions{current});
 }
 
 TEST(QrApproval, ScanSendsTheSessionAndNonceAndReadsTheAskingDevice) {

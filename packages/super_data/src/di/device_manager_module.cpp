@@ -7,6 +7,9 @@ namespace super_data {
 
 void registerDeviceManagerDependencies(common::ServiceLocator& locator) {
     using common::ServiceLocator;
+    locator.registerLazySingleton<DeviceManagerLocaleSource>([](ServiceLocator& l) {
+        return std::make_shared<DeviceManagerLocaleSourceImpl>(l.get<store::Store>(kSuperAppStore));
+    });
     locator.registerLazySingleton<DeviceManagerApiService>([](ServiceLocator& l) {
         return std::make_shared<DeviceManagerApiService>(l.get<common::HttpClient>(dio::kPlatformUser));
     });

@@ -6,11 +6,11 @@ using common::Json;
 namespace json = common::json;
 
 namespace {
-std::optional<Json> optObject(const Json& object, const char* key) {
+template <class Dto>
+std::optional<Dto> optRecord(const Json& object, const char* key) {
     const Json& value = json::at(object, key);
     if (value.is_null()) return std::nullopt;
-    json::expectObject(value, key);
-    return std::optional<Json>(std::in_place, value);
+    return Dto::fromJson(value);
 }
 }  // namespace
 
@@ -28,9 +28,9 @@ AccountSessionApiDto AccountSessionApiDto::fromJson(const Json& j) {
     dto.expiresAt = json::optString(j, "expires_at");
     dto.isCurrent = json::optBool(j, "is_current");
     dto.trustedDeviceId = json::optString(j, "trusted_device_id");
-    dto.organization = optObject(j, "organization");
+    dto.organization = optRecord<OrganizationApiDto>(j, "organization");
     dto.kind = json::optString(j, "kind");
-    dto.application = optObject(j, "application");
+    dto.application = optRecord<ApplicationApiDto>(j, "application");
     dto.authMethod = json::optString(j, "auth_method");
     return dto;
 }
@@ -47,9 +47,9 @@ Json AccountSessionApiDto::toJson() const {
                 {"expires_at", expiresAt},
                 {"is_current", isCurrent},
                 {"trusted_device_id", trustedDeviceId},
-                {"organization", organization ? *organization : Json(nullptr)},
+                {"organization", organization ? organization->toJson() : Json(nullptr)},
                 {"kind", kind},
-                {"application", application ? *application : Json(nullptr)},
+                {"application", application ? application->toJson() : Json(nullptr)},
                 {"auth_method", authMethod}};
 }
 
@@ -90,8 +90,7 @@ ScanQrAuthResponseApiDto ScanQrAuthResponseApiDto::fromJson(const Json& j) {
     json::expectObject(j, "QR scan");
     ScanQrAuthResponseApiDto dto;
     dto.status = json::optString(j, "status");
-    const Json& device = json::at(j, "web_device");
-    if (!device.is_null()) dto.webDevice = WebDeviceApiDto::fromJson(device);
+    dto.webDevice = optRecord<WebDeviceApiDto>(j, "web_device");
     dto.organizationName = json::optString(j, "organization_name");
     dto.expiresAt = json::optString(j, "expires_at");
     return dto;

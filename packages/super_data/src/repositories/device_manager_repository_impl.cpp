@@ -11,10 +11,24 @@ using common::Unit;
 using super_domain::AccountSessionEntity;
 using super_domain::ScanQrAuthResultEntity;
 
-AccountSessionEntity toEntity(const AccountSessionApiDto& dto) {
-    return {dto.id,        dto.deviceName, dto.userAgent,
-            dto.ipAddress, dto.createdAt,  dto.lastUsedAt,
-            dto.isCurrent.value_or(false), dto.kind, dto.authMethod};
+AccountSessionBox toBox(const AccountSessionApiDto& dto) {
+    AccountSessionBox box;
+    box.boxId = 0;
+    box.sessionId = dto.id;
+    box.deviceName = dto.deviceName;
+    box.ipAddress = dto.ipAddress;
+    box.lastUsedAt = dto.lastUsedAt;
+    box.isCurrent = dto.isCurrent.value_or(false);
+    box.kind = dto.kind;
+    box.authMethod = dto.authMethod;
+    box.createdAt = dto.createdAt;
+    box.userAgent = dto.userAgent;
+    return box;
+}
+
+AccountSessionEntity toEntity(const AccountSessionBox& box) {
+    return {box.sessionId, box.deviceName, box.userAgent,  box.ipAddress, box.createdAt,
+            box.lastUsedAt, box.isCurrent,  box.kind,      box.authMethod};
 }
 
 ScanQrAuthResultEntity toEntity(const ScanQrAuthResponseApiDto& dto) {
@@ -73,9 +87,9 @@ QCoro::Task<Result<Unit>> DeviceManagerRepositoryImpl::syncActiveSessions() {
         const auto answer = co_await m_api->getSessions();
         // Without a list the stored sessions stay as they are.
         if (!answer.results) co_return common::unit;
-        QList<AccountSessionEntity> sessions;
+        QList<AccountSessionBox> sessions;
         sessions.reserve(answer.results->size());
-        for (const auto& dto : *answer.results) sessions.append(toEntity(dto));
+        for (const auto& dto : *answer.results) sessions.append(toBox(dto));
         // A store error reaches the caller: the old sessions stay and the
         // sync is not reported as done.
         co_await m_local->syncUserSessions(std::move(sessions));
@@ -84,7 +98,13 @@ QCoro::Task<Result<Unit>> DeviceManagerRepositoryImpl::syncActiveSessions() {
 }
 
 common::Stream<QList<AccountSessionEntity>> DeviceManagerRepositoryImpl::streamAccountSessions() {
-    return m_local->streamUserSessions();
+    return common::mapStream<QList<AccountSessionEntity>>(m_local->streamUserSessions(),
+                                                          [](const QList<AccountSessionBox>& rows) {
+                                                              QList<AccountSessionEntity> out;
+                                                              out.reserve(rows.size());
+                                                              for (const auto& row : rows) out.append(toEntity(row));
+                                                              return out;
+                                                          });
 }
 
 }  // namespace super_data

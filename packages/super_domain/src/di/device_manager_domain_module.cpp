@@ -1,12 +1,6 @@
 #include "super_domain/di/device_manager_domain_module.h"
 
-#include "super_domain/usecases/accept_qr_auth_use_case.h"
-#include "super_domain/usecases/deny_qr_auth_use_case.h"
-#include "super_domain/usecases/revoke_all_sessions_use_case.h"
-#include "super_domain/usecases/revoke_session_use_case.h"
-#include "super_domain/usecases/scan_qr_auth_use_case.h"
-#include "super_domain/usecases/stream_account_session_use_case.h"
-#include "super_domain/usecases/sync_account_sessions_use_case.h"
+#include "super_domain/usecases/device_manager_use_cases.h"
 
 namespace super_domain {
 

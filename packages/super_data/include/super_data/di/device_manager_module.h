@@ -4,9 +4,9 @@
 
 namespace super_data {
 
-// Registers DeviceManagerApiService on "super_platform_user_dio" and
-// DeviceManagerRepository, both lazy singletons. The repository takes the
-// registered DeviceManagerLocaleSource, which the session store provides.
+// Registers DeviceManagerLocaleSource on the store "superAppStore",
+// DeviceManagerApiService on "super_platform_user_dio" and
+// DeviceManagerRepository, all lazy singletons.
 void registerDeviceManagerDependencies(common::ServiceLocator& locator);
 
 }  // namespace super_data

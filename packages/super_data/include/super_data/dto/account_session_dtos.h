@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/json.h"
+#include "super_data/dto/current_user_dtos.h"
 
 // Wire records of the device sessions and the QR approval. Every key is
 // optional; a value of another JSON type fails the reading of the whole
@@ -24,11 +25,9 @@ struct AccountSessionApiDto {
     std::optional<QString> expiresAt;
     std::optional<bool> isCurrent;
     std::optional<QString> trustedDeviceId;
-    // The session's organisation and application records, kept as the
-    // objects the service sent; nothing of them is stored.
-    std::optional<common::Json> organization;
+    std::optional<OrganizationApiDto> organization;
     std::optional<QString> kind;
-    std::optional<common::Json> application;
+    std::optional<ApplicationApiDto> application;
     std::optional<QString> authMethod;
 
     static AccountSessionApiDto fromJson(const common::Json& json);

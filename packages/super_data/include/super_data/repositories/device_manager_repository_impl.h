@@ -29,9 +29,11 @@ private:
     std::shared_ptr<DeviceManagerLocaleSource> m_local;
 };
 
-// The stored form of a session from the service; the service's "is_current"
-// decides the current one, a missing flag counts as not current.
-super_domain::AccountSessionEntity toEntity(const AccountSessionApiDto& dto);
+// The stored row of a session from the service (row id 0: the store assigns
+// one); the service's "is_current" decides the current one, a missing flag
+// counts as not current.
+AccountSessionBox toBox(const AccountSessionApiDto& dto);
+super_domain::AccountSessionEntity toEntity(const AccountSessionBox& box);
 super_domain::ScanQrAuthResultEntity toEntity(const ScanQrAuthResponseApiDto& dto);
 
 }  // namespace super_data
