@@ -6,14 +6,6 @@ using common::HttpRequest;
 using common::HttpResponse;
 using common::Json;
 
-namespace {
-// A record answer without a body is an error, not an empty record.
-const Json& requireBody(const HttpResponse& response) {
-    if (response.data.is_null()) throw common::TypeError("the answer has no body");
-    return response.data;
-}
-}  // namespace
-
 QCoro::Task<HttpResponse> NotificationsApiService::send(QString method, QString path,
                                                         QList<QPair<QString, QString>> query,
                                                         std::optional<QString> appToken, std::optional<Json> body) {
@@ -32,7 +24,7 @@ QCoro::Task<NotificationsPageApiDto> NotificationsApiService::getNotifications(Q
         QStringLiteral("GET"), QStringLiteral("notification/items/"),
         {{QStringLiteral("user"), user}, {QStringLiteral("status"), status}, {QStringLiteral("page"), QString::number(page)}},
         std::nullopt, std::nullopt);
-    co_return NotificationsPageApiDto::fromJson(requireBody(response));
+    co_return NotificationsPageApiDto::fromJson(response.data);
 }
 
 QCoro::Task<NotificationTemplatesPageApiDto> NotificationsApiService::getTemplates(std::optional<QString> appToken,
@@ -42,7 +34,7 @@ QCoro::Task<NotificationTemplatesPageApiDto> NotificationsApiService::getTemplat
                                           forcedDelivery ? QStringLiteral("true") : QStringLiteral("false")},
                                          {QStringLiteral("page"), QString::number(page)}},
                                         std::move(appToken), std::nullopt);
-    co_return NotificationTemplatesPageApiDto::fromJson(requireBody(response));
+    co_return NotificationTemplatesPageApiDto::fromJson(response.data);
 }
 
 QCoro::Task<Json> NotificationsApiService::getOrganizationSettings(std::optional<QString> appToken) {

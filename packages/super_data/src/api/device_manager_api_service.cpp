@@ -6,16 +6,9 @@ namespace super_data {
 
 using common::Json;
 
-namespace {
-const Json& requireBody(const common::HttpResponse& response) {
-    if (response.data.is_null()) throw common::TypeError("the answer has no body");
-    return response.data;
-}
-}  // namespace
-
 QCoro::Task<ResponseAccountSessionDto> DeviceManagerApiService::getSessions() {
     const auto response = co_await m_client->get(QStringLiteral("account/sessions/"));
-    co_return ResponseAccountSessionDto::fromJson(requireBody(response));
+    co_return ResponseAccountSessionDto::fromJson(response.data);
 }
 
 QCoro::Task<> DeviceManagerApiService::revokeSession(QString sessionId) {
@@ -34,7 +27,7 @@ QCoro::Task<> DeviceManagerApiService::revokeAllSessions() {
 
 QCoro::Task<ScanQrAuthResponseApiDto> DeviceManagerApiService::scanQrAuth(Json body) {
     const auto response = co_await m_client->post(QStringLiteral("authorization/qr/scan/"), std::move(body));
-    co_return ScanQrAuthResponseApiDto::fromJson(requireBody(response));
+    co_return ScanQrAuthResponseApiDto::fromJson(response.data);
 }
 
 QCoro::Task<> DeviceManagerApiService::approveQrAuth(Json body) {

@@ -1,18 +1,11 @@
 #include "super_data/dto/account_session_dtos.h"
 
+#include "record_json.h"
+
 namespace super_data {
 
 using common::Json;
 namespace json = common::json;
-
-namespace {
-template <class Dto>
-std::optional<Dto> optRecord(const Json& object, const char* key) {
-    const Json& value = json::at(object, key);
-    if (value.is_null()) return std::nullopt;
-    return Dto::fromJson(value);
-}
-}  // namespace
 
 AccountSessionApiDto AccountSessionApiDto::fromJson(const Json& j) {
     json::expectObject(j, "account session");
@@ -47,9 +40,9 @@ Json AccountSessionApiDto::toJson() const {
                 {"expires_at", expiresAt},
                 {"is_current", isCurrent},
                 {"trusted_device_id", trustedDeviceId},
-                {"organization", organization ? organization->toJson() : Json(nullptr)},
+                {"organization", recordJson(organization)},
                 {"kind", kind},
-                {"application", application ? application->toJson() : Json(nullptr)},
+                {"application", recordJson(application)},
                 {"auth_method", authMethod}};
 }
 
@@ -98,7 +91,7 @@ ScanQrAuthResponseApiDto ScanQrAuthResponseApiDto::fromJson(const Json& j) {
 
 Json ScanQrAuthResponseApiDto::toJson() const {
     return Json{{"status", status},
-                {"web_device", webDevice ? webDevice->toJson() : Json(nullptr)},
+                {"web_device", recordJson(webDevice)},
                 {"organization_name", organizationName},
                 {"expires_at", expiresAt}};
 }
