@@ -28,6 +28,7 @@ Engine::Engine(const EngineProperties& properties) : QObject(QCoreApplication::i
 }
 
 Engine::~Engine() {
+    emit shuttingDown();
     // Plug-ins go before the views and the messenger they use.
     m_registrars.clear();
     if (g_engine == this) g_engine = nullptr;

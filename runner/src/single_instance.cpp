@@ -16,7 +16,8 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::claim() {
     m_server = tessival::listenInstanceServer(m_name, this);
     if (!m_server) {
-        // Held by a live server: another instance runs, unless it does not answer.
+        // Held by a live server: another instance runs. A server that could not
+        // be created for another reason does not stop the start.
         QLocalSocket probe;
         probe.connectToServer(tessival::instanceSocketPath(m_name));
         return !probe.waitForConnected(1000);

@@ -34,18 +34,20 @@ bool peerIsSameUser(const QLocalSocket& socket) {
 
 QLocalServer* listenInstanceServer(const QString& name, QObject* parent) {
     const QString path = instanceSocketPath(name);
-    auto* server = new QLocalServer(parent);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (server->listen(path)) return server;
-    // A socket file without a live server behind it is what an ended instance
-    // left behind.
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(500)) {
-        probe.disconnectFromServer();
-        delete server;
-        return nullptr;
+    // A live server answers: the name is taken.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(500)) {
+            probe.disconnectFromServer();
+            return nullptr;
+        }
     }
+    // The folder is the user's own (0700) and peers are checked by their
+    // credentials; a socket file without a server is what an ended instance
+    // left behind.
+    auto* server = new QLocalServer(parent);
+    if (server->listen(path)) return server;
     QLocalServer::removeServer(path);
     if (server->listen(path)) return server;
     delete server;
@@ -79,7 +81,7 @@ void serveInstanceConnection(QLocalSocket* socket, std::function<QByteArray(cons
         return;
     }
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, handle] {
+    auto serve = [socket, handle] {
         while (socket->canReadLine()) {
             const QByteArray line = socket->readLine().trimmed();
             socket->write(handle(line) + '\n');
@@ -87,7 +89,10 @@ void serveInstanceConnection(QLocalSocket* socket, std::function<QByteArray(cons
         }
         // Lines are short; anything longer is not ours.
         if (socket->bytesAvailable() > 4096) socket->abort();
-    });
+    };
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, serve);
+    // What arrived before the connection was taken.
+    QMetaObject::invokeMethod(socket, serve, Qt::QueuedConnection);
 }
 
 }  // namespace tessival

@@ -217,5 +217,22 @@ extern "C" void TessivalPluginRegisterWithRegistrar(engine::PluginRegistrar* reg
         HandleScreenMethodCall(call, std::move(result));
     });
     g_lastDisplayCount = CountDisplays();
+    // The windows and the channel go with the engine, before the application
+    // object that their widgets need.
+    engine::Engine* engine = registrar->engine();
+    static QMetaObject::Connection shutdown;
+    QObject::disconnect(shutdown);
+    shutdown = QObject::connect(engine, &engine::Engine::shuttingDown, engine, [] {
+        auto& entries = Tessival::entries();
+        while (!entries.empty()) {
+            auto node = entries.extract(entries.begin());
+            QWidget* host = node.mapped()->hwnd;
+            QWidget* view = node.mapped()->viewWindow();
+            node.mapped()->view_controller.reset();
+            if (host && host != view) delete host;
+        }
+        Tessival::channel.reset();
+        Tessival::engine_handle = nullptr;
+    });
     registrar->addPlugin(std::move(plugin));
 }

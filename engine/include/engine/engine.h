@@ -75,6 +75,8 @@ signals:
     void viewAdded(qint64 id);
     void viewRemoved(qint64 id);
     void appStarted();
+    // Emitted first when the engine goes: its views and messenger still exist.
+    void shuttingDown();
 
 private:
     explicit Engine(const EngineProperties& properties);
