@@ -66,6 +66,10 @@ HttpClientPtr DataModule::getCrmMainDio(const ClientParts& parts) {
         common::ApiUrl::hosts().crm, seconds(60), seconds(120), seconds(120));
 }
 
+QCoro::Task<std::shared_ptr<store::Store>> DataModule::asyncCreateStore(QString directory) {
+    return store::Store::open(std::move(directory));
+}
+
 ClientParts clientParts(common::ServiceLocator& locator) {
     return {locator.get<common::HeadersInterceptor>(), locator.get<common::TokenRefresher>(),
             locator.get<common::AuthLocalSource>(), locator.get<common::AuthSession>()};

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -57,6 +58,9 @@ struct StreamCore : std::enable_shared_from_this<StreamCore<T>> {
 
     StreamDelivery delivery = StreamDelivery::Async;
     bool bufferUntilListened = false;
+    // Called when a listener joins, and when the last listener leaves.
+    std::function<void()> onListen;
+    std::function<void()> onCancel;
     std::map<quint64, std::shared_ptr<Listener>> listeners;
     std::vector<T> buffer;
     quint64 nextId = 1;
@@ -118,6 +122,7 @@ public:
         listener->hasContext = context != nullptr;
         const quint64 id = m_core->nextId++;
         m_core->listeners.emplace(id, listener);
+        if (m_core->onListen) m_core->onListen();
         if (!m_core->buffer.empty()) {
             auto pending = std::exchange(m_core->buffer, {});
             for (auto& value : pending) m_core->post({listener}, std::move(value));
@@ -125,7 +130,9 @@ public:
         std::weak_ptr<detail::StreamCore<T>> weak = m_core;
         return Subscription([weak, id, listener] {
             listener->onData = nullptr;
-            if (auto core = weak.lock()) core->listeners.erase(id);
+            auto core = weak.lock();
+            if (!core || core->listeners.erase(id) == 0) return;
+            if (core->listeners.empty() && core->onCancel) core->onCancel();
         });
     }
 
@@ -150,11 +157,53 @@ public:
     static StreamController buffered() { return StreamController(StreamDelivery::Async, true); }
 
     void add(T value) { m_core->add(std::move(value)); }
+
+    // Hooks for sources that work only while listened to (a store watch):
+    // `onListen` runs whenever a listener joins, `onCancel` when the last one
+    // leaves. They must not hold this controller strongly (that would keep
+    // the stream alive through its own hooks); keep a weak handle instead.
+    void setOnListen(std::function<void()> hook) { m_core->onListen = std::move(hook); }
+    void setOnCancel(std::function<void()> hook) { m_core->onCancel = std::move(hook); }
+
+    // A handle that does not keep the stream alive.
+    class Weak {
+    public:
+        Weak() = default;
+        explicit Weak(std::weak_ptr<detail::StreamCore<T>> core) : m_core(std::move(core)) {}
+        std::optional<StreamController> lock() const {
+            if (auto core = m_core.lock()) return StreamController(std::move(core));
+            return std::nullopt;
+        }
+
+    private:
+        std::weak_ptr<detail::StreamCore<T>> m_core;
+    };
+    Weak weak() const { return Weak(m_core); }
     Stream<T> stream() const { return Stream<T>(m_core); }
     bool hasListener() const { return !m_core->listeners.empty(); }
 
 private:
+    explicit StreamController(std::shared_ptr<detail::StreamCore<T>> core) : m_core(std::move(core)) {}
     std::shared_ptr<detail::StreamCore<T>> m_core;
 };
+
+// A stream of `f` applied to every event of `source`. It listens to the
+// source only while it has listeners itself.
+template <class B, class A, class F>
+Stream<B> mapStream(Stream<A> source, F f) {
+    StreamController<B> out(StreamDelivery::Sync);
+    auto weak = out.weak();
+    auto subscription = std::make_shared<Subscription>();
+    out.setOnListen([source, f, weak, subscription] {
+        if (subscription->isActive()) return;
+        auto strong = weak.lock();
+        if (!strong) return;
+        // The source's listener keeps the mapped stream alive until the last
+        // listener leaves and this subscription ends.
+        *subscription = source.listen([out = *strong, f](const A& a) mutable { out.add(f(a)); });
+    });
+    out.setOnCancel([subscription] { subscription->cancel(); });
+    return out.stream();
+}
 
 }  // namespace common

@@ -6,6 +6,7 @@
 #include "common/http/network_util.h"
 #include "common/service_locator.h"
 #include "common/storage/secure_storage.h"
+#include "store/store.h"
 
 namespace super_data {
 
@@ -23,6 +24,10 @@ inline const QString kCrmMain = QStringLiteral("crm_main_dio");
 // Names of the two handles to the credential store.
 inline const QString kSecureStorage = QStringLiteral("secure_storage");
 inline const QString kPublicStorage = QStringLiteral("public_storage");
+
+// The session object store: its name on disk and its name in the locator.
+inline const QString kSuperAppStoreName = QStringLiteral("obx-super_app2");
+inline const QString kSuperAppStore = QStringLiteral("superAppStore");
 
 // The shared pieces every authorised client is built around.
 struct ClientParts {
@@ -43,6 +48,11 @@ public:
     static common::HttpClientPtr getUsersDio(const ClientParts& parts);
     static common::HttpClientPtr getAiChatDio(const ClientParts& parts);
     static common::HttpClientPtr getCrmMainDio(const ClientParts& parts);
+
+    // Opens the session store "obx-super_app2" in `directory`, by default in
+    // the user's application-data folder.
+    static QCoro::Task<std::shared_ptr<store::Store>> asyncCreateStore(
+        QString directory = store::Store::defaultDirectory(kSuperAppStoreName));
 
     // A new authorisation interceptor bound to `client`.
     static common::InterceptorPtr authInterceptor(const ClientParts& parts,

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+#include <QList>
+#include <QString>
+
+#include "store/value.h"
+
+namespace store {
+
+// Who gives a new object its id.
+enum class IdAssignment {
+    // An object put with the id 0 gets the next free id, written back into it.
+    Store,
+    // The object's id is fixed when it is made; putting one with the id 0 fails
+    // (the store would hand it an id that the object cannot take).
+    Fixed,
+};
+
+// The type-free description of one box: its table, id column and columns.
+struct TableSpec {
+    QString name;
+    QString idName;
+    IdAssignment assignment = IdAssignment::Store;
+    QList<QString> columns;
+    QList<ColumnType> types;
+
+    // The column's index, -1 for the id, -2 when there is no such property.
+    int indexOf(const QString& property) const;
+};
+
+// One stored property of T: how to read it from an object and write it back.
+template <class T>
+struct Property {
+    QString name;
+    ColumnType type;
+    std::function<Value(const T&)> read;
+    std::function<void(T&, const Value&)> write;
+};
+
+namespace detail {
+
+template <class M>
+struct Member {
+    static constexpr bool optional = false;
+    using Plain = M;
+};
+template <class M>
+struct Member<std::optional<M>> {
+    static constexpr bool optional = true;
+    using Plain = M;
+};
+
+template <class P>
+constexpr ColumnType columnTypeOf() {
+    if constexpr (std::is_same_v<P, bool>) return ColumnType::Bool;
+    else if constexpr (std::is_integral_v<P>) return ColumnType::Integer;
+    else if constexpr (std::is_floating_point_v<P>) return ColumnType::Real;
+    else {
+        static_assert(std::is_same_v<P, QString>, "stored properties are integers, reals, bools or texts");
+        return ColumnType::Text;
+    }
+}
+
+template <class P>
+Value toValue(const P& v) {
+    if constexpr (std::is_same_v<P, bool>) return Value(v);
+    else if constexpr (std::is_integral_v<P>) return Value(qint64(v));
+    else if constexpr (std::is_floating_point_v<P>) return Value(double(v));
+    else return Value(v);
+}
+
+// A stored value as P; unset gives P's empty value.
+template <class P>
+P fromValue(const Value& v) {
+    if constexpr (std::is_same_v<P, bool>) {
+        if (auto b = std::get_if<bool>(&v)) return *b;
+        if (auto i = std::get_if<qint64>(&v)) return *i != 0;
+        return false;
+    } else if constexpr (std::is_integral_v<P>) {
+        if (auto i = std::get_if<qint64>(&v)) return P(*i);
+        if (auto d = std::get_if<double>(&v)) return P(*d);
+        return P{};
+    } else if constexpr (std::is_floating_point_v<P>) {
+        if (auto d = std::get_if<double>(&v)) return P(*d);
+        if (auto i = std::get_if<qint64>(&v)) return P(*i);
+        return P{};
+    } else {
+        if (auto s = std::get_if<QString>(&v)) return *s;
+        return QString();
+    }
+}
+
+}  // namespace detail
+
+// A property stored from a data member. An std::optional member is stored
+// unset (NULL) when empty and read back as none; a plain member reads an
+// unset value as its empty value (0, false, the empty text).
+template <class T, class M>
+Property<T> property(QString name, M T::*member) {
+    using Info = detail::Member<M>;
+    using P = typename Info::Plain;
+    Property<T> p;
+    p.name = std::move(name);
+    p.type = detail::columnTypeOf<P>();
+    p.read = [member](const T& object) -> Value {
+        if constexpr (Info::optional) {
+            const auto& v = object.*member;
+            return v ? detail::toValue<P>(*v) : Value{};
+        } else {
+            return detail::toValue<P>(object.*member);
+        }
+    };
+    p.write = [member](T& object, const Value& value) {
+        if constexpr (Info::optional) {
+            if (isNull(value)) (object.*member).reset();
+            else object.*member = detail::fromValue<P>(value);
+        } else {
+            object.*member = detail::fromValue<P>(value);
+        }
+    };
+    return p;
+}
+
+// Everything the store needs to keep objects of T in one box: the box's name
+// (its table), the id member and who assigns it, and the other properties.
+template <class T>
+class EntitySchema {
+public:
+    EntitySchema(QString name, QString idName, qint64 T::*id, IdAssignment assignment,
+                 QList<Property<T>> properties)
+        : m_id(id), m_properties(std::move(properties)) {
+        m_spec.name = std::move(name);
+        m_spec.idName = std::move(idName);
+        m_spec.assignment = assignment;
+        for (const auto& p : m_properties) {
+            m_spec.columns << p.name;
+            m_spec.types << p.type;
+        }
+    }
+
+    const TableSpec& spec() const { return m_spec; }
+    qint64 idOf(const T& object) const { return object.*m_id; }
+    void setId(T& object, qint64 id) const { object.*m_id = id; }
+
+    QList<Value> values(const T& object) const {
+        QList<Value> out;
+        out.reserve(m_properties.size());
+        for (const auto& p : m_properties) out << p.read(object);
+        return out;
+    }
+    T make(qint64 id, const QList<Value>& values) const {
+        T object{};
+        object.*m_id = id;
+        for (qsizetype i = 0; i < m_properties.size() && i < values.size(); ++i)
+            m_properties[i].write(object, values[i]);
+        return object;
+    }
+
+private:
+    TableSpec m_spec;
+    qint64 T::*m_id;
+    QList<Property<T>> m_properties;
+};
+
+}  // namespace store

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "common/completer.h"
+#include "common/result.h"
+#include "common/stream.h"
+#include "store/query.h"
+#include "store/schema.h"
+#include "store/transaction.h"
+
+class QThread;
+
+namespace store {
+
+class Connection;
+
+// A named object store: one SQLite file in its own folder, worked on by a
+// thread of its own so that disk work never blocks the caller's thread.
+// Every operation is a transaction that completes (on the caller's thread)
+// after its commit; watches deliver through the caller's event loop after
+// every commit that changed their box. Make and use a Store on one thread
+// (the UI thread); schemas passed in must live as long as the store.
+class Store : public QObject {
+    Q_OBJECT
+public:
+    // The name of the database file inside the store's folder.
+    static constexpr const char* kFileName = "data.db";
+
+    // The folder of the store `name` in the user's application-data folder.
+    static QString defaultDirectory(const QString& name);
+
+    // Opens the store in `directory` (made when missing). Throws StoreError.
+    static QCoro::Task<std::shared_ptr<Store>> open(QString directory);
+
+    ~Store() override;
+
+    QString directory() const { return m_directory; }
+
+    // Runs `work(Transaction&)` in one write transaction and gives its value.
+    template <class F>
+    auto write(F work) -> QCoro::Task<std::invoke_result_t<F&, Transaction&>> {
+        return run(true, std::move(work));
+    }
+    // Runs `work(Transaction&)` in one read transaction.
+    template <class F>
+    auto read(F work) -> QCoro::Task<std::invoke_result_t<F&, Transaction&>> {
+        return run(false, std::move(work));
+    }
+
+    // A stream of the query's full result: once whenever a listener joins,
+    // then after every commit that changed the box (also when the change is
+    // outside the result). Results are not compared with the previous one.
+    template <class T>
+    common::Stream<QList<T>> watch(const EntitySchema<T>& schema, Query query = {});
+
+private:
+    explicit Store(QString directory);
+
+    using Job = std::function<void(Connection&)>;
+    using WatchRun = std::function<void(Transaction&)>;
+    struct Watcher {
+        QString table;
+        WatchRun run;
+        std::shared_ptr<void> keepAlive;
+    };
+
+    template <class F>
+    auto run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, Transaction&>>;
+
+    void post(Job job);
+    // Runs one transaction on the store's thread; after a write's commit it
+    // runs the watches of the boxes it changed.
+    void execute(Connection& connection, bool writable, const std::function<void(Transaction&)>& work);
+    void runWatchers(Connection& connection, const QSet<QString>& tables);
+    quint64 addWatcher(Watcher watcher);
+    void removeWatcher(quint64 id);
+    void runWatcherNow(quint64 id);
+
+    QString m_directory;
+    QThread* m_thread = nullptr;
+    QObject* m_worker = nullptr;  // lives on m_thread
+    std::unique_ptr<Connection> m_connection;  // used on m_thread only
+    std::mutex m_watchersMutex;
+    QHash<quint64, Watcher> m_watchers;
+    quint64 m_nextWatcher = 1;
+};
+
+template <class F>
+auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, Transaction&>> {
+    using R = std::invoke_result_t<F&, Transaction&>;
+    using Held = std::conditional_t<std::is_void_v<R>, common::Unit, R>;
+    common::Completer<Held> done;
+    post([this, writable, work = std::move(work), done](Connection& connection) mutable {
+        std::optional<Held> value;
+        std::exception_ptr error;
+        try {
+            execute(connection, writable, [&](Transaction& tx) {
+                if constexpr (std::is_void_v<R>) {
+                    work(tx);
+                    value.emplace();
+                } else {
+                    value.emplace(work(tx));
+                }
+            });
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [done, value = std::move(value), error]() mutable {
+                if (error) done.completeError(error);
+                else done.complete(std::move(*value));
+            },
+            Qt::QueuedConnection);
+    });
+    if constexpr (std::is_void_v<R>) {
+        co_await done.future();
+    } else {
+        co_return co_await done.future();
+    }
+}
+
+template <class T>
+common::Stream<QList<T>> Store::watch(const EntitySchema<T>& schema, Query query) {
+    using Controller = common::StreamController<QList<T>>;
+    // Results are already delivered through the event loop (posted from the
+    // store's thread), so the controller hands them on at once.
+    Controller controller(common::StreamDelivery::Sync);
+    auto weak = controller.weak();
+    const EntitySchema<T>* s = &schema;
+    WatchRun runQuery = [this, s, query, weak](Transaction& tx) {
+        QList<T> result = tx.find(*s, query);
+        QMetaObject::invokeMethod(
+            this,
+            [weak, result = std::move(result)] {
+                if (auto c = weak.lock()) c->add(result);
+            },
+            Qt::QueuedConnection);
+    };
+    auto id = std::make_shared<quint64>(0);
+    QPointer<Store> self(this);
+    controller.setOnListen([self, id, weak, runQuery, table = schema.spec().name] {
+        if (!self) return;
+        if (*id == 0) {
+            auto strong = weak.lock();
+            if (!strong) return;
+            *id = self->addWatcher({table, runQuery, std::make_shared<Controller>(*strong)});
+        }
+        self->runWatcherNow(*id);
+    });
+    controller.setOnCancel([self, id] {
+        if (self && *id != 0) self->removeWatcher(*id);
+        *id = 0;
+    });
+    return controller.stream();
+}
+
+}  // namespace store

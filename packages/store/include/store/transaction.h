@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "store/query.h"
+#include "store/schema.h"
+#include "store/value.h"
+
+namespace store {
+
+class Connection;
+
+// One stored row: its id and its property values in schema order.
+struct Row {
+    qint64 id = 0;
+    QList<Value> values;
+};
+
+// The work of one transaction, handed to the function given to
+// Store::write() or Store::read(). It runs on the store's thread and is
+// valid only inside that function. Errors are thrown as StoreError and undo
+// the whole transaction.
+class Transaction {
+public:
+    Transaction(Connection& connection, bool writable) : m_connection(connection), m_writable(writable) {}
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isWritable() const { return m_writable; }
+    // The boxes this transaction changed.
+    const QSet<QString>& touched() const { return m_touched; }
+
+    // Inserts the object, or replaces the one with its id. A store-assigned
+    // id of 0 is replaced by a new id, written into the object; a fixed id of
+    // 0 fails. Gives the object's id.
+    template <class T>
+    qint64 put(const EntitySchema<T>& schema, T& object) {
+        const qint64 id = putRow(schema.spec(), schema.idOf(object), schema.values(object));
+        schema.setId(object, id);
+        return id;
+    }
+    template <class T>
+    QList<qint64> putMany(const EntitySchema<T>& schema, QList<T>& objects) {
+        QList<qint64> ids;
+        ids.reserve(objects.size());
+        for (T& object : objects) ids << put(schema, object);
+        return ids;
+    }
+
+    template <class T>
+    std::optional<T> get(const EntitySchema<T>& schema, qint64 id) {
+        auto row = getRow(schema.spec(), id);
+        if (!row) return std::nullopt;
+        return schema.make(row->id, row->values);
+    }
+    template <class T>
+    QList<T> find(const EntitySchema<T>& schema, const Query& query = {}) {
+        QList<T> out;
+        for (const Row& row : selectRows(schema.spec(), query)) out << schema.make(row.id, row.values);
+        return out;
+    }
+    template <class T>
+    QList<T> getAll(const EntitySchema<T>& schema) {
+        return find(schema);
+    }
+    template <class T>
+    std::optional<T> findFirst(const EntitySchema<T>& schema, Query query = {}) {
+        auto rows = find(schema, query.limit(1));
+        if (rows.isEmpty()) return std::nullopt;
+        return rows.first();
+    }
+
+    QList<qint64> findIds(const TableSpec& spec, const Query& query = {});
+    qint64 count(const TableSpec& spec, const Query& query = {});
+    bool remove(const TableSpec& spec, qint64 id);
+    qsizetype removeMany(const TableSpec& spec, const QList<qint64>& ids);
+    qsizetype removeAll(const TableSpec& spec);
+
+    // The untyped forms the templates above build on.
+    qint64 putRow(const TableSpec& spec, qint64 id, const QList<Value>& values);
+    std::optional<Row> getRow(const TableSpec& spec, qint64 id);
+    QList<Row> selectRows(const TableSpec& spec, const Query& query);
+
+private:
+    void requireWritable() const;
+
+    Connection& m_connection;
+    bool m_writable;
+    QSet<QString> m_touched;
+};
+
+}  // namespace store

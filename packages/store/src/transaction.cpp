@@ -1,0 +1,197 @@
+#include "store/transaction.h"
+
+#include "connection.h"
+#include "store/store_error.h"
+
+namespace store {
+
+int TableSpec::indexOf(const QString& property) const {
+    if (property == idName) return -1;
+    const qsizetype i = columns.indexOf(property);
+    return i < 0 ? -2 : int(i);
+}
+
+namespace {
+
+struct Clause {
+    QString where;  // with " WHERE " when there are conditions
+    QString order;
+    QList<Value> binds;
+};
+
+QString columnFor(const TableSpec& spec, const QString& property) {
+    if (spec.indexOf(property) == -2)
+        throw StoreError(QStringLiteral("%1 has no property %2").arg(spec.name, property));
+    return quoteIdentifier(property);
+}
+
+Clause buildClause(const TableSpec& spec, const Query& query) {
+    using Op = Condition::Op;
+    Clause clause;
+    QStringList parts;
+    for (const Condition& c : query.conditions()) {
+        const QString column = columnFor(spec, c.property);
+        switch (c.op) {
+        case Op::Equal:
+            // An unset value selects the unset rows.
+            if (isNull(c.value)) parts << column + QStringLiteral(" IS NULL");
+            else parts << column + QStringLiteral(" = ?"), clause.binds << c.value;
+            break;
+        case Op::NotEqual:
+            if (isNull(c.value)) parts << column + QStringLiteral(" IS NOT NULL");
+            else parts << QStringLiteral("%1 IS NOT ?").arg(column), clause.binds << c.value;
+            break;
+        case Op::Less: parts << column + QStringLiteral(" < ?"), clause.binds << c.value; break;
+        case Op::LessOrEqual: parts << column + QStringLiteral(" <= ?"), clause.binds << c.value; break;
+        case Op::Greater: parts << column + QStringLiteral(" > ?"), clause.binds << c.value; break;
+        case Op::GreaterOrEqual: parts << column + QStringLiteral(" >= ?"), clause.binds << c.value; break;
+        case Op::IsNull: parts << column + QStringLiteral(" IS NULL"); break;
+        case Op::NotNull: parts << column + QStringLiteral(" IS NOT NULL"); break;
+        case Op::Contains: parts << QStringLiteral("instr(%1, ?) > 0").arg(column), clause.binds << c.value; break;
+        case Op::In: {
+            if (c.values.isEmpty()) {
+                parts << QStringLiteral("0");
+                break;
+            }
+            parts << QStringLiteral("%1 IN (%2)").arg(column, QStringList(c.values.size(), QStringLiteral("?")).join(u','));
+            clause.binds << c.values;
+            break;
+        }
+        }
+    }
+    if (!parts.isEmpty()) clause.where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const auto& o : query.order())
+        order << columnFor(spec, o.property) + (o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    order << quoteIdentifier(spec.idName) + QStringLiteral(" ASC");
+    clause.order = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (query.limitCount() || query.offsetCount()) {
+        clause.order += QStringLiteral(" LIMIT ? OFFSET ?");
+        clause.binds << Value(query.limitCount().value_or(-1)) << Value(query.offsetCount().value_or(0));
+    }
+    return clause;
+}
+
+void bindAll(Statement& statement, const QList<Value>& binds) {
+    for (qsizetype i = 0; i < binds.size(); ++i) statement.bind(int(i + 1), binds[i]);
+}
+
+}  // namespace
+
+void Transaction::requireWritable() const {
+    if (!m_writable) throw StoreError(QStringLiteral("write in a read transaction"));
+}
+
+qint64 Transaction::putRow(const TableSpec& spec, qint64 id, const QList<Value>& values) {
+    requireWritable();
+    const TableSql& sql = m_connection.table(spec);
+    StatementUse insert(m_connection.statement(sql.insert));
+    if (id == 0) insert->bind(1, Value{});
+    else insert->bindInt(1, id);
+    for (qsizetype i = 0; i < values.size(); ++i) insert->bind(int(i + 2), values[i]);
+    insert->step();
+    const qint64 stored = id == 0 ? m_connection.lastInsertId() : id;
+    if (spec.assignment == IdAssignment::Fixed && stored != id) {
+        // The transaction is undone with this error, the new row with it.
+        throw StoreError(QStringLiteral("Field %1.%2 is read-only (final or getter-only) and it was declared to be "
+                                        "self-assigned. However, the currently inserted object (.%2=%3) doesn't "
+                                        "match the inserted ID (ID %4). You must assign an ID before calling "
+                                        "[box.put()].")
+                             .arg(spec.name, spec.idName)
+                             .arg(id)
+                             .arg(stored));
+    }
+    m_touched.insert(spec.name);
+    return stored;
+}
+
+std::optional<Row> Transaction::getRow(const TableSpec& spec, qint64 id) {
+    const TableSql& sql = m_connection.table(spec);
+    StatementUse get(m_connection.statement(sql.get));
+    get->bindInt(1, id);
+    if (!get->step()) return std::nullopt;
+    Row row;
+    row.id = get->columnInt(0);
+    row.values.reserve(spec.columns.size());
+    for (qsizetype i = 0; i < spec.columns.size(); ++i) row.values << get->column(int(i + 1), spec.types[i]);
+    return row;
+}
+
+QList<Row> Transaction::selectRows(const TableSpec& spec, const Query& query) {
+    const TableSql& sql = m_connection.table(spec);
+    const Clause clause = buildClause(spec, query);
+    StatementUse select(m_connection.statement(
+        (QStringLiteral("SELECT ") + sql.selectColumns + QStringLiteral(" FROM ") + sql.quotedName + clause.where +
+         clause.order)
+            .toUtf8()));
+    bindAll(*select.operator->(), clause.binds);
+    QList<Row> rows;
+    while (select->step()) {
+        Row row;
+        row.id = select->columnInt(0);
+        row.values.reserve(spec.columns.size());
+        for (qsizetype i = 0; i < spec.columns.size(); ++i) row.values << select->column(int(i + 1), spec.types[i]);
+        rows << std::move(row);
+    }
+    return rows;
+}
+
+QList<qint64> Transaction::findIds(const TableSpec& spec, const Query& query) {
+    const TableSql& sql = m_connection.table(spec);
+    const Clause clause = buildClause(spec, query);
+    StatementUse select(m_connection.statement((QStringLiteral("SELECT ") + quoteIdentifier(spec.idName) +
+                                                QStringLiteral(" FROM ") + sql.quotedName + clause.where + clause.order)
+                                                   .toUtf8()));
+    bindAll(*select.operator->(), clause.binds);
+    QList<qint64> ids;
+    while (select->step()) ids << select->columnInt(0);
+    return ids;
+}
+
+qint64 Transaction::count(const TableSpec& spec, const Query& query) {
+    const TableSql& sql = m_connection.table(spec);
+    Clause clause = buildClause(spec, query);
+    if (query.limitCount() || query.offsetCount()) {
+        // Count what the limited query would give.
+        StatementUse select(m_connection.statement((QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") +
+                                                    sql.quotedName + clause.where + clause.order + u')')
+                                                       .toUtf8()));
+        bindAll(*select.operator->(), clause.binds);
+        select->step();
+        return select->columnInt(0);
+    }
+    StatementUse select(
+        m_connection.statement((QStringLiteral("SELECT COUNT(*) FROM ") + sql.quotedName + clause.where).toUtf8()));
+    bindAll(*select.operator->(), clause.binds);
+    select->step();
+    return select->columnInt(0);
+}
+
+bool Transaction::remove(const TableSpec& spec, qint64 id) {
+    requireWritable();
+    const TableSql& sql = m_connection.table(spec);
+    StatementUse remove(m_connection.statement(sql.remove));
+    remove->bindInt(1, id);
+    remove->step();
+    const bool removed = m_connection.changes() > 0;
+    if (removed) m_touched.insert(spec.name);
+    return removed;
+}
+
+qsizetype Transaction::removeMany(const TableSpec& spec, const QList<qint64>& ids) {
+    qsizetype removed = 0;
+    for (qint64 id : ids) removed += remove(spec, id) ? 1 : 0;
+    return removed;
+}
+
+qsizetype Transaction::removeAll(const TableSpec& spec) {
+    requireWritable();
+    const TableSql& sql = m_connection.table(spec);
+    StatementUse remove(m_connection.statement(sql.removeAll));
+    remove->step();
+    const qsizetype removed = m_connection.changes();
+    if (removed > 0) m_touched.insert(spec.name);
+    return removed;
+}
+
+}  // namespace store
