@@ -166,6 +166,13 @@ TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
     EXPECT_FALSE(first.waitForLine("event show 0 -1").isEmpty());
     EXPECT_TRUE(mainWindow());
     EXPECT_TRUE(first.running());
+
+    // A jump-list task chosen in a new start reaches the running application.
+    Program task(m_dir.path(), env(), {QStringLiteral("--tsl-taskbar-menu=7")});
+    ASSERT_TRUE(task.waitForExit(10000));
+    EXPECT_EQ(task.exitCode(), 0);
+    EXPECT_TRUE(task.lines().isEmpty());
+    EXPECT_FALSE(first.waitForLine("event taskbarMenuItemSelected -1 7").isEmpty()) << first.output().constData();
 }
 
 TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
