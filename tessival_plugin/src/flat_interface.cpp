@@ -217,22 +217,18 @@ void tsl_set_physical_frame(int64_t id, double x, double y, double width, double
     RefreshScaleFactor(*e);
 }
 
-void tsl_set_position(int64_t id, double x, double y) {
-    WITH_ENTRY(id, );
-    SetPosition(*e, {{"x", x}, {"y", y}});
-}
-void tsl_set_size(int64_t id, double width, double height) {
-    WITH_ENTRY(id, );
-    SetSize(*e, {{"width", width}, {"height", height}});
-}
-void tsl_set_min_size(int64_t id, double width, double height) {
-    WITH_ENTRY(id, );
-    SetMinimumSize(*e, {{"width", width}, {"height", height}});
-}
-void tsl_set_max_size(int64_t id, double width, double height) {
-    WITH_ENTRY(id, );
-    SetMaximumSize(*e, {{"width", width}, {"height", height}});
-}
+// Setters of two numbers, each with the map {first: a, second: b}.
+#define PAIR_SETTER(fn, op, first, second)       \
+    void fn(int64_t id, double a, double b) {     \
+        WITH_ENTRY(id, );                        \
+        op(*e, {{first, a}, {second, b}});       \
+    }
+PAIR_SETTER(tsl_set_position, SetPosition, "x", "y")
+PAIR_SETTER(tsl_set_size, SetSize, "width", "height")
+PAIR_SETTER(tsl_set_min_size, SetMinimumSize, "width", "height")
+PAIR_SETTER(tsl_set_max_size, SetMaximumSize, "width", "height")
+#undef PAIR_SETTER
+
 void tsl_get_min_size(int64_t id) {
     Tessival* e = entry(id);
     if (!e) return setRect(0, 0, 0, 0);
