@@ -3,28 +3,31 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "shared/theme/app_colors.h"
+#include "shared/theme/text_styles.h"
+
 namespace app {
+
+using shared::AppColors;
+using shared::TextStyles;
 
 QWidget* buildRootWidget() {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("appRoot"));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xFB));
-    palette.setColor(QPalette::WindowText, QColor(0x1F, 0x23, 0x33));
+    palette.setColor(QPalette::Window, AppColors::surface.s3);
     root->setPalette(palette);
 
     auto* layout = new QVBoxLayout(root);
     layout->setAlignment(Qt::AlignCenter);
     auto* title = new QLabel(QStringLiteral("Quorvel"), root);
     title->setObjectName(QStringLiteral("appTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSize(28);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    TextStyles::bold.style(AppColors::foreground.s1, 40).applyTo(title);
     title->setAlignment(Qt::AlignCenter);
     auto* subtitle = new QLabel(QObject::tr("Your workspace is getting ready."), root);
     subtitle->setObjectName(QStringLiteral("appSubtitle"));
+    TextStyles::regular.style(AppColors::foreground.s3, 16).applyTo(subtitle);
     subtitle->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addWidget(subtitle);

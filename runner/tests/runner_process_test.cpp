@@ -154,6 +154,26 @@ TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) 
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+TEST_F(RunnerProcessTest, TheApplicationLibraryShowsItsRootView) {
+    // The real application library in place of the stand-in.
+    const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+    QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    Program program(m_dir.path(), env());
+    const auto window = mainWindow();
+    ASSERT_TRUE(window) << program.output().constData();
+    EXPECT_EQ(window->geometry, QRect(260, 90, 1400, 900));
+    QThread::msleep(500);  // its first frames
+    const QImage screen = grabScreen(m_x.display());
+    ASSERT_FALSE(screen.isNull());
+    // The root view paints the window's whole client area.
+    EXPECT_EQ(screen.pixelColor(window->geometry.topLeft() + QPoint(5, 5)), QColor(0xF8, 0xFA, 0xFB));
+    EXPECT_EQ(screen.pixelColor(10, 10), QColor(Qt::black));  // the bare screen around it
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (!folder.isEmpty()) screen.save(folder + QStringLiteral("/main_window.png"));
+    EXPECT_TRUE(program.running());
+}
+
 TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
     Program first(m_dir.path(), env(QStringLiteral("hide")));
     ASSERT_FALSE(first.waitForLine("hidden").isEmpty()) << first.output().constData();

@@ -66,6 +66,22 @@ QList<XWindow> listWindows(const QString& display) {
     return out;
 }
 
+QImage grabScreen(const QString& display) {
+    Connection connection(display);
+    if (!connection.ok()) return {};
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.c)).data;
+    Reply<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(connection.c,
+                            xcb_get_image(connection.c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          screen->width_in_pixels, screen->height_in_pixels, ~0u),
+                            nullptr),
+        &std::free);
+    if (!image || image->depth != 24) return {};
+    const QImage view(xcb_get_image_data(image.get()), screen->width_in_pixels, screen->height_in_pixels,
+                      QImage::Format_RGB32);
+    return view.copy();
+}
+
 bool sendDeleteWindow(const QString& display, quint32 window) {
     Connection connection(display);
     if (!connection.ok()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,8 @@ struct XWindow {
 
 // Every window of the display, depth first.
 QList<XWindow> listWindows(const QString& display);
+// The whole screen, as the X server holds it.
+QImage grabScreen(const QString& display);
 // Asks a window to close the way a window manager's close button does.
 bool sendDeleteWindow(const QString& display, quint32 window);
 
