@@ -91,6 +91,7 @@ protected:
         }
         QDir(m_dir.path()).mkpath(QStringLiteral("data"));
         ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+        ASSERT_TRUE(QFile::link(bin.filePath(QStringLiteral("data/assets")), m_dir.filePath(QStringLiteral("data/assets"))));
         QDir(m_dir.path()).mkpath(QStringLiteral("runtime"));
         QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -119,7 +120,8 @@ protected:
     }
     std::optional<XWindow> mainWindow() const {
         // The tray icon carries the program's name too; the window is the large one.
-        return findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; });
+        return findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; },
+                          15000);
     }
     int xdotool(const QStringList& args) const {
         QProcess p;
