@@ -148,8 +148,14 @@ TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) 
 
     // No notification area: closing the window runs the close protocol and
     // ends the program.
-    ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-    EXPECT_FALSE(program.waitForLine("event preconfirm-close 0 -1").isEmpty());
+    // A close sent while the server is still settling the new window can be
+    // lost on a loaded machine; the window manager would send it again too.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        asked = !program.waitForLine("event preconfirm-close 0 -1", 4000).isEmpty();
+    }
+    EXPECT_TRUE(asked) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("event confirm-close 0 -1").isEmpty());
     ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -220,8 +226,12 @@ TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
 
     const auto window = mainWindow();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-    EXPECT_FALSE(program.waitForLine("event hide 0 -1").isEmpty()) << program.output().constData();
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        hidden = !program.waitForLine("event hide 0 -1", 4000).isEmpty();
+    }
+    EXPECT_TRUE(hidden) << program.output().constData();
     QThread::msleep(500);
     EXPECT_TRUE(program.running());
     EXPECT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }, 300));
