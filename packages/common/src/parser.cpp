@@ -56,12 +56,9 @@ std::optional<QString> formatToCustom(const std::optional<DateTime>& time) {
 QString formatRelativeTime(const DateTime& time) { return formatRelativeTime(time, DateTime::now()); }
 
 QString formatRelativeTime(const DateTime& time, const DateTime& now) {
-    // Whole days between the two local midnights, truncated toward zero.
-    const QDate today = now.date();
-    const QDate day = time.date();
-    const DateTime todayMidnight = DateTime::local(today.year(), today.month(), today.day());
-    const DateTime dayMidnight = DateTime::local(day.year(), day.month(), day.day());
-    const qint64 days = todayMidnight.differenceInMicroseconds(dayMidnight) / DateTime::kMicrosPerDay;
+    // Calendar days between the two dates, so that a day of 23 or 25 hours
+    // around a daylight-saving change still counts as one day.
+    const qint64 days = time.date().daysTo(now.date());
     if (days == 0) return twoDigits(time.hour()) + u':' + twoDigits(time.minute());
     if (days == 1) return QStringLiteral("yesterday");
     return *formatToString(time);

@@ -2,51 +2,63 @@
 
 #include <chrono>
 #include <exception>
-#include <optional>
-#include <utility>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 namespace testing_support {
 
 namespace detail {
-// QCoro::waitFor loses what a task throws (and then never returns); the
-// task's outcome is caught here and handed over as a value instead.
 template <class T>
-QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> capture(QCoro::Task<T> task) {
-    try {
-        co_return std::make_pair(std::optional<T>(co_await std::move(task)), std::exception_ptr());
-    } catch (...) {
-        co_return std::make_pair(std::optional<T>(), std::current_exception());
-    }
-}
-struct Thrown {
+struct Outcome {
+    bool done = false;
+    std::optional<T> value;
     std::exception_ptr error;
 };
-inline QCoro::Task<Thrown> capture(QCoro::Task<> task) {
+
+template <class T>
+QCoro::Task<> settle(QCoro::Task<T> task, Outcome<T>& outcome, QEventLoop& loop) {
     try {
-        co_await std::move(task);
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+        } else {
+            outcome.value.emplace(co_await std::move(task));
+        }
     } catch (...) {
-        co_return Thrown{std::current_exception()};
+        outcome.error = std::current_exception();
     }
-    co_return Thrown{};
+    outcome.done = true;
+    loop.quit();
 }
+
+template <>
+struct Outcome<void> {
+    bool done = false;
+    std::optional<int> value;
+    std::exception_ptr error;
+};
 }  // namespace detail
 
-// Runs the event loop until the task is done and gives its value, or throws
-// what the task threw.
+// Runs the event loop until the task is done; gives its value or rethrows
+// what it threw. Gives up after `timeout`.
 template <class T>
-T await(QCoro::Task<T>&& task) {
-    auto [value, error] = QCoro::waitFor(detail::capture(std::move(task)));
-    if (error) std::rethrow_exception(error);
-    return std::move(*value);
-}
-inline void await(QCoro::Task<>&& task) {
-    if (auto thrown = QCoro::waitFor(detail::capture(std::move(task))); thrown.error)
-        std::rethrow_exception(thrown.error);
+T await(QCoro::Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    QEventLoop loop;
+    detail::Outcome<T> outcome;
+    detail::settle<T>(std::move(task), outcome, loop);
+    if (!outcome.done) {
+        QTimer::singleShot(timeout, &loop, [&loop] { loop.quit(); });
+        loop.exec();
+    }
+    if (!outcome.done) throw std::runtime_error("the awaited task did not finish in time");
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);
 }
 
 // Runs the event loop until `done` holds or the time runs out; gives `done()`.

@@ -13,6 +13,11 @@ namespace {
 
 // Watches one reply and aborts it when a time-out runs out or its cancel token
 // fires; afterwards `reason` tells why it was aborted.
+//  - connect: from the start of a new connection until its TLS handshake is
+//    done (Qt gives no signal for a plain TCP connect; there the receive
+//    time-out covers the wait);
+//  - send: the longest silence while the body is uploaded;
+//  - receive: the longest silence before and while the answer arrives.
 class ReplyWatch : public QObject {
 public:
     ReplyWatch(QNetworkReply* reply, const HttpRequest& request) : QObject(reply), m_reply(reply) {
@@ -20,16 +25,31 @@ public:
         arm(m_connect, o.connectTimeout, HttpErrorType::connectionTimeout);
         arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
         arm(m_receive, o.receiveTimeout, HttpErrorType::receiveTimeout);
-        startIfSet(m_connect);
+        startIfSet(m_receive);
 
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
+            if (m_reply->url().scheme() == QLatin1String("https")) {
+                m_receive.stop();
+                startIfSet(m_connect);
+            }
+        });
+        connect(reply, &QNetworkReply::encrypted, this, [this] {
+            m_connect.stop();
+            startIfSet(m_receive);
+        });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
             if (sent <= 0) return;
             m_connect.stop();
-            startIfSet(m_send);
+            m_receive.stop();
+            if (sent < total) {
+                startIfSet(m_send);
+            } else {
+                m_send.stop();
+                startIfSet(m_receive);
+            }
         });
-        connect(reply, &QNetworkReply::requestSent, this, [this] { waitForAnswer(); });
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { waitForAnswer(); });
-        connect(reply, &QNetworkReply::downloadProgress, this, [this] { waitForAnswer(); });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { answerArriving(); });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this] { answerArriving(); });
         if (request.cancelToken) {
             if (request.cancelToken->isCancelled()) {
                 QTimer::singleShot(0, this, [this] { abortWith(HttpErrorType::cancel); });
@@ -50,7 +70,7 @@ private:
     static void startIfSet(QTimer& timer) {
         if (timer.interval() > 0) timer.start();
     }
-    void waitForAnswer() {
+    void answerArriving() {
         m_connect.stop();
         m_send.stop();
         startIfSet(m_receive);  // restarts: the receive time-out is the longest silence
@@ -197,8 +217,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     QNetworkRequest out(request.url());
     out.setTransferTimeout(0);  // the watch below applies our own time-outs
     const QByteArray payload = bodyBytes(request, out);
-    for (const auto& [name, value] : request.headers.entries())
-        out.setRawHeader(name.toUtf8(), value.toUtf8());
+    for (const auto& [name, value] : request.headers.entries()) {
+        // A null value would remove the header; an empty one is sent as it is.
+        QByteArray bytes = value.toUtf8();
+        if (bytes.isNull()) bytes = QByteArray("", 0);
+        out.setRawHeader(name.toUtf8(), bytes);
+    }
 
     QNetworkReply* reply = networkManager().sendCustomRequest(out, request.method.toLatin1(), payload);
     auto* watch = new ReplyWatch(reply, request);

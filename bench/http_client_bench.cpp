@@ -1,0 +1,124 @@
+// The interceptor chain's cost beside a bare QNetworkAccessManager: 1,000
+// sequential and 1,000 concurrent GETs against a loopback server.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QCoroNetworkReply>
+
+#include "common/logger.h"
+
+#include "common/http/interceptors.h"
+#include "common/http/network_util.h"
+#include "testing/await.h"
+#include "testing/fake_http_server.h"
+
+namespace {
+
+constexpr int kRequests = 1000;
+
+struct Tokens : common::AuthLocalSource {
+    QCoro::Task<std::optional<QString>> getAccessToken() override { co_return QString("access"); }
+    QCoro::Task<std::optional<QString>> getRefreshToken() override { co_return QString("refresh"); }
+    QCoro::Task<> setTokens(QString, QString) override { co_return; }
+    QCoro::Task<> removeTokens() override { co_return; }
+};
+
+struct NoRefresh : common::TokenRefresher {
+    QCoro::Task<> regenerateAccessToken() override { co_return; }
+    bool lastRefreshSucceeded() const override { return false; }
+};
+
+testing_support::FakeHttpServer& server() {
+    static auto* s = [] {
+        auto* fake = new testing_support::FakeHttpServer;
+        fake->on("GET", "/ping/", testing_support::FakeReply::json(200, common::Json{{"ok", true}}));
+        return fake;
+    }();
+    return *s;
+}
+
+common::HttpClientPtr chainClient() {
+    static auto headers = std::make_shared<common::HeadersInterceptor>();
+    static auto session = std::make_shared<common::AuthSession>();
+    return common::NetworkUtil::buildDio(
+        [](const common::HttpClientPtr& client) {
+            return QList<common::InterceptorPtr>{
+                headers, std::make_shared<common::OrganizationInterceptor>(session),
+                std::make_shared<common::AuthInterceptor>(std::make_shared<NoRefresh>(),
+                                                          std::make_shared<Tokens>(), session, client)};
+        },
+        server().baseUrl());
+}
+
+QCoro::Task<int> chainGet(common::HttpClientPtr client) {
+    const auto answer = co_await client->get("ping/");
+    co_return answer.statusCode;
+}
+
+QCoro::Task<int> bareGet(QUrl url) {
+    QNetworkRequest request(url);
+    request.setRawHeader("app-platform", QByteArray("", 0));
+    request.setRawHeader("Authorization", "Bearer access");
+    QNetworkReply* reply = common::HttpClient::networkManager().get(request);
+    co_await reply;
+    reply->deleteLater();
+    const auto body = reply->readAll();
+    co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() + int(body.size() * 0);
+}
+
+QCoro::Task<int> runAll(std::function<QCoro::Task<int>()> one, bool concurrent) {
+    int ok = 0;
+    if (concurrent) {
+        std::vector<QCoro::Task<int>> tasks;
+        tasks.reserve(kRequests);
+        for (int i = 0; i < kRequests; ++i) tasks.push_back(one());
+        for (auto& t : tasks) ok += (co_await std::move(t)) == 200;
+    } else {
+        for (int i = 0; i < kRequests; ++i) ok += (co_await one()) == 200;
+    }
+    co_return ok;
+}
+
+void run(benchmark::State& state, std::function<QCoro::Task<int>()> one, bool concurrent) {
+    auto quiet = common::setLogSink([](const QString&) {});
+    for (auto _ : state) {
+        const int ok = testing_support::await(runAll(one, concurrent), std::chrono::minutes(5));
+        if (ok != kRequests) state.SkipWithError("a request failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRequests);
+    common::setLogSink(std::move(quiet));
+}
+
+void BM_ChainSequential(benchmark::State& state) {
+    auto client = chainClient();
+    run(state, [client] { return chainGet(client); }, false);
+}
+void BM_BareSequential(benchmark::State& state) {
+    const QUrl url(server().baseUrl() + "ping/");
+    run(state, [url] { return bareGet(url); }, false);
+}
+void BM_ChainConcurrent(benchmark::State& state) {
+    auto client = chainClient();
+    run(state, [client] { return chainGet(client); }, true);
+}
+void BM_BareConcurrent(benchmark::State& state) {
+    const QUrl url(server().baseUrl() + "ping/");
+    run(state, [url] { return bareGet(url); }, true);
+}
+
+BENCHMARK(BM_BareSequential)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChainSequential)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareConcurrent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChainConcurrent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTimer>
+
+#include "common/http/http_client.h"
+#include "common/http/interceptors.h"
+#include "common/http/network_util.h"
+#include "common/repository_guard.h"
+#include "testing/await.h"
+#include "testing/http_errors.h"
+#include "testing/fake_http_server.h"
+#include "testing/log_capture.h"
+
+using namespace common;
+using namespace std::chrono_literals;
+using testing_support::await;
+using testing_support::FakeHttpServer;
+using testing_support::FakeReply;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientPtr client(BaseOptions options = {}) {
+        if (options.baseUrl.isEmpty()) options.baseUrl = server.baseUrl();
+        return HttpClient::create(options);
+    }
+
+    FakeHttpServer server;
+};
+
+// A port on which nothing listens.
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, OnlyTwoHundredsAreSuccess) {
+    const struct {
+        int status;
+        bool ok;
+    } cases[] = {{200, true}, {204, true}, {299, true}, {304, false}, {401, false}, {404, false}, {500, false}};
+    auto http = client();
+    for (const auto& c : cases) {
+        server.on("GET", "/status/", FakeReply::json(c.status, Json{{"status", c.status}}));
+        if (c.ok) {
+            EXPECT_EQ(await(http->get("status/")).statusCode, c.status);
+        } else {
+            const HttpError error = testing_support::httpErrorOf(http->get("status/"));
+            EXPECT_EQ(error.type, HttpErrorType::badResponse) << c.status;
+            EXPECT_EQ(error.statusCode(), c.status);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, AppendsPathsToTheBaseAddressAndSendsJson) {
+    server.on("POST", "/authorization/token/refresh/", [](const testing_support::RecordedRequest& r) {
+        return FakeReply::json(200, Json{{"echo", r.json()}});
+    });
+    auto http = client();
+    const auto answer = await(http->post("authorization/token/refresh/", Json{{"refresh", "r"}, {"a", 1}}));
+    EXPECT_EQ(answer.data["echo"], (Json{{"refresh", "r"}, {"a", 1}}));
+    const auto recorded = server.requestsTo("/authorization/token/refresh/");
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded[0].header("content-type"), "application/json");
+    EXPECT_EQ(server.requests().size(), 1);  // nothing went to a doubled "/"
+}
+
+TEST_F(HttpClientTest, DecodesBodiesByResponseType) {
+    server.on("GET", "/json/", FakeReply::json(200, Json{{"a", 1}}));
+    server.on("GET", "/text/", FakeReply::text(200, "hello"));
+    server.on("GET", "/empty/", FakeReply::empty(200));
+    auto http = client();
+    EXPECT_EQ(await(http->get("json/")).data, (Json{{"a", 1}}));
+    EXPECT_EQ(await(http->get("text/")).data, "hello");
+    EXPECT_TRUE(await(http->get("empty/")).data.is_null());
+
+    HttpRequest plain;
+    plain.path = "json/";
+    plain.responseType = ResponseType::Plain;
+    EXPECT_EQ(await(http->fetch(plain)).data, R"({"a":1})");
+}
+
+TEST_F(HttpClientTest, FailuresWithoutAnAnswer) {
+    {
+        SCOPED_TRACE("connection refused");
+        auto http = client({QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())});
+        const HttpError error = testing_support::httpErrorOf(http->get("x/"));
+        EXPECT_EQ(error.type, HttpErrorType::connectionError);
+        EXPECT_EQ(error.statusCode(), -1);
+        EXPECT_FALSE(error.response);
+    }
+    {
+        SCOPED_TRACE("dropped connection");
+        server.on("GET", "/drop/", FakeReply::dropped());
+        const HttpError error = testing_support::httpErrorOf(client()->get("drop/"));
+        EXPECT_EQ(error.statusCode(), -1);
+        EXPECT_FALSE(error.response);
+    }
+    {
+        SCOPED_TRACE("receive time-out");
+        server.on("GET", "/slow/", FakeReply::json(200, Json::object()).after(2s));
+        BaseOptions options{server.baseUrl()};
+        options.receiveTimeout = 150ms;
+        const HttpError error = testing_support::httpErrorOf(client(options)->get("slow/"));
+        EXPECT_EQ(error.type, HttpErrorType::receiveTimeout);
+        EXPECT_EQ(error.statusCode(), -1);
+    }
+    {
+        SCOPED_TRACE("cancelled");
+        server.on("GET", "/wait/", FakeReply::json(200, Json::object()).after(2s));
+        HttpRequest request;
+        request.path = "wait/";
+        request.cancelToken = std::make_shared<CancelToken>();
+        auto token = request.cancelToken;
+        QTimer::singleShot(50, token.get(), [token] { token->cancel(); });
+        EXPECT_EQ(testing_support::httpErrorOf(client()->fetch(request)).type, HttpErrorType::cancel);
+    }
+}
+
+TEST_F(HttpClientTest, BuilderDefaultsAndLogging) {
+    auto http = NetworkUtil::buildDio({}, server.baseUrl());
+    EXPECT_EQ(http->options().connectTimeout, 15s);
+    EXPECT_EQ(http->options().receiveTimeout, 30s);
+    EXPECT_EQ(http->options().sendTimeout, 30s);
+    ASSERT_EQ(http->interceptors().size(), 1);  // the logging interceptor comes last
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoggingInterceptor>(http->interceptors().last()));
+
+    server.on("POST", "/login/", FakeReply::json(400, Json{{"detail", "wrong password for bob"}}));
+    testing_support::LogCapture log;
+    HttpRequest request;
+    request.method = "POST";
+    request.path = "login/";
+    request.body = Json{{"username", "bob"}, {"password", "hunter2"}};
+    request.headers.set("Authorization", "Bearer secret-token");
+    testing_support::httpErrorOf(http->fetch(request));
+    EXPECT_TRUE(log.contains("--> POST " + server.baseUrl() + "login/"));
+    EXPECT_TRUE(log.contains("<-- error badResponse"));
+    for (const char* secret : {"hunter2", "secret-token", "wrong password"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "common/json.h"
+
+using common::Json;
+namespace json = common::json;
+
+TEST(JsonTextForm, WritesEveryKindAsTheLogsShowIt) {
+    const struct {
+        Json value;
+        const char* text;
+    } cases[] = {
+        {Json(nullptr), "null"},
+        {Json("plain"), "plain"},
+        {Json(42), "42"},
+        {Json(-3), "-3"},
+        {Json(12.0), "12.0"},
+        {Json(1.5), "1.5"},
+        {Json(true), "true"},
+        {Json::array({"a", 1, nullptr}), "[a, 1, null]"},
+        {Json{{"b", 1}, {"a", Json{{"x", Json::array()}}}}, "{b: 1, a: {x: []}}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::jsonTextForm(c.value), c.text) << c.value.dump();
+    EXPECT_EQ(common::jsonTextForm(std::optional<Json>()), "null");
+}
+
+TEST(JsonReaders, RequiredAndOptionalFields) {
+    const Json j = common::parseJson(
+        R"({"s": "text", "n": 12.9, "neg": -2.5, "i": 7, "b": true, "nil": null, "list": ["a", "b"], "bad": ["a", {}]})");
+    EXPECT_EQ(json::requireString(j, "s"), "text");
+    EXPECT_EQ(json::optInt(j, "n"), 12);     // integer part kept
+    EXPECT_EQ(json::optInt(j, "neg"), -2);   // truncated toward zero
+    EXPECT_EQ(json::requireInt(j, "i"), 7);
+    EXPECT_TRUE(json::requireBool(j, "b"));
+    EXPECT_EQ(json::optString(j, "nil"), std::nullopt);
+    EXPECT_EQ(json::optString(j, "missing"), std::nullopt);
+    EXPECT_EQ(json::optStringList(j, "list"), (QList<QString>{"a", "b"}));
+
+    EXPECT_THROW(json::requireString(j, "missing"), common::TypeError);
+    EXPECT_THROW(json::requireString(j, "nil"), common::TypeError);
+    EXPECT_THROW(json::requireString(j, "i"), common::TypeError);   // a number is no text
+    EXPECT_THROW(json::optString(j, "i"), common::TypeError);
+    EXPECT_THROW(json::optBool(j, "s"), common::TypeError);
+    EXPECT_THROW(json::optStringList(j, "bad"), common::TypeError);
+    EXPECT_THROW(json::requireString(Json::array(), "s"), common::TypeError);
+}
+
+TEST(JsonKeys, KeepTheOrderTheyArrivedIn) {
+    const Json j = common::parseJson(R"({"zeta": 1, "alpha": 2, "mid": 3})");
+    QStringList keys;
+    for (const auto& [key, value] : j.items()) keys << QString::fromStdString(key);
+    EXPECT_EQ(keys, (QStringList{"zeta", "alpha", "mid"}));
+}

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "common/logger.h"
+#include "testing/log_capture.h"
+
+TEST(ConsoleLog, CutsLongLinesAndDropsTerminators) {
+    const struct {
+        QString message;
+        QStringList lines;
+    } cases[] = {
+        {QString(1700, u'x'), {QString(800, u'x'), QString(800, u'x'), QString(100, u'x')}},
+        {"a\n\nb", {"a", "b"}},
+        {"", {}},
+        {"one\r\ntwo", {"one", "two"}},
+        {QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c", {"a", "b", "c"}},
+        {QString(800, u'y') + "\n" + QString(801, u'z'), {QString(800, u'y'), QString(800, u'z'), "z"}},
+    };
+    for (const auto& c : cases) {
+        testing_support::LogCapture capture;
+        common::consoleLog(c.message);
+        EXPECT_EQ(capture.lines(), c.lines) << c.message.left(20).toStdString();
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+#include <typeinfo>
+
+#include <QObject>
+#include <QString>
+
+namespace shared {
+
+// The base of every controller. The registry calls onInit when the controller
+// is put (or, for lazy entries, first found), onReady one event-loop tick
+// later, and onClose when it is deleted.
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    explicit Controller(QObject* parent = nullptr) : QObject(parent) {}
+
+    virtual void onInit() {}
+    virtual void onReady() {}
+    virtual void onClose() {}
+
+    bool isInitialized() const { return m_initialized; }
+    bool isClosed() const { return m_closed; }
+
+private:
+    friend class Controllers;
+    bool m_initialized = false;
+    bool m_closed = false;
+};
+
+// find() of a type and tag that nothing is registered under.
+class ControllerNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The registry of live controllers, keyed by type and tag. It owns what it
+// holds; deleting an entry closes the controller and deletes it later on the
+// event loop (so a controller may delete itself from its own callbacks).
+// Permanent entries survive remove() unless it is forced.
+//
+//     auto* c = Controllers::put(std::make_unique<ChatController>(), "chat_42");
+//     Controllers::find<ChatController>("chat_42").refresh();
+//     Controllers::remove<ChatController>("chat_42");
+class Controllers {
+public:
+    template <class T>
+    using Factory = std::function<std::unique_ptr<T>()>;
+
+    // Registers `controller` under T and `tag` and runs its onInit. When an
+    // entry exists already it stays and the new controller is dropped.
+    template <class T>
+    static T* put(std::unique_ptr<T> controller, const QString& tag = {}, bool permanent = false) {
+        return putAs<T, T>(std::move(controller), tag, permanent);
+    }
+
+    // As put, but registered under the interface I that T implements.
+    template <class I, class T>
+    static I* putAs(std::unique_ptr<T> controller, const QString& tag = {}, bool permanent = false) {
+        static_assert(std::is_base_of_v<Controller, T>, "controllers derive from shared::Controller");
+        I* asInterface = controller.get();
+        Controller* raw = controller.release();
+        return static_cast<I*>(insert(key<I>(tag), raw, asInterface, permanent));
+    }
+
+    // Registers a factory; the controller is made and initialised at its first find.
+    template <class T>
+    static void lazyPut(Factory<T> factory, const QString& tag = {}, bool permanent = false) {
+        insertLazy(key<T>(tag),
+                   [factory = std::move(factory)]() -> std::pair<Controller*, void*> {
+                       T* made = factory().release();
+                       return {made, static_cast<void*>(made)};
+                   },
+                   permanent);
+    }
+
+    // The controller under T and `tag`; throws ControllerNotFound.
+    template <class T>
+    static T& find(const QString& tag = {}) {
+        return *static_cast<T*>(lookup(key<T>(tag), typeid(T).name()));
+    }
+
+    template <class T>
+    static bool isRegistered(const QString& tag = {}) {
+        return contains(key<T>(tag));
+    }
+
+    // Closes and deletes the entry. A permanent entry is kept unless `force`.
+    // Returns whether an entry went.
+    template <class T>
+    static bool remove(const QString& tag = {}, bool force = false) {
+        return erase(key<T>(tag), force);
+    }
+
+    // Closes and deletes every entry, permanent ones too.
+    static void reset();
+
+private:
+    struct Key {
+        std::type_index type;
+        QString tag;
+        bool operator<(const Key& o) const {
+            if (type != o.type) return type < o.type;
+            return tag < o.tag;
+        }
+    };
+    template <class T>
+    static Key key(const QString& tag) {
+        return Key{std::type_index(typeid(T)), tag};
+    }
+
+    static void* insert(const Key& key, Controller* controller, void* asType, bool permanent);
+    static void insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make,
+                           bool permanent);
+    static void* lookup(const Key& key, const char* typeName);
+    static bool contains(const Key& key);
+    static bool erase(const Key& key, bool force);
+    static void start(Controller* controller);
+    static void close(Controller* controller);
+};
+
+}  // namespace shared

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <QColor>
+#include <QtGlobal>
+
+namespace shared {
+
+// An opaque or translucent colour from its 0xAARRGGBB value, usable in
+// constant expressions.
+constexpr QColor argb(quint32 value) {
+    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
+                  int((value >> 24) & 0xFF));
+}
+
+struct ColorForeground {
+    QColor s1 = argb(0xFF0B1420);
+    QColor s2 = argb(0xFF3F4A5A);
+    QColor s3 = argb(0xFF5B6675);
+    QColor s4 = argb(0xFF8A95A4);
+    QColor s5 = argb(0xFFB5BCC5);
+};
+
+struct ColorWhite {
+    QColor s1 = argb(0xFFFFFFFF);
+};
+
+struct ColorPrimary {
+    QColor s1 = argb(0xFF0FB16C);
+    QColor s2 = argb(0xFFE2F6ED);
+    QColor s3 = argb(0xFFD1FAE1);
+};
+
+struct ColorRed {
+    QColor s1 = argb(0xFFCF2A2A);
+    QColor s2 = argb(0xFFFF5C33);
+    QColor s3 = argb(0xFFFD6F23);
+    QColor s4 = argb(0xFFFDBA23);
+    QColor s5 = argb(0xFFFD9D23);
+    QColor s6 = argb(0xFFF98E73);
+    QColor s7 = argb(0xFFFD8C22);
+    QColor s8 = argb(0xFFFFD7AE);
+};
+
+struct ColorBrand {
+    QColor s1 = argb(0xFFBED9D7);
+    QColor s2 = argb(0xFF0F766E);
+    QColor s3 = argb(0xFF115E59);
+    QColor s4 = argb(0xFF0D9488);
+    QColor s5 = argb(0xFFE5F4F1);
+    QColor s6 = argb(0xFFEFF6F4);
+    QColor s7 = argb(0xFF0A1F1D);
+    QColor s8 = argb(0xFF0F2B27);
+    QColor s9 = argb(0xFF054C47);
+    QColor s10 = argb(0xFF143E38);
+    QColor s11 = argb(0xFFE6F2F0);
+};
+
+struct ColorBorders {
+    QColor s1 = argb(0xFFD7DCE2);
+    QColor s2 = argb(0xFFE8ECF1);
+    QColor s3 = argb(0xFFEAEEF2);
+    QColor s4 = argb(0xFFE3E8EE);
+};
+
+struct ColorSurfaces {
+    QColor s1 = argb(0xFFFFFFFF);
+    QColor s2 = argb(0xFFF4F6F8);
+    QColor s3 = argb(0xFFF8FAFB);
+    QColor s4 = argb(0xFFF1F5F9);
+    QColor s5 = argb(0xFFF4F8F7);
+};
+
+struct ColorSep {
+    QColor s1 = argb(0xFFECECED);
+    QColor s2 = argb(0xFF8E958E);
+    QColor s3 = argb(0xFFEFEFF0);
+    QColor s4 = argb(0xFF080808);
+};
+
+struct ColorBlue {
+    QColor s1 = argb(0xFF4F4D7B);
+    QColor s2 = argb(0xFF8D8BB6);
+    QColor s3 = argb(0xFF23205A);
+    QColor s4 = argb(0xFFB4B1DE);
+    QColor s5 = argb(0xFFDBE4EF);
+    QColor s6 = argb(0xFF686690);
+};
+
+struct ColorGrey {
+    QColor s100 = argb(0xFFE2E4E2);
+    QColor s200 = argb(0xFFDEE5EE);
+    QColor s300 = argb(0xFFE2E2E4);
+    QColor s400 = argb(0xFFB2B8B1);
+    QColor s500 = argb(0xFF8D8A95);
+    QColor s700 = argb(0xFF4F4B5C);
+    QColor s800 = argb(0xFF3A3D3A);
+    QColor s900 = argb(0xFF242524);
+    QColor s1 = argb(0xFFF8F8F8);
+    QColor s2 = argb(0xFFDFE0E4);
+    QColor s3 = argb(0xFFEBECF0);
+    QColor s4 = argb(0xFF99A5B3);
+    QColor s5 = argb(0xFFD5DDE6);
+    QColor s6 = argb(0xFFD5DDE6);
+    QColor s7 = argb(0xFFF3F4F6);
+};
+
+struct ColorGreen {
+    QColor s1 = argb(0xFF8ACF56);
+};
+
+struct SemanticDanger {
+    QColor s1 = argb(0xFFEF4444);
+    QColor s2 = argb(0xFFB91C1C);
+};
+
+struct ColorBlack {
+    QColor s1 = argb(0xFF000000);
+};
+
+struct SemanticWarning {
+    QColor s1 = argb(0xFFF97316);
+    QColor s2 = argb(0xFFFFEDD5);
+    QColor s3 = argb(0xFFC2410C);
+};
+
+struct SemanticSuccess {
+    QColor s1 = argb(0xFF22C55E);
+    QColor s2 = argb(0xFF15803D);
+};
+
+struct SemanticInfo {
+    QColor s1 = argb(0xFF1E40FF);
+};
+
+// The application's one palette. Every value is a compile-time constant:
+// nothing depends on a theme, the platform, the window or the layout.
+//   label->setStyleSheet(...AppColors::grey.s500...)
+//   painter.fillRect(rect, AppColors::secondary.s2);
+struct AppColors {
+    static constexpr ColorForeground foreground{};
+    static constexpr ColorWhite white{};
+    static constexpr ColorPrimary primary{};
+    static constexpr ColorRed red{};
+    static constexpr ColorBrand secondary{};
+    static constexpr ColorBorders border{};
+    static constexpr ColorSurfaces surface{};
+    static constexpr ColorSep sep{};
+    static constexpr ColorBlue blue{};
+    static constexpr ColorGrey grey{};
+    static constexpr ColorGreen green{};
+    static constexpr SemanticDanger danger{};
+    static constexpr ColorBlack black{};
+    static constexpr SemanticWarning warning{};
+    static constexpr SemanticSuccess success{};
+    static constexpr SemanticInfo info{};
+
+    // Paired getters: each answers with the first member its name spells;
+    // the second part of the name takes no part in the result.
+    static constexpr QColor greyS100BlueS2() { return grey.s100; }
+    static constexpr QColor greyS200Blue() { return grey.s200; }
+    static constexpr QColor greyS300BlueS3() { return grey.s300; }
+    static constexpr QColor greyS400BlueS2() { return grey.s400; }
+    static constexpr QColor greyS500Blue() { return grey.s500; }
+    static constexpr QColor greyS700White() { return grey.s700; }
+    static constexpr QColor greyS800White() { return grey.s800; }
+    static constexpr QColor greyS900Blue() { return grey.s900; }
+    static constexpr QColor greyS1BlueS4() { return grey.s1; }
+    static constexpr QColor whiteBlueS2() { return white.s1; }
+    static constexpr QColor sepBlueS2() { return sep.s1; }
+};
+
+}  // namespace shared

@@ -1,0 +1,71 @@
+#include "shared/framework/app_module.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+#include "common/logger.h"
+#include "shared/framework/translations.h"
+
+namespace shared {
+
+QCoro::Task<> MainSuperAppController::changeLanguageApp(QString code, std::function<void()> onBefore) {
+    auto alive = QPointer<MainSuperAppController>(this);
+    if (onBefore) onBefore();
+    currentLanguage = code.toLower();
+    co_await initCountries();
+    if (!alive) co_return;
+    // The detour through "de" makes the texts reload even when the locale
+    // already was `code`.
+    Translations::instance().setLocale(QStringLiteral("de"), currentLanguage);
+    Translations::instance().setLocale(currentLanguage, currentLanguage);
+}
+
+QCoro::Task<> MainSuperAppController::initCountries() {
+    common::consoleLog(QStringLiteral("initCountries from shared"));
+    // The phone-number platform lists no supported countries on the desktop,
+    // so the country list stays empty.
+    co_return;
+}
+
+void MainSuperAppController::initKeyboardListener() {
+    QObject::disconnect(m_keyboardConnection);
+    if (auto* input = QGuiApplication::inputMethod()) {
+        m_keyboardConnection = connect(input, &QInputMethod::visibleChanged, this,
+                                       [this, input] { isKeyboardVisible.set(input->isVisible()); });
+    }
+}
+
+void MainSuperAppController::onClose() {
+    QObject::disconnect(m_keyboardConnection);
+}
+
+// The first instance stays bound while it lives; only once it has been
+// destroyed does the next read bind to the registration then current.
+ICurrentUserProvider& currentUserProvider() {
+    static ICurrentUserProvider* bound = nullptr;
+    static QPointer<QObject> boundObject;
+    if (!bound || !boundObject) {
+        bound = &Controllers::find<ICurrentUserProvider>();
+        boundObject = dynamic_cast<QObject*>(bound);
+    }
+    return *bound;
+}
+
+MainSuperAppController& mainSuperAppController() {
+    static QPointer<MainSuperAppController> bound;
+    if (!bound) bound = &Controllers::find<MainSuperAppController>();
+    return *bound;
+}
+
+void RootBinding::dependencies() {
+    Controllers::put(std::make_unique<MainSuperAppController>());
+}
+
+void initShared(const std::optional<QString>& storedLanguage) {
+    RootBinding::dependencies();
+    auto& main = Controllers::find<MainSuperAppController>();
+    main.iniCurrentLanguageApp(storedLanguage.value_or(QStringLiteral("en")));
+    Translations::instance().setLocale(main.currentLanguage, main.currentLanguage);
+}
+
+}  // namespace shared

@@ -1,0 +1,102 @@
+#include "shared/framework/controller.h"
+
+#include <map>
+
+#include <QPointer>
+#include <QTimer>
+
+namespace shared {
+
+namespace {
+
+struct Entry {
+    QPointer<Controller> controller;
+    void* asType = nullptr;
+    std::function<std::pair<Controller*, void*>()> make;
+    bool permanent = false;
+};
+
+}  // namespace
+
+// One registry for the process, used on the UI thread only.
+static std::map<std::pair<std::type_index, QString>, Entry>& entries() {
+    static std::map<std::pair<std::type_index, QString>, Entry> map;
+    return map;
+}
+
+static std::pair<std::type_index, QString> mapKey(const std::type_index& type, const QString& tag) {
+    return {type, tag};
+}
+
+void Controllers::start(Controller* controller) {
+    controller->m_initialized = true;
+    controller->onInit();
+    QTimer::singleShot(0, controller, [controller] {
+        if (!controller->m_closed) controller->onReady();
+    });
+}
+
+void Controllers::close(Controller* controller) {
+    if (!controller || controller->m_closed) return;
+    controller->m_closed = true;
+    if (controller->m_initialized) controller->onClose();
+    controller->deleteLater();
+}
+
+void* Controllers::insert(const Key& key, Controller* controller, void* asType, bool permanent) {
+    auto& map = entries();
+    const auto k = mapKey(key.type, key.tag);
+    if (auto it = map.find(k); it != map.end()) {
+        delete controller;
+        return lookup(key, key.type.name());
+    }
+    map.emplace(k, Entry{controller, asType, {}, permanent});
+    start(controller);
+    return asType;
+}
+
+void Controllers::insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make,
+                             bool permanent) {
+    auto& map = entries();
+    const auto k = mapKey(key.type, key.tag);
+    if (map.contains(k)) return;
+    map.emplace(k, Entry{nullptr, nullptr, std::move(make), permanent});
+}
+
+void* Controllers::lookup(const Key& key, const char* typeName) {
+    auto& map = entries();
+    auto it = map.find(mapKey(key.type, key.tag));
+    if (it == map.end())
+        throw ControllerNotFound(std::string("no controller registered for ") + typeName +
+                                 (key.tag.isEmpty() ? "" : " tagged " + key.tag.toStdString()));
+    Entry& entry = it->second;
+    if (!entry.controller && entry.make) {
+        auto [controller, asType] = entry.make();
+        entry.controller = controller;
+        entry.asType = asType;
+        start(controller);
+    }
+    return entry.asType;
+}
+
+bool Controllers::contains(const Key& key) {
+    return entries().contains(mapKey(key.type, key.tag));
+}
+
+bool Controllers::erase(const Key& key, bool force) {
+    auto& map = entries();
+    auto it = map.find(mapKey(key.type, key.tag));
+    if (it == map.end()) return false;
+    if (it->second.permanent && !force) return false;
+    QPointer<Controller> controller = it->second.controller;
+    map.erase(it);
+    close(controller);
+    return true;
+}
+
+void Controllers::reset() {
+    auto map = std::exchange(entries(), {});
+    for (auto& [k, entry] : map) close(entry.controller);
+}
+
+}  // namespace shared

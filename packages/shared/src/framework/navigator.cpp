@@ -1,0 +1,337 @@
+#include "shared/framework/navigator.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace shared {
+
+namespace {
+
+// The ease-out curve of page transitions.
+QEasingCurve easeOut() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+constexpr int kModalMs = 200;
+constexpr int kDialogInset = 24;
+
+// The barrier of a modal route: paints the barrier colour, places the
+// content, closes on a tap outside it (when allowed) and lets a bottom
+// sheet be dragged down.
+class ModalHost : public QWidget {
+public:
+    ModalHost(QWidget* parent, ModalRoute& route, QWidget* content)
+        : QWidget(parent), m_route(route), m_content(content) {
+        setObjectName(route.options().kind == ModalRoute::Kind::Dialog ? QStringLiteral("dialogBarrier")
+                                                                       : QStringLiteral("sheetBarrier"));
+        setFocusPolicy(Qt::StrongFocus);
+        content->setParent(this);
+        content->show();
+    }
+
+    void setProgress(qreal progress) {
+        m_progress = progress;
+        layoutContent();
+        update();
+    }
+    QRect contentRect() const { return m_content ? m_content->geometry() : QRect(); }
+
+    void layoutContent() {
+        if (!m_content) return;
+        const auto& o = m_route.options();
+        const int w = width();
+        const int h = height();
+        if (o.kind == ModalRoute::Kind::Dialog) {
+            int cw = w - 2 * kDialogInset;
+            if (o.maxWidth > 0) cw = std::min(cw, o.maxWidth);
+            cw = std::max(cw, 0);
+            int ch = m_content->hasHeightForWidth() ? m_content->heightForWidth(cw) : m_content->sizeHint().height();
+            ch = std::clamp(ch, 0, std::max(h - 2 * kDialogInset, 0));
+            m_content->setGeometry((w - cw) / 2, (h - ch) / 2, cw, ch);
+        } else {
+            const int cw = o.maxWidth > 0 ? std::min(w, o.maxWidth) : w;
+            int ch = m_content->hasHeightForWidth() ? m_content->heightForWidth(cw) : m_content->sizeHint().height();
+            const int limit = o.isScrollControlled ? h : h * 9 / 16;
+            ch = std::clamp(ch, 0, limit);
+            const int shown = int(ch * m_progress);
+            m_content->setGeometry((w - cw) / 2, h - shown + m_drag, cw, ch);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor c = m_route.options().barrierColor;
+        c.setAlphaF(c.alphaF() * std::clamp(m_progress, 0.0, 1.0));
+        p.fillRect(rect(), c);
+    }
+    void resizeEvent(QResizeEvent*) override { layoutContent(); }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        m_pressInContent = contentRect().contains(e->position().toPoint());
+        m_pressY = e->position().y();
+        m_pressed = true;
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!m_pressed || !m_pressInContent || !draggable()) return;
+        m_drag = std::max(0, int(e->position().y() - m_pressY));
+        layoutContent();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (!m_pressed) return;
+        m_pressed = false;
+        if (m_pressInContent) {
+            if (draggable() && m_drag > contentRect().height() * 0.3) {
+                dismiss();
+                return;
+            }
+            m_drag = 0;
+            layoutContent();
+            return;
+        }
+        if (!contentRect().contains(e->position().toPoint()) && m_route.options().barrierDismissible) dismiss();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && m_route.options().barrierDismissible) {
+            dismiss();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+private:
+    bool draggable() const {
+        return m_route.options().kind == ModalRoute::Kind::BottomSheet && m_route.options().enableDrag;
+    }
+    void dismiss() {
+        if (auto* nav = m_route.navigator(); nav && nav->topRoute() == &m_route) nav->pop();
+    }
+
+    ModalRoute& m_route;
+    QPointer<QWidget> m_content;
+    qreal m_progress = 0.0;
+    int m_drag = 0;
+    qreal m_pressY = 0;
+    bool m_pressed = false;
+    bool m_pressInContent = false;
+};
+
+void runAnimation(QWidget* owner, int ms, qreal from, qreal to, const QEasingCurve& curve,
+                  std::function<void(qreal)> step, std::function<void()> done) {
+    auto* animation = new QVariantAnimation(owner);
+    animation->setDuration(ms);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setEasingCurve(curve);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [step](const QVariant& v) { step(v.toReal()); });
+    QObject::connect(animation, &QVariantAnimation::finished, owner, [done] {
+        if (done) done();
+    });
+    step(from);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace
+
+// ---- Route ----
+
+Route::~Route() {
+    complete({});
+    if (m_widget) m_widget->deleteLater();
+}
+
+// ---- PageRoute ----
+
+PageRoute::PageRoute(QWidget* page, RouteSettings settings) : Route(std::move(settings)), m_page(page) {}
+
+PageRoute::~PageRoute() {
+    if (m_page && !widget()) delete m_page;  // never shown
+}
+
+QWidget* PageRoute::build(QWidget* host) {
+    m_page->setParent(host);
+    m_page->setAutoFillBackground(true);
+    return m_page;
+}
+
+void PageRoute::animateIn() {
+    QWidget* page = widget();
+    auto* effect = new QGraphicsOpacityEffect(page);
+    page->setGraphicsEffect(effect);
+    runAnimation(page, kForwardMs, 0.0, 1.0, easeOut(), [effect](qreal v) { effect->setOpacity(v); },
+                 [page = QPointer<QWidget>(page)] {
+                     if (page) page->setGraphicsEffect(nullptr);
+                 });
+}
+
+void PageRoute::animateOut(std::function<void()> done) {
+    QWidget* page = widget();
+    auto* effect = new QGraphicsOpacityEffect(page);
+    page->setGraphicsEffect(effect);
+    QEasingCurve reverse = easeOut();
+    // The same curve run backwards: opacity = curve(1 - t).
+    runAnimation(page, kReverseMs, 1.0, 0.0, QEasingCurve::Linear,
+                 [effect, reverse](qreal t) { effect->setOpacity(reverse.valueForProgress(t)); }, std::move(done));
+}
+
+// ---- ModalRoute ----
+
+ModalRoute::ModalRoute(QWidget* content, Options options, RouteSettings settings)
+    : Route(std::move(settings)), m_content(content), m_options(options) {}
+
+ModalRoute::~ModalRoute() {
+    if (m_content && !widget()) delete m_content;  // never shown
+}
+
+QWidget* ModalRoute::build(QWidget* host) {
+    return new ModalHost(host, *this, m_content);
+}
+
+void ModalRoute::animateIn() {
+    auto* host = static_cast<ModalHost*>(widget());
+    host->setFocus();
+    runAnimation(host, kModalMs, 0.0, 1.0, easeOut(), [host](qreal v) { host->setProgress(v); }, {});
+}
+
+void ModalRoute::animateOut(std::function<void()> done) {
+    auto* host = static_cast<ModalHost*>(widget());
+    runAnimation(host, kModalMs, 1.0, 0.0, easeOut(), [host](qreal v) { host->setProgress(v); }, std::move(done));
+}
+
+// ---- Navigator ----
+
+Navigator::Navigator(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("navigator"));
+}
+
+Navigator::~Navigator() {
+    // Routes go first, while their widgets (children of this) still exist.
+    auto routes = std::move(m_routes);
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+        if (QWidget* w = (*it)->widget()) {
+            (*it)->m_widget = nullptr;
+            delete w;
+        }
+    }
+}
+
+void Navigator::place(Route& route) {
+    route.m_navigator = this;
+    QWidget* w = route.build(this);
+    route.m_widget = w;
+    w->setGeometry(rect());
+    w->show();
+    w->raise();
+    raiseOverlay();
+    route.animateIn();
+    if (route.isOpaque()) {
+        QTimer::singleShot(PageRoute::kForwardMs + 10, this, [this] { updateVisibility(); });
+    }
+}
+
+QCoro::Task<std::any> Navigator::push(std::unique_ptr<Route> route) {
+    Route* r = route.get();
+    m_routes.push_back(std::move(route));
+    place(*r);
+    auto result = r->result();
+    co_return co_await std::move(result);
+}
+
+QCoro::Task<std::any> Navigator::pushAndRemoveUntil(std::unique_ptr<Route> route,
+                                                    std::function<bool(const Route&)> keep) {
+    Route* r = route.get();
+    std::vector<std::unique_ptr<Route>> removed;
+    while (!m_routes.empty() && !(keep && keep(*m_routes.back()))) {
+        removed.push_back(std::move(m_routes.back()));
+        m_routes.pop_back();
+    }
+    m_routes.push_back(std::move(route));
+    place(*r);
+    for (auto& old : removed) {
+        old->complete({});
+        if (QWidget* w = old->widget()) w->hide();
+    }
+    removed.clear();
+    auto result = r->result();
+    co_return co_await std::move(result);
+}
+
+bool Navigator::pop(std::any result) {
+    if (m_routes.empty()) return false;
+    std::shared_ptr<Route> route(m_routes.back().release());
+    m_routes.pop_back();
+    updateVisibility();
+    route->complete(std::move(result));
+    // The route (and its widget) goes when the exit animation ends.
+    auto holder = std::make_shared<std::shared_ptr<Route>>(route);
+    route->animateOut([holder] { holder->reset(); });
+    return true;
+}
+
+QStringList Navigator::routeNames() const {
+    QStringList names;
+    for (const auto& r : m_routes) names << r->settings().name;
+    return names;
+}
+
+void Navigator::insertOverlay(QWidget* entry) {
+    entry->setParent(this);
+    m_overlay.removeAll(nullptr);
+    m_overlay.append(entry);
+    entry->show();
+    entry->raise();
+}
+
+void Navigator::raiseOverlay() {
+    m_overlay.removeAll(nullptr);
+    for (const auto& entry : m_overlay) entry->raise();
+}
+
+void Navigator::updateVisibility() {
+    bool covered = false;
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        if (QWidget* w = (*it)->widget()) w->setVisible(!covered);
+        if ((*it)->isOpaque()) covered = true;
+    }
+}
+
+void Navigator::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (const auto& r : m_routes)
+        if (QWidget* w = r->widget()) w->setGeometry(rect());
+}
+
+Navigator* Navigator::of(const QWidget* widget) {
+    for (QWidget* w = widget ? const_cast<QWidget*>(widget) : nullptr; w; w = w->parentWidget())
+        if (auto* nav = qobject_cast<Navigator*>(w)) return nav;
+    return nullptr;
+}
+
+Navigator* Navigator::rootOf(const QWidget* widget) {
+    Navigator* root = nullptr;
+    for (Navigator* nav = of(widget); nav; nav = of(nav->parentWidget())) root = nav;
+    return root;
+}
+
+bool isDesktopLayout(const QWidget* context) {
+    if (!context) return false;
+    return context->window()->width() >= 900;
+}
+
+void hideKeyboard(QWidget* context) {
+    Q_UNUSED(context);
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+}
+
+}  // namespace shared

@@ -1,0 +1,112 @@
+#include "shared/framework/translations.h"
+
+#include <stdexcept>
+
+#include <QFile>
+
+#include "common/assets.h"
+#include "common/json.h"
+#include "common/logger.h"
+
+namespace shared {
+
+namespace {
+
+common::Json readObject(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot open " + path.toStdString());
+    auto json = common::Json::parse(file.readAll().toStdString());
+    if (!json.is_object()) throw std::runtime_error(path.toStdString() + " is not a JSON object");
+    return json;
+}
+
+QString what(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+LocalizationLoader& LocalizationLoader::instance() {
+    static LocalizationLoader loader;
+    return loader;
+}
+
+const QStringList& LocalizationLoader::languageCodes() {
+    static const QStringList codes{QStringLiteral("ro"), QStringLiteral("ru"), QStringLiteral("en"),
+                                   QStringLiteral("de")};
+    return codes;
+}
+
+QString LocalizationLoader::fileFor(const QString& code) {
+    return common::assetPath(QStringLiteral("translations/") + code + QStringLiteral(".json"));
+}
+
+QList<std::pair<QString, std::optional<QString>>> LocalizationLoader::load(const QString& language) const {
+    const QString englishPath = fileFor(QStringLiteral("en"));
+    common::Json english = common::Json::object();
+    try {
+        english = readObject(englishPath);
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("get error on localization 1 ") + what(e) + u' ');
+    }
+    common::Json current;
+    try {
+        current = readObject(fileFor(language));
+    } catch (const std::exception& e) {
+        try {
+            current = readObject(englishPath);
+            common::consoleLog(QStringLiteral("get error on localization2 ") + what(e) + u' ');
+        } catch (const std::exception& second) {
+            common::consoleLog(QStringLiteral("get error on localization 3") + what(second) + u' ');
+            current = readObject(englishPath);
+        }
+    }
+    QList<std::pair<QString, std::optional<QString>>> table;
+    table.reserve(qsizetype(english.size()));
+    for (const auto& [key, englishValue] : english.items()) {
+        const auto found = current.find(key);
+        const common::Json& value = found != current.end() ? *found : englishValue;
+        std::optional<QString> text;
+        if (value.is_string()) text = QString::fromStdString(value.get<std::string>());
+        table.append({QString::fromStdString(key), text});
+    }
+    return table;
+}
+
+Translations& Translations::instance() {
+    static Translations translations;
+    return translations;
+}
+
+void Translations::setLocale(const QString& code, const QString& language) {
+    if (m_loaded && code == m_locale.value()) return;
+    QHash<QString, std::optional<QString>> table;
+    try {
+        for (auto& [key, text] : LocalizationLoader::instance().load(language)) table.insert(key, text);
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("translations not loaded ") + QString::fromUtf8(e.what()));
+    }
+    m_table = std::move(table);
+    m_loaded = true;
+    m_locale.update([&code](QString& current) { current = code; });
+}
+
+QString Translations::translate(const QString& key, const QStringList& args) {
+    if (!m_loaded) setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    const auto it = m_table.constFind(key);
+    if (it == m_table.constEnd() || !it->has_value()) {
+        common::consoleLog(QStringLiteral("Localization key [") + key + QStringLiteral("] not found"));
+        return key;
+    }
+    QString text = **it;
+    qsizetype from = 0;
+    for (const QString& arg : args) {
+        const qsizetype at = text.indexOf(QStringLiteral("{}"), from);
+        if (at < 0) break;
+        text.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    return text;
+}
+
+}  // namespace shared

@@ -1,1 +1,0 @@
-// The shared package's sources live in its sub-folders.

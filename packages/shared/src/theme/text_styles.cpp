@@ -1,0 +1,82 @@
+#include "shared/theme/text_styles.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include "common/assets.h"
+#include "common/logger.h"
+
+namespace shared {
+
+namespace {
+
+constexpr qreal kDesignToLogical = 0.8;
+constexpr qreal kDefaultDesignSize = 14;
+
+QString fontFileFor(int weight) {
+    switch (weight) {
+    case 400: return QStringLiteral("fonts/Inter-Regular.otf");
+    case 500: return QStringLiteral("fonts/Inter-Medium.otf");
+    case 600: return QStringLiteral("fonts/Inter-SemiBold.otf");
+    case 700: return QStringLiteral("fonts/Inter-Bold.otf");
+    default: return {};
+    }
+}
+
+qreal logicalDpi() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->logicalDotsPerInchY();
+    return 96.0;
+}
+
+}  // namespace
+
+bool AppFonts::ensureLoaded(int weight) {
+    static QHash<int, bool> loaded;
+    if (loaded.value(weight)) return true;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    const QString relative = fontFileFor(weight);
+    if (relative.isEmpty()) return false;
+    const int id = QFontDatabase::addApplicationFont(common::assetPath(relative));
+    if (id < 0) {
+        common::consoleLog(QStringLiteral("font: could not load %1").arg(relative));
+        return false;
+    }
+    loaded.insert(weight, true);
+    return true;
+}
+
+QFont TextStyle::font() const {
+    QFont result(fontFamily);
+    result.setWeight(QFont::Weight(fontWeight));
+    // Point sizes are converted back through the screen's logical DPI, so the
+    // font keeps its size in logical pixels (with fractions) whatever the
+    // desktop's text-scale setting.
+    result.setPointSizeF(fontSize * 72.0 / logicalDpi());
+    return result;
+}
+
+void TextStyle::applyTo(QWidget* widget) const {
+    if (!widget) return;
+    widget->setFont(font());
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+TextStyle FontFamily::builder(qreal fontSize, const QColor& color) const {
+    AppFonts::ensureLoaded(m_weight);
+    return TextStyle{AppFonts::family, m_weight, fontSize, color};
+}
+
+TextStyle FontFamily::style(const Args& args) const {
+    const qreal size = args.size.value_or(kDefaultDesignSize) * kDesignToLogical;
+    return builder(size, args.color.value_or(AppColors::foreground.s1));
+}
+
+}  // namespace shared

@@ -1,0 +1,91 @@
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include "framework_fixture.h"
+#include "shared/framework/controller.h"
+
+using namespace shared;
+
+namespace {
+
+QStringList g_journal;
+
+class Probe : public Controller {
+public:
+    explicit Probe(QString name = "probe") : m_name(std::move(name)) {}
+    void onInit() override { g_journal << m_name + ".init"; }
+    void onReady() override { g_journal << m_name + ".ready"; }
+    void onClose() override { g_journal << m_name + ".close"; }
+    QString m_name;
+};
+
+class IGreeter {
+public:
+    virtual ~IGreeter() = default;
+    virtual QString greet() const = 0;
+};
+class Greeter : public Controller, public IGreeter {
+public:
+    QString greet() const override { return "hi"; }
+};
+
+}  // namespace
+
+class ControllerRegistry : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        g_journal.clear();
+    }
+};
+
+TEST_F(ControllerRegistry, PutFindByTypeAndTagWithHooksInOrder) {
+    Probe* a = Controllers::put(std::make_unique<Probe>("a"));
+    Probe* b = Controllers::put(std::make_unique<Probe>("b"), "second");
+    EXPECT_EQ(&Controllers::find<Probe>(), a);
+    EXPECT_EQ(&Controllers::find<Probe>("second"), b);
+    EXPECT_EQ(g_journal, (QStringList{"a.init", "b.init"}));  // ready waits one tick
+    testing_support::flushEvents();
+    EXPECT_EQ(g_journal, (QStringList{"a.init", "b.init", "a.ready", "b.ready"}));
+
+    // A second put under the same key keeps the first.
+    EXPECT_EQ(Controllers::put(std::make_unique<Probe>("dup"), "second"), b);
+
+    QPointer<Probe> gone = b;
+    EXPECT_TRUE(Controllers::remove<Probe>("second"));
+    EXPECT_TRUE(b->isClosed());
+    EXPECT_FALSE(Controllers::isRegistered<Probe>("second"));
+    EXPECT_THROW(Controllers::find<Probe>("second"), ControllerNotFound);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(g_journal.contains("b.close"));
+    EXPECT_FALSE(g_journal.contains("dup.init"));
+}
+
+TEST_F(ControllerRegistry, PermanentEntriesNeedForce) {
+    Controllers::put(std::make_unique<Probe>("p"), {}, true);
+    EXPECT_FALSE(Controllers::remove<Probe>());
+    EXPECT_TRUE(Controllers::isRegistered<Probe>());
+    EXPECT_TRUE(Controllers::remove<Probe>({}, true));
+    EXPECT_FALSE(Controllers::isRegistered<Probe>());
+}
+
+TEST_F(ControllerRegistry, LazyEntriesAreMadeAtFirstFind) {
+    int made = 0;
+    Controllers::lazyPut<Probe>([&] {
+        ++made;
+        return std::make_unique<Probe>("lazy");
+    });
+    EXPECT_TRUE(Controllers::isRegistered<Probe>());
+    EXPECT_EQ(made, 0);
+    Probe& first = Controllers::find<Probe>();
+    EXPECT_EQ(&Controllers::find<Probe>(), &first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(g_journal, QStringList{"lazy.init"});
+}
+
+TEST_F(ControllerRegistry, RegistersUnderAnInterface) {
+    Controllers::putAs<IGreeter>(std::make_unique<Greeter>());
+    EXPECT_EQ(Controllers::find<IGreeter>().greet(), "hi");
+    EXPECT_FALSE(Controllers::isRegistered<Greeter>());
+}

@@ -1,0 +1,129 @@
+#include <QDBusConnection>
+#include <gtest/gtest.h>
+
+#include "fake_notification_service.h"
+#include "shared/framework/desktop_notifications.h"
+#include "testing/await.h"
+
+using namespace shared;
+using testing_support::await;
+using testing_support::processEventsUntil;
+
+namespace {
+
+// True when the tests may use the session bus; without one they skip, unless
+// the test script (which starts a private bus) asked for it.
+bool haveBus() {
+    if (QDBusConnection::sessionBus().isConnected()) return true;
+    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
+    return false;
+}
+
+// Runs against the private session bus that the test script starts.
+class Toasts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+        ASSERT_TRUE(service.start());
+    }
+
+    bool startClient(ToastClient& client) {
+        return await(client.initialize(DesktopNotifications::settings(),
+                                       [this](const QString& payload) { clicks << payload; }));
+    }
+
+    FakeNotificationService service;
+    QStringList clicks;
+};
+
+}  // namespace
+
+TEST_F(Toasts, ShowReplaceClickAndCancel) {
+    ToastClient client;
+    ASSERT_TRUE(startClient(client));
+    await(client.show(7, "Ana", "Hello", ToastDetails{{{"Answer", "call:answer:42"}, {"Decline", ""}}}, "chat:42"));
+    ASSERT_EQ(service.shown.size(), 1);
+    const auto first = service.shown[0];
+    EXPECT_EQ(first.appName, "Quorvel");
+    EXPECT_EQ(first.summary, "Ana");
+    EXPECT_EQ(first.body, "Hello");
+    EXPECT_EQ(first.actions, (QStringList{"default", "", "action-0", "Answer", "action-1", "Decline"}));
+
+    service.click(first.id, "default");
+    service.click(first.id, "action-0");
+    service.click(first.id, "action-1");  // no payload: nothing
+    ASSERT_TRUE(processEventsUntil([&] { return clicks.size() == 2; }));
+    testing_support::flushEvents();
+    EXPECT_EQ(clicks, (QStringList{"chat:42", "call:answer:42"}));
+
+    // The same id replaces the shown toast.
+    await(client.show(7, "Ana", "Hello again", {}, "chat:42"));
+    EXPECT_EQ(service.shown[1].replacesId, first.id);
+
+    await(client.cancel(7));
+    ASSERT_TRUE(processEventsUntil([&] { return !service.closed.isEmpty(); }));
+    EXPECT_EQ(service.closed, QList<uint>{first.id});
+}
+
+TEST_F(Toasts, ForgedClickFromAnotherSenderIsIgnored) {
+    ToastClient client;
+    ASSERT_TRUE(startClient(client));
+    await(client.show(1, "Call", "Incoming", {}, "call:open:9"));
+    const uint id = service.shown.last().id;
+
+    QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "forger");
+    ASSERT_TRUE(forger.isConnected());
+    FakeNotificationService::sendActionInvoked(forger, id, "default");
+    // Also sent straight to the program's connection.
+    QDBusMessage direct = QDBusMessage::createTargetedSignal(
+        QDBusConnection::sessionBus().baseService(), "/org/freedesktop/Notifications",
+        "org.freedesktop.Notifications", "ActionInvoked");
+    direct << id << QString("default");
+    forger.send(direct);
+    // A genuine click afterwards shows that deliveries work and the forged one was dropped.
+    service.click(id, "default");
+    ASSERT_TRUE(processEventsUntil([&] { return !clicks.isEmpty(); }));
+    testing_support::flushEvents();
+    EXPECT_EQ(clicks, QStringList{"call:open:9"});
+    QDBusConnection::disconnectFromBus("forger");
+}
+
+TEST_F(Toasts, ProgramClientStartsOnceAndPublishesClicks) {
+    auto first = DesktopNotifications::initialize();
+    auto second = DesktopNotifications::initialize();
+    EXPECT_TRUE(await(std::move(first)));
+    EXPECT_TRUE(await(std::move(second)));
+
+    QStringList seen;
+    auto sub = DesktopNotifications::clicks().listen([&](const QString& p) { seen << p; });
+    const int id = DesktopNotifications::idFor("chat:thread-1");
+    await(DesktopNotifications::plugin().show(id, "T", "B", {}, "chat:thread-1"));
+    service.click(service.shown.last().id, "default");
+    ASSERT_TRUE(processEventsUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen, QStringList{"chat:thread-1"});
+}
+
+TEST(ToastIds, StableAndBelowTwoToThe31) {
+    EXPECT_EQ(DesktopNotifications::idFor("chat:1"), DesktopNotifications::idFor("chat:1"));
+    EXPECT_NE(DesktopNotifications::idFor("chat:1"), DesktopNotifications::idFor("chat:2"));
+    // FNV-1a of the UTF-8 bytes, masked: the same number in every run.
+    EXPECT_EQ(DesktopNotifications::idFor(""), int(0x811C9DC5u & 0x7FFFFFFFu));
+    for (const char* key : {"a", "call:incoming:123", "ünïcode"}) EXPECT_GE(DesktopNotifications::idFor(key), 0);
+}
+
+TEST(ToastClientWithoutService, InitialisationFailsCleanly) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    ToastClient client;
+    EXPECT_THROW(await(client.initialize(DesktopNotifications::settings(), {})), std::runtime_error);
+}
+
+TEST(Permissions, EverythingIsGranted) {
+    DesktopPermissionHandler::registerHandler();
+    auto* handler = DesktopPermissionHandler::instance();
+    ASSERT_NE(handler, nullptr);
+    const auto statuses = await(handler->requestPermissions({Permission::camera, Permission::microphone}));
+    EXPECT_EQ(statuses.size(), 2);
+    EXPECT_EQ(statuses.value(Permission::camera), PermissionStatus::granted);
+    EXPECT_EQ(statuses.value(Permission::microphone), PermissionStatus::granted);
+    EXPECT_FALSE(await(handler->openAppSettings()));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+// Stands in for the desktop's notification service on the test bus: records
+// what it is asked and emits ActionInvoked from its own connection.
+class FakeNotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown {
+        QString appName;
+        uint replacesId;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        uint id;
+    };
+
+    explicit FakeNotificationService(const QString& connectionName = QStringLiteral("fake-notifications"))
+        : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)),
+          m_name(connectionName) {}
+    ~FakeNotificationService() override {
+        m_connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        m_connection.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        QDBusConnection::disconnectFromBus(m_name);
+    }
+
+    bool start() {
+        return m_connection.isConnected() &&
+               m_connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                           QDBusConnection::ExportAllSlots) &&
+               m_connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    // Sends ActionInvoked as the service does when the user clicks.
+    void click(uint id, const QString& actionKey) { sendActionInvoked(m_connection, id, actionKey); }
+
+    static void sendActionInvoked(QDBusConnection& connection, uint id, const QString& actionKey) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                         QStringLiteral("org.freedesktop.Notifications"),
+                                                         QStringLiteral("ActionInvoked"));
+        signal << id << actionKey;
+        connection.send(signal);
+    }
+
+    QList<Shown> shown;
+    QList<uint> closed;
+
+public Q_SLOTS:
+    uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
+        Q_UNUSED(hints);
+        Q_UNUSED(timeout);
+        const uint id = replacesId != 0 ? replacesId : m_nextId++;
+        shown.append(Shown{appName, replacesId, icon, summary, body, actions, id});
+        return id;
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    void CloseNotification(uint id) { closed.append(id); }
+
+private:
+    QDBusConnection m_connection;
+    QString m_name;
+    uint m_nextId = 100;
+};

@@ -1,0 +1,193 @@
+#include <QDateTime>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "framework_fixture.h"
+#include "screenshot.h"
+#include "shared/framework/app_router.h"
+#include "shared/theme/text_styles.h"
+
+using namespace shared;
+using testing_support::processEventsUntil;
+
+namespace {
+
+// Sheet content: a title, a line of text and a button that closes the sheet with "picked".
+QWidget* sheetContent(QPushButton** button = nullptr) {
+    auto* content = new QWidget;
+    content->setObjectName("sheetContent");
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
+    auto* title = new QLabel("Choose a language");
+    TextStyles::bold.style({.size = 20}).applyTo(title);
+    auto* text = new QLabel("The interface texts switch at once. You can change this later in the settings.");
+    text->setWordWrap(true);
+    TextStyles::regular.style({.size = 16}).applyTo(text);
+    auto* pick = new QPushButton("Română");
+    pick->setObjectName("pick");
+    pick->setMinimumHeight(44);
+    QObject::connect(pick, &QPushButton::clicked, pick, [pick] { AppRouter::pop(pick, QString("picked")); });
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addWidget(pick);
+    if (button) *button = pick;
+    return content;
+}
+
+template <class T>
+struct Pending {
+    bool done = false;
+    std::optional<T> value;
+};
+
+template <class T>
+QCoro::Task<> collect(QCoro::Task<std::optional<T>> task, Pending<T>& into) {
+    into.value = co_await std::move(task);
+    into.done = true;
+}
+
+QWidget* findNamed(QWidget* root, const char* name) {
+    return root->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+using Navigation = FrameworkTest;
+
+TEST_F(Navigation, DesktopLayoutStartsAt900) {
+    openWindow(899, 600);
+    EXPECT_FALSE(isDesktopLayout(AppRouter::currentContext()));
+    m_window->resize(900, 600);
+    EXPECT_TRUE(isDesktopLayout(AppRouter::currentContext()));
+    EXPECT_FALSE(isDesktopLayout(nullptr));
+}
+
+TEST_F(Navigation, WideWindowShowsTheSheetAsADialogThatClosesWithItsResult) {
+    Navigator* nav = openWindow(1200, 800);
+    QPushButton* pick = nullptr;
+    Pending<QString> result;
+    collect(AppRouter::showSheet<QString>(sheetContent(&pick), {.backgroundColor = QColor(Qt::red)}), result);
+    QWidget* barrier = findNamed(nav, "dialogBarrier");
+    ASSERT_NE(barrier, nullptr);
+    QWidget* frame = findNamed(barrier, "desktopSheetFrame");
+    ASSERT_NE(frame, nullptr);
+    QTest::qWait(260);
+    EXPECT_EQ(frame->width(), 460);
+    EXPECT_EQ(frame->geometry().left(), (barrier->width() - 460) / 2);
+    const auto* route = dynamic_cast<const ModalRoute*>(nav->topRoute());
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->options().barrierColor, QColor::fromRgba(0x66000000));
+    EXPECT_TRUE(route->options().barrierDismissible);
+    saveScreenshot(m_window.get(), "sheet_dialog_desktop");
+
+    QTest::mouseClick(pick, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return result.done; }));
+    EXPECT_EQ(result.value, "picked");
+    EXPECT_EQ(nav->depth(), 0);
+}
+
+TEST_F(Navigation, BarrierClosesTheDialogOnlyWhenDismissible) {
+    Navigator* nav = openWindow(1000, 700);
+    Pending<QString> kept;
+    collect(AppRouter::showSheet<QString>(sheetContent(), {.isDismissible = false}), kept);
+    QTest::qWait(250);
+    QTest::mouseClick(findNamed(nav, "dialogBarrier"), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(50);
+    EXPECT_FALSE(kept.done);
+    nav->pop();
+    ASSERT_TRUE(processEventsUntil([&] { return kept.done; }));
+
+    Pending<QString> dismissed;
+    collect(AppRouter::showSheet<QString>(sheetContent(), {.barrierColor = QColor::fromRgba(0x73101828)}), dismissed);
+    QTest::qWait(250);
+    QWidget* barrier = nav->findChildren<QWidget*>("dialogBarrier").last();
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(processEventsUntil([&] { return dismissed.done; }));
+    EXPECT_EQ(dismissed.value, std::nullopt);
+}
+
+TEST_F(Navigation, NarrowWindowShowsABottomSheet) {
+    Navigator* nav = openWindow(420, 760);
+    Pending<QString> result;
+    collect(AppRouter::showSheet<QString>(sheetContent()), result);
+    QTest::qWait(260);
+    QWidget* barrier = findNamed(nav, "sheetBarrier");
+    ASSERT_NE(barrier, nullptr);
+    QWidget* content = findNamed(barrier, "bottomSheetFrame");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->width(), 420);
+    EXPECT_EQ(content->geometry().bottom(), barrier->height() - 1);
+    saveScreenshot(m_window.get(), "sheet_bottom_narrow");
+
+    // Dragged down far enough, the sheet closes without a result.
+    const QPoint start = content->geometry().center();
+    QTest::mousePress(barrier, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, start + QPoint(0, 200), barrier->mapToGlobal(start + QPoint(0, 200)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(barrier, &move);
+    QTest::mouseRelease(barrier, Qt::LeftButton, {}, start + QPoint(0, 200));
+    ASSERT_TRUE(processEventsUntil([&] { return result.done; }));
+    EXPECT_EQ(result.value, std::nullopt);
+}
+
+TEST_F(Navigation, PushedPagesFadeAndReturnTheirResult) {
+    Navigator* nav = openWindow(800, 600);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    Pending<int> result;
+    auto* page = new QLabel("page");
+    collect(AppRouter::pushSlideRight<int>(page), result);
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_EQ(nav->depth(), 1);
+    const qint64 name = nav->topRoute()->settings().name.toLongLong();
+    EXPECT_GE(name, before);
+    EXPECT_LE(name, after);
+
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(effect->opacity(), 1.0);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(processEventsUntil([&] { return page->graphicsEffect() == nullptr; }));
+    EXPECT_GE(clock.elapsed(), PageRoute::kForwardMs - 20);
+
+    nav->pop(42);
+    ASSERT_TRUE(processEventsUntil([&] { return result.done; }));
+    EXPECT_EQ(result.value, 42);
+}
+
+TEST_F(Navigation, RemoveUntilDropsTheRoutesBelowUntilThePredicateHolds) {
+    Navigator* nav = openWindow(800, 600);
+    Pending<int> home, a, b;
+    collect(AppRouter::pushSlideRight<int>(new QLabel("home"), {.pageName = "home"}), home);
+    collect(AppRouter::pushSlideRight<int>(new QLabel("a"), {.pageName = "a"}), a);
+    collect(AppRouter::pushSlideRight<int>(new QLabel("b"), {.pageName = "b"}), b);
+    Pending<int> top;
+    collect(AppRouter::pushSlideRight<int>(
+                new QLabel("top"),
+                {.pageName = "top", .predicate = [](const Route& r) { return r.settings().name == "home"; },
+                 .removeUntil = true}),
+            top);
+    EXPECT_EQ(nav->routeNames(), (QStringList{"home", "top"}));
+    ASSERT_TRUE(processEventsUntil([&] { return a.done && b.done; }));
+    EXPECT_FALSE(home.done);
+    // Closing the window ends the routes still open.
+    AppRouter::setNavigator(nullptr);
+    m_window.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return home.done && top.done; }));
+}
+
+TEST_F(Navigation, WithoutANavigatorNothingOpens) {
+    Pending<int> pushed;
+    collect(AppRouter::pushSlideRight<int>(new QLabel("x")), pushed);
+    EXPECT_TRUE(pushed.done);
+    Pending<QString> sheet;
+    collect(AppRouter::showSheet<QString>(sheetContent()), sheet);
+    EXPECT_TRUE(sheet.done);
+    AppRouter::showSnackBar(nullptr, QString("hello"));
+    EXPECT_EQ(TopSnackBar::current(), nullptr);
+}
