@@ -22,8 +22,8 @@ QCoro::Task<> configureSuperDataDependencies(ServiceLocator& locator, QString st
     locator.registerLazySingleton<TemplatesDataService>(
         [](ServiceLocator&) { return make_shared<TemplatesDataServiceImpl>(); });
 
-    auto store = co_await (storeDirectory.isEmpty() ? DataModule::asyncCreateStore()
-                                                    : DataModule::asyncCreateStore(storeDirectory));
+    if (storeDirectory.isEmpty()) storeDirectory = store::Store::defaultDirectory(kSuperAppStoreName);
+    auto store = co_await DataModule::asyncCreateStore(storeDirectory);
     locator.registerSingleton<store::Store>(store, kSuperAppStore);
 
     locator.registerLazySingleton<OrganizationSettingsApiService>([](ServiceLocator& l) {
