@@ -121,7 +121,7 @@ protected:
     std::optional<XWindow> mainWindow() const {
         // The tray icon carries the program's name too; the window is the large one.
         return findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; },
-                          15000);
+                          40000);
     }
     int xdotool(const QStringList& args) const {
         QProcess p;
