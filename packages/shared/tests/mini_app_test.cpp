@@ -13,6 +13,7 @@
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
 #include "shared/widgets/scaffolds/mini_app_scaffolds.h"
+#include "widgets/widget_parts.h"
 
 using namespace shared;
 
@@ -303,8 +304,9 @@ TEST_F(MiniAppTest, SmallPiecesFollowTheirRules) {
     EXPECT_EQ(seeAll, 1);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(closes, 1);
-    auto* darkTitle = page.findChildren<MiniAppNavBarWidget*>()[1]->titleLabel();
-    EXPECT_TRUE(darkTitle->text().endsWith(QChar(0x2026)));
+    auto* darkTitle =
+        static_cast<widget_parts::ElidedLabel*>(page.findChildren<MiniAppNavBarWidget*>()[1]->titleLabel());
+    EXPECT_TRUE(darkTitle->shownText().endsWith(QChar(0x2026)));
     saveScreenshot(&page, QStringLiteral("mini_app_scaffold"));
 }
 

@@ -73,6 +73,28 @@ void DecoratedBox::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(inner, r, r);
 }
 
+ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QLabel(parent), m_full(std::move(text)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(m_full);
+}
+
+QString ElidedLabel::shownText() const {
+    return fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+}
+
+QSize ElidedLabel::sizeHint() const {
+    const QFontMetrics fm = fontMetrics();
+    return {fm.horizontalAdvance(m_full) + 1, fm.height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, fontMetrics().height()}; }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), int(alignment()), shownText());
+}
+
 QLabel* styledLabel(const QString& text, const TextStyle& style, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     style.applyTo(label);

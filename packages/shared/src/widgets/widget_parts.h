@@ -51,6 +51,25 @@ private:
     Decoration m_decoration;
 };
 
+// One line of text cut with an ellipsis when it is wider than the label; its
+// size hint is the whole text's.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    ElidedLabel(QString text, QWidget* parent = nullptr);
+    const QString& fullText() const { return m_full; }
+    // The text as painted now.
+    QString shownText() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_full;
+};
+
 // A label in one text style.
 QLabel* styledLabel(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
 

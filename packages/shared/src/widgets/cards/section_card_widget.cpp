@@ -29,13 +29,10 @@ SectionCardWidget::SectionCardWidget(QList<QWidget*> children, std::optional<QSt
         const int pad = int(units::h(14));
         row->setContentsMargins(pad, pad, pad, pad + 1);
         row->setSpacing(0);
-        auto* t = widget_parts::styledLabel(*title, TextStyles::bold.style(AppColors::foreground.s1, 17), m_header);
+        auto* t = new widget_parts::ElidedLabel(*title, m_header);  // yields room first
+        TextStyles::bold.style(AppColors::foreground.s1, 17).applyTo(t);
         t->setObjectName(QStringLiteral("sectionCardTitle"));
-        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // yields room first
-        t->setMinimumWidth(0);
-        const QString full = *title;
-        t->setToolTip(full);
-        row->addWidget(t, 1, Qt::AlignBaseline);
+        row->addWidget(t, 0, Qt::AlignBaseline);
         if (count) {
             row->addSpacing(int(units::w(8)));
             auto* c = widget_parts::styledLabel(QString::number(*count),
@@ -43,6 +40,7 @@ SectionCardWidget::SectionCardWidget(QList<QWidget*> children, std::optional<QSt
             c->setObjectName(QStringLiteral("sectionCardCount"));
             row->addWidget(c, 0, Qt::AlignBaseline);
         }
+        row->addStretch(1);
         column->addWidget(m_header);
     }
     for (QWidget* child : children) {
@@ -56,11 +54,6 @@ void SectionCardWidget::resizeEvent(QResizeEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), r, r);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
-    if (auto* title = findChild<QLabel*>(QStringLiteral("sectionCardTitle"))) {
-        // One line, cut with an ellipsis.
-        const QString full = title->toolTip();
-        title->setText(title->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, title->width())));
-    }
 }
 
 void SectionCardWidget::paintEvent(QPaintEvent*) {

@@ -129,6 +129,27 @@ void SupportRowWidget::paintEvent(QPaintEvent*) {
 
 // ---- CurrentUserRowWidget ----
 
+namespace {
+// The grey initials circle shown while the user has no photo.
+class InitialsPlaceholder : public widget_parts::DecoratedBox {
+public:
+    InitialsPlaceholder(const QString& name, qreal side, QWidget* parent)
+        : DecoratedBox({.fill = AppColors::grey.s2, .radius = side / 2}, parent), m_side(side) {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* label = widget_parts::styledLabel(UserAvatarWidget::initials(name),
+                                                TextStyles::bold.style(AppColors::foreground.s1, 28), this);
+        label->setObjectName(QStringLiteral("currentUserInitials"));
+        label->setAlignment(Qt::AlignCenter);
+        l->addWidget(label);
+    }
+    QSize sizeHint() const override { return QSizeF(m_side, m_side).toSize(); }
+
+private:
+    qreal m_side;
+};
+}  // namespace
+
 CurrentUserRowWidget::CurrentUserRowWidget(CurrentUserRowViewItem item, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("currentUserRow"));
     auto* row = new QHBoxLayout(this);
@@ -141,16 +162,7 @@ CurrentUserRowWidget::CurrentUserRowWidget(CurrentUserRowViewItem item, QWidget*
     image.width = side;
     image.height = side;
     image.placeholder = [name, side](QWidget* parent) -> QWidget* {
-        // Initials on grey 0xFFDFE0E4, bold 28 foreground.
-        auto* box = new widget_parts::DecoratedBox({.fill = AppColors::grey.s2, .radius = side / 2}, parent);
-        auto* l = new QVBoxLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        auto* label = widget_parts::styledLabel(UserAvatarWidget::initials(name),
-                                                TextStyles::bold.style(AppColors::foreground.s1, 28), box);
-        label->setObjectName(QStringLiteral("currentUserInitials"));
-        label->setAlignment(Qt::AlignCenter);
-        l->addWidget(label);
-        return box;
+        return new InitialsPlaceholder(name, side, parent);
     };
     auto* avatar = new CustomNetworkImageWidget(image, this);
     avatar->setFixedSize(QSizeF(side, side).toSize());

@@ -90,10 +90,9 @@ MiniAppNavBarWidget::MiniAppNavBarWidget(MiniAppNavBarArgs args, QWidget* parent
     if (args.icon) tl->addWidget(args.icon, 0, Qt::AlignCenter);
     row->addWidget(tile);
     row->addSpacing(int(units::w(8)));
-    m_title = widget_parts::styledLabel(args.title, titleStyle(args.dark), this);
+    m_title = new widget_parts::ElidedLabel(args.title, this);
+    titleStyle(args.dark).applyTo(m_title);
     m_title->setObjectName(QStringLiteral("miniAppNavBarTitle"));
-    m_title->setMinimumWidth(0);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_title, 1);
     row->addSpacing(int(units::w(8)));
     for (QWidget* action : args.actions) {
@@ -102,17 +101,9 @@ MiniAppNavBarWidget::MiniAppNavBarWidget(MiniAppNavBarArgs args, QWidget* parent
         row->addSpacing(int(units::w(8)));
     }
     row->addWidget(makeMiniAppCloseButton(std::move(args.onClose), args.dark, this));
-    // One line, cut with an ellipsis when too long.
-    m_title->setProperty("fullText", args.title);
-    m_title->installEventFilter(this);
 }
 
-void MiniAppNavBarWidget::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), m_background);
-    const QString full = m_title->property("fullText").toString();
-    const QString elided = m_title->fontMetrics().elidedText(full, Qt::ElideRight, m_title->width());
-    if (m_title->text() != elided) m_title->setText(elided);
-}
+void MiniAppNavBarWidget::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), m_background); }
 
 MiniAppDetailNavBarWidget::MiniAppDetailNavBarWidget(QString title, std::function<void()> onBack, QColor background,
                                                      QWidget* parent)
@@ -124,18 +115,12 @@ MiniAppDetailNavBarWidget::MiniAppDetailNavBarWidget(QString title, std::functio
     row->setSpacing(0);
     row->addWidget(new AppNavBarBackButton(std::move(onBack), Qt::white, this));
     row->addSpacing(int(units::w(12)));
-    m_title = widget_parts::styledLabel(title, TextStyles::bold.style(AppColors::foreground.s1, 18), this);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setProperty("fullText", title);
+    m_title = new widget_parts::ElidedLabel(title, this);
+    TextStyles::bold.style(AppColors::foreground.s1, 18).applyTo(m_title);
     row->addWidget(m_title, 1);
 }
 
-void MiniAppDetailNavBarWidget::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), m_background);
-    const QString full = m_title->property("fullText").toString();
-    const QString elided = m_title->fontMetrics().elidedText(full, Qt::ElideRight, m_title->width());
-    if (m_title->text() != elided) m_title->setText(elided);
-}
+void MiniAppDetailNavBarWidget::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), m_background); }
 
 QWidget* makeMiniAppBackButton(std::function<void()> onBack, QWidget* parent) {
     auto* wrap = new QWidget(parent);

@@ -37,6 +37,7 @@ public:
     static TextStyle titleStyle(bool dark);
     static qreal preferredHeight();  // 56h
 
+    // The title as shown: one line, cut with an ellipsis.
     QLabel* titleLabel() const { return m_title; }
 
 protected:
