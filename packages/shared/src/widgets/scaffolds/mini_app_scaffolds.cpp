@@ -156,6 +156,19 @@ QWidget* adoptHeader(QWidget* page, QVBoxLayout* layout, QWidget* oldBand, const
     return band;
 }
 
+// The column of the paged pages: the pinned band of the header sections, when
+// there are any, above whatever the page adds.
+QVBoxLayout* pagedColumn(QWidget* page, const QList<QWidget*>& header, qreal gap, QWidget*& band) {
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    if (!header.isEmpty()) {
+        band = pinnedHeader(header, gap, page);
+        l->addWidget(band);
+    }
+    return l;
+}
+
 }  // namespace
 
 // ---- MiniAppScrollPage ----
@@ -321,13 +334,7 @@ void MiniAppPagedView::wheelEvent(QWheelEvent* event) {
 MiniAppPagedScrollPage::MiniAppPagedScrollPage(MiniAppPagedScrollArgs args, QWidget* parent)
     : QWidget(parent), m_args(std::move(args)) {
     setObjectName(QStringLiteral("miniAppPagedScrollPage"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    if (!m_args.header.isEmpty()) {
-        m_band = pinnedHeader(m_args.header, m_args.gap, this);
-        l->addWidget(m_band);
-    }
+    QVBoxLayout* l = pagedColumn(this, m_args.header, m_args.gap, m_band);
     QList<QWidget*> pages;
     for (int i = 0; i < m_args.pageCount; ++i) {
         QList<QWidget*> sections = m_args.pageSections ? m_args.pageSections(this, i) : QList<QWidget*>{};
@@ -355,13 +362,7 @@ void MiniAppPagedScrollPage::showEvent(QShowEvent*) {
 
 MiniAppBoardPage::MiniAppBoardPage(MiniAppBoardArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
     setObjectName(QStringLiteral("miniAppBoardPage"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    if (!m_args.header.isEmpty()) {
-        m_band = pinnedHeader(m_args.header, m_args.gap, this);
-        l->addWidget(m_band);
-    }
+    QVBoxLayout* l = pagedColumn(this, m_args.header, m_args.gap, m_band);
     const QMargins insets = mini_app::bodyPadding(false, m_args.gap);
     QList<QWidget*> columns;
     for (int i = 0; i < m_args.columnCount; ++i) {
