@@ -81,6 +81,18 @@ TEST(MiniAppLayoutRules, BoardStripShowsProgressUpToTheCurrentColumn) {
     EXPECT_EQ(strip.findChild<QLabel*>("stripTitle")->text(), "Doing");
     QTest::mouseClick(strip.segments()[3], Qt::LeftButton, {}, QPoint(1, 1));  // the padding counts
     EXPECT_EQ(picked, QList<int>{3});
+
+    strip.setCurrent(3);
+    EXPECT_EQ(strip.positionText(), "4/5");
+    EXPECT_EQ(strip.findChild<QLabel*>("stripTitle")->text(), "Done");
+    EXPECT_EQ(strip.segmentLook(3), Look(6, colors[3]));
+    waitMs(100);
+    const qreal midway = strip.shownLook(3).first;
+    EXPECT_GT(midway, 4);
+    EXPECT_LT(midway, 6);
+    waitMs(200);
+    EXPECT_EQ(strip.shownLook(3), Look(6, colors[3]));
+    EXPECT_EQ(strip.shownLook(1).first, 4);
 }
 
 class MiniAppTest : public FrameworkTest {};

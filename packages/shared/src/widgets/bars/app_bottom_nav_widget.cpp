@@ -172,6 +172,7 @@ void BottomNavTab::rebuildIcon() {
         badge->show();
         badge->raise();
     }
+    placeChildren();
     updateGeometry();
     update();
 }
@@ -233,6 +234,23 @@ void BottomNavTab::paintEvent(QPaintEvent*) {
     }
     const QSizeF icon = iconSize();
     const QPointF iconAt(units::h(m_sidePadding), (box.height() - icon.height()) / 2);
+    if (m_growth <= 0) return;
+    const TextStyle style = labelStyle();
+    QColor color = style.color;
+    color.setAlphaF(m_growth);
+    p.setFont(style.font());
+    p.setPen(color);
+    const qreal x = iconAt.x() + icon.width() + units::h(8);
+    p.setClipRect(QRectF(x, 0, box.width() - x - units::h(m_sidePadding) + 1, box.height()));
+    p.drawText(QRectF(x, 0, box.width(), box.height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+}
+
+void BottomNavTab::resizeEvent(QResizeEvent*) { placeChildren(); }
+
+void BottomNavTab::placeChildren() {
+    const QRectF box = QRectF(rect());
+    const QSizeF icon = iconSize();
+    const QPointF iconAt(units::h(m_sidePadding), (box.height() - icon.height()) / 2);
     m_icon->setGeometry(QRectF(iconAt, icon).toRect());
     for (QObject* child : children()) {
         if (auto* badge = dynamic_cast<BadgeOverlay*>(child)) {
@@ -246,15 +264,6 @@ void BottomNavTab::paintEvent(QPaintEvent*) {
             badge->setGeometry(overlay.toAlignedRect());
         }
     }
-    if (m_growth <= 0) return;
-    const TextStyle style = labelStyle();
-    QColor color = style.color;
-    color.setAlphaF(m_growth);
-    p.setFont(style.font());
-    p.setPen(color);
-    const qreal x = iconAt.x() + icon.width() + units::h(8);
-    p.setClipRect(QRectF(x, 0, box.width() - x - units::h(m_sidePadding) + 1, box.height()));
-    p.drawText(QRectF(x, 0, box.width(), box.height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }
 
 void BottomNavTab::mouseReleaseEvent(QMouseEvent* event) {

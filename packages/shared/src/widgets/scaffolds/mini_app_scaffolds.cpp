@@ -396,6 +396,25 @@ public:
     }
     std::function<void()> onTap;
 
+    // Moves to `look` over 220 ms.
+    void animateTo(std::pair<qreal, QColor> look) {
+        const auto from = m_look;
+        if (from == look) return;
+        QPointer<Segment> self(this);
+        widget_parts::animate(this, 0, 1, 220, QEasingCurve::Linear, [self, from, look](qreal t) {
+            if (!self) return;
+            const auto mix = [t](qreal a, qreal b) { return a + (b - a) * t; };
+            self->m_look = {mix(from.first, look.first),
+                            QColor::fromRgbF(float(mix(from.second.redF(), look.second.redF())),
+                                             float(mix(from.second.greenF(), look.second.greenF())),
+                                             float(mix(from.second.blueF(), look.second.blueF())),
+                                             float(mix(from.second.alphaF(), look.second.alphaF())))};
+            if (t >= 1) self->m_look = look;
+            self->update();
+        });
+    }
+    const std::pair<qreal, QColor>& look() const { return m_look; }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -434,15 +453,27 @@ MiniAppBoardStrip::MiniAppBoardStrip(MiniAppBoardStripArgs args, QWidget* parent
     }
     row->addLayout(segs, 1);
     row->addSpacing(int(units::w(12)));
-    auto* title = new QLabel(m_args.titles.value(m_args.current), this);
-    title->setObjectName(QStringLiteral("stripTitle"));
-    MiniAppText::small({.color = MiniAppColors::ink, .weight = 700}).applyTo(title);
-    row->addWidget(title);
+    m_title = new QLabel(m_args.titles.value(m_args.current), this);
+    m_title->setObjectName(QStringLiteral("stripTitle"));
+    MiniAppText::small({.color = MiniAppColors::ink, .weight = 700}).applyTo(m_title);
+    row->addWidget(m_title);
     row->addSpacing(int(units::w(6)));
-    auto* position = new QLabel(positionText(), this);
-    position->setObjectName(QStringLiteral("stripPosition"));
-    MiniAppText::tiny({.weight = 500}).applyTo(position);
-    row->addWidget(position);
+    m_position = new QLabel(positionText(), this);
+    m_position->setObjectName(QStringLiteral("stripPosition"));
+    MiniAppText::tiny({.weight = 500}).applyTo(m_position);
+    row->addWidget(m_position);
+}
+
+void MiniAppBoardStrip::setCurrent(int current) {
+    if (current == m_args.current) return;
+    m_args.current = current;
+    for (int i = 0; i < m_segments.size(); ++i) static_cast<Segment*>(m_segments[i])->animateTo(segmentLook(i));
+    m_title->setText(m_args.titles.value(current));
+    m_position->setText(positionText());
+}
+
+std::pair<qreal, QColor> MiniAppBoardStrip::shownLook(int index) const {
+    return static_cast<const Segment*>(m_segments.value(index))->look();
 }
 
 std::pair<qreal, QColor> MiniAppBoardStrip::segmentLook(int i) const {

@@ -144,10 +144,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void rebuildIcon();
+    void placeChildren();
     QSizeF iconSize() const;
 
     AppBottomNavItem m_item;

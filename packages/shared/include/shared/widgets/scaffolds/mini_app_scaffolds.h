@@ -9,6 +9,7 @@
 
 #include "shared/framework/rx.h"
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -198,10 +199,16 @@ public:
     std::pair<qreal, QColor> segmentLook(int index) const;
     QString positionText() const;
     QList<QWidget*> segments() const { return m_segments; }
+    // Shows another column: heights and colours move over 220 ms.
+    void setCurrent(int current);
+    // Segment i's bar as painted now (mid-animation included).
+    std::pair<qreal, QColor> shownLook(int index) const;
 
 private:
     MiniAppBoardStripArgs m_args;
     QList<QWidget*> m_segments;
+    QLabel* m_title = nullptr;
+    QLabel* m_position = nullptr;
 };
 
 }  // namespace shared
