@@ -50,7 +50,10 @@ bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
         }
         return false;
     }
-    if (!isMainFrame) return true;  // frames of the page itself
+    // Frames inside the page may also hold the page's own blank, data and blob
+    // documents; every other address follows the same policy as the page.
+    static const QStringList ownDocuments{QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob")};
+    if (!isMainFrame && ownDocuments.contains(url.scheme().toLower())) return true;
     if (!WebAddressPolicy::isAllowed(url)) {
         common::consoleLog(QStringLiteral("web view refused ") + WebAddressPolicy::forLog(url));
         emit refused(url);
