@@ -1,6 +1,7 @@
 #include "web_view/web_view_page.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ TEST(WebViewPageTest, RefusesAFileAddressAndLoadsNothing) {
 // The real web view: a page on 127.0.0.1 reached through a redirect, shown,
 // with a link to another site handed to the system browser.
 TEST(WebViewPageTest, ShowsALoopbackPageFollowsRedirectsAndSendsOtherSitesOutside) {
+    EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "the web view runs on the private X server";
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
     WebAddressPolicy::setAllowLoopbackHttp(true);
     auto launcher = std::make_shared<RecordingLauncher>();
