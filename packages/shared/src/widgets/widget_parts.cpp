@@ -1,0 +1,145 @@
+#include "widgets/widget_parts.h"
+
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVariantAnimation>
+
+namespace shared::widget_parts {
+
+PressArea::PressArea(std::function<void()> onPress, QWidget* parent)
+    : QWidget(parent), m_onPress(std::move(onPress)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PressArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_down = true;
+    event->accept();
+}
+
+void PressArea::mouseReleaseEvent(QMouseEvent* event) {
+    const bool inside = rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && m_down && inside && m_onPress) {
+        m_down = false;
+        m_onPress();
+        return;
+    }
+    m_down = false;
+}
+
+void PressArea::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_onPress) m_onPress();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+DecoratedBox::DecoratedBox(Decoration decoration, QWidget* parent)
+    : QWidget(parent), m_decoration(decoration) {}
+
+void DecoratedBox::setDecoration(const Decoration& decoration) {
+    m_decoration = decoration;
+    update();
+}
+
+void DecoratedBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal bw = m_decoration.borderWidth;
+    const QRectF box = QRectF(rect());
+    const qreal radius = std::min(m_decoration.radius, std::min(box.width(), box.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    p.fillPath(path, m_decoration.fill);
+    if (bw <= 0 || m_decoration.border.alpha() == 0) return;
+    if (m_decoration.borderBottomOnly) {
+        p.fillRect(QRectF(0, box.height() - bw, box.width(), bw), m_decoration.border);
+        return;
+    }
+    const QRectF inner = box.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
+    const qreal r = std::max<qreal>(0, radius - bw / 2);
+    p.setPen(QPen(m_decoration.border, bw));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(inner, r, r);
+}
+
+ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QLabel(parent), m_full(std::move(text)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(m_full);
+}
+
+QString ElidedLabel::shownText() const {
+    return fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+}
+
+QSize ElidedLabel::sizeHint() const {
+    const QFontMetrics fm = fontMetrics();
+    return {fm.horizontalAdvance(m_full) + 1, fm.height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, fontMetrics().height()}; }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), int(alignment()), shownText());
+}
+
+QLabel* styledLabel(const QString& text, const TextStyle& style, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    style.applyTo(label);
+    return label;
+}
+
+void clearLayout(QBoxLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (auto* inner = qobject_cast<QBoxLayout*>(item->layout())) clearLayout(inner);
+        delete item;
+    }
+}
+
+QVariantAnimation* animate(QObject* owner, qreal from, qreal to, int durationMs, QEasingCurve curve,
+                           std::function<void(qreal)> apply) {
+    auto* anim = new QVariantAnimation(owner);
+    anim->setStartValue(from);
+    anim->setEndValue(to);
+    anim->setDuration(durationMs);
+    anim->setEasingCurve(curve);
+    QObject::connect(anim, &QVariantAnimation::valueChanged, owner,
+                     [apply = std::move(apply)](const QVariant& v) { apply(v.toReal()); });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    return anim;
+}
+
+void slideFadeIn(QWidget* widget, QPoint offset, int durationMs, QEasingCurve curve) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    QPointer<QWidget> guard(widget);
+    animate(widget, 0, 1, durationMs, curve, [guard, effect, offset](qreal t) {
+        if (!guard) return;
+        effect->setOpacity(t);
+        if (t >= 1) guard->setGraphicsEffect(nullptr);
+        guard->setContentsMargins(0, 0, 0, 0);
+        // The slide: the content starts `offset` away and moves home.
+        const QPoint at = offset * (1 - t);
+        guard->setContentsMargins(std::max(0, at.x()), std::max(0, at.y()), std::max(0, -at.x()),
+                                  std::max(0, -at.y()));
+    });
+}
+
+}  // namespace shared::widget_parts

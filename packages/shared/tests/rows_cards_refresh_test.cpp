@@ -1,0 +1,208 @@
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "framework_fixture.h"
+#include "screenshot.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/widgets/cards/section_card_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
+#include "shared/widgets/rows/support_row_widget.h"
+
+using namespace shared;
+
+namespace {
+void waitMs(int ms) {
+    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(ms));
+}
+
+// A real drag on the list's viewport: press, move down by `dy`, release.
+void drag(QWidget* viewport, int dy) {
+    const QPoint start(100, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step) {
+        const QPointF at(start.x(), start.y() + dy * step / 4.0);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, dy));
+}
+
+void wheel(QWidget* viewport, int delta) {
+    QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+QListView* longList(int rows) {
+    QStringList items;
+    for (int i = 0; i < rows; ++i) items << QStringLiteral("Row %1").arg(i);
+    auto* view = new QListView();
+    auto* model = new QStringListModel(items, view);
+    view->setModel(model);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    return view;
+}
+}  // namespace
+
+class RefreshTest : public FrameworkTest {};
+
+TEST_F(RefreshTest, PullingPastSeventyRefreshesOncePerGesture) {
+    int refreshes = 0;
+    QListView* list = longList(5000);
+    SmartRefresher refresher(list, {.onRefresh = [&] { ++refreshes; }});
+    refresher.resize(320, 480);
+    refresher.show();
+    testing_support::flushEvents();
+
+    drag(list->viewport(), 40);  // not far enough
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(refresher.headerStatus(), RefreshStatus::idle);
+    EXPECT_EQ(refresher.pullDistance(), 0);
+
+    drag(list->viewport(), 90);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(refresher.headerStatus(), RefreshStatus::refreshing);
+    saveScreenshot(&refresher, QStringLiteral("refresh_header_refreshing"));
+    drag(list->viewport(), 120);  // a pull while refreshing starts nothing
+    EXPECT_EQ(refreshes, 1);
+    refresher.refreshCompleted();
+    EXPECT_EQ(refresher.headerStatus(), RefreshStatus::idle);  // not held
+    EXPECT_EQ(refresher.pullDistance(), 0);
+
+    // The wheel at the top pulls too; the gesture ends when the wheel stops.
+    wheel(list->viewport(), 120);
+    wheel(list->viewport(), 120);
+    EXPECT_EQ(refresher.headerStatus(), RefreshStatus::pulling);
+    saveScreenshot(&refresher, QStringLiteral("refresh_header_pulling"));
+    wheel(list->viewport(), 120);
+    EXPECT_EQ(refresher.headerStatus(), RefreshStatus::armed);
+    wheel(list->viewport(), 120);
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return refreshes == 2; }));
+    waitMs(300);
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(RefreshTest, ReachingTheEndLoadsMoreOnceUntilTheLoadEnds) {
+    int loads = 0;
+    QListView* list = longList(300);
+    SmartRefresher refresher(list, {.enablePullUp = true, .onLoading = [&] { ++loads; }});
+    refresher.resize(320, 480);
+    refresher.show();
+    testing_support::flushEvents();
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum() - 200);
+    EXPECT_EQ(loads, 0);
+    bar->setValue(bar->maximum() - 60);  // within 70 of the end
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(refresher.footerStatus(), LoadStatus::loading);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(loads, 1);
+    saveScreenshot(&refresher, QStringLiteral("refresh_footer_loading"));
+    refresher.loadComplete();
+    bar->setValue(bar->maximum() - 10);
+    EXPECT_EQ(loads, 2);
+    refresher.loadNoData();
+    bar->setValue(bar->maximum() - 30);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(refresher.footerStatus(), LoadStatus::noMore);
+}
+
+TEST_F(RefreshTest, HeaderAndFooterTexts) {
+    const RefreshHeaderConfig header = refresh::header();
+    EXPECT_EQ(header.triggerDistance, 70);
+    EXPECT_EQ(header.completeDurationMs, 0);
+    EXPECT_EQ(header.textFor(RefreshStatus::armed), tr("release_ready"));
+    EXPECT_EQ(header.textFor(RefreshStatus::refreshing), tr("refreshing"));
+    EXPECT_EQ(header.textFor(RefreshStatus::released), tr("refreshing"));
+    const RefreshFooterConfig footer = refresh::footer();
+    EXPECT_EQ(footer.textFor(LoadStatus::loading), tr("loading"));
+    EXPECT_EQ(footer.textFor(LoadStatus::noMore), tr("no_more"));
+}
+
+class RowsCardsTest : public FrameworkTest {};
+
+TEST_F(RowsCardsTest, SupportRowTapsCountsDownAndStopsWithTheRow) {
+    int taps = 0;
+    auto* row = new SupportRowWidget([&] { ++taps; }, true);
+    row->resize(380, 80);
+    row->show();
+    QTest::mouseClick(row->findChild<QWidget*>("supportRowPress"), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    const qint64 key = row->shimmerKey();
+    row->initLoop();
+    EXPECT_EQ(row->shimmerKey(), key + 1);
+    EXPECT_TRUE(row->isSweeping());
+    EXPECT_FALSE(row->countDown().value().has_value());
+    EXPECT_EQ(row->baseColor(), QColor(Qt::transparent));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return row->countDown().value() == 1; },
+                                                    std::chrono::seconds(3)));
+    EXPECT_EQ(row->baseColor().rgb(), AppColors::blue.s4.rgb());
+    EXPECT_NEAR(row->baseColor().alphaF(), 0.6, 0.01);
+    row->initLoop();  // the sweeps restart, the count-down goes on
+    EXPECT_EQ(row->countDown().value(), 1);
+    waitMs(200);
+    saveScreenshot(row, QStringLiteral("rows_support_row_highlight"));
+    EXPECT_TRUE(row->isCountingDown());
+    delete row;  // no tick may arrive afterwards
+    waitMs(1100);
+}
+
+TEST_F(RowsCardsTest, CardsAndEmptyStates) {
+    SectionCardWidget countOnly({new QLabel("a")}, std::nullopt, 4);
+    EXPECT_FALSE(countOnly.hasHeader());
+    SectionCardWidget titleOnly({}, QString("Pinned"), 3);
+    EXPECT_TRUE(titleOnly.hasHeader());
+    EXPECT_EQ(titleOnly.findChild<QLabel*>("sectionCardCount")->text(), "3");
+
+    int presses = 0;
+    EmptyDataWidget textOnly({.text = "no_data", .buttonText = QString("retry")});
+    EXPECT_EQ(textOnly.button(), nullptr);
+    EmptyDataWidget actionOnly({.text = "no_data", .onButtonPressed = [&] { ++presses; }});
+    EXPECT_EQ(actionOnly.button(), nullptr);
+    EmptyDataWidget full({.text = "no_data", .buttonText = QString("retry"), .onButtonPressed = [&] { ++presses; }});
+    ASSERT_NE(full.button(), nullptr);
+    full.show();
+    QTest::mouseClick(full.button(), Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    const QLabel* text = textOnly.findChild<QLabel*>("emptyDataText");
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), AppColors::grey.s5);
+}
+
+TEST_F(RowsCardsTest, Screenshot) {
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette pal = page.palette();
+    pal.setColor(QPalette::Window, AppColors::surface.s2);
+    page.setPalette(pal);
+    page.resize(390, 760);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addWidget(new CurrentUserRowWidget({.image = "", .name = "Ana Karenina", .subtitle = "ana@example.org"}));
+    auto* support = new SupportRowWidget([] {}, false);
+    column->addWidget(support);
+    QList<QWidget*> rows;
+    for (const char* name : {"Calendar", "Tasks", "Mail"}) {
+        auto* row = new QLabel(QString::fromUtf8(name));
+        row->setContentsMargins(14, 10, 14, 10);
+        rows << row;
+    }
+    column->addWidget(new SectionCardWidget(rows, QString("Pinned apps with a title long enough to be cut short"), 3));
+    column->addWidget(new EmptyDataWidget({.text = "No conversations yet",
+                                           .textSize = 16,
+                                           .buttonText = QString("Refresh"),
+                                           .onButtonPressed = [] {}}),
+                      1);
+    page.show();
+    support->initLoop();
+    waitMs(1100);
+    saveScreenshot(&page, QStringLiteral("rows_and_cards"));
+}
