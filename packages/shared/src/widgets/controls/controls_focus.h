@@ -7,16 +7,19 @@
 
 namespace shared {
 
-// The keyboard-focus ring every control of the design system draws: 2 pixels
-// of secondary 0xFF0F766E inside `box`, following the control's corners.
+// The keyboard-focus ring every control of the design system draws inside
+// `box`, following the control's corners: 2 pixels of secondary 0xFF0F766E
+// with a white line inside, so it reads on light and on dark controls.
 inline void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(AppColors::secondary.s2, 2);
-    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const QRectF ring = box.adjusted(1, 1, -1, -1);
-    painter.drawRoundedRect(ring, qMax<qreal>(0, radius - 1), qMax<qreal>(0, radius - 1));
+    const QRectF outer = box.adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(AppColors::secondary.s2, 2));
+    painter.drawRoundedRect(outer, qMax<qreal>(0, radius - 1), qMax<qreal>(0, radius - 1));
+    const QRectF inner = box.adjusted(2.75, 2.75, -2.75, -2.75);
+    painter.setPen(QPen(AppColors::white.s1, 1.5));
+    painter.drawRoundedRect(inner, qMax<qreal>(0, radius - 2.75), qMax<qreal>(0, radius - 2.75));
     painter.restore();
 }
 

@@ -143,7 +143,7 @@ void ButtonWidget::rebuild() {
                 label = new ShrinkTextLabel(shared::tr(*a.text), plain, kMinTextPx, kMaxTextPx);
             }
             label->setObjectName(QStringLiteral("buttonText"));
-            row->addWidget(label, a.contentSize == ContentSize::max ? 0 : 1);
+            row->addWidget(label);
             row->addSpacing(textPad);
         }
         if (a.suffix) {

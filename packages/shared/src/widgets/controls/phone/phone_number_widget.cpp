@@ -48,6 +48,11 @@ bool PhoneNumberViewItem::validatePhone() { return stateKey ? stateKey->validate
 
 namespace {
 
+PhoneParser& currentParser() {
+    static PhoneParser parser;
+    return parser;
+}
+
 const QList<CountryViewItem>& libraryCountries() {
     static const QList<CountryViewItem> countries = buildCountryList();
     return countries;
@@ -99,6 +104,8 @@ protected:
 };
 
 }  // namespace
+
+void PhoneNumberWidget::setParser(PhoneParser parser) { currentParser() = std::move(parser); }
 
 PhoneNumberWidget::PhoneNumberWidget(std::shared_ptr<PhoneNumberViewItem> item, std::optional<qreal> height,
                                      QWidget* parent, std::optional<QList<CountryViewItem>> countries)
@@ -242,8 +249,9 @@ QCoro::Task<> PhoneNumberWidget::initData(std::optional<QString> text, bool from
     const QString region = item->country ? item->country->alpha2 : QString();
     const QList<CountryViewItem> countries = m_countries;
     const QString input = *text;
+    PhoneParser parser = currentParser() ? currentParser() : PhoneParser(parsePhoneNumber);
     const std::optional<PhoneParseResult> result =
-        co_await QtConcurrent::run([input, region] { return parsePhoneNumber(input, region); });
+        co_await QtConcurrent::run([parser, input, region] { return parser(input, region); });
     if (ticket != item->parseTicket) co_return;  // a later input won
 
     if (result) {

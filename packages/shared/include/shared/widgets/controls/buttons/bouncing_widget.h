@@ -66,8 +66,8 @@ private:
     void runTo(qreal target);
     void updateFocusPolicy();
 
-    QWidget* m_child;
-    QWidget* m_ring;
+    QWidget* m_child = nullptr;
+    QWidget* m_ring = nullptr;
     QPointer<BounceScaleEffect> m_effect;
     std::function<void()> m_onPressed;
     bool m_enabled = true;

@@ -33,6 +33,7 @@ struct PhoneParseResult {
 // number of `region` (alpha-2, any case; empty for none). None when the text
 // is no valid number. Thread-safe; callers run it off the UI thread.
 std::optional<PhoneParseResult> parsePhoneNumber(const QString& text, const QString& region);
+using PhoneParser = std::function<std::optional<PhoneParseResult>(const QString& text, const QString& region)>;
 
 // The record of one phone-number row: its configuration and values, owned
 // by the form and shared with the row.
@@ -65,6 +66,10 @@ class PhoneNumberWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kValidateDelayMs = 600;
+
+    // The parser every row runs off the UI thread; none restores
+    // parsePhoneNumber. Must be thread-safe.
+    static void setParser(PhoneParser parser);
 
     // `countries` is the list the default and the parsed countries are taken
     // from: by default every country the phone-number library knows.
