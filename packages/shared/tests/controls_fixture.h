@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QGridLayout>
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         m_window.reset();
+        m_records.clear();
         testing_support::flushEvents();
     }
 
@@ -52,8 +54,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // A form record that outlives the window's controls, as a screen's controller's does.
+    template <class T, class... Args>
+    T& record(Args&&... args) {
+        auto owned = std::make_shared<T>(std::forward<Args>(args)...);
+        m_records.push_back(owned);
+        return *owned;
+    }
+
     std::unique_ptr<QWidget> m_window;
     QVBoxLayout* m_layout = nullptr;
+    std::vector<std::shared_ptr<void>> m_records;
 };
 
 // A sheet of captioned states of one control family, saved for review.

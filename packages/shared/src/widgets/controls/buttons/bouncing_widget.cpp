@@ -73,8 +73,6 @@ BouncingWidget::BouncingWidget(QWidget* child, std::function<void()> onPressed, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_child);
-    m_effect = new BounceScaleEffect(m_child);
-    m_child->setGraphicsEffect(m_effect);
     m_ring = new FocusRing(this);
     m_ring->raise();
 
@@ -82,7 +80,14 @@ BouncingWidget::BouncingWidget(QWidget* child, std::function<void()> onPressed, 
     m_animation.setEasingCurve(QEasingCurve::Linear);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_value = v.toReal();
+        // The effect exists only while the child is scaled: effects do not nest
+        // well, and a wrapper at rest costs nothing.
+        if (m_value > 0 && !m_effect) {
+            m_effect = new BounceScaleEffect(m_child);
+            m_child->setGraphicsEffect(m_effect);
+        }
         if (m_effect) m_effect->setScale(scale());
+        if (m_value <= 0 && m_effect) m_child->setGraphicsEffect(nullptr);
     });
     m_debounceTimer.setSingleShot(true);
     m_debounceTimer.setInterval(kBurstMs);

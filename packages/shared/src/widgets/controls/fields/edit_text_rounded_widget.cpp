@@ -160,9 +160,8 @@ void EditTextRoundedWidget::build() {
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setTabChangesFocus(true);
         m_multi->viewport()->setAutoFillBackground(false);
-        m_multi->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
         m_multi->document()->setDocumentMargin(0);
-        multi->setViewportMargins(0, qRound(units::h(12)), 0, qRound(units::h(12)));
+        multi->setViewportMargins(item.leftIcon ? 0 : pad, qRound(units::h(12)), 0, qRound(units::h(12)));
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             if (!m_settingText) searchChanged(m_multi->toPlainText());
         });
@@ -171,7 +170,6 @@ void EditTextRoundedWidget::build() {
         auto* line = new HintLineEdit;
         m_line = line;
         line->setFrame(false);
-        line->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         line->setTextMargins(item.leftIcon ? 0 : pad, 0, 0, 0);
         line->setInputMethodHints(hintsFor(item.keyboardType));
         if (isPassword()) line->setEchoMode(QLineEdit::Password);
@@ -314,6 +312,8 @@ void EditTextRoundedWidget::applyStyle() {
     palette.setColor(QPalette::Text, style.color);
     palette.setColor(QPalette::Disabled, QPalette::Text, style.color);
     palette.setColor(QPalette::PlaceholderText, hintStyle.color);
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
     input->setPalette(palette);
     if (auto* line = static_cast<HintLineEdit*>(m_line)) {
         line->hint = hintKey ? std::optional<QString>(shared::tr(*hintKey)) : std::nullopt;
@@ -366,7 +366,8 @@ void EditTextRoundedWidget::validateEmail() {
 }
 
 bool EditTextRoundedWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_item->focusNode.data() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    QWidget* input = m_line ? static_cast<QWidget*>(m_line) : m_multi;
+    if (watched == input && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool focused = event->type() == QEvent::FocusIn;
         if (m_suffix) m_suffix->setVisible(focused);
         m_box->update();

@@ -28,7 +28,7 @@ ErrorFieldAlertWidget::ErrorFieldAlertWidget(std::optional<QString> message, QWi
     auto* row = new QHBoxLayout(m_content);
     row->setContentsMargins(qRound(units::w(2)), 0, qRound(units::h(8)), 0);
     row->setSpacing(qRound(units::w(6)));
-    auto* icon = AppIcons::warning({}).widget();
+    auto* icon = AppIcons::warning({.width = units::h(16)}).widget();
     icon->setObjectName(QStringLiteral("errorIcon"));
     row->addWidget(icon, 0, Qt::AlignVCenter);
     m_label = new QLabel;

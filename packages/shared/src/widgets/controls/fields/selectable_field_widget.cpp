@@ -42,6 +42,10 @@ void SelectableFieldWidget::refresh() {
 
 QString formatYMd(const QDate& date) {
     QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
+    // Numeric fields only: a locale whose short form names the month or the
+    // weekday gets the plain month/day/year order.
+    static const QRegularExpression named(QStringLiteral("M{3,}|d{3,}"));
+    if (pattern.contains(named)) pattern = QStringLiteral("M/d/yyyy");
     // the short form may carry a two-digit year; the numeric form has four
     static const QRegularExpression years(QStringLiteral("y+"));
     pattern.replace(years, QStringLiteral("yyyy"));

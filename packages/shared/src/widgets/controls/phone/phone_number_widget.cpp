@@ -158,12 +158,12 @@ PhoneNumberWidget::PhoneNumberWidget(std::shared_ptr<PhoneNumberViewItem> item, 
     m_input = new QLineEdit;
     m_input->setObjectName(QStringLiteral("phoneInput"));
     m_input->setFrame(false);
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_input->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     const TextStyle style = TextStyles::medium.style(AppColors::black.s1, 16);
     style.applyTo(m_input);
     QPalette palette = m_input->palette();
     palette.setColor(QPalette::PlaceholderText, AppColors::grey.s400);
+    palette.setColor(QPalette::Base, Qt::transparent);
     m_input->setPalette(palette);
     numberRow->addWidget(m_input, 1);
     row->addWidget(m_numberBox, 1);
@@ -174,7 +174,6 @@ PhoneNumberWidget::PhoneNumberWidget(std::shared_ptr<PhoneNumberViewItem> item, 
     column->addWidget(m_error);
 
     setFocusProxy(m_input);
-    setTabOrder(m_input, m_countryTap);
     m_item->focusNode = m_input;
     m_input->installEventFilter(this);
     connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {
