@@ -259,6 +259,7 @@ void ChipListWidget::refresh() {
     // the old row may hold the chip whose tap is running: it goes later
     if (QWidget* old = m_scroll->takeWidget()) old->deleteLater();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turned it on
     m_scroll->setFixedHeight(qMax(qRound(units::h(32)), content->sizeHint().height()));
     column->addWidget(m_scroll);
     column->addSpacing(qRound(units::h(12)));
