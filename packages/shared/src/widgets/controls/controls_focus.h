@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEasingCurve>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRectF>
 
@@ -22,5 +24,20 @@ inline void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius) {
     painter.drawRoundedRect(inner, qMax<qreal>(0, radius - 2.75), qMax<qreal>(0, radius - 2.75));
     painter.restore();
 }
+
+// Enter, Return or Space: the keys that press the focused control.
+inline bool isActivationKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+// The standard curves of the controls' animations, as cubic Bezier curves.
+inline QEasingCurve bezierCurve(QPointF c1, QPointF c2) {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(c1, c2, QPointF(1, 1));
+    return curve;
+}
+inline QEasingCurve easeOutCurve() { return bezierCurve(QPointF(0, 0), QPointF(0.58, 1)); }
+inline QEasingCurve easeCurve() { return bezierCurve(QPointF(0.25, 0.1), QPointF(0.25, 1)); }
 
 }  // namespace shared

@@ -200,8 +200,7 @@ void BouncingWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BouncingWidget::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return QWidget::keyPressEvent(event);
+    if (!isActivationKey(event)) return QWidget::keyPressEvent(event);
     if (event->isAutoRepeat()) return;
     onTapDown();
     try {
@@ -235,9 +234,7 @@ qreal BounceOnChangeWidget::scaleAnimation(qreal t) {
     t = std::clamp(t, 0.0, 1.0);
     constexpr qreal split = 0.35;
     if (t <= split) {
-        // ease out: the cubic Bezier (0, 0, 0.58, 1)
-        QEasingCurve easeOut(QEasingCurve::BezierSpline);
-        easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+        static const QEasingCurve easeOut = easeOutCurve();
         return 1.0 + 0.3 * easeOut.valueForProgress(t / split);
     }
     // elastic out with a period of 0.4

@@ -53,8 +53,7 @@ protected:
         if (was && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
     }
     void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && onTap) return onTap();
+        if (isActivationKey(event) && onTap) return onTap();
         QWidget::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {

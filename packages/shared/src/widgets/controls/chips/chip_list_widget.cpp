@@ -136,8 +136,7 @@ void ChipWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ChipWidget::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && m_onTap) {
+    if (isActivationKey(event) && m_onTap) {
         auto call = m_onTap;
         return call();
     }

@@ -10,17 +10,9 @@
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "widgets/controls/controls_focus.h"
 
 namespace shared {
-
-namespace {
-QEasingCurve easeCurve() {
-    // the standard "ease": cubic Bezier (0.25, 0.1, 0.25, 1)
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1), QPointF(1, 1));
-    return curve;
-}
-}  // namespace
 
 ErrorFieldAlertWidget::ErrorFieldAlertWidget(std::optional<QString> message, QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

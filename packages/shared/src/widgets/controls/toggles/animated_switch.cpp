@@ -106,8 +106,7 @@ void AnimatedSwitch::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void AnimatedSwitch::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) return flip();
+    if (isActivationKey(event)) return flip();
     QWidget::keyPressEvent(event);
 }
 
