@@ -25,6 +25,11 @@ public:
     QString lastParams;
 };
 
+class Immediate : public common::UseCase<int, QString> {
+public:
+    QCoro::Task<Result<int>> call(QString) override { co_return Result<int>(common::Right<int>{3}); }
+};
+
 class ThrowsAtOnce : public common::UseCase<int, QString> {
 public:
     QCoro::Task<Result<int>> call(QString) override { throw std::runtime_error("boom"); }
@@ -203,6 +208,18 @@ TEST_F(BaseController, FirstOfTwoLaunchesWithOneIdEndsTheBusyState) {
     EXPECT_TRUE(rootIds().isEmpty());
     second->answer.complete(value(2));
     ASSERT_TRUE(processEventsUntil([&] { return done == 2; }));
+}
+
+TEST_F(BaseController, AnAnswerThatIsThereAtOnceArrivesAfterTheLaunchReturned) {
+    bool called = false;
+    screen->launchUseCase<int, QString>(std::make_shared<Immediate>(), "", {"quick"},
+                                        [&](const Result<int>&) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(screen->containPendingKey("quick"));
+    ASSERT_TRUE(processEventsUntil([&] { return called; }));
+    EXPECT_TRUE(screen->pendingIds.isEmpty());
+    flushEvents();
+    EXPECT_TRUE(rootIds().isEmpty());
 }
 
 TEST_F(BaseController, EmptyIdListChangesNothing) {

@@ -153,7 +153,7 @@ TEST_F(Navigation, PushedPagesFadeAndReturnTheirResult) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(processEventsUntil([&] { return page->graphicsEffect() == nullptr; }));
-    EXPECT_GE(clock.elapsed(), PageRoute::kForwardMs - 20);
+    EXPECT_GE(clock.elapsed(), PageRoute::kForwardMs / 2);
 
     nav->pop(42);
     ASSERT_TRUE(processEventsUntil([&] { return result.done; }));

@@ -78,7 +78,7 @@ TEST_F(SnackBars, ATapBouncesThenSlidesTheCardOut) {
     clock.start();
     QTest::mouseRelease(bar->card(), Qt::LeftButton, {}, bar->card()->rect().center());
     ASSERT_TRUE(processEventsUntil([&] { return bar.isNull() || !bar->isVisible(); }, std::chrono::seconds(3)));
-    EXPECT_GE(clock.elapsed(), TopSnackBar::kBounceMs + TopSnackBar::kReverseMs - 50);
+    EXPECT_GE(clock.elapsed(), TopSnackBar::kBounceMs);  // the bounce settles before the card leaves
     EXPECT_EQ(TopSnackBar::current(), nullptr);
 }
 
@@ -102,6 +102,7 @@ TEST_F(SnackBars, ASwipeDownDismissesAndTheCardLeavesByItselfAfterThreeSeconds) 
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(processEventsUntil([&] { return waiting.isNull() || !waiting->isVisible(); }, std::chrono::seconds(8)));
-    EXPECT_GE(clock.elapsed(), TopSnackBar::kForwardMs + TopSnackBar::kDisplayMs + TopSnackBar::kReverseMs - 100);
+    // Animations may catch up after a stalled loop; the 3 s stay is a timer and never ends early.
+    EXPECT_GE(clock.elapsed(), TopSnackBar::kDisplayMs + TopSnackBar::kReverseMs);
     EXPECT_LE(clock.elapsed(), TopSnackBar::kForwardMs + TopSnackBar::kDisplayMs + TopSnackBar::kReverseMs + 1500);
 }

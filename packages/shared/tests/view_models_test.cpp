@@ -4,6 +4,7 @@
 #include "framework_fixture.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/infinite_page_loader.h"
+#include "shared/framework/setting_type_icons.h"
 #include "shared/framework/view_models.h"
 #include "testing/log_capture.h"
 
@@ -105,9 +106,26 @@ TEST_F(AppWide, ChangingTheLanguageReloadsTheTexts) {
     EXPECT_EQ(main.currentLanguage, "ru");
     EXPECT_EQ(tr("save"), "Сохранить");
     EXPECT_TRUE(log.contains("initCountries from shared"));
+    EXPECT_TRUE(main.countries.isEmpty());
     // The same language again still reloads (through the detour).
     const int before = rebuilds;
     testing_support::await(main.changeLanguageApp("ru", {}));
     EXPECT_EQ(rebuilds, before + 2);
     EXPECT_EQ(Translations::instance().locale()(), "ru");
+}
+
+TEST(SettingTypeIcons, ByPositionWithTintsAndSizes) {
+    const auto lock = MapSettingTypeIconExtension::icon(SettingType::security);
+    ASSERT_TRUE(lock.has_value());
+    EXPECT_TRUE(lock->relativePath().contains("lock"));
+    EXPECT_EQ(lock->color(), QColor::fromRgba(0xFF99A5B3));
+    EXPECT_FALSE(MapSettingTypeIconExtension::icon(SettingType::none).has_value());
+    EXPECT_FALSE(MapSettingTypeIconExtension::iconAt(13).has_value());
+    const auto custom = MapSettingTypeIconExtension::iconAt(40);
+    ASSERT_TRUE(custom.has_value());
+    EXPECT_EQ(custom->relativePath(), MapSettingTypeIconExtension::icon(SettingType::custom)->relativePath());
+    for (int position = 0; position <= 22; ++position) {
+        const auto icon = MapSettingTypeIconExtension::iconAt(position);
+        if (icon) EXPECT_TRUE(icon->isValid()) << position;
+    }
 }

@@ -22,8 +22,9 @@ QCoro::Task<> MainSuperAppController::changeLanguageApp(QString code, std::funct
 
 QCoro::Task<> MainSuperAppController::initCountries() {
     common::consoleLog(QStringLiteral("initCountries from shared"));
-    // The phone-number platform lists no supported countries on the desktop,
-    // so the country list stays empty.
+    countries.clear();
+    // The country manager holds no countries in this program, so the list
+    // stays empty (the pickers show none).
     co_return;
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
 #include "common/failure.h"
 #include "common/logger.h"
@@ -32,6 +33,7 @@ namespace shared {
 // removes the ids. A use case that throws (at once or from its future) never
 // reaches the callback: its ids are removed and the error is shown like a
 // failure. The NoEither launches show nothing and only log such an error.
+// The result is always handled after the launch call has returned.
 class BaseGetXController : public Controller {
     Q_OBJECT
 public:
@@ -122,15 +124,18 @@ private:
                            shouldHandleError);
             return;
         }
-        awaitResult<T>(QPointer<BaseGetXController>(this), std::move(*task), std::move(keepAlive),
+        const bool ready = task->isReady();
+        awaitResult<T>(QPointer<BaseGetXController>(this), std::move(*task), ready, std::move(keepAlive),
                        std::move(ids), std::move(onResult), shouldHandleError);
     }
 
     template <class T>
     static QCoro::Task<> awaitResult(QPointer<BaseGetXController> self, QCoro::Task<common::Result<T>> task,
-                                     std::shared_ptr<void> keepAlive, QStringList ids,
+                                     bool ready, std::shared_ptr<void> keepAlive, QStringList ids,
                                      std::function<void(const common::Result<T>&)> onResult,
                                      bool shouldHandleError) {
+        // An answer that is there at once is still handled after the launch returned.
+        if (ready) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         std::optional<common::Result<T>> result;
         std::exception_ptr error;
         try {
@@ -169,13 +174,15 @@ private:
             common::consoleLog(QStringLiteral("launchUseCase error ") + common::exceptionText(std::current_exception()));
             return;
         }
-        awaitPlain<T>(QPointer<BaseGetXController>(this), std::move(*task), std::move(keepAlive), std::move(ids),
-                      std::move(onValue));
+        const bool ready = task->isReady();
+        awaitPlain<T>(QPointer<BaseGetXController>(this), std::move(*task), ready, std::move(keepAlive),
+                      std::move(ids), std::move(onValue));
     }
 
     template <class T, class TaskType, class Callback>
-    static QCoro::Task<> awaitPlain(QPointer<BaseGetXController> self, TaskType task,
+    static QCoro::Task<> awaitPlain(QPointer<BaseGetXController> self, TaskType task, bool ready,
                                     std::shared_ptr<void> keepAlive, QStringList ids, Callback onValue) {
+        if (ready) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         try {
             if constexpr (std::is_void_v<T>) {
                 co_await std::move(task);

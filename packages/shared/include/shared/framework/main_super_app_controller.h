@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "common/stream.h"
+#include "shared/countries/country_list.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/rx.h"
 
@@ -20,6 +21,8 @@ public:
     Rx<bool> isDarkMode{false};
     bool isSessionExpiredShown = false;
     Rx<bool> isKeyboardVisible{false};
+    // The country list of the phone and country pickers.
+    QList<CountryViewItem> countries;
 
     // Sets the interface language as given; start-up calls it before the texts load.
     void iniCurrentLanguageApp(const QString& code) { currentLanguage = code; }
