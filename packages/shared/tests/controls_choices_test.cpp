@@ -121,7 +121,7 @@ TEST_F(ChoicesTest, RowEndsAndOptionListTaps) {
                    .type = SettingType::changeLanguage},
                   {.title = QStringLiteral("Dark mode"), .trailingText = QStringLiteral("ignored"),
                    .type = SettingType::darkMode, .switchValue = false},
-                  {.title = QStringLiteral("Custom"), .type = SettingType::custom}};
+                  {.title = QStringLiteral("Plain"), .type = SettingType::none}};
     QList<int> taps;
     auto* options = add(new OptionsListWidget(&list, [&](int v) { taps << v; }));
     const auto rows = options->rows();
@@ -130,7 +130,7 @@ TEST_F(ChoicesTest, RowEndsAndOptionListTaps) {
     EXPECT_NE(rows[1]->findChild<QWidget*>(QStringLiteral("rowTrailing")), nullptr);
     EXPECT_EQ(rows[2]->findChild<QWidget*>(QStringLiteral("rowTrailing")), nullptr) << "the switch wins";
     ASSERT_NE(rows[2]->switcher(), nullptr);
-    EXPECT_EQ(rows[3]->findChild<QWidget*>(QStringLiteral("rowIcon")), nullptr) << "custom rows have no icon";
+    EXPECT_EQ(rows[3]->findChild<QWidget*>(QStringLiteral("rowIcon")), nullptr) << "a kind without an icon starts with the gap";
 
     QTest::mouseClick(rows[0]->bouncing(), Qt::LeftButton);
     QTest::mouseClick(rows[3]->bouncing(), Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/logger.h"
+#include "shared/framework/setting_type_icons.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -15,32 +16,6 @@
 #include "shared/widgets/controls/toggles/animated_switch.h"
 
 namespace shared {
-
-std::optional<VectorIcon> MapSettingTypeIconExtension::icon(SettingType type) {
-    const IconArgs grey{.color = AppColors::grey.s4, .width = units::h(16)};
-    switch (type) {
-    case SettingType::accountInformation: return AppIcons::profileInactive(grey);
-    case SettingType::support: return AppIcons::settingsSupport({});
-    case SettingType::security: return AppIcons::settingsSecurity({});
-    case SettingType::learn: return AppIcons::settingsLearn({});
-    case SettingType::privacy: return AppIcons::settingsPrivacy({});
-    case SettingType::resources: return AppIcons::settingsResources({});
-    case SettingType::groups: return AppIcons::people({});
-    case SettingType::tags: return AppIcons::tagPriceBold({.width = units::h(16)});
-    case SettingType::changePassword: return AppIcons::lock(grey);
-    case SettingType::darkMode: return AppIcons::moon(grey);
-    case SettingType::review: return AppIcons::magicStar({});
-    case SettingType::changeLanguage: return AppIcons::settingsLanguage({});
-    case SettingType::notifications: return AppIcons::settingsNotifications({});
-    case SettingType::logout: return AppIcons::settingsLogout({});
-    case SettingType::organizations: return AppIcons::settingsWorkspace({});
-    case SettingType::templates: return AppIcons::editSmsIcon({.width = units::h(16)});
-    case SettingType::devices: return AppIcons::settingsDevices({});
-    case SettingType::none:
-    case SettingType::custom: break;
-    }
-    return std::nullopt;
-}
 
 SwitcherWidget::SwitcherWidget(bool value, std::function<void(bool)> onChanged, QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);

@@ -15,11 +15,6 @@ namespace shared {
 class AnimatedSwitch;
 class BouncingWidget;
 
-// The icon of a kind of settings row, or none for the kinds without one.
-struct MapSettingTypeIconExtension {
-    static std::optional<VectorIcon> icon(SettingType type);
-};
-
 // One settings row; the row writes `switchValue` back.
 struct SettingViewItem {
     std::optional<int> id;
