@@ -1,5 +1,6 @@
 // The rounded text field, its error line, and the picker and date fields,
 // driven by real key and mouse events.
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -195,6 +196,24 @@ TEST_F(FieldsTest, EnterMovesOnAndSubmitRunsTheRecordsHandlerFirst) {
     EXPECT_TRUE(b->lineEdit()->hasFocus()) << "the next action moves the focus on";
     QTest::keyClick(b->lineEdit(), Qt::Key_Enter);
     EXPECT_EQ(order, (QStringList{"submitted", "next"}));
+}
+
+TEST_F(FieldsTest, SearchClearsOnlyTheShownTextAndTheSuffixShowsWhileFocused) {
+    auto& item = record<EditTextViewItem>();
+    item.type = EditTextType::search;
+    int changes = 0;
+    auto* suffix = new BouncingWidget(new QLabel(QStringLiteral("go")), [] {});
+    auto* field = fieldWithNeighbour(&item, {.onChanged = [&](const QString&, const auto&) { ++changes; },
+                                             .suffixWidget = suffix});
+    m_next->setFocus();
+    EXPECT_FALSE(suffix->isVisible());
+    field->lineEdit()->setFocus();
+    EXPECT_TRUE(suffix->isVisible());
+    QTest::keyClicks(field->lineEdit(), "ab");
+    QTest::mouseClick(field->findChild<QWidget*>(QStringLiteral("fieldTrailing")), Qt::LeftButton);
+    EXPECT_EQ(field->shownText(), QString());
+    EXPECT_EQ(item.text, QStringLiteral("ab")) << "the record keeps its text";
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(FieldsTest, ErrorLineGrowsFromNothing) {
