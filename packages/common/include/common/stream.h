@@ -125,7 +125,7 @@ public:
         if (m_core->onListen) m_core->onListen();
         if (!m_core->buffer.empty()) {
             auto pending = std::exchange(m_core->buffer, {});
-            for (auto& value : pending) m_core->post({listener}, std::move(value));
+            for (auto&& value : pending) m_core->post({listener}, std::move(value));
         }
         std::weak_ptr<detail::StreamCore<T>> weak = m_core;
         return Subscription([weak, id, listener] {
