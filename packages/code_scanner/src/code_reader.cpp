@@ -1,5 +1,7 @@
 #include "code_scanner/code_reader.h"
 
+// Texts come as UTF-8.
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 namespace code_scanner {
@@ -14,7 +16,7 @@ QStringList readCodes(const QImage& picture) {
                                 int(grey.bytesPerLine()));
     QStringList texts;
     for (const auto& result : ZXing::ReadBarcodes(view, hints))
-        if (result.isValid()) texts << QString::fromStdString(result.utf8());
+        if (result.isValid()) texts << QString::fromStdString(result.text());
     return texts;
 }
 

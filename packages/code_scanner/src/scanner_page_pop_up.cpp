@@ -93,7 +93,7 @@ ScannerPagePopUp::ScannerPagePopUp(std::function<void(std::optional<QString>)> o
                                       TextStyles::medium.style(AppColors::foreground.s1, 18), content));
             auto* step2 = centred(shared::tr(QStringLiteral("scan_qr_step_2")),
                                   TextStyles::regular.style(AppColors::grey.s500, 16), content);
-            step2->setMinimumHeight(qRound(step2->fontMetrics().height() * 2));
+            step2->setMinimumHeight(step2->fontMetrics().height() * 2);
             column->addWidget(step2);
             return content;
         },

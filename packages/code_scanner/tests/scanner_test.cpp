@@ -39,6 +39,16 @@ QImage qrPicture(const QString& text, int scale = 8) {
     return image;
 }
 
+// The code as a camera would see it: smaller, in the middle of a grey scene.
+QImage cameraScene(const QImage& code) {
+    QImage scene(640, 480, QImage::Format_RGB32);
+    scene.fill(QColor(0x55, 0x5b, 0x61));
+    QPainter p(&scene);
+    p.fillRect(QRect(150, 70, 340, 340), QColor(0xE8, 0xE8, 0xE4));
+    p.drawImage(QRect(170, 90, 300, 300), code);
+    return scene;
+}
+
 QByteArray png(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -102,7 +112,7 @@ TEST_F(Scanner, AQrLoginCodeIsDeliveredAfterTheSweepAndNeverLogged) {
     testing_support::LogCapture log;
     std::optional<QString> delivered;
     int deliveries = 0;
-    ScannerPagePopUp* page = openPage(png(qrPicture(kLoginCode)), [&](std::optional<QString> code) {
+    ScannerPagePopUp* page = openPage(png(cameraScene(qrPicture(kLoginCode))), [&](std::optional<QString> code) {
         delivered = std::move(code);
         ++deliveries;
     });

@@ -134,7 +134,10 @@ TEST_F(DesktopWindowsTest, APressMovesSheetsAndSnackBarsToThatWindowUntilItClose
     EXPECT_EQ(AppRouter::navigator(), chatWindow->navigator);
 
     testing_support::await(DesktopWindows::close(chat));
-    ASSERT_TRUE(processEventsUntil([&] { return AppRouter::navigator() == fake->window(0)->navigator; }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return AppRouter::navigator() == fake->window(0)->navigator;
+    }));
 }
 
 class CloseGuardTest : public DesktopWindowsTest {

@@ -65,9 +65,10 @@ public:
         window->widget->setWindowTitle(options.title);
         window->navigator->setGeometry(QRect(QPoint(), options.size));
         if (options.shellOverrides.navigatorKey) options.shellOverrides.navigatorKey->navigator = window->navigator;
-        window->widget->show();
-        window->navigator->push(shared::AppRouter::pageRoute(builder(), {"/", {}}));
+        Window* raw = window.get();
         m_windows.emplace(id, std::move(window));
+        raw->widget->show();
+        raw->navigator->push(shared::AppRouter::pageRoute(builder(), {"/", {}}));
         co_return id;
     }
 

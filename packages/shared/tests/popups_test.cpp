@@ -144,12 +144,11 @@ TEST_F(Popups, DialogsCloseOnEscapeAndOutsidePressesOnlyWhenDismissible) {
         QTest::keyClick(barrier, Qt::Key_Escape);
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(nav->depth(), dismissible ? 0 : 1) << dismissible;
-        if (!dismissible) {
-            nav->pop();
-            settle();
-        }
+        if (!dismissible) nav->pop();
+        settle();
     }
     AppPopup::showDialog(new QLabel("named"));
+    settle();
     EXPECT_TRUE(nav->routeNames().last().startsWith("route"));
     QTest::keyClick(findShown<QWidget>(nav, "dialogBarrier"), Qt::Key_Escape);
     EXPECT_EQ(nav->depth(), 0);
@@ -227,7 +226,7 @@ TEST_F(Popups, TheTimeChipTakesThePickedTimeAndACancelledPickerKeepsTheOldOne) {
     CalendarPopUpWidget* calendar = openCalendar(true, true);
     ASSERT_NE(calendar->timeChip(), nullptr);
     const QTime before = calendar->chosenTime();
-    EXPECT_EQ(calendar->timeChip()->text(), QLocale().toString(before, QLocale::ShortFormat));
+    EXPECT_EQ(calendar->timeChip()->text(), CalendarPopUpWidget::timeText(before));
     saveScreenshot(m_window.get(), "calendar_popup_with_time");
 
     QTest::mouseClick(calendar->timeChip(), Qt::LeftButton);
@@ -250,5 +249,5 @@ TEST_F(Popups, TheTimeChipTakesThePickedTimeAndACancelledPickerKeepsTheOldOne) {
     QTest::mouseClick(picker->pmButton(), Qt::LeftButton);
     QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return calendar->chosenTime() == QTime(19, 45); }));
-    EXPECT_EQ(calendar->timeChip()->text(), QLocale().toString(QTime(19, 45), QLocale::ShortFormat));
+    EXPECT_EQ(calendar->timeChip()->text(), CalendarPopUpWidget::timeText(QTime(19, 45)));
 }

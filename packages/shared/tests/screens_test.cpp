@@ -131,15 +131,16 @@ TEST_F(ScreenBases, BusyOverlayFollowsThePendingIdsAlsoWhenTheUseCaseFails) {
     ASSERT_TRUE(processEventsUntil([&] { return overlayShown(view->busyOverlay()); }));
     EXPECT_NE(qobject_cast<LoadingIndicatorWidget*>(view->busyOverlay()->child()), nullptr);
     EXPECT_EQ(view->busyOverlay()->geometry(), view->rect());
-    // While it shows, presses stop at the overlay.
-    QTest::mouseClick(button, Qt::LeftButton);
+    // While it shows, presses stop at the overlay (clicks go through the window, which finds their widget).
+    const QPoint onButton = button->mapTo(m_window.get(), button->rect().center());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
     EXPECT_EQ(clicks, 0);
     saveScreenshot(view, "base_view_busy");
 
     useCase->answer.complete(Result<int>(common::Left<common::FailurePtr>{
         common::makeFailure<common::OtherFailure>(QStringLiteral("offline"))}));
     ASSERT_TRUE(processEventsUntil([&] { return done && !view->busyOverlay()->isVisible(); }));
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
     EXPECT_EQ(clicks, 1);
 }
 

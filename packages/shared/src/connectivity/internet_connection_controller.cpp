@@ -63,7 +63,8 @@ void InternetConnectionController::_disposeListener() {
 
 InternetConnectionController& internetConnectionController() {
     static QPointer<InternetConnectionController> bound;
-    if (!bound) bound = &Controllers::find<InternetConnectionController>();
+    // A controller closed by the registry (deleted on the next loop turn) is no longer the registered one.
+    if (!bound || bound->isClosed()) bound = &Controllers::find<InternetConnectionController>();
     return *bound;
 }
 

@@ -55,6 +55,7 @@ OfflineBannerHost::OfflineBannerHost(QWidget* child, QWidget* parent)
     if (m_child) m_child->setParent(this);
 
     m_hideTimer.setSingleShot(true);
+    m_hideTimer.setTimerType(Qt::PreciseTimer);
     m_hideTimer.setInterval(kOnlineMs);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] {
         m_showOnline = false;

@@ -58,7 +58,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (pointer && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) onPointerDown(watched);
-        if (keys && event->type() == QEvent::KeyPress && watched->isWidgetType()) return onKey(static_cast<QKeyEvent*>(event));
+        if (keys && event->type() == QEvent::KeyPress && watched->isWidgetType())
+            return onKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
         return false;
     }
 
@@ -73,14 +74,17 @@ private:
         if (target && AppRouter::navigator() != target) AppRouter::setNavigator(target);
     }
 
-    bool onKey(QKeyEvent* e) {
+    // `receiver` is where the key event goes: the focused widget of the
+    // active window, or that window itself when nothing in it has focus.
+    bool onKey(QWidget* receiver, QKeyEvent* e) {
         // Only the press itself counts, once: a key event reaches the filter
         // for every widget it propagates through, so a handled one stops here.
         if (e->isAutoRepeat()) return false;
         if (e->key() != Qt::Key_W) return false;
         const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         if (mods != Qt::ControlModifier) return false;
-        QWidget* context = QApplication::focusWidget();
+        QWidget* context = receiver;
+        if (!context) context = QApplication::focusWidget();
         if (!context) context = AppRouter::navigator();
         if (!context) return false;
         DesktopWindows::closeFront(context);

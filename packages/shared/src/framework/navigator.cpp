@@ -169,9 +169,15 @@ void PageRoute::animateIn() {
     QWidget* page = widget();
     auto* effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
-    runAnimation(page, kForwardMs, 0.0, 1.0, easeOut(), [effect](qreal v) { effect->setOpacity(v); },
-                 [page = QPointer<QWidget>(page)] {
-                     if (page) page->setGraphicsEffect(nullptr);
+    // A pop during the fade-in replaces (and deletes) this effect: the
+    // animation then has nothing left to do.
+    QPointer<QGraphicsOpacityEffect> fade(effect);
+    runAnimation(page, kForwardMs, 0.0, 1.0, easeOut(),
+                 [fade](qreal v) {
+                     if (fade) fade->setOpacity(v);
+                 },
+                 [page = QPointer<QWidget>(page), fade] {
+                     if (page && fade && page->graphicsEffect() == fade) page->setGraphicsEffect(nullptr);
                  });
 }
 
@@ -181,8 +187,12 @@ void PageRoute::animateOut(std::function<void()> done) {
     page->setGraphicsEffect(effect);
     QEasingCurve reverse = easeOut();
     // The same curve run backwards: opacity = curve(1 - t).
+    QPointer<QGraphicsOpacityEffect> fade(effect);
     runAnimation(page, kReverseMs, 1.0, 0.0, QEasingCurve::Linear,
-                 [effect, reverse](qreal t) { effect->setOpacity(reverse.valueForProgress(t)); }, std::move(done));
+                 [fade, reverse](qreal t) {
+                     if (fade) fade->setOpacity(reverse.valueForProgress(t));
+                 },
+                 std::move(done));
 }
 
 // ---- ModalRoute ----

@@ -80,9 +80,16 @@ CalendarPopUpWidget::CalendarPopUpWidget(CalendarPopUpArgs args, QWidget* parent
     }
 }
 
+QString CalendarPopUpWidget::timeText(const QTime& time) {
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QStringLiteral(":ss"));
+    format.remove(QStringLiteral(".ss"));
+    return QLocale().toString(time, format);
+}
+
 void CalendarPopUpWidget::updateChip() {
     if (!m_timeChip) return;
-    m_timeChip->setText(QLocale().toString(m_time, QLocale::ShortFormat));
+    m_timeChip->setText(timeText(m_time));
     m_timeChip->setFixedWidth(m_timeChip->fontMetrics().horizontalAdvance(m_timeChip->text()) + 32);
 }
 

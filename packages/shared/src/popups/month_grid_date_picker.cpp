@@ -122,14 +122,19 @@ void MonthGridDatePicker::paintEvent(QPaintEvent*) {
     p.setFont(header.font());
     p.setPen(header.color);
     p.drawText(QRect(8, 0, width() - 100, headerHeight()), Qt::AlignLeft | Qt::AlignVCenter, headerText());
-    auto chevron = [&](const QRect& box, VectorIcon icon, bool enabled) {
+    // One chevron picture, mirrored for the previous month.
+    const VectorIcon next = AppIcons::nextIcon({.color = AppColors::foreground.s1, .width = 20});
+    auto chevron = [&](const QRect& box, bool mirrored, bool enabled) {
+        p.save();
         p.setOpacity(enabled ? 1.0 : 0.3);
-        const QSizeF s = icon.size();
-        icon.paint(p, QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height()));
-        p.setOpacity(1.0);
+        p.translate(box.center());
+        if (mirrored) p.scale(-1, 1);
+        const QSizeF s = next.size();
+        next.paint(p, QRectF(-s.width() / 2, -s.height() / 2, s.width(), s.height()));
+        p.restore();
     };
-    chevron(previousChevronRect(), AppIcons::chevronPrev({.color = AppColors::foreground.s1, .width = 20}), canGoBack());
-    chevron(nextChevronRect(), AppIcons::nextIcon({.color = AppColors::foreground.s1, .width = 20}), canGoForward());
+    chevron(previousChevronRect(), true, canGoBack());
+    chevron(nextChevronRect(), false, canGoForward());
 
     // Weekday labels, each over its own column.
     const TextStyle labels = TextStyles::medium.style(AppColors::grey.s500, 13);

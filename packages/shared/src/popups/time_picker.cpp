@@ -114,18 +114,23 @@ void TimePicker::setPm(bool pm) {
     m_isPm = pm;
     m_am->setChecked(!pm);
     m_pm->setChecked(pm);
-    update();  // the chosen half is marked behind its button
+    auto mark = [](QAbstractButton* button, bool chosen) {
+        static_cast<detail::PillButton*>(button)->setColors(chosen ? AppColors::primary.s2 : AppColors::white.s1,
+                                                            chosen ? AppColors::secondary.s3 : AppColors::grey.s500);
+    };
+    mark(m_am, !pm);
+    mark(m_pm, pm);
+    update();
 }
 
 void TimePicker::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // Mark the chosen half behind its button.
-    QAbstractButton* chosen = m_isPm ? m_pm : m_am;
+    // One outline around the AM / PM pair.
+    const QRectF pair = QRectF(m_am->geometry()).united(QRectF(m_pm->geometry())).adjusted(-2, -2, 2, 2);
     QPainterPath path;
-    path.addRoundedRect(QRectF(chosen->geometry()).adjusted(-2, -2, 2, 2), 10, 10);
-    p.fillPath(path, AppColors::primary.s2);
-    p.setPen(QPen(AppColors::primary.s1, 1.5));
+    path.addRoundedRect(pair, 10, 10);
+    p.setPen(QPen(AppColors::border.s1, 1));
     p.drawPath(path);
 }
 

@@ -62,10 +62,9 @@ BasePage::BasePage(BasePageArgs args, QWidget* parent) : QWidget(parent), m_args
     grid->addWidget(container, row, 0);
     grid->setRowStretch(row, 1);
 
-    m_overlay = makeBusyOverlay(m_args.pendingIds, this);
-    grid->addWidget(m_overlay, row, 0);
+    // The overlay covers the body container.
+    m_overlay = makeBusyOverlay(m_args.pendingIds, container);
     if (m_args.bottomBar) grid->addWidget(m_args.bottomBar, row, 0, Qt::AlignBottom);
-    m_overlay->raise();
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, [this] { updateFocus(); });

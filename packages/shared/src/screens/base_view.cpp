@@ -17,8 +17,6 @@ BaseView::BaseView(Builder builder, QStringList pendingIds, QWidget* parent)
     if (builder) m_content = builder(this);
     if (m_content) grid->addWidget(m_content, 0, 0);
     m_overlay = makeBusyOverlay(m_pendingIds, this);
-    grid->addWidget(m_overlay, 0, 0);
-    m_overlay->raise();
 }
 
 void BaseView::mousePressEvent(QMouseEvent* e) {

@@ -141,7 +141,12 @@ void BaseViewBottomSheetWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal r = units::r(15);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, r), r, r);
+    // In the dialog every corner follows the dialog's frame; a phone sheet's
+    // lower corners run off the window's edge.
+    if (m_inDialog)
+        path.addRoundedRect(QRectF(rect()), 16, 16);
+    else
+        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, r), r, r);
     if (m_args.allowGradient) {
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, AppColors::white.s1);

@@ -30,6 +30,22 @@ void PendingIdsContainerWidget::rebuild(const QStringList& ids) {
     }
 }
 
+void PendingIdsContainerWidget::coverParent() {
+    if (QWidget* parent = parentWidget()) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+        raise();
+    }
+}
+
+bool PendingIdsContainerWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+    return false;
+}
+
 void PendingIdsContainerWidget::resizeEvent(QResizeEvent*) {
     if (m_child) m_child->setGeometry(rect());
 }
@@ -51,6 +67,7 @@ PendingIdsContainerWidget* makeBusyOverlay(const QStringList& pendingIds, QWidge
         },
         parent);
     overlay->setObjectName(QStringLiteral("busyOverlay"));
+    overlay->coverParent();
     return overlay;
 }
 

@@ -31,6 +31,11 @@ public:
     PillButton(const QString& text, Style style, QWidget* parent = nullptr);
 
     const Style& style() const { return m_style; }
+    void setColors(QColor background, QColor textColor) {
+        m_style.background = background;
+        m_style.textColor = textColor;
+        update();
+    }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 

@@ -38,6 +38,8 @@ public:
     QTime chosenTime() const { return m_time; }
     MonthGridDatePicker* picker() const { return m_picker; }
     QAbstractButton* timeChip() const { return m_timeChip; }
+    // The chip's text for `time`: the locale's short time form, to the minute.
+    static QString timeText(const QTime& time);
 
     // Hands the selection to onSave (with the chosen time merged in when the
     // dates lie in the future).

@@ -22,7 +22,11 @@ public:
 
     QWidget* child() const { return m_child; }
 
+    // Keeps the container over the whole of its parent, above its siblings.
+    void coverParent();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     // Takes every press while it shows something: the content below waits.
     void mousePressEvent(QMouseEvent*) override;
