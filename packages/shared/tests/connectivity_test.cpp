@@ -173,3 +173,12 @@ TEST_F(OfflineBanner, BackOnlineShowsTealForTwoSecondsFromTheLastChange) {
     EXPECT_EQ(host->child()->y(), 0);
     EXPECT_EQ(host->child()->height(), 300);
 }
+
+TEST(SystemConnectivity, ReportsAtLeastOneKindAndNoneOnlyAlone) {
+    SystemConnectivityMonitor monitor;
+    const auto kinds = testing_support::await(monitor.checkConnectivity());
+    ASSERT_FALSE(kinds.isEmpty());
+    if (kinds.contains(ConnectivityResult::none)) EXPECT_EQ(kinds.size(), 1);
+    EXPECT_EQ(connectivityListText({ConnectivityResult::none, ConnectivityResult::wifi}),
+              "[ConnectivityResult.none, ConnectivityResult.wifi]");
+}

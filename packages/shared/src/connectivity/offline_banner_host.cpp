@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "shared/connectivity/internet_connection_controller.h"
+#include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
@@ -11,12 +12,6 @@
 namespace shared {
 
 namespace {
-
-QEasingCurve easeOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
 
 // The strip: its colour over its whole height, and the text in a 32 px band
 // at its bottom, cut off where the strip is lower than that.
@@ -63,7 +58,7 @@ OfflineBannerHost::OfflineBannerHost(QWidget* child, QWidget* parent)
     });
 
     m_animation.setDuration(kAnimationMs);
-    m_animation.setEasingCurve(easeOut());
+    m_animation.setEasingCurve(easeOutCurve());
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_t = v.toReal();
         relayout();

@@ -14,13 +14,6 @@ namespace shared {
 
 namespace {
 
-// The ease-out curve of page transitions.
-QEasingCurve easeOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
-
 constexpr int kModalMs = 200;
 constexpr int kDialogInset = 24;
 
@@ -144,6 +137,12 @@ void runAnimation(QWidget* owner, int ms, qreal from, qreal to, const QEasingCur
 
 }  // namespace
 
+QEasingCurve easeOutCurve() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
 // ---- Route ----
 
 Route::~Route() {
@@ -172,7 +171,7 @@ void PageRoute::animateIn() {
     // A pop during the fade-in replaces (and deletes) this effect: the
     // animation then has nothing left to do.
     QPointer<QGraphicsOpacityEffect> fade(effect);
-    runAnimation(page, kForwardMs, 0.0, 1.0, easeOut(),
+    runAnimation(page, kForwardMs, 0.0, 1.0, easeOutCurve(),
                  [fade](qreal v) {
                      if (fade) fade->setOpacity(v);
                  },
@@ -185,7 +184,7 @@ void PageRoute::animateOut(std::function<void()> done) {
     QWidget* page = widget();
     auto* effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
-    QEasingCurve reverse = easeOut();
+    QEasingCurve reverse = easeOutCurve();
     // The same curve run backwards: opacity = curve(1 - t).
     QPointer<QGraphicsOpacityEffect> fade(effect);
     runAnimation(page, kReverseMs, 1.0, 0.0, QEasingCurve::Linear,
@@ -211,12 +210,12 @@ QWidget* ModalRoute::build(QWidget* host) {
 void ModalRoute::animateIn() {
     auto* host = static_cast<ModalHost*>(widget());
     host->setFocus();
-    runAnimation(host, kModalMs, 0.0, 1.0, easeOut(), [host](qreal v) { host->setProgress(v); }, {});
+    runAnimation(host, kModalMs, 0.0, 1.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, {});
 }
 
 void ModalRoute::animateOut(std::function<void()> done) {
     auto* host = static_cast<ModalHost*>(widget());
-    runAnimation(host, kModalMs, 1.0, 0.0, easeOut(), [host](qreal v) { host->setProgress(v); }, std::move(done));
+    runAnimation(host, kModalMs, 1.0, 0.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, std::move(done));
 }
 
 // ---- Navigator ----
