@@ -139,9 +139,10 @@ TEST_F(HttpClientTest, BuilderDefaultsAndLogging) {
     request.path = "login/";
     request.body = Json{{"username", "bob"}, {"password", "hunter2"}};
     request.headers.set("Authorization", "Bearer secret-token");
+    request.queryParameters = {{"token", "push-token-1"}};
     testing_support::httpErrorOf(http->fetch(request));
     EXPECT_TRUE(log.contains("--> POST " + server.baseUrl() + "login/"));
     EXPECT_TRUE(log.contains("<-- error badResponse"));
-    for (const char* secret : {"hunter2", "secret-token", "wrong password"})
+    for (const char* secret : {"hunter2", "secret-token", "wrong password", "push-token-1"})
         EXPECT_FALSE(log.contains(secret)) << secret;
 }

@@ -9,8 +9,10 @@ using common::Result;
 using common::Unit;
 
 QCoro::Task<Result<Unit>> SyncCurrentUserUseCase::call(SyncCurrentUserParams params) {
-    const auto result = co_await m_repository->getProfileFromApi(params.domain);
-    co_return result.map([](const std::optional<QString>&) { return common::unit; });
+    auto repository = m_repository;
+    Result<std::optional<QString>> result = co_await repository->getProfileFromApi(params.domain);
+    if (result.isLeft()) co_return Result<Unit>(common::Left<common::FailurePtr>{result.left()});
+    co_return Result<Unit>(common::Right<Unit>{common::unit});
 }
 
 Json UpdateProfileUseCase::body(const UpdateProfileParams& p) {

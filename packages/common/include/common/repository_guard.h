@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -28,11 +29,17 @@ void logRepositoryError(const QString& operation, const std::exception_ptr& erro
 template <class T>
 QCoro::Task<Result<T>> guarded(QString operation, std::function<QCoro::Task<T>()> body) {
     std::exception_ptr error;
+    std::optional<T> value;
     try {
-        co_return Result<T>(Right<T>{co_await body()});
+        // The awaited value is held in a named variable first: g++ 12
+        // destroys a co_await result twice when it initialises a temporary
+        // aggregate directly.
+        T result = co_await body();
+        value.emplace(std::move(result));
     } catch (...) {
         error = std::current_exception();
     }
+    if (value) co_return Result<T>(Right<T>{std::move(*value)});
     if (!operation.isEmpty()) logRepositoryError(operation, error);
     co_return Result<T>(Left<FailurePtr>{failureFromException(error)});
 }

@@ -7,7 +7,12 @@ namespace common {
 
 namespace {
 const QString kAuthorization = QStringLiteral("Authorization");
+
+// Queries can carry push tokens and user ids: the log shows the address without them.
+QString loggedAddress(const HttpRequest& request) {
+    return request.url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
 }
+}  // namespace
 
 // ---- HeadersInterceptor -------------------------------------------------------
 
@@ -113,7 +118,7 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
     // A request that was already sent again is not refreshed a second time.
     if (error.request.hasMark(QString::fromLatin1(kResentMark))) co_return std::nullopt;
 
-    consoleLog(QStringLiteral("ERROR AUTH refreshing token  super app ") + error.request.url().toString());
+    consoleLog(QStringLiteral("ERROR AUTH refreshing token  super app ") + loggedAddress(error.request));
     co_await m_refresher->regenerateAccessToken();
     const bool succeeded = m_refresher->lastRefreshSucceeded();
     consoleLog(QStringLiteral("Regenerate access token finish with success ") +
@@ -143,20 +148,21 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 
 // ---- LoggingInterceptor -------------------------------------------------------
 
+
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
-    consoleLog(QStringLiteral("--> ") + request.method + u' ' + request.url().toString());
+    consoleLog(QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
     consoleLog(QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' +
-               response.request.url().toString());
+               loggedAddress(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
     consoleLog(QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
-               error.message + u' ' + error.request.url().toString());
+               error.message + u' ' + loggedAddress(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 

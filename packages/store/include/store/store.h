@@ -128,7 +128,10 @@ auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, T
     if constexpr (std::is_void_v<R>) {
         co_await done.future();
     } else {
-        co_return co_await done.future();
+        // Awaited into a named value first: g++ 12 mishandles the result of
+        // `co_return co_await`.
+        Held held = co_await done.future();
+        co_return held;
     }
 }
 

@@ -1,22 +1,11 @@
 #include "super_data/dto/passkey_dtos.h"
 
+#include "record_json.h"
+
 namespace super_data {
 
 using common::Json;
 namespace json = common::json;
-
-namespace {
-template <class T>
-std::optional<T> optRecord(const Json& j, const char* key) {
-    const Json& v = json::at(j, key);
-    if (v.is_null()) return std::nullopt;
-    return T::fromJson(v);
-}
-template <class T>
-Json recordJson(const std::optional<T>& v) {
-    return v ? v->toJson() : Json(nullptr);
-}
-}  // namespace
 
 RelyingPartyApiDto RelyingPartyApiDto::fromJson(const Json& j) {
     json::expectObject(j, "rp");

@@ -73,9 +73,16 @@ QCoro::Task<> CurrentUserLocalSourceImpl::setUserApplications(QList<ApplicationB
     auto storage = m_secureStorage;
     auto db = m_store;
     // Tokens first, so that watchers woken by the commit find them.
-    for (const ApplicationBox& app : apps)
-        if (app.appId != 0) co_await storage->write(tokenKey(app.appId), app.token);
-    const QList<qint64> stale = co_await db->write([apps, domain](store::Transaction& tx) mutable {
+    // (Index loops and named tasks: g++ 12 mishandles temporaries and
+    // range-for loops around co_await.)
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        if (apps[i].appId == 0) continue;
+        QString key = tokenKey(apps[i].appId);
+        QString token = apps[i].token;
+        auto written = storage->write(key, token);
+        co_await std::move(written);
+    }
+    auto work = [apps, domain](store::Transaction& tx) mutable {
         QSet<qint64> fresh;
         for (const ApplicationBox& app : apps) fresh.insert(app.appId);
         QList<qint64> stale;
@@ -84,8 +91,14 @@ QCoro::Task<> CurrentUserLocalSourceImpl::setUserApplications(QList<ApplicationB
         tx.removeMany(ApplicationBox::schema().spec(), stale);
         tx.putMany(ApplicationBox::schema(), apps);
         return stale;
-    });
-    for (qint64 id : stale) co_await storage->remove(tokenKey(id));
+    };
+    auto replaced = db->write(std::move(work));
+    QList<qint64> stale = co_await std::move(replaced);
+    for (qsizetype i = 0; i < stale.size(); ++i) {
+        QString key = tokenKey(stale[i]);
+        auto removed = storage->remove(key);
+        co_await std::move(removed);
+    }
 }
 
 QCoro::Task<std::optional<CurrentUserBox>> CurrentUserLocalSourceImpl::getCurrentUser() {
@@ -124,13 +137,19 @@ common::Stream<QList<ApplicationBox>> CurrentUserLocalSourceImpl::streamUserAppl
 QCoro::Task<> CurrentUserLocalSourceImpl::removeCurrentUser() {
     auto db = m_store;
     auto storage = m_secureStorage;
-    const QList<qint64> appIds = co_await db->write([](store::Transaction& tx) {
+    auto removeApps = db->write([](store::Transaction& tx) {
         const QList<qint64> ids = tx.findIds(ApplicationBox::schema().spec());
         tx.removeAll(ApplicationBox::schema().spec());
         return ids;
     });
-    co_await db->write([](store::Transaction& tx) { tx.removeAll(CurrentUserBox::schema().spec()); });
-    for (qint64 id : appIds) co_await storage->remove(tokenKey(id));
+    QList<qint64> appIds = co_await std::move(removeApps);
+    auto removeUsers = db->write([](store::Transaction& tx) { tx.removeAll(CurrentUserBox::schema().spec()); });
+    co_await std::move(removeUsers);
+    for (qsizetype i = 0; i < appIds.size(); ++i) {
+        QString key = tokenKey(appIds[i]);
+        auto removed = storage->remove(key);
+        co_await std::move(removed);
+    }
 }
 
 QCoro::Task<std::optional<QString>> CurrentUserLocalSourceImpl::getOrganizationDomainFromApps() {

@@ -90,7 +90,7 @@ private:
     void relayout();
     void leave();
 
-    QPointer<Navigator> m_overlay;
+    QPointer<QWidget> m_overlay;  // the navigator it lies over
     CustomSnackBar* m_card;
     QList<DismissDirection> m_directions;
     std::function<void()> m_onTap;

@@ -1,0 +1,37 @@
+#include "root_widget.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "shared/theme/app_colors.h"
+#include "shared/theme/text_styles.h"
+
+namespace app {
+
+using shared::AppColors;
+using shared::TextStyles;
+
+QWidget* buildRootWidget() {
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("appRoot"));
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, AppColors::surface.s3);
+    root->setPalette(palette);
+
+    auto* layout = new QVBoxLayout(root);
+    layout->setAlignment(Qt::AlignCenter);
+    auto* title = new QLabel(QStringLiteral("Quorvel"), root);
+    title->setObjectName(QStringLiteral("appTitle"));
+    TextStyles::bold.style(AppColors::foreground.s1, 40).applyTo(title);
+    title->setAlignment(Qt::AlignCenter);
+    auto* subtitle = new QLabel(QObject::tr("Your workspace is getting ready."), root);
+    subtitle->setObjectName(QStringLiteral("appSubtitle"));
+    TextStyles::regular.style(AppColors::foreground.s3, 16).applyTo(subtitle);
+    subtitle->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    return root;
+}
+
+}  // namespace app

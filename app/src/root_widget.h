@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+namespace app {
+
+// The first screen of the main view.
+QWidget* buildRootWidget();
+
+}  // namespace app

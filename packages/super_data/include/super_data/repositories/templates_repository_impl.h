@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "super_data/dto/organization_dtos.h"
+#include "super_domain/repositories/templates_repository.h"
+
+namespace super_data {
+
+// Reads the templates asset "templates/default_templates.json".
+class TemplatesDataService {
+public:
+    virtual ~TemplatesDataService() = default;
+    virtual QCoro::Task<QList<TemplateApiDto>> getDefaultTemplates() = 0;
+};
+
+// Thrown when one of the program's assets cannot be read.
+class AssetMissingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TemplatesDataServiceImpl : public TemplatesDataService {
+public:
+    static constexpr const char* kAsset = "templates/default_templates.json";
+    // `assetPath` is for tests; by default the program's asset.
+    explicit TemplatesDataServiceImpl(QString assetPath = QString()) : m_assetPath(std::move(assetPath)) {}
+    QCoro::Task<QList<TemplateApiDto>> getDefaultTemplates() override;
+
+private:
+    QString m_assetPath;
+};
+
+class TemplatesRepositoryImpl : public super_domain::TemplatesRepository {
+public:
+    explicit TemplatesRepositoryImpl(std::shared_ptr<TemplatesDataService> service) : m_service(std::move(service)) {}
+    QCoro::Task<common::Result<QList<super_domain::TemplateEntity>>> getSupportedTemplates() override;
+
+private:
+    std::shared_ptr<TemplatesDataService> m_service;
+};
+
+}  // namespace super_data

@@ -1,0 +1,81 @@
+// The program: one process, one event loop, the main window and its tray icon.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStringDecoder>
+#include <QTextStream>
+
+#include "engine/engine.h"
+#include "runner_window.h"
+#include "single_instance.h"
+#include "tessival_plugin/runner_hooks.h"
+
+namespace {
+
+// The arguments after the program name, as UTF-8; an argument that is not
+// valid UTF-8 becomes an empty text in its place.
+QList<QByteArray> CommandLineArgumentsUtf8(int argc, char** argv) {
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder(raw);
+        arguments.push_back(decoder.hasError() ? QByteArray() : raw);
+    }
+    return arguments;
+}
+
+engine::EngineProperties BuildProject(int argc, char** argv) {
+    engine::EngineProperties project;
+    project.assetsPath = QStringLiteral("data/assets");
+    project.icuDataPath = QStringLiteral("data/icudtl.dat");
+    project.aotLibraryPath = QStringLiteral("data/app.so");
+    project.entrypointArguments = CommandLineArgumentsUtf8(argc, argv);
+    return project;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1.8+129"));
+    QApplication::setDesktopFileName(QStringLiteral("Quorvel"));
+    // Hiding the last window into the notification area must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TessivalInitializeShellIntegration();
+    if (TessivalTryForwardTaskbarMenuActivation()) return 0;
+
+    runner::SingleInstance instance;
+    if (!instance.claim()) {
+        instance.forwardShowMainWindow();
+        return 0;
+    }
+
+    auto* window = new runner::RunnerWindow(BuildProject(argc, argv));
+    QPointer<runner::RunnerWindow> guard = window;
+    if (!window->Create(QStringLiteral("Quorvel"), QPoint(10, 10), QSize(1400, 900))) {
+        delete window;
+        return 1;
+    }
+    window->SetQuitOnDestroy(false);
+    QObject::connect(&instance, &runner::SingleInstance::showMainWindowRequested, window,
+                     &runner::RunnerWindow::ShowMainWindow);
+
+    if (qEnvironmentVariable("QUORVEL_STARTUP_TRACE") == QLatin1String("1")) {
+        if (engine::Engine* engine = TessivalGetEngineRef()) {
+            if (engine::View* view = engine->view(TessivalGetMainViewId())) {
+                QObject::connect(view, &engine::View::firstFrame, &app, [sinceStart](qint64) {
+                    QTextStream(stdout) << "startup: first frame of the main view after " << sinceStart.elapsed()
+                                        << " ms" << Qt::endl;
+                });
+            }
+        }
+    }
+
+    app.exec();
+    delete guard.data();
+    return 0;
+}

@@ -1,0 +1,282 @@
+// The program as a person starts it: real processes on a private X server.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "testing/xvfb.h"
+#include "x_client.h"
+
+namespace runner_tests {
+namespace {
+
+// One started program, its output read line by line.
+class Program {
+public:
+    Program(const QString& folder, const QProcessEnvironment& env, const QStringList& args = {}) {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(QDir(folder).filePath(QStringLiteral("Quorvel")), args);
+        m_process.waitForStarted(5000);
+    }
+    ~Program() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // Waits for a line that starts with `prefix`; returns it, or an empty text.
+    QByteArray waitForLine(const QByteArray& prefix, int timeoutMs = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (true) {
+            read();
+            for (qsizetype i = m_seen; i < m_lines.size(); ++i) {
+                if (m_lines[i].startsWith(prefix)) {
+                    m_seen = i + 1;
+                    return m_lines[i];
+                }
+            }
+            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning) return {};
+            m_process.waitForReadyRead(50);
+        }
+    }
+    bool waitForExit(int timeoutMs = 10000) {
+        const bool done = m_process.waitForFinished(timeoutMs);
+        read();
+        return done;
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QList<QByteArray> lines() {
+        read();
+        return m_lines;
+    }
+    QByteArray output() {
+        read();
+        return m_lines.join('\n');
+    }
+
+private:
+    void read() {
+        m_buffer += m_process.readAllStandardOutput();
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            m_lines.push_back(m_buffer.left(end));
+            m_buffer.remove(0, end + 1);
+        }
+    }
+    QProcess m_process;
+    QByteArray m_buffer;
+    QList<QByteArray> m_lines;
+    qsizetype m_seen = 0;
+};
+
+class RunnerProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_x.start(1920, 1080)) << "Xvfb did not start";
+        ASSERT_TRUE(m_dir.isValid());
+        // The program, its libraries and the stand-in application, laid out
+        // as the build lays them out.
+        const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+        for (const char* file : {"Quorvel", "libengine.so", "libtessival_plugin.so"}) {
+            ASSERT_TRUE(QFile::copy(bin.filePath(QLatin1String(file)), m_dir.filePath(QLatin1String(file)))) << file;
+        }
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+        ASSERT_TRUE(QFile::link(bin.filePath(QStringLiteral("data/assets")), m_dir.filePath(QStringLiteral("data/assets"))));
+        QDir(m_dir.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QProcessEnvironment env(const QString& scenario = {}) const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), m_x.display());
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
+        e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        e.insert(QStringLiteral("QUORVEL_TEST_SCENARIO"), scenario);
+        return e;
+    }
+
+    std::optional<XWindow> findWindow(const std::function<bool(const XWindow&)>& match, int timeoutMs = 5000) const {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            for (const XWindow& w : listWindows(m_x.display())) {
+                if (match(w)) return w;
+            }
+            QThread::msleep(50);
+        } while (timer.elapsed() < timeoutMs);
+        return std::nullopt;
+    }
+    std::optional<XWindow> mainWindow() const {
+        // The tray icon carries the program's name too; the window is the large one.
+        return findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; },
+                          15000);
+    }
+    int xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), m_x.display());
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(5000);
+        return p.exitCode();
+    }
+
+    testing_support::XvfbServer m_x;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) {
+    Program program(m_dir.path(), env(), {QStringLiteral("--first"), QStringLiteral("with blank")});
+    EXPECT_EQ(program.waitForLine("args"), "args --first with blank");
+    // 1400 x 900 centred on a 1920 x 1080 screen.
+    EXPECT_EQ(program.waitForLine("main"), "main Quorvel 260 90 1400 900") << program.output().constData();
+    const auto window = mainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->geometry, QRect(260, 90, 1400, 900));
+
+    // No notification area: closing the window runs the close protocol and
+    // ends the program.
+    // A close sent while the server is still settling the new window can be
+    // lost on a loaded machine; the window manager would send it again too.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        asked = !program.waitForLine("event preconfirm-close 0 -1", 4000).isEmpty();
+    }
+    EXPECT_TRUE(asked) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("event confirm-close 0 -1").isEmpty());
+    ASSERT_TRUE(program.waitForExit());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(RunnerProcessTest, TheApplicationLibraryShowsItsRootView) {
+    // The real application library in place of the stand-in.
+    const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+    QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    Program program(m_dir.path(), env());
+    const auto window = mainWindow();
+    ASSERT_TRUE(window) << program.output().constData();
+    EXPECT_EQ(window->geometry, QRect(260, 90, 1400, 900));
+    QThread::msleep(500);  // its first frames
+    const QImage screen = grabScreen(m_x.display());
+    ASSERT_FALSE(screen.isNull());
+    // The root view paints the window's whole client area.
+    EXPECT_EQ(screen.pixelColor(window->geometry.topLeft() + QPoint(5, 5)), QColor(0xF8, 0xFA, 0xFB));
+    EXPECT_EQ(screen.pixelColor(10, 10), QColor(Qt::black));  // the bare screen around it
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (!folder.isEmpty()) screen.save(folder + QStringLiteral("/main_window.png"));
+    EXPECT_TRUE(program.running());
+}
+
+TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
+    Program first(m_dir.path(), env(QStringLiteral("hide")));
+    ASSERT_FALSE(first.waitForLine("hidden").isEmpty()) << first.output().constData();
+    ASSERT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }, 300));
+
+    Program second(m_dir.path(), env());
+    ASSERT_TRUE(second.waitForExit(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.lines().isEmpty());  // it never ran the application
+    EXPECT_FALSE(first.waitForLine("event show 0 -1").isEmpty());
+    EXPECT_TRUE(mainWindow());
+    EXPECT_TRUE(first.running());
+
+    // A jump-list task chosen in a new start reaches the running application.
+    Program task(m_dir.path(), env(), {QStringLiteral("--tsl-taskbar-menu=7")});
+    ASSERT_TRUE(task.waitForExit(10000));
+    EXPECT_EQ(task.exitCode(), 0);
+    EXPECT_TRUE(task.lines().isEmpty());
+    EXPECT_FALSE(first.waitForLine("event taskbarMenuItemSelected -1 7").isEmpty()) << first.output().constData();
+}
+
+TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
+    QProcess trayer;
+    QProcessEnvironment trayerEnv = QProcessEnvironment::systemEnvironment();
+    trayerEnv.insert(QStringLiteral("DISPLAY"), m_x.display());
+    trayer.setProcessEnvironment(trayerEnv);
+    trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                                             QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--height"),
+                                             QStringLiteral("32")});
+    ASSERT_TRUE(trayer.waitForStarted(5000));
+    QThread::msleep(500);
+
+    Program program(m_dir.path(), env());
+    ASSERT_FALSE(program.waitForLine("main").isEmpty()) << program.output().constData();
+    // The icon sits in the notification area: a small window of the program.
+    const auto icon = findWindow([](const XWindow& w) {
+        return w.viewable && w.wmClass.contains("Quorvel") && w.geometry.width() <= 64 && w.geometry.height() <= 64 &&
+               w.geometry.width() > 4;
+    });
+    ASSERT_TRUE(icon) << "no tray icon";
+
+    const auto window = mainWindow();
+    ASSERT_TRUE(window);
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        hidden = !program.waitForLine("event hide 0 -1", 4000).isEmpty();
+    }
+    EXPECT_TRUE(hidden) << program.output().constData();
+    QThread::msleep(500);
+    EXPECT_TRUE(program.running());
+    EXPECT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }, 300));
+
+    // The icon's menu: "Quit Quorvel" is its last item.
+    const QPoint at = icon->geometry.center();
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QStringLiteral("3")});
+    const auto menu = findWindow([&icon](const XWindow& w) {
+        return w.viewable && w.wmClass.contains("Quorvel") && w.id != icon->id && w.geometry.height() > 30 &&
+               w.geometry.height() < 200;
+    });
+    ASSERT_TRUE(menu) << "no tray menu";
+    const QRect m = menu->geometry;
+    xdotool({QStringLiteral("mousemove"), QString::number(m.center().x()), QString::number(m.bottom() - 12),
+             QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(program.waitForExit(10000)) << program.output().constData();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    trayer.kill();
+    trayer.waitForFinished(2000);
+}
+
+TEST_F(RunnerProcessTest, ASecondaryWindowAppearsMovesResizesAndCloses) {
+    QProcessEnvironment e = env(QStringLiteral("secondary"));
+    e.insert(QStringLiteral("QUORVEL_SCREENSHOTS"), qEnvironmentVariable("QUORVEL_SCREENSHOTS"));
+    Program program(m_dir.path(), e);
+    ASSERT_FALSE(program.waitForLine("event viewCreated 1 7").isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("event show 1 -1").isEmpty());
+    const auto secondary = findWindow([](const XWindow& w) { return w.viewable && w.name == "Secondary"; });
+    ASSERT_TRUE(secondary);
+    EXPECT_EQ(secondary->geometry.size(), QSize(520, 320));
+    EXPECT_FALSE(program.waitForLine("event move 1 -1").isEmpty());
+    EXPECT_FALSE(program.waitForLine("event moved 1 -1").isEmpty());
+    EXPECT_FALSE(program.waitForLine("event resize 1 -1").isEmpty());
+    EXPECT_FALSE(program.waitForLine("event resized 1 -1").isEmpty());
+    ASSERT_FALSE(program.waitForLine("screenshot").isEmpty());
+    EXPECT_FALSE(program.waitForLine("event preconfirm-close 1 -1").isEmpty());
+    EXPECT_FALSE(program.waitForLine("event confirm-close 1 -1").isEmpty());
+    EXPECT_EQ(program.waitForLine("secondary-exists"), "secondary-exists 0");
+    EXPECT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Secondary"; }, 300));
+    EXPECT_TRUE(program.running());  // the main window still stands
+    EXPECT_EQ(QFileInfo(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + QStringLiteral("/main_and_secondary.png")).size() > 0,
+              !qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOTS"));
+}
+
+}  // namespace
+}  // namespace runner_tests

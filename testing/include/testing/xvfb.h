@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include <QProcess>
+#include <QString>
+
+namespace testing_support {
+
+// A private X server for tests of real windows: Xvfb on the first free display
+// number, stopped with the object.
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool start(int width = 1920, int height = 1080);
+    void stop();
+    bool running() const;
+    // ":93"
+    QString display() const { return m_display; }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_display;
+};
+
+}  // namespace testing_support
