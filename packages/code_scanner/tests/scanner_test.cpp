@@ -10,6 +10,8 @@
 #include "code_scanner/scanner_page_pop_up.h"
 #include "code_scanner/scanner_widgets.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/root_persistent_controller.h"
+#include "shared/screens/pending_ids_container_widget.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
@@ -169,4 +171,15 @@ TEST_F(Scanner, TheCloseIconClosesThePageWithoutDelivering) {
     EXPECT_EQ(navigator->depth(), 0);
     QTest::qWait(100);
     EXPECT_FALSE(called);
+}
+
+TEST_F(Scanner, ThePageIsBusyWhileTheQrApprovalRuns) {
+    ScannerPagePopUp* page = openPage(png(cameraScene(qrPicture(kLoginCode))), {});
+    auto* overlay = page->findChild<shared::PendingIdsContainerWidget*>("busyOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isVisible());
+    shared::rootPersistentController().addPendingIds({ScannerPagePopUp::kPendingId});
+    ASSERT_TRUE(processEventsUntil([&] { return overlay->isVisible(); }));
+    shared::rootPersistentController().removePendingIds({ScannerPagePopUp::kPendingId});
+    ASSERT_TRUE(processEventsUntil([&] { return !overlay->isVisible(); }));
 }

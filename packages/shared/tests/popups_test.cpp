@@ -90,6 +90,19 @@ TEST_F(Popups, ActionPopupShowsARedConfirmAndCancelClosesBeforeCallingBack) {
     QTest::mouseClick(findShown<ActionPopupWidget>(m_window.get())->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(depthAtCancel, 0);
+
+    // The desktop form: a centred dialog at most 460 wide.
+    TearDown();
+    SetUp();
+    nav = openWindow(1200, 800);
+    AppPopup::actionPopup("confirm", "You will no longer see the messages of %{Design team%}.", {}, "Leave the group?");
+    settle();
+    QWidget* dialog = findShown<QWidget>(m_window.get(), "desktopSheetFrame");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_LE(dialog->width(), AppRouter::kDesktopSheetMaxWidth);
+    EXPECT_NEAR(dialog->geometry().center().x(), nav->width() / 2, 2);
+    EXPECT_NEAR(dialog->geometry().center().y(), nav->height() / 2, 2);
+    saveScreenshot(m_window.get(), "action_popup_desktop");
 }
 
 TEST_F(Popups, AnAsyncConfirmKeepsTheSheetOpenUntilItCompletesAndAFailureKeepsItOpen) {
@@ -103,7 +116,6 @@ TEST_F(Popups, AnAsyncConfirmKeepsTheSheetOpenUntilItCompletesAndAFailureKeepsIt
                                          }});
     AppRouter::showSheetAny(popup);
     settle();
-    saveScreenshot(m_window.get(), "action_popup_desktop");
     QTest::mouseClick(popup->confirmButton(), Qt::LeftButton);
     flushEvents();
     EXPECT_EQ(nav->depth(), 1);
