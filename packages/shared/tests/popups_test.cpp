@@ -263,3 +263,36 @@ TEST_F(Popups, TheTimeChipTakesThePickedTimeAndACancelledPickerKeepsTheOldOne) {
     ASSERT_TRUE(processEventsUntil([&] { return calendar->chosenTime() == QTime(19, 45); }));
     EXPECT_EQ(calendar->timeChip()->text(), CalendarPopUpWidget::timeText(QTime(19, 45)));
 }
+
+TEST_F(Popups, TheMonthGridWorksFromTheKeyboardAndItsChevrons) {
+    MonthGridDatePicker picker({.firstDate = QDate(2024, 1, 1),
+                                .lastDate = QDate(2024, 12, 31),
+                                .currentDate = QDate(2024, 2, 14),
+                                .selectableDayPredicate = [](const QDate& d) { return d.dayOfWeek() != 7; }});
+    picker.resize(picker.sizeHint());
+    picker.show();
+    QList<QDate> picked;
+    QObject::connect(&picker, &MonthGridDatePicker::selectionChanged, &picker,
+                     [&](const QList<QDate>& dates) { picked = dates; });
+    picker.setFocus();
+    QTest::keyClick(&picker, Qt::Key_Right);
+    QTest::keyClick(&picker, Qt::Key_Down);
+    QTest::keyClick(&picker, Qt::Key_Return);
+    EXPECT_EQ(picked, QList<QDate>{QDate(2024, 2, 22)});
+    QTest::keyClick(&picker, Qt::Key_Left);
+    QTest::keyClick(&picker, Qt::Key_Left);
+    QTest::keyClick(&picker, Qt::Key_Left);
+    QTest::keyClick(&picker, Qt::Key_Left);
+    QTest::keyClick(&picker, Qt::Key_Space);  // 18 February is a Sunday: refused
+    EXPECT_EQ(picked, QList<QDate>{QDate(2024, 2, 22)});
+    QTest::keyClick(&picker, Qt::Key_PageDown);
+    EXPECT_EQ(picker.displayedMonth(), QDate(2024, 3, 1));
+
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.previousChevronRect().center());
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.previousChevronRect().center());
+    EXPECT_EQ(picker.displayedMonth(), QDate(2024, 1, 1));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.previousChevronRect().center());
+    EXPECT_EQ(picker.displayedMonth(), QDate(2024, 1, 1));  // the first month ends it
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, *picker.cellCenterOf(QDate(2024, 1, 9)));
+    EXPECT_EQ(picked, QList<QDate>{QDate(2024, 1, 9)});
+}
