@@ -14,13 +14,6 @@ namespace shared {
 
 namespace {
 
-// The ease-out curve of page transitions.
-QEasingCurve easeOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
-
 constexpr int kModalMs = 200;
 constexpr int kDialogInset = 24;
 
@@ -144,6 +137,12 @@ void runAnimation(QWidget* owner, int ms, qreal from, qreal to, const QEasingCur
 
 }  // namespace
 
+QEasingCurve easeOutCurve() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
 // ---- Route ----
 
 Route::~Route() {
@@ -169,9 +168,15 @@ void PageRoute::animateIn() {
     QWidget* page = widget();
     auto* effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
-    runAnimation(page, kForwardMs, 0.0, 1.0, easeOut(), [effect](qreal v) { effect->setOpacity(v); },
-                 [page = QPointer<QWidget>(page)] {
-                     if (page) page->setGraphicsEffect(nullptr);
+    // A pop during the fade-in replaces (and deletes) this effect: the
+    // animation then has nothing left to do.
+    QPointer<QGraphicsOpacityEffect> fade(effect);
+    runAnimation(page, kForwardMs, 0.0, 1.0, easeOutCurve(),
+                 [fade](qreal v) {
+                     if (fade) fade->setOpacity(v);
+                 },
+                 [page = QPointer<QWidget>(page), fade] {
+                     if (page && fade && page->graphicsEffect() == fade) page->setGraphicsEffect(nullptr);
                  });
 }
 
@@ -179,10 +184,14 @@ void PageRoute::animateOut(std::function<void()> done) {
     QWidget* page = widget();
     auto* effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
-    QEasingCurve reverse = easeOut();
+    QEasingCurve reverse = easeOutCurve();
     // The same curve run backwards: opacity = curve(1 - t).
+    QPointer<QGraphicsOpacityEffect> fade(effect);
     runAnimation(page, kReverseMs, 1.0, 0.0, QEasingCurve::Linear,
-                 [effect, reverse](qreal t) { effect->setOpacity(reverse.valueForProgress(t)); }, std::move(done));
+                 [fade, reverse](qreal t) {
+                     if (fade) fade->setOpacity(reverse.valueForProgress(t));
+                 },
+                 std::move(done));
 }
 
 // ---- ModalRoute ----
@@ -201,12 +210,12 @@ QWidget* ModalRoute::build(QWidget* host) {
 void ModalRoute::animateIn() {
     auto* host = static_cast<ModalHost*>(widget());
     host->setFocus();
-    runAnimation(host, kModalMs, 0.0, 1.0, easeOut(), [host](qreal v) { host->setProgress(v); }, {});
+    runAnimation(host, kModalMs, 0.0, 1.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, {});
 }
 
 void ModalRoute::animateOut(std::function<void()> done) {
     auto* host = static_cast<ModalHost*>(widget());
-    runAnimation(host, kModalMs, 1.0, 0.0, easeOut(), [host](qreal v) { host->setProgress(v); }, std::move(done));
+    runAnimation(host, kModalMs, 1.0, 0.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, std::move(done));
 }
 
 // ---- Navigator ----

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -147,6 +148,9 @@ private:
     std::vector<std::unique_ptr<Route>> m_routes;
     QList<QPointer<QWidget>> m_overlay;
 };
+
+// The ease-out curve (0, 0, 0.58, 1) of the framework's transitions.
+QEasingCurve easeOutCurve();
 
 // True when the view holding `context` is at least 900 logical pixels wide.
 bool isDesktopLayout(const QWidget* context);

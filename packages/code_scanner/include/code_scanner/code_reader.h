@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+
+namespace code_scanner {
+
+// Reads every code of every format in one picture; the texts in the order
+// found (empty when there is none, or when a code carries no text).
+QStringList readCodes(const QImage& picture);
+
+}  // namespace code_scanner

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "common/stream.h"
+
+namespace shared {
+
+// The kinds of connection the machine has; "none" when it has none.
+enum class ConnectivityResult { none, wifi, ethernet, mobile, bluetooth, vpn, other };
+
+QString connectivityName(ConnectivityResult kind);
+// "[wifi, ethernet]", as the console lines show a list of kinds.
+QString connectivityListText(const QList<ConnectivityResult>& kinds);
+
+// The operating system's connectivity: the current connection kinds and a
+// stream that fires when they change (it carries no reliable state of its
+// own: listeners ask checkConnectivity() again).
+class ConnectivityMonitor {
+public:
+    virtual ~ConnectivityMonitor() = default;
+    virtual QCoro::Task<QList<ConnectivityResult>> checkConnectivity() = 0;
+    virtual common::Stream<QList<ConnectivityResult>> onConnectivityChanged() = 0;
+};
+
+// The monitor of the running system, through QNetworkInformation. Where no
+// network-information backend can be loaded it reports "other" (connected):
+// a machine whose state cannot be known is never shown as offline.
+class SystemConnectivityMonitor : public QObject, public ConnectivityMonitor {
+    Q_OBJECT
+public:
+    explicit SystemConnectivityMonitor(QObject* parent = nullptr);
+
+    QCoro::Task<QList<ConnectivityResult>> checkConnectivity() override;
+    common::Stream<QList<ConnectivityResult>> onConnectivityChanged() override { return m_changes.stream(); }
+
+    // The kinds the current network information reports.
+    static QList<ConnectivityResult> current();
+
+private:
+    common::StreamController<QList<ConnectivityResult>> m_changes;
+};
+
+}  // namespace shared
