@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "fake_flat.h"
+#include "tessival/displays.h"
+#include "tessival/tessival.h"
+
+using namespace tessival;
+
+namespace {
+
+// The guard of a window: answers with a stored value when told to.
+struct Guard : WindowListenerCallbacks {
+    std::function<void(bool)> pending;
+    int asked = 0;
+    void onWindowClose(std::function<void(bool)> answer) override {
+        ++asked;
+        pending = std::move(answer);
+    }
+};
+
+class ViewsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Plugin::get().reset();
+        bridge = std::make_unique<FfiBridge>(fake::Plugin::get().api());
+        placement = std::make_unique<WindowPositionCalculator>(WindowPositionCalculator::forScreens(bridge->api(), [] { return 1.0; }));
+        ViewsManager::Timeouts t;
+        t.closeWaitMs = 300;
+        manager = std::make_unique<ViewsManager>(*bridge, host, clock, *placement, WindowOptions{}, t);
+        manager->initMainView(nullptr);
+    }
+    // Opens windows whose engine views exist at once.
+    void openWindows(QList<qint64> ids) {
+        for (qint64 id : ids) {
+            fake::Plugin::get().nextId = id;
+            host.live << id;
+            manager->createWindow({}, [&](qint64 r) { manager->registerWindow(r, nullptr); }, nullptr);
+        }
+    }
+    // Lets deferred steps and fades run.
+    void settle(int ms = 50) {
+        QElapsedTimer t;
+        t.start();
+        qint64 now = 1000;
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            clock.frame(now += 200);
+        }
+    }
+    QList<qint64> destroyed() const { return fake::Plugin::get().destroyed; }
+
+    fake::Host host;
+    fake::Clock clock;
+    std::unique_ptr<FfiBridge> bridge;
+    std::unique_ptr<WindowPositionCalculator> placement;
+    std::unique_ptr<ViewsManager> manager;
+};
+
+TEST_F(ViewsManagerTest, ShiftsViewIdsAsTheExamplesSay) {
+    // Ordinary run: main real 0, then 1, 2, 3.
+    openWindows({1, 2, 3});
+    EXPECT_EQ(manager->allShiftedWindowIds(), (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(manager->shiftedToReal(1), 0);
+    EXPECT_EQ(manager->shiftedToReal(3), 2);
+}
+
+TEST(ViewIdShift, AfterARestartAndWithAReplacementMainWindow) {
+    fake::Plugin::get().reset();
+    FfiBridge bridge(fake::Plugin::get().api());
+    fake::Host host;
+    fake::Clock clock;
+    WindowPositionCalculator placement([] { return tessival::Display{QStringLiteral("1"), QSizeF(100, 100), {}, {}, {}, {}, {}}; });
+    {
+        ViewsManager m(bridge, host, clock, placement, {});
+        m.initMainView(nullptr);
+        m.registerWindow(5, nullptr);
+        m.registerWindow(6, nullptr);
+        EXPECT_EQ(m.allShiftedWindowIds(), (QList<qint64>{1, 2, 3}));
+        EXPECT_EQ(m.shift(), 3);
+    }
+    {
+        host.live = {7};
+        ViewsManager m(bridge, host, clock, placement, {});
+        m.initMainView(nullptr);
+        m.registerWindow(8, nullptr);
+        EXPECT_EQ(m.shift(), 6);
+        EXPECT_EQ(m.allShiftedWindowIds(), (QList<qint64>{1, 2}));
+    }
+}
+
+TEST(Placement, ScoresAndCentres) {
+    tessival::Display left{QStringLiteral("a"), QSizeF(1000, 800), QPointF(0, 0), {}, QRectF(0, 0, 1000, 800), {}, {}};
+    tessival::Display right{QStringLiteral("b"), QSizeF(1000, 800), QPointF(1000, 0), QSizeF(1000, 760), QRectF(1000, 0, 1000, 800), {}, {}};
+    struct Case { QPointF point; double leftScore; };
+    const Case cases[] = {
+        {QPointF(10, 10), 110},      // inside both rectangles
+        {QPointF(1000, 10), 55},     // on the right edge: not contained, distance 0
+        {QPointF(-500, 10), 27.5},   // 500 to the left: half the weights
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(DisplayMatcher::scoreOf(left, c.point, c.point), c.leftScore);
+    EXPECT_EQ(DisplayMatcher::pick({left, right}, left, QPointF(1500, 10), QPointF(1500, 10)).id, QStringLiteral("b"));
+    EXPECT_EQ(DisplayMatcher::pick({left, left}, right, QPointF(5000, 10), QPointF(5000, 10)).id, QStringLiteral("a"));
+    tessival::Display noPhysical = left;
+    noPhysical.physicalBounds.reset();
+    EXPECT_DOUBLE_EQ(DisplayMatcher::scoreOf(noPhysical, QPointF(10, 10), QPointF(10, 10)), 30);
+
+    WindowPositionCalculator calc([&] { return right; });
+    EXPECT_EQ(calc.calcWindowPosition(QSizeF(901, 720)), QPointF(1000 + 500 - 450.5, 380 - 360));
+    EXPECT_EQ(calc.calcWindowPosition(QSizeF(3000, 100)), QPointF(1000 + 500 - 1500, 330));
+}
+
+TEST(Animation, FadesInFourFramesFiftyMillisecondsApart) {
+    fake::Clock clock;
+    QList<double> values;
+    int shown = 0;
+    ViewAnimationController animations(clock, [&](qint64, double v) { values << v; }, [&](qint64) { ++shown; });
+    bool done = false;
+    animations.animateOpen(3, true, [&] { done = true; });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(values, QList<double>({0, 0}));  // set to 0, then the start value
+    for (qint64 t : {1000, 1050, 1100}) {
+        clock.frame(t);
+        EXPECT_FALSE(done);
+    }
+    clock.frame(1150);
+    EXPECT_TRUE(done);
+    const QList<double> expected{0, 0, 0, easeIn(1.0 / 3), easeIn(2.0 / 3), 1, 1};
+    ASSERT_EQ(values.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) EXPECT_NEAR(values[i], expected[i], 1e-9) << i;
+    EXPECT_LT(easeIn(1.0 / 3), 1.0 / 3);  // ease-in starts slowly
+
+    // A newer animation stops the older one at its next frame.
+    values.clear();
+    bool openDone = false, closeDone = false;
+    animations.animateOpen(3, true, [&] { openDone = true; });
+    animations.animateClose(3, true, [&] { closeDone = true; });
+    values.clear();
+    clock.frame(2000);
+    EXPECT_TRUE(openDone);
+    EXPECT_EQ(values, QList<double>({1}));  // only the close fade's first frame
+    clock.frame(2150);
+    EXPECT_TRUE(closeDone);
+}
+
+TEST_F(ViewsManagerTest, ShowsANewWindowAfterItsFirstFrameOrAfterTenSeconds) {
+    EXPECT_EQ(ViewsManager::Timeouts{}.firstFrameMs, 10000);
+    fake::Plugin::get().nextId = 4;
+    host.live << 4;
+    qint64 shownId = -2;
+    WindowOptions options;
+    options.size = QSizeF(900, 720);
+    options.title = QStringLiteral("chat:7");
+    manager->createWindow(options, [&](qint64 r) { manager->registerWindow(r, nullptr); }, [&](qint64 r) { shownId = r; });
+    const QStringList& calls = fake::Plugin::get().calls;
+    EXPECT_TRUE(calls.contains(QStringLiteral("create 900x720 at 510,160 \"chat:7\""))) << calls.join('\n').toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("title 4 chat:7")));
+    EXPECT_FALSE(calls.contains(QStringLiteral("show 4")));
+    host.onFirstFrame(4);
+    EXPECT_TRUE(calls.contains(QStringLiteral("show 4")));
+    settle();
+    EXPECT_EQ(shownId, 4);
+}
+
+TEST_F(ViewsManagerTest, ClosesNewestFirstThenTheMainWindowThenQuits) {
+    openWindows({1, 3, 5});
+    fake::Plugin::get().calls.clear();
+    bridge->softCloseWindow(0);
+    settle(400);
+    EXPECT_EQ(destroyed(), (QList<qint64>{5, 3, 1, 0}));
+    EXPECT_TRUE(fake::Plugin::get().quit);
+    const QStringList& calls = fake::Plugin::get().calls;
+    EXPECT_LT(calls.indexOf(QStringLiteral("hide 0")), calls.lastIndexOf(QStringLiteral("close 0")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("ignore 0 1")));
+}
+
+TEST_F(ViewsManagerTest, AGuardsRefusalResetsPreConfirmAndStopsTheCascade) {
+    openWindows({1, 3, 5});
+    Guard guard;
+    manager->addListener(3, &guard);
+    fake::Plugin::get().preventClose[3] = true;
+    bridge->softCloseWindow(0);
+    // The user thinks longer than any close wait lasts.
+    settle(600);
+    ASSERT_EQ(guard.asked, 1);
+    EXPECT_EQ(destroyed(), (QList<qint64>{5}));
+    EXPECT_TRUE(fake::Plugin::get().preConfirm[3]);
+    guard.pending(false);
+    settle(100);
+    EXPECT_FALSE(fake::Plugin::get().preConfirm[3]);
+    EXPECT_FALSE(fake::Plugin::get().preConfirm[0]);
+    EXPECT_EQ(destroyed(), (QList<qint64>{5}));
+    EXPECT_EQ(manager->allRealWindowIds(), (QList<qint64>{0, 1, 3}));
+    EXPECT_FALSE(fake::Plugin::get().quit);
+}
+
+TEST_F(ViewsManagerTest, AWindowThatNeverAnswersEndsTheWaitAsARefusal) {
+    openWindows({1, 2});
+    // Window 2 swallows its close request: the native side never answers.
+    tessival::FlatApi api = fake::Plugin::get().api();
+    auto realClose = api.closeWindow;
+    static decltype(realClose) s_close = realClose;
+    api.closeWindow = [](int64_t id) {
+        if (id != 2) s_close(id);
+    };
+    bridge = std::make_unique<FfiBridge>(api);
+    manager = std::make_unique<ViewsManager>(*bridge, host, clock, *placement, WindowOptions{},
+                                             ViewsManager::Timeouts{10000, 200});
+    manager->initMainView(nullptr);
+    manager->registerWindow(1, nullptr);
+    manager->registerWindow(2, nullptr);
+    std::optional<bool> result;
+    manager->closeView(2, [&](bool closed) { result = closed; });
+    settle(100);
+    EXPECT_FALSE(result.has_value());
+    settle(300);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(*result);
+    // The main window's cascade stops at the silent window and stays open.
+    bridge->softCloseWindow(0);
+    settle(400);
+    EXPECT_FALSE(fake::Plugin::get().quit);
+    EXPECT_TRUE(manager->isRegistered(0));
+}
+
+TEST_F(ViewsManagerTest, ClosingAnUnknownWindowGivesFalseAtOnce) {
+    std::optional<bool> result;
+    manager->closeView(42, [&](bool r) { result = r; });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(*result);
+}
+
+TEST(Bridge, TextsAreCutAt8191BytesAndEventsBecomeMaps) {
+    char buffer[8192];
+    std::memset(buffer, 'x', sizeof buffer);
+    FfiBridge::writeStr(buffer, QString(8192, QLatin1Char('a')));
+    EXPECT_EQ(qstrlen(buffer), 8191u);
+    FfiBridge::writeStr(buffer, QStringLiteral("ab"));
+    EXPECT_EQ(buffer[2], '\0');
+    EXPECT_FALSE(FfiBridge::eventArguments("taskbarMenuItemSelected", -1, 3).contains(QStringLiteral("viewId")));
+    EXPECT_EQ(FfiBridge::eventArguments("taskbarMenuItemSelected", -1, 3).value(QStringLiteral("id")).toLongLong(), 3);
+    EXPECT_EQ(FfiBridge::eventArguments("viewCreated", 2, 7).value(QStringLiteral("token")).toLongLong(), 7);
+    EXPECT_EQ(FfiBridge::eventArguments(nullptr, 2, 0).value(QStringLiteral("eventName")).toString(), QString());
+}
+
+}  // namespace
