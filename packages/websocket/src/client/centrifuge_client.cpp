@@ -114,21 +114,29 @@ void CentrifugeClient::startConnecting() {
     openTransport();
 }
 
-QCoro::Task<> CentrifugeClient::fetchTokenAndOpen(quint64 generation) {
-    auto alive = common::guard(this);
-    QString token;
-    QString failure;
-    bool unauthorized = false;
+QCoro::Task<CentrifugeClient::TokenAnswer> CentrifugeClient::askToken() {
+    // Touches no member after the await: the client may be gone by then.
+    TokenAnswer answer;
     try {
         if (!m_options.getToken) throw UnauthorizedError();
-        token = co_await m_options.getToken();
+        auto pending = m_options.getToken();
+        answer.token = co_await std::move(pending);
     } catch (const UnauthorizedError&) {
-        unauthorized = true;
+        answer.unauthorized = true;
     } catch (const std::exception& e) {
-        failure = QString::fromStdString(e.what());
+        answer.failure = QString::fromStdString(e.what());
     } catch (...) {
-        failure = QStringLiteral("token callback failed");
+        answer.failure = QStringLiteral("token callback failed");
     }
+    co_return answer;
+}
+
+QCoro::Task<> CentrifugeClient::fetchTokenAndOpen(quint64 generation) {
+    auto alive = common::guard(this);
+    const TokenAnswer answer = co_await askToken();
+    const QString& token = answer.token;
+    const QString& failure = answer.failure;
+    const bool unauthorized = answer.unauthorized;
     if (!alive || generation != m_generation || m_state != ClientState::Connecting) co_return;
     if (unauthorized) {
         stop(codes::kUnauthorized, QStringLiteral("unauthorized"));
@@ -344,19 +352,10 @@ void CentrifugeClient::onCommandTimeout(quint32 id) {
 
 QCoro::Task<> CentrifugeClient::refreshToken(quint64 generation) {
     auto alive = common::guard(this);
-    QString token;
-    QString failure;
-    bool unauthorized = false;
-    try {
-        if (!m_options.getToken) throw UnauthorizedError();
-        token = co_await m_options.getToken();
-    } catch (const UnauthorizedError&) {
-        unauthorized = true;
-    } catch (const std::exception& e) {
-        failure = QString::fromStdString(e.what());
-    } catch (...) {
-        failure = QStringLiteral("token callback failed");
-    }
+    const TokenAnswer answer = co_await askToken();
+    const QString& token = answer.token;
+    const QString& failure = answer.failure;
+    const bool unauthorized = answer.unauthorized;
     if (!alive || generation != m_generation || m_state != ClientState::Connected) co_return;
     if (unauthorized) {
         stop(codes::kUnauthorized, QStringLiteral("unauthorized"));

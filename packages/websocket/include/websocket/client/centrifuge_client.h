@@ -70,6 +70,13 @@ private:
     };
 
     void startConnecting();
+    // What the token callback answered: a token, a failure, or "unauthorized".
+    struct TokenAnswer {
+        QString token;
+        QString failure;
+        bool unauthorized = false;
+    };
+    QCoro::Task<TokenAnswer> askToken();
     QCoro::Task<> fetchTokenAndOpen(quint64 generation);
     void openTransport();
     void sendConnect();
