@@ -3,6 +3,7 @@
 // through the desktop window helpers, photographs the screen, closes the window
 // again and prints each step on standard output.
 #include <cstdio>
+#include <stdexcept>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -32,7 +33,18 @@ QByteArray ids() {
 QCoro::Task<> openAndCloseChat() {
     QTimer pause;
     pause.setSingleShot(true);
-    pause.start(1000);
+    // The program calls the application's entry when it is ready; until then
+    // the window system is not there.
+    for (bool ready = false; !ready;) {
+        pause.start(100);
+        co_await pause;
+        try {
+            shared::WindowHandle* main = shared::DesktopWindows::system().main();
+            ready = main && main->isVisible();
+        } catch (const std::logic_error&) {
+        }
+    }
+    pause.start(500);
     co_await pause;  // the main window's first frames
     QPointer<QLabel> content;
     co_await shared::DesktopWindows::openChat(
