@@ -1,27 +1,46 @@
 // The entry of the application library.
+#include <dlfcn.h>
+
+#include <memory>
+
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 
 #include "common/logger.h"
 #include "engine/app_entry.h"
 #include "engine/engine.h"
-#include "native_windows.h"
 #include "root_widget.h"
+#include "shared/desktop/desktop_windows.h"
+#include "shared/framework/navigator.h"  // makeNavigatorKey needs the whole class
+#include "tessival/engine_view_host.h"
+#include "tessival/ffi_bridge.h"
+#include "tessival/views_manager.h"
+#include "tessival_window_system.h"
 
 namespace {
 
-app::NativeWindows g_native;
+// The multi-window root: the bridge to the plug-in, the engine's views and the
+// views manager. It lives as long as the process.
+struct WindowsRoot {
+    std::unique_ptr<tessival::FfiBridge> bridge;
+    tessival::TimerFrameClock clock;
+    std::unique_ptr<tessival::ViewsManager> manager;
+};
 
-// The application's half of closing a window, until the views manager takes
-// it over: every step is agreed to at once.
-void onNativeEvent(const char* name, int64_t viewId, int64_t) {
-    const QLatin1String event(name);
-    if (event == QLatin1String("preconfirm-close")) {
-        g_native.setPreConfirm(viewId, 1);
-        g_native.closeWindow(viewId);
-    } else if (event == QLatin1String("confirm-close")) {
-        g_native.setConfirm(viewId, 1);
-        g_native.closeWindow(viewId);
-    }
+WindowsRoot* g_root = nullptr;
+
+tessival::WindowOptions mainWindowOptions() {
+    tessival::WindowOptions options;
+    options.size = QSizeF(1280, 820);
+    options.minimumSize = QSizeF(900, 640);
+    options.title = QStringLiteral("Quorvel");
+    return options;
+}
+
+double devicePixelRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 }  // namespace
@@ -30,14 +49,21 @@ QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
     engine::Engine* engine = engine::Engine::instance();
-    if (!engine) return;
-    const qint64 mainView = engine->implicitViewId();
-    engine->mount(mainView, app::buildRootWidget());
-    if (!g_native.bind()) {
+    if (!engine || g_root) return;
+    // The program has loaded the plug-in already; this only finds it.
+    void* plugin = dlopen("libtessival_plugin.so", RTLD_NOW | RTLD_NOLOAD);
+    tessival::FlatApi api;
+    if (!api.bind(plugin ? plugin : RTLD_DEFAULT)) {
         common::consoleLog(QStringLiteral("app: the window plug-in is missing"));
+        engine->mount(engine->implicitViewId(), app::buildRootWidget());
         return;
     }
-    g_native.setEventCallback(&onNativeEvent);
-    g_native.setMinSize(mainView, 900, 640);
-    g_native.show(mainView);
+    g_root = new WindowsRoot;
+    g_root->bridge = std::make_unique<tessival::FfiBridge>(api);
+    auto* host = new tessival::EngineViewHost(engine);
+    g_root->manager = std::make_unique<tessival::ViewsManager>(
+        *g_root->bridge, *host, g_root->clock,
+        tessival::WindowPositionCalculator::forScreens(g_root->bridge->api(), &devicePixelRatio), mainWindowOptions());
+    g_root->manager->initMainView([](qint64) { return app::buildRootWidget(); });
+    shared::DesktopWindows::setSystem(std::make_shared<app::TessivalWindowSystem>());
 }

@@ -170,16 +170,49 @@ TEST_F(RunnerProcessTest, TheApplicationLibraryShowsItsRootView) {
     Program program(m_dir.path(), env());
     const auto window = mainWindow();
     ASSERT_TRUE(window) << program.output().constData();
-    EXPECT_EQ(window->geometry, QRect(260, 90, 1400, 900));
+    // The application's main window: 1280 x 820 centred on the 1920 x 1080 screen.
+    QRect geometry = window->geometry;
+    for (int i = 0; i < 40 && geometry != QRect(320, 130, 1280, 820); ++i) {
+        QThread::msleep(50);
+        if (const auto again = mainWindow()) geometry = again->geometry;
+    }
+    EXPECT_EQ(geometry, QRect(320, 130, 1280, 820));
     QThread::msleep(500);  // its first frames
     const QImage screen = grabScreen(m_x.display());
     ASSERT_FALSE(screen.isNull());
     // The root view paints the window's whole client area.
-    EXPECT_EQ(screen.pixelColor(window->geometry.topLeft() + QPoint(5, 5)), QColor(0xF8, 0xFA, 0xFB));
+    EXPECT_EQ(screen.pixelColor(geometry.topLeft() + QPoint(5, 5)), QColor(0xF8, 0xFA, 0xFB));
     EXPECT_EQ(screen.pixelColor(10, 10), QColor(Qt::black));  // the bare screen around it
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (!folder.isEmpty()) screen.save(folder + QStringLiteral("/main_window.png"));
     EXPECT_TRUE(program.running());
+}
+
+TEST_F(RunnerProcessTest, AConversationWindowOpensThroughTheDesktopHelpersAndCloses) {
+    // The application library with a scenario that opens "chat:42" once it runs.
+    const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+    QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/chat/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("QUORVEL_SCREENSHOTS"), qEnvironmentVariable("QUORVEL_SCREENSHOTS"));
+    Program program(m_dir.path(), e);
+    ASSERT_TRUE(mainWindow()) << program.output().constData();
+
+    // The main window is public id 1, the conversation the next one.
+    EXPECT_EQ(program.waitForLine("opened", 20000), "opened 2 windows 1 2") << program.output().constData();
+    const auto chat = findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; });
+    ASSERT_TRUE(chat) << program.output().constData();
+    EXPECT_EQ(chat->geometry.size(), QSize(900, 720));
+    // Centred on the screen like every new window.
+    EXPECT_EQ(chat->geometry.topLeft(), QPoint(510, 180));
+
+    ASSERT_FALSE(program.waitForLine("screenshot").isEmpty());
+    EXPECT_EQ(program.waitForLine("closed", 15000), "closed windows 1") << program.output().constData();
+    EXPECT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; }, 300));
+    EXPECT_TRUE(mainWindow());
+    EXPECT_TRUE(program.running());
+    if (!qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOTS"))
+        EXPECT_GT(QFileInfo(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + QStringLiteral("/chat_window.png")).size(), 0);
 }
 
 TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {

@@ -25,6 +25,15 @@ void EngineViewHost::watch(qint64 id) {
 
 bool EngineViewHost::hasView(qint64 id) const { return m_engine->view(id) != nullptr; }
 QList<qint64> EngineViewHost::viewIds() const { return m_engine->viewIds(); }
-void EngineViewHost::mount(qint64 id, QWidget* content) { m_engine->mount(id, content); }
+void EngineViewHost::mount(qint64 id, QWidget* content) {
+    m_engine->mount(id, content);
+    // A window stays hidden until its first frame exists, and a hidden widget
+    // is never painted on screen: draw that frame off screen instead.
+    engine::View* view = m_engine->view(id);
+    if (!view || view->hasPainted()) return;
+    QTimer::singleShot(0, view, [view] {
+        if (!view->hasPainted()) view->grab();
+    });
+}
 
 }  // namespace tessival
