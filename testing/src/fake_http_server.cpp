@@ -111,6 +111,7 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     RecordedRequest recorded;
     recorded.method = methodName(request.method());
     recorded.path = request.url().path();
+    recorded.encodedPath = request.url().path(QUrl::FullyEncoded);
     recorded.query = request.query();
     recorded.headers = request.headers();
     recorded.body = request.body();

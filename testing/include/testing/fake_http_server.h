@@ -17,6 +17,7 @@ namespace testing_support {
 struct RecordedRequest {
     QByteArray method;
     QString path;  // with its leading "/", without the query
+    QString encodedPath;  // the same as it came on the wire, percent-encoded
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;

@@ -72,7 +72,8 @@ void OrganizationsRepositoryImpl::cache(const CurrentOrganization& organization)
 }
 
 QCoro::Task<CurrentOrganization> OrganizationsRepositoryImpl::getCurrentOrganization() {
-    if (m_current) co_return *m_current;
+    // A copy: the task would otherwise move the cached pair out of this object.
+    if (m_current) co_return CurrentOrganization(*m_current);
     auto storage = m_storage;
     auto domainRead = storage->read(QLatin1String(kOrganizationKey));
     auto idRead = storage->read(QLatin1String(kOrganizationIdKey));
@@ -87,7 +88,7 @@ QCoro::Task<CurrentOrganization> OrganizationsRepositoryImpl::getCurrentOrganiza
     // This repository lives for the process (a lazy singleton), so `this`
     // outlives the reads.
     if (!m_current) cache(read);
-    co_return *m_current;
+    co_return CurrentOrganization(*m_current);
 }
 
 QCoro::Task<> OrganizationsRepositoryImpl::setCurrentOrganization(QString domainName,
