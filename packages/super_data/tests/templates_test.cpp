@@ -91,7 +91,8 @@ TEST_F(TemplatesTest, AnAssetThatCannotBeOpenedIsAResourcesFailure) {
 }
 
 TEST_F(TemplatesTest, TheShippedAssetDecodes) {
-    useAssets(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../../assets")));
+    // The build copies the shipped assets beside the binaries.
+    useAssets(QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets"));
     const auto result = load();
     ASSERT_TRUE(result.isRight());
     ASSERT_FALSE(result.right().isEmpty());
