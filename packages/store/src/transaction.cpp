@@ -118,6 +118,13 @@ std::optional<Row> Transaction::getRow(const TableSpec& spec, qint64 id) {
 }
 
 QList<Row> Transaction::selectRows(const TableSpec& spec, const Query& query) {
+    QList<Row> rows;
+    eachRow(spec, query, [&rows](qint64 id, const QList<Value>& values) { rows << Row{id, values}; });
+    return rows;
+}
+
+void Transaction::eachRow(const TableSpec& spec, const Query& query,
+                          const std::function<void(qint64 id, const QList<Value>& values)>& row) {
     const TableSql& sql = m_connection.table(spec);
     const Clause clause = buildClause(spec, query);
     StatementUse select(m_connection.statement(
@@ -125,15 +132,13 @@ QList<Row> Transaction::selectRows(const TableSpec& spec, const Query& query) {
          clause.order)
             .toUtf8()));
     bindAll(*select.operator->(), clause.binds);
-    QList<Row> rows;
+    QList<Value> values;
+    values.reserve(spec.columns.size());
     while (select->step()) {
-        Row row;
-        row.id = select->columnInt(0);
-        row.values.reserve(spec.columns.size());
-        for (qsizetype i = 0; i < spec.columns.size(); ++i) row.values << select->column(int(i + 1), spec.types[i]);
-        rows << std::move(row);
+        values.clear();
+        for (qsizetype i = 0; i < spec.columns.size(); ++i) values << select->column(int(i + 1), spec.types[i]);
+        row(select->columnInt(0), values);
     }
-    return rows;
 }
 
 QList<qint64> Transaction::findIds(const TableSpec& spec, const Query& query) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <optional>
 
 #include <QList>
@@ -60,7 +62,7 @@ public:
     template <class T>
     QList<T> find(const EntitySchema<T>& schema, const Query& query = {}) {
         QList<T> out;
-        for (const Row& row : selectRows(schema.spec(), query)) out << schema.make(row.id, row.values);
+        eachRow(schema.spec(), query, [&](qint64 id, const QList<Value>& values) { out << schema.make(id, values); });
         return out;
     }
     template <class T>
@@ -84,6 +86,9 @@ public:
     qint64 putRow(const TableSpec& spec, qint64 id, const QList<Value>& values);
     std::optional<Row> getRow(const TableSpec& spec, qint64 id);
     QList<Row> selectRows(const TableSpec& spec, const Query& query);
+    // Calls `row` for each result in order, reusing one value list.
+    void eachRow(const TableSpec& spec, const Query& query,
+                 const std::function<void(qint64 id, const QList<Value>& values)>& row);
 
 private:
     void requireWritable() const;
