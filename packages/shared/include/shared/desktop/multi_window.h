@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-namespace shared {
+#include "shared/framework/navigator.h"
 
-class Navigator;
+namespace shared {
 
 // Names the navigator of one window before the window exists: the window's
 // shell creates the navigator and fills the key in.
