@@ -64,8 +64,8 @@ QCoro::Task<int> bareGet(QUrl url) {
     QNetworkReply* reply = common::HttpClient::networkManager().get(request);
     co_await reply;
     reply->deleteLater();
-    const auto body = reply->readAll();
-    co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() + int(body.size() * 0);
+    benchmark::DoNotOptimize(reply->readAll());  // read the body, as the client does
+    co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 QCoro::Task<int> runAll(std::function<QCoro::Task<int>()> one, bool concurrent) {
