@@ -9,6 +9,9 @@ namespace tessival {
 EngineViewHost::EngineViewHost(engine::Engine* engine) : QObject(engine), m_engine(engine) {
     for (qint64 id : m_engine->viewIds()) watch(id);
     connect(m_engine, &engine::Engine::viewAdded, this, [this](qint64 id) { watch(id); });
+    connect(m_engine, &engine::Engine::viewRemoved, this, [this](qint64) {
+        if (onViewsChanged) onViewsChanged();
+    });
 }
 
 void EngineViewHost::watch(qint64 id) {
