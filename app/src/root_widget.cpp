@@ -3,15 +3,20 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "shared/desktop/desktop_windows.h"
+#include "shared/framework/navigator.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
+#include "tessival/app_shell.h"
 
 namespace app {
 
 using shared::AppColors;
 using shared::TextStyles;
 
-QWidget* buildRootWidget() {
+namespace {
+
+QWidget* buildHome() {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("appRoot"));
     root->setAutoFillBackground(true);
@@ -32,6 +37,16 @@ QWidget* buildRootWidget() {
     layout->addWidget(title);
     layout->addWidget(subtitle);
     return root;
+}
+
+}  // namespace
+
+QWidget* buildRootWidget() {
+    // The application object of the main window: its navigator is the main
+    // one, and secondary windows copy its settings.
+    using shared::DesktopWindows;
+    return new tessival::AppEntry(tessival::AppEntryKind::cupertino, {}, DesktopWindows::mainNavigatorKey(),
+                                  new shared::WindowNavigatorRegistration(DesktopWindows::mainNavigatorKey(), buildHome()));
 }
 
 }  // namespace app

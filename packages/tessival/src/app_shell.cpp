@@ -42,6 +42,17 @@ AppShellSnapshot snapshotOf(const AppEntry& app, AppEntryKind kind) {
     return s;
 }
 
+// Runs `step` once after the frame being drawn now; a request while one is
+// pending joins it.
+void scheduleAfterFrame(QObject* context, bool& pending, std::function<void()> step) {
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, context, [&pending, step = std::move(step)] {
+        pending = false;
+        step();
+    });
+}
+
 // Material before cupertino before plain.
 std::optional<AppShellSnapshot> byPriority(const AppEntry* const (&best)[3]) {
     for (const AppEntry* app : best)
@@ -197,12 +208,7 @@ bool MainAppShellCapture::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MainAppShellCapture::schedule() {
-    if (m_pending) return;
-    m_pending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_pending = false;
-        capture();
-    });
+    scheduleAfterFrame(this, m_pending, [this] { capture(); });
 }
 
 void MainAppShellCapture::capture() {
@@ -314,13 +320,7 @@ bool ViewShellBrightnessSync::event(QEvent* e) {
 }
 
 void ViewShellBrightnessSync::schedule() {
-    if (m_pending) return;
-    m_pending = true;
-    // After the frame being drawn now.
-    QTimer::singleShot(0, this, [this] {
-        m_pending = false;
-        sync();
-    });
+    scheduleAfterFrame(this, m_pending, [this] { sync(); });
 }
 
 void ViewShellBrightnessSync::sync() {
