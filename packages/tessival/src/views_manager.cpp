@@ -112,20 +112,25 @@ QList<qint64> ViewsManager::allShiftedWindowIds() const {
 
 void ViewsManager::createWindow(const WindowOptions& options, std::function<void(qint64)> onCreated,
                                 std::function<void(qint64)> done) {
-    const QSizeF size = options.size.value_or(QSizeF(800, 600));
+    // Size, minimum size, title bar, window buttons and title come from the
+    // options, else from the defaults; nothing else is carried over.
+    WindowOptions merged;
+    merged.size = options.size ? options.size : m_defaultOptions.size;
+    merged.minimumSize = options.minimumSize ? options.minimumSize : m_defaultOptions.minimumSize;
+    merged.titleBarStyle = options.titleBarStyle ? options.titleBarStyle : m_defaultOptions.titleBarStyle;
+    merged.windowButtonVisibility =
+        options.windowButtonVisibility ? options.windowButtonVisibility : m_defaultOptions.windowButtonVisibility;
+    merged.title = options.title ? options.title : m_defaultOptions.title;
+    merged.alignment = Qt::AlignCenter;
+
+    const QSizeF size = merged.size.value_or(QSizeF(800, 600));
     const QPointF position = m_placement.calcWindowPosition(size);
-    const qint64 id = m_bridge.createWindow(position, options.title.value_or(QString()),
-                                            options.titleBarStyle.value_or(QStringLiteral("normal")), size);
+    const qint64 id = m_bridge.createWindow(position, merged.title.value_or(QString()),
+                                            merged.titleBarStyle.value_or(QStringLiteral("normal")), size);
     if (id < 0) {
         if (done) done(-1);
         return;
     }
-    WindowOptions merged;
-    merged.size = options.size;
-    merged.minimumSize = options.minimumSize;
-    merged.titleBarStyle = options.titleBarStyle;
-    merged.windowButtonVisibility = options.windowButtonVisibility;
-    merged.title = options.title;
     applyWindow(m_bridge, m_placement, id, merged);
     if (onCreated) onCreated(id);
     whenFirstFrame(id, [this, id, done] {

@@ -16,6 +16,7 @@
 
 #include "tessival/displays.h"
 #include "tessival/ffi_bridge.h"
+#include "shared/desktop/multi_window.h"
 #include "tessival/view_animation.h"
 
 class QWidget;
@@ -29,8 +30,12 @@ struct WindowOptions {
     std::optional<QString> titleBarStyle;  // "normal"
     std::optional<bool> windowButtonVisibility;
     std::optional<QString> title;
+    // Recorded, never applied to a window.
     std::optional<bool> fullScreen;
     std::optional<bool> alwaysOnTop;
+    // A secondary window's shell: its navigator key.
+    std::optional<shared::ViewShellOverrides> shellOverrides;
+    Qt::Alignment alignment = Qt::AlignCenter;
 };
 
 // Pushes options to a native window once it exists.
@@ -78,6 +83,9 @@ public:
     ~ViewsManager() override;
 
     static ViewsManager* global() { return s_global; }
+
+    // What a secondary window takes where its own options say nothing.
+    void setDefaultWindowOptions(WindowOptions defaults) { m_defaultOptions = std::move(defaults); }
 
     // Adopts the engine's lowest live view as the main window.
     void initMainView(Builder builder);
@@ -133,6 +141,7 @@ private:
     ViewHost& m_host;
     WindowPositionCalculator m_placement;
     WindowOptions m_mainOptions;
+    WindowOptions m_defaultOptions;
     Timeouts m_timeouts;
     ViewAnimationController m_animations;
     std::map<qint64, Builder> m_windows;

@@ -1,4 +1,4 @@
-#include "tessival_window_system.h"
+#include "tessival/tessival_window_system.h"
 
 #include <QVBoxLayout>
 
@@ -8,9 +8,7 @@
 #include "shared/framework/navigator.h"
 #include "tessival/tessival.h"
 
-namespace app {
-
-using tessival::Tessival;
+namespace tessival {
 
 class TessivalWindowSystem::Handle : public shared::WindowHandle {
 public:
@@ -41,7 +39,7 @@ QCoro::Task<> relayClose(shared::WindowListenerCallbacks* listener, std::functio
 }  // namespace
 
 // Hands the views manager's close question to a listener of the desktop helpers.
-class TessivalWindowSystem::ListenerRelay : public tessival::WindowListenerCallbacks {
+class TessivalWindowSystem::ListenerRelay : public WindowListenerCallbacks {
 public:
     explicit ListenerRelay(shared::WindowListenerCallbacks* listener) : m_listener(listener) {}
     void onWindowClose(std::function<void(bool)> answer) override { relayClose(m_listener, std::move(answer)); }
@@ -53,12 +51,12 @@ private:
 TessivalWindowSystem::TessivalWindowSystem() = default;
 
 TessivalWindowSystem::~TessivalWindowSystem() {
-    if (!tessival::ViewsManager::global()) return;
+    if (!ViewsManager::global()) return;
     for (auto& [key, relay] : m_relays) Tessival::removeListenerForView(key.first, relay.get());
 }
 
 QCoro::Task<qint64> TessivalWindowSystem::addWindow(std::function<QWidget*()> builder, shared::WindowOptions options) {
-    tessival::WindowOptions native;
+    WindowOptions native;
     if (options.size.isValid()) native.size = QSizeF(options.size);
     if (options.minimumSize.isValid()) native.minimumSize = QSizeF(options.minimumSize);
     if (!options.title.isEmpty()) native.title = options.title;
@@ -90,10 +88,10 @@ shared::WindowHandle* TessivalWindowSystem::fromId(qint64 id) {
 }
 
 shared::WindowHandle* TessivalWindowSystem::of(const QWidget* context) {
-    if (!tessival::ViewsManager::global()) return nullptr;
+    if (!ViewsManager::global()) return nullptr;
     const qint64 real = viewIdOf(context);
     if (real < 0) return nullptr;
-    return fromId(tessival::ViewsManager::global()->realToShifted(real));
+    return fromId(ViewsManager::global()->realToShifted(real));
 }
 
 shared::WindowHandle* TessivalWindowSystem::main() { return fromId(Tessival::main().id()); }
@@ -121,4 +119,4 @@ void TessivalWindowSystem::removeListener(shared::WindowHandle* window, shared::
     m_relays.erase(it);
 }
 
-}  // namespace app
+}  // namespace tessival
