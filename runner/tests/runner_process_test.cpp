@@ -102,6 +102,10 @@ protected:
         e.insert(QStringLiteral("DISPLAY"), m_x.display());
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
+        // The application keeps its stores in a folder of the test's own.
+        e.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("home/data")));
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("home/config")));
+        e.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("home/cache")));
         e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         e.insert(QStringLiteral("QUORVEL_TEST_SCENARIO"), scenario);
         return e;
@@ -185,12 +189,14 @@ TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) 
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-TEST_F(RunnerProcessTest, TheApplicationLibraryShowsItsRootView) {
+TEST_F(RunnerProcessTest, TheApplicationStartsOnTheWelcomePageWithoutAStoredUserAndQuits) {
     // The real application library in place of the stand-in.
     const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
     QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
     ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
     Program program(m_dir.path(), env());
+    // Start-up ran to the end and found nobody signed in.
+    EXPECT_FALSE(program.waitForLine("get user session null", 30000).isEmpty()) << program.output().constData();
     const auto window = mainWindow();
     ASSERT_TRUE(window) << program.output().constData();
     // The application's main window: 1280 x 820 centred on the 1920 x 1080 screen.
@@ -200,15 +206,26 @@ TEST_F(RunnerProcessTest, TheApplicationLibraryShowsItsRootView) {
         if (const auto again = mainWindow()) geometry = again->geometry;
     }
     EXPECT_EQ(geometry, QRect(320, 130, 1280, 820));
-    QThread::msleep(500);  // its first frames
+    QThread::msleep(800);  // its first frames
     const QImage screen = grabScreen(m_x.display());
     ASSERT_FALSE(screen.isNull());
-    // The root view paints the window's whole client area.
-    EXPECT_EQ(screen.pixelColor(geometry.topLeft() + QPoint(5, 5)), QColor(0xF8, 0xFA, 0xFB));
+    // The welcome page fills the window's client area.
+    EXPECT_EQ(screen.pixelColor(geometry.bottomLeft() + QPoint(5, -5)), QColor(0xF8, 0xFA, 0xFB));
     EXPECT_EQ(screen.pixelColor(10, 10), QColor(Qt::black));  // the bare screen around it
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (!folder.isEmpty()) screen.save(folder + QStringLiteral("/main_window.png"));
+    EXPECT_FALSE(program.output().contains("start-up failed")) << program.output().constData();
     EXPECT_TRUE(program.running());
+
+    // Without a notification area, closing the window ends the program.
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        ended = program.waitForExit(5000);
+    }
+    ASSERT_TRUE(ended) << program.output().constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST_F(RunnerProcessTest, AConversationWindowOpensThroughTheDesktopHelpersAndCloses) {
