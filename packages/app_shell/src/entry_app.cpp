@@ -19,6 +19,7 @@
 #include "shared/patterns/pending_ids_constants.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
+#include "tessival/app_shell.h"
 
 namespace app_shell {
 
@@ -71,9 +72,13 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     if (m_services.buildUpdateStrip) {
         if (QWidget* strip = m_services.buildUpdateStrip()) columnLayout->addWidget(strip);
     }
-    m_navigator = new shared::Navigator(column);
+    // The main window's application object (of the cupertino kind): its
+    // navigator is the main one, and secondary windows copy its settings.
+    auto* application = new tessival::AppEntry(tessival::AppEntryKind::cupertino, tessival::AppEntrySettings{},
+                                               shared::DesktopWindows::mainNavigatorKey(), nullptr, column);
+    m_navigator = application->navigator();
     m_navigator->setObjectName(QStringLiteral("mainNavigator"));
-    columnLayout->addWidget(m_navigator, 1);
+    columnLayout->addWidget(application, 1);
 
     QWidget* content = column;
     if (shared::Controllers::isRegistered<shared::InternetConnectionController>())
