@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "presentation/sign_in/sign_in_controller.h"
+
+class QLabel;
+
+namespace presentation {
+
+// The desktop organisation field of the sign-in page: a heading with the
+// number of organisations of the e-mail, and a drop-down field that shows
+// the chosen organisation and lists the others.
+class DesktopOrganizationField : public QWidget {
+    Q_OBJECT
+public:
+    DesktopOrganizationField(SignInController* controller, QString email, std::function<void()> onSelected,
+                             QWidget* parent = nullptr);
+
+    QWidget* field() const { return m_field; }
+    bool isOpen() const { return m_open; }
+    // Picks the entry at `index`: nothing when it is already chosen.
+    void pick(qsizetype index);
+    // Opens the list of organisations.
+    void toggle();
+
+private:
+    void renderField();
+
+    SignInController* m_controller;
+    QString m_email;
+    std::function<void()> m_onSelected;
+    QWidget* m_field = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_domain = nullptr;
+    QWidget* m_arrowHolder = nullptr;
+    bool m_open = false;
+};
+
+// The phone sheet that lists the organisations of the e-mail; a tap selects
+// one (also the chosen one), closes the sheet and reports it.
+class OrganizationPickerSheet : public QWidget {
+    Q_OBJECT
+public:
+    OrganizationPickerSheet(SignInController* controller, std::function<void()> onSelected, bool asDialog,
+                            QWidget* parent = nullptr);
+    QList<QWidget*> rows() const { return m_rows; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<QWidget*> m_rows;
+};
+
+// Shows the organisation picker sheet (a dialog on desktop layouts).
+void openOrganizationPickerSheet(SignInController* controller, std::function<void()> onSelected);
+
+}  // namespace presentation
