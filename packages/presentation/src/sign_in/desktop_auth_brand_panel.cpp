@@ -40,7 +40,7 @@ QLabel* label(const QString& text, const shared::TextStyle& style, QWidget* pare
 class SampleCards : public QWidget {
 public:
     explicit SampleCards(QWidget* parent) : QWidget(parent) {
-        setMinimumHeight(int(units::h(300)));
+        setFixedHeight(310);
         setAccessibleName(QString());
         setFocusPolicy(Qt::NoFocus);
     }
@@ -139,7 +139,7 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -183,6 +183,7 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
     m_footer->setObjectName(QStringLiteral("brand_footer"));
     col->addWidget(m_footer);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
 }
 
 void DesktopAuthBrandPanel::paintEvent(QPaintEvent*) {
@@ -276,7 +277,8 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     pl->setSpacing(int(units::w(10)));
     pl->addWidget(label(shared::tr(QStringLiteral("log_in")), TextStyles::bold.style({.color = Qt::white, .size = 16}), pill));
     pl->addWidget(shared::AppIcons::arrowRightIcon({.color = Qt::white, .width = units::h(18)}).widget(pill));
-    pill->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+    pill->setObjectName(QStringLiteral("welcomeStart"));
+    pill->setStyleSheet(QStringLiteral("#welcomeStart { background: %1; border-radius: %2px; }")
                             .arg(AppColors::secondary.s3.name())
                             .arg(int(units::h(24))));
     pill->setAttribute(Qt::WA_StyledBackground);

@@ -50,6 +50,20 @@ private:
     QString m_name;
 };
 
+// One line of text cut with an ellipsis to the width it is given.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {1, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
 class Outline : public QWidget {
 public:
     explicit Outline(const bool* open) : m_open(open) {}
@@ -95,10 +109,10 @@ DesktopOrganizationField::DesktopOrganizationField(SignInController* controller,
     row->setSpacing(int(units::w(10)));
     const auto selected = controller->selectedOrganization();
     if (selected) row->addWidget(new Logo(selected->name, box));
-    m_name = new QLabel(box);
-    m_name->setMinimumWidth(1);
+    m_name = new ElidedLabel(box);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_name, 1);
-    m_domain = new QLabel(box);
+    m_domain = new ElidedLabel(box);
     m_domain->setMaximumWidth(int(units::w(170)));
     TextStyles::regular.style({.color = AppColors::grey.s500, .size = 13}).applyTo(m_domain);
     row->addWidget(m_domain);
@@ -114,13 +128,11 @@ DesktopOrganizationField::DesktopOrganizationField(SignInController* controller,
 
 void DesktopOrganizationField::renderField() {
     const auto selected = m_controller->selectedOrganization();
-    const QFontMetrics nameMetrics(TextStyles::medium.style({.size = 15}).font());
     if (selected) {
         TextStyles::medium.style({.color = AppColors::foreground.s1, .size = 15}).applyTo(m_name);
-        m_name->setText(nameMetrics.elidedText(selected->name, Qt::ElideRight, qMax(60, m_name->width())));
+        m_name->setText(selected->name);
         m_name->setToolTip(selected->name);
-        const QFontMetrics dm(m_domain->font());
-        m_domain->setText(dm.elidedText(selected->domainName, Qt::ElideRight, int(units::w(170))));
+        m_domain->setText(selected->domainName);
     } else {
         TextStyles::regular.style({.color = AppColors::grey.s500, .size = 15}).applyTo(m_name);
         m_name->setText(shared::tr(QStringLiteral("choose_organization")));
@@ -180,7 +192,8 @@ OrganizationPickerSheet::OrganizationPickerSheet(SignInController* controller, s
     for (qsizetype i = 0; i < list.size(); ++i) {
         auto* row = new QWidget;
         row->setAttribute(Qt::WA_StyledBackground);
-        row->setStyleSheet(QStringLiteral("background: white; border-radius: 12px;"));
+        row->setObjectName(QStringLiteral("organizationRow"));
+        row->setStyleSheet(QStringLiteral("#organizationRow { background: white; border-radius: 12px; }"));
         auto* l = new QHBoxLayout(row);
         l->setContentsMargins(12, 10, 12, 10);
         l->addWidget(new Logo(list[i].name, row));

@@ -251,7 +251,8 @@ void OtpSignInPage::rebuild() {
                    1);
     auto* right = new QWidget(root);
     right->setAttribute(Qt::WA_StyledBackground);
-    right->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::surface.s3.name()));
+    right->setObjectName(QStringLiteral("signInSide"));
+    right->setStyleSheet(QStringLiteral("#signInSide { background: %1; }").arg(AppColors::surface.s3.name()));
     auto* rc = new QVBoxLayout(right);
     rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
     auto* top = new QHBoxLayout;

@@ -63,14 +63,14 @@ QLabel* text(const QString& t, const shared::TextStyle& style, QWidget* parent) 
 QWidget* languageButton(QWidget* parent) {
     auto* pill = new QWidget;
     pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 20px;")
+    pill->setObjectName(QStringLiteral("languagePill"));
+    pill->setStyleSheet(QStringLiteral("#languagePill { background: white; border: 1px solid %1; border-radius: 20px; }")
                             .arg(AppColors::border.s1.name()));
     auto* l = new QHBoxLayout(pill);
     l->setContentsMargins(12, 8, 14, 8);
     l->setSpacing(6);
     l->addWidget(shared::AppIcons::globeIcon({.color = AppColors::foreground.s2, .width = units::h(18)}).widget(pill));
     auto* code = new QLabel(SignInHooks::instance().currentLanguage().toUpper(), pill);
-    code->setStyleSheet(QStringLiteral("border: none;"));
     TextStyles::medium.style({.color = AppColors::foreground.s1, .size = 14}).applyTo(code);
     l->addWidget(code);
     return new shared::BouncingWidget(pill, [] { SignInHooks::instance().openChangeLanguagePage(); }, true, parent);
@@ -241,6 +241,7 @@ QWidget* SignInPage::phoneLayout() {
     auto* scroll = new QScrollArea(root);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* cc = new QVBoxLayout(content);
     cc->setContentsMargins(int(units::w(16)), 0, int(units::w(16)), int(units::h(16)));
@@ -272,6 +273,7 @@ QWidget* SignInPage::phoneLayout() {
     }
     cc->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     col->addWidget(scroll, 1);
 
     auto* bottom = new QWidget(root);
@@ -330,7 +332,8 @@ QWidget* SignInPage::desktopLayout() {
 
     auto* right = new QWidget(root);
     right->setAttribute(Qt::WA_StyledBackground);
-    right->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::surface.s3.name()));
+    right->setObjectName(QStringLiteral("signInSide"));
+    right->setStyleSheet(QStringLiteral("#signInSide { background: %1; }").arg(AppColors::surface.s3.name()));
     auto* rc = new QVBoxLayout(right);
     rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
     auto* top = new QHBoxLayout;
@@ -343,7 +346,7 @@ QWidget* SignInPage::desktopLayout() {
     auto* scroll = new QScrollArea(right);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     const int halfWidth = width() / 2 - int(units::w(80));
     auto* arrangement = halfWidth >= kSideBySideWidth ? static_cast<QBoxLayout*>(new QHBoxLayout(content))
@@ -423,6 +426,7 @@ QWidget* SignInPage::desktopLayout() {
     m_qr->show();
 
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     rc->addWidget(scroll, 1);
     row->addWidget(right, 1);
     return root;
