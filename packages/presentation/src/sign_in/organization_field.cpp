@@ -9,6 +9,10 @@
 #include <QVBoxLayout>
 
 #include "common/guard.h"
+#include "presentation/account/organization_dropdown.h"
+#include "presentation/account/organization_item.h"
+#include "presentation/account/organization_logo.h"
+#include "presentation/account/selectable_vertical_list_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
@@ -26,29 +30,6 @@ using shared::AppColors;
 using shared::TextStyles;
 
 namespace {
-
-// The organisation's initial on a tinted square, the stand-in for its logo.
-class Logo : public QWidget {
-public:
-    Logo(QString name, QWidget* parent) : QWidget(parent), m_name(std::move(name)) {
-        setFixedSize(int(units::h(28)), int(units::h(28)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::secondary.s5);
-        p.drawRoundedRect(rect(), 7, 7);
-        p.setPen(AppColors::secondary.s3);
-        p.setFont(TextStyles::bold.style({.size = 15}).font());
-        p.drawText(rect(), Qt::AlignCenter, m_name.left(1).toUpper());
-    }
-
-private:
-    QString m_name;
-};
 
 // One line of text cut with an ellipsis to the width it is given.
 class ElidedLabel : public QLabel {
@@ -81,6 +62,27 @@ private:
     const bool* m_open;
 };
 
+// The organisations as the shared single-choice list shows them; the rows
+// carry their position in the controller's list as the item's id order.
+OrganizationSelectableList selectableList(const QList<SignInOrganization>& organizations) {
+    OrganizationSelectableList list;
+    for (const auto& o : organizations) {
+        auto row = makeOrganizationRow({o.id, o.name, o.domainName, o.imageUrl, false});
+        row->isSelected = o.isSelected;
+        list.items << row;
+    }
+    return list;
+}
+
+qsizetype indexOf(const QList<SignInOrganization>& organizations, const OrganizationSelectableItemPtr& item) {
+    if (!item) return -1;
+    for (qsizetype i = 0; i < organizations.size(); ++i)
+        if (organizations[i].id == item->value.id && organizations[i].domainName == item->value.domainName) return i;
+    return -1;
+}
+
+OrganizationItem organizationItem(const SignInOrganization& o) { return {o.id, o.name, o.domainName, o.imageUrl, false}; }
+
 }  // namespace
 
 DesktopOrganizationField::DesktopOrganizationField(SignInController* controller, QString email,
@@ -102,13 +104,28 @@ DesktopOrganizationField::DesktopOrganizationField(SignInController* controller,
     heading->addWidget(counter, 0, Qt::AlignBaseline);
     col->addLayout(heading);
 
+    m_dropdown = new OrganizationDropdown(
+        {.items = selectableList(controller->organizations.value()).items,
+         .onSelect = [this](const OrganizationSelectableItemPtr& item) {
+             pick(indexOf(m_controller->organizations.value(), item));
+         },
+         .anchorBuilder = [this](QWidget* context, bool isOpen, std::function<void()> toggle) {
+             return buildField(context, isOpen, std::move(toggle));
+         },
+         .notListedEmail = m_email},
+        this);
+    col->addWidget(m_dropdown);
+}
+
+QWidget* DesktopOrganizationField::buildField(QWidget* context, bool isOpen, std::function<void()> toggle) {
+    m_open = isOpen;
     auto* box = new Outline(&m_open);
     box->setFixedHeight(int(units::h(52)));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(int(units::w(14)), 0, int(units::w(14)), 0);
     row->setSpacing(int(units::w(10)));
-    const auto selected = controller->selectedOrganization();
-    if (selected) row->addWidget(new Logo(selected->name, box));
+    const auto selected = m_controller->selectedOrganization();
+    if (selected) row->addWidget(new OrganizationLogo(organizationItem(*selected), units::h(28), units::h(28), 7, 13, box));
     m_name = new ElidedLabel(box);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_name, 1);
@@ -116,14 +133,13 @@ DesktopOrganizationField::DesktopOrganizationField(SignInController* controller,
     m_domain->setMaximumWidth(int(units::w(170)));
     TextStyles::regular.style({.color = AppColors::grey.s500, .size = 13}).applyTo(m_domain);
     row->addWidget(m_domain);
-    m_arrowHolder = new QWidget(box);
-    auto* al = new QHBoxLayout(m_arrowHolder);
-    al->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_arrowHolder);
-    m_field = new shared::BouncingWidget(box, [this] { toggle(); }, true, this);
+    const auto icon = isOpen ? shared::AppIcons::chevronUp({.color = AppColors::grey.s500, .width = units::h(18)})
+                             : shared::AppIcons::chevronDown({.color = AppColors::grey.s500, .width = units::h(18)});
+    row->addWidget(icon.widget(box));
+    m_field = new shared::BouncingWidget(box, std::move(toggle), true, context);
     m_field->setObjectName(QStringLiteral("organization_field"));
-    col->addWidget(m_field);
     renderField();
+    return m_field;
 }
 
 void DesktopOrganizationField::renderField() {
@@ -138,10 +154,6 @@ void DesktopOrganizationField::renderField() {
         m_name->setText(shared::tr(QStringLiteral("choose_organization")));
         m_domain->clear();
     }
-    qDeleteAll(m_arrowHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    const auto icon = m_open ? shared::AppIcons::chevronUp({.color = AppColors::grey.s500, .width = units::h(18)})
-                             : shared::AppIcons::chevronDown({.color = AppColors::grey.s500, .width = units::h(18)});
-    m_arrowHolder->layout()->addWidget(icon.widget(m_arrowHolder));
     m_field->update();
 }
 
@@ -152,25 +164,7 @@ void DesktopOrganizationField::pick(qsizetype index) {
     if (m_onSelected) m_onSelected();
 }
 
-void DesktopOrganizationField::toggle() {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setMinimumWidth(m_field->width());
-    const auto& list = m_controller->organizations.value();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        QAction* a = menu->addAction(list[i].name + QStringLiteral("  ·  ") + list[i].domainName);
-        a->setCheckable(true);
-        a->setChecked(list[i].isSelected);
-        connect(a, &QAction::triggered, this, [this, i] { pick(i); });
-    }
-    m_open = true;
-    renderField();
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        m_open = false;
-        renderField();
-    });
-    menu->popup(m_field->mapToGlobal(QPoint(0, m_field->height() + 4)));
-}
+void DesktopOrganizationField::toggle() { m_dropdown->toggle(); }
 
 OrganizationPickerSheet::OrganizationPickerSheet(SignInController* controller, std::function<void()> onSelected,
                                                  bool asDialog, QWidget* parent)
@@ -188,32 +182,13 @@ OrganizationPickerSheet::OrganizationPickerSheet(SignInController* controller, s
     auto* heading = new QLabel(shared::tr(QStringLiteral("choose_organization")), this);
     TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 18}).applyTo(heading);
     col->addWidget(heading);
-    const auto& list = controller->organizations.value();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        auto* row = new QWidget;
-        row->setAttribute(Qt::WA_StyledBackground);
-        row->setObjectName(QStringLiteral("organizationRow"));
-        row->setStyleSheet(QStringLiteral("#organizationRow { background: white; border-radius: 12px; }"));
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(12, 10, 12, 10);
-        l->addWidget(new Logo(list[i].name, row));
-        auto* name = new QLabel(list[i].name, row);
-        TextStyles::medium.style({.color = AppColors::foreground.s1, .size = 15}).applyTo(name);
-        l->addWidget(name, 1);
-        if (list[i].isSelected)
-            l->addWidget(shared::AppIcons::circleChecked({.color = AppColors::secondary.s3, .width = units::h(20)})
-                             .widget(row));
-        auto* tap = new shared::BouncingWidget(
-            row,
-            [this, controller, i, onSelected] {
-                controller->select(i);
-                shared::AppRouter::pop(this);
-                if (onSelected) onSelected();
-            },
-            true, this);
-        m_rows << tap;
-        col->addWidget(tap);
-    }
+    auto list = std::make_shared<OrganizationSelectableList>(selectableList(controller->organizations.value()));
+    m_list = new SelectableVerticalListWidget(*list, [this, controller, list, onSelected] {
+        controller->select(indexOf(controller->organizations.value(), list->selectedItem()));
+        shared::AppRouter::pop(this);
+        if (onSelected) onSelected();
+    }, this);
+    col->addWidget(m_list);
     col->addStretch(1);
 }
 

@@ -10,6 +10,9 @@ class QLabel;
 
 namespace presentation {
 
+class OrganizationDropdown;
+class SelectableVerticalListWidget;
+
 // The desktop organisation field of the sign-in page: a heading with the
 // number of organisations of the e-mail, and a drop-down field that shows
 // the chosen organisation and lists the others.
@@ -20,6 +23,7 @@ public:
                              QWidget* parent = nullptr);
 
     QWidget* field() const { return m_field; }
+    OrganizationDropdown* dropdown() const { return m_dropdown; }
     bool isOpen() const { return m_open; }
     // Picks the entry at `index`: nothing when it is already chosen.
     void pick(qsizetype index);
@@ -27,6 +31,7 @@ public:
     void toggle();
 
 private:
+    QWidget* buildField(QWidget* context, bool isOpen, std::function<void()> toggle);
     void renderField();
 
     SignInController* m_controller;
@@ -35,7 +40,7 @@ private:
     QWidget* m_field = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_domain = nullptr;
-    QWidget* m_arrowHolder = nullptr;
+    OrganizationDropdown* m_dropdown = nullptr;
     bool m_open = false;
 };
 
@@ -46,13 +51,13 @@ class OrganizationPickerSheet : public QWidget {
 public:
     OrganizationPickerSheet(SignInController* controller, std::function<void()> onSelected, bool asDialog,
                             QWidget* parent = nullptr);
-    QList<QWidget*> rows() const { return m_rows; }
+    SelectableVerticalListWidget* list() const { return m_list; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<QWidget*> m_rows;
+    SelectableVerticalListWidget* m_list = nullptr;
 };
 
 // Shows the organisation picker sheet (a dialog on desktop layouts).
