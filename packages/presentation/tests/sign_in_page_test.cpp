@@ -3,6 +3,8 @@
 #include "code_scanner/qr_code_view.h"
 #include "shared/framework/translations.h"
 
+#include "presentation/account/organization_dropdown.h"
+#include "presentation/account/selectable_vertical_list_widget.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/organization_field.h"
 #include "presentation/sign_in/otp_sign_in_page.h"
@@ -220,13 +222,38 @@ TEST_F(SignInDesktopTest, OrganisationDropDownSwitchesTheMethods) {
     auto* field = qobject_cast<DesktopOrganizationField*>(page->organizationPicker());
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(page->allowFormMethod());
-    field->pick(0);  // already chosen: nothing happens
+
+    tap(field->field());
+    ASSERT_TRUE(field->dropdown()->isOpen());
+    ASSERT_EQ(field->dropdown()->optionRows().size(), 2);
+    screenshot(window.get(), "sign_in_organization_dropdown_desktop");
+    tap(field->dropdown()->optionRows().at(0));  // already chosen: nothing changes
     QTest::qWait(100);
     EXPECT_TRUE(page->allowFormMethod());
-    field->pick(1);
+    EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("northwind"));
+
+    field = qobject_cast<DesktopOrganizationField*>(page->organizationPicker());
+    tap(field->field());
+    ASSERT_TRUE(field->dropdown()->isOpen());
+    tap(field->dropdown()->optionRows().at(1));
     ASSERT_TRUE(waitFor([&] { return page->methodsSection() && !page->allowFormMethod(); }));
     EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("harbor"));
     EXPECT_EQ(storage->entries().value(QStringLiteral("organization")), QStringLiteral("harbor"));
+}
+
+TEST_F(SignInDesktopTest, PhonePickerSheetSelectsAnOrganisation) {
+    auto* page = show(new SignInPage({.email = kDemo}), 800);
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() != nullptr; }));
+    tap(page->organizationPicker()->findChild<shared::BouncingWidget*>());
+    OrganizationPickerSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (sheet = window->findChild<OrganizationPickerSheet*>()) != nullptr; }));
+    EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("drag_handle")), nullptr);
+    QTest::qWait(300);
+    screenshot(window.get(), "sign_in_organization_sheet_phone");
+    ASSERT_EQ(sheet->list()->rows().size(), 2);
+    tap(sheet->list()->rows().at(1)->tapTarget());
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() && !page->allowFormMethod(); }));
+    EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("harbor"));
 }
 
 TEST(SignInLinks, AuthorisationAddressesOpenOnlyOverHttps) {
