@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "presentation/sign_in/sign_in_hooks.h"
 #include "shared/framework/translations.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -184,6 +186,37 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
     col->addWidget(m_footer);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
+}
+
+DesktopAuthBrandPanel* DesktopAuthBrandPanel::withWebPages(QWidget* parent) {
+    return new DesktopAuthBrandPanel(
+        [] { SignInHooks::instance().openWebViewPage(SignInLinks::privacyPolicyUrl(), QStringLiteral("privacy_policy")); },
+        [] { SignInHooks::instance().openWebViewPage(SignInLinks::cookiesUrl(), QStringLiteral("cookies_notice")); },
+        parent);
+}
+
+QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget** side, QWidget* topRight) {
+    auto* right = new QWidget(parent);
+    right->setObjectName(QStringLiteral("signInSide"));
+    right->setAttribute(Qt::WA_StyledBackground);
+    right->setStyleSheet(QStringLiteral("#signInSide { background: %1; }").arg(AppColors::surface.s3.name()));
+    auto* rc = new QVBoxLayout(right);
+    rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
+    auto* top = new QHBoxLayout;
+    top->addWidget(new shared::AppNavBarBackButton(std::move(onBack), Qt::white, right));
+    top->addStretch(1);
+    if (topRight) top->addWidget(topRight);
+    rc->addLayout(top);
+    *side = right;
+    return rc;
+}
+
+void paintCard(QWidget* widget, qreal radius) {
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppColors::border.s1, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
 void DesktopAuthBrandPanel::paintEvent(QPaintEvent*) {

@@ -14,6 +14,7 @@
 #include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "code_scanner/qr_code_view.h"
 #include "common/guard.h"
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
 #include "shared/framework/translations.h"
@@ -41,11 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppColors::border.s1, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        paintCard(this, 16);
     }
 };
 

@@ -238,27 +238,9 @@ void OtpSignInPage::rebuild() {
     auto* row = new QHBoxLayout(root);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new DesktopAuthBrandPanel(
-                       [] {
-                           SignInHooks::instance().openWebViewPage(SignInLinks::privacyPolicyUrl(),
-                                                                   QStringLiteral("privacy_policy"));
-                       },
-                       [] {
-                           SignInHooks::instance().openWebViewPage(SignInLinks::cookiesUrl(),
-                                                                   QStringLiteral("cookies_notice"));
-                       },
-                       root),
-                   1);
-    auto* right = new QWidget(root);
-    right->setAttribute(Qt::WA_StyledBackground);
-    right->setObjectName(QStringLiteral("signInSide"));
-    right->setStyleSheet(QStringLiteral("#signInSide { background: %1; }").arg(AppColors::surface.s3.name()));
-    auto* rc = new QVBoxLayout(right);
-    rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, right));
-    top->addStretch(1);
-    rc->addLayout(top);
+    row->addWidget(DesktopAuthBrandPanel::withWebPages(root), 1);
+    QWidget* right = nullptr;
+    auto* rc = desktopSide(root, [this] { shared::AppRouter::pop(this); }, &right);
     rc->addStretch(1);
     auto* column = new QWidget(right);
     column->setMaximumWidth(420);

@@ -250,27 +250,7 @@ QWidget* SignInPage::phoneLayout() {
     cc->addWidget(new shared::HeaderTextWidget(
         {.titleKey = QStringLiteral("log_in"), .subtitleKey = descriptionKey(), .textAlign = Qt::AlignLeft}, content));
     cc->addWidget(buildForm(content));
-    if (c->authMethods.value()) {
-        m_section = new SocialAuthSectionWidget(
-            {.methods = *c->authMethods.value(),
-             .onLogIn = [this] { onLoginUser(); },
-             .onGoogle = [this] {
-                 controller()->initGoogleAuth([](const QString& url) { openWebsite(url); }, domainName());
-             },
-             .onMicrosoft = [this] {
-                 controller()->initMicrosoft([](const QString& url) { openWebsite(url); }, domainName());
-             },
-             .onPasskeySignedIn = [this] { onSignedIn(); },
-             .codeMode = m_codeMode,
-             .onToggleCodeMode = [this] {
-                 m_codeMode = !m_codeMode;
-                 rebuild();
-             },
-             .isLoading = isLoading(),
-             .controller = c},
-            content);
-        cc->addWidget(m_section);
-    }
+    if (c->authMethods.value()) cc->addWidget(buildSection(content));
     cc->addStretch(1);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
@@ -280,27 +260,7 @@ QWidget* SignInPage::phoneLayout() {
     auto* bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(int(units::w(16)), int(units::h(8)), int(units::w(16)), int(units::h(16)));
     bl->setSpacing(int(units::h(12)));
-    if (c->authMethods.value()) {
-        m_help = new shared::CustomRichTextWidget(
-            shared::tr(allowFormMethod() ? QStringLiteral("can_t_sign_in") : QStringLiteral("auth_troubles")),
-            {.markedStyle = TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}),
-             .onTapIndex = [this](int) {
-                 if (allowFormMethod()) {
-                     SignInHooks::instance().openForgotPasswordPage(controller()->emailItem.text.value_or(QString()));
-                     return;
-                 }
-                 [](QString mail) -> QCoro::Task<> {
-                     try {
-                         co_await shared::UrlLauncherUtils::launchBasicUrl(QStringLiteral("mailto:") + mail);
-                     } catch (const std::exception& e) {
-                         common::consoleLog(QStringLiteral("_launchURL error ") + QString::fromUtf8(e.what()));
-                     }
-                 }(SignInLinks::supportMailbox());
-             },
-             .textAlign = Qt::AlignHCenter},
-            bottom);
-        bl->addWidget(m_help);
-    }
+    if (c->authMethods.value()) bl->addWidget(buildHelpLink(bottom));
     if (!c->hasOrganizations()) {
         m_next = new shared::ButtonWidget(
             {.onPressed = [this] { onFindOrganizations(); }, .text = QStringLiteral("next"), .loading = isLoading()},
@@ -318,30 +278,11 @@ QWidget* SignInPage::desktopLayout() {
     auto* row = new QHBoxLayout(root);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new DesktopAuthBrandPanel(
-                       [] {
-                           SignInHooks::instance().openWebViewPage(SignInLinks::privacyPolicyUrl(),
-                                                                   QStringLiteral("privacy_policy"));
-                       },
-                       [] {
-                           SignInHooks::instance().openWebViewPage(SignInLinks::cookiesUrl(),
-                                                                   QStringLiteral("cookies_notice"));
-                       },
-                       root),
-                   1);
+    row->addWidget(DesktopAuthBrandPanel::withWebPages(root), 1);
 
-    auto* right = new QWidget(root);
-    right->setAttribute(Qt::WA_StyledBackground);
-    right->setObjectName(QStringLiteral("signInSide"));
-    right->setStyleSheet(QStringLiteral("#signInSide { background: %1; }").arg(AppColors::surface.s3.name()));
-    auto* rc = new QVBoxLayout(right);
-    rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
-    auto* top = new QHBoxLayout;
-    m_back = new shared::AppNavBarBackButton([this] { onBack(); }, Qt::white, right);
-    top->addWidget(m_back);
-    top->addStretch(1);
-    top->addWidget(languageButton(right));
-    rc->addLayout(top);
+    QWidget* right = nullptr;
+    auto* rc = desktopSide(root, [this] { onBack(); }, &right, languageButton(nullptr));
+    m_back = right->findChild<shared::AppNavBarBackButton*>();
 
     auto* scroll = new QScrollArea(right);
     scroll->setWidgetResizable(true);
@@ -367,27 +308,7 @@ QWidget* SignInPage::desktopLayout() {
                        TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 15}), column));
     fc->addSpacing(int(units::h(8)));
     fc->addWidget(buildForm(column));
-    if (c->authMethods.value()) {
-        m_section = new SocialAuthSectionWidget(
-            {.methods = *c->authMethods.value(),
-             .onLogIn = [this] { onLoginUser(); },
-             .onGoogle = [this] {
-                 controller()->initGoogleAuth([](const QString& url) { openWebsite(url); }, domainName());
-             },
-             .onMicrosoft = [this] {
-                 controller()->initMicrosoft([](const QString& url) { openWebsite(url); }, domainName());
-             },
-             .onPasskeySignedIn = [this] { onSignedIn(); },
-             .codeMode = m_codeMode,
-             .onToggleCodeMode = [this] {
-                 m_codeMode = !m_codeMode;
-                 rebuild();
-             },
-             .isLoading = isLoading(),
-             .controller = c},
-            column);
-        fc->addWidget(m_section);
-    }
+    if (c->authMethods.value()) fc->addWidget(buildSection(column));
     if (!c->hasOrganizations()) {
         m_next = new shared::ButtonWidget(
             {.onPressed = [this] { onFindOrganizations(); }, .text = QStringLiteral("next"), .loading = isLoading()},
@@ -397,17 +318,8 @@ QWidget* SignInPage::desktopLayout() {
         fc->addWidget(m_next);
     }
     if (c->authMethods.value()) {
-        m_help = new shared::CustomRichTextWidget(
-            shared::tr(allowFormMethod() ? QStringLiteral("can_t_sign_in") : QStringLiteral("auth_troubles")),
-            {.markedStyle = TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}),
-             .onTapIndex = [this](int) {
-                 if (allowFormMethod())
-                     SignInHooks::instance().openForgotPasswordPage(controller()->emailItem.text.value_or(QString()));
-             },
-             .textAlign = Qt::AlignHCenter},
-            column);
         fc->addSpacing(int(units::h(8)));
-        fc->addWidget(m_help);
+        fc->addWidget(buildHelpLink(column));
     }
     fc->addStretch(1);
     arrangement->addWidget(column, 0, Qt::AlignTop);
@@ -430,6 +342,49 @@ QWidget* SignInPage::desktopLayout() {
     rc->addWidget(scroll, 1);
     row->addWidget(right, 1);
     return root;
+}
+
+SocialAuthSectionWidget* SignInPage::buildSection(QWidget* parent) {
+    auto* c = controller();
+    m_section = new SocialAuthSectionWidget(
+        {.methods = *c->authMethods.value(),
+         .onLogIn = [this] { onLoginUser(); },
+         .onGoogle = [this] { controller()->initGoogleAuth([](const QString& url) { openWebsite(url); }, domainName()); },
+         .onMicrosoft = [this] { controller()->initMicrosoft([](const QString& url) { openWebsite(url); }, domainName()); },
+         .onPasskeySignedIn = [this] { onSignedIn(); },
+         .codeMode = m_codeMode,
+         .onToggleCodeMode =
+             [this] {
+                 m_codeMode = !m_codeMode;
+                 rebuild();
+             },
+         .isLoading = isLoading(),
+         .controller = c},
+        parent);
+    return m_section;
+}
+
+QWidget* SignInPage::buildHelpLink(QWidget* parent) {
+    m_help = new shared::CustomRichTextWidget(
+        shared::tr(allowFormMethod() ? QStringLiteral("can_t_sign_in") : QStringLiteral("auth_troubles")),
+        {.markedStyle = TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}),
+         .onTapIndex =
+             [this](int) {
+                 if (allowFormMethod()) {
+                     SignInHooks::instance().openForgotPasswordPage(controller()->emailItem.text.value_or(QString()));
+                     return;
+                 }
+                 [](QString mail) -> QCoro::Task<> {
+                     try {
+                         co_await shared::UrlLauncherUtils::launchBasicUrl(QStringLiteral("mailto:") + mail);
+                     } catch (const std::exception& e) {
+                         common::consoleLog(QStringLiteral("_launchURL error ") + QString::fromUtf8(e.what()));
+                     }
+                 }(SignInLinks::supportMailbox());
+             },
+         .textAlign = Qt::AlignHCenter},
+        parent);
+    return m_help;
 }
 
 void SignInPage::onEmailChanged() {

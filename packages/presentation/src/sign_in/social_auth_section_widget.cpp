@@ -10,6 +10,7 @@
 #include "auth_domain/usecases/init_passkey_auth_use_case.h"
 #include "auth_domain/usecases/verify_passkey_auth_use_case.h"
 #include "common/guard.h"
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
 #include "presentation/sign_in/sign_in_hooks.h"
@@ -62,11 +63,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppColors::border.s1, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), units::r(12), units::r(12));
+        paintCard(this, units::r(12));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QPropertyAnimation;
+class QVBoxLayout;
 class QVariantAnimation;
 
 namespace presentation {
@@ -19,6 +20,8 @@ public:
                           QWidget* parent = nullptr);
 
     QWidget* footer() const { return m_footer; }
+    // The panel whose links open the maker's privacy-policy and cookies pages.
+    static DesktopAuthBrandPanel* withWebPages(QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +29,14 @@ protected:
 private:
     QWidget* m_footer = nullptr;
 };
+
+// The right half of the desktop sign-in pages: a top row with the round back
+// button and an optional control at the right; returns the column below it.
+QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget** side,
+                         QWidget* topRight = nullptr);
+
+// A white card with a thin grey outline and rounded corners, painted.
+void paintCard(QWidget* widget, qreal radius);
 
 // Gently hops its child up and back every 2 s while active.
 class BouncingHop : public QWidget {

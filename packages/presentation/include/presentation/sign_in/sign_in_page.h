@@ -59,6 +59,8 @@ private:
     void rebuild();
     QWidget* buildBody();
     QWidget* buildForm(QWidget* parent);
+    SocialAuthSectionWidget* buildSection(QWidget* parent);
+    QWidget* buildHelpLink(QWidget* parent);
     QWidget* phoneLayout();
     QWidget* desktopLayout();
     void refreshFields();
