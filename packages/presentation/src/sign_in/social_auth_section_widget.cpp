@@ -178,7 +178,12 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent) : Q
         if (!entries.isEmpty()) {
             m_divider = dividerRow(this);
             layout->addWidget(m_divider);
-            compactRow();
+            // Without the password the other methods follow the rule of a section without it.
+            if (allowForm || entries.size() >= 4)
+                compactRow();
+            else
+                for (const auto& [method, action] : entries)
+                    layout->addWidget(new OauthButtonWidget(method, action, false, this));
         }
     } else if (entries.size() >= 4) {
         layout->addSpacing(int(units::h(12)));
