@@ -1,8 +1,6 @@
 #include "testing/xvfb.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QThread>
 
 namespace testing_support {
 
@@ -10,31 +8,33 @@ XvfbServer::~XvfbServer() { stop(); }
 
 bool XvfbServer::start(int width, int height) {
     stop();
-    for (int n = 90; n < 250; ++n) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(lock)) continue;
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
-                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!process->waitForStarted(5000)) return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 5000 && process->state() == QProcess::Running && !QFileInfo::exists(socket)) {
-            QThread::msleep(20);
-        }
-        if (process->state() == QProcess::Running && QFileInfo::exists(socket)) {
-            m_process = std::move(process);
-            m_display = QStringLiteral(":%1").arg(n);
-            return true;
-        }
-        // Another server took the number first: try the next one.
+    // The server picks a free display number itself (its lock file is taken
+    // atomically) and writes it on its standard output once it accepts
+    // clients, so tests running side by side never share a number.
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
+    if (!process->waitForStarted(5000)) return false;
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (!out.contains('\n') && timer.elapsed() < 15000 && process->state() == QProcess::Running) {
+        process->waitForReadyRead(100);
+        out += process->readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (!ok || process->state() != QProcess::Running) {
         process->kill();
         process->waitForFinished(2000);
+        return false;
     }
-    return false;
+    m_process = std::move(process);
+    m_display = QStringLiteral(":%1").arg(number);
+    return true;
 }
 
 void XvfbServer::stop() {

@@ -7,8 +7,8 @@
 
 namespace testing_support {
 
-// A private X server for tests of real windows: Xvfb on the first free display
-// number, stopped with the object.
+// A private X server for tests of real windows: Xvfb on a display number it
+// picks itself, stopped with the object.
 class XvfbServer {
 public:
     XvfbServer() = default;
