@@ -19,7 +19,8 @@ class Program {
 public:
     Program(const QString& folder, const QProcessEnvironment& env, const QStringList& args = {}) {
         m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        // Standard error goes to the test's own: an unread pipe would fill and stop the program.
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QDir(folder).filePath(QStringLiteral("Quorvel")), args);
         m_process.waitForStarted(5000);
     }
@@ -284,6 +285,8 @@ TEST_F(RunnerProcessTest, TheMainWindowsCloseHidesItAndTheConversationStays) {
     Program program(m_dir.path(), env(QStringLiteral("one-chat")));
     const auto window = mainWindow();
     ASSERT_TRUE(window) << program.output().constData();
+    // The conversation's shell copies the main window's application object.
+    EXPECT_EQ(program.waitForLine("shell", 30000), "shell cupertino") << program.output().constData();
     ASSERT_EQ(program.waitForLine("opened", 30000), "opened windows 1 2") << program.output().constData();
     ASSERT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; }));
 

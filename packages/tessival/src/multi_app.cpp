@@ -34,13 +34,15 @@ MultiViewRoot::MultiViewRoot(engine::Engine* engine, FlatApi api, MultiAppConfig
       m_clock(std::make_unique<TimerFrameClock>()) {
     TslLog::instance().configure(m_config.logParams);
     // The engine's first view: its state is reset before the root shows it.
-    if (m_bridge->checkWindowExist()) m_bridge->setInitWindowParamsBeforeShow();
+    const bool mainViewExisted = m_bridge->checkWindowExist();
+    if (mainViewExisted) m_bridge->setInitWindowParamsBeforeShow();
     m_host = new EngineViewHost(engine);
     m_host->setParent(this);
     m_manager = std::make_unique<ViewsManager>(*m_bridge, *m_host, *m_clock,
                                                WindowPositionCalculator::forScreens(m_bridge->api(), &devicePixelRatio),
                                                m_config.mainWindowOptions, m_config.timeouts);
     m_manager->setDefaultWindowOptions(m_config.defaultWindowOptions);
+    m_manager->setMainViewExisted(mainViewExisted);
     g_root = this;
 }
 

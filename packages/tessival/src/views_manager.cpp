@@ -106,6 +106,8 @@ void ViewsManager::initMainView(Builder builder) {
 }
 
 void ViewsManager::registerInitialWindow(Builder builder, qint64 id) {
+    m_shift = -1;
+    if (!m_mainViewExisted) id = createNextMainWindowAfterRestart();
     m_shift = id - 1;
     m_initRealId = id;
     logger().ids(QStringLiteral("shift"), QStringLiteral("registerInitialWindow"), id, 1, m_shift,
@@ -118,6 +120,19 @@ void ViewsManager::registerInitialWindow(Builder builder, qint64 id) {
     waitFirstFrame(id, [this, id] {
         if (m_anchor == id && isRegistered(id)) m_animations.animateOpen(id, true, nullptr);
     });
+}
+
+qint64 ViewsManager::createNextMainWindowAfterRestart() {
+    const QSizeF size = m_mainOptions.size.value_or(QSizeF(800, 600));
+    const qint64 id = m_bridge.createWindow(m_placement.calcWindowPosition(size), m_mainOptions.title.value_or(QString()),
+                                            m_mainOptions.titleBarStyle.value_or(QStringLiteral("normal")), size);
+    if (isCreateErrorCode(id) || id < 0) {
+        logger().error(QStringLiteral("shift"), QStringLiteral("create replacement main window failed"),
+                       {{QStringLiteral("code"), id}});
+        throw std::runtime_error(createViewErrorMessage(createViewErrorFromCode(id)).toStdString());
+    }
+    logger().ids(QStringLiteral("shift"), QStringLiteral("created replacement main window after restart"), id);
+    return id;
 }
 
 void ViewsManager::setAnchor(qint64 id) {

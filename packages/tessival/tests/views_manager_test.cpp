@@ -89,12 +89,28 @@ TEST(ViewIdShift, AfterARestartAndWithAReplacementMainWindow) {
         EXPECT_EQ(m.shift(), 3);
     }
     {
-        host.live = {7};
-        ViewsManager m(bridge, host, clock, placement, {});
+        // The engine's first view is gone: a replacement main window is made.
+        host.live = {3, 7};
+        fake::Plugin::get().nextId = 7;
+        WindowOptions main;
+        main.size = QSizeF(1280, 820);
+        main.title = QStringLiteral("Quorvel");
+        ViewsManager m(bridge, host, clock, placement, main);
+        m.setMainViewExisted(false);
         m.initMainView(nullptr);
+        EXPECT_TRUE(fake::Plugin::get().calls.contains(QStringLiteral("create 1280x820 at -590,-360 \"Quorvel\"")))
+            << fake::Plugin::get().calls.join('\n').toStdString();
+        EXPECT_EQ(m.allRealWindowIds(), QList<qint64>{7});
         m.registerWindow(8, nullptr);
         EXPECT_EQ(m.shift(), 6);
         EXPECT_EQ(m.allShiftedWindowIds(), (QList<qint64>{1, 2}));
+    }
+    {
+        fake::Plugin::get().nextId = -1;
+        ViewsManager m(bridge, host, clock, placement, {});
+        m.setMainViewExisted(false);
+        EXPECT_THROW(m.initMainView(nullptr), std::runtime_error);
+        EXPECT_TRUE(m.allRealWindowIds().isEmpty());
     }
 }
 

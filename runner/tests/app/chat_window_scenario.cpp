@@ -18,6 +18,7 @@
 
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/navigator.h"  // makeNavigatorKey needs the whole class
+#include "tessival/app_shell.h"
 #include "tessival/tsl_log.h"
 
 namespace {
@@ -65,10 +66,28 @@ void printCloseSteps(const tessival::TslLog::Entry& entry) {
     say("tsl " + entry.message.toUtf8() + ' ' + QByteArray::number(entry.fields.value(QStringLiteral("realId")).toLongLong()));
 }
 
+// The kind of application object that frames `content`.
+QByteArray shellOf(const QWidget* content) {
+    for (const QWidget* w = content; w; w = w->parentWidget()) {
+        if (const auto* app = qobject_cast<const tessival::AppEntry*>(w))
+            return app->kind() == tessival::AppEntryKind::cupertino ? "cupertino" : "other";
+    }
+    return "none";
+}
+
 QCoro::Task<> openChats(QStringList keys) {
     co_await mainWindowShown();
-    for (const QString& id : keys)
-        co_await shared::DesktopWindows::openChat([id] { return chatContent(id); }, id, QStringLiteral("Chat ") + id);
+    QPointer<QLabel> first;
+    for (const QString& id : keys) {
+        co_await shared::DesktopWindows::openChat(
+            [id, &first] {
+                QLabel* content = chatContent(id);
+                if (!first) first = content;
+                return content;
+            },
+            id, QStringLiteral("Chat ") + id);
+    }
+    say("shell " + shellOf(first));
     tessival::TslLog::instance().setSink(&printCloseSteps);
     tessival::TslLog::instance().configure({true});
     say("opened windows" + ids());

@@ -92,6 +92,9 @@ public:
     // What a secondary window takes where its own options say nothing.
     void setDefaultWindowOptions(WindowOptions defaults) { m_defaultOptions = std::move(defaults); }
 
+    // Whether the engine's first view existed when the root was made; when
+    // it did not, the main window is a new native window instead.
+    void setMainViewExisted(bool existed) { m_mainViewExisted = existed; }
     // Adopts the engine's lowest live view as the main window.
     void initMainView(Builder builder);
     void registerInitialWindow(Builder builder, qint64 id);
@@ -148,6 +151,7 @@ private:
         std::vector<std::function<void()>> waiters;
     };
 
+    qint64 createNextMainWindowAfterRestart();
     void updateShiftBySecondary(qint64 real);
     void setAnchor(qint64 id);
     QList<qint64> anchorCandidates(std::optional<qint64> excluding) const;
@@ -188,6 +192,7 @@ private:
     qint64 m_initRealId = 0;
     qint64 m_shift = 0;
     bool m_shiftSettled = false;
+    bool m_mainViewExisted = true;
     std::map<qint64, std::vector<WindowListenerCallbacks*>> m_listeners;
     std::map<qint64, Wait> m_waits;
     std::map<qint64, PendingCreate> m_pendingCreates;
