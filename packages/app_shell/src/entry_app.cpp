@@ -40,6 +40,7 @@ bool& sessionExpiredShown() {
 QCoro::Task<> delay(int ms) {
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     timer.start(ms);
     co_await timer;
 }
@@ -138,40 +139,42 @@ void EntryApp::onSessionEvent(const QString& event) {
     QTimer::singleShot(m_timings.sessionExpiredDelayMs, this, [this] { _handleSessionExpired(); });
 }
 
+// Both pop-ups of the root view lead to sign-out: its confirm button is busy
+// while the sign-out runs.
+ConfirmPopupOptions EntryApp::signOutPopup(const QString& titleKey, const QString& descriptionKey,
+                                           shared::VectorIcon icon) {
+    ConfirmPopupOptions options;
+    options.titleKey = titleKey;
+    options.descriptionKey = descriptionKey;
+    options.confirmKey = QStringLiteral("logout");
+    options.icon = std::move(icon);
+    options.busyWhilePending = kLogoutPending;
+    options.onConfirm = [this] { confirmLogout(); };
+    return options;
+}
+
 QCoro::Task<> EntryApp::_handleSessionExpired() {
     bool& shown = sessionExpiredShown();
     common::consoleLog(QStringLiteral("_handleSessionExpired ") + (shown ? QStringLiteral("true") : QStringLiteral("false")));
     if (shown) co_return;
     shown = true;
     auto alive = common::guard(this);
-    ConfirmPopupOptions options;
-    options.titleKey = QStringLiteral("session_expired");
-    options.descriptionKey = QStringLiteral("session_expired_description");
-    options.confirmKey = QStringLiteral("logout");
+    ConfirmPopupOptions options = signOutPopup(
+        QStringLiteral("session_expired"), QStringLiteral("session_expired_description"),
+        shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"), shared::AppColors::secondary.s2, shared::units::h(72)));
     options.canDismiss = false;
-    options.icon = shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"), shared::AppColors::secondary.s2,
-                                      shared::units::h(72));
     options.iconInCircle = false;
-    options.busyWhilePending = kLogoutPending;
     options.routeName = QStringLiteral("sessionExpired");
-    options.onConfirm = [this] { confirmLogout(); };
     co_await openConfirmPopup(std::move(options));
     sessionExpiredShown() = false;
     if (alive) m_lastSessionEvent.reset();
 }
 
 QCoro::Task<> EntryApp::_showLogoutConfirmation() {
-    ConfirmPopupOptions options;
-    options.titleKey = QStringLiteral("logout");
-    options.descriptionKey = QStringLiteral("logout_description");
-    options.confirmKey = QStringLiteral("logout");
-    options.canDismiss = true;
-    options.icon = shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"), shared::AppColors::secondary.s2,
-                                      shared::units::h(24));
-    options.iconInCircle = true;
-    options.busyWhilePending = kLogoutPending;
-    options.onConfirm = [this] { confirmLogout(); };
-    co_await openConfirmPopup(std::move(options));
+    co_await openConfirmPopup(signOutPopup(
+        QStringLiteral("logout"), QStringLiteral("logout_description"),
+        shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"), shared::AppColors::secondary.s2,
+                           shared::units::h(24))));
 }
 
 // The sign-out starts one tick after the press: its navigation removes the
