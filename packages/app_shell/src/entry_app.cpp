@@ -64,6 +64,13 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     palette.setColor(QPalette::Window, shared::AppColors::surface.s1);
     setPalette(palette);
 
+    // The first page is chosen once, from the user stored at start.
+    QWidget* home = nullptr;
+    if (m_inputs.startUser && m_services.buildWorkspacePage)
+        home = m_services.buildWorkspacePage(*m_inputs.startUser);
+    else if (!m_inputs.startUser && m_services.buildOnboardingPage)
+        home = m_services.buildOnboardingPage();
+
     // The main navigator, with the update strip above it.
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
@@ -72,28 +79,26 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     if (m_services.buildUpdateStrip) {
         if (QWidget* strip = m_services.buildUpdateStrip()) columnLayout->addWidget(strip);
     }
-    m_navigator = new shared::Navigator(column);
-    m_navigator->setObjectName(QStringLiteral("mainNavigator"));
-    columnLayout->addWidget(m_navigator, 1);
+    const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();
+    ApplicationFrame frame;
+    if (m_services.buildApplication) frame = m_services.buildApplication(home);
+    if (!frame.widget || !frame.navigator) {
+        frame.navigator = new shared::Navigator;
+        frame.widget = frame.navigator;
+        if (home) frame.navigator->push(shared::AppRouter::pageRoute(home, shared::RouteSettings{QStringLiteral("/"), {}}));
+    }
+    m_navigator = frame.navigator;
+    key->navigator = m_navigator;
+    shared::AppRouter::setNavigator(m_navigator);
+    columnLayout->addWidget(frame.widget, 1);
 
     QWidget* content = column;
     if (shared::Controllers::isRegistered<shared::InternetConnectionController>())
         content = new shared::OfflineBannerHost(content);
-    const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();
-    key->navigator = m_navigator;
-    shared::AppRouter::setNavigator(m_navigator);
     auto* registration = new shared::WindowNavigatorRegistration(key, content, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(registration);
-
-    // The first page is chosen once, from the user stored at start.
-    QWidget* home = nullptr;
-    if (m_inputs.startUser && m_services.buildWorkspacePage)
-        home = m_services.buildWorkspacePage(*m_inputs.startUser);
-    else if (!m_inputs.startUser && m_services.buildOnboardingPage)
-        home = m_services.buildOnboardingPage();
-    if (home) m_navigator->push(shared::AppRouter::pageRoute(home, shared::RouteSettings{QStringLiteral("/"), {}}));
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
