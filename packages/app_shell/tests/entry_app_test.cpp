@@ -153,6 +153,26 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     saveScreenshot(app.get(), "app_shell_workspace");
 }
 
+TEST_F(EntryAppTest, TheApplicationObjectHoldsTheMainNavigatorWithTheFirstPage) {
+    QPointer<QWidget> frameWidget;
+    services.buildApplication = [&frameWidget](QWidget* home) {
+        auto* frame = new QWidget;
+        frame->setObjectName("applicationObject");
+        auto* navigator = new shared::Navigator(frame);
+        navigator->push(shared::AppRouter::pageRoute(home, {QStringLiteral("/"), {}}));
+        frameWidget = frame;
+        return app_shell::ApplicationFrame{frame, navigator};
+    };
+    start(std::nullopt);
+
+    ASSERT_TRUE(frameWidget);
+    EXPECT_TRUE(app->isAncestorOf(frameWidget));
+    EXPECT_TRUE(frameWidget->isAncestorOf(app->navigator()));
+    EXPECT_EQ(shared::DesktopWindows::mainNavigatorKey()->navigator, app->navigator());
+    EXPECT_EQ(shared::AppRouter::navigator(), app->navigator());
+    EXPECT_TRUE(frameWidget->isAncestorOf(app->findChild<QWidget*>("onboardingPage")));
+}
+
 TEST_F(EntryAppTest, ModuleTagsOpenTheirModule32msAfterThePendingIdIsSet) {
     start(ana());
     QStringList seenPending;
