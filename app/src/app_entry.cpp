@@ -8,8 +8,6 @@
 #include "desktop_updater/update_banner.h"
 #include "desktop_updater/update_manager.h"
 #include "engine/app_entry.h"
-#include "shared/desktop/desktop_windows.h"
-#include "tessival/app_shell.h"
 #include "tessival/multi_app.h"
 
 namespace {
@@ -24,17 +22,6 @@ tessival::WindowOptions mainWindowOptions() {
     return options;
 }
 
-// The main window's application object: its navigator is the main one, and
-// secondary windows copy its settings.
-app_shell::ApplicationFrame buildApplication(QWidget* home) {
-    tessival::AppEntrySettings settings;
-    settings.title = QStringLiteral("Quorvel");
-    settings.debugShowCheckedModeBanner = false;
-    auto* application = new tessival::AppEntry(tessival::AppEntryKind::material, std::move(settings),
-                                               shared::DesktopWindows::mainNavigatorKey(), home);
-    return {application, application->navigator()};
-}
-
 }  // namespace
 
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
@@ -47,7 +34,6 @@ QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
         tessival::runMultiApp(tessival::MultiAppConfig(mainWindowOptions()),
                               [buildRoot = std::move(buildRoot)](qint64) { return buildRoot(); });
     };
-    config.buildApplication = &buildApplication;
     config.startUpdateCheck = [arguments] { desktop_updater::startUpdateCheck(arguments); };
     config.checkForUpdate = [] { desktop_updater::UpdateManager::instance().checkForUpdate(); };
     config.isUpdateBusy = [] {

@@ -19,6 +19,7 @@
 #include "shared/patterns/pending_ids_constants.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
+#include "tessival/app_shell.h"
 
 namespace app_shell {
 
@@ -40,7 +41,6 @@ bool& sessionExpiredShown() {
 QCoro::Task<> delay(int ms) {
     QTimer timer;
     timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
     timer.start(ms);
     co_await timer;
 }
@@ -64,13 +64,6 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     palette.setColor(QPalette::Window, shared::AppColors::surface.s1);
     setPalette(palette);
 
-    // The first page is chosen once, from the user stored at start.
-    QWidget* home = nullptr;
-    if (m_inputs.startUser && m_services.buildWorkspacePage)
-        home = m_services.buildWorkspacePage(*m_inputs.startUser);
-    else if (!m_inputs.startUser && m_services.buildOnboardingPage)
-        home = m_services.buildOnboardingPage();
-
     // The main navigator, with the update strip above it.
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
@@ -79,26 +72,32 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     if (m_services.buildUpdateStrip) {
         if (QWidget* strip = m_services.buildUpdateStrip()) columnLayout->addWidget(strip);
     }
-    const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();
-    ApplicationFrame frame;
-    if (m_services.buildApplication) frame = m_services.buildApplication(home);
-    if (!frame.widget || !frame.navigator) {
-        frame.navigator = new shared::Navigator;
-        frame.widget = frame.navigator;
-        if (home) frame.navigator->push(shared::AppRouter::pageRoute(home, shared::RouteSettings{QStringLiteral("/"), {}}));
-    }
-    m_navigator = frame.navigator;
-    key->navigator = m_navigator;
-    shared::AppRouter::setNavigator(m_navigator);
-    columnLayout->addWidget(frame.widget, 1);
+    // The main window's application object (of the cupertino kind): its
+    // navigator is the main one, and secondary windows copy its settings.
+    auto* application = new tessival::AppEntry(tessival::AppEntryKind::cupertino, tessival::AppEntrySettings{},
+                                               shared::DesktopWindows::mainNavigatorKey(), nullptr, column);
+    m_navigator = application->navigator();
+    m_navigator->setObjectName(QStringLiteral("mainNavigator"));
+    columnLayout->addWidget(application, 1);
 
     QWidget* content = column;
     if (shared::Controllers::isRegistered<shared::InternetConnectionController>())
         content = new shared::OfflineBannerHost(content);
+    const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();
+    key->navigator = m_navigator;
+    shared::AppRouter::setNavigator(m_navigator);
     auto* registration = new shared::WindowNavigatorRegistration(key, content, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(registration);
+
+    // The first page is chosen once, from the user stored at start.
+    QWidget* home = nullptr;
+    if (m_inputs.startUser && m_services.buildWorkspacePage)
+        home = m_services.buildWorkspacePage(*m_inputs.startUser);
+    else if (!m_inputs.startUser && m_services.buildOnboardingPage)
+        home = m_services.buildOnboardingPage();
+    if (home) m_navigator->push(shared::AppRouter::pageRoute(home, shared::RouteSettings{QStringLiteral("/"), {}}));
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -144,42 +143,40 @@ void EntryApp::onSessionEvent(const QString& event) {
     QTimer::singleShot(m_timings.sessionExpiredDelayMs, this, [this] { _handleSessionExpired(); });
 }
 
-// Both pop-ups of the root view lead to sign-out: its confirm button is busy
-// while the sign-out runs.
-ConfirmPopupOptions EntryApp::signOutPopup(const QString& titleKey, const QString& descriptionKey,
-                                           shared::VectorIcon icon) {
-    ConfirmPopupOptions options;
-    options.titleKey = titleKey;
-    options.descriptionKey = descriptionKey;
-    options.confirmKey = QStringLiteral("logout");
-    options.icon = std::move(icon);
-    options.busyWhilePending = kLogoutPending;
-    options.onConfirm = [this] { confirmLogout(); };
-    return options;
-}
-
 QCoro::Task<> EntryApp::_handleSessionExpired() {
     bool& shown = sessionExpiredShown();
     common::consoleLog(QStringLiteral("_handleSessionExpired ") + (shown ? QStringLiteral("true") : QStringLiteral("false")));
     if (shown) co_return;
     shown = true;
     auto alive = common::guard(this);
-    ConfirmPopupOptions options = signOutPopup(
-        QStringLiteral("session_expired"), QStringLiteral("session_expired_description"),
-        shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"), shared::AppColors::secondary.s2, shared::units::h(72)));
+    ConfirmPopupOptions options;
+    options.titleKey = QStringLiteral("session_expired");
+    options.descriptionKey = QStringLiteral("session_expired_description");
+    options.confirmKey = QStringLiteral("logout");
     options.canDismiss = false;
+    options.icon = shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"), shared::AppColors::secondary.s2,
+                                      shared::units::h(72));
     options.iconInCircle = false;
+    options.busyWhilePending = kLogoutPending;
     options.routeName = QStringLiteral("sessionExpired");
+    options.onConfirm = [this] { confirmLogout(); };
     co_await openConfirmPopup(std::move(options));
     sessionExpiredShown() = false;
     if (alive) m_lastSessionEvent.reset();
 }
 
 QCoro::Task<> EntryApp::_showLogoutConfirmation() {
-    co_await openConfirmPopup(signOutPopup(
-        QStringLiteral("logout"), QStringLiteral("logout_description"),
-        shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"), shared::AppColors::secondary.s2,
-                           shared::units::h(24))));
+    ConfirmPopupOptions options;
+    options.titleKey = QStringLiteral("logout");
+    options.descriptionKey = QStringLiteral("logout_description");
+    options.confirmKey = QStringLiteral("logout");
+    options.canDismiss = true;
+    options.icon = shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"), shared::AppColors::secondary.s2,
+                                      shared::units::h(24));
+    options.iconInCircle = true;
+    options.busyWhilePending = kLogoutPending;
+    options.onConfirm = [this] { confirmLogout(); };
+    co_await openConfirmPopup(std::move(options));
 }
 
 // The sign-out starts one tick after the press: its navigation removes the

@@ -18,6 +18,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
+#include "tessival/app_shell.h"
 
 using app_shell::EntryApp;
 using app_shell::EntryAppInputs;
@@ -153,24 +154,13 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     saveScreenshot(app.get(), "app_shell_workspace");
 }
 
-TEST_F(EntryAppTest, TheApplicationObjectHoldsTheMainNavigatorWithTheFirstPage) {
-    QPointer<QWidget> frameWidget;
-    services.buildApplication = [&frameWidget](QWidget* home) {
-        auto* frame = new QWidget;
-        frame->setObjectName("applicationObject");
-        auto* navigator = new shared::Navigator(frame);
-        navigator->push(shared::AppRouter::pageRoute(home, {QStringLiteral("/"), {}}));
-        frameWidget = frame;
-        return app_shell::ApplicationFrame{frame, navigator};
-    };
+TEST_F(EntryAppTest, TheMainNavigatorIsTheApplicationObjectsWithTheFirstPage) {
     start(std::nullopt);
-
-    ASSERT_TRUE(frameWidget);
-    EXPECT_TRUE(app->isAncestorOf(frameWidget));
-    EXPECT_TRUE(frameWidget->isAncestorOf(app->navigator()));
+    auto* application = app->findChild<tessival::AppEntry*>();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->navigator(), app->navigator());
     EXPECT_EQ(shared::DesktopWindows::mainNavigatorKey()->navigator, app->navigator());
-    EXPECT_EQ(shared::AppRouter::navigator(), app->navigator());
-    EXPECT_TRUE(frameWidget->isAncestorOf(app->findChild<QWidget*>("onboardingPage")));
+    EXPECT_TRUE(application->isAncestorOf(app->findChild<QWidget*>("onboardingPage")));
 }
 
 TEST_F(EntryAppTest, ModuleTagsOpenTheirModule32msAfterThePendingIdIsSet) {

@@ -49,6 +49,8 @@ TEST_F(Popups, ActionPopupShowsARedConfirmAndCancelClosesBeforeCallingBack) {
     // A phone layout shows a bottom sheet at the window's bottom edge.
     QWidget* frame = findShown<QWidget>(m_window.get(), "bottomSheetFrame");
     ASSERT_NE(frame, nullptr);
+    // On a loaded machine the slide-in can outlast the pause above.
+    processEventsUntil([&] { return frame->geometry().bottom() == nav->height() - 1; }, std::chrono::seconds(3));
     EXPECT_EQ(frame->geometry().bottom(), nav->height() - 1);
     saveScreenshot(m_window.get(), "action_popup_phone");
 

@@ -23,8 +23,6 @@ struct DesktopStartupConfig {
     // Hands the main window's root to the multi-window system; the builder
     // makes the root widget.
     std::function<void(std::function<QWidget*()> buildRoot)> runMultiApp;
-    // The application object around the main navigator.
-    std::function<ApplicationFrame(QWidget* home)> buildApplication;
     // The self-updater: configure it and start the first check without
     // waiting, check again, whether an update is downloading or ready, and
     // the strip above every page.

@@ -21,13 +21,6 @@
 
 namespace app_shell {
 
-// The application object that holds the main navigator with `home` as its
-// first page (`home` may be null).
-struct ApplicationFrame {
-    QWidget* widget = nullptr;
-    shared::Navigator* navigator = nullptr;
-};
-
 // What the root view asks of the screens and controllers around it. Each is
 // filled in by the program's wiring; an empty function means the feature is
 // not part of this build and its event does nothing.
@@ -41,8 +34,6 @@ struct EntryAppServices {
     // Signs out; `onDone` runs once the sign-out request has completed, whatever its outcome.
     std::function<void(std::function<void()> onDone)> logout;
 
-    // The application object around the main navigator; none: a bare navigator.
-    std::function<ApplicationFrame(QWidget* home)> buildApplication;
     // The first page: onboarding without a stored user, else the workspace.
     std::function<QWidget*()> buildOnboardingPage;
     std::function<QWidget*(const super_domain::CurrentUserEntity&)> buildWorkspacePage;
