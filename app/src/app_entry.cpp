@@ -1,7 +1,12 @@
 // The entry of the application library.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include "app_shell/desktop_startup.h"
+#include "desktop_updater/desktop_updater.h"
+#include "desktop_updater/update_banner.h"
+#include "desktop_updater/update_manager.h"
 #include "engine/app_entry.h"
 #include "tessival/multi_app.h"
 
@@ -19,14 +24,22 @@ tessival::WindowOptions mainWindowOptions() {
 
 }  // namespace
 
-// The command-line arguments are not read.
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
+    // The updater reads the switch a finished update restarts the program with.
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QByteArray(argv[i]));
+
     app_shell::DesktopStartupConfig config;
     config.runMultiApp = [](std::function<QWidget*()> buildRoot) {
         tessival::runMultiApp(tessival::MultiAppConfig(mainWindowOptions()),
                               [buildRoot = std::move(buildRoot)](qint64) { return buildRoot(); });
     };
+    config.startUpdateCheck = [arguments] { desktop_updater::startUpdateCheck(arguments); };
+    config.checkForUpdate = [] { desktop_updater::UpdateManager::instance().checkForUpdate(); };
+    config.isUpdateBusy = [] {
+        const auto status = desktop_updater::UpdateManager::instance().status();
+        return status == desktop_updater::UpdateStatus::updating || status == desktop_updater::UpdateStatus::readyToRestart;
+    };
+    config.buildUpdateStrip = [] { return new desktop_updater::UpdateStrip; };
     app_shell::runDesktopStartup(std::move(config));
 }

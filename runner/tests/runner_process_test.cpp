@@ -107,6 +107,8 @@ protected:
         e.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("home/data")));
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("home/config")));
         e.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("home/cache")));
+        // The update check stays on this machine: nothing answers there.
+        e.insert(QStringLiteral("QUORVEL_UPDATE_JSON_URL"), QStringLiteral("http://127.0.0.1:9/release.json"));
         e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         e.insert(QStringLiteral("QUORVEL_TEST_SCENARIO"), scenario);
         return e;

@@ -182,7 +182,7 @@ EntryAppServices desktopEntryAppServices(ServiceLocator& locator, const DesktopS
     services.openSignInPage = [backToWelcome](const QString&, const QString&) { backToWelcome(); };
     services.openIncludedOnboardingPage = backToWelcome;
     services.initCountries = [] { return shared::mainSuperAppController().initCountries(); };
-    services.checkForUpdate = config.startUpdateCheck;
+    services.checkForUpdate = config.checkForUpdate;
     services.isUpdateBusy = config.isUpdateBusy;
     services.buildUpdateStrip = config.buildUpdateStrip;
     return services;

@@ -94,8 +94,13 @@ QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator) {
     if (failure) {
         const QString message = describe(failure);
         common::consoleLog(QStringLiteral("start-up failed: ") + message);
-        steps.removeSplash();
-        steps.runFailureRoot(message);
+        try {
+            steps.removeSplash();
+            steps.runFailureRoot(message);
+        } catch (...) {
+            common::consoleLog(QStringLiteral("start-up failed: the error page could not be shown: ") +
+                               describe(std::current_exception()));
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
+#include "tessival/app_shell.h"
 
 using app_shell::EntryApp;
 using app_shell::EntryAppInputs;
@@ -151,6 +152,15 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     EXPECT_TRUE(journal->contains("listenDeepLinks none"));
     QTest::qWait(250);
     saveScreenshot(app.get(), "app_shell_workspace");
+}
+
+TEST_F(EntryAppTest, TheMainNavigatorIsTheApplicationObjectsWithTheFirstPage) {
+    start(std::nullopt);
+    auto* application = app->findChild<tessival::AppEntry*>();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->navigator(), app->navigator());
+    EXPECT_EQ(shared::DesktopWindows::mainNavigatorKey()->navigator, app->navigator());
+    EXPECT_TRUE(application->isAncestorOf(app->findChild<QWidget*>("onboardingPage")));
 }
 
 TEST_F(EntryAppTest, ModuleTagsOpenTheirModule32msAfterThePendingIdIsSet) {

@@ -23,9 +23,11 @@ struct DesktopStartupConfig {
     // Hands the main window's root to the multi-window system; the builder
     // makes the root widget.
     std::function<void(std::function<QWidget*()> buildRoot)> runMultiApp;
-    // The self-updater: start a check without waiting, whether an update is
-    // downloading or ready, and the strip above every page.
+    // The self-updater: configure it and start the first check without
+    // waiting, check again, whether an update is downloading or ready, and
+    // the strip above every page.
     std::function<void()> startUpdateCheck;
+    std::function<void()> checkForUpdate;
     std::function<bool()> isUpdateBusy;
     std::function<QWidget*()> buildUpdateStrip;
 };

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include "app_shell/confirm_popup.h"
 #include "app_shell/module_registry.h"
 #include "app_shell/startup.h"
 #include "common/service_locator.h"
@@ -99,6 +100,7 @@ private:
     QCoro::Task<> _handleSessionExpired();
     QCoro::Task<> _showLogoutConfirmation();
     void confirmLogout();
+    ConfirmPopupOptions signOutPopup(const QString& titleKey, const QString& descriptionKey, shared::VectorIcon icon);
     QCoro::Task<> _clearConversationsCache();
     QCoro::Task<> openModule(QString tag);
     bool hasUser() const;
