@@ -10,13 +10,15 @@ bool XvfbServer::start(int width, int height) {
     stop();
     // The server picks a free display number itself (its lock file is taken
     // atomically) and writes it on its standard output once it accepts
-    // clients, so tests running side by side never share a number.
+    // clients, so tests running side by side never share a number. Without
+    // -noreset the server resets whenever its last client leaves, and a
+    // program connecting at that moment is turned away.
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                     QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
+                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!process->waitForStarted(5000)) return false;
     QByteArray out;
     QElapsedTimer timer;
