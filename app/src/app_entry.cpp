@@ -2,6 +2,8 @@
 #include <QString>
 
 #include "app_shell/desktop_startup.h"
+#include "desktop_updater/desktop_updater.h"
+#include "desktop_updater/update_banner.h"
 #include "engine/app_entry.h"
 #include "tessival/multi_app.h"
 
@@ -19,11 +21,14 @@ tessival::WindowOptions mainWindowOptions() {
 
 }  // namespace
 
-// The command-line arguments are not read.
+// The command-line arguments only matter to the self-updater.
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QByteArray(argv[i]));
     app_shell::DesktopStartupConfig config;
+    config.startUpdateCheck = [arguments] { desktop_updater::startUpdateCheck(arguments); };
+    config.isUpdateBusy = [] { return desktop_updater::isUpdateBusy(); };
+    config.buildUpdateStrip = []() -> QWidget* { return new desktop_updater::UpdateStrip(); };
     config.runMultiApp = [](std::function<QWidget*()> buildRoot) {
         tessival::runMultiApp(tessival::MultiAppConfig(mainWindowOptions()),
                               [buildRoot = std::move(buildRoot)](qint64) { return buildRoot(); });

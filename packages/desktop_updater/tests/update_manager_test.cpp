@@ -285,3 +285,17 @@ TEST_F(UpdateRestart, APackageChangedAfterPreparationIsRefusedAndTheProgramKeeps
     QTest::qWait(600);
     EXPECT_TRUE(m_exits.isEmpty());
 }
+
+TEST_F(UpdateCheck, TheEntrysCheckOffersNothingWithoutAPublisherKey) {
+    serve("package", QByteArray(64, 'x'));
+    qputenv("QUORVEL_UPDATE_JSON_URL", (m_server.baseUrl() + "api/app-releases/latest").toUtf8());
+    qunsetenv("QUORVEL_UPDATE_PUBLIC_KEY");
+    testing_support::LogCapture log;
+    startUpdateCheck({});
+    QTest::qWait(200);
+    EXPECT_TRUE(m_server.requestsTo(kReleasePath).isEmpty());
+    EXPECT_EQ(UpdateManager::instance().status(), UpdateStatus::initial);
+    EXPECT_TRUE(log.contains("No update key configured"));
+    EXPECT_FALSE(isUpdateBusy());
+    qunsetenv("QUORVEL_UPDATE_JSON_URL");
+}
