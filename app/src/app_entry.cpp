@@ -36,10 +36,7 @@ QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
     };
     config.startUpdateCheck = [arguments] { desktop_updater::startUpdateCheck(arguments); };
     config.checkForUpdate = [] { desktop_updater::UpdateManager::instance().checkForUpdate(); };
-    config.isUpdateBusy = [] {
-        const auto status = desktop_updater::UpdateManager::instance().status();
-        return status == desktop_updater::UpdateStatus::updating || status == desktop_updater::UpdateStatus::readyToRestart;
-    };
+    config.isUpdateBusy = [] { return desktop_updater::isUpdateBusy(); };
     config.buildUpdateStrip = [] { return new desktop_updater::UpdateStrip; };
     app_shell::runDesktopStartup(std::move(config));
 }

@@ -53,6 +53,8 @@ public:
         return done;
     }
     bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
+    void terminate() { m_process.terminate(); }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QList<QByteArray> lines() {
@@ -327,6 +329,23 @@ TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
     EXPECT_EQ(task.exitCode(), 0);
     EXPECT_TRUE(task.lines().isEmpty());
     EXPECT_FALSE(first.waitForLine("event taskbarMenuItemSelected -1 7").isEmpty()) << first.output().constData();
+}
+
+TEST_F(RunnerProcessTest, AStartThatFinishesAnUpdateWaitsForTheReplacedInstanceToEnd) {
+    Program old(m_dir.path(), env(QStringLiteral("hide")));
+    ASSERT_FALSE(old.waitForLine("hidden").isEmpty()) << old.output().constData();
+
+    // Started by the old instance's updater: it neither hands over to the
+    // old one nor ends, it waits.
+    Program updated(m_dir.path(), env(QStringLiteral("hide")),
+                    {QStringLiteral("--finish-update=") + QString::number(old.pid())});
+    EXPECT_FALSE(updated.waitForExit(1500));
+    EXPECT_TRUE(updated.lines().isEmpty());
+
+    old.terminate();
+    ASSERT_TRUE(old.waitForExit(5000));
+    EXPECT_FALSE(updated.waitForLine("hidden").isEmpty()) << updated.output().constData();
+    EXPECT_TRUE(updated.running());
 }
 
 TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {

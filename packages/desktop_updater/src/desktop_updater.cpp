@@ -33,11 +33,25 @@ QCoro::Task<> finishUpdate(QString targetFolder) {
 }
 
 void startUpdateCheck(const QList<QByteArray>& arguments) {
-    UpdateConfig::instance().configureFromSettings();
+    static bool configured = false;
     UpdateManager& manager = UpdateManager::instance();
-    if (common::finishUpdateProcessId(arguments))
-        (void)finishUpdate(manager.platformUpdater().options().targetFolder);
+    if (!configured) {
+        configured = true;
+        UpdateConfig::instance().configureFromSettings();
+        if (common::finishUpdateProcessId(arguments))
+            (void)finishUpdate(manager.platformUpdater().options().targetFolder);
+        if (UpdateConfig::instance().publicKey().isEmpty())
+            common::consoleLog(QStringLiteral("[PlatformUpdater] No update key configured, not checking for updates"));
+    }
+    // Without the publisher's key no package could ever be installed: no
+    // release is offered at all.
+    if (UpdateConfig::instance().publicKey().isEmpty()) return;
     (void)manager.checkForUpdate();
+}
+
+bool isUpdateBusy() {
+    const UpdateStatus status = UpdateManager::instance().status();
+    return status == UpdateStatus::updating || status == UpdateStatus::readyToRestart;
 }
 
 }  // namespace desktop_updater

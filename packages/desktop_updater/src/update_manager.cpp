@@ -291,6 +291,10 @@ QCoro::Task<std::optional<QString>> UpdateManager::download(QString url) {
 
 QCoro::Task<> UpdateManager::restartApp() {
     auto alive = common::guard(this);
+    // One restart at a time: a second press while the update is being put in
+    // place (or the program is about to end) changes nothing.
+    if (m_restarting) co_return;
+    m_restarting = true;
     if (m_scriptPath && !m_scriptPath->isEmpty()) {
         const bool exists = co_await QtConcurrent::run([s = *m_scriptPath] { return QFileInfo(s).isFile(); });
         if (!alive) co_return;
@@ -305,6 +309,7 @@ QCoro::Task<> UpdateManager::restartApp() {
         m_release ? QByteArray::fromBase64(m_release->signature.toLatin1()) : QByteArray();
     const std::optional<QString> failure = co_await m_platform->restartApp(package, signature);
     if (!alive || !failure) co_return;
+    m_restarting = false;
     co_await deleteCache();
     if (!alive) co_return;
     setError(QStringLiteral("Update failed: ") + *failure);

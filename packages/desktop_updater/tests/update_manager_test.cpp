@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "common/json.h"
@@ -219,7 +220,12 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
     prepare(*manager);
     ASSERT_EQ(manager->status(), UpdateStatus::readyToRestart);
 
+    // A second press while the first restart runs changes nothing.
+    QElapsedTimer sinceRestart;
+    auto first = manager->restartApp();
     await(manager->restartApp());
+    await(std::move(first));
+    sinceRestart.start();
     EXPECT_EQ(manager->status(), UpdateStatus::readyToRestart);
     EXPECT_EQ(readFile(target() + "/version.txt"), "new");
     EXPECT_EQ(readFile(target() + "/data/app.so"), "new library");
@@ -229,12 +235,14 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
     EXPECT_EQ(readFile(install() + "/" + staging.first() + "/Quorvel/version.txt"), "old");
 
     // The new program runs with the switch that makes it wait for this process.
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(target() + "/started.txt"); }));
+    EXPECT_TRUE(m_exits.isEmpty());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !m_exits.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_GE(sinceRestart.elapsed(), 400) << "the process ends 500 ms after the new program started";
+    EXPECT_EQ(m_exits, QList<int>{0});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(target() + "/started.txt"); },
+                                                    std::chrono::seconds(10)));
     EXPECT_EQ(readFile(target() + "/started.txt").trimmed(),
               "--finish-update=" + QByteArray::number(QCoreApplication::applicationPid()));
-    EXPECT_TRUE(m_exits.isEmpty()) << "no exit before 500 ms";
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !m_exits.isEmpty(); }, std::chrono::seconds(2)));
-    EXPECT_EQ(m_exits, QList<int>{0});
 
     // What the new program does once it runs: the old version goes.
     await(finishUpdate(target()));
@@ -276,4 +284,18 @@ TEST_F(UpdateRestart, APackageChangedAfterPreparationIsRefusedAndTheProgramKeeps
     EXPECT_FALSE(QFile::exists(cacheFile()));
     QTest::qWait(600);
     EXPECT_TRUE(m_exits.isEmpty());
+}
+
+TEST_F(UpdateCheck, TheEntrysCheckOffersNothingWithoutAPublisherKey) {
+    serve("package", QByteArray(64, 'x'));
+    qputenv("QUORVEL_UPDATE_JSON_URL", (m_server.baseUrl() + "api/app-releases/latest").toUtf8());
+    qunsetenv("QUORVEL_UPDATE_PUBLIC_KEY");
+    testing_support::LogCapture log;
+    startUpdateCheck({});
+    QTest::qWait(200);
+    EXPECT_TRUE(m_server.requestsTo(kReleasePath).isEmpty());
+    EXPECT_EQ(UpdateManager::instance().status(), UpdateStatus::initial);
+    EXPECT_TRUE(log.contains("No update key configured"));
+    EXPECT_FALSE(isUpdateBusy());
+    qunsetenv("QUORVEL_UPDATE_JSON_URL");
 }

@@ -74,6 +74,7 @@ private:
     std::optional<QString> m_packagePath;
     std::optional<QString> m_extractionPath;
     std::optional<QString> m_scriptPath;
+    bool m_restarting = false;
 };
 
 }  // namespace desktop_updater
