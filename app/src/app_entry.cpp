@@ -10,6 +10,7 @@
 #include "common/logger.h"
 #include "engine/app_entry.h"
 #include "engine/engine.h"
+#include "presentation/startup/deep_link.h"
 #include "root_widget.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/navigator.h"  // makeNavigatorKey needs the whole class
@@ -43,13 +44,30 @@ double devicePixelRatio() {
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+// The link the program was started with, and the channel on which the
+// program hands over links opened while it runs.
+void listenForLinks(engine::Engine* engine, int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromUtf8(argv[i]));
+    presentation::AppLinks::instance().setInitialLink(presentation::AppLinks::linkFromArguments(arguments));
+    engine->messenger()->setHandler(engine::Side::App, QStringLiteral("quorvel/app_links"),
+                                    [](const engine::MethodCall& call, engine::MethodResult result) {
+                                        if (call.method != QLatin1String("onLink") ||
+                                            call.arguments.typeId() != QMetaType::QString) {
+                                            result.notImplemented();
+                                            return;
+                                        }
+                                        presentation::AppLinks::instance().deliver(call.arguments.toString());
+                                        result.success();
+                                    });
+}
+
 }  // namespace
 
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
     engine::Engine* engine = engine::Engine::instance();
     if (!engine || g_root) return;
+    listenForLinks(engine, argc, argv);
     // The program has loaded the plug-in already; this only finds it.
     void* plugin = dlopen("libtessival_plugin.so", RTLD_NOW | RTLD_NOLOAD);
     tessival::FlatApi api;

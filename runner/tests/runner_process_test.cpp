@@ -236,6 +236,28 @@ TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
     EXPECT_FALSE(first.waitForLine("event taskbarMenuItemSelected -1 7").isEmpty()) << first.output().constData();
 }
 
+TEST_F(RunnerProcessTest, ALinkGivenToASecondStartReachesTheRunningProgram) {
+    // The application library with a scenario that prints every link it gets.
+    const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+    QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/links/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    Program first(m_dir.path(), env(), {QStringLiteral("quorvel://meet/first")});
+    EXPECT_EQ(first.waitForLine("initial", 30000), "initial NotificationType.meetingLink first") << first.output().constData();
+
+    // As the desktop starts the program for a link while it runs.
+    Program second(m_dir.path(), env(), {QStringLiteral("quorvel://meet/abc%20def")});
+    ASSERT_TRUE(second.waitForExit(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.lines().isEmpty());  // it never ran the application
+    EXPECT_EQ(first.waitForLine("link"), "link NotificationType.meetingLink abc def") << first.output().constData();
+
+    // A start without a link only shows the running program.
+    Program third(m_dir.path(), env());
+    ASSERT_TRUE(third.waitForExit(10000));
+    EXPECT_TRUE(first.waitForLine("link", 1000).isEmpty());
+    EXPECT_TRUE(first.running());
+}
+
 TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
     QProcess trayer;
     QProcessEnvironment trayerEnv = QProcessEnvironment::systemEnvironment();

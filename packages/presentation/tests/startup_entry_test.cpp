@@ -2,7 +2,10 @@
 // the link subscription.
 #include <gtest/gtest.h>
 
+#include "presentation/startup/push_permission.h"
+#include "shared/framework/app_module.h"
 #include "startup_fakes.h"
+#include "testing/log_capture.h"
 
 namespace presentation_tests {
 namespace {
@@ -69,6 +72,22 @@ TEST_F(MainEntryAppControllerTest, ListeningTwiceKeepsOneSubscriptionAndRoutesLi
     presentation::AppLinks::instance().deliver(QStringLiteral("https://account.example/a/reset-password-confirm?token=r1"));
     settle();
     EXPECT_EQ(opened, QStringList({"r1"}));
+}
+
+TEST_F(MainEntryAppControllerTest, TheCurrentUserIsReadableThroughTheSharedInterface) {
+    EXPECT_EQ(&shared::Controllers::find<shared::ICurrentUserProvider>(), static_cast<shared::ICurrentUserProvider*>(users));
+    users->currentUser.set(user(5, QStringLiteral("s")));
+    users->currentUserModel.set(presentation::CurrentUserController::toModel(users->currentUser.value()));
+    ASSERT_TRUE(shared::currentUserProvider().coreUserModel().value());
+    EXPECT_EQ(shared::currentUserProvider().coreUserModel().value()->userId, 5);
+}
+
+TEST_F(MainEntryAppControllerTest, ADesktopThatGrantsNotificationsAsksNothing) {
+    shared::DesktopPermissionHandler::registerHandler();
+    testing_support::LogCapture log;
+    testing_support::await(presentation::PermissionHandlerMixin::requestNotificationPermission());
+    EXPECT_TRUE(log.contains("requestFirebaseToken"));
+    EXPECT_EQ(testing_support::await(entry->getPushNotificationsStatus()), shared::PermissionStatus::granted);
 }
 
 }  // namespace
