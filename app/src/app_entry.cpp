@@ -2,12 +2,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "app_shell/desktop_startup.h"
 #include "desktop_updater/desktop_updater.h"
 #include "desktop_updater/update_banner.h"
 #include "desktop_updater/update_manager.h"
 #include "engine/app_entry.h"
+#include "engine/engine.h"
+#include "presentation/startup/deep_link.h"
 #include "tessival/multi_app.h"
 
 namespace {
@@ -22,10 +25,32 @@ tessival::WindowOptions mainWindowOptions() {
     return options;
 }
 
+// The link the program was started with, and the channel on which the
+// program hands over links opened while it runs.
+void listenForLinks(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromUtf8(argv[i]));
+    presentation::AppLinks::instance().setInitialLink(presentation::AppLinks::linkFromArguments(arguments));
+    engine::Engine* engine = engine::Engine::instance();
+    if (!engine) return;
+    engine->messenger()->setHandler(engine::Side::App, QStringLiteral("quorvel/app_links"),
+                                    [](const engine::MethodCall& call, engine::MethodResult result) {
+                                        if (call.method != QLatin1String("onLink") ||
+                                            call.arguments.typeId() != QMetaType::QString) {
+                                            result.notImplemented();
+                                            return;
+                                        }
+                                        presentation::AppLinks::instance().deliver(call.arguments.toString());
+                                        result.success();
+                                    });
+}
+
 }  // namespace
 
+// The arguments are read for a link to open and for the switch a finished
+// update restarts the program with.
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
-    // The updater reads the switch a finished update restarts the program with.
+    listenForLinks(argc, argv);
     QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QByteArray(argv[i]));
 

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include "common/app_link.h"
 #include "common/process_wait.h"
 #include "engine/engine.h"
 #include "runner_window.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     runner::SingleInstance instance;
     if (!instance.claim()) {
         instance.forwardShowMainWindow();
+        if (const auto link = common::appLinkFromArguments(QCoreApplication::arguments().mid(1)))
+            instance.forwardLink(*link);
         return 0;
     }
 
@@ -69,6 +72,12 @@ int main(int argc, char** argv) {
     window->SetQuitOnDestroy(false);
     QObject::connect(&instance, &runner::SingleInstance::showMainWindowRequested, window,
                      &runner::RunnerWindow::ShowMainWindow);
+    // A link opened while the program runs goes to the application's link channel.
+    QObject::connect(&instance, &runner::SingleInstance::linkReceived, &app, [](const QString& link) {
+        if (engine::Engine* engine = TessivalGetEngineRef())
+            engine->messenger()->send(engine::Side::App, QStringLiteral("quorvel/app_links"),
+                                      engine::MethodCall{QStringLiteral("onLink"), engine::Value(link)});
+    });
 
     if (qEnvironmentVariable("QUORVEL_STARTUP_TRACE") == QLatin1String("1")) {
         if (engine::Engine* engine = TessivalGetEngineRef()) {

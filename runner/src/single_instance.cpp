@@ -25,9 +25,18 @@ bool SingleInstance::claim() {
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             tessival::serveInstanceConnection(socket, [this](const QByteArray& line) -> QByteArray {
-                if (line != kShowMainWindowMessage) return "unknown";
-                emit showMainWindowRequested();
-                return "ok";
+                if (line == kShowMainWindowMessage) {
+                    emit showMainWindowRequested();
+                    return "ok";
+                }
+                const QByteArray linkPrefix = QByteArray(kOpenLinkMessage) + ' ';
+                if (line.startsWith(linkPrefix)) {
+                    const QString link = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(linkPrefix.size())));
+                    if (link.isEmpty()) return "unknown";
+                    emit linkReceived(link);
+                    return "ok";
+                }
+                return "unknown";
             });
         }
     });
@@ -36,6 +45,10 @@ bool SingleInstance::claim() {
 
 bool SingleInstance::forwardShowMainWindow() {
     return tessival::sendInstanceMessage(m_name, kShowMainWindowMessage);
+}
+
+bool SingleInstance::forwardLink(const QString& link) {
+    return tessival::sendInstanceMessage(m_name, QByteArray(kOpenLinkMessage) + ' ' + link.toUtf8().toPercentEncoding());
 }
 
 }  // namespace runner

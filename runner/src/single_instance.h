@@ -15,6 +15,8 @@ class SingleInstance : public QObject {
 public:
     static constexpr char kInstanceName[] = "Quorvel.Quorvel.Desktop.Instance";
     static constexpr char kShowMainWindowMessage[] = "Quorvel.ShowMainWindow";
+    // Followed by a blank and the link, percent-encoded into one line.
+    static constexpr char kOpenLinkMessage[] = "Quorvel.OpenLink";
 
     explicit SingleInstance(QString name = QString::fromLatin1(kInstanceName), QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -24,9 +26,12 @@ public:
     bool claim();
     // Hands the show-main-window message to the running instance.
     bool forwardShowMainWindow();
+    // Hands a link the program was started with to the running instance.
+    bool forwardLink(const QString& link);
 
 signals:
     void showMainWindowRequested();
+    void linkReceived(const QString& link);
 
 private:
     QString m_name;

@@ -348,6 +348,41 @@ TEST_F(RunnerProcessTest, AStartThatFinishesAnUpdateWaitsForTheReplacedInstanceT
     EXPECT_TRUE(updated.running());
 }
 
+TEST_F(RunnerProcessTest, ALinkGivenToASecondStartReachesTheRunningProgram) {
+    // The application library with a scenario that prints every link it gets.
+    const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+    QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/links/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    // Every service on a closed port of this machine: the start-up reaches nothing else.
+    QFile hosts(m_dir.filePath(QStringLiteral("hosts.json")));
+    ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
+    QByteArray json = "{";
+    for (const char* key : {"relationship", "core", "squad", "crm", "hrm", "tms", "notification", "chat", "deepLink",
+                            "emailOtpLinkPage", "resetPasswordPage"})
+        json += QByteArray("\"") + key + "\": \"http://127.0.0.1:9/\", ";
+    json += "\"realtime\": \"ws://127.0.0.1:9/connection/websocket\"}";
+    hosts.write(json);
+    hosts.close();
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("QUORVEL_HOSTS_FILE"), hosts.fileName());
+    e.insert(QStringLiteral("QUORVEL_UPDATE_JSON_URL"), QStringLiteral("http://127.0.0.1:9/update.json"));
+    Program first(m_dir.path(), e, {QStringLiteral("quorvel://meet/first")});
+    EXPECT_EQ(first.waitForLine("initial", 30000), "initial NotificationType.meetingLink first") << first.output().constData();
+
+    // As the desktop starts the program for a link while it runs.
+    Program second(m_dir.path(), e, {QStringLiteral("quorvel://meet/abc%20def")});
+    ASSERT_TRUE(second.waitForExit(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.lines().isEmpty());  // it never ran the application
+    EXPECT_EQ(first.waitForLine("link"), "link NotificationType.meetingLink abc def") << first.output().constData();
+
+    // A start without a link only shows the running program.
+    Program third(m_dir.path(), e);
+    ASSERT_TRUE(third.waitForExit(10000));
+    EXPECT_TRUE(first.waitForLine("link", 1000).isEmpty());
+    EXPECT_TRUE(first.running());
+}
+
 TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
     QProcess trayer;
     startTrayer(trayer);
