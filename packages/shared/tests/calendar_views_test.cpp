@@ -318,6 +318,10 @@ TEST_F(CalendarEventSheetTest, RowsFollowTheEntry) {
                                              "Ana Pop, Mihai Ionescu, Elena Rusu, Victor Luca",
                                              "Reminder 15 minutes before"}));
     EXPECT_EQ(sheet.findChildren<UserAvatarWidget*>().size(), 4);
+    sheet.resize(390, sheet.sizeHint().height());
+    sheet.show();
+    testing_support::flushEvents();
+    saveScreenshot(&sheet, "calendar_event_sheet");
     ASSERT_NE(sheet.joinButton(), nullptr);
     EXPECT_EQ(sheet.joinButton()->text(), "Join");
     EXPECT_NE(sheet.rsvpButton(CalendarRsvp::accepted), nullptr);
@@ -354,7 +358,6 @@ TEST_F(CalendarEventSheetTest, AnswersAreSentOnceAndRestoredOnFailure) {
         return shown && shown->isVisible();
     }));
     auto* shown = m_window->findChild<MobileEventSheet*>();
-    saveScreenshot(m_window.get(), "calendar_event_sheet");
     QTest::mouseClick(shown->joinButton(), Qt::LeftButton);
     EXPECT_EQ(joins, 1);
     QTest::mouseClick(shown->closeButton(), Qt::LeftButton);

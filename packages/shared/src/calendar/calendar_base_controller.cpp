@@ -85,16 +85,22 @@ void CalendarBaseController::moveTo(const QDate& date) {
     selected.set(std::nullopt);
 }
 
-CalendarEntries CalendarBaseController::entriesOn(const QDate& day) const {
-    CalendarEntries result;
+CalendarEntries CalendarBaseController::entriesOn(const QDate& day) const { return entriesOnDays({day}).first(); }
+
+QList<CalendarEntries> CalendarBaseController::entriesOnDays(const QList<QDate>& days) const {
+    QList<CalendarEntries> result(days.size());
     const QSet<CalendarSource>& hidden = hiddenSources();
     for (const CalendarEntryViewItem& e : entries()) {
-        if (!hidden.contains(e.source) && e.startsAt.date() == day) result.append(e);
+        if (hidden.contains(e.source)) continue;
+        const qsizetype at = days.indexOf(e.startsAt.date());
+        if (at >= 0) result[at].append(e);
     }
-    std::stable_sort(result.begin(), result.end(), [](const CalendarEntryViewItem& a, const CalendarEntryViewItem& b) {
-        if (a.isAllDay() != b.isAllDay()) return a.isAllDay();
-        return a.startsAt < b.startsAt;
-    });
+    for (CalendarEntries& day : result) {
+        std::stable_sort(day.begin(), day.end(), [](const CalendarEntryViewItem& a, const CalendarEntryViewItem& b) {
+            if (a.isAllDay() != b.isAllDay()) return a.isAllDay();
+            return a.startsAt < b.startsAt;
+        });
+    }
     return result;
 }
 

@@ -14,8 +14,6 @@ namespace {
 
 struct Timed {
     int index;
-    qint64 startMs;
-    qint64 endMs;
     qreal start;
     qreal end;
 };
@@ -43,21 +41,23 @@ QList<CalendarPlaced> layOutColumn(const QList<CalendarEntryViewItem>& timed, qr
     std::vector<Timed> items;
     items.reserve(timed.size());
     for (int i = 0; i < timed.size(); ++i) {
+        // Each local-time conversion asks the time zone, so every field is read once.
         const CalendarEntryViewItem& e = timed[i];
-        const QDateTime& startsAt = e.startsAt;
+        const QDateTime startsAt = e.startsAt;
         const QDateTime endsAt = e.endsAt.value_or(startsAt);
+        const QDate startDay = startsAt.date();
         const QTime s = startsAt.time();
+        const QDate endDay = endsAt.date();
+        const QTime t = endsAt.time();
         const qreal start = s.hour() * 60 + s.minute();
         qreal end = kMinutesPerDay;
-        if (endsAt.date() == startsAt.date()) {
-            const QTime t = endsAt.time();
-            end = std::max(start + kShortestEventMinutes, qreal(t.hour() * 60 + t.minute()));
-        }
-        items.push_back({i, startsAt.toMSecsSinceEpoch(), endsAt.toMSecsSinceEpoch(), start, end});
+        if (endDay == startDay) end = std::max(start + kShortestEventMinutes, qreal(t.hour() * 60 + t.minute()));
+        items.push_back({i, start, end});
     }
+    // The entries of a column start on its day: minutes order them as their starts do.
     std::stable_sort(items.begin(), items.end(), [](const Timed& a, const Timed& b) {
-        if (a.startMs != b.startMs) return a.startMs < b.startMs;
-        return a.endMs > b.endMs;
+        if (a.start != b.start) return a.start < b.start;
+        return a.end > b.end;
     });
 
     QList<CalendarPlaced> placed;

@@ -144,19 +144,19 @@ void CalendarHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect, c
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(rect, radius, radius);
+    // The block in the entry's colour, then its body 3 pixels in: a left border along the curve.
+    painter.fillPath(shape, entry.color());
+    const QRectF body = rect.adjusted(3, 0, 0, 0);
+    QPainterPath bodyShape;
+    bodyShape.addRoundedRect(body, std::min(radius, body.width() / 2), std::min(radius, body.width() / 2));
     if (entry.needsReply) {
         painter.save();
-        painter.setClipPath(shape, Qt::IntersectClip);
-        CalendarStripesPainter{entry.soft()}.paint(painter, rect);
+        painter.setClipPath(bodyShape, Qt::IntersectClip);
+        CalendarStripesPainter{entry.soft()}.paint(painter, body);
         painter.restore();
     } else {
-        painter.fillPath(shape, entry.soft());
+        painter.fillPath(bodyShape, entry.soft());
     }
-    // The left border in the entry's colour, following the rounded corners.
-    painter.save();
-    painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillRect(QRectF(rect.left(), rect.top(), 3, rect.height()), entry.color());
-    painter.restore();
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QColor text = entry.isCanceled ? CalendarColors::mutedText : CalendarColors::primaryText;
@@ -191,10 +191,25 @@ void CalendarHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect, c
     const QRectF box = narrow ? rect.adjusted(3 + 3, 2, -2, -2)
                               : rect.adjusted(3 + units::w(8), units::h(4), -units::w(8), -units::h(4));
     painter.setFont(title);
-    const qreal titleSize = narrow ? 10 : 13;
-    const qreal used =
-        calendar_paint::drawWrapped(painter, box, entry.title, title, calendar_paint::pixelsOf(titleSize) * 1.2);
-    qreal y = box.top() + used;
+    const QString key = QString::number(qRound(box.width())) + (narrow ? u'n' : u'w') +
+                        (entry.isCanceled ? u's' : u'-') + entry.title;
+    auto cached = m_titles.find(key);
+    if (cached == m_titles.end()) {
+        if (m_titles.size() > 4000) m_titles.clear();
+        QStaticText text(entry.title);
+        text.setTextFormat(Qt::PlainText);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text.setTextOption(option);
+        text.setTextWidth(box.width());
+        text.prepare(QTransform(), title);
+        cached = m_titles.insert(key, text);
+    }
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.drawStaticText(box.topLeft(), *cached);
+    painter.restore();
+    qreal y = box.top() + std::min(cached->size().height(), box.height());
     if (showTime) {
         const QFont font = fontOf(TextStyles::regular, 11);
         painter.setFont(font);
@@ -276,6 +291,9 @@ protected:
         const QLocale locale;
         const QFont nameFont = fontOf(TextStyles::medium, 11);
         const qreal circle = units::h(32);
+        QList<QDate> weekDays;
+        for (int i = 0; i < 7; ++i) weekDays.append(calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i));
+        const QList<CalendarEntries> ofDays = week ? QList<CalendarEntries>(7) : m_controller->entriesOnDays(weekDays);
         for (int i = 0; i < 7; ++i) {
             const QDate day = calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i);
             const QRectF r = dayRect(i);
@@ -307,7 +325,7 @@ protected:
             painter.drawText(c, Qt::AlignCenter, QString::number(day.day()));
 
             if (!week) {
-                const QList<QColor> dots = calendarDotColors(m_controller->entriesOn(day));
+                const QList<QColor> dots = calendarDotColors(ofDays[i]);
                 const qreal dot = units::h(4);
                 const qreal step = dot + units::w(2);
                 qreal x = r.center().x() - (dots.size() * step - units::w(2)) / 2;
@@ -498,10 +516,10 @@ void MobileCalendarTimeGridWidget::rebuild() {
     QList<CalendarEntries> timed;
     QList<CalendarEntries> allDay;
     bool anyAllDay = false;
-    for (const QDate& day : days) {
+    for (CalendarEntries& ofDay : m_controller->entriesOnDays(days)) {
         CalendarEntries t;
         CalendarEntries a;
-        for (CalendarEntryViewItem& e : m_controller->entriesOn(day)) (e.isAllDay() ? a : t).append(std::move(e));
+        for (CalendarEntryViewItem& e : ofDay) (e.isAllDay() ? a : t).append(std::move(e));
         anyAllDay = anyAllDay || !a.isEmpty();
         timed.append(std::move(t));
         allDay.append(std::move(a));

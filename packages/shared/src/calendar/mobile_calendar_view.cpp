@@ -72,6 +72,7 @@ protected:
         const qreal circle = units::h(30);
         const qreal dot = units::h(5);
         const int count = rows() * 7;
+        const QList<CalendarEntries> ofDays = m_controller->entriesOnDays(days.mid(0, count));
         for (int i = 0; i < count; ++i) {
             const QDate day = days[i];
             const QRectF cell = cellRect(i);
@@ -95,7 +96,7 @@ protected:
             painter.setPen(color);
             painter.drawText(c, Qt::AlignCenter, QString::number(day.day()));
 
-            const QList<QColor> dots = calendarDotColors(m_controller->entriesOn(day));
+            const QList<QColor> dots = calendarDotColors(ofDays[i]);
             const qreal step = dot + 2 * units::w(1);
             qreal x = cell.center().x() - dots.size() * step / 2 + units::w(1);
             painter.setPen(Qt::NoPen);

@@ -243,7 +243,7 @@ void MobileEventSheet::addRow(QVBoxLayout* column, const QString& icon, const QS
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     if (custom) {
-        texts->addWidget(custom);
+        texts->addWidget(custom, 0, Qt::AlignLeft);
     } else {
         auto* main = textLabel(text, TextStyles::regular, 15, CalendarColors::primaryText, this);
         main->setObjectName(QStringLiteral("calendarSheetRow"));

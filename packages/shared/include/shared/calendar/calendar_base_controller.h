@@ -62,6 +62,8 @@ public:
     // The visible entries starting on `day`: all-day ones first, then by start.
     CalendarEntries entriesOn(const QDate& day) const;
     bool hasEntries(const QDate& day) const;
+    // entriesOn for each of `days`, in one pass over the entries.
+    QList<CalendarEntries> entriesOnDays(const QList<QDate>& days) const;
 
     QDate today() const;
     QDate weekStart() const { return calendar::mondayOf(cursor()); }

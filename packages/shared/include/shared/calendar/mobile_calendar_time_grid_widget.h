@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
@@ -63,6 +64,8 @@ private:
     QDateTime m_now;
     CalendarOpen m_onOpen;
     CalendarCreate m_onCreate;
+    // Wrapped titles by width, size and text: a repaint lays out no text again.
+    mutable QHash<QString, QStaticText> m_titles;
 };
 
 // The week and day views of the phone calendar: the strip of the cursor's
