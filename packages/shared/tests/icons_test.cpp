@@ -36,6 +36,11 @@ const ExpectedMember kExpectedMembers[] = {
     {"briefcaseInteraction", "briefcase_interaction.svg"},
     {"calendar", "calendar.svg"},
     {"calendarBroken", "calendar_broken.svg"},
+    {"calendarArrowDown", "calendar_arrow_down.svg"},
+    {"calendarArrowUp", "calendar_arrow_up.svg"},
+    {"calendarPlace", "calendar_place.svg"},
+    {"calendarRefresh", "calendar_refresh.svg"},
+    {"calendarVideo", "calendar_video.svg"},
     {"calendarIcon", "calendar_icon.svg"},
     {"channelMegaphone", "channel_megaphone.svg"},
     {"chatActionCall", "chat_action_call.svg"},
@@ -230,8 +235,8 @@ QImage render(const VectorIcon& icon) {
 }  // namespace
 
 TEST(AppIconsTest, EveryMemberDrawsAnExistingSvg) {
-    EXPECT_EQ(std::size(kExpectedMembers), 193u);
-    EXPECT_EQ(AppIcons::vectorMembers().size(), 193);
+    EXPECT_EQ(std::size(kExpectedMembers), 198u);
+    EXPECT_EQ(AppIcons::vectorMembers().size(), 198);
     for (const auto& expected : kExpectedMembers) {
         const auto* member = findMember(QLatin1String(expected.name));
         ASSERT_NE(member, nullptr) << expected.name;

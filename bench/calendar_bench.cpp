@@ -1,0 +1,121 @@
+// The calendar's week view with 500 entries: the overlap layout alone, and
+// the whole grid rebuilt from the controller and painted offscreen. One frame
+// is 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "shared/calendar/calendar_base_controller.h"
+#include "shared/calendar/calendar_time_grid_layout.h"
+#include "shared/calendar/mobile_calendar_time_grid_widget.h"
+#include "shared/theme/screen_scale.h"
+
+namespace {
+
+using namespace shared;
+
+constexpr int kEntries = 500;
+const QDate kMonday(2024, 5, 6);
+
+// 500 entries of one week: starts from 07:00 to 20:45 in quarter hours,
+// 15 minutes to 2 hours long, every source, some waiting for a reply or cancelled.
+CalendarEntries weekOfEntries() {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> day(0, 6);
+    std::uniform_int_distribution<int> quarter(7 * 4, 20 * 4 + 3);
+    std::uniform_int_distribution<int> length(1, 8);
+    std::uniform_int_distribution<int> source(0, 4);
+    std::uniform_int_distribution<int> flag(0, 9);
+    CalendarEntries out;
+    out.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const QDateTime start(kMonday.addDays(day(random)), QTime(0, 0).addSecs(quarter(random) * 15 * 60));
+        const QDateTime end = start.addSecs(length(random) * 15 * 60);
+        CalendarEntryOptions options;
+        options.needsReply = flag(random) == 0;
+        options.isCanceled = flag(random) == 0;
+        out.append(CalendarEntryViewItem(QStringLiteral("e%1").arg(i), QStringLiteral("Meeting number %1 with the team").arg(i),
+                                         start, end, kCalendarSources[source(random)], i % 6, {}, false, 0, {},
+                                         options));
+    }
+    return out;
+}
+
+class BenchCalendar : public CalendarBaseController {
+public:
+    QCoro::Task<std::optional<CalendarEntries>> fetchEvents(QDateTime, QDateTime) override {
+        co_return std::nullopt;
+    }
+};
+
+void BM_WeekOverlapLayout(benchmark::State& state) {
+    BenchCalendar controller;
+    controller.entries.assignAll(weekOfEntries());
+    const qreal hour = units::h(calendar::kWeekHourUnits);
+    for (auto _ : state) {
+        int blocks = 0;
+        for (int d = 0; d < 7; ++d) {
+            CalendarEntries timed = controller.entriesOn(kMonday.addDays(d));
+            blocks += int(calendar::layOutColumn(timed, hour).size());
+        }
+        benchmark::DoNotOptimize(blocks);
+    }
+}
+
+// Rebuilds the week grid from the controller (entries of each day, layout)
+// and paints the whole 24-hour grid, not only the part a window shows.
+void BM_WeekRebuildAndPaintWholeGrid(benchmark::State& state) {
+    BenchCalendar controller;
+    controller.moveTo(kMonday);
+    controller.setView(CalendarView::week);
+    MobileCalendarTimeGridWidget grid(&controller, {}, {}, 0);
+    grid.resize(390, 844);
+    grid.setNow(QDateTime(kMonday.addDays(2), QTime(13, 30)));
+    CalendarHourGridWidget* hours = grid.hourGrid();
+    hours->resize(390, hours->height());
+    QImage image(hours->size(), QImage::Format_ARGB32_Premultiplied);
+    const CalendarEntries entries = weekOfEntries();
+    for (auto _ : state) {
+        controller.entries.assignAll(entries);  // rebuilds the strip, band and grid
+        QPainter painter(&image);
+        hours->render(&painter);
+    }
+    state.counters["gridHeight"] = hours->height();
+}
+
+// What a phone window shows: the rebuild and one viewport of the grid.
+void BM_WeekRebuildAndPaintViewport(benchmark::State& state) {
+    BenchCalendar controller;
+    controller.moveTo(kMonday);
+    controller.setView(CalendarView::week);
+    MobileCalendarTimeGridWidget grid(&controller, {}, {}, 0);
+    grid.resize(390, 844);
+    grid.show();
+    QApplication::processEvents();
+    const CalendarEntries entries = weekOfEntries();
+    QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        controller.entries.assignAll(entries);
+        QPainter painter(&image);
+        grid.render(&painter);
+    }
+}
+
+BENCHMARK(BM_WeekOverlapLayout)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WeekRebuildAndPaintWholeGrid)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WeekRebuildAndPaintViewport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
