@@ -1,16 +1,11 @@
-#include "tessival_window_system.h"
-
-#include <QVBoxLayout>
+#include "tessival/tessival_window_system.h"
 
 #include "common/completer.h"
 #include "engine/view.h"
-#include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "tessival/tessival.h"
 
-namespace app {
-
-using tessival::Tessival;
+namespace tessival {
 
 class TessivalWindowSystem::Handle : public shared::WindowHandle {
 public:
@@ -41,7 +36,7 @@ QCoro::Task<> relayClose(shared::WindowListenerCallbacks* listener, std::functio
 }  // namespace
 
 // Hands the views manager's close question to a listener of the desktop helpers.
-class TessivalWindowSystem::ListenerRelay : public tessival::WindowListenerCallbacks {
+class TessivalWindowSystem::ListenerRelay : public WindowListenerCallbacks {
 public:
     explicit ListenerRelay(shared::WindowListenerCallbacks* listener) : m_listener(listener) {}
     void onWindowClose(std::function<void(bool)> answer) override { relayClose(m_listener, std::move(answer)); }
@@ -53,30 +48,20 @@ private:
 TessivalWindowSystem::TessivalWindowSystem() = default;
 
 TessivalWindowSystem::~TessivalWindowSystem() {
-    if (!tessival::ViewsManager::global()) return;
+    if (!ViewsManager::global()) return;
     for (auto& [key, relay] : m_relays) Tessival::removeListenerForView(key.first, relay.get());
 }
 
 QCoro::Task<qint64> TessivalWindowSystem::addWindow(std::function<QWidget*()> builder, shared::WindowOptions options) {
-    tessival::WindowOptions native;
+    WindowOptions native;
     if (options.size.isValid()) native.size = QSizeF(options.size);
     if (options.minimumSize.isValid()) native.minimumSize = QSizeF(options.minimumSize);
     if (!options.title.isEmpty()) native.title = options.title;
-    const shared::NavigatorKey key = options.shellOverrides.navigatorKey;
+    native.shellOverrides = options.shellOverrides;
     common::Completer<qint64> created;
-    Tessival::addWindow(
-        [builder, key](qint64) {
-            // The window's shell: its own navigator with the content as the first page.
-            auto* shell = new QWidget;
-            auto* layout = new QVBoxLayout(shell);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* navigator = new shared::Navigator(shell);
-            layout->addWidget(navigator);
-            if (key) key->navigator = navigator;
-            navigator->push(shared::AppRouter::pageRoute(builder(), {QStringLiteral("/"), {}}));
-            return shell;
-        },
-        native, [created](qint64 id) mutable { created.complete(id); });
+    // The views manager frames the content with the window's shell and navigator.
+    Tessival::addWindow([builder](qint64) { return builder(); }, native,
+                        [created](qint64 id) mutable { created.complete(id); });
     co_return co_await created.future();
 }
 
@@ -90,10 +75,10 @@ shared::WindowHandle* TessivalWindowSystem::fromId(qint64 id) {
 }
 
 shared::WindowHandle* TessivalWindowSystem::of(const QWidget* context) {
-    if (!tessival::ViewsManager::global()) return nullptr;
+    if (!ViewsManager::global()) return nullptr;
     const qint64 real = viewIdOf(context);
     if (real < 0) return nullptr;
-    return fromId(tessival::ViewsManager::global()->realToShifted(real));
+    return fromId(ViewsManager::global()->realToShifted(real));
 }
 
 shared::WindowHandle* TessivalWindowSystem::main() { return fromId(Tessival::main().id()); }
@@ -121,4 +106,4 @@ void TessivalWindowSystem::removeListener(shared::WindowHandle* window, shared::
     m_relays.erase(it);
 }
 
-}  // namespace app
+}  // namespace tessival

@@ -5,7 +5,7 @@
 
 #include "shared/desktop/multi_window.h"
 
-namespace app {
+namespace tessival {
 
 // The desktop window helpers' multi-window system over the application's
 // views manager: public window ids, handles, listeners and new windows whose
@@ -33,4 +33,4 @@ private:
     std::map<std::pair<qint64, shared::WindowListenerCallbacks*>, std::unique_ptr<ListenerRelay>> m_relays;
 };
 
-}  // namespace app
+}  // namespace tessival

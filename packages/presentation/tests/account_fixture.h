@@ -1,0 +1,121 @@
+#pragma once
+
+#include <memory>
+
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "common/failure.h"
+#include "common/service_locator.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/snack_bar.h"
+#include "shared/framework/translations.h"
+#include "super_domain/repositories/organizations_repository.h"
+#include "super_domain/usecases/organization_use_cases.h"
+#include "testing/await.h"
+
+namespace account_test {
+
+// A failure whose message the error snack bar shows.
+inline common::FailurePtr failure(const QString& message = QStringLiteral("Service unavailable")) {
+    return common::makeFailure<common::OtherFailure>(message);
+}
+
+// The organisations service kept in memory.
+class FakeOrganizationsRepository : public super_domain::OrganizationsRepository {
+public:
+    QList<super_domain::OrganizationEntity> organizations;
+    super_domain::CurrentOrganization current;
+    bool failList = false;
+    QList<QString> askedEmails;
+
+    QCoro::Task<common::Result<QList<super_domain::OrganizationEntity>>> getAllOrganizations(QString email) override {
+        askedEmails.append(email);
+        if (failList) co_return common::Left<common::FailurePtr>{failure()};
+        co_return organizations;
+    }
+    QCoro::Task<common::Result<QList<super_domain::AuthMethodEntity>>> getAuthMethods(QString) override {
+        co_return QList<super_domain::AuthMethodEntity>{};
+    }
+    QCoro::Task<common::Result<super_domain::CrmIntegrationEntity>> validateCrmIntegration(
+        std::optional<QString>) override {
+        co_return super_domain::CrmIntegrationEntity{};
+    }
+    QCoro::Task<super_domain::CurrentOrganization> getCurrentOrganization() override {
+        co_return super_domain::CurrentOrganization(current);
+    }
+    QCoro::Task<> setCurrentOrganization(QString domainName, std::optional<qint64> organizationId) override {
+        current = {domainName, organizationId};
+        co_return;
+    }
+};
+
+// A clean registry and locator, English texts, and a shown window of the
+// asked size whose navigator is the app-wide one.
+class AccountTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shared::Controllers::reset();
+        common::ServiceLocator::instance().reset();
+        testing_support::flushEvents();
+        shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    }
+    void TearDown() override {
+        if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
+        shared::AppRouter::setNavigator(nullptr);
+        m_window.reset();
+        shared::Controllers::reset();
+        testing_support::flushEvents();
+        common::ServiceLocator::instance().reset();
+    }
+
+    shared::Navigator* openWindow(int width, int height = 800) {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(width, height);
+        m_navigator = new shared::Navigator(m_window.get());
+        m_navigator->setGeometry(0, 0, width, height);
+        m_window->show();
+        shared::AppRouter::setNavigator(m_navigator);
+        return m_navigator;
+    }
+
+    std::shared_ptr<FakeOrganizationsRepository> useOrganizations() {
+        auto repository = std::make_shared<FakeOrganizationsRepository>();
+        auto& locator = common::ServiceLocator::instance();
+        locator.registerSingleton<super_domain::OrganizationsRepository>(repository);
+        locator.registerSingleton(std::make_shared<super_domain::GetOrganizationsUseCase>(repository));
+        locator.registerSingleton(std::make_shared<super_domain::GetCurrentOrganizationUseCase>(repository));
+        locator.registerSingleton(std::make_shared<super_domain::SetOrganizationUseCase>(repository));
+        return repository;
+    }
+
+    // The text of the snack bar shown now, or empty.
+    static QString snackBarText() {
+        auto* bar = shared::TopSnackBar::current();
+        return bar && bar->card() ? bar->card()->message() : QString();
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    shared::Navigator* m_navigator = nullptr;
+};
+
+// Saves a picture of `widget` under $QUORVEL_SCREENSHOTS for a person to look at.
+inline void saveScreenshot(QWidget* widget, const QString& name) {
+    const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    widget->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+inline void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// The phone and desktop widths every screen is tried at.
+inline constexpr int kPhoneWidth = 420;
+inline constexpr int kDesktopWidth = 1200;
+
+}  // namespace account_test
