@@ -209,6 +209,25 @@ TEST_F(OverlaySheets, RangeModeBuildsRangesFromTapsAndPresets) {
     }
 }
 
+TEST_F(OverlaySheets, TheGridWorksFromTheKeyboard) {
+    openWindow(kWide.width, kWide.height);
+    Pending<DateSheetResult> result;
+    DateSheet* sheet = openDateSheet({.title = "Deadline", .firstDay = fixedToday}, result, m_window.get());
+    sheet->grid()->setFocus();
+    // From today (12 March 2025): a week back is before firstDay and is refused.
+    QTest::keyClick(sheet->grid(), Qt::Key_Up);
+    QTest::keyClick(sheet->grid(), Qt::Key_Return);
+    flushEvents();
+    EXPECT_FALSE(result.done);
+    // Three weeks on crosses into April.
+    for (int i = 0; i < 4; ++i) QTest::keyClick(sheet->grid(), Qt::Key_Down);
+    EXPECT_EQ(sheet->shownMonth(), QDate(2025, 4, 1));
+    QTest::keyClick(sheet->grid(), Qt::Key_Left);
+    QTest::keyClick(sheet->grid(), Qt::Key_Space);
+    ASSERT_TRUE(processEventsUntil([&] { return result.done; }));
+    EXPECT_EQ(result.value, (DateSheetResult{QDate(2025, 4, 1), QDate(2025, 4, 1)}));
+}
+
 TEST_F(OverlaySheets, PresetsUseCalendarArithmetic) {
     struct Case {
         QDate today;

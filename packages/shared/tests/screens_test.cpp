@@ -12,6 +12,8 @@
 #include "shared/screens/base_state.h"
 #include "shared/screens/base_view.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/screens/pending_ids_container_widget.h"
 
@@ -221,11 +223,14 @@ TEST_F(BottomSheetFrame, RowButtonsCallBackAndCloseOnlyWhenImplicitBackIsAllowed
         ASSERT_EQ(nav->depth(), 1);
         EXPECT_TRUE(sheet->inDesktopDialog());
         EXPECT_FALSE(sheet->dragHandle()->isVisible());
+        QTest::qWait(250);
+        saveScreenshot(m_window.get(), "bottom_sheet_buttons_desktop");
 
-        QTest::mouseClick(sheet->buttonRow()->findChild<QWidget*>("rightButton"), Qt::LeftButton);
-        EXPECT_EQ(saves, 1);
+        QTest::mouseClick(sheet->buttonRow()->findChild<ButtonWidget*>("rightButton")->bouncing(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return saves == 1; }));
         EXPECT_EQ(nav->depth(), 1);  // the sheet stays unless the callback closes it
-        QTest::mouseClick(sheet->buttonRow()->findChild<QWidget*>("leftButton"), Qt::LeftButton);
+        QTest::mouseClick(sheet->buttonRow()->findChild<ButtonWidget*>("leftButton")->bouncing(), Qt::LeftButton);
+        processEventsUntil([&] { return nav->depth() == 0; }, std::chrono::milliseconds(400));
         EXPECT_EQ(nav->depth(), c.closesOnCancel ? 0 : 1) << c.allowImplicitBack;
         TearDown();
         SetUp();

@@ -114,7 +114,16 @@ class DateSheetGrid : public QWidget {
 public:
     explicit DateSheetGrid(DateSheet* sheet) : QWidget(sheet), m_sheet(sheet) {
         setObjectName(QStringLiteral("monthGrid"));
-        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The day the keyboard acts on: kept inside the shown month.
+    QDate focusDay() const {
+        const QDate month = m_sheet->shownMonth();
+        if (m_focus.isValid() && m_focus.year() == month.year() && m_focus.month() == month.month()) return m_focus;
+        const QDate today = m_sheet->today();
+        if (today.year() == month.year() && today.month() == month.month()) return today;
+        return month;
     }
 
     qreal side() const { return units::h(12); }
@@ -148,7 +157,33 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         m_pressed = dayAtPoint(e->position());
+        if (m_pressed) m_focus = *m_pressed;
         e->accept();
+    }
+    // Arrows move the focused day (across months), Page Up / Page Down
+    // change the month, Enter or Space taps the day.
+    void keyPressEvent(QKeyEvent* e) override {
+        const QDate day = focusDay();
+        int days = 0;
+        switch (e->key()) {
+        case Qt::Key_Left: days = -1; break;
+        case Qt::Key_Right: days = 1; break;
+        case Qt::Key_Up: days = -7; break;
+        case Qt::Key_Down: days = 7; break;
+        case Qt::Key_PageUp: m_focus = day.addMonths(-1), m_sheet->step(-1); return;
+        case Qt::Key_PageDown: m_focus = day.addMonths(1), m_sheet->step(1); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (m_sheet->isPickable(day)) m_sheet->tap(day);
+            return;
+        default: QWidget::keyPressEvent(e); return;
+        }
+        m_focus = day.addDays(days);
+        const QDate month = m_sheet->shownMonth();
+        const int steps = (m_focus.year() - month.year()) * 12 + m_focus.month() - month.month();
+        if (steps != 0) m_sheet->step(steps);
+        update();
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         const auto day = dayAtPoint(e->position());
@@ -199,6 +234,11 @@ protected:
                     p.setPen(QPen(QColor::fromRgba(kGreen), 1.5));
                     p.drawEllipse(disc.adjusted(0.75, 0.75, -0.75, -0.75));
                 }
+                if (hasFocus() && day == focusDay()) {
+                    p.setBrush(Qt::NoBrush);
+                    p.setPen(QPen(QColor::fromRgba(kText), 1, Qt::DashLine));
+                    p.drawEllipse(disc.adjusted(-2, -2, 2, 2));
+                }
                 p.setFont(look.boldText ? bold : medium);
                 p.setPen(look.textColor);
                 p.drawText(disc, Qt::AlignCenter, QString::number(d));
@@ -224,6 +264,7 @@ private:
 
     DateSheet* m_sheet;
     std::optional<QDate> m_pressed;
+    QDate m_focus;
 };
 
 DateSheet::DateSheet(DateSheetArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {

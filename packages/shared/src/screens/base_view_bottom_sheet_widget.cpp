@@ -9,6 +9,7 @@
 #include "screens/sheet_parts.h"
 #include "shared/framework/app_router.h"
 #include "shared/popups/desktop_sheet_dialog.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -93,19 +94,21 @@ BaseViewBottomSheetWidget::BaseViewBottomSheetWidget(QWidget* content, BottomShe
     column->addWidget(slot, 1);
 
     if (m_args.onRightButtonTap) {
-        auto* left = detail::lightButton(shared::tr(QStringLiteral("cancel")), units::h(40));
-        auto* right = detail::solidButton(shared::tr(m_args.rightButtonText.value_or(QStringLiteral("save"))),
-                                          AppColors::secondary.s2, units::h(40), false);
-        connect(left, &QAbstractButton::clicked, this, [this] {
-            if (m_args.allowImplicitBack) AppRouter::pop(this);
-        });
-        connect(right, &QAbstractButton::clicked, this, [this] {
-            if (m_args.onRightButtonTap) m_args.onRightButtonTap();
-        });
+        auto* buttons = new TwoButtonsRowWidget({.confirmText = m_args.rightButtonText.value_or(QStringLiteral("save")),
+                                                 .onCancel =
+                                                     [this] {
+                                                         if (m_args.allowImplicitBack) AppRouter::pop(this);
+                                                     },
+                                                 .onConfirm =
+                                                     [this] {
+                                                         if (m_args.onRightButtonTap) m_args.onRightButtonTap();
+                                                     }});
+        buttons->cancelButton()->setObjectName(QStringLiteral("leftButton"));
+        buttons->confirmButton()->setObjectName(QStringLiteral("rightButton"));
         m_buttonRow = new QWidget(this);
         auto* rowLayout = new QVBoxLayout(m_buttonRow);
         rowLayout->setContentsMargins(side, qRound(units::h(12)), side, side);
-        rowLayout->addWidget(detail::makeButtonRow(left, right, units::w(8)));
+        rowLayout->addWidget(buttons);
         column->addWidget(m_buttonRow);
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Small stand-ins for the design system's toolbar and buttons, private to the
-// screen frames and pop-ups until the shared controls replace them.
+// Small stand-ins for the design system's toolbar and pill buttons, private to
+// the sheet frame and the action pop-up. The sheet frame's button row is the
+// design system's TwoButtonsRowWidget.
 
 #include <functional>
 #include <optional>
