@@ -53,6 +53,30 @@ public:
     }
 };
 
+// A use case of the locator answered by the test: it records each call's
+// parameters and gives `answer` (a success until set otherwise).
+template <class Base, class T, class P>
+class ScriptedUseCase : public Base {
+public:
+    ScriptedUseCase() : Base(nullptr) {}
+    QList<P> calls;
+    std::optional<common::FailurePtr> failWith;
+    T value{};
+
+    QCoro::Task<common::Result<T>> call(P params) override {
+        calls.append(params);
+        if (failWith) co_return common::Left<common::FailurePtr>{*failWith};
+        co_return common::Right<T>{value};
+    }
+};
+
+template <class Base, class T, class P>
+std::shared_ptr<ScriptedUseCase<Base, T, P>> scripted() {
+    auto useCase = std::make_shared<ScriptedUseCase<Base, T, P>>();
+    common::ServiceLocator::instance().registerSingleton<Base>(useCase);
+    return useCase;
+}
+
 // A clean registry and locator, English texts, and a shown window of the
 // asked size whose navigator is the app-wide one.
 class AccountTest : public ::testing::Test {
