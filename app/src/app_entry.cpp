@@ -1,8 +1,8 @@
 // The entry of the application library.
 #include <QString>
 
+#include "app_shell/desktop_startup.h"
 #include "engine/app_entry.h"
-#include "root_widget.h"
 #include "tessival/multi_app.h"
 
 namespace {
@@ -19,8 +19,14 @@ tessival::WindowOptions mainWindowOptions() {
 
 }  // namespace
 
+// The command-line arguments are not read.
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    tessival::runMultiApp(tessival::MultiAppConfig(mainWindowOptions()), [](qint64) { return app::buildRootWidget(); });
+    app_shell::DesktopStartupConfig config;
+    config.runMultiApp = [](std::function<QWidget*()> buildRoot) {
+        tessival::runMultiApp(tessival::MultiAppConfig(mainWindowOptions()),
+                              [buildRoot = std::move(buildRoot)](qint64) { return buildRoot(); });
+    };
+    app_shell::runDesktopStartup(std::move(config));
 }

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include "common/process_wait.h"
 #include "engine/engine.h"
 #include "runner_window.h"
 #include "single_instance.h"
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
 
     TessivalInitializeShellIntegration();
     if (TessivalTryForwardTaskbarMenuActivation()) return 0;
+
+    // Started by the updater in place of an older instance: let that one end
+    // first, so that this one becomes the single instance.
+    if (const auto replaced = common::finishUpdateProcessId(CommandLineArgumentsUtf8(argc, argv)))
+        common::waitForProcessEnd(*replaced, std::chrono::seconds(30));
 
     runner::SingleInstance instance;
     if (!instance.claim()) {

@@ -102,6 +102,10 @@ protected:
         e.insert(QStringLiteral("DISPLAY"), m_x.display());
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
+        // The application keeps its stores in a folder of the test's own.
+        e.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("home/data")));
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("home/config")));
+        e.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("home/cache")));
         e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         e.insert(QStringLiteral("QUORVEL_TEST_SCENARIO"), scenario);
         return e;
@@ -122,6 +126,29 @@ protected:
         // The tray icon carries the program's name too; the window is the large one.
         return findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; },
                           40000);
+    }
+    // The application library with the desktop-window scenarios in place of the stand-in.
+    void useChatApp() {
+        const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+        QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
+        ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/chat/app.so")),
+                                m_dir.filePath(QStringLiteral("data/app.so"))));
+    }
+    // A notification area at the top right of the screen.
+    void startTrayer(QProcess& trayer) const {
+        QProcessEnvironment trayerEnv = QProcessEnvironment::systemEnvironment();
+        trayerEnv.insert(QStringLiteral("DISPLAY"), m_x.display());
+        trayer.setProcessEnvironment(trayerEnv);
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                      QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                      QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("32")});
+        ASSERT_TRUE(trayer.waitForStarted(5000));
+        QThread::msleep(500);
+    }
+    static void stopTrayer(QProcess& trayer) {
+        trayer.kill();
+        trayer.waitForFinished(2000);
     }
     int xdotool(const QStringList& args) const {
         QProcess p;
@@ -162,12 +189,14 @@ TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) 
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-TEST_F(RunnerProcessTest, TheApplicationLibraryShowsItsRootView) {
+TEST_F(RunnerProcessTest, TheApplicationStartsOnTheWelcomePageWithoutAStoredUserAndQuits) {
     // The real application library in place of the stand-in.
     const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
     QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
     ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
     Program program(m_dir.path(), env());
+    // Start-up ran to the end and found nobody signed in.
+    EXPECT_FALSE(program.waitForLine("get user session null", 30000).isEmpty()) << program.output().constData();
     const auto window = mainWindow();
     ASSERT_TRUE(window) << program.output().constData();
     // The application's main window: 1280 x 820 centred on the 1920 x 1080 screen.
@@ -177,22 +206,31 @@ TEST_F(RunnerProcessTest, TheApplicationLibraryShowsItsRootView) {
         if (const auto again = mainWindow()) geometry = again->geometry;
     }
     EXPECT_EQ(geometry, QRect(320, 130, 1280, 820));
-    QThread::msleep(500);  // its first frames
+    QThread::msleep(800);  // its first frames
     const QImage screen = grabScreen(m_x.display());
     ASSERT_FALSE(screen.isNull());
-    // The root view paints the window's whole client area.
-    EXPECT_EQ(screen.pixelColor(geometry.topLeft() + QPoint(5, 5)), QColor(0xF8, 0xFA, 0xFB));
+    // The welcome page fills the window's client area.
+    EXPECT_EQ(screen.pixelColor(geometry.bottomLeft() + QPoint(5, -5)), QColor(0xF8, 0xFA, 0xFB));
     EXPECT_EQ(screen.pixelColor(10, 10), QColor(Qt::black));  // the bare screen around it
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (!folder.isEmpty()) screen.save(folder + QStringLiteral("/main_window.png"));
+    EXPECT_FALSE(program.output().contains("start-up failed")) << program.output().constData();
     EXPECT_TRUE(program.running());
+
+    // Without a notification area, closing the window ends the program.
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        ended = program.waitForExit(5000);
+    }
+    ASSERT_TRUE(ended) << program.output().constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST_F(RunnerProcessTest, AConversationWindowOpensThroughTheDesktopHelpersAndCloses) {
     // The application library with a scenario that opens "chat:42" once it runs.
-    const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
-    QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
-    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/chat/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    useChatApp();
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("QUORVEL_SCREENSHOTS"), qEnvironmentVariable("QUORVEL_SCREENSHOTS"));
     Program program(m_dir.path(), e);
@@ -213,6 +251,56 @@ TEST_F(RunnerProcessTest, AConversationWindowOpensThroughTheDesktopHelpersAndClo
     EXPECT_TRUE(program.running());
     if (!qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOTS"))
         EXPECT_GT(QFileInfo(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + QStringLiteral("/chat_window.png")).size(), 0);
+}
+
+TEST_F(RunnerProcessTest, QuittingClosesTheConversationWindowsNewestFirstAndExitsZero) {
+    useChatApp();
+    Program program(m_dir.path(), env(QStringLiteral("two-chats")));
+    const auto window = mainWindow();
+    ASSERT_TRUE(window) << program.output().constData();
+    ASSERT_EQ(program.waitForLine("opened", 30000), "opened windows 1 2 3") << program.output().constData();
+    ASSERT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 43"; }));
+
+    // No notification area: the main window's close quits through the close protocol.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        asked = !program.waitForLine("tsl first close step 0", 4000).isEmpty();
+    }
+    ASSERT_TRUE(asked) << program.output().constData();
+    // Real ids: the main window 0, "chat:42" 1, "chat:43" 2.
+    EXPECT_EQ(program.waitForLine("tsl last close step"), "tsl last close step 2") << program.output().constData();
+    EXPECT_EQ(program.waitForLine("tsl last close step"), "tsl last close step 1");
+    EXPECT_EQ(program.waitForLine("tsl last close step"), "tsl last close step 0");
+    ASSERT_TRUE(program.waitForExit(15000)) << program.output().constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(RunnerProcessTest, TheMainWindowsCloseHidesItAndTheConversationStays) {
+    QProcess trayer;
+    startTrayer(trayer);
+    useChatApp();
+    Program program(m_dir.path(), env(QStringLiteral("one-chat")));
+    const auto window = mainWindow();
+    ASSERT_TRUE(window) << program.output().constData();
+    ASSERT_EQ(program.waitForLine("opened", 30000), "opened windows 1 2") << program.output().constData();
+    ASSERT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; }));
+
+    // With a notification area the close button only hides the main window:
+    // no close protocol runs and the conversation goes on.
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
+        hidden = !findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; },
+                             300);
+    }
+    EXPECT_TRUE(hidden);
+    QThread::msleep(500);
+    EXPECT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; }, 300));
+    EXPECT_TRUE(program.waitForLine("tsl", 300).isEmpty()) << program.output().constData();
+    EXPECT_TRUE(program.running());
+    stopTrayer(trayer);
 }
 
 TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
@@ -238,15 +326,7 @@ TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
 
 TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
     QProcess trayer;
-    QProcessEnvironment trayerEnv = QProcessEnvironment::systemEnvironment();
-    trayerEnv.insert(QStringLiteral("DISPLAY"), m_x.display());
-    trayer.setProcessEnvironment(trayerEnv);
-    trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
-                                             QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--height"),
-                                             QStringLiteral("32")});
-    ASSERT_TRUE(trayer.waitForStarted(5000));
-    QThread::msleep(500);
+    startTrayer(trayer);
 
     Program program(m_dir.path(), env());
     ASSERT_FALSE(program.waitForLine("main").isEmpty()) << program.output().constData();
@@ -284,8 +364,7 @@ TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
     ASSERT_TRUE(program.waitForExit(10000)) << program.output().constData();
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    trayer.kill();
-    trayer.waitForFinished(2000);
+    stopTrayer(trayer);
 }
 
 TEST_F(RunnerProcessTest, ASecondaryWindowAppearsMovesResizesAndCloses) {

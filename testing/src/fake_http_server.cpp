@@ -62,7 +62,7 @@ FakeReply FakeReply::after(std::chrono::milliseconds wait) const {
     return r;
 }
 
-FakeHttpServer::FakeHttpServer() { m_port = listen(QHostAddress::LocalHost, 0); }
+FakeHttpServer::FakeHttpServer(quint16 port) { m_port = listen(QHostAddress::LocalHost, port); }
 
 QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
 
@@ -115,7 +115,7 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     recorded.query = request.query();
     recorded.headers = request.headers();
     recorded.body = request.body();
-    m_requests.append(recorded);
+    if (m_recording) m_requests.append(recorded);
 
     for (const auto& [method, path, handler] : m_routes) {
         if (method == recorded.method && path == recorded.path) {
@@ -123,7 +123,8 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
             return true;
         }
     }
-    respond(request, socket, FakeReply::json(404, common::Json{{"detail", "Not found."}}));
+    respond(request, socket,
+            m_fallback ? m_fallback(recorded) : FakeReply::json(404, common::Json{{"detail", "Not found."}}));
     return true;
 }
 

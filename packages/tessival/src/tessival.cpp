@@ -20,8 +20,9 @@ void Tessival::addWindow(std::function<QWidget*(qint64)> builder, const WindowOp
     ViewsManager& manager = root();
     manager.createWindow(
         options,
-        [&manager, builder](qint64 realId) {
-            manager.registerWindow(realId, [builder](qint64 publicId) { return builder(publicId); });
+        [&manager, builder, overrides = options.shellOverrides](qint64 realId) {
+            manager.registerWindow(
+                realId, [builder](qint64 publicId) { return builder(publicId); }, overrides);
         },
         [done](qint64 realId) {
             if (!done) return;
@@ -48,23 +49,27 @@ void Tessival::setPreventClose(bool flag) const {
 
 void Tessival::focus() const {
     ViewsManager& m = root();
-    m.ifExists(m_realId, [&] { m.bridge().focus(m_realId); });
+    m.ifExists(
+        m_realId, [&] { m.bridge().focus(m_realId); }, true);
 }
 
 void Tessival::show() const {
     ViewsManager& m = root();
-    m.ifExists(m_realId, [&] { m.bridge().show(m_realId); });
+    m.ifExists(
+        m_realId, [&] { m.bridge().show(m_realId); }, true);
 }
 
 void Tessival::hide() const {
     ViewsManager& m = root();
-    m.ifExists(m_realId, [&] { m.bridge().hide(m_realId); });
+    m.ifExists(
+        m_realId, [&] { m.bridge().hide(m_realId); }, true);
 }
 
 bool Tessival::isVisible() const {
     ViewsManager& m = root();
     bool visible = true;
-    m.ifExists(m_realId, [&] { visible = m.bridge().isVisible(m_realId); });
+    m.ifExists(
+        m_realId, [&] { visible = m.bridge().isVisible(m_realId); }, true);
     return visible;
 }
 

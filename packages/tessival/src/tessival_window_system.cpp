@@ -1,10 +1,7 @@
 #include "tessival/tessival_window_system.h"
 
-#include <QVBoxLayout>
-
 #include "common/completer.h"
 #include "engine/view.h"
-#include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "tessival/tessival.h"
 
@@ -60,21 +57,11 @@ QCoro::Task<qint64> TessivalWindowSystem::addWindow(std::function<QWidget*()> bu
     if (options.size.isValid()) native.size = QSizeF(options.size);
     if (options.minimumSize.isValid()) native.minimumSize = QSizeF(options.minimumSize);
     if (!options.title.isEmpty()) native.title = options.title;
-    const shared::NavigatorKey key = options.shellOverrides.navigatorKey;
+    native.shellOverrides = options.shellOverrides;
     common::Completer<qint64> created;
-    Tessival::addWindow(
-        [builder, key](qint64) {
-            // The window's shell: its own navigator with the content as the first page.
-            auto* shell = new QWidget;
-            auto* layout = new QVBoxLayout(shell);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* navigator = new shared::Navigator(shell);
-            layout->addWidget(navigator);
-            if (key) key->navigator = navigator;
-            navigator->push(shared::AppRouter::pageRoute(builder(), {QStringLiteral("/"), {}}));
-            return shell;
-        },
-        native, [created](qint64 id) mutable { created.complete(id); });
+    // The views manager frames the content with the window's shell and navigator.
+    Tessival::addWindow([builder](qint64) { return builder(); }, native,
+                        [created](qint64 id) mutable { created.complete(id); });
     co_return co_await created.future();
 }
 

@@ -4,7 +4,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <QLabel>
+
 #include "fake_flat.h"
+#include "shared/framework/navigator.h"
+#include "tessival/create_view_error.h"
 #include "tessival/displays.h"
 #include "tessival/tessival.h"
 
@@ -32,6 +36,7 @@ protected:
         t.closeWaitMs = 300;
         manager = std::make_unique<ViewsManager>(*bridge, host, clock, *placement, WindowOptions{}, t);
         manager->initMainView(nullptr);
+        host.onFirstFrame(0);
     }
     // Opens windows whose engine views exist at once.
     void openWindows(QList<qint64> ids) {
@@ -39,6 +44,7 @@ protected:
             fake::Plugin::get().nextId = id;
             host.live << id;
             manager->createWindow({}, [&](qint64 r) { manager->registerWindow(r, nullptr); }, nullptr);
+            host.onFirstFrame(id);  // drawn at once
         }
     }
     // Lets deferred steps and fades run.
@@ -206,6 +212,7 @@ TEST_F(ViewsManagerTest, AWindowThatNeverAnswersEndsTheWaitAsARefusal) {
     api.closeWindow = [](int64_t id) {
         if (id != 2) s_close(id);
     };
+    manager.reset();
     bridge = std::make_unique<FfiBridge>(api);
     manager = std::make_unique<ViewsManager>(*bridge, host, clock, *placement, WindowOptions{},
                                              ViewsManager::Timeouts{10000, 200});
@@ -244,6 +251,157 @@ TEST(Bridge, TextsAreCutAt8191BytesAndEventsBecomeMaps) {
     EXPECT_EQ(FfiBridge::eventArguments("taskbarMenuItemSelected", -1, 3).value(QStringLiteral("id")).toLongLong(), 3);
     EXPECT_EQ(FfiBridge::eventArguments("viewCreated", 2, 7).value(QStringLiteral("token")).toLongLong(), 7);
     EXPECT_EQ(FfiBridge::eventArguments(nullptr, 2, 0).value(QStringLiteral("eventName")).toString(), QString());
+}
+
+TEST_F(ViewsManagerTest, ClosingAWindowTakesItsPopupsAndDialogsAlongNewestDialogFirst) {
+    openWindows({1});
+    // The native side's dialogs and pop-ups of window 1; the program makes none itself.
+    for (qint64 id : {7, 8, 9}) host.live << id;
+    manager->registry().add(ViewRegistry::Kind::popup, 7, ViewEntry(nullptr, std::nullopt, 1));
+    manager->registry().add(ViewRegistry::Kind::dialog, 8, ViewEntry(nullptr, std::nullopt, 1));
+    manager->registry().add(ViewRegistry::Kind::dialog, 9, ViewEntry(nullptr, std::nullopt, 1));
+    EXPECT_EQ(manager->registry().directDialogChildIds(1), (QList<qint64>{8, 9}));
+    std::optional<bool> closed;
+    manager->closeView(1, [&](bool r) { closed = r; });
+    settle(300);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(*closed);
+    EXPECT_EQ(destroyed(), (QList<qint64>{7, 9, 8, 1}));
+    for (qint64 id : {1, 7, 8, 9}) EXPECT_EQ(manager->registry().find(id), nullptr) << id;
+    EXPECT_FALSE(fake::Plugin::get().quit);  // the main window stands
+    EXPECT_TRUE(manager->isRegistered(0));
+}
+
+TEST_F(ViewsManagerTest, APopupClosedNativelyIsForgottenAndOnlyPopupsAre) {
+    openWindows({1});
+    host.live << 7;
+    manager->registry().add(ViewRegistry::Kind::popup, 7, ViewEntry(nullptr, std::nullopt, 1));
+    fake::Plugin::get().fire("popup-closed", 1);  // a window, not a pop-up
+    fake::Plugin::get().fire("popup-closed", 42);
+    EXPECT_TRUE(manager->isRegistered(1));
+    fake::Plugin::get().fire("popup-closed", 7);
+    EXPECT_FALSE(manager->registry().isPopup(7));
+    EXPECT_TRUE(destroyed().isEmpty());  // the native side destroyed it already
+
+    // A dialog's close records a null result.
+    host.live << 8;
+    manager->registry().add(ViewRegistry::Kind::dialog, 8, ViewEntry(nullptr, std::nullopt, 1));
+    manager->closeView(8, nullptr);
+    ASSERT_TRUE(manager->dialogResult(8).has_value());
+    EXPECT_TRUE(manager->dialogResult(8)->isNull());
+}
+
+TEST_F(ViewsManagerTest, WindowOperationsPassTheExistenceCheck) {
+    openWindows({1});
+    host.live << 8;
+    manager->registry().add(ViewRegistry::Kind::dialog, 8, ViewEntry(nullptr, std::nullopt, 1));
+    fake::Plugin::get().calls.clear();
+    Tessival::fromId(manager->realToShifted(8)).show();
+    Tessival::fromId(manager->realToShifted(8)).setPreventClose(true);
+    EXPECT_TRUE(fake::Plugin::get().calls.contains(QStringLiteral("show 8")));
+    EXPECT_FALSE(fake::Plugin::get().preventClose.contains(8));
+    // A window that was never registered: nothing is sent, isVisible says true.
+    EXPECT_TRUE(Tessival::fromId(40).isVisible());
+    Tessival::fromId(40).hide();
+    EXPECT_FALSE(fake::Plugin::get().calls.contains(QStringLiteral("hide %1").arg(manager->shiftedToReal(40))));
+}
+
+TEST_F(ViewsManagerTest, TaskbarTasksRunOnlyForARegisteredIndex) {
+    int runs = 0;
+    fake::Plugin::get().fire("taskbarMenuItemSelected", -1, 0);
+    manager->taskbarCallbacks() = {nullptr, [&] { ++runs; }};
+    for (qint64 index : {-1, 0, 2, 5}) manager->onStaticCall(QStringLiteral("onEvent"), FfiBridge::eventArguments("taskbarMenuItemSelected", -1, index));
+    EXPECT_EQ(runs, 0);
+    manager->onStaticCall(QStringLiteral("onEvent"), FfiBridge::eventArguments("taskbarMenuItemSelected", -1, 1));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ViewsManagerTest, ACloseWaitsForAWindowStillBeingCreated) {
+    openWindows({1});
+    settle(100);
+    // Window 2 is created but has not drawn yet.
+    fake::Plugin::get().nextId = 2;
+    host.live << 2;
+    manager->createWindow({}, [&](qint64 r) { manager->registerWindow(r, nullptr); }, nullptr);
+    EXPECT_TRUE(manager->hasPendingCreates());
+    fake::Plugin::get().calls.clear();
+    bridge->softCloseWindow(1);
+    settle(100);
+    EXPECT_FALSE(fake::Plugin::get().preConfirm.value(1));
+    host.onFirstFrame(2);
+    settle(300);
+    EXPECT_TRUE(fake::Plugin::get().preConfirm.value(1));
+    EXPECT_TRUE(destroyed().contains(1));
+}
+
+TEST_F(ViewsManagerTest, NewWindowsTakeTheDefaultsAndFailuresThrow) {
+    WindowOptions defaults;
+    defaults.size = QSizeF(640, 480);
+    defaults.title = QStringLiteral("Default");
+    manager->setDefaultWindowOptions(defaults);
+    WindowOptions options;
+    options.title = QStringLiteral("Mine");
+    options.fullScreen = true;
+    fake::Plugin::get().nextId = 3;
+    host.live << 3;
+    manager->createWindow(options, nullptr, nullptr);
+    const QStringList& calls = fake::Plugin::get().calls;
+    EXPECT_TRUE(calls.contains(QStringLiteral("create 640x480 at 640,280 \"Mine\""))) << calls.join('\n').toStdString();
+
+    fake::Plugin::get().nextId = -1;
+    try {
+        manager->createWindow(options, [](qint64) { ADD_FAILURE() << "registered a failed window"; }, nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Failed to create view, tokenId: 0. Unhandled error");
+    }
+    EXPECT_EQ(createViewErrorMessage(createViewErrorFromCode(kCreateTimeoutCode)),
+              QStringLiteral("Failed to create view, tokenId: 0. Error: timeout"));
+    EXPECT_EQ(createViewErrorFromCode(12345), CreateViewError::unhandled);
+}
+
+TEST_F(ViewsManagerTest, AWindowWhoseViewVanishedIsDisposedWithItsListeners) {
+    openWindows({1, 2});
+    Guard guard;
+    manager->addListener(2, &guard);
+    std::optional<bool> closed;
+    manager->closeView(2, [&](bool r) { closed = r; });
+    host.live.removeAll(2);
+    host.onViewsChanged();
+    settle(50);
+    EXPECT_FALSE(manager->isRegistered(2));
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(*closed);
+    manager->onStaticCall(QStringLiteral("onEvent"), FfiBridge::eventArguments("close", 2, 0));
+    EXPECT_EQ(guard.asked, 0);
+}
+
+TEST_F(ViewsManagerTest, SecondaryContentGetsItsShellAndTheMainWindowIsCaptured) {
+    QWidget* mountedMain = nullptr;
+    QWidget* mountedSecondary = nullptr;
+    struct Keep : fake::Host {
+        std::map<qint64, QWidget*> mounted;
+        void mount(qint64 id, QWidget* content) override { mounted[id] = content; }
+    } keep;
+    keep.live = {0, 1};
+    ViewsManager m(*bridge, keep, clock, *placement, WindowOptions{});
+    m.initMainView([](qint64) { return new QLabel(QStringLiteral("main")); });
+    const shared::NavigatorKey key = shared::makeNavigatorKey(QStringLiteral("window chat:1"));
+    m.registerWindow(1, [](qint64 publicId) { return new QLabel(QString::number(publicId)); },
+                     shared::ViewShellOverrides{key});
+    mountedMain = keep.mounted[0];
+    mountedSecondary = keep.mounted[1];
+    ASSERT_TRUE(qobject_cast<MainAppShellCapture*>(mountedMain));
+    ASSERT_TRUE(qobject_cast<ViewShellBrightnessSync*>(mountedSecondary));
+    auto* shell = mountedSecondary->findChild<SharedEntryApp*>();
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(shell->app());
+    EXPECT_EQ(shell->app()->navigator(), key->navigator.data());
+    auto* label = shell->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("2"));  // built with its public id
+    delete mountedMain;
+    delete mountedSecondary;
 }
 
 }  // namespace

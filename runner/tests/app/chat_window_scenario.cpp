@@ -1,7 +1,9 @@
 // Built into a copy of the application library for the tests of real
 // processes: once the application has started it opens a conversation window
 // through the desktop window helpers, photographs the screen, closes the window
-// again and prints each step on standard output.
+// again and prints each step on standard output. With the scenario "two-chats"
+// it opens two conversation windows, prints the close steps of the window
+// system and leaves the closing to the test; with "one-chat" it opens one.
 #include <cstdio>
 #include <stdexcept>
 
@@ -16,6 +18,7 @@
 
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/navigator.h"  // makeNavigatorKey needs the whole class
+#include "tessival/tsl_log.h"
 
 namespace {
 
@@ -30,11 +33,18 @@ QByteArray ids() {
     return text;
 }
 
-QCoro::Task<> openAndCloseChat() {
+QLabel* chatContent(const QString& id) {
+    auto* label = new QLabel(QStringLiteral("Conversation ") + id);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background:#E0E7FF;color:#1E1B4B;font-size:24px;"));
+    return label;
+}
+
+// Waits until the program has called the application's entry and the main
+// window shows; until then the window system is not there.
+QCoro::Task<> mainWindowShown() {
     QTimer pause;
     pause.setSingleShot(true);
-    // The program calls the application's entry when it is ready; until then
-    // the window system is not there.
     for (bool ready = false; !ready;) {
         pause.start(100);
         co_await pause;
@@ -46,14 +56,33 @@ QCoro::Task<> openAndCloseChat() {
     }
     pause.start(500);
     co_await pause;  // the main window's first frames
+}
+
+// The close steps and disposals of the window system, one line each.
+void printCloseSteps(const tessival::TslLog::Entry& entry) {
+    if (entry.scope != QLatin1String("close")) return;
+    if (entry.message != QLatin1String("last close step") && entry.message != QLatin1String("first close step")) return;
+    say("tsl " + entry.message.toUtf8() + ' ' + QByteArray::number(entry.fields.value(QStringLiteral("realId")).toLongLong()));
+}
+
+QCoro::Task<> openChats(QStringList keys) {
+    co_await mainWindowShown();
+    for (const QString& id : keys)
+        co_await shared::DesktopWindows::openChat([id] { return chatContent(id); }, id, QStringLiteral("Chat ") + id);
+    tessival::TslLog::instance().setSink(&printCloseSteps);
+    tessival::TslLog::instance().configure({true});
+    say("opened windows" + ids());
+}
+
+QCoro::Task<> openAndCloseChat() {
+    co_await mainWindowShown();
+    QTimer pause;
+    pause.setSingleShot(true);
     QPointer<QLabel> content;
     co_await shared::DesktopWindows::openChat(
         [&content] {
-            auto* label = new QLabel(QStringLiteral("Conversation 42"));
-            label->setAlignment(Qt::AlignCenter);
-            label->setStyleSheet(QStringLiteral("background:#E0E7FF;color:#1E1B4B;font-size:24px;"));
-            content = label;
-            return label;
+            content = chatContent(QStringLiteral("42"));
+            return content.data();
         },
         QStringLiteral("42"), QStringLiteral("Chat 42"));
     const auto id = shared::DesktopWindows::windowIdOf(QStringLiteral("chat:42"));
@@ -73,7 +102,15 @@ QCoro::Task<> openAndCloseChat() {
 
 // Runs once the library is loaded and the event loop turns.
 const bool g_scheduled = [] {
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { openAndCloseChat(); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        const QString scenario = qEnvironmentVariable("QUORVEL_TEST_SCENARIO");
+        if (scenario == QLatin1String("two-chats"))
+            openChats({QStringLiteral("42"), QStringLiteral("43")});
+        else if (scenario == QLatin1String("one-chat"))
+            openChats({QStringLiteral("42")});
+        else
+            openAndCloseChat();
+    });
     return true;
 }();
 

@@ -45,13 +45,16 @@ struct FakeReply {
 };
 
 // An HTTP server on 127.0.0.1 with scripted routes. Routes are matched by
-// method and exact path; unmatched requests get 404 {"detail": "Not found."}.
-// Every request is recorded.
+// method and exact path; unmatched requests go to the fallback, or get 404
+// {"detail": "Not found."} without one. Every request is recorded unless
+// recording is switched off (a long-running server).
 class FakeHttpServer : public QAbstractHttpServer {
 public:
     using Handler = std::function<FakeReply(const RecordedRequest&)>;
 
-    FakeHttpServer();
+    // Listens on 127.0.0.1, on the given port or (0) on a free one; port()
+    // is 0 when the port cannot be taken.
+    explicit FakeHttpServer(quint16 port = 0);
 
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>/"
@@ -61,6 +64,9 @@ public:
     void on(const QByteArray& method, const QString& path, FakeReply reply);
     // Answers in turn; the last answer repeats.
     void onSequence(const QByteArray& method, const QString& path, QList<FakeReply> replies);
+    // Answers every request that no route matches.
+    void setFallback(Handler handler) { m_fallback = std::move(handler); }
+    void setRecording(bool on) { m_recording = on; }
 
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& path) const;
@@ -76,6 +82,8 @@ private:
     quint16 m_port = 0;
     QList<std::tuple<QByteArray, QString, Handler>> m_routes;
     QList<RecordedRequest> m_requests;
+    Handler m_fallback;
+    bool m_recording = true;
 };
 
 }  // namespace testing_support

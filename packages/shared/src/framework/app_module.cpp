@@ -5,6 +5,7 @@
 
 #include "common/logger.h"
 #include "shared/framework/translations.h"
+#include "shared/popups/app_popup.h"
 
 namespace shared {
 
@@ -67,6 +68,7 @@ void initShared(const std::optional<QString>& storedLanguage) {
     auto& main = Controllers::find<MainSuperAppController>();
     main.iniCurrentLanguageApp(storedLanguage.value_or(QStringLiteral("en")));
     Translations::instance().setLocale(main.currentLanguage, main.currentLanguage);
+    AppPopup::installDefaultCalendarOpener();
 }
 
 }  // namespace shared

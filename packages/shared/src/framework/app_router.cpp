@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-#include "framework/desktop_sheet_frame.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
+#include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 
@@ -38,13 +38,13 @@ QCoro::Task<std::any> AppRouter::showSheetAny(QWidget* content, SheetOptions opt
         modal.kind = ModalRoute::Kind::Dialog;
         modal.maxWidth = kDesktopSheetMaxWidth;
         modal.barrierColor = options.barrierColor.value_or(QColor::fromRgba(kDesktopSheetBarrier));
-        content = new DesktopSheetFrame(content);
+        content = new DesktopSheetDialog(content, kDesktopSheetMaxWidth);
     } else {
         modal.kind = ModalRoute::Kind::BottomSheet;
         modal.barrierColor = options.barrierColor.value_or(QColor::fromRgba(kBottomSheetBarrier));
         modal.enableDrag = options.enableDrag;
         modal.isScrollControlled = options.isScrollControlled;
-        content = new DesktopSheetFrame(content, true);
+        content = new DesktopSheetDialog(content, 0, DesktopSheetDialog::Form::bottomSheet);
     }
     co_return co_await nav->push(std::make_unique<ModalRoute>(content, modal, std::move(options.settings)));
 }

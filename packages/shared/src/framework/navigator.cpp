@@ -71,6 +71,11 @@ protected:
         p.fillRect(rect(), c);
     }
     void resizeEvent(QResizeEvent*) override { layoutContent(); }
+    bool event(QEvent* e) override {
+        // The content asked for a new size (a sheet that grew or shrank).
+        if (e->type() == QEvent::LayoutRequest) layoutContent();
+        return QWidget::event(e);
+    }
 
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();

@@ -4,11 +4,16 @@
 #include <QPointer>
 
 #include "shared/framework/app_router.h"
+#include "shared/framework/translations.h"
 #include "shared/popups/action_popup_widget.h"
-#include "shared/popups/calendar_pop_up_widget.h"
+#include "shared/popups/confirm_popup_widget.h"
+#include "shared/popups/date_sheet.h"
+#include "shared/popups/message_popup_widget.h"
+#include "shared/popups/time_sheet.h"
 #include "shared/screens/base_view.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/controls/fields/selectable_field_widget.h"
 
 namespace shared {
 
@@ -61,25 +66,89 @@ void AppPopup::actionPopup(const QString& confirmTextKey, const QString& textKey
     openBottomSheet(content, false, true, true, {});
 }
 
+QCoro::Task<> AppPopup::openConfirmPopup(const QString& title, const QString& message, const QString& confirmText,
+                                         std::function<void()> onConfirm, ConfirmPopupOptions options) {
+    auto* card = new ConfirmPopupWidget({.title = title,
+                                         .message = message,
+                                         .confirmText = confirmText,
+                                         .onConfirm = std::move(onConfirm),
+                                         .icon = options.icon,
+                                         .isLoading = options.isLoading,
+                                         .canDismiss = options.canDismiss,
+                                         .iconInCircle = options.iconInCircle});
+    auto* view = new BaseView([card](QWidget* parent) {
+        card->setParent(parent);
+        return card;
+    });
+    co_await showDialog(view, options.canDismiss, std::move(options.routeName));
+}
+
+void AppPopup::openMessagePopupWidget(const QString& titleKey, std::function<void()> action, MessagePopupOptions options) {
+    auto* card = new MessagePopupWidget({.title = titleKey,
+                                         .description = std::move(options.description),
+                                         .buttonText = std::move(options.buttonText),
+                                         .onPressed = std::move(action),
+                                         .onCancel = std::move(options.onCancel),
+                                         .icon = options.icon,
+                                         .doubleButton = options.doubleButton,
+                                         .enableButton = options.enableButton,
+                                         .buttonColor = options.buttonColor});
+    auto* view = new BaseView([card](QWidget* parent) {
+        card->setParent(parent);
+        return card;
+    });
+    showDialog(view, true, std::move(options.routeName));
+}
+
+namespace {
+QCoro::Task<> runCalendar(bool isFuture, std::function<void(const QList<common::DateTime>&)> onSave,
+                          AppPopup::CalendarOptions options) {
+    const QDate today = QDate::currentDate();
+    DateSheetArgs args{.title = shared::tr(options.titleKey.value_or(QStringLiteral("select_date"))),
+                       .isRange = false,
+                       .clearable = true};
+    if (options.initDate) args.from = args.to = options.initDate->toLocal().date();
+    if (isFuture)
+        args.firstDay = today;
+    else
+        args.lastDay = today.addDays(-1);
+    const std::optional<DateSheetResult> picked = co_await DateSheet::open(std::move(args));
+    if (!picked) co_return;  // dismissed
+    if (!picked->from) {
+        if (onSave) onSave({});
+        co_return;
+    }
+    const QDate day = *picked->from;
+    common::DateTime chosen = common::DateTime::local(day.year(), day.month(), day.day());
+    if (options.showTime.value_or(false) && isFuture) {
+        const common::DateTime ahead = common::DateTime::now().addSeconds(5 * 60);
+        QTime time(ahead.hour(), ahead.minute());
+        // A cancelled time sheet keeps the time it started with.
+        if (auto t = co_await TimeSheet::pick(time, shared::tr(QStringLiteral("select_time")))) time = *t;
+        chosen = common::DateTime::local(day.year(), day.month(), day.day(), time.hour(), time.minute());
+    }
+    if (onSave) onSave({chosen});
+}
+}  // namespace
+
 void AppPopup::openCalendarWidgetPopUp(bool isFuture, std::function<void(const QList<common::DateTime>&)> onSave,
                                        CalendarOptions options) {
-    auto* calendar = new CalendarPopUpWidget({.onSave =
-                                                  [onSave = std::move(onSave)](const QList<common::DateTime>& dates) {
-                                                      if (onSave) onSave(dates);
-                                                  },
-                                              .showTime = options.showTime,
-                                              .isFuture = isFuture,
-                                              .initDate = options.initDate});
-    QPointer<CalendarPopUpWidget> key(calendar);
-    openBottomSheet(calendar, true, false, false,
-                    {.isScrollControlled = true,
-                     .onRightButtonTap =
-                         [key] {
-                             if (!key) return;
-                             key->save();
-                             AppRouter::pop(key);
-                         },
-                     .titleKey = options.titleKey.value_or(QStringLiteral("select_date"))});
+    runCalendar(isFuture, std::move(onSave), std::move(options));
+}
+
+void AppPopup::installDefaultCalendarOpener() {
+    SelectDateRoundedWidget::setDefaultCalendarOpener(
+        [](const CalendarPopupRequest& request, std::function<void(const QList<QDateTime>&)> onPicked) {
+            CalendarOptions options{.showTime = request.showTime, .titleKey = request.titleKey};
+            if (request.initDate) options.initDate = common::DateTime::fromQDateTime(*request.initDate);
+            openCalendarWidgetPopUp(request.futureDates,
+                                    [onPicked = std::move(onPicked)](const QList<common::DateTime>& dates) {
+                                        QList<QDateTime> out;
+                                        for (const auto& d : dates) out << d.toQDateTime();
+                                        if (onPicked) onPicked(out);
+                                    },
+                                    std::move(options));
+        });
 }
 
 }  // namespace shared

@@ -8,6 +8,7 @@
 
 #include "screens/sheet_parts.h"
 #include "shared/framework/app_router.h"
+#include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -43,9 +44,7 @@ bool keyboardVisible() {
 }  // namespace
 
 bool BaseViewBottomSheetWidget::isInDesktopSheetDialog(const QWidget* context) {
-    for (const QWidget* w = context; w; w = w->parentWidget())
-        if (w->objectName() == QLatin1String("desktopSheetFrame")) return true;
-    return false;
+    return DesktopSheetDialog::isShown(context);
 }
 
 BaseViewBottomSheetWidget::BaseViewBottomSheetWidget(QWidget* content, BottomSheetArgs args, QWidget* parent)

@@ -16,7 +16,8 @@ public:
     static Tessival fromId(qint64 publicId);
     static Tessival main();
     static QList<qint64> allWindowViewIds();
-    // Opens a window; done gets its public id, or -1 when creation failed.
+    // Opens a window; done gets its public id once it shows. Throws
+    // std::runtime_error when the plug-in cannot create it.
     static void addWindow(std::function<QWidget*(qint64 publicId)> builder, const WindowOptions& options,
                           std::function<void(qint64)> done);
     static void addListenerForView(qint64 publicId, WindowListenerCallbacks* listener);

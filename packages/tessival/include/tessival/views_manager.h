@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QList>
@@ -14,10 +15,12 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include "shared/desktop/multi_window.h"
+#include "tessival/app_shell.h"
 #include "tessival/displays.h"
 #include "tessival/ffi_bridge.h"
-#include "shared/desktop/multi_window.h"
 #include "tessival/view_animation.h"
+#include "tessival/view_registry.h"
 
 class QWidget;
 
@@ -51,6 +54,8 @@ public:
     virtual void mount(qint64 id, QWidget* content) = 0;
     // Called once per view when its first frame has been drawn.
     std::function<void(qint64 id)> onFirstFrame;
+    // Called when engine views went away.
+    std::function<void()> onViewsChanged;
 };
 
 // Receives the events of one window; answer(true) means the listener asked
@@ -69,7 +74,7 @@ struct ViewTimeouts {
 };
 
 // The hub of the application's windows: registry, id translation, creation,
-// close protocol and native events.
+// shells, close protocol and native events.
 class ViewsManager : public QObject {
     Q_OBJECT
 public:
@@ -90,8 +95,12 @@ public:
     // Adopts the engine's lowest live view as the main window.
     void initMainView(Builder builder);
     void registerInitialWindow(Builder builder, qint64 id);
-    void registerWindow(qint64 id, Builder builder);
-    // Creates a secondary window; done gets its real id once shown, or -1.
+    // Registers a window and draws its content into the engine's view: the
+    // main window's inside the capture of its application shell, another's
+    // inside a shell of its own that follows the main one.
+    void registerWindow(qint64 id, Builder builder, std::optional<shared::ViewShellOverrides> overrides = {});
+    // Creates a secondary window; done gets its real id once shown. Throws
+    // std::runtime_error when the plug-in cannot create it.
     void createWindow(const WindowOptions& options, std::function<void(qint64)> onCreated,
                       std::function<void(qint64)> done);
 
@@ -100,9 +109,13 @@ public:
     qint64 shift() const { return m_shift; }
     qint64 initRealId() const { return m_initRealId; }
     std::optional<qint64> realAnchorId() const { return m_anchor; }
-    QList<qint64> allRealWindowIds() const { return m_order; }
+    QList<qint64> allRealWindowIds() const { return m_registry.windowViewIds(); }
     QList<qint64> allShiftedWindowIds() const;
-    bool isRegistered(qint64 id) const { return m_windows.count(id) != 0; }
+    bool isRegistered(qint64 id) const { return m_registry.isWindow(id); }
+    // The windows, dialogs and pop-ups; the program registers only windows.
+    ViewRegistry& registry() { return m_registry; }
+    AppShellRegistry& shellRegistry() { return m_shellRegistry; }
+    bool hasPendingCreates() const;
 
     void addListener(qint64 id, WindowListenerCallbacks* listener);
     void removeListener(qint64 id, WindowListenerCallbacks* listener);
@@ -111,10 +124,18 @@ public:
     void closeView(qint64 id, Done done);
     void onStaticCall(const QString& method, const QVariantMap& arguments);
     void cancelCascade(qint64 id);
+    // Destroys a registered pop-up at once.
+    void destroyPopup(qint64 id);
+    // What a closed dialog gave back (a closed dialog gives a null value).
+    std::optional<QVariant> dialogResult(qint64 id) const;
+    // The taskbar tasks' callbacks by index; the program registers none.
+    std::vector<std::function<void()>>& taskbarCallbacks() { return m_taskbarCallbacks; }
 
     FfiBridge& bridge() { return m_bridge; }
-    // Runs action when id is a registered window with a live view.
-    bool ifExists(qint64 id, const std::function<void()>& action);
+    // Runs action when id is a registered window (with dialogSupports also a
+    // dialog or pop-up) whose engine view lives.
+    bool ifExists(qint64 id, const std::function<void()>& action, bool dialogSupports = false);
+    void setBrightness(qint64 id, Brightness brightness);
 
 private:
     struct Wait {
@@ -122,20 +143,37 @@ private:
         QTimer* timer = nullptr;
         int asking = 0;
     };
+    struct PendingCreate {
+        bool complete = false;
+        std::vector<std::function<void()>> waiters;
+    };
 
     void updateShiftBySecondary(qint64 real);
     void setAnchor(qint64 id);
+    QList<qint64> anchorCandidates(std::optional<qint64> excluding) const;
     void firstCloseStep(qint64 id);
     void cascadeNext(qint64 anchor, QList<qint64> rest);
+    void closeSubtreeByMode(qint64 root, std::function<void()> then);
+    void removeViewsCascade(qint64 root, QList<qint64> descendants, std::function<void()> then);
+    void preConfirmClose(qint64 id);
     void lastCloseStep(qint64 id);
+    void finishLastCloseStep(qint64 id);
+    void destroyPopupsByParent(qint64 id);
+    void removeAllDialogsByParent(qint64 id);
     void disposeView(qint64 id);
-    void attachWait(qint64 id, Done done);
+    void disposeGoneViews();
+    void attachWait(qint64 id, Done done = nullptr);
     void completeWait(qint64 id, bool value);
+    void abortWait(qint64 id) { completeWait(id, false); }
     void pauseWait(qint64 id);
     void resumeWait(qint64 id);
-    void whenFirstFrame(qint64 id, std::function<void()> then);
+    void trackUntilFirstFrame(qint64 id);
+    void waitFirstFrame(qint64 id, std::function<void()> then);
+    void firstFrameCbComplete(qint64 id);
+    void waitAllCreatingViews(std::function<void()> then);
     void dispatchViewEvent(qint64 id, const QString& name);
     void defer(std::function<void()> step);
+    void logEvent(const QString& name, const QVariantMap& arguments);
 
     FfiBridge& m_bridge;
     ViewHost& m_host;
@@ -144,16 +182,18 @@ private:
     WindowOptions m_defaultOptions;
     Timeouts m_timeouts;
     ViewAnimationController m_animations;
-    std::map<qint64, Builder> m_windows;
-    QList<qint64> m_order;
+    ViewRegistry m_registry;
+    AppShellRegistry m_shellRegistry;
     std::optional<qint64> m_anchor;
     qint64 m_initRealId = 0;
     qint64 m_shift = 0;
     bool m_shiftSettled = false;
     std::map<qint64, std::vector<WindowListenerCallbacks*>> m_listeners;
     std::map<qint64, Wait> m_waits;
-    std::map<qint64, std::vector<std::function<void()>>> m_firstFrameWaiters;
-    std::map<qint64, bool> m_painted;
+    std::map<qint64, PendingCreate> m_pendingCreates;
+    std::set<qint64> m_painted;
+    std::map<qint64, QVariant> m_dialogResults;
+    std::vector<std::function<void()>> m_taskbarCallbacks;
     static ViewsManager* s_global;
 };
 

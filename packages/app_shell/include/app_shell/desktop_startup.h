@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QWidget>
+
+#include "app_shell/entry_app.h"
+#include "app_shell/startup.h"
+#include "common/service_locator.h"
+#include "common/storage/secure_storage.h"
+
+namespace app_shell {
+
+// What the program hands start-up: where the session store lives, the
+// credential store, the multi-window system's entry and the self-updater's hooks.
+struct DesktopStartupConfig {
+    // Folder of the session store; empty: the user's application-data folder.
+    QString storeDirectory;
+    // The credential store; none: the system's (Secret Service).
+    common::SecureStoragePtr secureStorage;
+    // Hands the main window's root to the multi-window system; the builder
+    // makes the root widget.
+    std::function<void(std::function<QWidget*()> buildRoot)> runMultiApp;
+    // The self-updater: start a check without waiting, whether an update is
+    // downloading or ready, and the strip above every page.
+    std::function<void()> startUpdateCheck;
+    std::function<bool()> isUpdateBusy;
+    std::function<QWidget*()> buildUpdateStrip;
+};
+
+// The real start-up steps of the desktop program.
+class DesktopStartupSteps : public StartupSteps {
+public:
+    DesktopStartupSteps(DesktopStartupConfig config, common::ServiceLocator& locator);
+
+    void ensureToolkit() override;
+    void registerPermissionHandler() override;
+    void keepSplash() override {}
+    void installHttpOverrides() override {}
+    void setSystemUiStyle() override {}
+    QCoro::Task<> setPreferredOrientation() override;
+    QCoro::Task<> initializeRemoteConfig() override;
+    QCoro::Task<> initTranslations() override;
+
+    void registerSession(common::ServiceLocator& locator) override;
+    QCoro::Task<> initShared(common::ServiceLocator& locator) override;
+    void registerAuthData(common::ServiceLocator& locator) override;
+    void registerAuthDomain(common::ServiceLocator& locator) override;
+    void registerRealtime(common::ServiceLocator& locator) override;
+    QCoro::Task<> registerUserData(common::ServiceLocator& locator) override;
+    void registerUserDomain(common::ServiceLocator& locator) override;
+    void registerNotifications(common::ServiceLocator& locator) override;
+    QCoro::Task<> rootBindings() override;
+    QCoro::Task<> initChatModule(common::ServiceLocator& locator) override;
+    QCoro::Task<> initCalls(common::ServiceLocator& locator) override;
+
+    void startSupportedTemplates() override {}
+    QCoro::Task<> initRemoteConfigValues() override;
+    QCoro::Task<> initCurrentUser() override;
+    QCoro::Task<> initCurrentOrganization() override;
+    QCoro::Task<> initCurrentLanguage() override;
+    void startDeviceId() override {}
+    void initKeyboardListener() override;
+    std::optional<super_domain::CurrentUserEntity> currentUser() override { return m_user; }
+    void startStreamCurrentUser() override {}
+    void startAnsweredCallListener() override {}
+    void startSyncMyProfile() override {}
+    void startUpdateCheck() override;
+    QCoro::Task<std::any> initialDeepLink() override;
+    void removeSplash() override {}
+
+    void installShortcuts() override;
+    void runRoot(EntryAppInputs inputs) override;
+    void runFailureRoot(const QString& message) override;
+
+private:
+    DesktopStartupConfig m_config;
+    common::ServiceLocator& m_locator;
+    std::optional<super_domain::CurrentUserEntity> m_user;
+};
+
+// The root view's services as this build fills them.
+EntryAppServices desktopEntryAppServices(common::ServiceLocator& locator, const DesktopStartupConfig& config,
+                                         std::optional<super_domain::CurrentUserEntity> startUser);
+
+// The application's entry: runs start-up with the desktop steps and hands
+// the root view to the multi-window system.
+QCoro::Task<> runDesktopStartup(DesktopStartupConfig config,
+                                common::ServiceLocator& locator = common::ServiceLocator::instance());
+
+}  // namespace app_shell

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <any>
+#include <optional>
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "common/service_locator.h"
+#include "super_domain/entities/current_user_entity.h"
+
+namespace app_shell {
+
+// What start-up hands the root view: the deep link that started the program
+// (empty when none) and the user stored at start (none when nobody is signed in).
+struct EntryAppInputs {
+    std::any initialDeepLink;
+    std::optional<super_domain::CurrentUserEntity> startUser;
+};
+
+// Every step of the program's start-up. runStartup() decides their order;
+// DesktopStartupSteps does the real work, tests record the calls.
+class StartupSteps {
+public:
+    virtual ~StartupSteps() = default;
+
+    // Process-wide settings.
+    virtual void ensureToolkit() = 0;
+    virtual void registerPermissionHandler() = 0;
+    virtual void keepSplash() = 0;
+    virtual void installHttpOverrides() = 0;
+    virtual void setSystemUiStyle() = 0;
+    virtual QCoro::Task<> setPreferredOrientation() = 0;
+    virtual QCoro::Task<> initializeRemoteConfig() = 0;
+    virtual QCoro::Task<> initTranslations() = 0;
+
+    // Dependency wiring, in the order the packages build on each other.
+    virtual void registerSession(common::ServiceLocator& locator) = 0;
+    virtual QCoro::Task<> initShared(common::ServiceLocator& locator) = 0;
+    virtual void registerAuthData(common::ServiceLocator& locator) = 0;
+    virtual void registerAuthDomain(common::ServiceLocator& locator) = 0;
+    virtual void registerRealtime(common::ServiceLocator& locator) = 0;
+    virtual QCoro::Task<> registerUserData(common::ServiceLocator& locator) = 0;
+    virtual void registerUserDomain(common::ServiceLocator& locator) = 0;
+    virtual void registerNotifications(common::ServiceLocator& locator) = 0;
+    virtual QCoro::Task<> rootBindings() = 0;
+    virtual QCoro::Task<> initChatModule(common::ServiceLocator& locator) = 0;
+    virtual QCoro::Task<> initCalls(common::ServiceLocator& locator) = 0;
+
+    // The stored session.
+    virtual void startSupportedTemplates() = 0;
+    virtual QCoro::Task<> initRemoteConfigValues() = 0;
+    virtual QCoro::Task<> initCurrentUser() = 0;
+    virtual QCoro::Task<> initCurrentOrganization() = 0;
+    virtual QCoro::Task<> initCurrentLanguage() = 0;
+    virtual void startDeviceId() = 0;
+    virtual void initKeyboardListener() = 0;
+    virtual std::optional<super_domain::CurrentUserEntity> currentUser() = 0;
+    virtual void startStreamCurrentUser() = 0;
+    virtual void startAnsweredCallListener() = 0;
+    virtual void startSyncMyProfile() = 0;
+    virtual void startUpdateCheck() = 0;
+    virtual QCoro::Task<std::any> initialDeepLink() = 0;
+    virtual void removeSplash() = 0;
+
+    // The root.
+    virtual void installShortcuts() = 0;
+    virtual void runRoot(EntryAppInputs inputs) = 0;
+    // Start-up stopped at an error: the main window shows `message` and can
+    // still be closed.
+    virtual void runFailureRoot(const QString& message) = 0;
+};
+
+// Runs start-up from the first step to the root view. A step that fails stops
+// the sequence; the error is logged and shown in the main window instead of
+// the root view. Completes when the root has been handed over.
+QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator);
+
+}  // namespace app_shell

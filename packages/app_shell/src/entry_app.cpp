@@ -1,0 +1,263 @@
+#include "app_shell/entry_app.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <qcoro/qcorotimer.h>
+
+#include "app_shell/confirm_popup.h"
+#include "common/guard.h"
+#include "common/logger.h"
+#include "shared/connectivity/internet_connection_controller.h"
+#include "shared/connectivity/offline_banner_host.h"
+#include "shared/desktop/desktop_windows.h"
+#include "shared/framework/app_module.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/navigator.h"
+#include "shared/patterns/pending_ids_constants.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/screen_scale.h"
+
+namespace app_shell {
+
+namespace {
+
+const QString kOpenConversations = QStringLiteral("openConversations");
+const QString kOpenNetworking = QStringLiteral("openNetworking");
+const QString kLogoutPending = QStringLiteral("logout");
+
+// The guard of the session-expired pop-up: the app-wide controller's flag
+// when it is registered.
+bool& sessionExpiredShown() {
+    static bool fallback = false;
+    if (shared::Controllers::isRegistered<shared::MainSuperAppController>())
+        return shared::Controllers::find<shared::MainSuperAppController>().isSessionExpiredShown;
+    return fallback;
+}
+
+QCoro::Task<> delay(int ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+}  // namespace
+
+EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegistry& registry,
+                   common::ServiceLocator& locator, std::shared_ptr<common::AuthSession> session, Timings timings,
+                   QWidget* parent)
+    : QWidget(parent),
+      m_inputs(std::move(inputs)),
+      m_services(std::move(services)),
+      m_registry(registry),
+      m_locator(locator),
+      m_session(std::move(session)),
+      m_timings(timings) {
+    setObjectName(QStringLiteral("entryApp"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, shared::AppColors::surface.s1);
+    setPalette(palette);
+
+    // The main navigator, with the update strip above it.
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    if (m_services.buildUpdateStrip) {
+        if (QWidget* strip = m_services.buildUpdateStrip()) columnLayout->addWidget(strip);
+    }
+    m_navigator = new shared::Navigator(column);
+    m_navigator->setObjectName(QStringLiteral("mainNavigator"));
+    columnLayout->addWidget(m_navigator, 1);
+
+    QWidget* content = column;
+    if (shared::Controllers::isRegistered<shared::InternetConnectionController>())
+        content = new shared::OfflineBannerHost(content);
+    const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();
+    key->navigator = m_navigator;
+    shared::AppRouter::setNavigator(m_navigator);
+    auto* registration = new shared::WindowNavigatorRegistration(key, content, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(registration);
+
+    // The first page is chosen once, from the user stored at start.
+    QWidget* home = nullptr;
+    if (m_inputs.startUser && m_services.buildWorkspacePage)
+        home = m_services.buildWorkspacePage(*m_inputs.startUser);
+    else if (!m_inputs.startUser && m_services.buildOnboardingPage)
+        home = m_services.buildOnboardingPage();
+    if (home) m_navigator->push(shared::AppRouter::pageRoute(home, shared::RouteSettings{QStringLiteral("/"), {}}));
+
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { onLifecycle(state); });
+    }
+    QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
+    m_eventSubscription = shared::rootPersistentController().events().listen(
+        [this](const shared::EventViewModel& event) { handleEvent(event); }, this);
+}
+
+EntryApp::~EntryApp() {
+    const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();
+    if (key->navigator == m_navigator) key->navigator = nullptr;
+}
+
+// Design units scale with the main view's size.
+void EntryApp::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    shared::ScreenScale::instance().setViewSize(QSizeF(event->size()));
+}
+
+bool EntryApp::hasUser() const { return m_services.hasCurrentUser && m_services.hasCurrentUser(); }
+
+QDateTime EntryApp::now() const { return m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc(); }
+
+void EntryApp::afterFirstFrame() {
+    if (m_session) {
+        m_sessionSubscription =
+            m_session->events().listen([this](const QString& event) { onSessionEvent(event); }, this);
+    }
+    if (m_services.listenDeepLinks) m_services.listenDeepLinks(m_inputs.initialDeepLink);
+    if (m_services.getOnboarding) m_services.getOnboarding();
+    if (m_services.getTutorialPassed) m_services.getTutorialPassed();
+    if (m_services.initCountries) m_services.initCountries();
+}
+
+// Equal consecutive events are dropped while one expiry is being handled;
+// once its pop-up has closed, the next expiry of the run passes again.
+void EntryApp::onSessionEvent(const QString& event) {
+    if (m_lastSessionEvent == event) return;
+    m_lastSessionEvent = event;
+    common::consoleLog(QStringLiteral("get session expired ") + event);
+    QTimer::singleShot(m_timings.sessionExpiredDelayMs, this, [this] { _handleSessionExpired(); });
+}
+
+QCoro::Task<> EntryApp::_handleSessionExpired() {
+    bool& shown = sessionExpiredShown();
+    common::consoleLog(QStringLiteral("_handleSessionExpired ") + (shown ? QStringLiteral("true") : QStringLiteral("false")));
+    if (shown) co_return;
+    shown = true;
+    auto alive = common::guard(this);
+    ConfirmPopupOptions options;
+    options.titleKey = QStringLiteral("session_expired");
+    options.descriptionKey = QStringLiteral("session_expired_description");
+    options.confirmKey = QStringLiteral("logout");
+    options.canDismiss = false;
+    options.icon = shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"), shared::AppColors::secondary.s2,
+                                      shared::units::h(72));
+    options.iconInCircle = false;
+    options.busyWhilePending = kLogoutPending;
+    options.routeName = QStringLiteral("sessionExpired");
+    options.onConfirm = [this] { confirmLogout(); };
+    co_await openConfirmPopup(std::move(options));
+    sessionExpiredShown() = false;
+    if (alive) m_lastSessionEvent.reset();
+}
+
+QCoro::Task<> EntryApp::_showLogoutConfirmation() {
+    ConfirmPopupOptions options;
+    options.titleKey = QStringLiteral("logout");
+    options.descriptionKey = QStringLiteral("logout_description");
+    options.confirmKey = QStringLiteral("logout");
+    options.canDismiss = true;
+    options.icon = shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"), shared::AppColors::secondary.s2,
+                                      shared::units::h(24));
+    options.iconInCircle = true;
+    options.busyWhilePending = kLogoutPending;
+    options.onConfirm = [this] { confirmLogout(); };
+    co_await openConfirmPopup(std::move(options));
+}
+
+// The sign-out starts one tick after the press: its navigation removes the
+// pop-up whose button is being pressed.
+void EntryApp::confirmLogout() {
+    QTimer::singleShot(0, this, [this] { performLogout(); });
+}
+
+QCoro::Task<> EntryApp::performLogout() {
+    auto alive = common::guard(this);
+    const QString email = m_services.currentUserEmail ? m_services.currentUserEmail() : QString();
+    QString domainName;
+    if (m_services.currentOrganizationDomain) domainName = co_await m_services.currentOrganizationDomain();
+    if (!alive) co_return;
+    if (!m_services.logout) {
+        common::consoleLog(QStringLiteral("performLogout: signing out is not available"));
+        co_return;
+    }
+    m_services.logout([this, alive, email, domainName] {
+        if (!alive) return;
+        _clearConversationsCache();
+        if (!email.isEmpty()) {
+            if (m_services.openSignInPage) m_services.openSignInPage(email, domainName);
+        } else if (m_services.openIncludedOnboardingPage) {
+            m_services.openIncludedOnboardingPage();
+        }
+    });
+}
+
+QCoro::Task<> EntryApp::_clearConversationsCache() {
+    co_await m_registry.ensureInit(kOpenConversations, m_locator);
+    if (m_services.clearConversationsCache) co_await m_services.clearConversationsCache(m_locator);
+}
+
+QCoro::Task<> EntryApp::openModule(QString tag) {
+    // The view may go while the module opens: keep what is needed after the waits.
+    ModuleRegistry& registry = m_registry;
+    common::ServiceLocator& locator = m_locator;
+    const int delayMs = m_timings.moduleOpenDelayMs;
+    const QString pendingId = shared::PendingIdsConstants::openApp(tag);
+    shared::rootPersistentController().addPendingIds({pendingId});
+    std::exception_ptr failure;
+    try {
+        co_await delay(delayMs);
+        co_await registry.dispatch(tag, locator);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    shared::rootPersistentController().removePendingIds({pendingId});
+    if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> EntryApp::handleEvent(shared::EventViewModel event) {
+    const QString& name = event.name;
+    if (name == kOpenConversations) {
+        if (hasUser() && m_services.userHasChatApplication && m_services.userHasChatApplication())
+            co_await m_registry.ensureInit(kOpenConversations, m_locator);
+    } else if (m_registry.handles(name)) {
+        if (hasUser()) co_await openModule(name);
+    } else if (name == QLatin1String("networkingDeepLink")) {
+        if (!hasUser()) co_return;
+        auto alive = common::guard(this);
+        co_await m_registry.ensureInit(kOpenNetworking, m_locator);
+        if (alive && m_services.routeNetworkingDeepLink) m_services.routeNetworkingDeepLink(event.data);
+    } else if (name == QLatin1String("openPermission")) {
+        if (!hasUser()) co_return;
+        auto alive = common::guard(this);
+        co_await m_registry.ensureInit(kOpenNetworking, m_locator);
+        if (alive && m_services.openPermissionsPage) m_services.openPermissionsPage();
+    } else if (name == QLatin1String("changePassword")) {
+        if (m_services.openCreateNewPasswordPage) m_services.openCreateNewPasswordPage();
+    } else if (name == QLatin1String("logout")) {
+        co_await _showLogoutConfirmation();
+    }
+}
+
+void EntryApp::onLifecycle(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) {
+        if (!m_awaySince) m_awaySince = now();
+        return;
+    }
+    const std::optional<QDateTime> awaySince = m_awaySince;
+    m_awaySince.reset();
+    if (!awaySince || awaySince->secsTo(now()) < m_timings.updateRecheckAwaySeconds) return;
+    if (m_services.isUpdateBusy && m_services.isUpdateBusy()) return;
+    if (m_services.checkForUpdate) m_services.checkForUpdate();
+}
+
+}  // namespace app_shell

@@ -1,0 +1,56 @@
+#include "app_shell/module_registry.h"
+
+#include <exception>
+
+namespace app_shell {
+
+namespace {
+// Runs one module's initialisation on its own and settles `done` with the outcome.
+QCoro::Task<> runInit(std::shared_ptr<shared::AppModule> module, common::ServiceLocator& locator,
+                      common::Completer<> done) {
+    try {
+        co_await module->init(locator);
+        done.complete();
+    } catch (...) {
+        done.completeError(std::current_exception());
+    }
+}
+}  // namespace
+
+ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<shared::AppModule>> modules) {
+    for (auto& module : modules) {
+        if (!module) continue;
+        auto state = std::make_shared<ModuleState>();
+        const QString tag = module->eventTag();
+        state->module = std::move(module);
+        m_modules.insert_or_assign(tag, std::move(state));
+    }
+}
+
+QCoro::Task<> ModuleRegistry::ensureInit(QString tag, common::ServiceLocator& locator) {
+    const auto it = m_modules.find(tag);
+    if (it == m_modules.end()) co_return;
+    // The state outlives a registry that goes while the initialisation runs.
+    std::shared_ptr<ModuleState> state = it->second;
+    if (!state->initialisation) {
+        state->initialisation.emplace();
+        runInit(state->module, locator, *state->initialisation);
+    }
+    const common::Completer<> initialisation = *state->initialisation;
+    co_await initialisation.future();
+}
+
+QCoro::Task<> ModuleRegistry::dispatch(QString tag, common::ServiceLocator& locator) {
+    const auto it = m_modules.find(tag);
+    if (it == m_modules.end()) co_return;
+    std::shared_ptr<ModuleState> state = it->second;
+    co_await ensureInit(tag, locator);
+    state->module->open();
+}
+
+ModuleRegistry& moduleRegistry() {
+    static ModuleRegistry registry;
+    return registry;
+}
+
+}  // namespace app_shell

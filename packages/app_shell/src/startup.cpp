@@ -1,0 +1,102 @@
+#include "app_shell/startup.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "common/logger.h"
+
+namespace app_shell {
+
+namespace {
+
+QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator) {
+    co_await steps.registerUserData(locator);
+    steps.registerUserDomain(locator);
+    // The agents, HR, mail, tasks, CRM and office features join here, in this
+    // order, once they are part of the program.
+    steps.registerNotifications(locator);
+}
+
+QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator& locator) {
+    steps.ensureToolkit();
+    steps.registerPermissionHandler();
+    steps.keepSplash();
+    steps.installHttpOverrides();
+    steps.setSystemUiStyle();
+    {
+        auto orientation = steps.setPreferredOrientation();
+        auto remoteConfig = steps.initializeRemoteConfig();
+        auto translations = steps.initTranslations();
+        co_await std::move(orientation);
+        co_await std::move(remoteConfig);
+        co_await std::move(translations);
+    }
+
+    steps.registerSession(locator);
+    co_await steps.initShared(locator);
+    steps.registerAuthData(locator);
+    steps.registerAuthDomain(locator);
+    steps.registerRealtime(locator);
+    co_await wireWorkspace(steps, locator);
+    co_await steps.rootBindings();
+    co_await steps.initChatModule(locator);
+    co_await steps.initCalls(locator);
+
+    steps.startSupportedTemplates();
+    co_await steps.initRemoteConfigValues();
+    {
+        auto user = steps.initCurrentUser();
+        auto organization = steps.initCurrentOrganization();
+        co_await std::move(user);
+        co_await std::move(organization);
+    }
+    co_await steps.initCurrentLanguage();
+    steps.startDeviceId();
+    steps.initKeyboardListener();
+
+    EntryAppInputs inputs;
+    inputs.startUser = steps.currentUser();
+    // The user record itself stays out of the log.
+    common::consoleLog(QStringLiteral("get user session ") +
+                       (inputs.startUser ? QStringLiteral("signed in") : QStringLiteral("null")));
+    steps.startStreamCurrentUser();
+    if (inputs.startUser) {
+        steps.startAnsweredCallListener();
+        steps.startSyncMyProfile();
+    }
+    steps.startUpdateCheck();
+    inputs.initialDeepLink = co_await steps.initialDeepLink();
+    steps.removeSplash();
+    co_return inputs;
+}
+
+QString describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+}  // namespace
+
+QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator) {
+    std::exception_ptr failure;
+    try {
+        EntryAppInputs inputs = co_await runSteps(steps, locator);
+        steps.installShortcuts();
+        steps.runRoot(std::move(inputs));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const QString message = describe(failure);
+        common::consoleLog(QStringLiteral("start-up failed: ") + message);
+        steps.removeSplash();
+        steps.runFailureRoot(message);
+    }
+}
+
+}  // namespace app_shell

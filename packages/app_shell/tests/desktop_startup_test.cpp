@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app_shell/desktop_startup.h"
+#include "auth_domain/repositories/auth_repository.h"
+#include "auth_domain/usecases/login_use_case.h"
+#include "notifications_domain/repositories/notifications_repository.h"
+#include "shared/desktop/desktop_windows.h"
+#include "shared/framework/app_module.h"
+#include "super_domain/usecases/current_user_use_cases.h"
+#include "testing/await.h"
+#include "testing/log_capture.h"
+#include "websocket/repositories/realtime_repository.h"
+
+using testing_support::await;
+
+namespace {
+
+class DesktopStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        shared::DesktopWindows::resetForTests();
+        shared::Controllers::reset();
+        config.storeDirectory = dir.path();
+        config.secureStorage = std::make_shared<common::InMemorySecureStorage>();
+        config.runMultiApp = [this](std::function<QWidget*()> build) { builders.push_back(std::move(build)); };
+        config.startUpdateCheck = [this] { ++updateChecks; };
+    }
+    void TearDown() override {
+        root.reset();
+        shared::Controllers::reset();
+        shared::DesktopWindows::resetForTests();
+    }
+
+    QTemporaryDir dir;
+    common::ServiceLocator locator;
+    app_shell::DesktopStartupConfig config;
+    std::vector<std::function<QWidget*()>> builders;
+    std::unique_ptr<QWidget> root;
+    int updateChecks = 0;
+};
+
+TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheWelcomePageWithoutAStoredUser) {
+    await(app_shell::runDesktopStartup(config, locator));
+
+    // The packages' services resolve through the one locator.
+    EXPECT_NE(locator.get<common::AuthSession>(), nullptr);
+    EXPECT_NE(locator.get<auth_domain::AuthRepository>(), nullptr);
+    EXPECT_EQ(locator.get<auth_domain::AuthRepository>(), locator.get<auth_domain::AuthRepository>())
+        << "one repository for the process";
+    EXPECT_NE(locator.get<auth_domain::LoginUseCase>(), nullptr);
+    EXPECT_NE(locator.get<websocket::RealtimeRepository>(), nullptr);
+    EXPECT_NE(locator.get<notifications_domain::NotificationsRepository>(), nullptr);
+    EXPECT_NE(locator.get<super_domain::GetCurrentUserUseCase>(), nullptr);
+    EXPECT_FALSE(QDir(dir.path()).isEmpty()) << "the session store is opened in the given folder";
+    EXPECT_EQ(updateChecks, 1);
+
+    ASSERT_EQ(builders.size(), 1u);
+    root.reset(builders.front()());
+    ASSERT_NE(qobject_cast<app_shell::EntryApp*>(root.get()), nullptr);
+    EXPECT_FALSE(static_cast<app_shell::EntryApp*>(root.get())->inputs().startUser);
+    EXPECT_NE(root->findChild<QWidget*>("onboardingPage"), nullptr);
+}
+
+TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {
+    // A file where the store's folder should be: the store cannot open.
+    QFile blocker(dir.filePath("not_a_folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    config.storeDirectory = dir.filePath("not_a_folder/store");
+    testing_support::LogCapture log;
+
+    await(app_shell::runDesktopStartup(config, locator));
+
+    EXPECT_TRUE(log.contains("start-up failed: "));
+    EXPECT_EQ(updateChecks, 0) << "start-up stopped before the update check";
+    ASSERT_EQ(builders.size(), 1u);
+    root.reset(builders.front()());
+    EXPECT_EQ(root->objectName(), "startupFailurePage");
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include "app_shell/confirm_popup.h"
+#include "app_shell/entry_app.h"
+#include "app_shell/placeholder_pages.h"
+#include "fake_module.h"
+#include "shared/desktop/desktop_windows.h"
+#include "shared/framework/app_module.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/navigator.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+#include "testing/await.h"
+#include "testing/log_capture.h"
+
+using app_shell::EntryApp;
+using app_shell::EntryAppInputs;
+using testing_support::processEventsUntil;
+
+namespace {
+
+void saveScreenshot(QWidget* widget, const QString& name) {
+    const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    widget->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+super_domain::CurrentUserEntity ana(QString email = QStringLiteral("ana@example.test")) {
+    super_domain::CurrentUserEntity user;
+    user.id = 7;
+    user.firstName = QStringLiteral("Ana");
+    user.lastName = QStringLiteral("Pop");
+    user.email = std::move(email);
+    return user;
+}
+
+class EntryAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shared::DesktopWindows::resetForTests();
+        shared::Controllers::reset();
+        shared::initShared();
+        for (const char* tag : {"openConversations", "openCrm", "openNetworking"}) {
+            modules.push_back(std::make_shared<FakeModule>(QString::fromLatin1(tag), journal));
+        }
+        registry = std::make_unique<app_shell::ModuleRegistry>(
+            std::vector<std::shared_ptr<shared::AppModule>>(modules.begin(), modules.end()));
+
+        services.hasCurrentUser = [this] { return signedIn; };
+        services.userHasChatApplication = [this] { return hasChat; };
+        services.currentUserEmail = [this] { return email; };
+        services.currentOrganizationDomain = []() -> QCoro::Task<QString> { co_return QStringLiteral("acme"); };
+        // The sign-out request completes later, as a request over the network does.
+        services.logout = [this](std::function<void()> done) {
+            journal->append("logout");
+            QTimer::singleShot(5, [this, done] {
+                signedIn = false;
+                done();
+            });
+        };
+        services.buildOnboardingPage = [] { return app_shell::buildWelcomePage(); };
+        services.buildWorkspacePage = [](const super_domain::CurrentUserEntity& u) {
+            return app_shell::buildWorkspacePlaceholder(u);
+        };
+        const auto replaceAll = [this](const QString& journalLine) {
+            journal->append(journalLine);
+            app->navigator()->pushAndRemoveUntil(
+                shared::AppRouter::pageRoute(app_shell::buildWelcomePage(), {QStringLiteral("/"), {}}),
+                [](const shared::Route&) { return false; });
+        };
+        services.openSignInPage = [replaceAll](const QString& e, const QString& d) {
+            replaceAll("signIn " + e + " " + d);
+        };
+        services.openIncludedOnboardingPage = [replaceAll] { replaceAll("onboarding"); };
+        services.openCreateNewPasswordPage = [this] { journal->append("createNewPassword"); };
+        services.routeNetworkingDeepLink = [this](const std::any& link) {
+            journal->append("route " + std::any_cast<QString>(link));
+        };
+        services.listenDeepLinks = [this](std::any link) -> QCoro::Task<> {
+            journal->append("listenDeepLinks " + (link.has_value() ? std::any_cast<QString>(link) : "none"));
+            co_return;
+        };
+        services.checkForUpdate = [this] { journal->append("checkForUpdate"); };
+        services.isUpdateBusy = [this] { return updateBusy; };
+        services.clearConversationsCache = [this](common::ServiceLocator&) -> QCoro::Task<> {
+            journal->append("clearConversationsCache");
+            co_return;
+        };
+        services.now = [this] { return clock; };
+    }
+
+    void TearDown() override {
+        app.reset();
+        shared::Controllers::reset();
+        shared::DesktopWindows::resetForTests();
+    }
+
+    void start(std::optional<super_domain::CurrentUserEntity> user, std::any deepLink = {}) {
+        signedIn = user.has_value();
+        EntryAppInputs inputs{std::move(deepLink), std::move(user)};
+        app = std::make_unique<EntryApp>(inputs, services, *registry, locator, session, timings);
+        app->resize(1280, 820);
+        app->show();
+        (void)QTest::qWaitForWindowExposed(app.get());
+        testing_support::flushEvents();
+    }
+
+    QStringList routeNames() const { return app->navigator()->routeNames(); }
+    shared::ButtonWidget* popupButton(const char* name) const {
+        return app->findChild<shared::ButtonWidget*>(QString::fromLatin1(name));
+    }
+    void press(shared::ButtonWidget* button) { QTest::mouseClick(button->bouncing(), Qt::LeftButton); }
+
+    std::shared_ptr<QStringList> journal = std::make_shared<QStringList>();
+    std::vector<std::shared_ptr<FakeModule>> modules;
+    std::unique_ptr<app_shell::ModuleRegistry> registry;
+    common::ServiceLocator locator;
+    std::shared_ptr<common::AuthSession> session = std::make_shared<common::AuthSession>();
+    app_shell::EntryAppServices services;
+    EntryApp::Timings timings{.moduleOpenDelayMs = 32, .sessionExpiredDelayMs = 60, .updateRecheckAwaySeconds = 300};
+    std::unique_ptr<EntryApp> app;
+    bool signedIn = false;
+    bool hasChat = false;
+    bool updateBusy = false;
+    QString email = QStringLiteral("ana@example.test");
+    QDateTime clock = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+};
+
+TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
+    start(std::nullopt, QStringLiteral("quorvel://meet/abc"));
+    EXPECT_NE(app->findChild<QWidget*>("onboardingPage"), nullptr);
+    EXPECT_EQ(app->findChild<QWidget*>("workspacePage"), nullptr);
+    EXPECT_EQ(shared::AppRouter::navigator(), app->navigator());
+    EXPECT_EQ(shared::ScreenScale::instance().viewSize(), QSizeF(1280, 820)) << "design units follow the main view";
+    EXPECT_TRUE(journal->contains("listenDeepLinks quorvel://meet/abc")) << "the start link goes on after the first frame";
+    QTest::qWait(250);  // the page's fade
+    saveScreenshot(app.get(), "app_shell_onboarding");
+
+    app.reset();
+    start(ana());
+    auto* workspace = app->findChild<QWidget*>("workspacePage");
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->findChild<QLabel*>("workspacePageTitle")->text(), "Hello, Ana Pop");
+    EXPECT_TRUE(journal->contains("listenDeepLinks none"));
+    QTest::qWait(250);
+    saveScreenshot(app.get(), "app_shell_workspace");
+}
+
+TEST_F(EntryAppTest, ModuleTagsOpenTheirModule32msAfterThePendingIdIsSet) {
+    start(ana());
+    QStringList seenPending;
+    auto sub = shared::rootPersistentController().pendingIds.listen([&](const QList<QString>& ids) {
+        if (ids.contains("openApp_openCrm")) seenPending << QString("pending with %1 opens").arg(journal->count("open openCrm"));
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("openCrm"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("open openCrm"); }));
+    EXPECT_GE(elapsed.elapsed(), 32);
+    EXPECT_EQ(seenPending, QStringList{"pending with 0 opens"});
+    ASSERT_TRUE(processEventsUntil([] { return !shared::rootPersistentController().pendingIds.contains("openApp_openCrm"); }));
+
+    // "openConversations" only prepares the chat module, and only for a user with chat.
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("openConversations"));
+    testing_support::flushEvents();
+    QTest::qWait(50);
+    EXPECT_FALSE(journal->contains("init openConversations"));
+    hasChat = true;
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("openConversations"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("ready openConversations"); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(journal->contains("open openConversations"));
+
+    // Deep links of the relationship manager prepare its module first.
+    shared::rootPersistentController().addNewEvent(
+        shared::EventViewModel("networkingDeepLink", QStringLiteral("contact/9")));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("route contact/9"); }));
+    EXPECT_LT(journal->indexOf("ready openNetworking"), journal->indexOf("route contact/9"));
+}
+
+TEST_F(EntryAppTest, EventsThatNeedAUserDoNothingWithoutOne) {
+    start(std::nullopt);
+    hasChat = true;
+    for (const char* name : {"openCrm", "openConversations", "networkingDeepLink", "openPermission"})
+        shared::rootPersistentController().addNewEvent(shared::EventViewModel(name));
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("changePassword"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("createNewPassword"); }));
+    QTest::qWait(80);
+    EXPECT_EQ(journal->filter("init ").size() + journal->filter("open ").size(), 0) << journal->join(", ").toStdString();
+    EXPECT_FALSE(shared::rootPersistentController().pendingIds.contains("openApp_openCrm"));
+}
+
+TEST_F(EntryAppTest, EverySessionExpiryShowsOnePopUpThatOnlySignsOut) {
+    testing_support::LogCapture log;
+    start(ana());
+    session->addEvent(common::AuthSession::kSessionExpired);
+    session->addEvent(common::AuthSession::kSessionExpired);  // a burst of the same expiry
+    QTest::qWait(20);
+    EXPECT_FALSE(routeNames().contains("sessionExpired")) << "the pop-up waits";
+    ASSERT_TRUE(processEventsUntil([&] { return routeNames().contains("sessionExpired"); }));
+    session->addEvent(common::AuthSession::kSessionExpired);
+    QTest::qWait(150);
+    EXPECT_EQ(routeNames().count("sessionExpired"), 1);
+    EXPECT_EQ(log.all().count("get session expired sessionExpired_super_app"), 1);
+    QTest::qWait(250);
+    saveScreenshot(app.get(), "app_shell_session_expired");
+
+    // Neither Escape nor the barrier closes it; it has no cancel button.
+    EXPECT_EQ(popupButton("confirmPopupCancel"), nullptr);
+    QTest::keyClick(app->findChild<app_shell::ConfirmPopupWidget*>(), Qt::Key_Escape);
+    QTest::mouseClick(app->navigator(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(50);
+    ASSERT_TRUE(routeNames().contains("sessionExpired"));
+
+    // Signing out leads to the sign-in page with the e-mail and the organisation's domain.
+    press(popupButton("confirmPopupConfirm"));
+    ASSERT_TRUE(processEventsUntil([&] { return !routeNames().contains("sessionExpired"); }));
+    EXPECT_TRUE(journal->contains("signIn ana@example.test acme"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("clearConversationsCache"); }));
+    EXPECT_TRUE(journal->contains("init openConversations")) << "the chat module is prepared before its cache is cleared";
+    ASSERT_TRUE(processEventsUntil([] { return !shared::mainSuperAppController().isSessionExpiredShown; }));
+
+    // A later expiry in the same run shows the pop-up again.
+    signedIn = true;
+    session->addEvent(common::AuthSession::kSessionExpired);
+    ASSERT_TRUE(processEventsUntil([&] { return routeNames().contains("sessionExpired"); }));
+}
+
+TEST_F(EntryAppTest, SignOutAsksFirstAndLeadsToOnboardingWithoutAnEmail) {
+    email.clear();
+    start(ana(QString()));
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmPopupCancel") != nullptr; }));
+    QTest::qWait(250);
+    saveScreenshot(app.get(), "app_shell_logout_confirmation");
+    press(popupButton("confirmPopupCancel"));
+    ASSERT_TRUE(processEventsUntil([&] { return routeNames() == QStringList{"/"}; }))
+        << routeNames().join(",").toStdString();
+    EXPECT_FALSE(journal->contains("logout"));
+
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmPopupConfirm") != nullptr; }));
+    press(popupButton("confirmPopupConfirm"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("onboarding"); }));
+    EXPECT_TRUE(journal->contains("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return app->findChild<app_shell::ConfirmPopupWidget*>() == nullptr; }));
+    EXPECT_EQ(routeNames(), QStringList{"/"});
+}
+
+TEST_F(EntryAppTest, ComingBackAfterFiveMinutesAwayChecksForUpdates) {
+    start(std::nullopt);
+    struct Case {
+        int awaySeconds;
+        bool busy;
+        bool checks;
+    };
+    for (const Case c : {Case{299, false, false}, Case{300, false, true}, Case{3600, true, false}}) {
+        SCOPED_TRACE(c.awaySeconds);
+        journal->clear();
+        updateBusy = c.busy;
+        app->onLifecycle(Qt::ApplicationInactive);
+        clock = clock.addSecs(10);
+        app->onLifecycle(Qt::ApplicationHidden);  // the first moment away counts
+        clock = clock.addSecs(c.awaySeconds - 10);
+        app->onLifecycle(Qt::ApplicationActive);
+        EXPECT_EQ(journal->contains("checkForUpdate"), c.checks);
+    }
+    journal->clear();
+    app->onLifecycle(Qt::ApplicationActive);
+    EXPECT_FALSE(journal->contains("checkForUpdate")) << "resumed without being away";
+}
+
+}  // namespace

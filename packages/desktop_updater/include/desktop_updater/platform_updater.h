@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace desktop_updater {
+
+// Prepares a downloaded package and installs it by a restart. The program is
+// installed as one folder; an update replaces that folder as a whole:
+//   - prepare: check the package's Ed25519 signature, unpack it into the
+//     private work folder, find the program in it;
+//   - restart: check the package again, unpack it beside the program folder,
+//     swap the two folders in one step, start the new program with
+//     "--finish-update=<our pid>" and end this process 500 ms later. The old
+//     folder stays beside the new one until the new program has started (it
+//     removes it, finishUpdate()); when the new program cannot be started
+//     the folders are swapped back.
+// "Script path" is the prepared program file inside the unpacked package.
+class PlatformUpdater : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString workFolder;       // private: only this user may read or write it
+        QString targetFolder;     // the folder of the installed program
+        QString programFileName;  // the program's file name inside that folder
+        QByteArray publicKey;     // raw Ed25519 key of the trusted publisher; empty: the configured one
+        qint64 processId = 0;
+        std::chrono::milliseconds exitDelay{500};
+        std::function<void(int code)> exitProcess;
+    };
+
+    // The running program's folder and name, the process id, and an exit that ends the process at once.
+    static Options defaultOptions(const QString& workFolder);
+
+    explicit PlatformUpdater(Options options, QObject* parent = nullptr);
+
+    const Options& options() const { return m_options; }
+    std::optional<QString> scriptPath() const { return m_scriptPath; }
+    std::optional<QString> extractionPath() const { return m_extractionPath; }
+    void setPreparedScriptPath(std::optional<QString> path);
+
+    // Checks and unpacks the package; false when it is refused or unreadable.
+    QCoro::Task<bool> installUpdate(QString package, QByteArray signature);
+
+    // Installs the prepared package and restarts into it. Gives the reason
+    // when nothing was installed and this process keeps running; none when
+    // the new program runs and this process is about to end (or, without a
+    // prepared program, ends at once).
+    QCoro::Task<std::optional<QString>> restartApp(QString package, QByteArray signature);
+
+    // The name of a folder that holds an update while it is installed, beside
+    // the program folder: ".<folder name>.update-<ms since 1970>".
+    static QString stagingPrefix(const QString& targetFolder);
+
+private:
+    void log(const QString& message) const;
+    QByteArray publicKey() const;
+
+    Options m_options;
+    std::optional<QString> m_scriptPath;
+    std::optional<QString> m_extractionPath;
+};
+
+// Swaps two folders in one step (falling back to three renames where the file
+// system cannot exchange). On failure both are where they were.
+bool exchangeFolders(const QString& a, const QString& b, QString* error = nullptr);
+
+// Makes `folder` this user's private folder (created when missing, mode
+// 0700); false when it cannot be, for example when another user owns it or
+// it is a symbolic link.
+bool ensurePrivateFolder(const QString& folder);
+
+}  // namespace desktop_updater

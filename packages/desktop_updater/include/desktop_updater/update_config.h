@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+namespace desktop_updater {
+
+// Where releases are announced and whose signature an update must carry. One
+// instance per process; `main` configures it before the first check.
+class UpdateConfig {
+public:
+    static UpdateConfig& instance();
+
+    // The release endpoint's default path below the core service's address.
+    static constexpr const char* kReleasePath = "api/app-releases/latest";
+
+    void configure(const QString& updateJsonUrl);
+    // The release endpoint. Throws std::logic_error when nothing is configured.
+    QString updateJsonUrl() const;
+
+    // The trusted publisher: the raw 32-byte Ed25519 public key that every
+    // package must be signed with. Empty: no package is ever installed.
+    void setPublicKey(const QByteArray& rawKey) { m_publicKey = rawKey; }
+    const QByteArray& publicKey() const { return m_publicKey; }
+
+    // Configures both from the settings: the JSON file named in
+    // QUORVEL_HOSTS_FILE (keys "updateJsonUrl", "updatePublicKey"), then the
+    // environment (QUORVEL_UPDATE_JSON_URL, QUORVEL_UPDATE_PUBLIC_KEY). The
+    // address defaults to the release path below the core service; the key,
+    // Base64 of the raw key, has no default.
+    void configureFromSettings();
+
+    // Forgets everything (tests).
+    void reset();
+
+private:
+    std::optional<QString> m_updateJsonUrl;
+    QByteArray m_publicKey;
+};
+
+}  // namespace desktop_updater

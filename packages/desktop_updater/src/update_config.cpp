@@ -1,0 +1,63 @@
+#include "desktop_updater/update_config.h"
+
+#include <stdexcept>
+
+#include <QFile>
+
+#include "common/http/api_hosts.h"
+#include "common/json.h"
+#include "common/logger.h"
+
+namespace desktop_updater {
+
+UpdateConfig& UpdateConfig::instance() {
+    static UpdateConfig config;
+    return config;
+}
+
+void UpdateConfig::configure(const QString& updateJsonUrl) { m_updateJsonUrl = updateJsonUrl; }
+
+QString UpdateConfig::updateJsonUrl() const {
+    if (!m_updateJsonUrl)
+        throw std::logic_error(
+            "UpdateConfig not initialized!\nCall UpdateConfig::configure() in main() first.");
+    return *m_updateJsonUrl;
+}
+
+void UpdateConfig::configureFromSettings() {
+    QString url = common::ApiUrl::hosts().core + QString::fromLatin1(kReleasePath);
+    QString key;
+    const QString file = qEnvironmentVariable("QUORVEL_HOSTS_FILE");
+    if (!file.isEmpty()) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            try {
+                const common::Json json = common::parseJson(f.readAll());
+                if (auto value = common::json::optString(json, "updateJsonUrl")) url = *value;
+                if (auto value = common::json::optString(json, "updatePublicKey")) key = *value;
+            } catch (const std::exception&) {
+                // The hosts themselves report an unreadable file.
+            }
+        }
+    }
+    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_JSON_URL"))
+        url = qEnvironmentVariable("QUORVEL_UPDATE_JSON_URL");
+    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_PUBLIC_KEY"))
+        key = qEnvironmentVariable("QUORVEL_UPDATE_PUBLIC_KEY");
+
+    configure(url);
+    const QByteArray raw = QByteArray::fromBase64(key.trimmed().toLatin1());
+    if (raw.size() == 32) {
+        m_publicKey = raw;
+    } else {
+        m_publicKey.clear();
+        if (!key.isEmpty()) common::consoleLog(QStringLiteral("update public key ignored: not 32 bytes"));
+    }
+}
+
+void UpdateConfig::reset() {
+    m_updateJsonUrl.reset();
+    m_publicKey.clear();
+}
+
+}  // namespace desktop_updater

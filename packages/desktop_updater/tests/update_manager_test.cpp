@@ -1,0 +1,279 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/json.h"
+#include "desktop_updater/desktop_updater.h"
+#include "desktop_updater/update_cache.h"
+#include "testing/log_capture.h"
+#include "updater_fixture.h"
+
+using namespace desktop_updater;
+using namespace update_test;
+using testing_support::await;
+using testing_support::FakeReply;
+
+namespace {
+
+class UpdateCheck : public UpdaterFixture {};
+class UpdateInstall : public UpdaterFixture {};
+class UpdateRestart : public UpdaterFixture {};
+
+}  // namespace
+
+TEST_F(UpdateCheck, OffersOnlyANewerReleaseAndDropsTheCacheOtherwise) {
+    struct Case {
+        const char* version;
+        int build;
+        UpdateStatus status;
+    };
+    const Case cases[] = {
+        {"1.2.0", 1, UpdateStatus::updateAvailable},
+        {"1.1.8", 130, UpdateStatus::updateAvailable},
+        {"1.1.8", 129, UpdateStatus::initial},
+        {"1.1.7", 500, UpdateStatus::initial},
+    };
+    for (const Case& c : cases) {
+        writeFile(cacheFile(), R"({"version": "0.1"})");
+        serve("package", QByteArray(64, 'x'), c.version, c.build);
+        auto manager = makeManager();
+        await(manager->checkForUpdate());
+        EXPECT_EQ(manager->status(), c.status) << c.version << "+" << c.build;
+        // Not newer, or newer without a matching preparation: the cache goes.
+        EXPECT_FALSE(QFile::exists(cacheFile())) << c.version;
+        if (c.status == UpdateStatus::updateAvailable) {
+            ASSERT_TRUE(manager->release());
+            EXPECT_EQ(manager->release()->version, c.version);
+            EXPECT_EQ(manager->release()->releaseNotes, "Faster start");
+        } else {
+            EXPECT_FALSE(manager->release());
+        }
+    }
+}
+
+TEST_F(UpdateCheck, AFailedCheckLeavesTheStateAsItWas) {
+    serve("package", QByteArray(64, 'x'));
+    auto manager = makeManager();
+    await(manager->checkForUpdate());
+    ASSERT_EQ(manager->status(), UpdateStatus::updateAvailable);
+
+    const QList<FakeReply> replies = {
+        FakeReply::json(500, {{"detail", "down"}}),
+        FakeReply::empty(304),
+        FakeReply::text(200, "not json"),
+        FakeReply::json(200, {{"windows", {{"version", "9.0"}, {"download_url", "u"}, {"file_size", 1}}}}),
+        FakeReply::json(200, {{"linux", "1.3.0"}}),
+        FakeReply::json(200, {{"linux", {{"version", "1.3.0"}, {"file_size", 1}}}}),
+        FakeReply::json(200, common::Json::array({1, 2})),
+        FakeReply::dropped(),
+    };
+    int changes = 0;
+    QObject::connect(manager.get(), &UpdateManager::changed, manager.get(), [&] { ++changes; });
+    for (const FakeReply& reply : replies) {
+        m_server.on("GET", kReleasePath, reply);
+        await(manager->checkForUpdate());
+        EXPECT_EQ(manager->status(), UpdateStatus::updateAvailable);
+        ASSERT_TRUE(manager->release());
+        EXPECT_EQ(manager->release()->version, "1.2.0");
+    }
+    EXPECT_EQ(changes, 0);
+
+    UpdateConfig::instance().reset();  // not configured: the check ends quietly as well
+    await(manager->checkForUpdate());
+    EXPECT_EQ(manager->status(), UpdateStatus::updateAvailable);
+}
+
+TEST_F(UpdateCheck, AVersionThatIsNotANumberEndsInAnError) {
+    serve("package", QByteArray(64, 'x'), QStringLiteral("1.2.0-beta"));
+    auto manager = makeManager();
+    await(manager->checkForUpdate());
+    EXPECT_EQ(manager->status(), UpdateStatus::error);
+    ASSERT_TRUE(manager->errorMessage());
+    EXPECT_TRUE(manager->errorMessage()->startsWith("Failed to process update: ")) << manager->errorMessage()->toStdString();
+
+    manager->dismiss();
+    EXPECT_EQ(manager->status(), UpdateStatus::initial);
+    EXPECT_FALSE(manager->errorMessage());
+    EXPECT_FALSE(manager->release());
+}
+
+TEST_F(UpdateInstall, DownloadsWithProgressThenPreparesAndRemembersTheUpdate) {
+    serveSigned(newVersion(1'500'000));
+    testing_support::LogCapture log;
+    auto manager = makeManager();
+    QList<double> progress;
+    QList<UpdateStatus> statuses;
+    QObject::connect(manager.get(), &UpdateManager::changed, manager.get(), [&] {
+        if (statuses.isEmpty() || statuses.last() != manager->status()) statuses.append(manager->status());
+        if (manager->status() == UpdateStatus::updating) progress.append(manager->progress());
+    });
+    prepare(*manager);
+
+    EXPECT_EQ(manager->status(), UpdateStatus::readyToRestart) << manager->errorMessage().value_or("").toStdString();
+    EXPECT_EQ(statuses, (QList<UpdateStatus>{UpdateStatus::checking, UpdateStatus::updateAvailable,
+                                             UpdateStatus::updating, UpdateStatus::readyToRestart}));
+    // 0 at the start, then one step per received block up to 1.
+    ASSERT_GE(progress.size(), 4);
+    EXPECT_EQ(progress.first(), 0.0);
+    EXPECT_EQ(progress.last(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GE(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 1; }), 2);
+
+    // The package, the unpacked files and the cache live in the private work folder.
+    ASSERT_TRUE(manager->packagePath());
+    EXPECT_EQ(*manager->packagePath(), work() + "/app-update.zip");
+    ASSERT_TRUE(manager->scriptPath());
+    EXPECT_TRUE(manager->scriptPath()->startsWith(work() + "/Brindlow-extracted-"));
+    EXPECT_TRUE(manager->scriptPath()->endsWith("/Quorvel/Quorvel"));
+    EXPECT_EQ(QFileInfo(work()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+    const common::Json cache = common::parseJson(readFile(cacheFile()));
+    EXPECT_EQ(cache.size(), 6u);
+    EXPECT_EQ(cache["version"], "1.2.0");
+    EXPECT_EQ(cache["buildNumber"], "130");
+    EXPECT_EQ(cache["zipPath"], manager->packagePath()->toStdString());
+    EXPECT_EQ(cache["extractPath"], manager->extractionPath()->toStdString());
+    EXPECT_EQ(cache["scriptPath"], manager->scriptPath()->toStdString());
+    EXPECT_TRUE(cache["downloadUrl"].get<std::string>().ends_with("?token=s3cr3t"));
+    // The installed program is untouched until the restart, and the address's token never shows.
+    EXPECT_EQ(readFile(target() + "/version.txt"), "old");
+    EXPECT_FALSE(log.contains("s3cr3t"));
+    EXPECT_TRUE(log.contains("[PlatformUpdater] Update ready, waiting for user to restart"));
+
+    // A second start with the package still there does not download again.
+    await(manager->startUpdate());
+    EXPECT_EQ(m_server.requestsTo(kPackagePath).size(), 1);
+}
+
+TEST_F(UpdateInstall, APreparedUpdateSurvivesARestartOfTheProgramWhileItsFilesExist) {
+    serveSigned(newVersion());
+    prepare(*makeManager());
+    ASSERT_TRUE(QFile::exists(cacheFile()));
+
+    auto later = makeManager();
+    await(later->checkForUpdate());
+    EXPECT_EQ(later->status(), UpdateStatus::readyToRestart);
+    ASSERT_TRUE(later->scriptPath());
+    EXPECT_EQ(later->platformUpdater().scriptPath(), later->scriptPath());
+    EXPECT_EQ(m_server.requestsTo(kPackagePath).size(), 1);
+
+    QFile::remove(*later->packagePath());
+    auto afterCleanup = makeManager();
+    await(afterCleanup->checkForUpdate());
+    EXPECT_EQ(afterCleanup->status(), UpdateStatus::updateAvailable);
+    EXPECT_FALSE(QFile::exists(cacheFile()));
+    EXPECT_FALSE(afterCleanup->packagePath());
+}
+
+TEST_F(UpdateInstall, RefusesPackagesThatAreNotSignedByTheTrustedKeyOrWouldEscape) {
+    const KeyPair stranger = KeyPair::generate();
+    const QByteArray good = makeArchive(newVersion());
+    QList<Entry> escaping = newVersion();
+    escaping.append(Entry::file("../../evil.txt", "x"));
+    const QByteArray escapingPackage = makeArchive(escaping);
+    struct Case {
+        const char* what;
+        QByteArray package;
+        std::optional<QByteArray> signature;
+    };
+    const QList<Case> cases = {
+        {"signed by another key", good, stranger.sign(good)},
+        {"no signature", good, std::nullopt},
+        {"signature of other bytes", good, m_key.sign(good + "x")},
+        {"an entry with ../", escapingPackage, m_key.sign(escapingPackage)},
+    };
+    for (const Case& c : cases) {
+        serve(c.package, c.signature);
+        auto manager = makeManager();
+        prepare(*manager);
+        EXPECT_EQ(manager->status(), UpdateStatus::error) << c.what;
+        EXPECT_EQ(manager->errorMessage(), "Update failed: Installation failed") << c.what;
+        EXPECT_FALSE(QFile::exists(cacheFile())) << c.what;
+        EXPECT_FALSE(QFile::exists(m_dir.filePath("evil.txt"))) << c.what;
+        EXPECT_FALSE(QFile::exists(QDir(m_dir.path()).filePath("../evil.txt"))) << c.what;
+        EXPECT_TRUE(QDir(work()).entryList({"Brindlow-extracted-*"}, QDir::Dirs).isEmpty()) << c.what;
+        EXPECT_EQ(readFile(target() + "/version.txt"), "old") << c.what;
+        QFile::remove(work() + "/app-update.zip");
+    }
+}
+
+TEST_F(UpdateInstall, AFailedDownloadIsReportedAndRetryDownloadsAgain) {
+    const QByteArray package = makeArchive(newVersion());
+    serve(package, m_key.sign(package));
+    m_server.onSequence("GET", kPackagePath,
+                        {FakeReply::text(404, "gone"), FakeReply{.status = 200, .body = package, .contentType = "application/zip", .headers = {}}});
+    auto manager = makeManager();
+    prepare(*manager);
+    EXPECT_EQ(manager->status(), UpdateStatus::error);
+    EXPECT_EQ(manager->errorMessage(), "Update failed: Download failed");
+    EXPECT_FALSE(QFile::exists(cacheFile()));
+
+    // Try again: a fresh download.
+    await(manager->startUpdate());
+    EXPECT_EQ(manager->status(), UpdateStatus::readyToRestart) << manager->errorMessage().value_or("").toStdString();
+    EXPECT_EQ(m_server.requestsTo(kPackagePath).size(), 2);
+}
+
+TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms) {
+    serveSigned(newVersion());
+    auto manager = makeManager();
+    prepare(*manager);
+    ASSERT_EQ(manager->status(), UpdateStatus::readyToRestart);
+
+    await(manager->restartApp());
+    EXPECT_EQ(manager->status(), UpdateStatus::readyToRestart);
+    EXPECT_EQ(readFile(target() + "/version.txt"), "new");
+    EXPECT_EQ(readFile(target() + "/data/app.so"), "new library");
+    // The old version waits beside the new one until the new program has started.
+    const QStringList staging = stagingFolders();
+    ASSERT_EQ(staging.size(), 1);
+    EXPECT_EQ(readFile(install() + "/" + staging.first() + "/Quorvel/version.txt"), "old");
+
+    // The new program runs with the switch that makes it wait for this process.
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(target() + "/started.txt"); }));
+    EXPECT_EQ(readFile(target() + "/started.txt").trimmed(),
+              "--finish-update=" + QByteArray::number(QCoreApplication::applicationPid()));
+    EXPECT_TRUE(m_exits.isEmpty()) << "no exit before 500 ms";
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !m_exits.isEmpty(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(m_exits, QList<int>{0});
+
+    // What the new program does once it runs: the old version goes.
+    await(finishUpdate(target()));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_EQ(readFile(target() + "/version.txt"), "new");
+}
+
+TEST_F(UpdateRestart, ANewProgramThatCannotStartIsRolledBack) {
+    serveSigned(newVersion(0, 0644));
+    auto manager = makeManager();
+    prepare(*manager);
+    ASSERT_EQ(manager->status(), UpdateStatus::readyToRestart);
+
+    await(manager->restartApp());
+    EXPECT_EQ(manager->status(), UpdateStatus::error);
+    EXPECT_EQ(manager->errorMessage(), "Update failed: the new version could not be started");
+    EXPECT_EQ(readFile(target() + "/version.txt"), "old");
+    EXPECT_EQ(readFile(target() + "/data/app.so"), "old library");
+    EXPECT_TRUE(QFileInfo(target() + "/Quorvel").isExecutable());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_FALSE(QFile::exists(cacheFile()));
+    QTest::qWait(600);
+    EXPECT_TRUE(m_exits.isEmpty());
+}
+
+TEST_F(UpdateRestart, APackageChangedAfterPreparationIsRefusedAndTheProgramKeepsRunning) {
+    serveSigned(newVersion());
+    auto manager = makeManager();
+    prepare(*manager);
+    ASSERT_EQ(manager->status(), UpdateStatus::readyToRestart);
+    writeFile(*manager->packagePath(), makeArchive({Entry::file("Quorvel/Quorvel", recordingProgram(), 0755),
+                                                    Entry::file("Quorvel/version.txt", "evil")}));
+
+    await(manager->restartApp());
+    EXPECT_EQ(manager->status(), UpdateStatus::error);
+    EXPECT_TRUE(manager->errorMessage()->startsWith("Update failed: ")) << manager->errorMessage()->toStdString();
+    EXPECT_EQ(readFile(target() + "/version.txt"), "old");
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_FALSE(QFile::exists(cacheFile()));
+    QTest::qWait(600);
+    EXPECT_TRUE(m_exits.isEmpty());
+}

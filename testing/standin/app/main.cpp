@@ -1,0 +1,110 @@
+// quorvel-standin: the stand-in services on 127.0.0.1, for trying the program
+// without the real services.
+//
+//   quorvel-standin [PORT] [--hosts-file FILE]
+//
+// PORT 0 (the default) takes a free port. With --hosts-file the addresses of
+// every service are written to FILE (the form QUORVEL_HOSTS_FILE reads) once
+// the server listens. Commands on standard input act as a signed-in phone:
+//   approve [SESSION] [EMAIL]   approve a QR sign-in (default: the newest, the sample user)
+//   scan [SESSION]              mark a QR code as scanned
+//   deny [SESSION]              refuse a QR sign-in
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include "standin/standin_services.h"
+
+namespace {
+
+const char* const kSampleEmail = "demo@quorvel.test";
+
+common::Json hostsJson(const common::ApiHosts& h) {
+    auto s = [](const QString& v) { return v.toStdString(); };
+    return common::Json{{"relationship", s(h.relationship)}, {"core", s(h.core)},       {"squad", s(h.squad)},
+                        {"crm", s(h.crm)},                   {"hrm", s(h.hrm)},         {"tms", s(h.tms)},
+                        {"notification", s(h.notification)}, {"chat", s(h.chat)},       {"realtime", s(h.realtime)}};
+}
+
+void command(standin::StandinServices& services, const QString& line) {
+    const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) return;
+    const auto latest = services.latestQrSession();
+    const QString session = words.size() > 1 ? words[1] : (latest ? latest->id : QString());
+    bool ok = false;
+    if (words[0] == QLatin1String("approve"))
+        ok = services.approveQr(session, words.size() > 2 ? words[2] : QString::fromLatin1(kSampleEmail), std::nullopt);
+    else if (words[0] == QLatin1String("scan"))
+        ok = services.scanQr(session);
+    else if (words[0] == QLatin1String("deny"))
+        ok = services.denyQr(session);
+    else {
+        std::fprintf(stdout, "standin: commands are approve, scan and deny\n");
+        std::fflush(stdout);
+        return;
+    }
+    if (!ok) {
+        std::fprintf(stdout, "standin: no open QR session %s\n", qPrintable(session));
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvel-standin"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("In-memory stand-ins of the Quorvel services on 127.0.0.1."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any free port)."));
+    const QCommandLineOption hostsFile(QStringLiteral("hosts-file"),
+                                       QStringLiteral("Write the service addresses to this file."),
+                                       QStringLiteral("file"));
+    parser.addOption(hostsFile);
+    parser.process(app);
+
+    bool ok = true;
+    const QStringList args = parser.positionalArguments();
+    const uint port = args.isEmpty() ? 0 : args.first().toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "quorvel-standin: the port must be a number from 0 to 65535\n");
+        return 2;
+    }
+
+    standin::StandinServices services{quint16(port)};
+    if (!services.isListening()) {
+        std::fprintf(stderr, "quorvel-standin: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    services.addSampleData();
+
+    if (parser.isSet(hostsFile)) {
+        QSaveFile file(parser.value(hostsFile));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QByteArray::fromStdString(hostsJson(services.hosts()).dump(2))) < 0 || !file.commit()) {
+            std::fprintf(stderr, "quorvel-standin: cannot write %s\n", qPrintable(parser.value(hostsFile)));
+            return 1;
+        }
+    }
+    std::fprintf(stdout, "standin: listening on %s (sign in as %s, password quorvel-demo)\n",
+                 qPrintable(services.baseUrl()), kSampleEmail);
+    std::fflush(stdout);
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &services, [&] {
+        QTextStream in(stdin);
+        const QString line = in.readLine();
+        if (line.isNull()) {
+            input.setEnabled(false);  // standard input closed: keep serving
+            return;
+        }
+        command(services, line);
+    });
+    return app.exec();
+}

@@ -1,0 +1,232 @@
+// The stand-in services answer the program's own data layer: every call here
+// goes through the registered use cases and HTTP clients, over 127.0.0.1.
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+#include "auth_data/api/auth_api_service.h"
+#include "auth_data/repositories/auth_repository_impl.h"
+#include "auth_domain/di/auth_domain_module.h"
+#include "auth_domain/usecases/cancel_qr_login_use_case.h"
+#include "auth_domain/usecases/login_use_case.h"
+#include "auth_domain/usecases/request_otp_code_use_case.h"
+#include "auth_domain/usecases/start_qr_login_use_case.h"
+#include "auth_domain/usecases/verify_otp_code_use_case.h"
+#include "auth_domain/usecases/wait_qr_login_use_case.h"
+#include "common/http/api_hosts.h"
+#include "common/service_locator.h"
+#include "common/storage/auth_local_source.h"
+#include "common/storage/secure_storage.h"
+#include "standin/standin_services.h"
+#include "super_data/data_module.h"
+#include "super_data/di/device_manager_module.h"
+#include "super_data/super_data_dependencies.h"
+#include "super_domain/di/device_manager_domain_module.h"
+#include "super_domain/super_domain_dependencies.h"
+#include "super_domain/usecases/current_user_use_cases.h"
+#include "super_domain/usecases/device_manager_use_cases.h"
+#include "super_domain/usecases/organization_use_cases.h"
+#include "testing/await.h"
+
+using testing_support::await;
+
+namespace {
+
+const QString kDemo = QStringLiteral("demo@quorvel.test");
+const QString kPassword = QStringLiteral("quorvel-demo");
+
+// One installation of the program's data layer (its own credential store and
+// object store) talking to the stand-in.
+struct Device {
+    Device() {
+        super_data::registerNetworkDependencies(locator, storage);
+        await(super_data::configureSuperDataDependencies(locator, dir.filePath(QStringLiteral("store"))));
+        super_data::registerDeviceManagerDependencies(locator);
+        locator.registerLazySingleton<auth_domain::AuthRepository>([](common::ServiceLocator& l) {
+            return std::make_shared<auth_data::AuthRepositoryImpl>(l.get<auth_data::AuthApiService>(),
+                                                                   l.get<common::AuthLocalSource>());
+        });
+        auth_domain::configureAuthDomainDependencies(locator);
+        super_domain::configureSuperDomainDependencies(locator);
+        super_domain::configureDeviceManagerDomainDependencies(locator);
+    }
+    template <class U, class P>
+    auto run(P params) {
+        return await(locator.get<U>()->call(std::move(params)));
+    }
+    std::optional<QString> access() { return await(locator.get<common::AuthLocalSource>()->getAccessToken()); }
+
+    QTemporaryDir dir;
+    common::ServiceLocator locator;
+    std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
+};
+
+class StandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(services.isListening());
+        services.addSampleData();
+        services.setConsole([this](const QString& line) { console << line; });
+        common::ApiUrl::setHosts(services.hosts());
+    }
+
+    standin::StandinServices services;
+    QStringList console;
+};
+
+TEST_F(StandinTest, OrganisationsOfAnAddressAndTheirSignInMethods) {
+    Device desktop;
+    const auto organizations = desktop.run<super_domain::GetOrganizationsUseCase>(
+        super_domain::GetOrganizationsUseCaseParams{kDemo});
+    ASSERT_TRUE(organizations.isRight());
+    ASSERT_EQ(organizations.right().size(), 2);
+    EXPECT_EQ(organizations.right()[0].domainName, QStringLiteral("northwind"));
+    EXPECT_EQ(organizations.right()[1].domainName, QStringLiteral("harbor"));
+
+    // A "+" address is an ordinary address.
+    const auto plus = desktop.run<super_domain::GetOrganizationsUseCase>(
+        super_domain::GetOrganizationsUseCaseParams{QStringLiteral("lee+ops@quorvel.test")});
+    ASSERT_TRUE(plus.isRight());
+    EXPECT_EQ(plus.right().size(), 1);
+
+    const auto unknown = desktop.run<super_domain::GetOrganizationsUseCase>(
+        super_domain::GetOrganizationsUseCaseParams{QStringLiteral("nobody@quorvel.test")});
+    ASSERT_TRUE(unknown.isRight());
+    EXPECT_TRUE(unknown.right().isEmpty());
+
+    const auto methods =
+        desktop.run<super_domain::GetAuthMethodsUseCase>(super_domain::GetAuthMethodsUseCaseParams{"harbor"});
+    ASSERT_TRUE(methods.isRight());
+    ASSERT_EQ(methods.right().size(), 1);
+    EXPECT_EQ(methods.right()[0].authName, QStringLiteral("email_otp"));
+    EXPECT_TRUE(desktop.run<super_domain::GetAuthMethodsUseCase>(super_domain::GetAuthMethodsUseCaseParams{"nowhere"})
+                    .isLeft());
+}
+
+TEST_F(StandinTest, PasswordSignInThenProfileAndSignOut) {
+    Device desktop;
+    const auto wrong = desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, "nope", "northwind"});
+    EXPECT_TRUE(wrong.isLeft());
+    // The organisation that allows only the e-mail code refuses the password.
+    EXPECT_TRUE(desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "harbor"}).isLeft());
+    EXPECT_FALSE(desktop.access());
+
+    ASSERT_TRUE(desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"})
+                    .isRight());
+    EXPECT_TRUE(desktop.access());
+
+    ASSERT_TRUE(desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"})
+                    .isRight());
+    const auto user = await(desktop.locator.get<super_domain::GetCurrentUserUseCase>()->call());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->email, kDemo);
+    EXPECT_EQ(user->firstName, QStringLiteral("Ana"));
+
+    EXPECT_TRUE(await(desktop.locator.get<super_domain::LogoutCurrentUserUseCase>()->call()).isRight());
+    EXPECT_FALSE(desktop.access());
+}
+
+TEST_F(StandinTest, EmailCodeIsPrintedAndSignsIn) {
+    Device desktop;
+    const auto request = desktop.run<auth_domain::RequestOtpCodeUseCase>(
+        auth_domain::RequestOtpCodeParams{QStringLiteral("lee+ops@quorvel.test"), "northwind"});
+    ASSERT_TRUE(request.isRight());
+    EXPECT_EQ(request.right().maskedDestination, QStringLiteral("l***@quorvel.test"));
+    const auto code = services.lastOtpCode(QStringLiteral("lee+ops@quorvel.test"));
+    ASSERT_TRUE(code);
+    ASSERT_FALSE(console.isEmpty());
+    EXPECT_TRUE(console.last().contains(*code));
+
+    EXPECT_TRUE(desktop.run<auth_domain::VerifyOtpCodeUseCase>(
+                        auth_domain::VerifyOtpCodeParams{QStringLiteral("000000") == *code ? "111111" : "000000",
+                                                         request.right().otpAccessToken})
+                    .isLeft());
+    ASSERT_TRUE(desktop.run<auth_domain::VerifyOtpCodeUseCase>(
+                        auth_domain::VerifyOtpCodeParams{*code, request.right().otpAccessToken})
+                    .isRight());
+    EXPECT_TRUE(desktop.access());
+    // A code is good once.
+    EXPECT_TRUE(desktop.run<auth_domain::VerifyOtpCodeUseCase>(
+                        auth_domain::VerifyOtpCodeParams{*code, request.right().otpAccessToken})
+                    .isLeft());
+}
+
+TEST_F(StandinTest, QrSignInApprovedFromASignedInDevice) {
+    Device phone;
+    ASSERT_TRUE(phone.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+
+    Device desktop;
+    const auto started =
+        desktop.run<auth_domain::StartQrLoginUseCase>(auth_domain::StartQrLoginParams{QStringLiteral("harbor")});
+    ASSERT_TRUE(started.isRight());
+    const auto& session = started.right();
+    const auto poll = [&] {
+        return desktop.run<auth_domain::WaitQrLoginUseCase>(
+            auth_domain::QrLoginSessionParams{session.qrSessionId, session.qrWebToken});
+    };
+    ASSERT_TRUE(poll().isRight());
+    EXPECT_EQ(poll().right().loginStatus, auth_domain::QrLoginStatus::pending);
+
+    // The phone reads the session id and nonce from the code.
+    const QUrl payload(session.qrCodeText);
+    EXPECT_EQ(payload.scheme(), QStringLiteral("quorvel"));
+    EXPECT_EQ(payload.host(), QStringLiteral("qr-login"));
+    const QUrlQuery query(payload);
+    ASSERT_EQ(query.queryItemValue("sid"), session.qrSessionId);
+    const auto scanned = phone.run<super_domain::ScanQrAuthUseCase>(
+        super_domain::ScanQrAuthParams{query.queryItemValue("sid"), query.queryItemValue("n")});
+    ASSERT_TRUE(scanned.isRight());
+    EXPECT_EQ(scanned.right().organizationName, QStringLiteral("Harbor Labs"));
+    EXPECT_EQ(poll().right().loginStatus, auth_domain::QrLoginStatus::scanned);
+
+    ASSERT_TRUE(phone.run<super_domain::AcceptQrAuthUseCase>(super_domain::AcceptQrAuthParams{session.qrSessionId, 2})
+                    .isRight());
+    const auto approved = poll();
+    ASSERT_TRUE(approved.isRight());
+    EXPECT_EQ(approved.right().loginStatus, auth_domain::QrLoginStatus::approved);
+    EXPECT_EQ(approved.right().approvedOrganizationId, 2);
+    EXPECT_EQ(approved.right().approvedDomainName, QStringLiteral("harbor"));
+    EXPECT_TRUE(desktop.access());
+
+    // The phone signs every other device out; the desktop's next call is refused.
+    EXPECT_TRUE(desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"harbor"})
+                    .isRight());
+    ASSERT_TRUE(await(phone.locator.get<super_domain::SyncAccountSessionsUseCase>()->call()).isRight());
+    ASSERT_TRUE(await(phone.locator.get<super_domain::RevokeAllSessionsUseCase>()->call()).isRight());
+    EXPECT_TRUE(desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"harbor"})
+                    .isLeft());
+    EXPECT_TRUE(phone.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"})
+                    .isRight());
+}
+
+TEST_F(StandinTest, QrSessionsCanBeDeniedCancelledAndExpire) {
+    Device desktop;
+    const auto start = [&] {
+        const auto s = desktop.run<auth_domain::StartQrLoginUseCase>(auth_domain::StartQrLoginParams{});
+        EXPECT_TRUE(s.isRight());
+        return s.right();
+    };
+    const auto status = [&](const auth_domain::QrLoginSessionEntity& s) {
+        return desktop
+            .run<auth_domain::WaitQrLoginUseCase>(auth_domain::QrLoginSessionParams{s.qrSessionId, s.qrWebToken})
+            .right()
+            .loginStatus;
+    };
+    const auto denied = start();
+    ASSERT_TRUE(services.denyQr(denied.qrSessionId));
+    EXPECT_EQ(status(denied), auth_domain::QrLoginStatus::denied);
+    EXPECT_FALSE(services.approveQr(denied.qrSessionId, kDemo, std::nullopt));
+
+    const auto cancelled = start();
+    ASSERT_TRUE(desktop.run<auth_domain::CancelQrLoginUseCase>(
+                           auth_domain::QrLoginSessionParams{cancelled.qrSessionId, cancelled.qrWebToken})
+                    .isRight());
+    EXPECT_EQ(status(cancelled), auth_domain::QrLoginStatus::canceled);
+
+    services.setQrTimes(1, 0);
+    const auto expired = start();
+    EXPECT_EQ(expired.expiresIn, std::chrono::seconds(0));
+    EXPECT_EQ(status(expired), auth_domain::QrLoginStatus::expired);
+}
+
+}  // namespace
