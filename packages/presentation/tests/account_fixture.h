@@ -13,6 +13,8 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 #include "super_domain/repositories/organizations_repository.h"
 #include "super_domain/usecases/organization_use_cases.h"
 #include "testing/await.h"
@@ -136,6 +138,14 @@ inline void saveScreenshot(QWidget* widget, const QString& name) {
 
 inline void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Presses a design-system button as a person would, after the previous
+// press's burst window (400 ms, with room for a busy machine) has ended.
+inline void press(shared::ButtonWidget* button) {
+    QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+    click(button->bouncing());
+    testing_support::flushEvents();
 }
 
 // The phone and desktop widths every screen is tried at.

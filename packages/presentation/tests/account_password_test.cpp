@@ -33,12 +33,6 @@ void type(EditTextRoundedWidget* field, const QString& text) {
 
 QString errorOf(EditTextRoundedWidget* field) { return field->errorLine()->message().value_or(QString()); }
 
-void press(shared::ButtonWidget* button) {
-    // Presses less than 400 ms apart are one burst: wait it out first.
-    QTest::qWait(shared::BouncingWidget::kBurstMs + 20);
-    click(button->bouncing());
-    testing_support::flushEvents();
-}
 
 TEST(PasswordCriteriaTest, JudgesEachCriterionOnAsciiOnly) {
     struct Case {

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "presentation/account/forgot_password_page.h"
 #include "presentation/account/password_pages.h"
 #include "presentation/account/workspace_placeholder_page.h"
 #include "shared/framework/app_router.h"
@@ -87,6 +88,11 @@ QCoro::Task<> MainAppRouter::openDesktopDialog(DesktopDialog dialog, QWidget* pa
                                                              shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}}));
 }
 
+
+QCoro::Task<> MainAppRouter::openForgotPasswordPage(std::optional<QString> email) {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new ForgotPasswordPage(email));
+}
 
 QCoro::Task<> MainAppRouter::openResetPasswordPage(QString token) {
     if (!AppRouter::navigator()) co_return;

@@ -58,8 +58,7 @@ QCoro::Task<> openForgotPasswordForCurrentUser() {
             common::consoleLog(QStringLiteral("current user unavailable: ") + QString::fromUtf8(error.what()));
         }
     }
-    Q_UNUSED(email);
-    co_return;
+    co_await MainAppRouter::openForgotPasswordPage(email);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ public:
     // clipped, on its background; completes when it closes.
     static QCoro::Task<> openDesktopDialog(DesktopDialog dialog, QWidget* page);
 
+    static QCoro::Task<> openForgotPasswordPage(std::optional<QString> email);
     static QCoro::Task<> openResetPasswordPage(QString token);
     static QCoro::Task<> openCreateNewPasswordPage();
     // Replaces every route with the workspace's main page.
