@@ -2,6 +2,7 @@
 
 #include "code_scanner/scanner_page_pop_up.h"
 #include "presentation/account/crm_integration_pop_up_widget.h"
+#include "presentation/account/device_pair_pop_up_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/popups/app_popup.h"
 #include "shared/screens/base_view.h"
@@ -35,6 +36,17 @@ QCoro::Task<> AppPopup::openCrmIntegrationPopUpWidgetPopUp(std::function<void()>
                                                            std::optional<QString> version) {
     co_await openBottomSheet(new CrmIntegrationPopUpWidget(std::move(onConfirm), std::move(version)), true,
                              {.isScrollControlled = true});
+}
+
+QCoro::Task<> AppPopup::openDeviceParingPopupWidget(shared::VectorIcon icon, std::function<void()> onAllow,
+                                                    std::function<void()> onDeny, DevicePairOptions options) {
+    if (!AppRouter::navigator()) co_return;
+    auto* popup = new DevicePairPopUpWidget({.icon = std::move(icon),
+                                             .onAllow = std::move(onAllow),
+                                             .onDeny = std::move(onDeny),
+                                             .item = std::move(options.item),
+                                             .deviceName = std::move(options.deviceName)});
+    co_await shared::AppPopup::showDialog(popup, true);
 }
 
 QCoro::Task<> AppPopup::openScanCardWidgetPopUp(std::function<void(std::optional<QString>)> onResult) {

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "presentation/account/device_manager_page.h"
 #include "presentation/account/forgot_password_page.h"
 #include "presentation/account/password_pages.h"
 #include "presentation/account/workspace_placeholder_page.h"
@@ -110,6 +111,16 @@ QCoro::Task<> MainAppRouter::openSuperMainPage() {
 }
 
 
+
+QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator) co_return;
+    if (shared::isDesktopLayout(navigator)) {
+        co_await openDesktopDialog(DesktopDialog::deviceManager, new DeviceManagerPage(true));
+    } else {
+        co_await push(new DeviceManagerPage(false));
+    }
+}
 
 QCoro::Task<> MainAppRouter::openWebViewPage(QString address, QString title) {
     if (!AppRouter::navigator()) co_return;

@@ -55,6 +55,14 @@ void* Controllers::insert(const Key& key, Controller* controller, void* asType, 
     return asType;
 }
 
+void* Controllers::insertAlias(const Key& key, Controller* controller, void* asType, bool permanent) {
+    auto& map = entries();
+    const auto k = mapKey(key.type, key.tag);
+    if (map.contains(k)) return lookup(key, key.type.name());
+    map.emplace(k, Entry{controller, asType, {}, permanent});
+    return asType;
+}
+
 void Controllers::insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make,
                              bool permanent) {
     auto& map = entries();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include "presentation/device_manager/device_manager_controller.h"
 #include "shared/icons/vector_icon.h"
 
 class QWidget;
@@ -20,6 +21,14 @@ class AppPopup {
 public:
     static QCoro::Task<> openCrmIntegrationPopUpWidgetPopUp(std::function<void()> onConfirm,
                                                             std::optional<QString> version);
+
+    struct DevicePairOptions {
+        std::optional<QString> deviceName;
+        std::optional<SessionDeviceViewItem> item;
+    };
+    // The request of another device to sign in: allow, deny, or (tap outside) nothing.
+    static QCoro::Task<> openDeviceParingPopupWidget(shared::VectorIcon icon, std::function<void()> onAllow,
+                                                     std::function<void()> onDeny, DevicePairOptions options = {});
 
     // The code scanner as a sheet of the height it needs; each read code goes to `onResult`.
     static QCoro::Task<> openScanCardWidgetPopUp(std::function<void(std::optional<QString>)> onResult);

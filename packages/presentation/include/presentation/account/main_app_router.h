@@ -43,6 +43,8 @@ public:
     static QCoro::Task<> openCreateNewPasswordPage();
     // Replaces every route with the workspace's main page.
     static QCoro::Task<> openSuperMainPage();
+    // Desktop layout: a dialog; phone layout: a pushed page.
+    static QCoro::Task<> openDeviceManagerPage();
     static QCoro::Task<> openWebViewPage(QString address, QString title);
 };
 

@@ -67,6 +67,16 @@ public:
         return static_cast<I*>(insert(key<I>(tag), raw, asInterface, permanent));
     }
 
+    // Registers a controller that is registered already under another key
+    // also under the interface I (and `tag`). It is not started again; close
+    // and delete happen once. Remove both keys together.
+    template <class I, class T>
+    static I* alias(T* controller, const QString& tag = {}, bool permanent = false) {
+        static_assert(std::is_base_of_v<Controller, T>, "controllers derive from shared::Controller");
+        I* asInterface = controller;
+        return static_cast<I*>(insertAlias(key<I>(tag), controller, asInterface, permanent));
+    }
+
     // Registers a factory; the controller is made and initialised at its first find.
     template <class T>
     static void lazyPut(Factory<T> factory, const QString& tag = {}, bool permanent = false) {
@@ -114,6 +124,7 @@ private:
     }
 
     static void* insert(const Key& key, Controller* controller, void* asType, bool permanent);
+    static void* insertAlias(const Key& key, Controller* controller, void* asType, bool permanent);
     static void insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make,
                            bool permanent);
     static void* lookup(const Key& key, const char* typeName);

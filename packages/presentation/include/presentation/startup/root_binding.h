@@ -1,0 +1,23 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+namespace presentation {
+
+class CurrentUserController;
+class MainEntryAppController;
+class DeviceManagerController;
+
+// Registers the app-wide controllers of start-up, in this order: the start-up
+// controller, the current-user controller (also as shared::ICurrentUserProvider),
+// the device manager controller. The entry awaits it after the data wiring.
+struct RootBinding {
+    static QCoro::Task<> dependencies();
+};
+
+// The registered controllers; each is looked up once and kept for the process.
+CurrentUserController& currentUserController();
+MainEntryAppController& mainEntryAppController();
+DeviceManagerController& deviceController();
+
+}  // namespace presentation
