@@ -3,6 +3,8 @@
 #include "account_fixture.h"
 #include "auth_domain/usecases/reset_password_use_case.h"
 #include "presentation/account/forgot_password_page.h"
+#include "presentation/startup/main_entry_app_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -33,6 +35,8 @@ class ForgotPasswordPageTest : public AccountTest {
 protected:
     ForgotPasswordPage* open(std::optional<QString> email, int width = kPhoneWidth) {
         openWindow(width);
+        if (!shared::Controllers::isRegistered<MainEntryAppController>())
+            shared::Controllers::put(std::make_unique<MainEntryAppController>(), {}, true);
         m_mail = scripted<auth_domain::ResetPasswordUseCase, QString, QString>();
         auto* page = new ForgotPasswordPage(std::move(email));
         shared::AppRouter::pushSlideRightAny(page, {.pageName = "forgot"});
@@ -84,7 +88,7 @@ TEST_F(ForgotPasswordPageTest, SentStateCountdownAndMailAppInBothLayouts) {
         press(page->button());
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->showsConfirmation(); }));
         EXPECT_EQ(m_mail->calls, QList<QString>{"ana@northwind.test"});
-        EXPECT_TRUE(ResendCountdown::instance().isRunning());
+        EXPECT_TRUE(presentation::mainEntryAppController().isCountdownRunning());
         if (width == kPhoneWidth) {
             EXPECT_TRUE(tryAgainText(page).endsWith("try again ")) << tryAgainText(page).toStdString();
             ASSERT_TRUE(testing_support::processEventsUntil(

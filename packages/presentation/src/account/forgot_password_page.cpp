@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "presentation/account/account_widgets.h"
+#include "presentation/startup/main_entry_app_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/screens/base_page.h"
@@ -33,33 +35,6 @@ QCoro::Task<> openMailApp() {
 }
 
 }  // namespace
-
-// ---- countdown ----
-
-ResendCountdown& ResendCountdown::instance() {
-    static ResendCountdown countdown;
-    return countdown;
-}
-
-ResendCountdown::ResendCountdown() {
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        ++m_elapsed;
-        if (m_elapsed >= kSeconds) {
-            m_timer.stop();
-            seconds.set(std::nullopt);
-        } else {
-            seconds.set(kSeconds - m_elapsed);
-        }
-    });
-}
-
-void ResendCountdown::start() {
-    if (isRunning()) return;
-    m_elapsed = 0;
-    seconds.set(std::nullopt);
-    m_timer.start();
-}
 
 // ---- page ----
 
@@ -110,7 +85,7 @@ ForgotPasswordPage::ForgotPasswordPage(std::optional<QString> email, QWidget* pa
         this);
     column(this)->addWidget(page);
     shared::bind<bool>(c->isEmailSent, this, [this](const bool& sentNow) { showState(sentNow); });
-    shared::bind<std::optional<int>>(ResendCountdown::instance().seconds, this,
+    shared::bind<std::optional<int>>(mainEntryAppController().countdown, this,
                              [this](const std::optional<int>&) { showTryAgain(); });
 }
 
@@ -120,7 +95,7 @@ bool ForgotPasswordPage::showsConfirmation() const { return m_states->currentInd
 
 void ForgotPasswordPage::showState(bool sent) {
     auto* c = controller();
-    const auto startCountdown = [] { ResendCountdown::instance().start(); };
+    const auto startCountdown = [] { mainEntryAppController().startCountDownTimer(); };
     if (sent && m_states->currentIndex() != 1) {
         m_states->setCurrentIndex(1);
         QWidget* shown = m_states->currentWidget();
@@ -146,7 +121,7 @@ void ForgotPasswordPage::showState(bool sent) {
 void ForgotPasswordPage::showTryAgain() {
     if (!m_tryAgainRow) return;
     delete m_tryAgain;
-    const std::optional<int> seconds = ResendCountdown::instance().seconds();
+    const std::optional<int> seconds = mainEntryAppController().countdown();
     QString argument = QStringLiteral("try again ");
     if (seconds) argument += QStringLiteral("(%1)").arg(*seconds, 2, 10, QLatin1Char('0'));
     auto* c = controller();
@@ -155,7 +130,7 @@ void ForgotPasswordPage::showTryAgain() {
         shared::tr(QStringLiteral("try_again_desc"), {argument}),
         {.style = plain,
          .markedStyle = seconds ? plain : TextStyles::bold.style({.color = AppColors::secondary.s2, .size = 15}),
-         .onTapIndex = [c](int) { c->sendEmail([] { ResendCountdown::instance().start(); }); },
+         .onTapIndex = [c](int) { c->sendEmail([] { mainEntryAppController().startCountDownTimer(); }); },
          .textAlign = Qt::AlignHCenter});
     m_tryAgain->setObjectName(QStringLiteral("tryAgain"));
     m_tryAgainRow->layout()->addWidget(m_tryAgain);

@@ -7,10 +7,9 @@
 
 #include "presentation/account/account_widgets.h"
 #include "presentation/account/main_app_router.h"
-#include "common/logger.h"
-#include "common/service_locator.h"
 #include "shared/framework/app_router.h"
-#include "super_domain/usecases/current_user_use_cases.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/base_page.h"
@@ -48,17 +47,12 @@ QLabel* heading(const QString& key) {
 }
 
 // The forgot-password page with the signed-in user's address, or none without a user.
-QCoro::Task<> openForgotPasswordForCurrentUser() {
+void openForgotPasswordForCurrentUser() {
     std::optional<QString> email;
-    auto& locator = common::ServiceLocator::instance();
-    if (locator.isRegistered<super_domain::GetCurrentUserUseCase>()) {
-        try {
-            if (const auto user = co_await locator.get<super_domain::GetCurrentUserUseCase>()->call()) email = user->email;
-        } catch (const std::exception& error) {
-            common::consoleLog(QStringLiteral("current user unavailable: ") + QString::fromUtf8(error.what()));
-        }
+    if (Controllers::isRegistered<CurrentUserController>()) {
+        if (const auto& user = currentUserController().currentUserModel()) email = user->email;
     }
-    co_await MainAppRouter::openForgotPasswordPage(email);
+    MainAppRouter::openForgotPasswordPage(email);
 }
 
 }  // namespace

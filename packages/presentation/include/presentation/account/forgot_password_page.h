@@ -2,11 +2,9 @@
 
 #include <optional>
 
-#include <QTimer>
 #include <QWidget>
 
 #include "presentation/account/password_controllers.h"
-#include "shared/framework/rx.h"
 #include "shared/screens/base_state.h"
 
 class QStackedWidget;
@@ -17,26 +15,6 @@ class CustomRichTextWidget;
 }  // namespace shared
 
 namespace presentation {
-
-// The 30-second wait before a code or reset e-mail may be asked for again.
-// One for the application: it outlives the pages that start it. `seconds`
-// is none during the first second and after the end, else 29 down to 1.
-class ResendCountdown : public QObject {
-    Q_OBJECT
-public:
-    static constexpr int kSeconds = 30;
-    static ResendCountdown& instance();
-
-    shared::Rx<std::optional<int>> seconds;
-    bool isRunning() const { return m_timer.isActive(); }
-    // Starts the countdown; a running one is left as it is.
-    void start();
-
-private:
-    ResendCountdown();
-    QTimer m_timer;
-    int m_elapsed = 0;
-};
 
 // Asks for an e-mail address and has password-reset instructions sent to it,
 // then shows the confirmation with "try again" and "open e-mail app".
