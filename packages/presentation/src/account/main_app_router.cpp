@@ -6,6 +6,12 @@
 
 #include "presentation/account/device_manager_page.h"
 #include "presentation/account/forgot_password_page.h"
+#include "presentation/account/onboarding_page.h"
+#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/sign_in/desktop_qr_sign_in.h"
+#include "presentation/sign_in/sign_in_page.h"
+#include "presentation/sign_in/social_auth_section_widget.h"
+#include "shared/framework/translations.h"
 #include "presentation/account/password_pages.h"
 #include "presentation/account/workspace_placeholder_page.h"
 #include "shared/framework/app_router.h"
@@ -89,6 +95,30 @@ QCoro::Task<> MainAppRouter::openDesktopDialog(DesktopDialog dialog, QWidget* pa
                                                              shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}}));
 }
 
+
+QCoro::Task<> MainAppRouter::openSignInPage(std::optional<QString> domainName, std::optional<QString> email,
+                                             bool removeUntil) {
+    if (!AppRouter::navigator()) co_return;
+    auto* page = new SignInPage({.domainName = domainName, .email = email, .canGoBack = !removeUntil});
+    const QString name = QString::fromLatin1(kSignInPageName);
+    if (removeUntil) co_await replace(page, name);
+    else co_await push(page, name);
+}
+
+QCoro::Task<> MainAppRouter::openIncludedOnboardingPage() {
+    if (!AppRouter::navigator()) co_return;
+    co_await replace(new OnboardingPage);
+}
+
+void MainAppRouter::installSignInRoutes() {
+    SignInHooks& hooks = SignInHooks::instance();
+    hooks.openSuperMainPage = [] { openSuperMainPage(); };
+    hooks.openIncludedOnboardingPage = [] { openIncludedOnboardingPage(); };
+    hooks.openForgotPasswordPage = [](const QString& email) {
+        openForgotPasswordPage(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+    };
+    hooks.openWebViewPage = [](const QString& url, const QString& titleKey) { openWebViewPage(url, shared::tr(titleKey)); };
+}
 
 QCoro::Task<> MainAppRouter::openForgotPasswordPage(std::optional<QString> email) {
     if (!AppRouter::navigator()) co_return;

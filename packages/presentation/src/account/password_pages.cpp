@@ -139,7 +139,8 @@ void ResetPasswordPage::showState(bool done) {
                                    Navigator* root = Navigator::rootOf(AppRouter::navigator());
                                    const QString signIn = QString::fromLatin1(MainAppRouter::kSignInPageName);
                                    if (!root || !root->routeNames().contains(signIn)) {
-                                       // Nothing to return to: sign-in starts again from the first screen.
+                                       // Nothing to return to: the sign-in page becomes the only page.
+                                       MainAppRouter::openSignInPage(std::nullopt, std::nullopt, true);
                                        return;
                                    }
                                    while (root->topRoute() && root->topRoute()->settings().name != signIn) root->pop();

@@ -38,6 +38,13 @@ public:
     // clipped, on its background; completes when it closes.
     static QCoro::Task<> openDesktopDialog(DesktopDialog dialog, QWidget* page);
 
+    // Pushes the sign-in page (named "sign_in"), or makes it the only page when `removeUntil`.
+    static QCoro::Task<> openSignInPage(std::optional<QString> domainName = std::nullopt,
+                                        std::optional<QString> email = std::nullopt, bool removeUntil = false);
+    // Replaces every route with the onboarding page.
+    static QCoro::Task<> openIncludedOnboardingPage();
+    // Points the sign-in screens' routes at this router's pages.
+    static void installSignInRoutes();
     static QCoro::Task<> openForgotPasswordPage(std::optional<QString> email);
     static QCoro::Task<> openResetPasswordPage(QString token);
     static QCoro::Task<> openCreateNewPasswordPage();

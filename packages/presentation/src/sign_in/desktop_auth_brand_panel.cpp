@@ -1,0 +1,336 @@
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
+
+#include <QDate>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "presentation/sign_in/sign_in_hooks.h"
+#include "shared/framework/translations.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/images/custom_rich_text_widget.h"
+
+namespace presentation {
+
+namespace units = shared::units;
+
+using shared::AppColors;
+using shared::TextStyles;
+
+namespace {
+
+QLabel* label(const QString& text, const shared::TextStyle& style, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    style.applyTo(l);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Three overlapping white cards: tasks, a chat message and applications.
+class SampleCards : public QWidget {
+public:
+    explicit SampleCards(QWidget* parent) : QWidget(parent) {
+        setFixedHeight(310);
+        setAccessibleName(QString());
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal w = qMin<qreal>(width(), units::w(420));
+        const qreal x0 = (width() - w) / 2;
+        const auto card = [&](const QRectF& r) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 40));
+            p.drawRoundedRect(r.translated(0, 4), 14, 14);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(r, 14, 14);
+        };
+        const auto text = [&](const QPointF& at, const QString& t, const shared::TextStyle& s) {
+            p.setFont(s.font());
+            p.setPen(s.color);
+            p.drawText(at, t);
+        };
+        const auto title = TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 15});
+        const auto body = TextStyles::regular.style({.color = AppColors::foreground.s2, .size = 14});
+        const auto small = TextStyles::medium.style({.color = AppColors::grey.s500, .size = 12});
+
+        // Tasks.
+        const QRectF tasks(x0, 0, w * 0.78, 168);
+        card(tasks);
+        text(tasks.topLeft() + QPointF(16, 28), shared::tr(QStringLiteral("my_tasks")), title);
+        const QString today = shared::tr(QStringLiteral("today")) + QStringLiteral(" · 5");
+        p.setFont(small.font());
+        text(QPointF(tasks.right() - 16 - p.fontMetrics().horizontalAdvance(today), tasks.top() + 28), today, small);
+        const struct {
+            const char* title;
+            const char* tag;
+            QColor color;
+        } rows[] = {{"Map customer fields", "Project", AppColors::blue.s1},
+                    {"Send renewal offer", "CRM", AppColors::secondary.s4},
+                    {"Approve leave request", "HRM", AppColors::red.s4}};
+        qreal y = tasks.top() + 60;
+        for (const auto& row : rows) {
+            p.setPen(QPen(AppColors::grey.s400, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(tasks.left() + 24, y - 5), 7, 7);
+            text(QPointF(tasks.left() + 40, y), QString::fromLatin1(row.title), body);
+            p.setFont(small.font());
+            const QString tag = QString::fromLatin1(row.tag);
+            const qreal tw = p.fontMetrics().horizontalAdvance(tag) + 16;
+            const QRectF chip(tasks.right() - 16 - tw, y - 16, tw, 22);
+            QColor fill = row.color;
+            fill.setAlpha(40);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(chip, 11, 11);
+            p.setPen(row.color);
+            p.drawText(chip, Qt::AlignCenter, tag);
+            y += 34;
+        }
+
+        // Message.
+        const QRectF message(x0 + w * 0.22, 140, w * 0.78, 96);
+        card(message);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::secondary.s4);
+        p.drawEllipse(QRectF(message.left() + 16, message.top() + 16, 36, 36));
+        p.setFont(TextStyles::bold.style({.color = Qt::white, .size = 14}).font());
+        p.setPen(Qt::white);
+        p.drawText(QRectF(message.left() + 16, message.top() + 16, 36, 36), Qt::AlignCenter, QStringLiteral("MV"));
+        text(QPointF(message.left() + 64, message.top() + 32), QStringLiteral("Mara Voss · 12:28"), title);
+        p.setFont(body.font());
+        p.setPen(body.color);
+        p.drawText(QRectF(message.left() + 64, message.top() + 42, message.width() - 80, 44),
+                   Qt::TextWordWrap, QStringLiteral("The fix is in review, can you test the new build?"));
+
+        // Applications.
+        const QRectF apps(x0 + w * 0.04, 214, w * 0.36, 84);
+        card(apps);
+        const QColor tiles[] = {AppColors::secondary.s2, AppColors::blue.s1, AppColors::red.s4, AppColors::green.s1};
+        const qreal tile = 26;
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(tiles[i]);
+            p.setPen(Qt::NoPen);
+            p.drawRoundedRect(QRectF(apps.left() + 16 + (i % 2) * (tile + 10), apps.top() + 12 + (i / 2) * (tile + 8),
+                                     tile, tile),
+                              7, 7);
+        }
+    }
+};
+
+}  // namespace
+
+DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPolicy, std::function<void()> onCookies,
+                                             QWidget* parent)
+    : QWidget(parent) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget;
+    auto* col = new QVBoxLayout(content);
+    col->setContentsMargins(int(units::w(48)), int(units::h(40)), int(units::w(48)), int(units::h(28)));
+    col->setSpacing(0);
+
+    auto* brand = new QHBoxLayout;
+    brand->setSpacing(int(units::w(10)));
+    brand->addWidget(shared::AppIcons::logoMark({.width = units::h(32)}).widget(content));
+    brand->addWidget(label(QStringLiteral("Quorvel"), TextStyles::bold.style({.color = Qt::white, .size = 22}), content));
+    brand->addStretch(1);
+    col->addLayout(brand);
+    col->addSpacing(int(units::h(48)));
+    col->addWidget(label(shared::tr(QStringLiteral("login_brand_title")),
+                         TextStyles::bold.style({.color = Qt::white, .size = 36}), content));
+    col->addSpacing(int(units::h(12)));
+    col->addWidget(label(shared::tr(QStringLiteral("login_brand_subtitle")),
+                         TextStyles::regular.style({.color = AppColors::secondary.s1, .size = 17}), content));
+    col->addSpacing(int(units::h(40)));
+    col->addWidget(new SampleCards(content));
+    col->addStretch(1);
+    col->addSpacing(int(units::h(24)));
+
+    const QString footerText = QStringLiteral("© %1 Quorvel   %{%2%}   %{%3%}")
+                                   .arg(QDate::currentDate().year())
+                                   .arg(shared::tr(QStringLiteral("privacy_policy")),
+                                        shared::tr(QStringLiteral("cookies_notice")));
+    m_footer = new shared::CustomRichTextWidget(
+        footerText,
+        {.style = TextStyles::regular.style({.color = AppColors::secondary.s1, .size = 13}),
+         .markedStyle = TextStyles::medium.style({.color = Qt::white, .size = 13}),
+         .onTapIndex =
+             [onPrivacyPolicy, onCookies](int index) {
+                 if (index == 0 && onPrivacyPolicy) onPrivacyPolicy();
+                 if (index == 1 && onCookies) onCookies();
+             }},
+        content);
+    m_footer->setObjectName(QStringLiteral("brand_footer"));
+    col->addWidget(m_footer);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+}
+
+DesktopAuthBrandPanel* DesktopAuthBrandPanel::withWebPages(QWidget* parent) {
+    return new DesktopAuthBrandPanel(
+        [] { SignInHooks::instance().openWebViewPage(SignInLinks::privacyPolicyUrl(), QStringLiteral("privacy_policy")); },
+        [] { SignInHooks::instance().openWebViewPage(SignInLinks::cookiesUrl(), QStringLiteral("cookies_notice")); },
+        parent);
+}
+
+QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget** side, QWidget* topRight) {
+    auto* right = new QWidget(parent);
+    right->setObjectName(QStringLiteral("signInSide"));
+    right->setAttribute(Qt::WA_StyledBackground);
+    right->setStyleSheet(QStringLiteral("#signInSide { background: %1; }").arg(AppColors::surface.s3.name()));
+    auto* rc = new QVBoxLayout(right);
+    rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
+    auto* top = new QHBoxLayout;
+    top->addWidget(new shared::AppNavBarBackButton(std::move(onBack), Qt::white, right));
+    top->addStretch(1);
+    if (topRight) top->addWidget(topRight);
+    rc->addLayout(top);
+    *side = right;
+    return rc;
+}
+
+void paintCard(QWidget* widget, qreal radius) {
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppColors::border.s1, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void DesktopAuthBrandPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), height());
+    g.setColorAt(0, AppColors::secondary.s9);
+    g.setColorAt(1, AppColors::secondary.s7);
+    p.fillRect(rect(), g);
+}
+
+BouncingHop::BouncingHop(QWidget* child, QWidget* parent)
+    : QWidget(parent), m_child(child), m_animation(new QVariantAnimation(this)) {
+    m_child->setParent(this);
+    const int lift = int(units::h(8));
+    setMinimumSize(child->sizeHint() + QSize(0, lift));
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(2000);
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_offset = offsetAt(v.toReal());
+        place();
+    });
+    place();
+}
+
+qreal BouncingHop::offsetAt(qreal t) {
+    const qreal lift = -units::h(8);
+    if (t < 0.2) return lift * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t / 0.2);
+    if (t < 0.55) return lift * (1 - QEasingCurve(QEasingCurve::OutBounce).valueForProgress((t - 0.2) / 0.35));
+    return 0;
+}
+
+void BouncingHop::place() {
+    const int lift = int(units::h(8));
+    m_child->setGeometry(0, lift + int(m_offset), width(), height() - lift);
+}
+
+bool BouncingHop::isRunning() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void BouncingHop::setActive(bool active) {
+    m_active = active;
+    sync();
+}
+
+void BouncingHop::sync() {
+    // The desktop's "animations off" setting asks for reduced motion.
+    const bool reduced = !QApplication::isEffectEnabled(Qt::UI_General);
+    if (m_active && !reduced) {
+        if (!isRunning()) m_animation->start();
+        return;
+    }
+    if (isRunning()) m_animation->stop();
+    m_offset = 0;
+    place();
+}
+
+DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, std::function<void()> onStart,
+                                       QWidget* parent)
+    : QWidget(parent), m_canStart(canStart), m_onStart(std::move(onStart)) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::surface.s3);
+    setPalette(pal);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    auto* col = new QVBoxLayout(content);
+    col->setAlignment(Qt::AlignCenter);
+    col->setSpacing(int(units::h(16)));
+    col->addWidget(shared::AppIcons::logoMark({.width = units::h(56)}).widget(content), 0, Qt::AlignHCenter);
+    auto* headline = label(shared::tr(QStringLiteral("app_description")),
+                           TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 32}), content);
+    headline->setAlignment(Qt::AlignCenter);
+    headline->setMaximumWidth(int(units::w(560)));
+    col->addWidget(headline, 0, Qt::AlignHCenter);
+    auto* subtitle = label(shared::tr(QStringLiteral("welcome_desktop_subtitle")),
+                           TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 17}), content);
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setMaximumWidth(int(units::w(520)));
+    col->addWidget(subtitle, 0, Qt::AlignHCenter);
+    if (termsCheckBox) col->addWidget(termsCheckBox, 0, Qt::AlignHCenter);
+
+    auto* pill = new QWidget;
+    auto* pl = new QHBoxLayout(pill);
+    pl->setContentsMargins(int(units::w(28)), int(units::h(14)), int(units::w(28)), int(units::h(14)));
+    pl->setSpacing(int(units::w(10)));
+    pl->addWidget(label(shared::tr(QStringLiteral("log_in")), TextStyles::bold.style({.color = Qt::white, .size = 16}), pill));
+    pl->addWidget(shared::AppIcons::arrowRightIcon({.color = Qt::white, .width = units::h(18)}).widget(pill));
+    pill->setObjectName(QStringLiteral("welcomeStart"));
+    pill->setStyleSheet(QStringLiteral("#welcomeStart { background: %1; border-radius: %2px; }")
+                            .arg(AppColors::secondary.s3.name())
+                            .arg(int(units::h(24))));
+    pill->setAttribute(Qt::WA_StyledBackground);
+    m_button = new shared::BouncingWidget(pill, [this] {
+        if (m_canStart && m_onStart) m_onStart();
+    });
+    m_hop = new BouncingHop(m_button, content);
+    col->addWidget(m_hop, 0, Qt::AlignHCenter);
+    scroll->setWidget(content);
+    setCanStart(canStart);
+}
+
+void DesktopWelcomeView::setCanStart(bool canStart) {
+    m_canStart = canStart;
+    auto* effect = new QGraphicsOpacityEffect(m_button);
+    effect->setOpacity(canStart ? 1.0 : 0.5);
+    m_button->setGraphicsEffect(effect);
+    m_button->setAttribute(Qt::WA_TransparentForMouseEvents, !canStart);
+    m_hop->setActive(canStart);
+}
+
+}  // namespace presentation

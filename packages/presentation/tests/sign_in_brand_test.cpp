@@ -1,0 +1,73 @@
+#include <QApplication>
+#include <QDate>
+#include <QGraphicsOpacityEffect>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/widgets/images/custom_rich_text_widget.h"
+
+using namespace presentation;
+
+TEST(SignInBrandTest, HopCycleRisesFallsAndRests) {
+    const qreal lift = -shared::units::h(8);
+    EXPECT_DOUBLE_EQ(BouncingHop::offsetAt(0), 0);
+    EXPECT_NEAR(BouncingHop::offsetAt(0.2), lift, 0.01);
+    EXPECT_LT(BouncingHop::offsetAt(0.1), 0);
+    EXPECT_NEAR(BouncingHop::offsetAt(0.55), 0, 0.01);
+    EXPECT_DOUBLE_EQ(BouncingHop::offsetAt(0.8), 0);
+}
+
+TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
+    int started = 0;
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    DesktopWelcomeView view(nullptr, false, [&] { ++started; });
+    view.resize(1000, 700);
+    view.show();
+    QTest::qWait(50);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.startButton()->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_DOUBLE_EQ(effect->opacity(), 0.5);
+    EXPECT_FALSE(view.hop()->isRunning());
+    QTest::mouseClick(view.startButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(started, 0);
+
+    view.setCanStart(true);
+    EXPECT_TRUE(view.hop()->isRunning());
+    effect = qobject_cast<QGraphicsOpacityEffect*>(view.startButton()->graphicsEffect());
+    EXPECT_DOUBLE_EQ(effect->opacity(), 1.0);
+    QTest::qWait(450);
+    QTest::mouseClick(view.startButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 1000));
+
+    view.setCanStart(false);
+    EXPECT_FALSE(view.hop()->isRunning());
+    EXPECT_DOUBLE_EQ(view.hop()->offset(), 0);
+
+    // With the desktop's animations off the button never hops.
+    QApplication::setEffectEnabled(Qt::UI_General, false);
+    view.setCanStart(true);
+    EXPECT_FALSE(view.hop()->isRunning());
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+}
+
+TEST(SignInBrandTest, FooterNamesThisYearAndItsLinksOpenThePages) {
+    int privacy = 0, cookies = 0;
+    DesktopAuthBrandPanel panel([&] { ++privacy; }, [&] { ++cookies; });
+    panel.resize(640, 760);
+    panel.show();
+    QTest::qWait(50);
+    auto* footer = qobject_cast<shared::CustomRichTextWidget*>(panel.footer());
+    ASSERT_NE(footer, nullptr);
+    QString text;
+    for (const auto& part : footer->parts()) text += part.text;
+    EXPECT_TRUE(text.contains(QString::number(QDate::currentDate().year())));
+    QTest::mouseClick(footer, Qt::LeftButton, {}, footer->markedPartRect(1).center().toPoint());
+    QTest::mouseClick(footer, Qt::LeftButton, {}, footer->markedPartRect(0).center().toPoint());
+    EXPECT_EQ(privacy, 1);
+    EXPECT_EQ(cookies, 1);
+    // The footer sits at the bottom edge of a tall panel.
+    EXPECT_GT(footer->mapTo(&panel, QPoint(0, 0)).y(), panel.height() - 80);
+}

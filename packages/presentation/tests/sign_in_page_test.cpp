@@ -1,0 +1,280 @@
+#include <QLabel>
+
+#include "code_scanner/qr_code_view.h"
+#include "shared/framework/translations.h"
+
+#include "presentation/account/organization_dropdown.h"
+#include "presentation/account/selectable_vertical_list_widget.h"
+#include "presentation/sign_in/desktop_qr_sign_in.h"
+#include "presentation/sign_in/organization_field.h"
+#include "presentation/sign_in/otp_sign_in_page.h"
+#include "presentation/sign_in/sign_in_page.h"
+#include "presentation/sign_in/social_auth_section_widget.h"
+#include "shared/framework/url_launcher.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+#include "sign_in_fixture.h"
+
+using namespace presentation;
+using shared::AuthMethodType;
+using sign_in_test::kDemo;
+using sign_in_test::kPassword;
+
+namespace {
+
+struct Layout {
+    const char* name;
+    int width;
+};
+const Layout kLayouts[] = {{"phone", 800}, {"desktop", 1280}};
+
+class SignInPageTest : public sign_in_test::SignInFixture, public ::testing::WithParamInterface<Layout> {
+protected:
+    SignInPage* open(SignInPageArgs args = {}) { return show(new SignInPage(std::move(args)), GetParam().width); }
+    QString shot(const char* what) const { return QStringLiteral("sign_in_%1_%2").arg(what, GetParam().name); }
+
+    // Types the e-mail, presses "next" and waits for the methods.
+    void lookUp(SignInPage* page, const QString& email) {
+        type(page->emailField(), email);
+        ASSERT_NE(page->nextButton(), nullptr);
+        tap(page->nextButton()->bouncing());
+        ASSERT_TRUE(waitFor([&] { return page->methodsSection() != nullptr; }));
+    }
+
+    static QList<AuthMethodType> tiles(SignInPage* page) {
+        QList<AuthMethodType> out;
+        for (auto* b : page->methodsSection()->methodButtons()) out << b->method();
+        return out;
+    }
+};
+
+TEST_P(SignInPageTest, LayoutFollowsTheWindowWidth) {
+    auto* page = open();
+    EXPECT_EQ(page->isDesktop(), GetParam().width >= 900);
+    EXPECT_EQ(page->qrSignIn() != nullptr, page->isDesktop());
+    EXPECT_EQ(page->passwordField(), nullptr);
+    EXPECT_EQ(page->methodsSection(), nullptr);
+    screenshot(window.get(), shot("email"));
+}
+
+TEST_P(SignInPageTest, MethodButtonsFollowTheSelectedOrganisation) {
+    auto* page = open();
+    lookUp(page, kDemo);
+    // Northwind allows password, code, Google and Microsoft; passkey is always offered.
+    ASSERT_NE(page->passwordField(), nullptr);
+    ASSERT_NE(page->methodsSection()->primaryButton(), nullptr);
+    EXPECT_EQ(page->methodsSection()->primaryButton()->shownText(), shared::tr("log_in"));
+    EXPECT_TRUE(page->methodsSection()->hasDivider());
+    EXPECT_EQ(tiles(page), (QList{AuthMethodType::otp, AuthMethodType::google, AuthMethodType::microsoft,
+                                   AuthMethodType::passkey}));
+    EXPECT_EQ(page->nextButton(), nullptr);
+    ASSERT_NE(page->organizationPicker(), nullptr);
+    screenshot(window.get(), shot("methods"));
+
+    // The code switch collapses the password and turns the primary button into a code request.
+    tap(page->methodsSection()->methodButtons().first()->findChild<shared::BouncingWidget*>());
+    ASSERT_TRUE(waitFor([&] { return page->codeMode() && page->methodsSection(); }));
+    EXPECT_EQ(page->passwordField(), nullptr);
+    EXPECT_EQ(page->methodsSection()->primaryButton()->shownText(), shared::tr("send_code"));
+    EXPECT_EQ(page->methodsSection()->methodButtons().first()->method(), AuthMethodType::form);
+    screenshot(window.get(), shot("code_mode"));
+
+    // Harbor allows only the e-mail code: one button sends it.
+    auto* c = page->controller();
+    c->select(1);
+    c->loadAuthMethods();
+    ASSERT_TRUE(waitFor([&] { return c->authMethods.value() && page->methodsSection(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(*c->authMethods.value(), (QList{AuthMethodType::otp, AuthMethodType::passkey}));
+    ASSERT_NE(page->methodsSection()->primaryButton(), nullptr);
+    EXPECT_EQ(page->methodsSection()->primaryButton()->shownText(), shared::tr("send_code"));
+    EXPECT_EQ(tiles(page), QList{AuthMethodType::passkey});
+    EXPECT_EQ(page->passwordField(), nullptr);
+    screenshot(window.get(), shot("code_only"));
+}
+
+TEST_P(SignInPageTest, PasswordSignInOpensTheWorkspace) {
+    auto* page = open();
+    lookUp(page, QStringLiteral("lee+ops@quorvel.test"));  // a "+" address is accepted
+    type(page->passwordField(), QStringLiteral("wrong-password"));
+    tap(page->methodsSection()->primaryButton()->bouncing());
+    QTest::qWait(600);
+    EXPECT_EQ(workspaceOpened, 0);
+    EXPECT_FALSE(accessToken());
+
+    page->passwordField()->lineEdit()->clear();
+    type(page->passwordField(), kPassword);
+    QTest::qWait(450);  // the button's press burst
+    tap(page->methodsSection()->primaryButton()->bouncing());
+    ASSERT_TRUE(waitFor([&] { return workspaceOpened == 1; }));
+    EXPECT_TRUE(accessToken());
+}
+
+TEST_P(SignInPageTest, EditingTheEmailGoesBackToTheEmailStep) {
+    auto* page = open();
+    lookUp(page, kDemo);
+    type(page->passwordField(), QStringLiteral("abc"));
+    type(page->emailField(), QStringLiteral("x"));
+    ASSERT_TRUE(waitFor([&] { return page->nextButton() != nullptr; }));
+    EXPECT_EQ(page->methodsSection(), nullptr);
+    EXPECT_EQ(page->organizationPicker(), nullptr);
+    EXPECT_EQ(page->passwordField(), nullptr);
+    EXPECT_FALSE(page->controller()->passwordItem.text.has_value());
+}
+
+TEST_P(SignInPageTest, UnknownOrMalformedAddressesStayOnTheEmailStep) {
+    auto* page = open();
+    type(page->emailField(), QStringLiteral("nobody@quorvel.test"));
+    tap(page->nextButton()->bouncing());
+    ASSERT_TRUE(waitFor([&] { return page->controller()->emailItem.errorMessageKey.has_value(); }));
+    EXPECT_EQ(*page->controller()->emailItem.errorMessageKey, shared::tr("no_organization_for_email"));
+    screenshot(window.get(), shot("no_organization"));
+}
+
+TEST_P(SignInPageTest, OrganisationOnlyWithCodeSignsInThroughTheCodePage) {
+    auto* page = open({.domainName = QStringLiteral("harbor"), .email = kDemo});
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() && page->methodsSection()->primaryButton(); }));
+    EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("harbor"));
+    tap(page->methodsSection()->primaryButton()->bouncing());
+    OtpSignInPage* otp = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (otp = window->findChild<OtpSignInPage*>()) != nullptr; }));
+    QTest::qWait(300);
+    const auto code = services.lastOtpCode(kDemo);
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(otp->resendShownText().contains(QStringLiteral("(30)")) ||
+                otp->resendShownText().contains(QStringLiteral("(29)")))
+        << otp->resendShownText().toStdString();
+    screenshot(window.get(), shot("otp"));
+
+    // Five digits do nothing; the sixth verifies. Pasted groups lose their blank.
+    otp->codeInput()->lineEdit()->setFocus();
+    QTest::keyClicks(otp->codeInput()->lineEdit(), code->left(3) + " " + code->mid(3, 2));
+    tap(otp->signInButton()->bouncing());
+    QTest::qWait(300);
+    EXPECT_EQ(workspaceOpened, 0);
+    EXPECT_EQ(otp->codeInput()->code(), code->left(5));
+    QTest::keyClicks(otp->codeInput()->lineEdit(), code->right(1));
+    ASSERT_TRUE(waitFor([&] { return workspaceOpened == 1; }));
+    EXPECT_TRUE(accessToken());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SignInPageTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- desktop only: the QR sign-in and the organisation drop-down
+
+using SignInDesktopTest = sign_in_test::SignInFixture;
+
+TEST_F(SignInDesktopTest, QrStagesAgainstTheStandIn) {
+    auto* page = show(new SignInPage, 1280);
+    auto* qr = page->qrSignIn();
+    ASSERT_NE(qr, nullptr);
+    ASSERT_TRUE(waitFor([&] { return qr->stage() == DesktopQrSignIn::Stage::showing; }));
+    const auto first = services.latestQrSession();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(qr->session()->qrSessionId, first->id);
+    EXPECT_GT(qr->codeView()->moduleCount(), 20);
+    screenshot(window.get(), "sign_in_qr_showing_desktop");
+
+    ASSERT_TRUE(services.scanQr(first->id));
+    ASSERT_TRUE(waitFor([&] { return qr->stage() == DesktopQrSignIn::Stage::scanned; }));
+    EXPECT_DOUBLE_EQ(qr->codeView()->opacity(), 0.15);
+    EXPECT_TRUE(qr->resetLink()->isVisible());
+    screenshot(window.get(), "sign_in_qr_scanned_desktop");
+
+    // Start over: the scanned session is cancelled and a new one shown.
+    tap(qr->resetLink());
+    ASSERT_TRUE(waitFor([&] {
+        return qr->stage() == DesktopQrSignIn::Stage::showing && qr->session() && qr->session()->qrSessionId != first->id;
+    }));
+    QTest::qWait(100);
+    EXPECT_EQ(services.qrSession(first->id)->status, QStringLiteral("canceled"));
+
+    // Denied: polling stops with the note and the new-code button.
+    const QString second = qr->session()->qrSessionId;
+    ASSERT_TRUE(services.denyQr(second));
+    ASSERT_TRUE(waitFor([&] { return qr->stage() == DesktopQrSignIn::Stage::denied; }));
+    EXPECT_EQ(qr->note()->text(), shared::tr("qr_sign_in_denied"));
+    screenshot(window.get(), "sign_in_qr_denied_desktop");
+    tap(qr->newCodeButton());
+    ASSERT_TRUE(waitFor([&] { return qr->stage() == DesktopQrSignIn::Stage::showing; }));
+
+    // Approved for Harbor: the organisation of the approval becomes current and the workspace opens.
+    ASSERT_TRUE(services.approveQr(qr->session()->qrSessionId, kDemo, 2));
+    ASSERT_TRUE(waitFor([&] { return workspaceOpened == 1; }));
+    EXPECT_TRUE(accessToken());
+    EXPECT_EQ(storage->entries().value(QStringLiteral("organization")), QStringLiteral("harbor"));
+    EXPECT_EQ(storage->entries().value(QStringLiteral("organization_id")), QStringLiteral("2"));
+}
+
+TEST_F(SignInDesktopTest, LeavingThePageCancelsTheShownCode) {
+    auto* page = show(new SignInPage, 1280);
+    ASSERT_TRUE(waitFor([&] { return page->qrSignIn()->stage() == DesktopQrSignIn::Stage::showing; }));
+    const QString id = page->qrSignIn()->session()->qrSessionId;
+    window.reset();
+    QTest::qWait(300);
+    EXPECT_EQ(services.qrSession(id)->status, QStringLiteral("canceled"));
+}
+
+TEST_F(SignInDesktopTest, OrganisationDropDownSwitchesTheMethods) {
+    auto* page = show(new SignInPage({.email = kDemo}), 1280);
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() != nullptr; }));
+    auto* field = qobject_cast<DesktopOrganizationField*>(page->organizationPicker());
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(page->allowFormMethod());
+
+    tap(field->field());
+    ASSERT_TRUE(field->dropdown()->isOpen());
+    ASSERT_EQ(field->dropdown()->optionRows().size(), 2);
+    screenshot(window.get(), "sign_in_organization_dropdown_desktop");
+    tap(field->dropdown()->optionRows().at(0));  // already chosen: nothing changes
+    QTest::qWait(100);
+    EXPECT_TRUE(page->allowFormMethod());
+    EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("northwind"));
+
+    field = qobject_cast<DesktopOrganizationField*>(page->organizationPicker());
+    tap(field->field());
+    ASSERT_TRUE(field->dropdown()->isOpen());
+    tap(field->dropdown()->optionRows().at(1));
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() && !page->allowFormMethod(); }));
+    EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("harbor"));
+    EXPECT_EQ(storage->entries().value(QStringLiteral("organization")), QStringLiteral("harbor"));
+}
+
+TEST_F(SignInDesktopTest, PhonePickerSheetSelectsAnOrganisation) {
+    auto* page = show(new SignInPage({.email = kDemo}), 800);
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() != nullptr; }));
+    tap(page->organizationPicker()->findChild<shared::BouncingWidget*>());
+    OrganizationPickerSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (sheet = window->findChild<OrganizationPickerSheet*>()) != nullptr; }));
+    EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("drag_handle")), nullptr);
+    QTest::qWait(300);
+    screenshot(window.get(), "sign_in_organization_sheet_phone");
+    ASSERT_EQ(sheet->list()->rows().size(), 2);
+    tap(sheet->list()->rows().at(1)->tapTarget());
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() && !page->allowFormMethod(); }));
+    EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("harbor"));
+}
+
+TEST(SignInLinks, AuthorisationAddressesOpenOnlyOverHttps) {
+    struct Recorder : shared::UrlLauncher {
+        QList<QUrl> opened;
+        QCoro::Task<bool> canLaunch(const QUrl&) override { co_return true; }
+        QCoro::Task<bool> launch(const QUrl& url, shared::LaunchMode) override {
+            opened << url;
+            co_return true;
+        }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    shared::UrlLauncherUtils::setLauncher(recorder);
+    EXPECT_FALSE(SignInPage::openWebsite(QStringLiteral("http://accounts.example.com/auth")));
+    EXPECT_FALSE(SignInPage::openWebsite(QStringLiteral("javascript:alert(1)")));
+    EXPECT_FALSE(SignInPage::openWebsite(QString()));
+    EXPECT_TRUE(SignInPage::openWebsite(QStringLiteral("https://accounts.example.com/auth?state=1")));
+    QTest::qWait(20);
+    ASSERT_EQ(recorder->opened.size(), 1);
+    EXPECT_EQ(recorder->opened.first().host(), QStringLiteral("accounts.example.com"));
+    shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
+}
+
+}  // namespace
