@@ -78,6 +78,17 @@ TEST_F(RouterTest, SuperMainPageReplacesEveryRouteAndNamesTheUser) {
     }
 }
 
+TEST_F(RouterTest, SignInPageWithRemoveUntilIsTheOnlyRoute) {
+    openWindow(kPhoneWidth);
+    shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "onboarding"});
+    MainAppRouter::openSignInPage();
+    QTest::qWait(250);
+    EXPECT_EQ(m_navigator->routeNames(), (QStringList{"onboarding", "sign_in"}));
+    MainAppRouter::openSignInPage(std::nullopt, QStringLiteral("ana@northwind.test"), true);
+    QTest::qWait(250);
+    EXPECT_EQ(m_navigator->routeNames(), QStringList{"sign_in"});
+}
+
 TEST_F(RouterTest, WithoutNavigatorNothingOpens) {
     MainAppRouter::openSuperMainPage();
     MainAppRouter::openResetPasswordPage("t");
