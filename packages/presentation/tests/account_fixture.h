@@ -13,6 +13,8 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 #include "super_domain/repositories/organizations_repository.h"
 #include "super_domain/usecases/organization_use_cases.h"
 #include "testing/await.h"
@@ -52,6 +54,30 @@ public:
         co_return;
     }
 };
+
+// A use case of the locator answered by the test: it records each call's
+// parameters and gives `answer` (a success until set otherwise).
+template <class Base, class T, class P>
+class ScriptedUseCase : public Base {
+public:
+    ScriptedUseCase() : Base(nullptr) {}
+    QList<P> calls;
+    std::optional<common::FailurePtr> failWith;
+    T value{};
+
+    QCoro::Task<common::Result<T>> call(P params) override {
+        calls.append(params);
+        if (failWith) co_return common::Left<common::FailurePtr>{*failWith};
+        co_return common::Right<T>{value};
+    }
+};
+
+template <class Base, class T, class P>
+std::shared_ptr<ScriptedUseCase<Base, T, P>> scripted() {
+    auto useCase = std::make_shared<ScriptedUseCase<Base, T, P>>();
+    common::ServiceLocator::instance().registerSingleton<Base>(useCase);
+    return useCase;
+}
 
 // A clean registry and locator, English texts, and a shown window of the
 // asked size whose navigator is the app-wide one.
@@ -112,6 +138,14 @@ inline void saveScreenshot(QWidget* widget, const QString& name) {
 
 inline void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Presses a design-system button as a person would, after the previous
+// press's burst window (400 ms, with room for a busy machine) has ended.
+inline void press(shared::ButtonWidget* button) {
+    QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+    click(button->bouncing());
+    testing_support::flushEvents();
 }
 
 // The phone and desktop widths every screen is tried at.

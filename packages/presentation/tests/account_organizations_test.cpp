@@ -117,14 +117,14 @@ TEST_F(OrganizationsTest, TappingARowSelectsItAloneInBothLayouts) {
         EXPECT_TRUE(log.contains("get selected [(Northwind, false), (Fabrikam Labs, true), (  contoso Retail, false)]"));
 
         // Tapping the selected row again (after the press burst) keeps it and still reports.
-        QTest::qWait(450);
+        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
         click(list->rows().at(1)->tapTarget());
         EXPECT_EQ(changes, 2);
         EXPECT_EQ(selectedNames(controller->organizations.value()), QStringList{"Fabrikam Labs"});
 
         // Keyboard: the third row, by Tab focus and Space.
         list->rows().at(2)->tapTarget()->setFocus();
-        QTest::qWait(450);
+        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
         QTest::keyClick(list->rows().at(2)->tapTarget(), Qt::Key_Space);
         EXPECT_EQ(changes, 3);
         EXPECT_EQ(selectedNames(controller->organizations.value()), QStringList{"  contoso Retail"});

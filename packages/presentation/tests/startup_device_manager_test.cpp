@@ -4,6 +4,7 @@
 
 #include <QNetworkInterface>
 
+#include "shared/framework/translations.h"
 #include "startup_fakes.h"
 
 namespace presentation_tests {
@@ -35,7 +36,9 @@ TEST(DeviceSessionRows, ThePlatformComesFromTheProgramsUserAgentOrTheBrowserName
         SCOPED_TRACE((c.deviceName.value_or("none") + " / " + c.userAgent.value_or("none")).toStdString());
         EXPECT_EQ(DeviceManagerController::appPlatform(c.deviceName, c.userAgent), c.platform);
         EXPECT_EQ(DeviceManagerController::isMobile(c.deviceName, c.userAgent), c.mobile);
-        EXPECT_TRUE(DeviceManagerController::displayName(c.deviceName, c.userAgent).startsWith(c.display));
+        // The display text is the translation, whose argument comes last.
+        const QString shown = shared::tr(c.display).section(QStringLiteral("{}"), 0, 0);
+        EXPECT_TRUE(DeviceManagerController::displayName(c.deviceName, c.userAgent).startsWith(shown));
     }
 }
 

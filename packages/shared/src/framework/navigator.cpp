@@ -43,7 +43,10 @@ public:
         const auto& o = m_route.options();
         const int w = width();
         const int h = height();
-        if (o.kind == ModalRoute::Kind::Dialog) {
+        if (o.kind == ModalRoute::Kind::Dialog && o.fixedSize.isValid()) {
+            const QSize size = o.fixedSize;
+            m_content->setGeometry((w - size.width()) / 2, (h - size.height()) / 2, size.width(), size.height());
+        } else if (o.kind == ModalRoute::Kind::Dialog) {
             int cw = w - 2 * kDialogInset;
             if (o.maxWidth > 0) cw = std::min(cw, o.maxWidth);
             cw = std::max(cw, 0);

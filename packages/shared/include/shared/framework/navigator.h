@@ -88,6 +88,7 @@ public:
         QColor barrierColor = QColor::fromRgba(0x66000000);
         bool barrierDismissible = true;
         int maxWidth = 0;  // 0: no limit (dialogs keep 24 px from the edges)
+        QSize fixedSize;   // valid: a dialog of exactly this size, centred, whatever the room
         bool enableDrag = true;
         bool isScrollControlled = true;
     };

@@ -1,0 +1,160 @@
+#include "presentation/account/main_app_router.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "presentation/account/device_manager_page.h"
+#include "presentation/account/forgot_password_page.h"
+#include "presentation/account/onboarding_page.h"
+#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/sign_in/desktop_qr_sign_in.h"
+#include "presentation/sign_in/sign_in_page.h"
+#include "presentation/sign_in/social_auth_section_widget.h"
+#include "shared/framework/translations.h"
+#include "presentation/account/password_pages.h"
+#include "presentation/account/workspace_placeholder_page.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/navigator.h"
+#include "shared/popups/app_popup.h"
+#include "web_view/web_view_page.h"
+
+namespace presentation {
+
+using shared::AppRouter;
+using shared::Navigator;
+
+namespace {
+
+// The rounded, clipped frame of a desktop dialog around its page.
+class DialogFrame : public QWidget {
+public:
+    DialogFrame(QWidget* page, QColor background, qreal radius) : m_background(background), m_radius(radius) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_background);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
+private:
+    QColor m_background;
+    qreal m_radius;
+};
+
+QCoro::Task<> push(QWidget* page, const QString& name = {}) {
+    co_await AppRouter::pushSlideRightAny(page, {.pageName = name});
+}
+
+QCoro::Task<> replace(QWidget* page, const QString& name = {}) {
+    co_await AppRouter::pushSlideRightAny(page, {.pageName = name, .predicate = [](const shared::Route&) { return false; },
+                                                 .removeUntil = true});
+}
+
+}  // namespace
+
+DesktopDialogStyle MainAppRouter::dialogStyle(DesktopDialog dialog) {
+    switch (dialog) {
+    case DesktopDialog::deviceManager: return {560, 360, 680, 0xFFEAEEF2, 16, 0x66000000};
+    case DesktopDialog::settings: return {520, 400, 760, 0xFFF4F6F8, 16, 0x66000000};
+    }
+    return {};
+}
+
+QSize MainAppRouter::dialogSize(DesktopDialog dialog, int screenHeight) {
+    const DesktopDialogStyle style = dialogStyle(dialog);
+    return QSize(style.width, std::clamp(screenHeight - 80, style.minHeight, style.maxHeight));
+}
+
+QCoro::Task<> MainAppRouter::openDesktopDialog(DesktopDialog dialog, QWidget* page) {
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator) {
+        delete page;
+        co_return;
+    }
+    Navigator* root = Navigator::rootOf(navigator);
+    const DesktopDialogStyle style = dialogStyle(dialog);
+    shared::ModalRoute::Options options;
+    options.kind = shared::ModalRoute::Kind::Dialog;
+    options.barrierColor = QColor::fromRgba(style.barrier);
+    options.fixedSize = dialogSize(dialog, root->window()->height());
+    auto* frame = new DialogFrame(page, QColor::fromRgba(style.background), style.radius);
+    co_await root->push(std::make_unique<shared::ModalRoute>(frame, options,
+                                                             shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}}));
+}
+
+
+QCoro::Task<> MainAppRouter::openSignInPage(std::optional<QString> domainName, std::optional<QString> email,
+                                             bool removeUntil) {
+    if (!AppRouter::navigator()) co_return;
+    auto* page = new SignInPage({.domainName = domainName, .email = email, .canGoBack = !removeUntil});
+    const QString name = QString::fromLatin1(kSignInPageName);
+    if (removeUntil) co_await replace(page, name);
+    else co_await push(page, name);
+}
+
+QCoro::Task<> MainAppRouter::openIncludedOnboardingPage() {
+    if (!AppRouter::navigator()) co_return;
+    co_await replace(new OnboardingPage);
+}
+
+void MainAppRouter::installSignInRoutes() {
+    SignInHooks& hooks = SignInHooks::instance();
+    hooks.openSuperMainPage = [] { openSuperMainPage(); };
+    hooks.openIncludedOnboardingPage = [] { openIncludedOnboardingPage(); };
+    hooks.openForgotPasswordPage = [](const QString& email) {
+        openForgotPasswordPage(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+    };
+    hooks.openWebViewPage = [](const QString& url, const QString& titleKey) { openWebViewPage(url, shared::tr(titleKey)); };
+}
+
+QCoro::Task<> MainAppRouter::openForgotPasswordPage(std::optional<QString> email) {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new ForgotPasswordPage(email));
+}
+
+QCoro::Task<> MainAppRouter::openResetPasswordPage(QString token) {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new ResetPasswordPage(token));
+}
+
+QCoro::Task<> MainAppRouter::openCreateNewPasswordPage() {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new CreateNewPasswordPage);
+}
+
+QCoro::Task<> MainAppRouter::openSuperMainPage() {
+    if (!AppRouter::navigator()) co_return;
+    co_await replace(new WorkspacePlaceholderPage, QString::fromLatin1(kMainPageName));
+}
+
+
+
+QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator) co_return;
+    if (shared::isDesktopLayout(navigator)) {
+        co_await openDesktopDialog(DesktopDialog::deviceManager, new DeviceManagerPage(true));
+    } else {
+        co_await push(new DeviceManagerPage(false));
+    }
+}
+
+QCoro::Task<> MainAppRouter::openWebViewPage(QString address, QString title) {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new web_view::WebViewPage(title, address));
+}
+
+}  // namespace presentation

@@ -1,0 +1,141 @@
+#include "presentation/account/onboarding_page.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "common/logger.h"
+#include "common/service_locator.h"
+#include "presentation/account/account_widgets.h"
+#include "presentation/account/main_app_router.h"
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
+#include "presentation/sign_in/sign_in_hooks.h"
+#include "shared/framework/navigator.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+#include "super_domain/usecases/settings_use_cases.h"
+
+namespace presentation {
+
+using namespace shared;
+
+namespace {
+
+QCoro::Task<> loadTermsAccepted(QPointer<OnboardingPage> page, Rx<bool>* accepted) {
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<super_domain::GetOnboardingUseCase>()) co_return;
+    try {
+        const bool value = co_await locator.get<super_domain::GetOnboardingUseCase>()->call();
+        if (page) accepted->set(value);
+    } catch (const std::exception& error) {
+        common::consoleLog(QStringLiteral("terms acceptance unavailable: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> storeTermsAccepted() {
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<super_domain::SetOnboardingUseCase>()) co_return;
+    try {
+        co_await locator.get<super_domain::SetOnboardingUseCase>()->call();
+    } catch (const std::exception& error) {
+        common::consoleLog(QStringLiteral("terms acceptance not stored: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace
+
+QString OnboardingPage::websiteUrl() {
+    const QString configured = qEnvironmentVariable("QUORVEL_WEBSITE_URL");
+    return configured.isEmpty() ? QStringLiteral("https://quorvel.com") : configured;
+}
+
+OnboardingPage::OnboardingPage(QWidget* parent) : QWidget(parent) {
+    m_terms.items.append(CheckBoxViewItem{.title = QStringLiteral("terms_conditions_description"),
+                                          .checkedIcon = AppIcons::squareBrandCheckedIcon()});
+    column(this);
+    auto* holder = new BindingHolder(this);
+    holder->keep(m_termsAccepted.listen([this](const bool&) { build(); }, this));
+    holder->keep(Translations::instance().locale().listen([this](const QString&) { build(); }, this));
+    build();
+    loadTermsAccepted(this, &m_termsAccepted);
+}
+
+void OnboardingPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isDesktopLayout(this) != m_desktop) build();
+}
+
+void OnboardingPage::build() {
+    m_desktop = isDesktopLayout(this);
+    if (m_body) m_body->deleteLater();
+    const auto openLink = [](int index) {
+        if (index == 0)
+            MainAppRouter::openWebViewPage(websiteUrl() + QStringLiteral("/en/cookies"), shared::tr(QStringLiteral("cookies_notice")));
+        else
+            MainAppRouter::openWebViewPage(websiteUrl() + QStringLiteral("/en/privacy-policy"),
+                                           shared::tr(QStringLiteral("privacy_policy")));
+    };
+    m_checkBox = nullptr;
+    if (!m_termsAccepted())
+        m_checkBox = new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
+
+    if (m_desktop) {
+        auto* view = new DesktopWelcomeView(m_checkBox, canStart(), [this] { start(); });
+        m_start = view->startButton();
+        m_language = nullptr;
+        m_body = view;
+    } else {
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        const int margin = qRound(units::w(24));
+        layout->setContentsMargins(margin, margin, margin, margin);
+        auto* language = new ButtonWidget({.onPressed = [] { SignInHooks::instance().openChangeLanguagePage(); },
+                                           .text = Translations::instance().locale().value().toUpper(),
+                                           .color = AppColors::white.s1,
+                                           .borderColor = AppColors::border.s1,
+                                           .height = units::h(36),
+                                           .fontSize = 14,
+                                           .textColor = AppColors::foreground.s1,
+                                           .contentSize = ContentSize::min});
+        m_language = language;
+        layout->addWidget(language, 0, Qt::AlignRight);
+        layout->addStretch(1);
+        auto* logo = AppIcons::logoMark({.width = width() / 3.0}).widget();
+        layout->addWidget(logo, 0, Qt::AlignHCenter);
+        layout->addSpacing(qRound(units::h(24)));
+        auto* pitch = new QLabel(shared::tr(QStringLiteral("app_description")));
+        pitch->setWordWrap(true);
+        pitch->setAlignment(Qt::AlignHCenter);
+        TextStyles::black.style({.color = AppColors::foreground.s1, .size = 36}).applyTo(pitch);
+        layout->addWidget(pitch);
+        layout->addStretch(1);
+        if (m_checkBox) layout->addWidget(m_checkBox);
+        auto* next = new ButtonWidget({.onPressed = [this] { start(); }, .text = QStringLiteral("next"), .enabled = canStart()});
+        m_start = next;
+        layout->addWidget(next);
+        m_body = body;
+    }
+    layout()->addWidget(m_body);
+}
+
+void OnboardingPage::refreshStart() {
+    if (auto* view = qobject_cast<DesktopWelcomeView*>(m_body.data())) {
+        view->setCanStart(canStart());
+    } else if (auto* next = qobject_cast<ButtonWidget*>(m_start.data())) {
+        auto args = next->args();
+        args.enabled = canStart();
+        next->setArgs(args);
+    }
+}
+
+void OnboardingPage::start() {
+    if (!canStart()) return;
+    storeTermsAccepted();
+    MainAppRouter::openSignInPage();
+}
+
+}  // namespace presentation

@@ -1,0 +1,104 @@
+#include "account_fixture.h"
+#include "presentation/account/onboarding_page.h"
+#include "presentation/sign_in/desktop_qr_sign_in.h"
+#include "presentation/sign_in/sign_in_page.h"
+#include "super_domain/usecases/settings_use_cases.h"
+
+using namespace account_test;
+using namespace presentation;
+
+namespace {
+
+// The stored acceptance of the terms.
+struct Terms {
+    bool accepted = false;
+    int stored = 0;
+};
+
+class OnboardingPageTest : public AccountTest {
+protected:
+    void useTerms(Terms* terms) {
+        struct Get : super_domain::GetOnboardingUseCase {
+            Terms* terms;
+            explicit Get(Terms* t) : GetOnboardingUseCase(nullptr), terms(t) {}
+            QCoro::Task<bool> call() override { co_return terms->accepted; }
+        };
+        struct Set : super_domain::SetOnboardingUseCase {
+            Terms* terms;
+            explicit Set(Terms* t) : SetOnboardingUseCase(nullptr), terms(t) {}
+            QCoro::Task<> call() override {
+                terms->accepted = true;
+                ++terms->stored;
+                co_return;
+            }
+        };
+        auto& locator = common::ServiceLocator::instance();
+        locator.registerSingleton<super_domain::GetOnboardingUseCase>(std::make_shared<Get>(terms));
+        locator.registerSingleton<super_domain::SetOnboardingUseCase>(std::make_shared<Set>(terms));
+    }
+    OnboardingPage* open(int width) {
+        openWindow(width);
+        auto* page = new OnboardingPage;
+        shared::AppRouter::pushSlideRightAny(page, {.pageName = "onboarding"});
+        QTest::qWait(200);
+        return page;
+    }
+    static QWidget* firstRow(OnboardingPage* page) {
+        return static_cast<shared::CheckBoxWidget*>(page->termsCheckBox())->rows().first();
+    }
+};
+
+TEST_F(OnboardingPageTest, TermsGateTheStartInBothLayouts) {
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        Terms terms;
+        useTerms(&terms);
+        auto* page = open(width);
+        ASSERT_NE(page->termsCheckBox(), nullptr);
+        EXPECT_FALSE(page->canStart());
+        saveScreenshot(m_window.get(), width < 900 ? "account_onboarding_phone" : "account_onboarding_desktop");
+
+        // A tick enables the start, an untick disables it again.
+        click(firstRow(page));
+        EXPECT_TRUE(page->canStart());
+        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+        click(firstRow(page));
+        EXPECT_FALSE(page->canStart());
+        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+        click(firstRow(page));
+        ASSERT_TRUE(page->canStart());
+
+        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+        if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton())) click(button->bouncing());
+        else click(page->startButton());
+        QTest::qWait(250);
+        EXPECT_EQ(terms.stored, 1);
+        EXPECT_EQ(m_navigator->routeNames(), (QStringList{"onboarding", "sign_in"}));
+        // Back from the sign-in page: the same page in the same state.
+        m_navigator->pop();
+        QTest::qWait(250);
+        EXPECT_TRUE(page->canStart());
+        m_navigator->pop();
+        QTest::qWait(250);
+    }
+}
+
+TEST_F(OnboardingPageTest, AcceptedTermsShowNoCheckBox) {
+    Terms terms{.accepted = true};
+    useTerms(&terms);
+    auto* page = open(kPhoneWidth);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->termsCheckBox() == nullptr; }));
+    EXPECT_TRUE(page->canStart());
+}
+
+TEST_F(OnboardingPageTest, ChangingTheLanguageChangesTheTexts) {
+    Terms terms;
+    useTerms(&terms);
+    auto* page = open(kPhoneWidth);
+    EXPECT_EQ(static_cast<shared::ButtonWidget*>(page->startButton())->shownText(), "Next");
+    shared::Translations::instance().setLocale(QStringLiteral("de"), QStringLiteral("de"));
+    testing_support::flushEvents();
+    EXPECT_EQ(static_cast<shared::ButtonWidget*>(page->languageButton())->shownText(), "DE");
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <QLabel>
+
+#include "account_fixture.h"
+#include "presentation/account/app_popup.h"
+#include "presentation/account/crm_integration_pop_up_widget.h"
+#include "presentation/account/main_app_router.h"
+#include "presentation/account/workspace_placeholder_page.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+#include "super_domain/usecases/current_user_use_cases.h"
+
+using namespace account_test;
+using namespace presentation;
+
+namespace {
+
+class RouterTest : public AccountTest {};
+
+TEST_F(RouterTest, DesktopDialogSizesFollowTheWindowHeight) {
+    struct Case {
+        int screenHeight;
+        QSize settings, deviceManager;
+    };
+    const QList<Case> cases = {{700, {520, 620}, {560, 620}},
+                               {400, {520, 400}, {560, 360}},
+                               {1200, {520, 760}, {560, 680}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainAppRouter::dialogSize(DesktopDialog::settings, c.screenHeight), c.settings) << c.screenHeight;
+        EXPECT_EQ(MainAppRouter::dialogSize(DesktopDialog::deviceManager, c.screenHeight), c.deviceManager)
+            << c.screenHeight;
+
+        // Shown in a window of that height: exactly that size, centred.
+        openWindow(kDesktopWidth, c.screenHeight);
+        auto* page = new QWidget;
+        MainAppRouter::openDesktopDialog(DesktopDialog::deviceManager, page);
+        QTest::qWait(250);
+        const QWidget* frame = page->parentWidget();
+        EXPECT_EQ(frame->size(), c.deviceManager);
+        EXPECT_NEAR(frame->geometry().center().y(), c.screenHeight / 2, 1) << c.screenHeight;
+        EXPECT_NEAR(frame->geometry().center().x(), kDesktopWidth / 2, 1);
+        // Escape closes the dialog.
+        QTest::keyClick(frame->parentWidget(), Qt::Key_Escape);
+        QTest::qWait(250);
+        EXPECT_EQ(m_navigator->depth(), 0);
+    }
+}
+
+TEST_F(RouterTest, SuperMainPageReplacesEveryRouteAndNamesTheUser) {
+    openWindow(kPhoneWidth);
+    super_domain::CurrentUserEntity user;
+    user.firstName = "Ana";
+    user.lastName = "Pop";
+    user.email = "ana@northwind.test";
+    struct Current : super_domain::GetCurrentUserUseCase {
+        super_domain::CurrentUserEntity user;
+        Current() : GetCurrentUserUseCase(nullptr) {}
+        QCoro::Task<std::optional<super_domain::CurrentUserEntity>> call() override {
+            co_return std::optional<super_domain::CurrentUserEntity>(user);
+        }
+    };
+    auto current = std::make_shared<Current>();
+    current->user = user;
+    common::ServiceLocator::instance().registerSingleton<super_domain::GetCurrentUserUseCase>(current);
+
+    shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "onboarding"});
+    shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "sign_in"});
+    MainAppRouter::openSuperMainPage();
+    QTest::qWait(250);
+    EXPECT_EQ(m_navigator->routeNames(), QStringList{"MainIncludedPage"});
+    auto* page = m_window->findChild<WorkspacePlaceholderPage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->shownName() == "Signed in as Ana Pop"; }));
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        m_window->resize(width, 800);
+        m_navigator->resize(width, 800);
+        QTest::qWait(50);
+        saveScreenshot(m_window.get(), width < 900 ? "account_workspace_placeholder_phone" : "account_workspace_placeholder_desktop");
+    }
+}
+
+TEST_F(RouterTest, SignInPageWithRemoveUntilIsTheOnlyRoute) {
+    openWindow(kPhoneWidth);
+    shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "onboarding"});
+    MainAppRouter::openSignInPage();
+    QTest::qWait(250);
+    EXPECT_EQ(m_navigator->routeNames(), (QStringList{"onboarding", "sign_in"}));
+    MainAppRouter::openSignInPage(std::nullopt, QStringLiteral("ana@northwind.test"), true);
+    QTest::qWait(250);
+    EXPECT_EQ(m_navigator->routeNames(), QStringList{"sign_in"});
+}
+
+TEST_F(RouterTest, WithoutNavigatorNothingOpens) {
+    MainAppRouter::openSuperMainPage();
+    MainAppRouter::openResetPasswordPage("t");
+    auto* page = new QWidget;
+    QPointer<QWidget> alive(page);
+    MainAppRouter::openDesktopDialog(DesktopDialog::settings, page);
+    EXPECT_TRUE(alive.isNull());
+}
+
+class CrmPopUpTest : public AccountTest {};
+
+TEST_F(CrmPopUpTest, ConfirmRunsAfterClosingInBothLayouts) {
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        openWindow(width);
+        int confirmed = 0;
+        int depthWhenConfirmed = -1;
+        AppPopup::openCrmIntegrationPopUpWidgetPopUp([&] {
+            ++confirmed;
+            depthWhenConfirmed = m_navigator->depth();
+        }, QStringLiteral("2.4.1"));
+        QTest::qWait(300);
+        auto* popup = m_window->findChild<CrmIntegrationPopUpWidget*>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->versionPill(), nullptr);
+        EXPECT_TRUE(popup->versionPill()->findChild<QLabel*>()->text().contains("2.4.1"));
+        saveScreenshot(m_window.get(), width < 900 ? "account_crm_integration_phone" : "account_crm_integration_desktop");
+
+        click(popup->buttons()->confirmButton()->bouncing());
+        EXPECT_EQ(confirmed, 1);
+        EXPECT_EQ(depthWhenConfirmed, 0) << "the sheet is closed before the action runs";
+        QTest::qWait(300);
+    }
+}
+
+TEST_F(CrmPopUpTest, CancelAndDismissRunNothingAndNoVersionNoPill) {
+    openWindow(kPhoneWidth);
+    int confirmed = 0;
+    AppPopup::openCrmIntegrationPopUpWidgetPopUp([&] { ++confirmed; }, std::nullopt);
+    QTest::qWait(300);
+    auto* popup = m_window->findChild<CrmIntegrationPopUpWidget*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->versionPill(), nullptr);
+    click(popup->buttons()->cancelButton()->bouncing());
+    QTest::qWait(300);
+    EXPECT_EQ(m_navigator->depth(), 0);
+
+    AppPopup::openCrmIntegrationPopUpWidgetPopUp([&] { ++confirmed; }, std::nullopt);
+    QTest::qWait(300);
+    QTest::mouseClick(m_navigator->topRoute()->widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(300);
+    EXPECT_EQ(m_navigator->depth(), 0);
+    EXPECT_EQ(confirmed, 0);
+}
+
+}  // namespace
