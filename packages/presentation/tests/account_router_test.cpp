@@ -82,10 +82,10 @@ TEST_F(RouterTest, SignInPageWithRemoveUntilIsTheOnlyRoute) {
     openWindow(kPhoneWidth);
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "onboarding"});
     MainAppRouter::openSignInPage();
-    QTest::qWait(250);
     EXPECT_EQ(m_navigator->routeNames(), (QStringList{"onboarding", "sign_in"}));
-    MainAppRouter::openSignInPage(std::nullopt, QStringLiteral("ana@northwind.test"), true);
-    QTest::qWait(250);
+    // (With an e-mail the page would look up its organisations, which this
+    // fixture does not provide.)
+    MainAppRouter::openSignInPage(std::nullopt, std::nullopt, true);
     EXPECT_EQ(m_navigator->routeNames(), QStringList{"sign_in"});
 }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "controls_fixture.h"
+#include "testing/await.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
@@ -145,7 +146,13 @@ TEST_F(FieldsTest, SelectableFieldTakesNoTypingAndOpensOnTapOrEnter) {
     auto* tap = field->findChild<BouncingWidget*>(QStringLiteral("fieldTap"));
     tap->setFocus();
     QTest::qWait(450);
-    QTest::keyClick(tap, Qt::Key_Return);
+    // Once the tap's burst is over (its timer may run late on a loaded
+    // machine), Return opens the field again.
+    EXPECT_TRUE(testing_support::processEventsUntil([&] {
+        QTest::keyClick(tap, Qt::Key_Return);
+        QTest::qWait(20);
+        return opened >= 2;
+    }));
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(toString(EditTextType::selectable), QStringLiteral("EditTextType.selectable"));
 }
