@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -178,6 +179,22 @@ TEST_F(PopupMenuTest, HangsBelowItsAnchorAndOpensSubmenusOnHover) {
         delete menu;
         flushEvents();
     }
+}
+
+TEST_F(PopupMenuTest, AClosedCardOutlivingItsMenuStillPaints) {
+    openWindow(1200, 800);
+    DesktopPopupMenu* menu = makeMenu(QPoint(300, 40));
+    click(menu->anchor());
+    ASSERT_TRUE(processEventsUntil([&] { return menu->isOpen(); }));
+    QPointer<QWidget> card = menu->card();
+    // The pick's action ends the menu while its closed card waits for deletion.
+    QTest::mouseClick(menu->rows()[1], Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(picked, QStringList({"read"}));
+    delete menu;
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->grab().isNull());  // paints its rows without their menu
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card);
 }
 
 TEST_F(PopupMenuTest, ClosesOnEscapeOutsideAndAnchorAndWorksFromTheKeyboard) {

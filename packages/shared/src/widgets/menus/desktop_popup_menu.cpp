@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,10 +75,13 @@ public:
         m_font = TextStyles::medium.style(QColor(kLabel), 14).font();
     }
     const DesktopPopupMenuItem* item() const { return m_item; }
-    bool hasSubmenu() const { return m_withHover && !m_item->children.isEmpty(); }
+    bool hasSubmenu() const { return m_menu && m_withHover && !m_item->children.isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // A closed card waits for its deletion and can outlive the menu,
+        // whose items the rows point into.
+        if (!m_menu) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool highlighted = hasSubmenu() && m_menu->openSubmenuItem() == m_item;
@@ -106,7 +110,7 @@ protected:
     }
     void enterEvent(QEnterEvent* e) override {
         QWidget::enterEvent(e);
-        if (m_withHover) m_menu->hover(m_item);
+        if (m_withHover && m_menu) m_menu->hover(m_item);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (rect().contains(e->position().toPoint())) activate();
@@ -129,13 +133,14 @@ protected:
 
 private:
     void activate() {
+        if (!m_menu) return;
         if (hasSubmenu())
             m_menu->tapSubmenuRow(m_item);
         else
             m_menu->pick(m_item);
     }
 
-    DesktopPopupMenu* m_menu;
+    QPointer<DesktopPopupMenu> m_menu;
     const DesktopPopupMenuItem* m_item;
     bool m_withHover;
     QFont m_font;
