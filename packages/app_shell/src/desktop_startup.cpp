@@ -13,6 +13,15 @@
 #include "file_compression_plus/file_compressor.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
+#include "presentation/account/main_app_router.h"
+#include "presentation/account/onboarding_page.h"
+#include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/deep_link.h"
+#include "presentation/startup/firebase_manager.h"
+#include "presentation/startup/main_entry_app_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "shared/connectivity/internet_connection_controller.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
@@ -46,8 +55,7 @@ void DesktopStartupSteps::registerPermissionHandler() { shared::DesktopPermissio
 // The desktop keeps its window orientation.
 QCoro::Task<> DesktopStartupSteps::setPreferredOrientation() { co_return; }
 
-// The remote configuration client joins with the start-up controllers.
-QCoro::Task<> DesktopStartupSteps::initializeRemoteConfig() { co_return; }
+QCoro::Task<> DesktopStartupSteps::initializeRemoteConfig() { co_await presentation::FirebaseManager::initialize(); }
 
 QCoro::Task<> DesktopStartupSteps::initTranslations() {
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -99,8 +107,10 @@ void DesktopStartupSteps::registerNotifications(ServiceLocator& locator) {
     notifications_domain::configureNotificationsDomainDependencies(locator);
 }
 
-// The start-up controllers of the sign-in screens join here.
-QCoro::Task<> DesktopStartupSteps::rootBindings() { co_return; }
+QCoro::Task<> DesktopStartupSteps::rootBindings() {
+    co_await presentation::RootBinding::dependencies();
+    connectScreens();
+}
 
 QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), locator);
@@ -109,16 +119,33 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
 // The calls feature joins here.
 QCoro::Task<> DesktopStartupSteps::initCalls(ServiceLocator&) { co_return; }
 
-QCoro::Task<> DesktopStartupSteps::initRemoteConfigValues() { co_return; }
+QCoro::Task<> DesktopStartupSteps::initRemoteConfigValues() { co_await presentation::FirebaseManager::initRemoteConfig(); }
 
-QCoro::Task<> DesktopStartupSteps::initCurrentUser() {
-    auto useCase = m_locator.get<super_domain::GetCurrentUserUseCase>();
-    m_user = co_await useCase->call();
+void DesktopStartupSteps::startSupportedTemplates() { presentation::currentUserController().getSupportedTemplates(); }
+
+QCoro::Task<> DesktopStartupSteps::initCurrentUser() { co_await presentation::currentUserController().initCurrentUser(); }
+
+std::optional<super_domain::CurrentUserEntity> DesktopStartupSteps::currentUser() {
+    return presentation::currentUserController().currentUser.value();
 }
 
-QCoro::Task<> DesktopStartupSteps::initCurrentOrganization() { co_return; }
+QCoro::Task<> DesktopStartupSteps::initCurrentOrganization() {
+    co_await presentation::currentUserController().getCurrentOrganization();
+}
 
-QCoro::Task<> DesktopStartupSteps::initCurrentLanguage() { co_return; }
+QCoro::Task<> DesktopStartupSteps::initCurrentLanguage() {
+    co_await presentation::mainEntryAppController().iniCurrentLanguageApp();
+}
+
+void DesktopStartupSteps::startDeviceId() {
+    [[maybe_unused]] auto task = presentation::mainEntryAppController().getDeviceId();
+}
+
+void DesktopStartupSteps::startStreamCurrentUser() { presentation::currentUserController().streamCurrentUser(); }
+
+void DesktopStartupSteps::startSyncMyProfile() {
+    [[maybe_unused]] auto task = presentation::currentUserController().syncMyProfile();
+}
 
 void DesktopStartupSteps::initKeyboardListener() { shared::mainSuperAppController().initKeyboardListener(); }
 
@@ -126,13 +153,15 @@ void DesktopStartupSteps::startUpdateCheck() {
     if (m_config.startUpdateCheck) m_config.startUpdateCheck();
 }
 
-QCoro::Task<std::any> DesktopStartupSteps::initialDeepLink() { co_return std::any(); }
+QCoro::Task<std::any> DesktopStartupSteps::initialDeepLink() {
+    co_return std::any(presentation::DeepLinkFactory().getInitialDeepLink());
+}
 
 void DesktopStartupSteps::installShortcuts() { shared::DesktopWindows::installShortcuts(); }
 
 void DesktopStartupSteps::runRoot(EntryAppInputs inputs) {
     if (!m_config.runMultiApp) throw std::runtime_error("no window system to show the program in");
-    EntryAppServices services = desktopEntryAppServices(m_locator, m_config, inputs.startUser);
+    EntryAppServices services = desktopEntryAppServices(m_config);
     ServiceLocator& locator = m_locator;
     m_config.runMultiApp([inputs = std::move(inputs), services = std::move(services), &locator]() -> QWidget* {
         return new EntryApp(inputs, services, moduleRegistry(), locator, locator.get<common::AuthSession>());
@@ -144,43 +173,60 @@ void DesktopStartupSteps::runFailureRoot(const QString& message) {
     m_config.runMultiApp([message] { return buildStartupFailurePage(message); });
 }
 
-EntryAppServices desktopEntryAppServices(ServiceLocator& locator, const DesktopStartupConfig& config,
-                                         std::optional<super_domain::CurrentUserEntity> startUser) {
-    // Who is signed in, until the current-user controller follows it.
-    auto signedIn = std::make_shared<std::optional<super_domain::CurrentUserEntity>>(std::move(startUser));
+void connectScreens() {
+    presentation::MainAppRouter::installSignInRoutes();
+    auto& main = presentation::mainEntryAppController();
+    auto& hooks = presentation::SignInHooks::instance();
+    hooks.syncMyProfile = [] { return presentation::currentUserController().syncMyProfile(); };
+    hooks.setPendingSocialSignIn = [&main](shared::NotificationType type) { main.pendingSocialSignIn.set(type); };
+    hooks.startCountDownTimer = [&main] { main.startCountDownTimer(); };
+    hooks.countdown = &main.countdown;
+
+    using presentation::MainAppRouter;
+    auto& navigation = presentation::startupNavigation();
+    navigation.openSuperMainPage = [] { [[maybe_unused]] auto task = MainAppRouter::openSuperMainPage(); };
+    navigation.openSignInPage = [] {
+        [[maybe_unused]] auto task = MainAppRouter::openSignInPage(std::nullopt, std::nullopt, true);
+    };
+    navigation.openResetPasswordPage = [](const QString& token) {
+        [[maybe_unused]] auto task = MainAppRouter::openResetPasswordPage(token);
+    };
+}
+
+EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     EntryAppServices services;
-    services.hasCurrentUser = [signedIn] { return signedIn->has_value(); };
-    services.userHasChatApplication = [] { return false; };
-    services.currentUserEmail = [signedIn] { return *signedIn ? (*signedIn)->email : QString(); };
-    services.logout = [signedIn, &locator](std::function<void()> onDone) -> void {
-        [](std::shared_ptr<std::optional<super_domain::CurrentUserEntity>> user, ServiceLocator& l,
-           std::function<void()> done) -> QCoro::Task<> {
-            const QString pending = QStringLiteral("logout");
-            shared::rootPersistentController().addPendingIds({pending});
-            try {
-                const auto result = co_await l.get<super_domain::LogoutCurrentUserUseCase>()->call();
-                if (result.isLeft()) common::consoleLog(QStringLiteral("logout: the sign-out request failed"));
-            } catch (...) {
-                common::consoleLog(QStringLiteral("logout: the sign-out request failed"));
-            }
-            user->reset();
-            shared::rootPersistentController().removePendingIds({pending});
-            if (done) done();
-        }(signedIn, locator, std::move(onDone));
+    services.hasCurrentUser = [] { return presentation::currentUserController().isCurrentUserLoggedIn(); };
+    services.userHasChatApplication = [] { return presentation::currentUserController().hasChatApp(); };
+    services.currentUserEmail = [] {
+        const auto user = presentation::currentUserController().currentUser.value();
+        return user ? user->email : QString();
     };
-    services.buildOnboardingPage = [] { return buildWelcomePage(); };
-    services.buildWorkspacePage = [](const super_domain::CurrentUserEntity& user) {
-        return buildWorkspacePlaceholder(user);
+    services.currentOrganizationDomain = []() -> QCoro::Task<QString> {
+        const auto current = co_await presentation::currentUserController().getCurrentOrganization();
+        co_return current.domainName.value_or(QString());
     };
-    // Both ends of a sign-out lead back to the welcome page, in place of every route.
-    const auto backToWelcome = [] {
-        shared::Navigator* navigator = shared::AppRouter::navigator();
-        if (!navigator) return;
-        navigator->pushAndRemoveUntil(shared::AppRouter::pageRoute(buildWelcomePage(), {QStringLiteral("/"), {}}),
-                                      [](const shared::Route&) { return false; });
+    services.logout = [](std::function<void()> onDone) {
+        [[maybe_unused]] auto task = presentation::currentUserController().logout(std::move(onDone));
     };
-    services.openSignInPage = [backToWelcome](const QString&, const QString&) { backToWelcome(); };
-    services.openIncludedOnboardingPage = backToWelcome;
+    services.buildOnboardingPage = [] { return new presentation::OnboardingPage; };
+    services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&) {
+        return new presentation::WorkspacePlaceholderPage;
+    };
+    services.openSignInPage = [](const QString& email, const QString& domainName) {
+        const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+        [[maybe_unused]] auto task = presentation::MainAppRouter::openSignInPage(given(domainName), given(email), true);
+    };
+    services.openIncludedOnboardingPage = [] {
+        [[maybe_unused]] auto task = presentation::MainAppRouter::openIncludedOnboardingPage();
+    };
+    services.openCreateNewPasswordPage = [] {
+        [[maybe_unused]] auto task = presentation::MainAppRouter::openCreateNewPasswordPage();
+    };
+    services.listenDeepLinks = [](std::any initialDeepLink) -> QCoro::Task<> {
+        std::optional<presentation::DeepLinkItem> item;
+        if (auto* link = std::any_cast<std::optional<presentation::DeepLinkItem>>(&initialDeepLink)) item = *link;
+        co_await presentation::mainEntryAppController().listenDeepLinks(std::move(item));
+    };
     services.initCountries = [] { return shared::mainSuperAppController().initCountries(); };
     services.checkForUpdate = config.checkForUpdate;
     services.isUpdateBusy = config.isUpdateBusy;

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
-#include "app_shell/confirm_popup.h"
 #include "common/guard.h"
 #include "common/logger.h"
 #include "shared/connectivity/internet_connection_controller.h"
@@ -17,6 +16,9 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/patterns/pending_ids_constants.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/vector_icon.h"
+#include "shared/popups/app_popup.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "tessival/app_shell.h"
@@ -106,6 +108,9 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
     m_eventSubscription = shared::rootPersistentController().events().listen(
         [this](const shared::EventViewModel& event) { handleEvent(event); }, this);
+    // The sign-out questions' confirm button is busy while the sign-out runs.
+    m_pendingSubscription = shared::rootPersistentController().pendingIds.listen(
+        [this](const QList<QString>& ids) { m_signingOut.set(ids.contains(kLogoutPending)); }, this);
 }
 
 EntryApp::~EntryApp() {
@@ -149,34 +154,28 @@ QCoro::Task<> EntryApp::_handleSessionExpired() {
     if (shown) co_return;
     shown = true;
     auto alive = common::guard(this);
-    ConfirmPopupOptions options;
-    options.titleKey = QStringLiteral("session_expired");
-    options.descriptionKey = QStringLiteral("session_expired_description");
-    options.confirmKey = QStringLiteral("logout");
+    shared::ConfirmPopupOptions options;
     options.canDismiss = false;
-    options.icon = shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"), shared::AppColors::secondary.s2,
-                                      shared::units::h(72));
+    options.icon = new shared::VectorIconWidget(shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"),
+                                                                   shared::AppColors::secondary.s2, shared::units::h(72)));
     options.iconInCircle = false;
-    options.busyWhilePending = kLogoutPending;
+    options.isLoading = &m_signingOut;
     options.routeName = QStringLiteral("sessionExpired");
-    options.onConfirm = [this] { confirmLogout(); };
-    co_await openConfirmPopup(std::move(options));
+    co_await shared::AppPopup::openConfirmPopup(shared::tr("session_expired"), shared::tr("session_expired_description"),
+                                                QStringLiteral("logout"), [this] { confirmLogout(); }, options);
     sessionExpiredShown() = false;
     if (alive) m_lastSessionEvent.reset();
 }
 
 QCoro::Task<> EntryApp::_showLogoutConfirmation() {
-    ConfirmPopupOptions options;
-    options.titleKey = QStringLiteral("logout");
-    options.descriptionKey = QStringLiteral("logout_description");
-    options.confirmKey = QStringLiteral("logout");
+    shared::ConfirmPopupOptions options;
     options.canDismiss = true;
-    options.icon = shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"), shared::AppColors::secondary.s2,
-                                      shared::units::h(24));
+    options.icon = new shared::VectorIconWidget(shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"),
+                                                                   shared::AppColors::secondary.s2, shared::units::h(24)));
     options.iconInCircle = true;
-    options.busyWhilePending = kLogoutPending;
-    options.onConfirm = [this] { confirmLogout(); };
-    co_await openConfirmPopup(std::move(options));
+    options.isLoading = &m_signingOut;
+    co_await shared::AppPopup::openConfirmPopup(shared::tr("logout"), shared::tr("logout_description"),
+                                                QStringLiteral("logout"), [this] { confirmLogout(); }, options);
 }
 
 // The sign-out starts one tick after the press: its navigation removes the

@@ -42,17 +42,6 @@ QWidget* centredPage(const QString& objectName, const QString& title, const QStr
 
 }  // namespace
 
-QWidget* buildWelcomePage() {
-    return centredPage(QStringLiteral("onboardingPage"), QStringLiteral("Welcome to Quorvel"),
-                       {QObject::tr("Sign in to reach your workspace.")}, AppColors::foreground.s1);
-}
-
-QWidget* buildWorkspacePlaceholder(const super_domain::CurrentUserEntity& user) {
-    const QString name = (user.firstName + u' ' + user.lastName).trimmed();
-    return centredPage(QStringLiteral("workspacePage"), QObject::tr("Hello, %1").arg(name.isEmpty() ? user.email : name),
-                       {QObject::tr("Your workspace is getting ready.")}, AppColors::foreground.s1);
-}
-
 QWidget* buildStartupFailurePage(const QString& message) {
     return centredPage(QStringLiteral("startupFailurePage"), QObject::tr("Quorvel could not start"),
                        {QObject::tr("Something went wrong while the program was starting:"), message,

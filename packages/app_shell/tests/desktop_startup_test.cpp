@@ -6,8 +6,12 @@
 
 #include "app_shell/desktop_startup.h"
 #include "auth_domain/repositories/auth_repository.h"
+#include "common/http/api_hosts.h"
 #include "auth_domain/usecases/login_use_case.h"
 #include "notifications_domain/repositories/notifications_repository.h"
+#include "presentation/account/onboarding_page.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
 #include "super_domain/usecases/current_user_use_cases.h"
@@ -23,6 +27,15 @@ class DesktopStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        // Every service on a closed port of this machine.
+        common::ApiHosts closed;
+        for (QString* host : {&closed.relationship, &closed.core, &closed.squad, &closed.crm, &closed.hrm, &closed.tms,
+                              &closed.notification, &closed.chat, &closed.deepLink, &closed.emailOtpLinkPage,
+                              &closed.resetPasswordPage})
+            *host = QStringLiteral("http://127.0.0.1:9/");
+        closed.realtime = QStringLiteral("ws://127.0.0.1:9/connection/websocket");
+        common::ApiUrl::setHosts(closed);
+        locator.reset();
         shared::DesktopWindows::resetForTests();
         shared::Controllers::reset();
         config.storeDirectory = dir.path();
@@ -33,18 +46,22 @@ protected:
     void TearDown() override {
         root.reset();
         shared::Controllers::reset();
+        // The closed controllers go, and their queued work with them.
+        QTest::qWait(50);
         shared::DesktopWindows::resetForTests();
+        locator.reset();
     }
 
     QTemporaryDir dir;
-    common::ServiceLocator locator;
+    // The app-wide locator: the start-up controllers look their use cases up there.
+    common::ServiceLocator& locator = common::ServiceLocator::instance();
     app_shell::DesktopStartupConfig config;
     std::vector<std::function<QWidget*()>> builders;
     std::unique_ptr<QWidget> root;
     int updateChecks = 0;
 };
 
-TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheWelcomePageWithoutAStoredUser) {
+TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStoredUser) {
     await(app_shell::runDesktopStartup(config, locator));
 
     // The packages' services resolve through the one locator.
@@ -63,7 +80,9 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheWelcomePageWithoutAStoredU
     root.reset(builders.front()());
     ASSERT_NE(qobject_cast<app_shell::EntryApp*>(root.get()), nullptr);
     EXPECT_FALSE(static_cast<app_shell::EntryApp*>(root.get())->inputs().startUser);
-    EXPECT_NE(root->findChild<QWidget*>("onboardingPage"), nullptr);
+    EXPECT_NE(root->findChild<presentation::OnboardingPage*>(), nullptr);
+    // The start-up controllers are bound and know nobody is signed in.
+    EXPECT_FALSE(presentation::currentUserController().isCurrentUserLoggedIn());
 }
 
 TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {

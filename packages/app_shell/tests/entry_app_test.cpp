@@ -5,9 +5,8 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app_shell/confirm_popup.h"
+#include "shared/popups/confirm_popup_widget.h"
 #include "app_shell/entry_app.h"
-#include "app_shell/placeholder_pages.h"
 #include "fake_module.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
@@ -25,6 +24,15 @@ using app_shell::EntryAppInputs;
 using testing_support::processEventsUntil;
 
 namespace {
+
+// A page the root view can show, with a heading named after it.
+QWidget* namedPage(const QString& name, const QString& heading = {}) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* label = new QLabel(heading, page);
+    label->setObjectName(name + QStringLiteral("Title"));
+    return page;
+}
 
 void saveScreenshot(QWidget* widget, const QString& name) {
     const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
@@ -66,14 +74,14 @@ protected:
                 done();
             });
         };
-        services.buildOnboardingPage = [] { return app_shell::buildWelcomePage(); };
+        services.buildOnboardingPage = [] { return namedPage(QStringLiteral("onboardingPage")); };
         services.buildWorkspacePage = [](const super_domain::CurrentUserEntity& u) {
-            return app_shell::buildWorkspacePlaceholder(u);
+            return namedPage(QStringLiteral("workspacePage"), QStringLiteral("Hello, ") + (u.firstName + u' ' + u.lastName).trimmed());
         };
         const auto replaceAll = [this](const QString& journalLine) {
             journal->append(journalLine);
             app->navigator()->pushAndRemoveUntil(
-                shared::AppRouter::pageRoute(app_shell::buildWelcomePage(), {QStringLiteral("/"), {}}),
+                shared::AppRouter::pageRoute(namedPage(QStringLiteral("onboardingPage")), {QStringLiteral("/"), {}}),
                 [](const shared::Route&) { return false; });
         };
         services.openSignInPage = [replaceAll](const QString& e, const QString& d) {
@@ -223,14 +231,14 @@ TEST_F(EntryAppTest, EverySessionExpiryShowsOnePopUpThatOnlySignsOut) {
     saveScreenshot(app.get(), "app_shell_session_expired");
 
     // Neither Escape nor the barrier closes it; it has no cancel button.
-    EXPECT_EQ(popupButton("confirmPopupCancel"), nullptr);
-    QTest::keyClick(app->findChild<app_shell::ConfirmPopupWidget*>(), Qt::Key_Escape);
+    EXPECT_EQ(popupButton("cancelButton"), nullptr);
+    QTest::keyClick(app->findChild<shared::ConfirmPopupWidget*>(), Qt::Key_Escape);
     QTest::mouseClick(app->navigator(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::qWait(50);
     ASSERT_TRUE(routeNames().contains("sessionExpired"));
 
     // Signing out leads to the sign-in page with the e-mail and the organisation's domain.
-    press(popupButton("confirmPopupConfirm"));
+    press(popupButton("confirmButton"));
     ASSERT_TRUE(processEventsUntil([&] { return !routeNames().contains("sessionExpired"); }));
     EXPECT_TRUE(journal->contains("signIn ana@example.test acme"));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("clearConversationsCache"); }));
@@ -247,20 +255,20 @@ TEST_F(EntryAppTest, SignOutAsksFirstAndLeadsToOnboardingWithoutAnEmail) {
     email.clear();
     start(ana(QString()));
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
-    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmPopupCancel") != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("cancelButton") != nullptr; }));
     QTest::qWait(250);
     saveScreenshot(app.get(), "app_shell_logout_confirmation");
-    press(popupButton("confirmPopupCancel"));
+    press(popupButton("cancelButton"));
     ASSERT_TRUE(processEventsUntil([&] { return routeNames() == QStringList{"/"}; }))
         << routeNames().join(",").toStdString();
     EXPECT_FALSE(journal->contains("logout"));
 
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
-    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmPopupConfirm") != nullptr; }));
-    press(popupButton("confirmPopupConfirm"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmButton") != nullptr; }));
+    press(popupButton("confirmButton"));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("onboarding"); }));
     EXPECT_TRUE(journal->contains("logout"));
-    ASSERT_TRUE(processEventsUntil([&] { return app->findChild<app_shell::ConfirmPopupWidget*>() == nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return app->findChild<shared::ConfirmPopupWidget*>() == nullptr; }));
     EXPECT_EQ(routeNames(), QStringList{"/"});
 }
 

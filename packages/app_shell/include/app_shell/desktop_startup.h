@@ -58,17 +58,17 @@ public:
     QCoro::Task<> initChatModule(common::ServiceLocator& locator) override;
     QCoro::Task<> initCalls(common::ServiceLocator& locator) override;
 
-    void startSupportedTemplates() override {}
+    void startSupportedTemplates() override;
     QCoro::Task<> initRemoteConfigValues() override;
     QCoro::Task<> initCurrentUser() override;
     QCoro::Task<> initCurrentOrganization() override;
     QCoro::Task<> initCurrentLanguage() override;
-    void startDeviceId() override {}
+    void startDeviceId() override;
     void initKeyboardListener() override;
-    std::optional<super_domain::CurrentUserEntity> currentUser() override { return m_user; }
-    void startStreamCurrentUser() override {}
+    std::optional<super_domain::CurrentUserEntity> currentUser() override;
+    void startStreamCurrentUser() override;
     void startAnsweredCallListener() override {}
-    void startSyncMyProfile() override {}
+    void startSyncMyProfile() override;
     void startUpdateCheck() override;
     QCoro::Task<std::any> initialDeepLink() override;
     void removeSplash() override {}
@@ -80,12 +80,15 @@ public:
 private:
     DesktopStartupConfig m_config;
     common::ServiceLocator& m_locator;
-    std::optional<super_domain::CurrentUserEntity> m_user;
 };
 
-// The root view's services as this build fills them.
-EntryAppServices desktopEntryAppServices(common::ServiceLocator& locator, const DesktopStartupConfig& config,
-                                         std::optional<super_domain::CurrentUserEntity> startUser);
+// Hands the sign-in screens and the link routing the app-wide controllers and
+// the router's pages. Needs the controllers of RootBinding.
+void connectScreens();
+
+// The root view's services as this build fills them (needs the controllers of RootBinding).
+EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config);
+
 
 // The application's entry: runs start-up with the desktop steps and hands
 // the root view to the multi-window system.

@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include "app_shell/confirm_popup.h"
 #include "app_shell/module_registry.h"
 #include "app_shell/startup.h"
 #include "common/service_locator.h"
@@ -18,6 +17,7 @@
 #include "common/stream.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/root_persistent_controller.h"
+#include "shared/framework/rx.h"
 
 namespace app_shell {
 
@@ -100,7 +100,6 @@ private:
     QCoro::Task<> _handleSessionExpired();
     QCoro::Task<> _showLogoutConfirmation();
     void confirmLogout();
-    ConfirmPopupOptions signOutPopup(const QString& titleKey, const QString& descriptionKey, shared::VectorIcon icon);
     QCoro::Task<> _clearConversationsCache();
     QCoro::Task<> openModule(QString tag);
     bool hasUser() const;
@@ -116,6 +115,8 @@ private:
     QPointer<shared::Navigator> m_navigator;
     common::Subscription m_eventSubscription;
     common::Subscription m_sessionSubscription;
+    common::Subscription m_pendingSubscription;
+    shared::Rx<bool> m_signingOut{false};
     std::optional<QString> m_lastSessionEvent;
     std::optional<QDateTime> m_awaySince;
 };

@@ -12,7 +12,10 @@
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/base_page.h"
@@ -40,6 +43,8 @@ const QStringList kOverlayIds = {QStringLiteral("login"),        QStringLiteral(
 }  // namespace
 
 void OtpSignInController::initCode(std::optional<QString> token) {
+    // The same token authorises the check of the link in the e-mail.
+    if (shared::Controllers::isRegistered<CurrentUserController>()) currentUserController().otpLinkToken.set(token);
     otpAccessToken.set(std::move(token));
     otpAccessToken.refresh();
 }
