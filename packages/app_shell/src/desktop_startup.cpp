@@ -129,8 +129,14 @@ std::optional<super_domain::CurrentUserEntity> DesktopStartupSteps::currentUser(
     return presentation::currentUserController().currentUser.value();
 }
 
+// The organisation is kept in the credential store; a store that cannot be
+// reached (no Secret Service) leaves it unknown instead of stopping start-up.
 QCoro::Task<> DesktopStartupSteps::initCurrentOrganization() {
-    co_await presentation::currentUserController().getCurrentOrganization();
+    try {
+        co_await presentation::currentUserController().getCurrentOrganization();
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("current organization unavailable: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 QCoro::Task<> DesktopStartupSteps::initCurrentLanguage() {

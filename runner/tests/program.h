@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QList>
+#include <QProcess>
+
+namespace runner_tests {
+
+// One started program, its output read line by line.
+class Program {
+public:
+    Program(const QString& folder, const QProcessEnvironment& env, const QStringList& args = {}) {
+        m_process.setProcessEnvironment(env);
+        // Standard error goes to the test's own: an unread pipe would fill and stop the program.
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QDir(folder).filePath(QStringLiteral("Quorvel")), args);
+        m_process.waitForStarted(5000);
+    }
+    ~Program() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // Waits for a line that starts with `prefix`; returns it, or an empty text.
+    QByteArray waitForLine(const QByteArray& prefix, int timeoutMs = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (true) {
+            read();
+            for (qsizetype i = m_seen; i < m_lines.size(); ++i) {
+                if (m_lines[i].startsWith(prefix)) {
+                    m_seen = i + 1;
+                    return m_lines[i];
+                }
+            }
+            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning) return {};
+            // The test's own services (a stand-in) answer while it waits.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_process.waitForReadyRead(30);
+        }
+    }
+    bool waitForExit(int timeoutMs = 10000) {
+        const bool done = m_process.waitForFinished(timeoutMs);
+        read();
+        return done;
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
+    void terminate() { m_process.terminate(); }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QList<QByteArray> lines() {
+        read();
+        return m_lines;
+    }
+    QByteArray output() {
+        read();
+        return m_lines.join('\n');
+    }
+
+private:
+    void read() {
+        m_buffer += m_process.readAllStandardOutput();
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            m_lines.push_back(m_buffer.left(end));
+            m_buffer.remove(0, end + 1);
+        }
+    }
+    QProcess m_process;
+    QByteArray m_buffer;
+    QList<QByteArray> m_lines;
+    qsizetype m_seen = 0;
+};
+
+}  // namespace runner_tests
