@@ -42,6 +42,8 @@ bool& sessionExpiredShown() {
 
 QCoro::Task<> delay(int ms) {
     QTimer timer;
+    // A coarse timer may fire up to 5 % early; the waits here are exact.
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     timer.start(ms);
     co_await timer;
