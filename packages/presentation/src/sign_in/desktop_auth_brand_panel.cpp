@@ -295,12 +295,14 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     auto* headline = label(shared::tr(QStringLiteral("app_description")),
                            TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 32}), content);
     headline->setAlignment(Qt::AlignCenter);
-    headline->setMaximumWidth(int(units::w(560)));
+    // A wrapped label centred in a column would take its narrow size hint and
+    // be cut off: it gets its whole width.
+    headline->setFixedWidth(int(units::w(560)));
     col->addWidget(headline, 0, Qt::AlignHCenter);
     auto* subtitle = label(shared::tr(QStringLiteral("welcome_desktop_subtitle")),
                            TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 17}), content);
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setMaximumWidth(int(units::w(520)));
+    subtitle->setFixedWidth(int(units::w(520)));
     col->addWidget(subtitle, 0, Qt::AlignHCenter);
     if (termsCheckBox) col->addWidget(termsCheckBox, 0, Qt::AlignHCenter);
 
