@@ -13,6 +13,7 @@
 #include "shared/calendar/calendar_time_grid_layout.h"
 #include "shared/calendar/mobile_calendar_time_grid_widget.h"
 #include "shared/theme/screen_scale.h"
+#include "testing/benchmark_main.h"
 
 namespace {
 
@@ -113,9 +114,5 @@ BENCHMARK(BM_WeekRebuildAndPaintViewport)->Unit(benchmark::kMillisecond)->Repeti
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return testing_support::runBenchmarks<QApplication>(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "common/http/network_util.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
+#include "testing/benchmark_main.h"
 
 namespace {
 
@@ -116,9 +117,5 @@ BENCHMARK(BM_ChainConcurrent)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return testing_support::runBenchmarks<QCoreApplication>(argc, argv);
 }

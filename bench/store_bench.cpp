@@ -11,6 +11,7 @@
 #include "store/box.h"
 #include "store/store.h"
 #include "testing/await.h"
+#include "testing/benchmark_main.h"
 
 namespace {
 
@@ -185,9 +186,5 @@ BENCHMARK(BM_StoreCommitToWatch)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return testing_support::runBenchmarks<QCoreApplication>(argc, argv);
 }

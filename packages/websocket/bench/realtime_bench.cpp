@@ -12,6 +12,7 @@
 #include "testing/fake_realtime_server.h"
 #include "websocket/client/centrifuge_client.h"
 #include "websocket/repositories/realtime_repository.h"
+#include "testing/benchmark_main.h"
 
 namespace {
 
@@ -61,9 +62,5 @@ BENCHMARK(BM_PublicationsToEventStream)->Arg(10'000)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return testing_support::runBenchmarks<QCoreApplication>(argc, argv);
 }
