@@ -33,14 +33,19 @@ void PressArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PressArea::keyPressEvent(QKeyEvent* event) {
+    if (!isPressKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_onPress) m_onPress();
+}
+
+bool isPressKey(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (m_onPress) m_onPress();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Space: return true;
+    default: return false;
     }
 }
 

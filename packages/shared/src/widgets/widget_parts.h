@@ -10,6 +10,7 @@
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 class QBoxLayout;
+class QKeyEvent;
 class QVariantAnimation;
 
 namespace shared::widget_parts {
@@ -32,6 +33,9 @@ private:
     std::function<void()> m_onPress;
     bool m_down = false;
 };
+
+// Return, Enter or Space: the keys that press a focused control.
+bool isPressKey(const QKeyEvent* event);
 
 // A box that paints a rounded fill and an optional border, then lays out its
 // children: the decoration of cards, pills and round buttons.

@@ -18,6 +18,7 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "widgets/widget_parts.h"
 
 namespace shared {
 
@@ -97,7 +98,7 @@ protected:
         if (rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && m_onTap) {
+        if (widget_parts::isPressKey(e) && m_onTap) {
             m_onTap();
             return;
         }

@@ -13,6 +13,7 @@
 #include "shared/framework/navigator.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "widgets/widget_parts.h"
 
 namespace shared {
 
@@ -84,7 +85,7 @@ protected:
         if (rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && m_onTap) {
+        if (widget_parts::isPressKey(e) && m_onTap) {
             m_onTap();
             return;
         }
