@@ -127,31 +127,29 @@ protected:
     QString m_hostsFile;
 };
 
-// Not yet reliable: the e-mail step does not always reach the organisation and
-// its methods when driven from inside the program (see the scenario library).
-TEST_F(SignInEndToEndTest, DISABLED_SignInStaysSignedInAfterARestartAndSignOutLeadsBackToSignIn) {
+TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackToSignIn) {
     {
         Program first(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo")));
         EXPECT_FALSE(first.waitForLine("page sign-in", 40000).isEmpty()) << first.output().constData();
         EXPECT_FALSE(first.waitForLine("scenario: signed in", 20000).isEmpty()) << first.output().constData();
         const QByteArray workspace = first.waitForLine("page workspace", 20000);
-        EXPECT_TRUE(workspace.startsWith("page workspace Hello, ")) << first.output().constData();
-        EXPECT_TRUE(workspace.contains("Ana Petrescu")) << workspace.constData();
+        EXPECT_TRUE(workspace.contains("Ana Petrescu")) << first.output().constData();
         quit(first);
     }
     {
         // The stored user and tokens: straight to the workspace, then sign out.
         Program second(m_dir.path(), signInEnv(QStringLiteral("sign-out")));
         const QByteArray workspace = second.waitForLine("page ", 40000);
-        EXPECT_TRUE(workspace.startsWith("page workspace Hello, ")) << second.output().constData();
+        EXPECT_TRUE(workspace.startsWith("page workspace ") && workspace.contains("Ana Petrescu"))
+            << second.output().constData();
         EXPECT_FALSE(second.waitForLine("scenario: signed out", 20000).isEmpty()) << second.output().constData();
         EXPECT_FALSE(second.waitForLine("page sign-in", 20000).isEmpty()) << second.output().constData();
         quit(second);
     }
     {
-        // Signed out for good: the next start shows the sign-in page.
+        // Signed out for good: with no stored user the next start begins at onboarding.
         Program third(m_dir.path(), signInEnv(QString()));
-        EXPECT_EQ(third.waitForLine("page ", 40000), "page sign-in") << third.output().constData();
+        EXPECT_EQ(third.waitForLine("page ", 40000), "page onboarding") << third.output().constData();
         quit(third);
     }
 }

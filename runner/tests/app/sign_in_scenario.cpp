@@ -6,7 +6,7 @@
 //                                   onboarding page, then signs in;
 //   "sign-out"                      asks to sign out on the workspace and confirms.
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
-// sign_in_e2e_<n>_<page>.png.
+// sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
 #include <cstdio>
 
 #include <QApplication>
@@ -14,10 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <climits>
+#include <utility>
+#include <qcoro/qcorotimer.h>
 
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/workspace_placeholder_page.h"
@@ -55,14 +58,43 @@ void snapshot(const QString& what) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && (!window || top->width() > window->width())) window = top;
     }
-    if (window) window->grab().save(QStringLiteral("%1/sign_in_e2e_%2_%3.png").arg(folder).arg(++shots).arg(what));
+    const QString scenario = qEnvironmentVariable("QUORVEL_TEST_SCENARIO").section(u' ', 0, 0);
+    if (window)
+        window->grab().save(QStringLiteral("%1/sign_in_e2e_%2_%3_%4.png")
+                                .arg(folder, scenario.isEmpty() ? QStringLiteral("start") : scenario)
+                                .arg(++shots)
+                                .arg(what));
+}
+
+// Polls `ready` every 50 ms from the program's own event loop until it holds
+// or `timeoutMs` passes; returns whether it held. Never a nested loop: the
+// credential store answers through GLib callbacks, and a loop nested inside a
+// timer's slot never runs them, so the sign-in would hang there.
+template <class Ready>
+QCoro::Task<bool> until(Ready ready, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer pause;
+    pause.setSingleShot(true);
+    while (!ready()) {
+        if (clock.elapsed() > timeoutMs) co_return false;
+        pause.start(50);
+        co_await pause;
+    }
+    co_return true;
+}
+
+QCoro::Task<> pause(int ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
 }
 
 // A press clear of the previous press's burst.
-void tap(QWidget* w) {
-    if (!w) return;
-    QTest::qWait(450);
-    QTest::mouseClick(w, Qt::LeftButton);
+QCoro::Task<> tap(QPointer<QWidget> w) {
+    co_await pause(450);
+    if (w) QTest::mouseClick(w, Qt::LeftButton);
 }
 
 // One key press and release per character, carrying the character's text.
@@ -77,99 +109,93 @@ void type(shared::EditTextRoundedWidget* field, const QString& text) {
     }
 }
 
-class Scenario : public QObject {
-public:
-    Scenario() : m_words(qEnvironmentVariable("QUORVEL_TEST_SCENARIO").split(u' ', Qt::SkipEmptyParts)) {
-        m_timer.setInterval(150);
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start();
+QString visiblePage(QString* detail) {
+    if (visible<presentation::SignInPage>()) return QStringLiteral("sign-in");
+    if (auto* workspace = visible<presentation::WorkspacePlaceholderPage>()) {
+        *detail = workspace->shownName();
+        return QStringLiteral("workspace");
     }
+    if (visible<presentation::OnboardingPage>()) return QStringLiteral("onboarding");
+    return {};
+}
 
-private:
-    void look() {
-        if (m_busy) return;
-        m_busy = true;
-        const auto done = qScopeGuard([this] { m_busy = false; });
-        QString page;
+QCoro::Task<> startFromOnboarding() {
+    QPointer page = visible<presentation::OnboardingPage>();
+    if (!page) co_return;
+    if (!page->canStart()) {
+        auto* terms = static_cast<shared::CheckBoxWidget*>(page->termsCheckBox());
+        co_await tap(terms->rows().first());
+    }
+    if (!page) co_return;
+    if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton())) co_await tap(button->bouncing());
+    else co_await tap(page->startButton());
+}
+
+QCoro::Task<> signIn(QString email, QString password) {
+    QPointer page = visible<presentation::SignInPage>();
+    if (!page) co_return;
+    type(page->emailField(), email);
+    snapshot(QStringLiteral("email"));
+    say(QStringLiteral("scenario: typed ") + page->emailField()->lineEdit()->text());
+    co_await tap(page->nextButton() ? page->nextButton()->bouncing() : nullptr);
+    if (!co_await until([&] { return !page || page->passwordField(); }, 15000) || !page) {
+        snapshot(QStringLiteral("no_password_field"));
+        say(QStringLiteral("scenario: no password field"));
+        co_return;
+    }
+    type(page->passwordField(), password);
+    snapshot(QStringLiteral("password"));
+    co_await tap(page->methodsSection()->primaryButton()->bouncing());
+    say(QStringLiteral("scenario: signed in"));
+}
+
+QCoro::Task<> signOut() {
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    QPointer<shared::ButtonWidget> confirm;
+    if (!co_await until([&] { return (confirm = visible<shared::ButtonWidget>(QStringLiteral("confirmButton"))); },
+                        5000)) {
+        say(QStringLiteral("scenario: no sign-out question"));
+        co_return;
+    }
+    co_await pause(400);
+    snapshot(QStringLiteral("sign_out_question"));
+    co_await tap(confirm ? confirm->bouncing() : nullptr);
+    say(QStringLiteral("scenario: signed out"));
+}
+
+// Reports each page once it has settled, and acts on it as the scenario asks.
+QCoro::Task<> run() {
+    QStringList words = qEnvironmentVariable("QUORVEL_TEST_SCENARIO").split(u' ', Qt::SkipEmptyParts);
+    QString reported;
+    while (true) {
         QString detail;
-        QPointer<presentation::OnboardingPage> onboarding;
-        if (auto* signIn = visible<presentation::SignInPage>()) {
-            page = QStringLiteral("sign-in");
-            m_signIn = signIn;
-        } else if (QPointer workspace = visible<presentation::WorkspacePlaceholderPage>()) {
-            page = QStringLiteral("workspace");
+        QString page;
+        co_await until([&] { return !(page = visiblePage(&detail)).isEmpty() && page != reported; }, INT_MAX);
+        co_await pause(700);  // the page's first frames and fade
+        if (visiblePage(&detail) != page) continue;
+        if (page == QLatin1String("workspace")) {
             // The name follows the stored user, which may still be loading.
-            [[maybe_unused]] const bool named =
-                QTest::qWaitFor([&] { return !workspace || !workspace->shownName().isEmpty(); }, 5000);
-            if (workspace) detail = workspace->shownName();
-        } else if ((onboarding = visible<presentation::OnboardingPage>()) != nullptr) {
-            page = QStringLiteral("onboarding");
+            co_await until([&] { return visiblePage(&detail) != page || !detail.isEmpty(); }, 5000);
         }
-        if (page.isEmpty() || page == m_page) return;
-        m_page = page;
-        QTest::qWait(700);  // the page's first frames and fade
+        reported = page;
         snapshot(page);
         say(QStringLiteral("page %1%2").arg(page, detail.isEmpty() ? QString() : u' ' + detail));
-        if (onboarding && m_words.value(0) == QLatin1String("sign-in"))
-            start(onboarding);
-        else if (page == QLatin1String("sign-in") && m_words.value(0) == QLatin1String("sign-in") && m_words.size() == 3)
-            signIn(m_words[1], m_words[2]);
-        else if (page == QLatin1String("workspace") && m_words.value(0) == QLatin1String("sign-out"))
-            signOut();
-    }
-
-    static void start(presentation::OnboardingPage* page) {
-        if (!page->canStart()) {
-            auto* terms = static_cast<shared::CheckBoxWidget*>(page->termsCheckBox());
-            tap(terms->rows().first());
+        const QString action = words.value(0);
+        if (page == QLatin1String("onboarding") && action == QLatin1String("sign-in")) {
+            co_await startFromOnboarding();
+        } else if (page == QLatin1String("sign-in") && action == QLatin1String("sign-in") && words.size() == 3) {
+            const QStringList once = std::exchange(words, {});
+            co_await signIn(once[1], once[2]);
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("sign-out")) {
+            words.clear();
+            co_await signOut();
         }
-        if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton())) tap(button->bouncing());
-        else tap(page->startButton());
     }
-
-    void signIn(QString email, QString password) {
-        m_words.clear();  // once
-        QPointer<presentation::SignInPage> page = m_signIn;
-        type(page->emailField(), email);
-        snapshot(QStringLiteral("email"));
-        say(QStringLiteral("scenario: typed ") + page->emailField()->lineEdit()->text());
-        tap(page->nextButton() ? page->nextButton()->bouncing() : nullptr);
-        if (!QTest::qWaitFor([&] { return !page || page->passwordField(); }, 10000) || !page) {
-            snapshot(QStringLiteral("no_password_field"));
-            say(QStringLiteral("scenario: no password field"));
-            return;
-        }
-        type(page->passwordField(), password);
-        snapshot(QStringLiteral("password"));
-        tap(page->methodsSection()->primaryButton()->bouncing());
-        say(QStringLiteral("scenario: signed in"));
-    }
-
-    void signOut() {
-        m_words.clear();  // once
-        shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
-        shared::ButtonWidget* confirm = nullptr;
-        if (!QTest::qWaitFor([&] { return (confirm = visible<shared::ButtonWidget>(QStringLiteral("confirmButton"))); },
-                             5000)) {
-            say(QStringLiteral("scenario: no sign-out question"));
-            return;
-        }
-        QTest::qWait(400);
-        snapshot(QStringLiteral("sign_out_question"));
-        tap(confirm->bouncing());
-        say(QStringLiteral("scenario: signed out"));
-    }
-
-    QStringList m_words;
-    QTimer m_timer;
-    QString m_page;
-    QPointer<presentation::SignInPage> m_signIn;
-    bool m_busy = false;
-};
+}
 
 // Runs once the library is loaded; the pages appear after the entry has run.
 const bool g_scheduled = [] {
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { new Scenario; });
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { run(); });
     return true;
 }();
 
