@@ -13,6 +13,7 @@
 #include "file_compression_plus/file_compressor.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
+#include "presentation/account/app_popup.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/workspace_placeholder_page.h"
@@ -30,6 +31,8 @@
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/popups/app_popup.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
 #include "super_data/super_data_dependencies.h"
@@ -181,12 +184,6 @@ void DesktopStartupSteps::runFailureRoot(const QString& message) {
 
 void connectScreens() {
     presentation::MainAppRouter::installSignInRoutes();
-    auto& main = presentation::mainEntryAppController();
-    auto& hooks = presentation::SignInHooks::instance();
-    hooks.syncMyProfile = [] { return presentation::currentUserController().syncMyProfile(); };
-    hooks.setPendingSocialSignIn = [&main](shared::NotificationType type) { main.pendingSocialSignIn.set(type); };
-    hooks.startCountDownTimer = [&main] { main.startCountDownTimer(); };
-    hooks.countdown = &main.countdown;
 
     using presentation::MainAppRouter;
     auto& navigation = presentation::startupNavigation();
@@ -196,6 +193,18 @@ void connectScreens() {
     };
     navigation.openResetPasswordPage = [](const QString& token) {
         [[maybe_unused]] auto task = MainAppRouter::openResetPasswordPage(token);
+    };
+    navigation.openDevicePairing = [](const presentation::SessionDeviceViewItem& device, std::function<void()> onAccept,
+                                      std::function<void()> onDeny) {
+        [[maybe_unused]] auto task = presentation::AppPopup::openDeviceParingPopupWidget(
+            shared::AppIcons::pairDevicesIcon(), std::move(onAccept), std::move(onDeny), {.item = device});
+    };
+    // The system keeps no settings page of a program on Linux, so the message's
+    // button only closes it.
+    navigation.showMessage = [](const QString& titleKey, const QString& textKey, bool) {
+        shared::AppPopup::openMessagePopupWidget(
+            titleKey, [] { shared::AppRouter::pop(shared::AppRouter::currentContext()); },
+            {.description = textKey, .buttonText = QStringLiteral("ok")});
     };
 }
 

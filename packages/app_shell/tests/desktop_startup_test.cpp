@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,11 +10,16 @@
 #include "common/http/api_hosts.h"
 #include "auth_domain/usecases/login_use_case.h"
 #include "notifications_domain/repositories/notifications_repository.h"
+#include "presentation/account/device_pair_pop_up_widget.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/deep_link.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
+#include "shared/popups/message_popup_widget.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 #include "super_domain/usecases/current_user_use_cases.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
@@ -83,6 +89,40 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStor
     EXPECT_NE(root->findChild<presentation::OnboardingPage*>(), nullptr);
     // The start-up controllers are bound and know nobody is signed in.
     EXPECT_FALSE(presentation::currentUserController().isCurrentUserLoggedIn());
+}
+
+// The start-up flows (pairing links, the biometric gate) open their pop-ups
+// in the main window through the wired navigation.
+TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWindow) {
+    await(app_shell::runDesktopStartup(config, locator));
+    ASSERT_EQ(builders.size(), 1u);
+    root.reset(builders.front()());
+    root->resize(1100, 760);
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    auto& navigation = presentation::startupNavigation();
+    ASSERT_TRUE(navigation.openDevicePairing && navigation.showMessage);
+
+    QStringList answers;
+    const presentation::SessionDeviceViewItem device{"sid-7", QStringLiteral("Firefox on Linux"),
+                                                     QStringLiteral("10.0.0.7"), false};
+    navigation.openDevicePairing(device, [&] { answers << "accept"; }, [&] { answers << "deny"; });
+    presentation::DevicePairPopUpWidget* pairing = nullptr;
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return (pairing = root->findChild<presentation::DevicePairPopUpWidget*>()) && pairing->isVisible(); }));
+    EXPECT_TRUE(pairing->description()->text().contains(QStringLiteral("Firefox on Linux")));
+    QTest::mouseClick(pairing->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !answers.isEmpty(); }));
+    EXPECT_EQ(answers, QStringList{"deny"}) << "closing refuses; nothing is approved without the user's accept";
+
+    navigation.showMessage(QStringLiteral("biometrics_login"), QStringLiteral("not_found_biometrics"), true);
+    QPointer<shared::MessagePopupWidget> message;
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return (message = root->findChild<shared::MessagePopupWidget*>()) && message->isVisible(); }));
+    QTest::qWait(450);  // clear of the pop-up's opening
+    QTest::mouseClick(message->button()->bouncing(), Qt::LeftButton);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !message || !message->isVisible(); }))
+        << "the button closes the message";
 }
 
 TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {

@@ -2,6 +2,9 @@
 #include "presentation/account/onboarding_page.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
+#include "presentation/startup/root_binding.h"
+#include "shared/framework/app_module.h"
+#include "shared/widgets/language/language_selection.h"
 #include "super_domain/usecases/settings_use_cases.h"
 
 using namespace account_test;
@@ -90,14 +93,44 @@ TEST_F(OnboardingPageTest, AcceptedTermsShowNoCheckBox) {
     EXPECT_TRUE(page->canStart());
 }
 
-TEST_F(OnboardingPageTest, ChangingTheLanguageChangesTheTexts) {
+// The language button opens the language sheet; the chosen language is
+// stored for the device and the page's texts follow it.
+TEST_F(OnboardingPageTest, TheLanguageSheetSwitchesAndStoresTheLanguage) {
     Terms terms;
     useTerms(&terms);
+    struct Store : super_domain::SetLanguageUseCase {
+        QStringList codes;
+        Store() : SetLanguageUseCase(nullptr) {}
+        QCoro::Task<> call(super_domain::SetLanguageParams params) override {
+            codes << params.code;
+            co_return;
+        }
+    };
+    auto store = std::make_shared<Store>();
+    common::ServiceLocator::instance().registerSingleton<super_domain::SetLanguageUseCase>(store);
+    shared::Controllers::put(std::make_unique<shared::MainSuperAppController>(), {}, true);
+    testing_support::await(RootBinding::dependencies());
+
     auto* page = open(kPhoneWidth);
-    EXPECT_EQ(static_cast<shared::ButtonWidget*>(page->startButton())->shownText(), "Next");
-    shared::Translations::instance().setLocale(QStringLiteral("de"), QStringLiteral("de"));
-    testing_support::flushEvents();
-    EXPECT_EQ(static_cast<shared::ButtonWidget*>(page->languageButton())->shownText(), "DE");
+    auto* button = qobject_cast<shared::SelectLanguageButtonWidget*>(page->languageButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->shownText(), "EN");
+    click(button->tapTarget());
+    shared::LanguageSheet* sheet = nullptr;
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return (sheet = m_window->findChild<shared::LanguageSheet*>()) && sheet->isVisible(); }));
+    EXPECT_TRUE(sheet->isMarked(QStringLiteral("en")));
+    QTest::qWait(450);
+    click(sheet->rows().at(1));  // Romanian
+
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store->codes.isEmpty(); }));
+    EXPECT_EQ(store->codes, QStringList{"ro"});
+    EXPECT_EQ(shared::Translations::instance().locale().value(), "ro");
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        auto* shown = qobject_cast<shared::SelectLanguageButtonWidget*>(page->languageButton());
+        return shown && shown->shownText() == "RO";
+    }));
+    EXPECT_NE(static_cast<shared::ButtonWidget*>(page->startButton())->shownText(), "Next");
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 

@@ -1,7 +1,12 @@
 #include "presentation/sign_in/sign_in_controller.h"
+
+#include <algorithm>
+
+#include "presentation/startup/deep_link.h"
 #include "sign_in_fixture.h"
 
 using namespace presentation;
+using shared::AuthMethodType;
 
 namespace {
 
@@ -76,27 +81,66 @@ TEST_F(SignInControllerTest, QrSignInTakesTheDomainOfTheApprovedOrganisation) {
     EXPECT_EQ(signedIn, 3);
 }
 
-TEST_F(SignInControllerTest, SocialLoginEventSendsTheKeptStateOrNone) {
+// The browser's return finishes a redirect sign-in only when it echoes the
+// state this page kept when it started that sign-in.
+TEST_F(SignInControllerTest, SocialReturnIsExchangedOnlyWithTheKeptState) {
     services.server().setRecording(true);
-    SignInController c;
-    int signedIn = 0;
-    c.onSignedIn = [&] { ++signedIn; };
-    const auto send = [&](shared::NotificationType kind) {
-        c.onNewEvent({QStringLiteral("socialLogin"),
-                      shared::DeeplinkViewItem<QString>(QStringLiteral("1"), kind, QStringLiteral("code-1"))});
-        EXPECT_TRUE(waitFor([&] { return !c.containPendingKey(QStringLiteral("googleSignIn")); }));
-        const auto sent = services.server().requestsTo(QStringLiteral("/core/authorization/social/exchange/"));
-        return sent.isEmpty() ? common::Json() : sent.last().json();
+    const struct {
+        const char* name;
+        std::optional<QString> kept;
+        QString returned;
+        shared::NotificationType kind;
+        QString provider;
+        bool exchanged;
+    } cases[] = {
+        {"google, same state", QStringLiteral("s-42"), QStringLiteral("s-42"), shared::NotificationType::googleSignIn,
+         QStringLiteral("google"), true},
+        {"entra id, same state", QStringLiteral("s-7"), QStringLiteral("s-7"), shared::NotificationType::entraIdSignIn,
+         QStringLiteral("entraid"), true},
+        {"no sign-in started here", std::nullopt, QStringLiteral("s-42"), shared::NotificationType::googleSignIn,
+         QStringLiteral("google"), false},
+        {"another state", QStringLiteral("s-42"), QStringLiteral("s-43"), shared::NotificationType::googleSignIn,
+         QStringLiteral("google"), false},
+        {"empty state both sides", QString(), QString(), shared::NotificationType::apple, QStringLiteral("apple"), false},
     };
-    auto body = send(shared::NotificationType::googleSignIn);
-    EXPECT_EQ(body["provider"], "google");
-    EXPECT_EQ(body["state"], "");
-    EXPECT_EQ(body["code"], "code-1");
-    c.socialState = QStringLiteral("s-42");
-    body = send(shared::NotificationType::entraIdSignIn);
-    EXPECT_EQ(body["provider"], "entraid");
-    EXPECT_EQ(body["state"], "s-42");
-    EXPECT_EQ(signedIn, 0);  // the stand-in cannot finish a redirect sign-in
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        services.server().clearRequests();
+        SignInController c;
+        c.socialState = tc.kept;
+        const DeepLinkItem item(QStringLiteral("1"), tc.kind, SocialSignInReturn{"code-1", tc.returned, tc.provider});
+        c.onNewEvent({QStringLiteral("socialLogin"), item});
+        if (tc.exchanged) {
+            ASSERT_TRUE(waitFor([&] {
+                return !services.server().requestsTo(QStringLiteral("/core/authorization/social/exchange/")).isEmpty() &&
+                       !c.containPendingKey(QStringLiteral("googleSignIn"));
+            }));
+            const auto body =
+                services.server().requestsTo(QStringLiteral("/core/authorization/social/exchange/")).last().json();
+            EXPECT_EQ(body["provider"], tc.provider.toStdString());
+            EXPECT_EQ(body["state"], tc.returned.toStdString());
+            EXPECT_EQ(body["code"], "code-1");
+        } else {
+            QTest::qWait(100);
+            EXPECT_TRUE(services.server().requestsTo(QStringLiteral("/core/authorization/social/exchange/")).isEmpty());
+            EXPECT_FALSE(c.containPendingKey(QStringLiteral("googleSignIn")));
+        }
+    }
+}
+
+// The methods come from the current-user controller in their fixed order, with
+// the passkey always offered last.
+TEST_F(SignInControllerTest, MethodsOfTheSelectedOrganisationEndWithThePasskey) {
+    SignInController c;
+    c.initItems(sign_in_test::kDemo);
+    c.findOrganizations(QStringLiteral("northwind"));
+    ASSERT_TRUE(waitFor([&] { return c.authMethods.value().has_value(); }));
+    const QList<AuthMethodType> methods = *c.authMethods.value();
+    ASSERT_FALSE(methods.isEmpty());
+    EXPECT_EQ(methods.last(), AuthMethodType::passkey);
+    EXPECT_TRUE(methods.contains(AuthMethodType::form));
+    EXPECT_TRUE(std::is_sorted(methods.begin(), methods.end() - 1));
+    EXPECT_EQ(storage->entries().value(QStringLiteral("organization")), QStringLiteral("northwind"));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
 #include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/startup/root_binding.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
@@ -53,9 +55,10 @@ protected:
         super_domain::configureSuperDomainDependencies(locator);
         super_domain::configureDeviceManagerDomainDependencies(locator);
 
+        shared::Controllers::reset();
+        testing_support::await(presentation::RootBinding::dependencies());
         presentation::SignInHooks::reset();
         presentation::SignInHooks::instance().openSuperMainPage = [this] { ++workspaceOpened; };
-        presentation::SignInHooks::instance().syncMyProfile = []() -> QCoro::Task<> { co_return; };
 
         window = std::make_unique<QWidget>();
         navigator = new shared::Navigator(window.get());
@@ -66,6 +69,7 @@ protected:
         shared::AppRouter::setNavigator(nullptr);
         window.reset();
         QTest::qWait(20);
+        shared::Controllers::reset();
         common::ServiceLocator::instance().reset();
         presentation::SignInHooks::reset();
     }

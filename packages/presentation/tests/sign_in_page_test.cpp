@@ -70,6 +70,16 @@ TEST_P(SignInPageTest, MethodButtonsFollowTheSelectedOrganisation) {
     EXPECT_EQ(page->nextButton(), nullptr);
     ASSERT_NE(page->organizationPicker(), nullptr);
     screenshot(window.get(), shot("methods"));
+    {
+        // The empty password field is one even fill behind its hint.
+        auto* field = page->passwordField();
+        const QImage image = field->grab().toImage();
+        QWidget* input = field->lineEdit();
+        const QPoint inside = input->mapTo(field, QPoint(input->width() / 2, 2));  // right of the hint
+        const QPoint padding = input->mapTo(field, QPoint(input->width() / 2, -4));  // the field's fill above the input
+        EXPECT_EQ(image.pixelColor(inside * image.devicePixelRatio()).name(),
+                  image.pixelColor(padding * image.devicePixelRatio()).name());
+    }
 
     // The code switch collapses the password and turns the primary button into a code request.
     tap(page->methodsSection()->methodButtons().first()->findChild<shared::BouncingWidget*>());
@@ -138,12 +148,13 @@ TEST_P(SignInPageTest, OrganisationOnlyWithCodeSignsInThroughTheCodePage) {
     tap(page->methodsSection()->primaryButton()->bouncing());
     OtpSignInPage* otp = nullptr;
     ASSERT_TRUE(waitFor([&] { return (otp = window->findChild<OtpSignInPage*>()) != nullptr; }));
-    QTest::qWait(300);
     const auto code = services.lastOtpCode(kDemo);
     ASSERT_TRUE(code);
-    EXPECT_TRUE(otp->resendShownText().contains(QStringLiteral("(30)")) ||
-                otp->resendShownText().contains(QStringLiteral("(29)")))
-        << otp->resendShownText().toStdString();
+    // The resend countdown of the start-up controller: none in its first second, then 29 down.
+    EXPECT_TRUE(waitFor([&] {
+        return otp->resendShownText().contains(QStringLiteral("(29)")) ||
+               otp->resendShownText().contains(QStringLiteral("(28)"));
+    })) << otp->resendShownText().toStdString();
     screenshot(window.get(), shot("otp"));
 
     // Five digits do nothing; the sixth verifies. Pasted groups lose their blank.

@@ -189,12 +189,13 @@ TEST_F(CurrentUserControllerTest, TheSecureTokenIsTheDevicesBiometricUser) {
 }
 
 TEST(AuthMethodOrder, TheFixedOrderWinsAndDisabledOrUnknownMethodsGo) {
-    // Through the controller: the server lists passkey before otp.
+    // Through the controller: the server lists passkey before the e-mail code;
+    // "otp" is not a server name of any method.
     class Methods : public GetAuthMethodsUseCase {
     public:
         Methods() : GetAuthMethodsUseCase(nullptr) {}
         QCoro::Task<Result<QList<AuthMethodEntity>>> call(GetAuthMethodsUseCaseParams) override {
-            co_return ok(QList<AuthMethodEntity>{{"passkey", true}, {"otp", true}, {"google", false}, {"telepathy", true}});
+            co_return ok(QList<AuthMethodEntity>{{"passkey", true}, {"email_otp", true}, {"google", false}, {"otp", true}, {"telepathy", true}});
         }
     };
     common::ServiceLocator::instance().registerSingleton<GetAuthMethodsUseCase>(std::make_shared<Methods>());

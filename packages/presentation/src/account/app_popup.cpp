@@ -7,6 +7,7 @@
 #include "shared/popups/app_popup.h"
 #include "shared/screens/base_view.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
+#include "shared/widgets/language/language_selection.h"
 
 namespace presentation {
 
@@ -47,6 +48,12 @@ QCoro::Task<> AppPopup::openDeviceParingPopupWidget(shared::VectorIcon icon, std
                                              .item = std::move(options.item),
                                              .deviceName = std::move(options.deviceName)});
     co_await shared::AppPopup::showDialog(popup, true);
+}
+
+QCoro::Task<> AppPopup::openChangeLanguagePage(QString currentCode,
+                                              std::function<void(const QString&)> onSelected) {
+    if (!AppRouter::navigator()) co_return;
+    co_await AppRouter::showSheetAny(new shared::LanguageSheet(currentCode, std::move(onSelected)));
 }
 
 QCoro::Task<> AppPopup::openScanCardWidgetPopUp(std::function<void(std::optional<QString>)> onResult) {

@@ -10,6 +10,7 @@
 #include "presentation/account/main_app_router.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/sign_in_hooks.h"
+#include "shared/widgets/language/language_selection.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -93,14 +94,7 @@ void OnboardingPage::build() {
         auto* layout = new QVBoxLayout(body);
         const int margin = qRound(units::w(24));
         layout->setContentsMargins(margin, margin, margin, margin);
-        auto* language = new ButtonWidget({.onPressed = [] { SignInHooks::instance().openChangeLanguagePage(); },
-                                           .text = Translations::instance().locale().value().toUpper(),
-                                           .color = AppColors::white.s1,
-                                           .borderColor = AppColors::border.s1,
-                                           .height = units::h(36),
-                                           .fontSize = 14,
-                                           .textColor = AppColors::foreground.s1,
-                                           .contentSize = ContentSize::min});
+        auto* language = new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); });
         m_language = language;
         layout->addWidget(language, 0, Qt::AlignRight);
         layout->addStretch(1);

@@ -198,8 +198,12 @@ DesktopAuthBrandPanel* DesktopAuthBrandPanel::withWebPages(QWidget* parent) {
 QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget** side, QWidget* topRight) {
     auto* right = new QWidget(parent);
     right->setObjectName(QStringLiteral("signInSide"));
-    right->setAttribute(Qt::WA_StyledBackground);
-    right->setStyleSheet(QStringLiteral("#signInSide { background: %1; }").arg(AppColors::surface.s3.name()));
+    // A palette, not a style sheet: a sheet here would restyle the text fields
+    // below it and give their inputs a white panel.
+    right->setAutoFillBackground(true);
+    QPalette palette = right->palette();
+    palette.setColor(QPalette::Window, AppColors::surface.s3);
+    right->setPalette(palette);
     auto* rc = new QVBoxLayout(right);
     rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
     auto* top = new QHBoxLayout;

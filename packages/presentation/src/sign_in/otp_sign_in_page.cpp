@@ -12,6 +12,8 @@
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/sign_in_hooks.h"
+#include "shared/widgets/language/language_selection.h"
+#include "presentation/startup/main_entry_app_controller.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/framework/app_router.h"
@@ -132,7 +134,7 @@ void OtpCodeInput::paintEvent(QPaintEvent*) {
 OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<OtpSignInController>(); }), m_args(std::move(args)) {
     initState();
-    SignInHooks::instance().startCountDownTimer();
+    mainEntryAppController().startCountDownTimer();
     controller()->initCode(m_args.otpAccessToken);
 
     m_holder = new QWidget;
@@ -149,10 +151,8 @@ OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     outer->addWidget(page);
     m_desktop = width() >= 900;
     rebuild();
-    if (const auto* countdown = SignInHooks::instance().countdown) {
-        auto* holder = new shared::BindingHolder(this);
-        holder->keep(countdown->listen([this](const std::optional<int>&) { renderResend(); }, this));
-    }
+    auto* holder = new shared::BindingHolder(this);
+    holder->keep(mainEntryAppController().countdown.listen([this](const std::optional<int>&) { renderResend(); }, this));
 }
 
 OtpSignInPage::~OtpSignInPage() { dispose(); }
@@ -176,8 +176,7 @@ QString OtpSignInPage::resendShownText() const {
 void OtpSignInPage::renderResend() {
     if (!m_resendHolder) return;
     qDeleteAll(m_resendHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    const auto* countdown = SignInHooks::instance().countdown;
-    const std::optional<int> left = countdown ? countdown->value() : std::nullopt;
+    const std::optional<int> left = mainEntryAppController().countdown.value();
     QString argument = QStringLiteral("try again ");
     if (left) argument += QStringLiteral("(%1)").arg(*left, 2, 10, QLatin1Char('0'));
     const QString source = shared::tr(QStringLiteral("try_again_desc"), {argument});
@@ -245,7 +244,8 @@ void OtpSignInPage::rebuild() {
     row->setSpacing(0);
     row->addWidget(DesktopAuthBrandPanel::withWebPages(root), 1);
     QWidget* right = nullptr;
-    auto* rc = desktopSide(root, [this] { shared::AppRouter::pop(this); }, &right);
+    auto* rc = desktopSide(root, [this] { shared::AppRouter::pop(this); }, &right,
+                           new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); }));
     rc->addStretch(1);
     auto* column = new QWidget(right);
     column->setMaximumWidth(420);
@@ -279,7 +279,7 @@ void OtpSignInPage::onVerify(const QString& code) {
                                             shared::tr(QStringLiteral("no_organization_found")), true);
         },
         [] {
-            [[maybe_unused]] auto sync = SignInHooks::instance().syncMyProfile();
+            [[maybe_unused]] auto sync = currentUserController().syncMyProfile();
             SignInHooks::instance().openSuperMainPage();
         });
 }

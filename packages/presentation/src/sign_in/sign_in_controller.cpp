@@ -7,7 +7,10 @@
 #include "auth_domain/usecases/social_login_use_case.h"
 #include "common/guard.h"
 #include "common/http/api_hosts.h"
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/deep_link.h"
+#include "presentation/startup/root_binding.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/framework/view_models.h"
 #include "shared/icons/app_icons.h"
@@ -128,20 +131,14 @@ void SignInController::loadAuthMethods() {
     launchUseCaseNoEitherNoReturn<super_domain::SetOrganizationUseCaseParams>(
         getUseCase<super_domain::SetOrganizationUseCase>(),
         super_domain::SetOrganizationUseCaseParams{organization->domainName, organization->id}, {},
-        [this, organization] {
-            launchUseCase<QList<super_domain::AuthMethodEntity>, super_domain::GetAuthMethodsUseCaseParams>(getUseCase<super_domain::GetAuthMethodsUseCase>(),
-                          super_domain::GetAuthMethodsUseCaseParams{organization->domainName},
-                          {QStringLiteral("getAuthMethods")},
-                          std::function([this, organization](
-                                            const common::Result<QList<super_domain::AuthMethodEntity>>& result) {
-                              if (result.isLeft() || selectedOrganization() != organization) return;
-                              QStringList enabled;
-                              for (const auto& m : result.right())
-                                  if (m.enabled) enabled << m.authName;
-                              auto methods = shared::authMethodTypesFrom(enabled);
-                              methods << AuthMethodType::passkey;  // always offered
-                              authMethods.set(methods);
-                          }));
+        [this, organization, alive = common::guard(this)] {
+            if (!alive) return;
+            currentUserController().getAuthMethods(
+                organization->domainName, [this, organization, alive](const QList<AuthMethodType>& methods) {
+                    // An answer for an organisation no longer selected is dropped.
+                    if (!alive || selectedOrganization() != organization) return;
+                    authMethods.set(QList<AuthMethodType>(methods) << AuthMethodType::passkey);  // always offered
+                });
         });
 }
 
@@ -196,13 +193,19 @@ void SignInController::initMicrosoft(std::function<void(const QString&)> onAddre
 
 void SignInController::onNewEvent(const shared::EventViewModel& event) {
     if (event.name != QLatin1String("socialLogin")) return;
-    const auto* item = std::any_cast<shared::DeeplinkViewItem<QString>>(&event.data);
-    if (!item) return;
-    QString provider = shared::wireText(item->type);
-    if (item->type != shared::NotificationType::googleSignIn && item->type != shared::NotificationType::apple &&
-        item->type != shared::NotificationType::entraIdSignIn)
-        provider = QStringLiteral("entraid");
-    socialLogin(item->payload, provider);
+    const auto* item = std::any_cast<DeepLinkItem>(&event.data);
+    const auto* back = item ? item->payloadAs<SocialSignInReturn>() : nullptr;
+    if (!back) return;
+    // Only the return of the sign-in this page started is finished: a code
+    // whose state differs from the kept one came from somewhere else.
+    if (!back->stateMatches(socialState)) {
+        common::consoleLog(QStringLiteral("social sign-in: the returned state does not match, ignored"));
+        shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("social_sign_in_refused"), true);
+        return;
+    }
+    QString provider = back->provider;
+    if (provider.isEmpty()) provider = QStringLiteral("entraid");
+    socialLogin(back->code, provider);
 }
 
 void SignInController::socialLogin(const QString& code, const QString& provider) {
@@ -211,7 +214,7 @@ void SignInController::socialLogin(const QString& code, const QString& provider)
                                                         provider},
                   {QStringLiteral("googleSignIn")}, std::function([this](const common::Result<common::Unit>& result) {
                       if (result.isLeft()) return;
-                      [[maybe_unused]] auto sync = SignInHooks::instance().syncMyProfile();
+                      [[maybe_unused]] auto sync = currentUserController().syncMyProfile();
                       if (onSignedIn) onSignedIn();
                   }));
 }
@@ -231,7 +234,7 @@ QCoro::Task<> SignInController::onQrSignedIn(auth_domain::QrLoginResultEntity re
             super_domain::SetOrganizationUseCaseParams{*domain, result.approvedOrganizationId});
         if (!alive) co_return;
     }
-    co_await SignInHooks::instance().syncMyProfile();
+    co_await currentUserController().syncMyProfile();
     if (!alive) co_return;
     if (onSignedIn) onSignedIn();
 }

@@ -14,6 +14,10 @@
 #include "presentation/sign_in/organization_field.h"
 #include "presentation/sign_in/otp_sign_in_page.h"
 #include "presentation/sign_in/sign_in_hooks.h"
+#include "shared/widgets/language/language_selection.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/main_entry_app_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
@@ -59,21 +63,9 @@ QLabel* text(const QString& t, const shared::TextStyle& style, QWidget* parent) 
     return l;
 }
 
-// A pill with the interface language; opens the language page.
+// The language button: the interface language, opening the language sheet.
 QWidget* languageButton(QWidget* parent) {
-    auto* pill = new QWidget;
-    pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setObjectName(QStringLiteral("languagePill"));
-    pill->setStyleSheet(QStringLiteral("#languagePill { background: white; border: 1px solid %1; border-radius: 20px; }")
-                            .arg(AppColors::border.s1.name()));
-    auto* l = new QHBoxLayout(pill);
-    l->setContentsMargins(12, 8, 14, 8);
-    l->setSpacing(6);
-    l->addWidget(shared::AppIcons::globeIcon({.color = AppColors::foreground.s2, .width = units::h(18)}).widget(pill));
-    auto* code = new QLabel(SignInHooks::instance().currentLanguage().toUpper(), pill);
-    TextStyles::medium.style({.color = AppColors::foreground.s1, .size = 14}).applyTo(code);
-    l->addWidget(code);
-    return new shared::BouncingWidget(pill, [] { SignInHooks::instance().openChangeLanguagePage(); }, true, parent);
+    return new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); }, parent);
 }
 
 }  // namespace
@@ -421,7 +413,7 @@ void SignInPage::onLoginUser() {
     if (m_codeMode || !allowFormMethod()) {
         const QString domain = domainName();
         c->sendOtpCode(domain, [this, domain](const auth_domain::OtpRequestEntity& request) {
-            SignInHooks::instance().startCountDownTimer();
+            mainEntryAppController().startCountDownTimer();
             auto* page = new OtpSignInPage({.domainName = domain,
                                             .email = controller()->emailItem.text.value_or(QString()),
                                             .maskedDestination = request.maskedDestination.value_or(QString()),
@@ -434,7 +426,7 @@ void SignInPage::onLoginUser() {
 }
 
 void SignInPage::onSignedIn() {
-    [[maybe_unused]] auto sync = SignInHooks::instance().syncMyProfile();
+    [[maybe_unused]] auto sync = currentUserController().syncMyProfile();
     SignInHooks::instance().openSuperMainPage();
 }
 

@@ -13,7 +13,8 @@
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/startup/main_entry_app_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/base_getx_controller.h"
 #include "shared/framework/translations.h"
@@ -140,17 +141,17 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent) : Q
     };
     if (has(AuthMethodType::google))
         entries.append({AuthMethodType::google, [go = later(m_args.onGoogle)] {
-                            SignInHooks::instance().setPendingSocialSignIn(shared::NotificationType::googleSignIn);
+                            mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::googleSignIn);
                             go();
                         }});
     if (has(AuthMethodType::microsoft))
         entries.append({AuthMethodType::microsoft, [go = later(m_args.onMicrosoft)] {
-                            SignInHooks::instance().setPendingSocialSignIn(shared::NotificationType::entraIdSignIn);
+                            mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::entraIdSignIn);
                             go();
                         }});
     if (has(AuthMethodType::passkey))
         entries.append({AuthMethodType::passkey, [controller = m_args.controller, done = m_args.onPasskeySignedIn] {
-                            SignInHooks::instance().setPendingSocialSignIn(shared::NotificationType::passkey);
+                            mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::passkey);
                             passkeySignIn(controller, done);
                         }});
 

@@ -33,18 +33,6 @@ const QString kLogout = QStringLiteral("logout");
 QString exceptionText(std::exception_ptr error) { return common::exceptionText(error); }
 }  // namespace
 
-QString authMethodWireName(AuthMethodType type) {
-    switch (type) {
-    case AuthMethodType::otp: return QStringLiteral("otp");
-    case AuthMethodType::form: return QStringLiteral("form");
-    case AuthMethodType::google: return QStringLiteral("google");
-    case AuthMethodType::apple: return QStringLiteral("apple");
-    case AuthMethodType::microsoft: return QStringLiteral("microsoft");
-    case AuthMethodType::passkey: return QStringLiteral("passkey");
-    }
-    return {};
-}
-
 CurrentUserController::CurrentUserController(QObject* parent) : BaseGetXController(parent) {}
 
 CurrentUserController::~CurrentUserController() = default;
@@ -277,14 +265,10 @@ void CurrentUserController::getAuthMethods(const QString& domain, std::function<
             QStringList names;
             for (const AuthMethodEntity& method : result.right())
                 if (method.enabled) names.push_back(method.authName);
-            QList<AuthMethodType> methods;
+            // The fixed order, whatever order the server gives; unknown names go.
+            const QList<AuthMethodType> methods = shared::authMethodTypesFrom(names);
             QStringList kept;
-            for (AuthMethodType type : {AuthMethodType::otp, AuthMethodType::form, AuthMethodType::google,
-                                        AuthMethodType::apple, AuthMethodType::microsoft, AuthMethodType::passkey}) {
-                if (!names.contains(authMethodWireName(type))) continue;
-                methods.push_back(type);
-                kept.push_back(authMethodWireName(type));
-            }
+            for (AuthMethodType type : methods) kept.push_back(shared::serverName(type));
             common::consoleLog(QStringLiteral("init methods [") + names.join(QStringLiteral(", ")) + QStringLiteral("] | [") +
                                kept.join(QStringLiteral(", ")) + QStringLiteral("]"));
             if (onResult) onResult(methods);

@@ -30,6 +30,10 @@ public:
     static QCoro::Task<> openDeviceParingPopupWidget(shared::VectorIcon icon, std::function<void()> onAllow,
                                                      std::function<void()> onDeny, DevicePairOptions options = {});
 
+    // The language sheet with the current interface language marked; a chosen
+    // other language goes to `onSelected`. Completes when the sheet closes.
+    static QCoro::Task<> openChangeLanguagePage(QString currentCode, std::function<void(const QString&)> onSelected);
+
     // The code scanner as a sheet of the height it needs; each read code goes to `onResult`.
     static QCoro::Task<> openScanCardWidgetPopUp(std::function<void(std::optional<QString>)> onResult);
 

@@ -10,6 +10,7 @@
 #include "auth_domain/entities/passkey_response_entity.h"
 #include "common/completer.h"
 #include "common/stream.h"
+#include "shared/framework/auth_method_type.h"
 #include "shared/framework/base_getx_controller.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/view_models.h"
@@ -20,11 +21,7 @@
 
 namespace presentation {
 
-// The sign-in methods in the order the screens list them, whatever order the
-// server gives.
-enum class AuthMethodType { otp, form, google, apple, microsoft, passkey };
-// The server's name of a method ("otp", "form", "google", "apple", "microsoft", "passkey").
-QString authMethodWireName(AuthMethodType type);
+using shared::AuthMethodType;
 
 // The app-wide controller of the signed-in user: the user and its view form,
 // the current organisation's applications, the workspace name and the
