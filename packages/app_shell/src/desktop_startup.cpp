@@ -4,11 +4,14 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QtConcurrent>
+#include <qcoro/qcorofuture.h>
 
 #include "app_shell/module_registry.h"
 #include "app_shell/placeholder_pages.h"
 #include "auth_data/repositories/auth_repository_impl.h"
 #include "auth_domain/di/auth_domain_module.h"
+#include "common/detach.h"
 #include "common/logger.h"
 #include "file_compression_plus/file_compressor.h"
 #include "notifications_data/di/notifications_data_module.h"
@@ -25,10 +28,10 @@
 #include "presentation/startup/root_binding.h"
 #include "shared/connectivity/internet_connection_controller.h"
 #include "shared/desktop/desktop_windows.h"
-#include "shared/framework/app_router.h"
-#include "shared/framework/navigator.h"
 #include "shared/framework/app_module.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
+#include "shared/framework/navigator.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -76,8 +79,8 @@ QCoro::Task<> DesktopStartupSteps::initShared(ServiceLocator&) {
     shared::initShared();
     if (!shared::Controllers::isRegistered<shared::InternetConnectionController>())
         shared::Controllers::put(std::make_unique<shared::InternetConnectionController>(), {}, true);
-    file_compression_plus::FileCompressor::prepareOutputDirectory();
-    co_return;
+    // Emptying the output folder of a previous run touches the disk: a worker does it.
+    co_await QtConcurrent::run([] { file_compression_plus::FileCompressor::prepareOutputDirectory(); });
 }
 
 void DesktopStartupSteps::registerAuthData(ServiceLocator& locator) {
@@ -147,13 +150,13 @@ QCoro::Task<> DesktopStartupSteps::initCurrentLanguage() {
 }
 
 void DesktopStartupSteps::startDeviceId() {
-    [[maybe_unused]] auto task = presentation::mainEntryAppController().getDeviceId();
+    common::detach(presentation::mainEntryAppController().getDeviceId(), QStringLiteral("read the device id"));
 }
 
 void DesktopStartupSteps::startStreamCurrentUser() { presentation::currentUserController().streamCurrentUser(); }
 
 void DesktopStartupSteps::startSyncMyProfile() {
-    [[maybe_unused]] auto task = presentation::currentUserController().syncMyProfile();
+    common::detach(presentation::currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
 }
 
 void DesktopStartupSteps::initKeyboardListener() { shared::mainSuperAppController().initKeyboardListener(); }
@@ -187,17 +190,21 @@ void connectScreens() {
 
     using presentation::MainAppRouter;
     auto& navigation = presentation::startupNavigation();
-    navigation.openSuperMainPage = [] { [[maybe_unused]] auto task = MainAppRouter::openSuperMainPage(); };
+    navigation.openSuperMainPage = [] {
+        common::detach(MainAppRouter::openSuperMainPage(), QStringLiteral("open the workspace"));
+    };
     navigation.openSignInPage = [] {
-        [[maybe_unused]] auto task = MainAppRouter::openSignInPage(std::nullopt, std::nullopt, true);
+        common::detach(MainAppRouter::openSignInPage(std::nullopt, std::nullopt, true),
+                       QStringLiteral("open the sign-in page"));
     };
     navigation.openResetPasswordPage = [](const QString& token) {
-        [[maybe_unused]] auto task = MainAppRouter::openResetPasswordPage(token);
+        common::detach(MainAppRouter::openResetPasswordPage(token), QStringLiteral("open the reset-password page"));
     };
     navigation.openDevicePairing = [](const presentation::SessionDeviceViewItem& device, std::function<void()> onAccept,
                                       std::function<void()> onDeny) {
-        [[maybe_unused]] auto task = presentation::AppPopup::openDeviceParingPopupWidget(
-            shared::AppIcons::pairDevicesIcon(), std::move(onAccept), std::move(onDeny), {.item = device});
+        common::detach(presentation::AppPopup::openDeviceParingPopupWidget(
+                           shared::AppIcons::pairDevicesIcon(), std::move(onAccept), std::move(onDeny), {.item = device}),
+                       QStringLiteral("open the pairing pop-up"));
     };
     // The system keeps no settings page of a program on Linux, so the message's
     // button only closes it.
@@ -221,7 +228,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         co_return current.domainName.value_or(QString());
     };
     services.logout = [](std::function<void()> onDone) {
-        [[maybe_unused]] auto task = presentation::currentUserController().logout(std::move(onDone));
+        common::detach(presentation::currentUserController().logout(std::move(onDone)), QStringLiteral("sign out"));
     };
     services.buildOnboardingPage = [] { return new presentation::OnboardingPage; };
     services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&) {
@@ -229,13 +236,15 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     };
     services.openSignInPage = [](const QString& email, const QString& domainName) {
         const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
-        [[maybe_unused]] auto task = presentation::MainAppRouter::openSignInPage(given(domainName), given(email), true);
+        common::detach(presentation::MainAppRouter::openSignInPage(given(domainName), given(email), true),
+                       QStringLiteral("open the sign-in page"));
     };
     services.openIncludedOnboardingPage = [] {
-        [[maybe_unused]] auto task = presentation::MainAppRouter::openIncludedOnboardingPage();
+        common::detach(presentation::MainAppRouter::openIncludedOnboardingPage(), QStringLiteral("open the onboarding page"));
     };
     services.openCreateNewPasswordPage = [] {
-        [[maybe_unused]] auto task = presentation::MainAppRouter::openCreateNewPasswordPage();
+        common::detach(presentation::MainAppRouter::openCreateNewPasswordPage(),
+                       QStringLiteral("open the new-password page"));
     };
     services.listenDeepLinks = [](std::any initialDeepLink) -> QCoro::Task<> {
         std::optional<presentation::DeepLinkItem> item;

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "presentation/account/account_widgets.h"
 #include "presentation/account/animated_rows_column.h"
 #include "presentation/account/app_popup.h"
@@ -246,7 +247,12 @@ QWidget* DeviceManagerPage::buildContent() {
         sectionLayout->addWidget(text(shared::tr(QStringLiteral("add_device_description")),
                                       TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14})));
         sectionLayout->addWidget(new ButtonWidget(
-            {.onPressed = [this] { AppPopup::openScanCardWidgetPopUp([this](std::optional<QString> code) { onScanned(code); }); },
+            {.onPressed =
+                 [this] {
+                     common::detach(
+                         AppPopup::openScanCardWidgetPopUp([this](std::optional<QString> code) { onScanned(code); }),
+                         QStringLiteral("open the code scanner"));
+                 },
              .icon = AppIcons::scanIcon({.color = AppColors::white.s1, .width = units::h(18)}),
              .text = QStringLiteral("open_scanner")}));
         m_addSection = section;
@@ -355,21 +361,20 @@ void DeviceManagerPage::onScanned(const std::optional<QString>& text) {
         const auto device = c->pendingDevice();
         if (!device) return;
         const QString sid = device->sid;
-        AppPopup::openDeviceParingPopupWidget(
-            AppIcons::pairDevicesIcon(),
-            [self, sid] {
-                if (self)
-                    self->controller()->acceptConnect(sid, [] {
-                        AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("device_pair_success"));
-                    });
-            },
-            [self, sid] {
-                if (self)
-                    self->controller()->denyConnect(sid, [] {
-                        AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("device_pair_decline"));
-                    });
-            },
-            {.item = *device});
+        const auto accept = [self, sid] {
+            if (self)
+                self->controller()->acceptConnect(sid, [] {
+                    AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("device_pair_success"));
+                });
+        };
+        const auto deny = [self, sid] {
+            if (self)
+                self->controller()->denyConnect(sid, [] {
+                    AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("device_pair_decline"));
+                });
+        };
+        common::detach(AppPopup::openDeviceParingPopupWidget(AppIcons::pairDevicesIcon(), accept, deny, {.item = *device}),
+                       QStringLiteral("open the pairing pop-up"));
     });
 }
 

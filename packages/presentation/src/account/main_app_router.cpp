@@ -4,18 +4,19 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "presentation/account/device_manager_page.h"
 #include "presentation/account/forgot_password_page.h"
 #include "presentation/account/onboarding_page.h"
-#include "presentation/sign_in/sign_in_hooks.h"
-#include "presentation/sign_in/desktop_qr_sign_in.h"
-#include "presentation/sign_in/sign_in_page.h"
-#include "presentation/sign_in/social_auth_section_widget.h"
-#include "shared/framework/translations.h"
 #include "presentation/account/password_pages.h"
 #include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/sign_in/desktop_qr_sign_in.h"
+#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/sign_in/sign_in_page.h"
+#include "presentation/sign_in/social_auth_section_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
+#include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
 #include "web_view/web_view_page.h"
 
@@ -112,12 +113,17 @@ QCoro::Task<> MainAppRouter::openIncludedOnboardingPage() {
 
 void MainAppRouter::installSignInRoutes() {
     SignInHooks& hooks = SignInHooks::instance();
-    hooks.openSuperMainPage = [] { openSuperMainPage(); };
-    hooks.openIncludedOnboardingPage = [] { openIncludedOnboardingPage(); };
-    hooks.openForgotPasswordPage = [](const QString& email) {
-        openForgotPasswordPage(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+    hooks.openSuperMainPage = [] { common::detach(openSuperMainPage(), QStringLiteral("open the workspace")); };
+    hooks.openIncludedOnboardingPage = [] {
+        common::detach(openIncludedOnboardingPage(), QStringLiteral("open the onboarding page"));
     };
-    hooks.openWebViewPage = [](const QString& url, const QString& titleKey) { openWebViewPage(url, shared::tr(titleKey)); };
+    hooks.openForgotPasswordPage = [](const QString& email) {
+        common::detach(openForgotPasswordPage(email.isEmpty() ? std::nullopt : std::optional<QString>(email)),
+                       QStringLiteral("open the forgotten-password page"));
+    };
+    hooks.openWebViewPage = [](const QString& url, const QString& titleKey) {
+        common::detach(openWebViewPage(url, shared::tr(titleKey)), QStringLiteral("open a web page"));
+    };
 }
 
 QCoro::Task<> MainAppRouter::openForgotPasswordPage(std::optional<QString> email) {

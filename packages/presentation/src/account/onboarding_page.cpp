@@ -4,13 +4,13 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
 #include "presentation/account/account_widgets.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/sign_in_hooks.h"
-#include "shared/widgets/language/language_selection.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -18,6 +18,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/language/language_selection.h"
 #include "super_domain/usecases/settings_use_cases.h"
 
 namespace presentation {
@@ -74,11 +75,11 @@ void OnboardingPage::build() {
     m_desktop = isDesktopLayout(this);
     if (m_body) m_body->deleteLater();
     const auto openLink = [](int index) {
-        if (index == 0)
-            MainAppRouter::openWebViewPage(websiteUrl() + QStringLiteral("/en/cookies"), shared::tr(QStringLiteral("cookies_notice")));
-        else
-            MainAppRouter::openWebViewPage(websiteUrl() + QStringLiteral("/en/privacy-policy"),
-                                           shared::tr(QStringLiteral("privacy_policy")));
+        const bool cookies = index == 0;
+        common::detach(MainAppRouter::openWebViewPage(
+                           websiteUrl() + (cookies ? QStringLiteral("/en/cookies") : QStringLiteral("/en/privacy-policy")),
+                           shared::tr(cookies ? QStringLiteral("cookies_notice") : QStringLiteral("privacy_policy"))),
+                       QStringLiteral("open a web page"));
     };
     m_checkBox = nullptr;
     if (!m_termsAccepted())
@@ -129,7 +130,7 @@ void OnboardingPage::refreshStart() {
 void OnboardingPage::start() {
     if (!canStart()) return;
     storeTermsAccepted();
-    MainAppRouter::openSignInPage();
+    common::detach(MainAppRouter::openSignInPage(), QStringLiteral("open the sign-in page"));
 }
 
 }  // namespace presentation

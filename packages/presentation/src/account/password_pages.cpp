@@ -5,11 +5,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "presentation/account/account_widgets.h"
 #include "presentation/account/main_app_router.h"
-#include "shared/framework/app_router.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/root_binding.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/base_page.h"
@@ -52,7 +53,7 @@ void openForgotPasswordForCurrentUser() {
     if (Controllers::isRegistered<CurrentUserController>()) {
         if (const auto& user = currentUserController().currentUserModel()) email = user->email;
     }
-    MainAppRouter::openForgotPasswordPage(email);
+    common::detach(MainAppRouter::openForgotPasswordPage(email), QStringLiteral("open the forgotten-password page"));
 }
 
 }  // namespace
@@ -140,7 +141,8 @@ void ResetPasswordPage::showState(bool done) {
                                    const QString signIn = QString::fromLatin1(MainAppRouter::kSignInPageName);
                                    if (!root || !root->routeNames().contains(signIn)) {
                                        // Nothing to return to: the sign-in page becomes the only page.
-                                       MainAppRouter::openSignInPage(std::nullopt, std::nullopt, true);
+                                       common::detach(MainAppRouter::openSignInPage(std::nullopt, std::nullopt, true),
+                                                      QStringLiteral("open the sign-in page"));
                                        return;
                                    }
                                    while (root->topRoute() && root->topRoute()->settings().name != signIn) root->pop();

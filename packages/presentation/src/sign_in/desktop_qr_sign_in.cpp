@@ -13,10 +13,11 @@
 #include "auth_domain/usecases/start_qr_login_use_case.h"
 #include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "code_scanner/qr_code_view.h"
+#include "common/detach.h"
 #include "common/guard.h"
-#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
@@ -135,7 +136,7 @@ void DesktopQrSignIn::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_started) return;
     m_started = true;
-    [[maybe_unused]] auto task = start(true);
+    common::detach(start(true), QStringLiteral("start the QR sign-in"));
 }
 
 void DesktopQrSignIn::setStage(Stage stage) {
@@ -208,7 +209,7 @@ QCoro::Task<> DesktopQrSignIn::start(bool first) {
     }
     m_session = result.right();
     setStage(Stage::showing);
-    [[maybe_unused]] auto loop = wait(result.right(), g);
+    common::detach(wait(result.right(), g), QStringLiteral("wait for the QR sign-in"));
 }
 
 QCoro::Task<> DesktopQrSignIn::wait(auth_domain::QrLoginSessionEntity session, int g) {
@@ -260,7 +261,7 @@ QCoro::Task<> DesktopQrSignIn::wait(auth_domain::QrLoginSessionEntity session, i
     }
     // The session ended without a decision: a new one replaces it, uncancelled.
     m_session.reset();
-    [[maybe_unused]] auto next = start(false);
+    common::detach(start(false), QStringLiteral("renew the QR code"));
 }
 
 }  // namespace presentation

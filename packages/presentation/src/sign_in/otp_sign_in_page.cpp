@@ -10,11 +10,11 @@
 
 #include "auth_domain/usecases/request_otp_code_use_case.h"
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
+#include "common/detach.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/sign_in_hooks.h"
-#include "shared/widgets/language/language_selection.h"
-#include "presentation/startup/main_entry_app_controller.h"
 #include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/main_entry_app_controller.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -27,6 +27,7 @@
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
+#include "shared/widgets/language/language_selection.h"
 
 namespace presentation {
 
@@ -279,7 +280,7 @@ void OtpSignInPage::onVerify(const QString& code) {
                                             shared::tr(QStringLiteral("no_organization_found")), true);
         },
         [] {
-            [[maybe_unused]] auto sync = currentUserController().syncMyProfile();
+            common::detach(currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
             SignInHooks::instance().openSuperMainPage();
         });
 }

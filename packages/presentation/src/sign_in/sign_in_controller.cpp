@@ -5,6 +5,7 @@
 #include "auth_domain/usecases/login_use_case.h"
 #include "auth_domain/usecases/request_otp_code_use_case.h"
 #include "auth_domain/usecases/social_login_use_case.h"
+#include "common/detach.h"
 #include "common/guard.h"
 #include "common/http/api_hosts.h"
 #include "presentation/startup/current_user_controller.h"
@@ -214,7 +215,7 @@ void SignInController::socialLogin(const QString& code, const QString& provider)
                                                         provider},
                   {QStringLiteral("googleSignIn")}, std::function([this](const common::Result<common::Unit>& result) {
                       if (result.isLeft()) return;
-                      [[maybe_unused]] auto sync = currentUserController().syncMyProfile();
+                      common::detach(currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
                       if (onSignedIn) onSignedIn();
                   }));
 }

@@ -1,5 +1,6 @@
 #include "presentation/sign_in/sign_in_hooks.h"
 
+#include "common/detach.h"
 #include "common/logger.h"
 #include "presentation/account/app_popup.h"
 #include "presentation/startup/main_entry_app_controller.h"
@@ -40,9 +41,12 @@ QString interfaceLanguage() {
 }
 
 void openLanguageSheet() {
-    [[maybe_unused]] auto task = AppPopup::openChangeLanguagePage(interfaceLanguage(), [](const QString& code) {
-        [[maybe_unused]] auto change = mainEntryAppController().changeLanguageApp(code);
-    });
+    common::detach(AppPopup::openChangeLanguagePage(interfaceLanguage(),
+                                                    [](const QString& code) {
+                                                        common::detach(mainEntryAppController().changeLanguageApp(code),
+                                                                       QStringLiteral("change the language"));
+                                                    }),
+                   QStringLiteral("open the language sheet"));
 }
 
 QString SignInLinks::privacyPolicyUrl() { return QStringLiteral("https://quorvel.app/en/privacy-policy"); }

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "common/logger.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
@@ -320,7 +321,7 @@ QWidget* SignInPage::desktopLayout() {
     const std::optional<QString> domain = selected ? std::optional(selected->domainName) : std::nullopt;
     if (!m_qr) {
         m_qr = new DesktopQrSignIn(domain, [this](const auth_domain::QrLoginResultEntity& result) {
-            [[maybe_unused]] auto task = controller()->onQrSignedIn(result);
+            common::detach(controller()->onQrSignedIn(result), QStringLiteral("finish the QR sign-in"));
         });
         m_qr->setObjectName(QStringLiteral("qr_sign_in"));
     }
@@ -418,7 +419,8 @@ void SignInPage::onLoginUser() {
                                             .email = controller()->emailItem.text.value_or(QString()),
                                             .maskedDestination = request.maskedDestination.value_or(QString()),
                                             .otpAccessToken = request.otpAccessToken});
-            [[maybe_unused]] auto task = shared::AppRouter::pushSlideRightAny(page, {.pageName = "OtpSignInPage"});
+            common::detach(shared::AppRouter::pushSlideRightAny(page, {.pageName = "OtpSignInPage"}),
+                           QStringLiteral("open the e-mail code page"));
         });
         return;
     }
@@ -426,7 +428,7 @@ void SignInPage::onLoginUser() {
 }
 
 void SignInPage::onSignedIn() {
-    [[maybe_unused]] auto sync = currentUserController().syncMyProfile();
+    common::detach(currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
     SignInHooks::instance().openSuperMainPage();
 }
 

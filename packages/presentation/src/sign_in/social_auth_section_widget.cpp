@@ -9,10 +9,11 @@
 #include "auth_domain/platform/passkey_authenticator.h"
 #include "auth_domain/usecases/init_passkey_auth_use_case.h"
 #include "auth_domain/usecases/verify_passkey_auth_use_case.h"
+#include "common/detach.h"
 #include "common/guard.h"
-#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/startup/main_entry_app_controller.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/framework/app_router.h"
@@ -236,7 +237,7 @@ QCoro::Task<> runPasskeySignIn(QPointer<shared::BaseGetXController> controller, 
 }  // namespace
 
 void SocialAuthSectionWidget::passkeySignIn(shared::BaseGetXController* controller, std::function<void()> onSignedIn) {
-    [[maybe_unused]] auto task = runPasskeySignIn(controller, std::move(onSignedIn));
+    common::detach(runPasskeySignIn(controller, std::move(onSignedIn)), QStringLiteral("passkey sign-in"));
 }
 
 }  // namespace presentation
