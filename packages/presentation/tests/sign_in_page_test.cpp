@@ -1,5 +1,9 @@
 #include <QLabel>
 
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "code_scanner/qr_code_view.h"
 #include "shared/framework/translations.h"
 
@@ -13,6 +17,7 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/language/language_selection.h"
 #include "sign_in_fixture.h"
 
 using namespace presentation;
@@ -265,6 +270,51 @@ TEST_F(SignInDesktopTest, PhonePickerSheetSelectsAnOrganisation) {
     tap(sheet->list()->rows().at(1)->tapTarget());
     ASSERT_TRUE(waitFor([&] { return page->methodsSection() && !page->allowFormMethod(); }));
     EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("harbor"));
+
+    // A long list scrolls inside a sheet no taller than the window; its last entry can be chosen.
+    QList<SignInOrganization> many;
+    for (int i = 0; i < 30; ++i)
+        many << SignInOrganization{100 + i, QStringLiteral("Organisation %1").arg(i), QStringLiteral("org%1").arg(i),
+                                   std::nullopt, i == 0};
+    page->controller()->organizations.set(many);
+    ASSERT_TRUE(waitFor([&] { return !window->findChild<OrganizationPickerSheet*>(); }));
+    QTest::qWait(300);
+    openOrganizationPickerSheet(page->controller(), {});
+    ASSERT_TRUE(waitFor([&] { return (sheet = window->findChild<OrganizationPickerSheet*>()) != nullptr; }));
+    QTest::qWait(400);
+    EXPECT_LE(sheet->height(), window->height());
+    auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("organization_scroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    QWidget* last = sheet->list()->rows().last()->tapTarget();
+    scroll->ensureWidgetVisible(last);
+    QTest::qWait(50);
+    tap(last);
+    ASSERT_TRUE(waitFor([&] { return page->controller()->selectedOrganization()->domainName == QStringLiteral("org29"); }));
+}
+
+// A language chosen on the page redraws it, the QR view included, at once.
+TEST_F(SignInDesktopTest, ANewInterfaceLanguageRedrawsThePage) {
+    auto* page = show(new SignInPage({.email = kDemo}), 1280);
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() != nullptr; }));
+    const QString englishTitle = shared::tr(QStringLiteral("qr_sign_in_title"));
+    shared::Translations::instance().setLocale(QStringLiteral("de"), QStringLiteral("ro"));
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const auto guard = qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    const QString romanianTitle = shared::tr(QStringLiteral("qr_sign_in_title"));
+    const QString romanianLogIn = shared::tr(QStringLiteral("log_in"));
+    ASSERT_NE(englishTitle, romanianTitle);
+    const auto shown = [&](const QString& text) {
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        auto* button = page->findChild<shared::SelectLanguageButtonWidget*>();
+        return shown(romanianTitle) && shown(romanianLogIn) && button && button->shownText() == QStringLiteral("RO");
+    }));
+    EXPECT_FALSE(shown(englishTitle));
+    EXPECT_EQ(page->controller()->emailItem.text, kDemo) << "the typed e-mail stays";
 }
 
 TEST(SignInLinks, AuthorisationAddressesOpenOnlyOverHttps) {

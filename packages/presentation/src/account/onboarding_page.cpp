@@ -50,11 +50,6 @@ QCoro::Task<> storeTermsAccepted() {
 
 }  // namespace
 
-QString OnboardingPage::websiteUrl() {
-    const QString configured = qEnvironmentVariable("QUORVEL_WEBSITE_URL");
-    return configured.isEmpty() ? QStringLiteral("https://quorvel.com") : configured;
-}
-
 OnboardingPage::OnboardingPage(QWidget* parent) : QWidget(parent) {
     m_terms.items.append(CheckBoxViewItem{.title = QStringLiteral("terms_conditions_description"),
                                           .checkedIcon = AppIcons::squareBrandCheckedIcon()});
@@ -77,7 +72,7 @@ void OnboardingPage::build() {
     const auto openLink = [](int index) {
         const bool cookies = index == 0;
         common::detach(MainAppRouter::openWebViewPage(
-                           websiteUrl() + (cookies ? QStringLiteral("/en/cookies") : QStringLiteral("/en/privacy-policy")),
+                           cookies ? SignInLinks::cookiesUrl() : SignInLinks::privacyPolicyUrl(),
                            shared::tr(cookies ? QStringLiteral("cookies_notice") : QStringLiteral("privacy_policy"))),
                        QStringLiteral("open a web page"));
     };

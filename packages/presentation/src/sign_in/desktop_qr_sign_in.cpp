@@ -18,6 +18,7 @@
 #include "common/logger.h"
 #include "common/service_locator.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
+#include "shared/framework/rx.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
@@ -83,6 +84,7 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
                            shared::AppIcons::repeat({.color = AppColors::secondary.s3, .width = units::h(18)}),
                            [this] { restart(); }, card);
     m_newCode->setObjectName(QStringLiteral("qr_new_code"));
+    m_newCodeText = m_newCode->findChild<QLabel*>();
     auto* newCodeHolder = new QWidget(card);
     auto* nl = new QVBoxLayout(newCodeHolder);
     nl->addWidget(m_newCode, 0, Qt::AlignCenter);
@@ -102,10 +104,10 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
     m_codeStack->addWidget(new QWidget(card));  // nothing to show
     col->addWidget(card, 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(shared::tr(QStringLiteral("qr_sign_in_title")), this);
-    TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 18}).applyTo(title);
-    title->setAlignment(Qt::AlignCenter);
-    col->addWidget(title);
+    m_title = new QLabel(this);
+    TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 18}).applyTo(m_title);
+    m_title->setAlignment(Qt::AlignCenter);
+    col->addWidget(m_title);
 
     auto* noteRow = new QWidget(this);
     auto* nr = new QHBoxLayout(noteRow);
@@ -117,13 +119,22 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
     m_note->setMaximumWidth(side + 40);
     nr->addStretch(1);
     nr->addWidget(m_note);
-    auto* resetText = new QLabel(shared::tr(QStringLiteral("qr_sign_in_reset")));
-    TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}).applyTo(resetText);
-    m_reset = new shared::BouncingWidget(resetText, [this] { restart(); }, true, noteRow);
+    m_resetText = new QLabel;
+    TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}).applyTo(m_resetText);
+    m_reset = new shared::BouncingWidget(m_resetText, [this] { restart(); }, true, noteRow);
     m_reset->setObjectName(QStringLiteral("qr_reset"));
     nr->addWidget(m_reset);
     nr->addStretch(1);
     col->addWidget(noteRow);
+    auto* bindings = new shared::BindingHolder(this);
+    bindings->keep(shared::Translations::instance().locale().listen([this](const QString&) { retranslate(); }, this));
+    retranslate();
+}
+
+void DesktopQrSignIn::retranslate() {
+    m_title->setText(shared::tr(QStringLiteral("qr_sign_in_title")));
+    if (m_newCodeText) m_newCodeText->setText(shared::tr(QStringLiteral("qr_sign_in_new_code")));
+    m_resetText->setText(shared::tr(QStringLiteral("qr_sign_in_reset")));
     render();
 }
 

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "common/guard.h"
 #include "presentation/account/organization_dropdown.h"
 #include "presentation/account/organization_item.h"
@@ -187,9 +188,30 @@ OrganizationPickerSheet::OrganizationPickerSheet(SignInController* controller, s
         controller->select(indexOf(controller->organizations.value(), list->selectedItem()));
         shared::AppRouter::pop(this);
         if (onSelected) onSelected();
-    }, this);
-    col->addWidget(m_list);
-    col->addStretch(1);
+    });
+    // A long list scrolls inside the sheet, which takes at most the window's height.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("organization_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false);
+    col->addWidget(scroll, 1);
+}
+
+QSize OrganizationPickerSheet::sizeHint() const {
+    // The whole list when it fits; the sheet's limit cuts it down otherwise.
+    const QMargins margins = layout()->contentsMargins();
+    int height = margins.top() + margins.bottom();
+    for (int i = 0; i < layout()->count(); ++i) {
+        QWidget* w = layout()->itemAt(i)->widget();
+        if (!w) continue;
+        height += qobject_cast<QScrollArea*>(w) ? m_list->sizeHint().height() : w->sizeHint().height();
+        if (i > 0) height += layout()->spacing();
+    }
+    return {QWidget::sizeHint().width(), height};
 }
 
 void OrganizationPickerSheet::paintEvent(QPaintEvent*) {
@@ -205,8 +227,11 @@ void OrganizationPickerSheet::paintEvent(QPaintEvent*) {
 
 void openOrganizationPickerSheet(SignInController* controller, std::function<void()> onSelected) {
     const bool dialog = shared::isDesktopLayout(shared::AppRouter::currentContext());
-    [[maybe_unused]] auto task =
-        shared::AppRouter::showSheetAny(new OrganizationPickerSheet(controller, std::move(onSelected), dialog));
+    shared::SheetOptions options;
+    options.isScrollControlled = true;
+    common::detach(shared::AppRouter::showSheetAny(new OrganizationPickerSheet(controller, std::move(onSelected), dialog),
+                                                   std::move(options)),
+                   QStringLiteral("open the organisation picker"));
 }
 
 }  // namespace presentation

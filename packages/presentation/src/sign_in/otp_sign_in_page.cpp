@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "auth_domain/usecases/request_otp_code_use_case.h"
@@ -154,6 +155,17 @@ OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     rebuild();
     auto* holder = new shared::BindingHolder(this);
     holder->keep(mainEntryAppController().countdown.listen([this](const std::optional<int>&) { renderResend(); }, this));
+    // A new interface language redraws the page in it (once for a burst of changes).
+    holder->keep(shared::Translations::instance().locale().listen(
+        [this](const QString&) {
+            if (m_rebuildQueued) return;
+            m_rebuildQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_rebuildQueued = false;
+                rebuild();
+            });
+        },
+        this));
 }
 
 OtpSignInPage::~OtpSignInPage() { dispose(); }

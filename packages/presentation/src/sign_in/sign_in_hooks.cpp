@@ -49,8 +49,12 @@ void openLanguageSheet() {
                    QStringLiteral("open the language sheet"));
 }
 
-QString SignInLinks::privacyPolicyUrl() { return QStringLiteral("https://quorvel.app/en/privacy-policy"); }
-QString SignInLinks::cookiesUrl() { return QStringLiteral("https://quorvel.app/en/cookies"); }
+QString SignInLinks::websiteUrl() {
+    const QString configured = qEnvironmentVariable("QUORVEL_WEBSITE_URL");
+    return configured.isEmpty() ? QStringLiteral("https://quorvel.app") : configured;
+}
+QString SignInLinks::privacyPolicyUrl() { return websiteUrl() + QStringLiteral("/en/privacy-policy"); }
+QString SignInLinks::cookiesUrl() { return websiteUrl() + QStringLiteral("/en/cookies"); }
 QString SignInLinks::supportMailbox() { return QStringLiteral("support@quorvel.app"); }
 
 }  // namespace presentation

@@ -76,7 +76,8 @@ SignInPage::SignInPage(SignInPageArgs args, QWidget* parent)
     initState();
     auto* c = controller();
     c->initItems(m_args.email);
-    c->onSignedIn = [this] { onSignedIn(); };
+    // Redirect and QR sign-ins sync the profile in the controller; what is left is the workspace.
+    c->onSignedIn = [] { SignInHooks::instance().openSuperMainPage(); };
 
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
@@ -103,6 +104,8 @@ SignInPage::SignInPage(SignInPageArgs args, QWidget* parent)
     bindings->keep(c->organizations.listen([queue](const QList<SignInOrganization>&) { queue(); }, this));
     bindings->keep(c->authMethods.listen([queue](const std::optional<QList<AuthMethodType>>&) { queue(); }, this));
     bindings->keep(c->fields.listen([this](const int&) { refreshFields(); }, this));
+    // A new interface language redraws the page in it.
+    bindings->keep(shared::Translations::instance().locale().listen([queue](const QString&) { queue(); }, this));
     auto loading = std::make_shared<bool>(isLoading());
     bindings->keep(c->pendingIds.listen(
         [this, queue, loading](const QList<QString>&) {
@@ -134,6 +137,8 @@ QString SignInPage::domainName() const {
     return selected ? selected->domainName : QString();
 }
 
+bool SignInPage::sideBySide() const { return width() / 2 - int(units::w(80)) >= kSideBySideWidth; }
+
 QString SignInPage::descriptionKey() const {
     if (!controller()->hasOrganizations()) return QStringLiteral("begin_journey_description");
     return allowFormMethod() ? QStringLiteral("log_in_desc") : QStringLiteral("select_sign_in_method");
@@ -142,7 +147,8 @@ QString SignInPage::descriptionKey() const {
 void SignInPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const bool desktop = width() >= kDesktopWidth;
-    if (desktop != m_desktop) {
+    // The desktop layout also changes when the QR view moves beside the form or under it.
+    if (desktop != m_desktop || (desktop && sideBySide() != m_sideBySide)) {
         m_desktop = desktop;
         rebuild();
     }
@@ -283,7 +289,8 @@ QWidget* SignInPage::desktopLayout() {
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     const int halfWidth = width() / 2 - int(units::w(80));
-    auto* arrangement = halfWidth >= kSideBySideWidth ? static_cast<QBoxLayout*>(new QHBoxLayout(content))
+    m_sideBySide = sideBySide();
+    auto* arrangement = m_sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(content))
                                                       : static_cast<QBoxLayout*>(new QVBoxLayout(content));
     arrangement->setContentsMargins(0, int(units::h(24)), 0, int(units::h(24)));
     arrangement->setSpacing(int(units::w(48)));

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -137,8 +138,12 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent) : Q
     QList<std::pair<AuthMethodType, std::function<void()>>> entries;
     if (allowOtp && !otpOnly)
         entries.append({m_args.codeMode ? AuthMethodType::form : AuthMethodType::otp, m_args.onToggleCodeMode});
-    const auto later = [](std::function<void()> f) {
-        return [f] { QTimer::singleShot(400, [f] { if (f) f(); }); };
+    // The page's controller lives as long as the page: a page closed within the
+    // 400 ms takes the pending start with it.
+    const auto later = [context = QPointer<QObject>(m_args.controller)](std::function<void()> f) {
+        return [f, context] {
+            if (context) QTimer::singleShot(400, context, [f] { if (f) f(); });
+        };
     };
     if (has(AuthMethodType::google))
         entries.append({AuthMethodType::google, [go = later(m_args.onGoogle)] {

@@ -24,9 +24,6 @@ public:
     QWidget* startButton() const { return m_start; }
     QWidget* languageButton() const { return m_language; }
 
-    // The maker's web site, whose cookies notice and privacy policy the terms link to (a setting).
-    static QString websiteUrl();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

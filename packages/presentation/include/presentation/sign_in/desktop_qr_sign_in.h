@@ -52,6 +52,8 @@ private:
     void cancel();
     void setStage(Stage stage);
     void render();
+    // The fixed texts, in the interface language.
+    void retranslate();
 
     std::optional<QString> m_domainName;
     std::function<void(const auth_domain::QrLoginResultEntity&)> m_onSignedIn;
@@ -68,6 +70,9 @@ private:
     QWidget* m_check = nullptr;
     QLabel* m_note = nullptr;
     QWidget* m_reset = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_newCodeText = nullptr;
+    QLabel* m_resetText = nullptr;
 };
 
 }  // namespace presentation

@@ -52,6 +52,7 @@ public:
     OrganizationPickerSheet(SignInController* controller, std::function<void()> onSelected, bool asDialog,
                             QWidget* parent = nullptr);
     SelectableVerticalListWidget* list() const { return m_list; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -79,6 +79,7 @@ private:
 
     OtpSignInPageArgs m_args;
     bool m_desktop = false;
+    bool m_rebuildQueued = false;
     QWidget* m_holder = nullptr;
     OtpCodeInput* m_input = nullptr;
     shared::ButtonWidget* m_signIn = nullptr;

@@ -30,6 +30,8 @@ void openLanguageSheet();
 
 // Where the sign-in screens' links lead: the maker's pages and the support mailbox.
 struct SignInLinks {
+    // The maker's web site: QUORVEL_WEBSITE_URL, else the published one.
+    static QString websiteUrl();
     static QString privacyPolicyUrl();
     static QString cookiesUrl();
     static QString supportMailbox();

@@ -74,10 +74,13 @@ private:
     void onLoginUser();
     void onBack();
     void onSignedIn();
+    bool sideBySide() const;
 
     SignInPageArgs m_args;
     bool m_codeMode = false;
     bool m_desktop = false;
+    // The desktop layout's QR view stands beside the form (else under it).
+    bool m_sideBySide = false;
     bool m_rebuildQueued = false;
     shared::BasePage* m_page = nullptr;
     QPointer<QWidget> m_body;
