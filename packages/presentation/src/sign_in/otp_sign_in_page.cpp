@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -259,8 +260,18 @@ void OtpSignInPage::rebuild() {
     QWidget* right = nullptr;
     auto* rc = desktopSide(root, [this] { shared::AppRouter::pop(this); }, &right,
                            new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); }));
-    rc->addStretch(1);
-    auto* column = new QWidget(right);
+    // Centred, and scrolling when the window is too short for the column.
+    auto* scroll = new QScrollArea(right);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* centred = new QVBoxLayout(content);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    auto* column = new QWidget(content);
     column->setMaximumWidth(420);
     auto* fc = new QVBoxLayout(column);
     fc->setContentsMargins(0, int(units::h(24)), 0, int(units::h(24)));
@@ -277,8 +288,10 @@ void OtpSignInPage::rebuild() {
     fc->addWidget(m_signIn);
     fc->addSpacing(20);
     fc->addWidget(resendSection(column));
-    rc->addWidget(column, 0, Qt::AlignHCenter);
-    rc->addStretch(2);
+    centred->addWidget(column, 0, Qt::AlignHCenter);
+    centred->addStretch(2);
+    scroll->setWidget(content);
+    rc->addWidget(scroll, 1);
     row->addWidget(right, 1);
 }
 
