@@ -23,7 +23,7 @@ constexpr int kDialogInset = 24;
 class ModalHost : public QWidget {
 public:
     ModalHost(QWidget* parent, ModalRoute& route, QWidget* content)
-        : QWidget(parent), m_route(route), m_content(content) {
+        : QWidget(parent), m_route(&route), m_options(route.options()), m_content(content) {
         setObjectName(route.options().kind == ModalRoute::Kind::Dialog ? QStringLiteral("dialogBarrier")
                                                                        : QStringLiteral("sheetBarrier"));
         setFocusPolicy(Qt::StrongFocus);
@@ -37,10 +37,11 @@ public:
         update();
     }
     QRect contentRect() const { return m_content ? m_content->geometry() : QRect(); }
+    void forgetRoute() { m_route = nullptr; }
 
     void layoutContent() {
         if (!m_content) return;
-        const auto& o = m_route.options();
+        const auto& o = m_options;
         const int w = width();
         const int h = height();
         if (o.kind == ModalRoute::Kind::Dialog && o.fixedSize.isValid()) {
@@ -66,7 +67,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QColor c = m_route.options().barrierColor;
+        QColor c = m_options.barrierColor;
         c.setAlphaF(c.alphaF() * std::clamp(m_progress, 0.0, 1.0));
         p.fillRect(rect(), c);
     }
@@ -100,10 +101,10 @@ protected:
             layoutContent();
             return;
         }
-        if (!contentRect().contains(e->position().toPoint()) && m_route.options().barrierDismissible) dismiss();
+        if (!contentRect().contains(e->position().toPoint()) && m_options.barrierDismissible) dismiss();
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Escape && m_route.options().barrierDismissible) {
+        if (e->key() == Qt::Key_Escape && m_options.barrierDismissible) {
             dismiss();
             return;
         }
@@ -112,13 +113,18 @@ protected:
 
 private:
     bool draggable() const {
-        return m_route.options().kind == ModalRoute::Kind::BottomSheet && m_route.options().enableDrag;
+        return m_options.kind == ModalRoute::Kind::BottomSheet && m_options.enableDrag;
     }
     void dismiss() {
-        if (auto* nav = m_route.navigator(); nav && nav->topRoute() == &m_route) nav->pop();
+        if (!m_route) return;
+        if (auto* nav = m_route->navigator(); nav && nav->topRoute() == m_route) nav->pop();
     }
 
-    ModalRoute& m_route;
+    // The route goes when its exit animation ends, this widget a little later
+    // (deleted later): from then on it only paints and lays out from its copy
+    // of the options.
+    ModalRoute* m_route;
+    const ModalRoute::Options m_options;
     QPointer<QWidget> m_content;
     qreal m_progress = 0.0;
     int m_drag = 0;
@@ -209,6 +215,7 @@ ModalRoute::ModalRoute(QWidget* content, Options options, RouteSettings settings
 
 ModalRoute::~ModalRoute() {
     if (m_content && !widget()) delete m_content;  // never shown
+    if (auto* host = static_cast<ModalHost*>(widget())) host->forgetRoute();
 }
 
 QWidget* ModalRoute::build(QWidget* host) {

@@ -92,7 +92,7 @@ ConfirmPopupWidget::ConfirmPopupWidget(ConfirmPopupArgs args, QWidget* parent)
     row->setSpacing(qRound(units::w(12)));
     if (m_args.canDismiss) {
         m_cancel = new ButtonWidget({.onPressed = [this] { AppRouter::pop(this); },
-                                     .text = shared::tr(QStringLiteral("cancel")),
+                                     .text = QStringLiteral("cancel"),  // the button translates its key
                                      .color = Qt::white,
                                      .borderColor = AppColors::border.s1,
                                      .textColor = AppColors::foreground.s1,
