@@ -93,6 +93,19 @@ TEST_F(OnboardingPageTest, AcceptedTermsShowNoCheckBox) {
     EXPECT_TRUE(page->canStart());
 }
 
+// The phone layout's logo is a third of the page's width, also after a resize.
+TEST_F(OnboardingPageTest, ThePhoneLogoIsAThirdOfThePageWidth) {
+    Terms terms;
+    useTerms(&terms);
+    auto* page = open(kPhoneWidth);
+    ASSERT_NE(page->logo(), nullptr);
+    EXPECT_NEAR(page->logo()->sizeHint().width(), page->width() / 3.0, 2.0);
+    m_window->resize(600, 800);
+    m_navigator->setGeometry(0, 0, 600, 800);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->width() == 600; }));
+    EXPECT_NEAR(page->logo()->sizeHint().width(), 200.0, 2.0);
+}
+
 // The language button opens the language sheet; the chosen language is
 // stored for the device and the page's texts follow it.
 TEST_F(OnboardingPageTest, TheLanguageSheetSwitchesAndStoresTheLanguage) {

@@ -63,7 +63,12 @@ OnboardingPage::OnboardingPage(QWidget* parent) : QWidget(parent) {
 
 void OnboardingPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (isDesktopLayout(this) != m_desktop) build();
+    if (isDesktopLayout(this) != m_desktop) {
+        build();
+        return;
+    }
+    // The phone layout's logo is a third of the page's width.
+    if (m_logo) m_logo->setIcon(AppIcons::logoMark({.width = width() / 3.0}));
 }
 
 void OnboardingPage::build() {
@@ -84,6 +89,7 @@ void OnboardingPage::build() {
         auto* view = new DesktopWelcomeView(m_checkBox, canStart(), [this] { start(); });
         m_start = view->startButton();
         m_language = nullptr;
+        m_logo = nullptr;
         m_body = view;
     } else {
         auto* body = new QWidget;
@@ -94,8 +100,8 @@ void OnboardingPage::build() {
         m_language = language;
         layout->addWidget(language, 0, Qt::AlignRight);
         layout->addStretch(1);
-        auto* logo = AppIcons::logoMark({.width = width() / 3.0}).widget();
-        layout->addWidget(logo, 0, Qt::AlignHCenter);
+        m_logo = new shared::VectorIconWidget(AppIcons::logoMark({.width = width() / 3.0}));
+        layout->addWidget(m_logo, 0, Qt::AlignHCenter);
         layout->addSpacing(qRound(units::h(24)));
         auto* pitch = new QLabel(shared::tr(QStringLiteral("app_description")));
         pitch->setWordWrap(true);

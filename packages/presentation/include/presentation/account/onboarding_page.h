@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "shared/framework/rx.h"
+#include "shared/icons/vector_icon.h"
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
 
 namespace presentation {
@@ -23,6 +24,7 @@ public:
     QWidget* termsCheckBox() const { return m_checkBox; }
     QWidget* startButton() const { return m_start; }
     QWidget* languageButton() const { return m_language; }
+    QWidget* logo() const { return m_logo; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +40,7 @@ private:
     QPointer<shared::CheckBoxWidget> m_checkBox;
     QPointer<QWidget> m_start;
     QPointer<QWidget> m_language;
+    QPointer<shared::VectorIconWidget> m_logo;  // phone layout only
     bool m_desktop = false;
     bool m_built = false;
 };
