@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/logger.h"
+#include "common/repository_guard.h"
 
 namespace app_shell {
 
@@ -70,16 +71,6 @@ QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator
     co_return inputs;
 }
 
-QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 }  // namespace
 
 QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator) {
@@ -92,14 +83,14 @@ QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator) {
         failure = std::current_exception();
     }
     if (failure) {
-        const QString message = describe(failure);
+        const QString message = common::exceptionText(failure);
         common::consoleLog(QStringLiteral("start-up failed: ") + message);
         try {
             steps.removeSplash();
             steps.runFailureRoot(message);
         } catch (...) {
             common::consoleLog(QStringLiteral("start-up failed: the error page could not be shown: ") +
-                               describe(std::current_exception()));
+                               common::exceptionText(std::current_exception()));
         }
     }
 }

@@ -14,22 +14,13 @@
 #include "common/guard.h"
 #include "common/http/http_client.h"
 #include "common/logger.h"
+#include "common/repository_guard.h"
 #include "desktop_updater/update_cache.h"
 #include "desktop_updater/update_config.h"
 
 namespace desktop_updater {
 
 namespace {
-
-QString exceptionText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // The character set that a content type names; UTF-8 when it names none.
 QByteArray charsetOf(const std::optional<QString>& contentType) {
@@ -173,7 +164,7 @@ QCoro::Task<> UpdateManager::setUpdateInfo(std::optional<UpdateInfo> info) {
         setStatus(UpdateStatus::updateAvailable);
     } catch (...) {
         if (!alive) co_return;
-        setError(QStringLiteral("Failed to process update: ") + exceptionText(std::current_exception()));
+        setError(QStringLiteral("Failed to process update: ") + common::exceptionText(std::current_exception()));
     }
 }
 
@@ -237,7 +228,7 @@ QCoro::Task<> UpdateManager::startUpdate() {
         setStatus(UpdateStatus::readyToRestart);
         co_return;
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = common::exceptionText(std::current_exception());
     }
     if (!alive) co_return;
     setError(QStringLiteral("Update failed: ") + failure);

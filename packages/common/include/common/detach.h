@@ -1,12 +1,12 @@
 #pragma once
 
-#include <exception>
 #include <utility>
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include "common/logger.h"
+#include "common/repository_guard.h"
 
 namespace common {
 
@@ -15,10 +15,8 @@ template <class T>
 QCoro::Task<> runDetached(QCoro::Task<T> task, QString what) {
     try {
         co_await std::move(task);
-    } catch (const std::exception& e) {
-        consoleLog(what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
     } catch (...) {
-        consoleLog(what + QStringLiteral(" failed"));
+        consoleLog(what + QStringLiteral(" failed: ") + exceptionText(std::current_exception()));
     }
 }
 }  // namespace detail

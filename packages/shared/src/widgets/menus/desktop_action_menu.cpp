@@ -32,14 +32,12 @@ constexpr QRgb kDanger = 0xFFEF4444;
 constexpr QRgb kShortcut = 0xFF8A95A4;
 
 // One action: 34 high, hover colour, icon, label and shortcut letter.
-class MenuRow : public QWidget {
+class MenuRow : public widget_parts::PressArea {
 public:
     MenuRow(const DesktopMenuAnyEntry& entry, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_entry(entry), m_onTap(std::move(onTap)) {
+        : PressArea(std::move(onTap), parent), m_entry(entry) {
         setObjectName(QStringLiteral("menuRow"));
-        setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
         setFixedHeight(34);
         m_font = TextStyles::regular.style(QColor(kLabel), 14).font();
         m_shortcutFont = TextStyles::regular.style(QColor(kShortcut), 13).font();
@@ -81,20 +79,9 @@ protected:
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(m_font).elidedText(m_entry.label, Qt::ElideRight, int(text.width())));
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (widget_parts::isPressKey(e) && m_onTap) {
-            m_onTap();
-            return;
-        }
-        QWidget::keyPressEvent(e);
-    }
 
 private:
     DesktopMenuAnyEntry m_entry;
-    std::function<void()> m_onTap;
     QFont m_font;
     QFont m_shortcutFont;
 };
