@@ -157,16 +157,10 @@ OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     auto* holder = new shared::BindingHolder(this);
     holder->keep(mainEntryAppController().countdown.listen([this](const std::optional<int>&) { renderResend(); }, this));
     // A new interface language redraws the page in it (once for a burst of changes).
-    holder->keep(shared::Translations::instance().locale().listen(
-        [this](const QString&) {
-            if (m_rebuildQueued) return;
-            m_rebuildQueued = true;
-            QTimer::singleShot(0, this, [this] {
-                m_rebuildQueued = false;
-                rebuild();
-            });
-        },
-        this));
+    m_rebuildTimer.setSingleShot(true);
+    m_rebuildTimer.setInterval(0);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, [this] { rebuild(); });
+    holder->keep(shared::Translations::instance().locale().listen([this](const QString&) { m_rebuildTimer.start(); }, this));
 }
 
 OtpSignInPage::~OtpSignInPage() { dispose(); }

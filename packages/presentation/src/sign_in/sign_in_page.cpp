@@ -92,14 +92,11 @@ SignInPage::SignInPage(SignInPageArgs args, QWidget* parent)
     outer->addWidget(m_page);
     m_body = holder;
 
-    const auto queue = [this] {
-        if (m_rebuildQueued) return;
-        m_rebuildQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rebuildQueued = false;
-            rebuild();
-        });
-    };
+    // Changes that come together rebuild the body once, on the next turn of the loop.
+    m_rebuildTimer.setSingleShot(true);
+    m_rebuildTimer.setInterval(0);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, [this] { rebuild(); });
+    const auto queue = [this] { m_rebuildTimer.start(); };
     auto* bindings = new shared::BindingHolder(this);
     bindings->keep(c->organizations.listen([queue](const QList<SignInOrganization>&) { queue(); }, this));
     bindings->keep(c->authMethods.listen([queue](const std::optional<QList<AuthMethodType>>&) { queue(); }, this));

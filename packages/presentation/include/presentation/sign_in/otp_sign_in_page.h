@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "shared/framework/base_getx_controller.h"
@@ -79,7 +80,7 @@ private:
 
     OtpSignInPageArgs m_args;
     bool m_desktop = false;
-    bool m_rebuildQueued = false;
+    QTimer m_rebuildTimer;
     QWidget* m_holder = nullptr;
     OtpCodeInput* m_input = nullptr;
     shared::ButtonWidget* m_signIn = nullptr;

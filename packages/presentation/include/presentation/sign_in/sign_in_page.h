@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "presentation/sign_in/sign_in_controller.h"
@@ -81,7 +82,7 @@ private:
     bool m_desktop = false;
     // The desktop layout's QR view stands beside the form (else under it).
     bool m_sideBySide = false;
-    bool m_rebuildQueued = false;
+    QTimer m_rebuildTimer;
     shared::BasePage* m_page = nullptr;
     QPointer<QWidget> m_body;
     QPointer<DesktopQrSignIn> m_qr;
