@@ -20,7 +20,6 @@
 #include "presentation/account/main_app_router.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/workspace_placeholder_page.h"
-#include "presentation/sign_in/sign_in_hooks.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/deep_link.h"
 #include "presentation/startup/firebase_manager.h"
@@ -186,7 +185,6 @@ void DesktopStartupSteps::runFailureRoot(const QString& message) {
 }
 
 void connectScreens() {
-    presentation::MainAppRouter::installSignInRoutes();
 
     using presentation::MainAppRouter;
     auto& navigation = presentation::startupNavigation();

@@ -12,7 +12,7 @@
 #include "common/service_locator.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/app_router.h"
@@ -57,8 +57,6 @@ protected:
 
         shared::Controllers::reset();
         testing_support::await(presentation::RootBinding::dependencies());
-        presentation::SignInHooks::reset();
-        presentation::SignInHooks::instance().openSuperMainPage = [this] { ++workspaceOpened; };
 
         window = std::make_unique<QWidget>();
         navigator = new shared::Navigator(window.get());
@@ -71,7 +69,6 @@ protected:
         QTest::qWait(20);
         shared::Controllers::reset();
         common::ServiceLocator::instance().reset();
-        presentation::SignInHooks::reset();
     }
 
     // Shows `page` as the navigator's first page in a window `width` wide.
@@ -97,6 +94,11 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton);
     }
 
+    // Whether the navigator shows the workspace's main page.
+    bool workspaceShown() const {
+        return navigator && navigator->findChild<presentation::WorkspacePlaceholderPage*>() != nullptr;
+    }
+
     // Waits until `done` holds (or the time runs out); true when it held.
     static bool waitFor(const std::function<bool()>& done, int ms = 5000) {
         return QTest::qWaitFor(done, ms);
@@ -120,7 +122,6 @@ protected:
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
     std::unique_ptr<QWidget> window;
     shared::Navigator* navigator = nullptr;
-    int workspaceOpened = 0;
 };
 
 }  // namespace sign_in_test

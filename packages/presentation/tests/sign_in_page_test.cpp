@@ -114,14 +114,14 @@ TEST_P(SignInPageTest, PasswordSignInOpensTheWorkspace) {
     type(page->passwordField(), QStringLiteral("wrong-password"));
     tap(page->methodsSection()->primaryButton()->bouncing());
     QTest::qWait(600);
-    EXPECT_EQ(workspaceOpened, 0);
+    EXPECT_FALSE(workspaceShown());
     EXPECT_FALSE(accessToken());
 
     page->passwordField()->lineEdit()->clear();
     type(page->passwordField(), kPassword);
     QTest::qWait(450);  // the button's press burst
     tap(page->methodsSection()->primaryButton()->bouncing());
-    ASSERT_TRUE(waitFor([&] { return workspaceOpened == 1; }));
+    ASSERT_TRUE(waitFor([&] { return workspaceShown(); }));
     EXPECT_TRUE(accessToken());
 }
 
@@ -167,10 +167,10 @@ TEST_P(SignInPageTest, OrganisationOnlyWithCodeSignsInThroughTheCodePage) {
     QTest::keyClicks(otp->codeInput()->lineEdit(), code->left(3) + " " + code->mid(3, 2));
     tap(otp->signInButton()->bouncing());
     QTest::qWait(300);
-    EXPECT_EQ(workspaceOpened, 0);
+    EXPECT_FALSE(workspaceShown());
     EXPECT_EQ(otp->codeInput()->code(), code->left(5));
     QTest::keyClicks(otp->codeInput()->lineEdit(), code->right(1));
-    ASSERT_TRUE(waitFor([&] { return workspaceOpened == 1; }));
+    ASSERT_TRUE(waitFor([&] { return workspaceShown(); }));
     EXPECT_TRUE(accessToken());
 }
 
@@ -217,7 +217,7 @@ TEST_F(SignInDesktopTest, QrStagesAgainstTheStandIn) {
 
     // Approved for Harbor: the organisation of the approval becomes current and the workspace opens.
     ASSERT_TRUE(services.approveQr(qr->session()->qrSessionId, kDemo, 2));
-    ASSERT_TRUE(waitFor([&] { return workspaceOpened == 1; }));
+    ASSERT_TRUE(waitFor([&] { return workspaceShown(); }));
     EXPECT_TRUE(accessToken());
     EXPECT_EQ(storage->entries().value(QStringLiteral("organization")), QStringLiteral("harbor"));
     EXPECT_EQ(storage->entries().value(QStringLiteral("organization_id")), QStringLiteral("2"));

@@ -11,7 +11,6 @@
 #include "presentation/account/password_pages.h"
 #include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
-#include "presentation/sign_in/sign_in_hooks.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
 #include "shared/framework/app_router.h"
@@ -109,21 +108,6 @@ QCoro::Task<> MainAppRouter::openSignInPage(std::optional<QString> domainName, s
 QCoro::Task<> MainAppRouter::openIncludedOnboardingPage() {
     if (!AppRouter::navigator()) co_return;
     co_await replace(new OnboardingPage);
-}
-
-void MainAppRouter::installSignInRoutes() {
-    SignInHooks& hooks = SignInHooks::instance();
-    hooks.openSuperMainPage = [] { common::detach(openSuperMainPage(), QStringLiteral("open the workspace")); };
-    hooks.openIncludedOnboardingPage = [] {
-        common::detach(openIncludedOnboardingPage(), QStringLiteral("open the onboarding page"));
-    };
-    hooks.openForgotPasswordPage = [](const QString& email) {
-        common::detach(openForgotPasswordPage(email.isEmpty() ? std::nullopt : std::optional<QString>(email)),
-                       QStringLiteral("open the forgotten-password page"));
-    };
-    hooks.openWebViewPage = [](const QString& url, const QString& titleKey) {
-        common::detach(openWebViewPage(url, shared::tr(titleKey)), QStringLiteral("open a web page"));
-    };
 }
 
 QCoro::Task<> MainAppRouter::openForgotPasswordPage(std::optional<QString> email) {

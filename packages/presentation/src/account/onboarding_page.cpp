@@ -10,7 +10,7 @@
 #include "presentation/account/account_widgets.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/sign_in/sign_in_links.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"

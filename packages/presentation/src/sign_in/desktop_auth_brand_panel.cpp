@@ -12,13 +12,15 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "common/detach.h"
+#include "presentation/account/main_app_router.h"
+#include "presentation/sign_in/sign_in_links.h"
 #include "shared/framework/translations.h"
-#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
 
@@ -189,9 +191,12 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
 }
 
 DesktopAuthBrandPanel* DesktopAuthBrandPanel::withWebPages(QWidget* parent) {
+    const auto openWebPage = [](const QString& url, const QString& titleKey) {
+        common::detach(MainAppRouter::openWebViewPage(url, shared::tr(titleKey)), QStringLiteral("open a web page"));
+    };
     return new DesktopAuthBrandPanel(
-        [] { SignInHooks::instance().openWebViewPage(SignInLinks::privacyPolicyUrl(), QStringLiteral("privacy_policy")); },
-        [] { SignInHooks::instance().openWebViewPage(SignInLinks::cookiesUrl(), QStringLiteral("cookies_notice")); },
+        [openWebPage] { openWebPage(SignInLinks::privacyPolicyUrl(), QStringLiteral("privacy_policy")); },
+        [openWebPage] { openWebPage(SignInLinks::cookiesUrl(), QStringLiteral("cookies_notice")); },
         parent);
 }
 

@@ -14,7 +14,8 @@
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "common/detach.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/account/main_app_router.h"
+#include "presentation/sign_in/sign_in_links.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/main_entry_app_controller.h"
 #include "presentation/startup/root_binding.h"
@@ -300,7 +301,7 @@ void OtpSignInPage::onVerify(const QString& code) {
         },
         [] {
             common::detach(currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
-            SignInHooks::instance().openSuperMainPage();
+            common::detach(MainAppRouter::openSuperMainPage(), QStringLiteral("open the workspace"));
         });
 }
 

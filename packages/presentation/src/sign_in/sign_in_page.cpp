@@ -14,7 +14,8 @@
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/organization_field.h"
 #include "presentation/sign_in/otp_sign_in_page.h"
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/account/main_app_router.h"
+#include "presentation/sign_in/sign_in_links.h"
 #include "shared/widgets/language/language_selection.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/main_entry_app_controller.h"
@@ -77,7 +78,7 @@ SignInPage::SignInPage(SignInPageArgs args, QWidget* parent)
     auto* c = controller();
     c->initItems(m_args.email);
     // Redirect and QR sign-ins sync the profile in the controller; what is left is the workspace.
-    c->onSignedIn = [] { SignInHooks::instance().openSuperMainPage(); };
+    c->onSignedIn = [] { common::detach(MainAppRouter::openSuperMainPage(), QStringLiteral("open the workspace")); };
 
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
@@ -368,7 +369,10 @@ QWidget* SignInPage::buildHelpLink(QWidget* parent) {
          .onTapIndex =
              [this](int) {
                  if (allowFormMethod()) {
-                     SignInHooks::instance().openForgotPasswordPage(controller()->emailItem.text.value_or(QString()));
+                     const QString email = controller()->emailItem.text.value_or(QString());
+                     common::detach(MainAppRouter::openForgotPasswordPage(
+                                        email.isEmpty() ? std::nullopt : std::optional<QString>(email)),
+                                    QStringLiteral("open the forgotten-password page"));
                      return;
                  }
                  [](QString mail) -> QCoro::Task<> {
@@ -433,7 +437,7 @@ void SignInPage::onLoginUser() {
 
 void SignInPage::onSignedIn() {
     common::detach(currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
-    SignInHooks::instance().openSuperMainPage();
+    common::detach(MainAppRouter::openSuperMainPage(), QStringLiteral("open the workspace"));
 }
 
 void SignInPage::onBack() {
@@ -441,7 +445,7 @@ void SignInPage::onBack() {
         shared::AppRouter::pop(this);
         return;
     }
-    SignInHooks::instance().openIncludedOnboardingPage();
+    common::detach(MainAppRouter::openIncludedOnboardingPage(), QStringLiteral("open the onboarding page"));
 }
 
 bool SignInPage::openWebsite(const QString& address) {

@@ -43,8 +43,6 @@ public:
                                         std::optional<QString> email = std::nullopt, bool removeUntil = false);
     // Replaces every route with the onboarding page.
     static QCoro::Task<> openIncludedOnboardingPage();
-    // Points the sign-in screens' routes at this router's pages.
-    static void installSignInRoutes();
     static QCoro::Task<> openForgotPasswordPage(std::optional<QString> email);
     static QCoro::Task<> openResetPasswordPage(QString token);
     static QCoro::Task<> openCreateNewPasswordPage();

@@ -1,4 +1,4 @@
-#include "presentation/sign_in/sign_in_hooks.h"
+#include "presentation/sign_in/sign_in_links.h"
 
 #include "common/detach.h"
 #include "common/logger.h"
@@ -8,32 +8,6 @@
 #include "shared/framework/translations.h"
 
 namespace presentation {
-
-namespace {
-
-SignInHooks defaults() {
-    SignInHooks h;
-    h.openSuperMainPage = [] { common::consoleLog(QStringLiteral("sign in: no workspace page is wired")); };
-    h.openIncludedOnboardingPage = [] { common::consoleLog(QStringLiteral("sign in: no onboarding page is wired")); };
-    h.openForgotPasswordPage = [](const QString&) {
-        common::consoleLog(QStringLiteral("sign in: no password page is wired"));
-    };
-    h.openWebViewPage = [](const QString&, const QString&) {
-        common::consoleLog(QStringLiteral("sign in: no web view page is wired"));
-    };
-    return h;
-}
-
-}  // namespace
-
-SignInHooks& SignInHooks::instance() {
-    static SignInHooks hooks = defaults();
-    return hooks;
-}
-
-void SignInHooks::reset() {
-    instance() = defaults();
-}
 
 QString interfaceLanguage() {
     const QString code = shared::Translations::instance().locale().value();
