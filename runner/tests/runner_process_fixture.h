@@ -76,10 +76,22 @@ protected:
         } while (timer.elapsed() < timeoutMs);
         return std::nullopt;
     }
-    std::optional<XWindow> mainWindow() const {
-        // The tray icon carries the program's name too; the window is the large one.
-        return findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; },
-                          40000);
+    // The tray icon carries the program's name too; the window is the large one.
+    static bool isMainWindow(const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }
+    std::optional<XWindow> mainWindow() const { return findWindow(isMainWindow, 40000); }
+    // Asks the main window to close, as a window manager's close button does,
+    // until `answered` sees the program's reaction; at most `attempts` requests.
+    // A request sent while the program is still settling its window can be
+    // lost on a loaded machine, so each request goes to the main window the
+    // server shows at that moment.
+    bool requestMainWindowClose(const std::function<bool()>& answered, int attempts = 3) const {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            const auto window = findWindow(isMainWindow, 5000);
+            if (!window) return answered();
+            if (!sendDeleteWindow(m_x.display(), window->id)) return false;
+            if (answered()) return true;
+        }
+        return false;
     }
     // The application library with the desktop-window scenarios in place of the stand-in.
     void useChatApp() {

@@ -26,13 +26,8 @@ TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) 
 
     // No notification area: closing the window runs the close protocol and
     // ends the program.
-    // A close sent while the server is still settling the new window can be
-    // lost on a loaded machine; the window manager would send it again too.
-    bool asked = false;
-    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-        asked = !program.waitForLine("event preconfirm-close 0 -1", 4000).isEmpty();
-    }
+    const bool asked = requestMainWindowClose(
+        [&] { return !program.waitForLine("event preconfirm-close 0 -1", 4000).isEmpty(); });
     EXPECT_TRUE(asked) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("event confirm-close 0 -1").isEmpty());
     ASSERT_TRUE(program.waitForExit());
@@ -69,11 +64,7 @@ TEST_F(RunnerProcessTest, TheApplicationStartsOnTheWelcomePageWithoutAStoredUser
     EXPECT_TRUE(program.running());
 
     // Without a notification area, closing the window ends the program.
-    bool ended = false;
-    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-        ended = program.waitForExit(5000);
-    }
+    const bool ended = requestMainWindowClose([&] { return program.waitForExit(5000); });
     ASSERT_TRUE(ended) << program.output().constData();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -113,11 +104,8 @@ TEST_F(RunnerProcessTest, QuittingClosesTheConversationWindowsNewestFirstAndExit
     ASSERT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 43"; }));
 
     // No notification area: the main window's close quits through the close protocol.
-    bool asked = false;
-    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-        asked = !program.waitForLine("tsl first close step 0", 4000).isEmpty();
-    }
+    const bool asked =
+        requestMainWindowClose([&] { return !program.waitForLine("tsl first close step 0", 4000).isEmpty(); });
     ASSERT_TRUE(asked) << program.output().constData();
     // Real ids: the main window 0, "chat:42" 1, "chat:43" 2.
     EXPECT_EQ(program.waitForLine("tsl last close step"), "tsl last close step 2") << program.output().constData();
@@ -142,12 +130,9 @@ TEST_F(RunnerProcessTest, TheMainWindowsCloseHidesItAndTheConversationStays) {
 
     // With a notification area the close button only hides the main window:
     // no close protocol runs and the conversation goes on.
-    bool hidden = false;
-    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
-        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-        hidden = !findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; },
-                             300);
-    }
+    const bool hidden = requestMainWindowClose([&] {
+        return !findWindow(isMainWindow, 300);
+    });
     EXPECT_TRUE(hidden);
     QThread::msleep(500);
     EXPECT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; }, 300));
@@ -159,7 +144,7 @@ TEST_F(RunnerProcessTest, TheMainWindowsCloseHidesItAndTheConversationStays) {
 TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
     Program first(m_dir.path(), env(QStringLiteral("hide")));
     ASSERT_FALSE(first.waitForLine("hidden").isEmpty()) << first.output().constData();
-    ASSERT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }, 300));
+    ASSERT_FALSE(findWindow(isMainWindow, 300));
 
     Program second(m_dir.path(), env());
     ASSERT_TRUE(second.waitForExit(10000));
@@ -234,15 +219,11 @@ TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
 
     const auto window = mainWindow();
     ASSERT_TRUE(window);
-    bool hidden = false;
-    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
-        ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-        hidden = !program.waitForLine("event hide 0 -1", 4000).isEmpty();
-    }
+    const bool hidden = requestMainWindowClose([&] { return !program.waitForLine("event hide 0 -1", 4000).isEmpty(); });
     EXPECT_TRUE(hidden) << program.output().constData();
     QThread::msleep(500);
     EXPECT_TRUE(program.running());
-    EXPECT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }, 300));
+    EXPECT_FALSE(findWindow(isMainWindow, 300));
 
     // The icon's menu: "Quit Quorvel" is its last item.
     const QPoint at = icon->geometry.center();

@@ -111,14 +111,8 @@ protected:
 
     // Closes the main window; the program ends (no notification area).
     void quit(Program& program) {
-        const auto window = mainWindow();
-        ASSERT_TRUE(window);
-        bool ended = false;
-        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-            ASSERT_TRUE(sendDeleteWindow(m_x.display(), window->id));
-            ended = program.waitForExit(5000);
-        }
-        ASSERT_TRUE(ended) << program.output().constData();
+        ASSERT_TRUE(mainWindow());
+        ASSERT_TRUE(requestMainWindowClose([&] { return program.waitForExit(5000); })) << program.output().constData();
         EXPECT_EQ(program.exitCode(), 0);
     }
 
