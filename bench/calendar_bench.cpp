@@ -39,18 +39,16 @@ CalendarEntries weekOfEntries() {
         CalendarEntryOptions options;
         options.needsReply = flag(random) == 0;
         options.isCanceled = flag(random) == 0;
-        out.append(CalendarEntryViewItem(QStringLiteral("e%1").arg(i), QStringLiteral("Meeting number %1 with the team").arg(i),
-                                         start, end, kCalendarSources[source(random)], i % 6, {}, false, 0, {},
-                                         options));
+        out.append(CalendarEntryViewItem(QStringLiteral("e%1").arg(i),
+                                         QStringLiteral("Meeting number %1 with the team").arg(i), start, end,
+                                         kCalendarSources[source(random)], i % 6, {}, false, 0, {}, options));
     }
     return out;
 }
 
 class BenchCalendar : public CalendarBaseController {
 public:
-    QCoro::Task<std::optional<CalendarEntries>> fetchEvents(QDateTime, QDateTime) override {
-        co_return std::nullopt;
-    }
+    QCoro::Task<std::optional<CalendarEntries>> fetchEvents(QDateTime, QDateTime) override { co_return std::nullopt; }
 };
 
 void BM_WeekOverlapLayout(benchmark::State& state) {

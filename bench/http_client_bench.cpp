@@ -3,17 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QCoroNetworkReply>
 
 #include "common/logger.h"
 
 #include "common/http/interceptors.h"
 #include "common/http/network_util.h"
 #include "testing/await.h"
-#include "testing/fake_http_server.h"
 #include "testing/benchmark_main.h"
+#include "testing/fake_http_server.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ common::HttpClientPtr chainClient() {
         [](const common::HttpClientPtr& client) {
             return QList<common::InterceptorPtr>{
                 headers, std::make_shared<common::OrganizationInterceptor>(session),
-                std::make_shared<common::AuthInterceptor>(std::make_shared<NoRefresh>(),
-                                                          std::make_shared<Tokens>(), session, client)};
+                std::make_shared<common::AuthInterceptor>(std::make_shared<NoRefresh>(), std::make_shared<Tokens>(),
+                                                          session, client)};
         },
         server().baseUrl());
 }
@@ -94,19 +94,23 @@ void run(benchmark::State& state, std::function<QCoro::Task<int>()> one, bool co
 
 void BM_ChainSequential(benchmark::State& state) {
     auto client = chainClient();
-    run(state, [client] { return chainGet(client); }, false);
+    run(
+        state, [client] { return chainGet(client); }, false);
 }
 void BM_BareSequential(benchmark::State& state) {
     const QUrl url(server().baseUrl() + "ping/");
-    run(state, [url] { return bareGet(url); }, false);
+    run(
+        state, [url] { return bareGet(url); }, false);
 }
 void BM_ChainConcurrent(benchmark::State& state) {
     auto client = chainClient();
-    run(state, [client] { return chainGet(client); }, true);
+    run(
+        state, [client] { return chainGet(client); }, true);
 }
 void BM_BareConcurrent(benchmark::State& state) {
     const QUrl url(server().baseUrl() + "ping/");
-    run(state, [url] { return bareGet(url); }, true);
+    run(
+        state, [url] { return bareGet(url); }, true);
 }
 
 BENCHMARK(BM_BareSequential)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,6 +120,4 @@ BENCHMARK(BM_ChainConcurrent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return testing_support::runBenchmarks<QCoreApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }

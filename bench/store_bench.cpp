@@ -3,10 +3,10 @@
 // from a commit to the watch delivering it.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
 #include "store/box.h"
 #include "store/store.h"
@@ -98,8 +98,9 @@ struct RawFixture {
     sqlite3* db = nullptr;
     RawFixture() {
         sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("raw.db"))).constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                         "CREATE TABLE row (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, n INTEGER);",
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE row (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, n INTEGER);",
                      nullptr, nullptr, nullptr);
     }
     ~RawFixture() { sqlite3_close(db); }
@@ -185,6 +186,4 @@ BENCHMARK(BM_StoreCommitToWatch)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return testing_support::runBenchmarks<QCoreApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }

@@ -33,16 +33,16 @@ void listenForLinks(int argc, const char* const* argv) {
     presentation::AppLinks::instance().setInitialLink(presentation::AppLinks::linkFromArguments(arguments));
     engine::Engine* engine = engine::Engine::instance();
     if (!engine) return;
-    engine->messenger()->setHandler(engine::Side::App, QStringLiteral("quorvel/app_links"),
-                                    [](const engine::MethodCall& call, engine::MethodResult result) {
-                                        if (call.method != QLatin1String("onLink") ||
-                                            call.arguments.typeId() != QMetaType::QString) {
-                                            result.notImplemented();
-                                            return;
-                                        }
-                                        presentation::AppLinks::instance().deliver(call.arguments.toString());
-                                        result.success();
-                                    });
+    engine->messenger()->setHandler(
+        engine::Side::App, QStringLiteral("quorvel/app_links"),
+        [](const engine::MethodCall& call, engine::MethodResult result) {
+            if (call.method != QLatin1String("onLink") || call.arguments.typeId() != QMetaType::QString) {
+                result.notImplemented();
+                return;
+            }
+            presentation::AppLinks::instance().deliver(call.arguments.toString());
+            result.success();
+        });
 }
 
 }  // namespace

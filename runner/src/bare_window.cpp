@@ -18,8 +18,7 @@ protected:
         QPainter(this).fillRect(event->rect(), palette().window());
         if (m_painted) return;
         m_painted = true;
-        QTextStream(stdout) << "startup: first frame of a bare window after " << m_timer.elapsed() << " ms"
-                            << Qt::endl;
+        QTextStream(stdout) << "startup: first frame of a bare window after " << m_timer.elapsed() << " ms" << Qt::endl;
         if (qEnvironmentVariable("QUORVEL_STARTUP_EXIT") == QLatin1String("1")) {
             QTimer::singleShot(0, qApp, &QApplication::quit);
         }

@@ -117,7 +117,8 @@ void RunnerWindow::ShowMainWindow() {
 void RunnerWindow::RequestQuit() {
     // Posted, as a close request from the menu: the plug-in's close protocol
     // decides whether the window goes.
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 bool RunnerWindow::event(QEvent* event) {

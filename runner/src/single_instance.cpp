@@ -31,7 +31,8 @@ bool SingleInstance::claim() {
                 }
                 const QByteArray linkPrefix = QByteArray(kOpenLinkMessage) + ' ';
                 if (line.startsWith(linkPrefix)) {
-                    const QString link = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(linkPrefix.size())));
+                    const QString link =
+                        QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(linkPrefix.size())));
                     if (link.isEmpty()) return "unknown";
                     emit linkReceived(link);
                     return "ok";
@@ -43,12 +44,11 @@ bool SingleInstance::claim() {
     return true;
 }
 
-bool SingleInstance::forwardShowMainWindow() {
-    return tessival::sendInstanceMessage(m_name, kShowMainWindowMessage);
-}
+bool SingleInstance::forwardShowMainWindow() { return tessival::sendInstanceMessage(m_name, kShowMainWindowMessage); }
 
 bool SingleInstance::forwardLink(const QString& link) {
-    return tessival::sendInstanceMessage(m_name, QByteArray(kOpenLinkMessage) + ' ' + link.toUtf8().toPercentEncoding());
+    return tessival::sendInstanceMessage(m_name,
+                                         QByteArray(kOpenLinkMessage) + ' ' + link.toUtf8().toPercentEncoding());
 }
 
 }  // namespace runner

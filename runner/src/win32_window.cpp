@@ -66,13 +66,13 @@ void Win32Window::CenterOnWorkArea() {
 
 bool Win32Window::HandleBaseEvent(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Resize:
-        if (m_child) m_child->setGeometry(QRect(QPoint(0, 0), static_cast<QResizeEvent*>(event)->size()));
-        return false;
-    case QEvent::WindowActivate:
-        if (m_child) m_child->setFocus(Qt::ActiveWindowFocusReason);
-        return false;
-    default: return false;
+        case QEvent::Resize:
+            if (m_child) m_child->setGeometry(QRect(QPoint(0, 0), static_cast<QResizeEvent*>(event)->size()));
+            return false;
+        case QEvent::WindowActivate:
+            if (m_child) m_child->setFocus(Qt::ActiveWindowFocusReason);
+            return false;
+        default: return false;
     }
 }
 

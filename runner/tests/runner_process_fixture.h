@@ -31,8 +31,10 @@ protected:
             ASSERT_TRUE(QFile::copy(bin.filePath(QLatin1String(file)), m_dir.filePath(QLatin1String(file)))) << file;
         }
         QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-        ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
-        ASSERT_TRUE(QFile::link(bin.filePath(QStringLiteral("data/assets")), m_dir.filePath(QStringLiteral("data/assets"))));
+        ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/app.so")),
+                                m_dir.filePath(QStringLiteral("data/app.so"))));
+        ASSERT_TRUE(
+            QFile::link(bin.filePath(QStringLiteral("data/assets")), m_dir.filePath(QStringLiteral("data/assets"))));
         // Every service on a closed port of this machine unless a test sets its own.
         QFile hosts(m_dir.filePath(QStringLiteral("closed_hosts.json")));
         ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
@@ -105,10 +107,11 @@ protected:
         QProcessEnvironment trayerEnv = QProcessEnvironment::systemEnvironment();
         trayerEnv.insert(QStringLiteral("DISPLAY"), m_x.display());
         trayer.setProcessEnvironment(trayerEnv);
-        trayer.start(QStringLiteral("trayer"),
-                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-                      QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
-                      QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("32")});
+        trayer.start(
+            QStringLiteral("trayer"),
+            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+             QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
+             QStringLiteral("--height"), QStringLiteral("32")});
         ASSERT_TRUE(trayer.waitForStarted(5000));
         QThread::msleep(500);
     }

@@ -26,8 +26,8 @@ TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) 
 
     // No notification area: closing the window runs the close protocol and
     // ends the program.
-    const bool asked = requestMainWindowClose(
-        [&] { return !program.waitForLine("event preconfirm-close 0 -1", 4000).isEmpty(); });
+    const bool asked =
+        requestMainWindowClose([&] { return !program.waitForLine("event preconfirm-close 0 -1", 4000).isEmpty(); });
     EXPECT_TRUE(asked) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("event confirm-close 0 -1").isEmpty());
     ASSERT_TRUE(program.waitForExit());
@@ -39,7 +39,8 @@ TEST_F(RunnerProcessTest, TheApplicationStartsOnTheWelcomePageWithoutAStoredUser
     // The real application library in place of the stand-in.
     const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
     QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
-    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    ASSERT_TRUE(
+        QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
     Program program(m_dir.path(), env());
     // Start-up ran to the end and found nobody signed in.
     EXPECT_FALSE(program.waitForLine("get user session null", 30000).isEmpty()) << program.output().constData();
@@ -92,7 +93,8 @@ TEST_F(RunnerProcessTest, AConversationWindowOpensThroughTheDesktopHelpersAndClo
     EXPECT_TRUE(mainWindow());
     EXPECT_TRUE(program.running());
     if (!qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOTS"))
-        EXPECT_GT(QFileInfo(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + QStringLiteral("/chat_window.png")).size(), 0);
+        EXPECT_GT(QFileInfo(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + QStringLiteral("/chat_window.png")).size(),
+                  0);
 }
 
 TEST_F(RunnerProcessTest, QuittingClosesTheConversationWindowsNewestFirstAndExitsZero) {
@@ -130,9 +132,7 @@ TEST_F(RunnerProcessTest, TheMainWindowsCloseHidesItAndTheConversationStays) {
 
     // With a notification area the close button only hides the main window:
     // no close protocol runs and the conversation goes on.
-    const bool hidden = requestMainWindowClose([&] {
-        return !findWindow(isMainWindow, 300);
-    });
+    const bool hidden = requestMainWindowClose([&] { return !findWindow(isMainWindow, 300); });
     EXPECT_TRUE(hidden);
     QThread::msleep(500);
     EXPECT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; }, 300));
@@ -183,12 +183,14 @@ TEST_F(RunnerProcessTest, ALinkGivenToASecondStartReachesTheRunningProgram) {
     // The application library with a scenario that prints every link it gets.
     const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
     QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
-    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/links/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("test_data/links/app.so")),
+                            m_dir.filePath(QStringLiteral("data/app.so"))));
     // Every service on a closed port of this machine (the fixture's hosts file).
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("QUORVEL_UPDATE_JSON_URL"), QStringLiteral("http://127.0.0.1:9/update.json"));
     Program first(m_dir.path(), e, {QStringLiteral("quorvel://meet/first")});
-    EXPECT_EQ(first.waitForLine("initial", 30000), "initial NotificationType.meetingLink first") << first.output().constData();
+    EXPECT_EQ(first.waitForLine("initial", 30000), "initial NotificationType.meetingLink first")
+        << first.output().constData();
 
     // As the desktop starts the program for a link while it runs.
     Program second(m_dir.path(), e, {QStringLiteral("quorvel://meet/abc%20def")});
@@ -262,8 +264,9 @@ TEST_F(RunnerProcessTest, ASecondaryWindowAppearsMovesResizesAndCloses) {
     EXPECT_EQ(program.waitForLine("secondary-exists"), "secondary-exists 0");
     EXPECT_FALSE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Secondary"; }, 300));
     EXPECT_TRUE(program.running());  // the main window still stands
-    EXPECT_EQ(QFileInfo(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + QStringLiteral("/main_and_secondary.png")).size() > 0,
-              !qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOTS"));
+    EXPECT_EQ(
+        QFileInfo(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + QStringLiteral("/main_and_secondary.png")).size() > 0,
+        !qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOTS"));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ public:
         QDir().mkpath(home + QStringLiteral("/runtime"));
         QFile::setPermissions(home + QStringLiteral("/runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                    QStringLiteral("--print-address=1")});
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) return false;
         m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
         if (m_address.isEmpty()) return false;
@@ -34,8 +34,9 @@ public:
         e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
         m_keyring.setProcessEnvironment(e);
         m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        m_keyring.start(
+            QStringLiteral("gnome-keyring-daemon"),
+            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         if (!m_keyring.waitForStarted(5000)) return false;
         m_keyring.write("quorvel-test");
         m_keyring.waitForBytesWritten(2000);
@@ -44,10 +45,10 @@ public:
         for (int i = 0; i < 100; ++i) {
             QProcess ask;
             ask.setProcessEnvironment(e);
-            ask.start(QStringLiteral("dbus-send"),
-                      {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                       QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
-                       QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.freedesktop.secrets")});
+            ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                    QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                                                    QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                                                    QStringLiteral("string:org.freedesktop.secrets")});
             ask.waitForFinished(2000);
             const QByteArray answer = ask.readAllStandardOutput();
             if (answer.contains("boolean true")) return true;
@@ -91,10 +92,17 @@ protected:
         QFile hosts(m_dir.filePath(QStringLiteral("standin_hosts.json")));
         ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
         auto s = [](const QString& v) { return v.toStdString(); };
-        const common::Json json{{"relationship", s(h.relationship)}, {"core", s(h.core)},   {"squad", s(h.squad)},
-                                {"crm", s(h.crm)},                   {"hrm", s(h.hrm)},     {"tms", s(h.tms)},
-                                {"notification", s(h.notification)}, {"chat", s(h.chat)}, {"realtime", s(h.realtime)},
-                                {"deepLink", "http://127.0.0.1:9/"}, {"emailOtpLinkPage", "http://127.0.0.1:9/"},
+        const common::Json json{{"relationship", s(h.relationship)},
+                                {"core", s(h.core)},
+                                {"squad", s(h.squad)},
+                                {"crm", s(h.crm)},
+                                {"hrm", s(h.hrm)},
+                                {"tms", s(h.tms)},
+                                {"notification", s(h.notification)},
+                                {"chat", s(h.chat)},
+                                {"realtime", s(h.realtime)},
+                                {"deepLink", "http://127.0.0.1:9/"},
+                                {"emailOtpLinkPage", "http://127.0.0.1:9/"},
                                 {"resetPasswordPage", "http://127.0.0.1:9/"}};
         hosts.write(QByteArray::fromStdString(json.dump()));
         hosts.close();

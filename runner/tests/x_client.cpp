@@ -21,16 +21,18 @@ template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
-                                     &std::free);
+    Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
     return r ? r->atom : XCB_ATOM_NONE;
 }
 
 QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop) {
     Reply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr), &std::free);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr),
+        &std::free);
     if (!r) return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
+                      xcb_get_property_value_length(r.get()));
 }
 
 void walk(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xcb_atom_t netName, QList<XWindow>& out) {
@@ -47,7 +49,8 @@ void walk(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xcb_atom_t net
         Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr), &std::free);
         info.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr), &std::free);
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr),
+                                                 &std::free);
         Reply<xcb_translate_coordinates_reply_t> origin(
             xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, child, root, 0, 0), nullptr), &std::free);
         if (geometry && origin) info.geometry = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);

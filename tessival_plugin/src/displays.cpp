@@ -24,11 +24,11 @@ QByteArray escaped(const QByteArray& text) {
     out.reserve(text.size() + 2);
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
         }
     }
     return out;
@@ -140,7 +140,9 @@ QList<MonitorRecord> EnumerateMonitors() {
         r.widthMm = screen->physicalSize().width();
         r.heightMm = screen->physicalSize().height();
         r.name = screen->name().toUtf8();
-        const QString id = QStringList{screen->manufacturer(), screen->model(), screen->serialNumber()}.join(QLatin1Char(' ')).trimmed();
+        const QString id = QStringList{screen->manufacturer(), screen->model(), screen->serialNumber()}
+                               .join(QLatin1Char(' '))
+                               .trimmed();
         r.id = id.toUtf8();
         r.index = index++;
         records.push_back(r);
@@ -175,7 +177,8 @@ double DisplayScaleForRect(double x, double y, double width, double height) {
         const double logical = overlap(l / s, t / s, w / s, h / s, x, y, width, height);
         const double physical = overlap(x * s, y * s, width * s, height * s, l, t, w, h);
         const double score = physical + logical;
-        const double diagonal = (m.widthMm > 0 && m.heightMm > 0) ? std::hypot(m.widthMm, m.heightMm) : std::hypot(w, h);
+        const double diagonal =
+            (m.widthMm > 0 && m.heightMm > 0) ? std::hypot(m.widthMm, m.heightMm) : std::hypot(w, h);
         if (score > bestScore || (score == bestScore && diagonal > bestDiagonal)) {
             result = s;
             bestScore = score;

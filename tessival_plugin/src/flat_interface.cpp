@@ -56,8 +56,8 @@ bool writeText(char* buffer, const QByteArray& text) {
 using namespace tessival;
 using namespace tessival::flat;
 
-#define WITH_ENTRY(id, fallback)     \
-    Tessival* e = entry(id);         \
+#define WITH_ENTRY(id, fallback) \
+    Tessival* e = entry(id);     \
     if (!e) return fallback
 
 extern "C" {
@@ -218,10 +218,10 @@ void tsl_set_physical_frame(int64_t id, double x, double y, double width, double
 }
 
 // Setters of two numbers, each with the map {first: a, second: b}.
-#define PAIR_SETTER(fn, op, first, second)       \
-    void fn(int64_t id, double a, double b) {     \
-        WITH_ENTRY(id, );                        \
-        op(*e, {{first, a}, {second, b}});       \
+#define PAIR_SETTER(fn, op, first, second)    \
+    void fn(int64_t id, double a, double b) { \
+        WITH_ENTRY(id, );                     \
+        op(*e, {{first, a}, {second, b}});    \
     }
 PAIR_SETTER(tsl_set_position, SetPosition, "x", "y")
 PAIR_SETTER(tsl_set_size, SetSize, "width", "height")
@@ -260,8 +260,8 @@ double tsl_get_opacity(int64_t id) {
 }
 void tsl_set_background_color(int64_t id, int32_t a, int32_t r, int32_t g, int32_t b) {
     WITH_ENTRY(id, );
-    SetBackgroundColor(*e, {{"backgroundColorA", a}, {"backgroundColorR", r}, {"backgroundColorG", g},
-                            {"backgroundColorB", b}});
+    SetBackgroundColor(
+        *e, {{"backgroundColorA", a}, {"backgroundColorR", r}, {"backgroundColorG", g}, {"backgroundColorB", b}});
 }
 void tsl_set_brightness(int64_t id) {
     WITH_ENTRY(id, );
@@ -278,7 +278,8 @@ int32_t tsl_get_title(int64_t id) {
 }
 void tsl_set_title_bar_style(int64_t id, int32_t windowButtonVisibility) {
     WITH_ENTRY(id, );
-    SetTitleBarStyle(*e, {{"titleBarStyle", inputText(g_str)}, {"windowButtonVisibility", windowButtonVisibility != 0}});
+    SetTitleBarStyle(*e,
+                     {{"titleBarStyle", inputText(g_str)}, {"windowButtonVisibility", windowButtonVisibility != 0}});
 }
 int32_t tsl_get_title_bar_style(int64_t id) {
     WITH_ENTRY(id, 0);
@@ -298,10 +299,10 @@ int32_t tsl_has_shadow(int64_t id) {
     return HasShadow(*e) ? 1 : 0;
 }
 
-#define FLAG_SETTER(fn, key, op)           \
-    void fn(int64_t id, int32_t flag) {    \
-        WITH_ENTRY(id, );                  \
-        op(*e, {{key, flag != 0}});        \
+#define FLAG_SETTER(fn, key, op)        \
+    void fn(int64_t id, int32_t flag) { \
+        WITH_ENTRY(id, );               \
+        op(*e, {{key, flag != 0}});     \
     }
 FLAG_SETTER(tsl_set_always_on_top, "isAlwaysOnTop", SetAlwaysOnTop)
 FLAG_SETTER(tsl_set_closable, "isClosable", SetClosable)
@@ -317,10 +318,10 @@ FLAG_SETTER(tsl_set_confirm, "confirmClose", SetConfirmClose)
 FLAG_SETTER(tsl_set_pre_confirm, "preConfirmClose", SetPreConfirmClose)
 #undef FLAG_SETTER
 
-#define QUERY(fn, op, fallback)          \
-    int32_t fn(int64_t id) {             \
-        WITH_ENTRY(id, fallback);        \
-        return op(*e) ? 1 : 0;           \
+#define QUERY(fn, op, fallback)   \
+    int32_t fn(int64_t id) {      \
+        WITH_ENTRY(id, fallback); \
+        return op(*e) ? 1 : 0;    \
     }
 QUERY(tsl_is_always_on_top, IsAlwaysOnTop, 0)
 QUERY(tsl_is_closable, IsClosable, 1)

@@ -23,17 +23,17 @@ bool HostWindow::event(QEvent* event) {
     qintptr result = 0;
     if (TessivalHandleWindowProc(this, event, &result)) return true;
     switch (event->type()) {
-    case QEvent::Resize: {
-        const bool done = QWidget::event(event);
-        Tessival::ResizeViewToClient(Tessival::FindEntryByWindow(this));
-        return done;
-    }
-    case QEvent::WindowActivate:
-        if (Tessival* entry = Tessival::FindEntryByWindow(this)) {
-            if (QWidget* view = entry->viewWindow()) view->setFocus(Qt::ActiveWindowFocusReason);
+        case QEvent::Resize: {
+            const bool done = QWidget::event(event);
+            Tessival::ResizeViewToClient(Tessival::FindEntryByWindow(this));
+            return done;
         }
-        break;
-    default: break;
+        case QEvent::WindowActivate:
+            if (Tessival* entry = Tessival::FindEntryByWindow(this)) {
+                if (QWidget* view = entry->viewWindow()) view->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            break;
+        default: break;
     }
     return QWidget::event(event);
 }

@@ -26,9 +26,7 @@ QList<JumpListTask> g_tasks;
 QList<JumpListLink> g_links;
 QLocalServer* g_taskbarServer = nullptr;
 
-QString executablePath() {
-    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-}
+QString executablePath() { return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString(); }
 
 // Reads an optional sign and digits as a 32-bit value that saturates.
 std::optional<qint64> leadingNumber(const QString& text) {
@@ -154,8 +152,8 @@ QString WriteTaskIcon(qint32 taskId, const QByteArray& base64) {
     QList<QByteArray> images;
     QList<int> sizes;
     for (int s : {16, 32}) {
-        const QImage scaled = source.scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .convertToFormat(QImage::Format_ARGB32);
+        const QImage scaled =
+            source.scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

@@ -39,9 +39,7 @@ std::map<qint64, std::unique_ptr<Tessival>>& Tessival::entries() {
     return table;
 }
 
-QWidget* Tessival::viewWindow() const {
-    return view_controller ? view_controller->view() : nullptr;
-}
+QWidget* Tessival::viewWindow() const { return view_controller ? view_controller->view() : nullptr; }
 
 Tessival* Tessival::FindEntry(qint64 viewId) {
     auto& table = entries();
@@ -208,9 +206,9 @@ double ReadNumber(const QVariantMap& args, const char* key, double fallback) {
     const auto it = args.constFind(QLatin1String(key));
     if (it == args.constEnd()) return fallback;
     switch (it->typeId()) {
-    case QMetaType::Double: return it->toDouble();
-    case QMetaType::Int: return double(it->toInt());
-    default: return fallback;
+        case QMetaType::Double: return it->toDouble();
+        case QMetaType::Int: return double(it->toInt());
+        default: return fallback;
     }
 }
 
@@ -218,9 +216,9 @@ qint64 ReadInteger(const QVariantMap& args, const char* key) {
     const auto it = args.constFind(QLatin1String(key));
     if (it == args.constEnd()) return -1;
     switch (it->typeId()) {
-    case QMetaType::Int: return it->toInt();
-    case QMetaType::LongLong: return it->toLongLong();
-    default: return -1;
+        case QMetaType::Int: return it->toInt();
+        case QMetaType::LongLong: return it->toLongLong();
+        default: return -1;
     }
 }
 

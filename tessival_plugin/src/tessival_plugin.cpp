@@ -161,7 +161,8 @@ void HandleMethodCall(const engine::MethodCall& call, engine::MethodResult resul
         Tessival* e = Tessival::FindEntry(ReadInteger(args, "viewId"));
         result.success(e ? e->is_hide_app_from_taskbar : false);
     } else if (m == QLatin1String("setProgressBar")) {
-        if (Tessival* e = Tessival::FindEntry(Tessival::anchor_view_id)) SetProgressBar(*e, ReadNumber(args, "progress", -1));
+        if (Tessival* e = Tessival::FindEntry(Tessival::anchor_view_id))
+            SetProgressBar(*e, ReadNumber(args, "progress", -1));
         result.success();
     } else if (m == QLatin1String("setTaskbarMenu")) {
         SetJumpListTasks(args.value("items"));
@@ -179,7 +180,8 @@ void HandleMethodCall(const engine::MethodCall& call, engine::MethodResult resul
 
 void HandleScreenMethodCall(const engine::MethodCall& call, engine::MethodResult result) {
     double ratio = 1.0;
-    if (call.arguments.typeId() == QMetaType::QVariantMap) ratio = ReadNumber(call.arguments.toMap(), "devicePixelRatio", 1.0);
+    if (call.arguments.typeId() == QMetaType::QVariantMap)
+        ratio = ReadNumber(call.arguments.toMap(), "devicePixelRatio", 1.0);
     if (!(ratio > 0)) ratio = 1.0;
     if (call.method == QLatin1String("getCursorScreenPoint")) {
         const QPoint p = QCursor::pos();

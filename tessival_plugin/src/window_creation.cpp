@@ -95,7 +95,8 @@ qint64 CreateTopLevelWindow(const QVariantMap& args) {
     ApplyWindowFlags(*e);
     SetTitle(*e, {{"title", a.title}});
     if (e->title_bar_style == "hidden") {
-        SetTitleBarStyle(*e, {{"titleBarStyle", a.titleBarStyle}, {"windowButtonVisibility", a.windowButtonVisibility}});
+        SetTitleBarStyle(*e,
+                         {{"titleBarStyle", a.titleBarStyle}, {"windowButtonVisibility", a.windowButtonVisibility}});
     }
     if (a.hasPosition) {
         SetPosition(*e, {{"x", a.x}, {"y", a.y}});
@@ -181,8 +182,8 @@ qint64 CreatePopupWindow(const QVariantMap& args) {
     e->ex_style = kNoActivate | kToolWindow;
     ApplyWindowFlags(*e);
     SetHasShadow(*e, {{"hasShadow", true}});
-    SetBackgroundColor(*e, {{"backgroundColorA", 0}, {"backgroundColorR", 0}, {"backgroundColorG", 0},
-                            {"backgroundColorB", 0}});
+    SetBackgroundColor(
+        *e, {{"backgroundColorA", 0}, {"backgroundColorR", 0}, {"backgroundColorG", 0}, {"backgroundColorB", 0}});
     HideAppFromTaskbar(*e, {{"isSkipTaskbar", true}});
     Tessival::ResizeViewToClient(e);
     RefreshScaleFactor(*e);

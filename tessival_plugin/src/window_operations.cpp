@@ -29,7 +29,8 @@ int toLogical(int physical, double scale) { return qRound(physical / scale); }
 void post(QWidget* window, std::function<void()> action) {
     QPointer<QWidget> target = window;
     QMetaObject::invokeMethod(
-        window, [target, action = std::move(action)] {
+        window,
+        [target, action = std::move(action)] {
             if (target) action();
         },
         Qt::QueuedConnection);
@@ -80,7 +81,8 @@ QVariantMap GetTitleBarStyle(const Tessival& e) {
 void SetTitleBarStyle(Tessival& e, const QVariantMap& args) {
     if (!HasText(args, "titleBarStyle")) return;
     e.title_bar_style = args.value("titleBarStyle").toString().toUtf8();
-    if (HasBool(args, "windowButtonVisibility")) e.window_button_visibility = ReadBool(args, "windowButtonVisibility", true);
+    if (HasBool(args, "windowButtonVisibility"))
+        e.window_button_visibility = ReadBool(args, "windowButtonVisibility", true);
     e.is_frameless = false;
     ApplyWindowFlags(e);
 }
@@ -192,7 +194,9 @@ QVariantMap GetBounds(Tessival& e) {
     RefreshScaleFactor(e);
     if (!e.hwnd) return {{"x", 0.0}, {"y", 0.0}, {"width", 0.0}, {"height", 0.0}};
     const QRect frame = e.hwnd->frameGeometry();
-    return {{"x", double(frame.x())}, {"y", double(frame.y())}, {"width", double(frame.width())},
+    return {{"x", double(frame.x())},
+            {"y", double(frame.y())},
+            {"width", double(frame.width())},
             {"height", double(frame.height())}};
 }
 
@@ -370,14 +374,14 @@ void StartResizing(Tessival& e, const QVariantMap& args) {
     if (!handle) return;
     Qt::Edges edges;
     switch (code) {
-    case 12: edges = Qt::TopEdge; break;
-    case 15: edges = Qt::BottomEdge; break;
-    case 10: edges = Qt::LeftEdge; break;
-    case 11: edges = Qt::RightEdge; break;
-    case 13: edges = Qt::TopEdge | Qt::LeftEdge; break;
-    case 14: edges = Qt::TopEdge | Qt::RightEdge; break;
-    case 16: edges = Qt::BottomEdge | Qt::LeftEdge; break;
-    default: edges = Qt::BottomEdge | Qt::RightEdge; break;
+        case 12: edges = Qt::TopEdge; break;
+        case 15: edges = Qt::BottomEdge; break;
+        case 10: edges = Qt::LeftEdge; break;
+        case 11: edges = Qt::RightEdge; break;
+        case 13: edges = Qt::TopEdge | Qt::LeftEdge; break;
+        case 14: edges = Qt::TopEdge | Qt::RightEdge; break;
+        case 16: edges = Qt::BottomEdge | Qt::LeftEdge; break;
+        default: edges = Qt::BottomEdge | Qt::RightEdge; break;
     }
     handle->startSystemResize(edges);
 }
@@ -425,8 +429,8 @@ void ApplyPopupFrame(Tessival& e) {
     if (!e.is_popup || !e.hwnd) return;
     // A pop-up has no frame; a transparent background shows through when all
     // four colour parts are 0.
-    const bool transparent = e.background_color[0] == 0 && e.background_color[1] == 0 &&
-                             e.background_color[2] == 0 && e.background_color[3] == 0;
+    const bool transparent = e.background_color[0] == 0 && e.background_color[1] == 0 && e.background_color[2] == 0 &&
+                             e.background_color[3] == 0;
     e.hwnd->setAttribute(Qt::WA_TranslucentBackground, transparent);
 }
 

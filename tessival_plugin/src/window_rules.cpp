@@ -19,8 +19,7 @@ namespace {
 constexpr int kSettleMs = 150;
 
 bool isLifecycle(QEvent::Type type) {
-    return type == QEvent::Close || type == QEvent::Quit || type == QEvent::Destroy ||
-           type == QEvent::DeferredDelete;
+    return type == QEvent::Close || type == QEvent::Quit || type == QEvent::Destroy || type == QEvent::DeferredDelete;
 }
 
 int sizeParam(const QWidget* window) {
@@ -95,27 +94,27 @@ WinRect ApplyAspectRatio(int edge, double ratio, WinRect r) {
         w = int(h * ratio);
     }
     switch (edge) {
-    case 1:
-    case 4:
-        r.left = r.right - w;
-        r.top = r.bottom - h;
-        break;
-    case 3:
-    case 5:
-        r.right = r.left + w;
-        r.top = r.bottom - h;
-        break;
-    case 7:
-        r.left = r.right - w;
-        r.bottom = r.top + h;
-        break;
-    case 2:
-    case 6:
-    case 8:
-        r.right = r.left + w;
-        r.bottom = r.top + h;
-        break;
-    default: break;
+        case 1:
+        case 4:
+            r.left = r.right - w;
+            r.top = r.bottom - h;
+            break;
+        case 3:
+        case 5:
+            r.right = r.left + w;
+            r.top = r.bottom - h;
+            break;
+        case 7:
+            r.left = r.right - w;
+            r.bottom = r.top + h;
+            break;
+        case 2:
+        case 6:
+        case 8:
+            r.right = r.left + w;
+            r.bottom = r.top + h;
+            break;
+        default: break;
     }
     return r;
 }
@@ -193,66 +192,66 @@ RuleResult HandleWindowProcForHwnd(QWidget* window, QEvent* event) {
         return handled();
     }
     switch (type) {
-    case QEvent::WindowStateChange: {
-        const StateStep step = ApplySizeState(e->is_full_screen, sizeParam(window), e->last_state);
-        const qint64 id = e->view_id;
-        e->last_state = step.state;
-        if (step.nudge) NudgeViewSize(*e);
-        for (const char* name : step.events) EmitEvent(name, id, -1);
-        return step.handled ? handled() : notHandled();
-    }
-    case QEvent::Close:
-        event->ignore();
-        HandleClose(*e);
-        return handled();
-    case QEvent::Show:
-    case QEvent::Hide:
-        // Only the program's own show and hide requests; the window system's
-        // mapping and iconifying are reported as state changes.
-        if (e->suppress_events == 0 && !event->spontaneous()) {
-            EmitEvent(type == QEvent::Show ? "show" : "hide", e->view_id, -1);
+        case QEvent::WindowStateChange: {
+            const StateStep step = ApplySizeState(e->is_full_screen, sizeParam(window), e->last_state);
+            const qint64 id = e->view_id;
+            e->last_state = step.state;
+            if (step.nudge) NudgeViewSize(*e);
+            for (const char* name : step.events) EmitEvent(name, id, -1);
+            return step.handled ? handled() : notHandled();
         }
-        return notHandled();
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate: {
-        if (e->suppress_events > 0) return notHandled();
-        EmitEvent(type == QEvent::WindowActivate ? "focus" : "blur", e->view_id, -1);
-        if (e->title_bar_style == "hidden" || e->is_frameless) return handled(1);
-        return notHandled();
-    }
-    case QEvent::Resize: {
-        const QSize size = static_cast<QResizeEvent*>(event)->size();
-        const QSize old = e->last_client_size;
-        e->last_client_size = size;
-        if (e->suppress_events > 0 || !window->isVisible() || window->windowState() != Qt::WindowNoState ||
-            size == old) {
+        case QEvent::Close:
+            event->ignore();
+            HandleClose(*e);
+            return handled();
+        case QEvent::Show:
+        case QEvent::Hide:
+            // Only the program's own show and hide requests; the window system's
+            // mapping and iconifying are reported as state changes.
+            if (e->suppress_events == 0 && !event->spontaneous()) {
+                EmitEvent(type == QEvent::Show ? "show" : "hide", e->view_id, -1);
+            }
+            return notHandled();
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate: {
+            if (e->suppress_events > 0) return notHandled();
+            EmitEvent(type == QEvent::WindowActivate ? "focus" : "blur", e->view_id, -1);
+            if (e->title_bar_style == "hidden" || e->is_frameless) return handled(1);
             return notHandled();
         }
-        e->is_resizing = true;
-        EmitEvent("resize", e->view_id, -1);
-        if (e->aspect_ratio > 0) {
-            const bool widthDrives = std::abs(size.width() - old.width()) >= std::abs(size.height() - old.height());
-            const WinRect fitted =
-                ApplyAspectRatio(widthDrives ? 2 : 6, e->aspect_ratio, {0, 0, size.width(), size.height()});
-            const QSize wanted(fitted.right, fitted.bottom);
-            if (wanted != size && wanted.width() > 0 && wanted.height() > 0) {
-                QPointer<QWidget> target = window;
-                QTimer::singleShot(0, window, [target, wanted] {
-                    if (target) target->resize(wanted);
-                });
+        case QEvent::Resize: {
+            const QSize size = static_cast<QResizeEvent*>(event)->size();
+            const QSize old = e->last_client_size;
+            e->last_client_size = size;
+            if (e->suppress_events > 0 || !window->isVisible() || window->windowState() != Qt::WindowNoState ||
+                size == old) {
+                return notHandled();
             }
+            e->is_resizing = true;
+            EmitEvent("resize", e->view_id, -1);
+            if (e->aspect_ratio > 0) {
+                const bool widthDrives = std::abs(size.width() - old.width()) >= std::abs(size.height() - old.height());
+                const WinRect fitted =
+                    ApplyAspectRatio(widthDrives ? 2 : 6, e->aspect_ratio, {0, 0, size.width(), size.height()});
+                const QSize wanted(fitted.right, fitted.bottom);
+                if (wanted != size && wanted.width() > 0 && wanted.height() > 0) {
+                    QPointer<QWidget> target = window;
+                    QTimer::singleShot(0, window, [target, wanted] {
+                        if (target) target->resize(wanted);
+                    });
+                }
+            }
+            armSettle(*e);
+            return notHandled();
         }
-        armSettle(*e);
-        return notHandled();
-    }
-    case QEvent::Move: {
-        if (e->suppress_events > 0 || !window->isVisible()) return notHandled();
-        e->is_moving = true;
-        EmitEvent("move", e->view_id, -1);
-        armSettle(*e);
-        return handled();
-    }
-    default: return notHandled();
+        case QEvent::Move: {
+            if (e->suppress_events > 0 || !window->isVisible()) return notHandled();
+            e->is_moving = true;
+            EmitEvent("move", e->view_id, -1);
+            armSettle(*e);
+            return handled();
+        }
+        default: return notHandled();
     }
 }
 

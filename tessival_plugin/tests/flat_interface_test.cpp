@@ -20,15 +20,23 @@ TEST_F(FlatInterfaceTest, UnknownViewIdsAnswerTheirFallbacks) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"is_visible", tsl_is_visible, 1},          {"is_closable", tsl_is_closable, 1},
-        {"has_shadow", tsl_has_shadow, 1},          {"is_maximizable", tsl_is_maximizable, 1},
-        {"is_minimizable", tsl_is_minimizable, 1},  {"is_movable", tsl_is_movable, 1},
-        {"is_resizable", tsl_is_resizable, 1},      {"is_maximized", tsl_is_maximized, 0},
-        {"is_minimized", tsl_is_minimized, 0},      {"is_focused", tsl_is_focused, 0},
-        {"is_full_screen", tsl_is_full_screen, 0},  {"is_always_on_top", tsl_is_always_on_top, 0},
-        {"is_prevent_close", tsl_is_prevent_close, 0}, {"is_ignore_mouse_events", tsl_is_ignore_mouse_events, 0},
+        {"is_visible", tsl_is_visible, 1},
+        {"is_closable", tsl_is_closable, 1},
+        {"has_shadow", tsl_has_shadow, 1},
+        {"is_maximizable", tsl_is_maximizable, 1},
+        {"is_minimizable", tsl_is_minimizable, 1},
+        {"is_movable", tsl_is_movable, 1},
+        {"is_resizable", tsl_is_resizable, 1},
+        {"is_maximized", tsl_is_maximized, 0},
+        {"is_minimized", tsl_is_minimized, 0},
+        {"is_focused", tsl_is_focused, 0},
+        {"is_full_screen", tsl_is_full_screen, 0},
+        {"is_always_on_top", tsl_is_always_on_top, 0},
+        {"is_prevent_close", tsl_is_prevent_close, 0},
+        {"is_ignore_mouse_events", tsl_is_ignore_mouse_events, 0},
         {"is_hide_app_tab_from_taskbar", tsl_is_hide_app_tab_from_taskbar, 0},
-        {"check_exist", tsl_check_exist, 0},        {"get_title", tsl_get_title, 0},
+        {"check_exist", tsl_check_exist, 0},
+        {"get_title", tsl_get_title, 0},
         {"get_title_bar_style", tsl_get_title_bar_style, 0},
     };
     std::strcpy(tsl_str_buf_ptr(), "untouched");
@@ -107,7 +115,7 @@ TEST_F(FlatInterfaceTest, CallbackGenerationsDetachOnlyTheirOwnCallbacks) {
     EXPECT_EQ(tsl_emit_event("focus", 3, -1), 1);
     EXPECT_EQ(g_otherCalls, 1);
 
-    tsl_detach_isolate_callbacks(generation);  // its own: both callbacks go
+    tsl_detach_isolate_callbacks(generation);      // its own: both callbacks go
     EXPECT_EQ(tsl_emit_event("focus", 3, -1), 1);  // delivered to nobody, but "set once"
     EXPECT_EQ(g_otherCalls, 1);
     EXPECT_EQ(tsl_emit_event(nullptr, 3, -1), 1);

@@ -49,12 +49,12 @@ TEST(WindowRules, AspectRatioFollowsTheDraggedEdge) {
         WinRect out;
     };
     const Case cases[] = {
-        {2, {0, 0, 800, 100}, {0, 0, 800, 400}},        // right: width drives
-        {6, {0, 0, 100, 300}, {0, 0, 600, 300}},        // bottom: height drives
+        {2, {0, 0, 800, 100}, {0, 0, 800, 400}},           // right: width drives
+        {6, {0, 0, 100, 300}, {0, 0, 600, 300}},           // bottom: height drives
         {1, {100, 100, 900, 200}, {100, -200, 900, 200}},  // left: moves the top
         {7, {100, 100, 900, 200}, {100, 100, 900, 500}},   // bottom-left
-        {5, {0, 0, 100, 300}, {0, 0, 600, 300}},        // top-right
-        {0, {0, 0, 100, 300}, {0, 0, 100, 300}},        // not an edge
+        {5, {0, 0, 100, 300}, {0, 0, 600, 300}},           // top-right
+        {0, {0, 0, 100, 300}, {0, 0, 100, 300}},           // not an edge
     };
     for (const Case& c : cases) EXPECT_EQ(ApplyAspectRatio(c.edge, 2.0, c.in), c.out) << c.edge;
 }
@@ -77,7 +77,7 @@ TEST_F(WindowTest, CreationReportsItsTokenAndAppliesItsArguments) {
     ASSERT_GE(id, 0);
     ASSERT_FALSE(events().empty());
     EXPECT_EQ(events().front(), (RecordedEvent{"viewCreated", id, 1}));  // low 32 bits of the token
-    EXPECT_EQ(tsl_is_visible(id), 0);  // created hidden
+    EXPECT_EQ(tsl_is_visible(id), 0);                                    // created hidden
     QWidget* window = Tessival::FindEntry(id)->hwnd;
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Calendar"));
     EXPECT_EQ(window->size(), QSize(640, 480));
@@ -141,7 +141,7 @@ TEST_F(WindowTest, SizeLimitsAndAspectRatioHoldWhileResizing) {
     settle();
     tsl_set_aspect_ratio(id, 2.0);
     ASSERT_EQ(window->size(), QSize(900, 640));  // grown to the first minimum
-    window->resize(1000, 640);  // a drag of the right edge: the width drives
+    window->resize(1000, 640);                   // a drag of the right edge: the width drives
     settle();
     EXPECT_EQ(window->size(), QSize(1000, 500));
     window->resize(1000, 300);  // a drag of the bottom edge: the height drives

@@ -128,12 +128,9 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     return true;
 }
 
-void FakeHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {
-    socket->abort();
-}
+void FakeHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) { socket->abort(); }
 
-void FakeHttpServer::respond(const QHttpServerRequest& request, QTcpSocket* socket,
-                             const FakeReply& reply) {
+void FakeHttpServer::respond(const QHttpServerRequest& request, QTcpSocket* socket, const FakeReply& reply) {
     if (reply.drop) {
         QPointer<QTcpSocket> s = socket;
         QTimer::singleShot(reply.delay, this, [s] {

@@ -20,9 +20,9 @@ namespace engine {
 
 // The record an engine is created from.
 struct EngineProperties {
-    QString assetsPath;      // relative paths are resolved against the program's folder
+    QString assetsPath;  // relative paths are resolved against the program's folder
     QString icuDataPath;
-    QString aotLibraryPath;  // the application library, "data/app.so"
+    QString aotLibraryPath;                // the application library, "data/app.so"
     std::optional<QByteArray> entrypoint;  // none: the default entry
     QList<QByteArray> entrypointArguments;
     qint32 gpuPreference = 0;

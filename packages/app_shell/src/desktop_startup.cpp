@@ -3,9 +3,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include <qcoro/qcorofuture.h>
 #include <QApplication>
 #include <QtConcurrent>
-#include <qcoro/qcorofuture.h>
 
 #include "app_shell/module_registry.h"
 #include "app_shell/placeholder_pages.h"
@@ -124,11 +124,15 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
 // The calls feature joins here.
 QCoro::Task<> DesktopStartupSteps::initCalls(ServiceLocator&) { co_return; }
 
-QCoro::Task<> DesktopStartupSteps::initRemoteConfigValues() { co_await presentation::FirebaseManager::initRemoteConfig(); }
+QCoro::Task<> DesktopStartupSteps::initRemoteConfigValues() {
+    co_await presentation::FirebaseManager::initRemoteConfig();
+}
 
 void DesktopStartupSteps::startSupportedTemplates() { presentation::currentUserController().getSupportedTemplates(); }
 
-QCoro::Task<> DesktopStartupSteps::initCurrentUser() { co_await presentation::currentUserController().initCurrentUser(); }
+QCoro::Task<> DesktopStartupSteps::initCurrentUser() {
+    co_await presentation::currentUserController().initCurrentUser();
+}
 
 std::optional<super_domain::CurrentUserEntity> DesktopStartupSteps::currentUser() {
     return presentation::currentUserController().currentUser.value();
@@ -185,7 +189,6 @@ void DesktopStartupSteps::runFailureRoot(const QString& message) {
 }
 
 void connectScreens() {
-
     using presentation::MainAppRouter;
     auto& navigation = presentation::startupNavigation();
     navigation.openSuperMainPage = [] {
@@ -200,16 +203,17 @@ void connectScreens() {
     };
     navigation.openDevicePairing = [](const presentation::SessionDeviceViewItem& device, std::function<void()> onAccept,
                                       std::function<void()> onDeny) {
-        common::detach(presentation::AppPopup::openDeviceParingPopupWidget(
-                           shared::AppIcons::pairDevicesIcon(), std::move(onAccept), std::move(onDeny), {.item = device}),
-                       QStringLiteral("open the pairing pop-up"));
+        common::detach(
+            presentation::AppPopup::openDeviceParingPopupWidget(
+                shared::AppIcons::pairDevicesIcon(), std::move(onAccept), std::move(onDeny), {.item = device}),
+            QStringLiteral("open the pairing pop-up"));
     };
     // The system keeps no settings page of a program on Linux, so the message's
     // button only closes it.
     navigation.showMessage = [](const QString& titleKey, const QString& textKey, bool) {
-        shared::AppPopup::openMessagePopupWidget(
-            titleKey, [] { shared::AppRouter::pop(shared::AppRouter::currentContext()); },
-            {.description = textKey, .buttonText = QStringLiteral("ok")});
+        shared::AppPopup::openMessagePopupWidget(titleKey,
+                                                 [] { shared::AppRouter::pop(shared::AppRouter::currentContext()); },
+                                                 {.description = textKey, .buttonText = QStringLiteral("ok")});
     };
 }
 
@@ -238,7 +242,8 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
                        QStringLiteral("open the sign-in page"));
     };
     services.openIncludedOnboardingPage = [] {
-        common::detach(presentation::MainAppRouter::openIncludedOnboardingPage(), QStringLiteral("open the onboarding page"));
+        common::detach(presentation::MainAppRouter::openIncludedOnboardingPage(),
+                       QStringLiteral("open the onboarding page"));
     };
     services.openCreateNewPasswordPage = [] {
         common::detach(presentation::MainAppRouter::openCreateNewPasswordPage(),

@@ -1,11 +1,11 @@
 #include "app_shell/entry_app.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <qcoro/qcorotimer.h>
 
 #include "common/guard.h"
 #include "common/logger.h"
@@ -15,9 +15,9 @@
 #include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
-#include "shared/patterns/pending_ids_constants.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/vector_icon.h"
+#include "shared/patterns/pending_ids_constants.h"
 #include "shared/popups/app_popup.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -152,19 +152,21 @@ void EntryApp::onSessionEvent(const QString& event) {
 
 QCoro::Task<> EntryApp::_handleSessionExpired() {
     bool& shown = sessionExpiredShown();
-    common::consoleLog(QStringLiteral("_handleSessionExpired ") + (shown ? QStringLiteral("true") : QStringLiteral("false")));
+    common::consoleLog(QStringLiteral("_handleSessionExpired ") +
+                       (shown ? QStringLiteral("true") : QStringLiteral("false")));
     if (shown) co_return;
     shown = true;
     auto alive = common::guard(this);
     shared::ConfirmPopupOptions options;
     options.canDismiss = false;
-    options.icon = new shared::VectorIconWidget(shared::VectorIcon(QStringLiteral("icons/clock_icon.svg"),
-                                                                   shared::AppColors::secondary.s2, shared::units::h(72)));
+    options.icon = new shared::VectorIconWidget(shared::VectorIcon(
+        QStringLiteral("icons/clock_icon.svg"), shared::AppColors::secondary.s2, shared::units::h(72)));
     options.iconInCircle = false;
     options.isLoading = &m_signingOut;
     options.routeName = QStringLiteral("sessionExpired");
-    co_await shared::AppPopup::openConfirmPopup(shared::tr("session_expired"), shared::tr("session_expired_description"),
-                                                QStringLiteral("logout"), [this] { confirmLogout(); }, options);
+    co_await shared::AppPopup::openConfirmPopup(
+        shared::tr("session_expired"), shared::tr("session_expired_description"), QStringLiteral("logout"),
+        [this] { confirmLogout(); }, options);
     sessionExpiredShown() = false;
     if (alive) m_lastSessionEvent.reset();
 }
@@ -172,12 +174,13 @@ QCoro::Task<> EntryApp::_handleSessionExpired() {
 QCoro::Task<> EntryApp::_showLogoutConfirmation() {
     shared::ConfirmPopupOptions options;
     options.canDismiss = true;
-    options.icon = new shared::VectorIconWidget(shared::VectorIcon(QStringLiteral("icons/logout_main_icon.svg"),
-                                                                   shared::AppColors::secondary.s2, shared::units::h(24)));
+    options.icon = new shared::VectorIconWidget(shared::VectorIcon(
+        QStringLiteral("icons/logout_main_icon.svg"), shared::AppColors::secondary.s2, shared::units::h(24)));
     options.iconInCircle = true;
     options.isLoading = &m_signingOut;
-    co_await shared::AppPopup::openConfirmPopup(shared::tr("logout"), shared::tr("logout_description"),
-                                                QStringLiteral("logout"), [this] { confirmLogout(); }, options);
+    co_await shared::AppPopup::openConfirmPopup(
+        shared::tr("logout"), shared::tr("logout_description"), QStringLiteral("logout"), [this] { confirmLogout(); },
+        options);
 }
 
 // The sign-out starts one tick after the press: its navigation removes the

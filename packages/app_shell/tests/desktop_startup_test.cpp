@@ -7,8 +7,8 @@
 
 #include "app_shell/desktop_startup.h"
 #include "auth_domain/repositories/auth_repository.h"
-#include "common/http/api_hosts.h"
 #include "auth_domain/usecases/login_use_case.h"
+#include "common/http/api_hosts.h"
 #include "notifications_domain/repositories/notifications_repository.h"
 #include "presentation/account/device_pair_pop_up_widget.h"
 #include "presentation/account/onboarding_page.h"
@@ -106,7 +106,8 @@ TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWi
     QStringList answers;
     const presentation::SessionDeviceViewItem device{"sid-7", QStringLiteral("Firefox on Linux"),
                                                      QStringLiteral("10.0.0.7"), false};
-    navigation.openDevicePairing(device, [&] { answers << "accept"; }, [&] { answers << "deny"; });
+    navigation.openDevicePairing(
+        device, [&] { answers << "accept"; }, [&] { answers << "deny"; });
     presentation::DevicePairPopUpWidget* pairing = nullptr;
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return (pairing = root->findChild<presentation::DevicePairPopUpWidget*>()) && pairing->isVisible(); }));

@@ -5,19 +5,19 @@
 #include <QLabel>
 #include <QTest>
 
-#include "shared/popups/confirm_popup_widget.h"
 #include "app_shell/entry_app.h"
 #include "fake_module.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
+#include "shared/popups/confirm_popup_widget.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "tessival/app_shell.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
-#include "tessival/app_shell.h"
 
 using app_shell::EntryApp;
 using app_shell::EntryAppInputs;
@@ -76,7 +76,8 @@ protected:
         };
         services.buildOnboardingPage = [] { return namedPage(QStringLiteral("onboardingPage")); };
         services.buildWorkspacePage = [](const super_domain::CurrentUserEntity& u) {
-            return namedPage(QStringLiteral("workspacePage"), QStringLiteral("Hello, ") + (u.firstName + u' ' + u.lastName).trimmed());
+            return namedPage(QStringLiteral("workspacePage"),
+                             QStringLiteral("Hello, ") + (u.firstName + u' ' + u.lastName).trimmed());
         };
         const auto replaceAll = [this](const QString& journalLine) {
             journal->append(journalLine);
@@ -148,7 +149,8 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     EXPECT_EQ(app->findChild<QWidget*>("workspacePage"), nullptr);
     EXPECT_EQ(shared::AppRouter::navigator(), app->navigator());
     EXPECT_EQ(shared::ScreenScale::instance().viewSize(), QSizeF(1280, 820)) << "design units follow the main view";
-    EXPECT_TRUE(journal->contains("listenDeepLinks quorvel://meet/abc")) << "the start link goes on after the first frame";
+    EXPECT_TRUE(journal->contains("listenDeepLinks quorvel://meet/abc"))
+        << "the start link goes on after the first frame";
     QTest::qWait(250);  // the page's fade
     saveScreenshot(app.get(), "app_shell_onboarding");
 
@@ -175,7 +177,8 @@ TEST_F(EntryAppTest, ModuleTagsOpenTheirModule32msAfterThePendingIdIsSet) {
     start(ana());
     QStringList seenPending;
     auto sub = shared::rootPersistentController().pendingIds.listen([&](const QList<QString>& ids) {
-        if (ids.contains("openApp_openCrm")) seenPending << QString("pending with %1 opens").arg(journal->count("open openCrm"));
+        if (ids.contains("openApp_openCrm"))
+            seenPending << QString("pending with %1 opens").arg(journal->count("open openCrm"));
     });
     QElapsedTimer elapsed;
     elapsed.start();
@@ -183,7 +186,8 @@ TEST_F(EntryAppTest, ModuleTagsOpenTheirModule32msAfterThePendingIdIsSet) {
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("open openCrm"); }));
     EXPECT_GE(elapsed.elapsed(), 32);
     EXPECT_EQ(seenPending, QStringList{"pending with 0 opens"});
-    ASSERT_TRUE(processEventsUntil([] { return !shared::rootPersistentController().pendingIds.contains("openApp_openCrm"); }));
+    ASSERT_TRUE(
+        processEventsUntil([] { return !shared::rootPersistentController().pendingIds.contains("openApp_openCrm"); }));
 
     // "openConversations" only prepares the chat module, and only for a user with chat.
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("openConversations"));
@@ -211,7 +215,8 @@ TEST_F(EntryAppTest, EventsThatNeedAUserDoNothingWithoutOne) {
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("changePassword"));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("createNewPassword"); }));
     QTest::qWait(80);
-    EXPECT_EQ(journal->filter("init ").size() + journal->filter("open ").size(), 0) << journal->join(", ").toStdString();
+    EXPECT_EQ(journal->filter("init ").size() + journal->filter("open ").size(), 0)
+        << journal->join(", ").toStdString();
     EXPECT_FALSE(shared::rootPersistentController().pendingIds.contains("openApp_openCrm"));
 }
 
@@ -242,7 +247,8 @@ TEST_F(EntryAppTest, EverySessionExpiryShowsOnePopUpThatOnlySignsOut) {
     ASSERT_TRUE(processEventsUntil([&] { return !routeNames().contains("sessionExpired"); }));
     EXPECT_TRUE(journal->contains("signIn ana@example.test acme"));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("clearConversationsCache"); }));
-    EXPECT_TRUE(journal->contains("init openConversations")) << "the chat module is prepared before its cache is cleared";
+    EXPECT_TRUE(journal->contains("init openConversations"))
+        << "the chat module is prepared before its cache is cleared";
     ASSERT_TRUE(processEventsUntil([] { return !shared::mainSuperAppController().isSessionExpiredShown; }));
 
     // A later expiry in the same run shows the pop-up again.

@@ -4,9 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include <qcoro/qcorotimer.h>
 #include <QStringList>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include "shared/framework/app_module.h"
 
@@ -14,7 +14,8 @@
 // `initDelayMs` (so callers can overlap) and throws when `failInit` is set.
 class FakeModule : public shared::AppModule {
 public:
-    FakeModule(QString tag, std::shared_ptr<QStringList> journal) : m_tag(std::move(tag)), m_journal(std::move(journal)) {}
+    FakeModule(QString tag, std::shared_ptr<QStringList> journal)
+        : m_tag(std::move(tag)), m_journal(std::move(journal)) {}
 
     QString eventTag() const override { return m_tag; }
     QCoro::Task<> init(common::ServiceLocator&) override {

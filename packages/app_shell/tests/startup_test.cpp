@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include <qcoro/qcorotimer.h>
 #include <QStringList>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include "app_shell/startup.h"
 #include "testing/await.h"
@@ -114,8 +114,12 @@ TEST(Startup, RunsEveryStepInOrderWithoutAStoredUser) {
     await(app_shell::runStartup(steps, locator));
 
     QStringList expected = kUntilSession;
-    expected << "startUpdateCheck" << "initialDeepLink" << "/initialDeepLink" << "removeSplash"
-             << "installShortcuts" << "runRoot";
+    expected << "startUpdateCheck"
+             << "initialDeepLink"
+             << "/initialDeepLink"
+             << "removeSplash"
+             << "installShortcuts"
+             << "runRoot";
     EXPECT_EQ(steps.journal, expected);
     ASSERT_TRUE(steps.root);
     EXPECT_FALSE(steps.root->startUser);
@@ -135,8 +139,14 @@ TEST(Startup, AStoredUserStartsTheCallListenerAndProfileSyncBeforeTheUpdateCheck
     await(app_shell::runStartup(steps, locator));
 
     QStringList expected = kUntilSession;
-    expected << "startAnsweredCallListener" << "startSyncMyProfile" << "startUpdateCheck" << "initialDeepLink"
-             << "/initialDeepLink" << "removeSplash" << "installShortcuts" << "runRoot";
+    expected << "startAnsweredCallListener"
+             << "startSyncMyProfile"
+             << "startUpdateCheck"
+             << "initialDeepLink"
+             << "/initialDeepLink"
+             << "removeSplash"
+             << "installShortcuts"
+             << "runRoot";
     EXPECT_EQ(steps.journal, expected);
     ASSERT_TRUE(steps.root && steps.root->startUser);
     EXPECT_EQ(steps.root->startUser->id, 7);
@@ -147,8 +157,8 @@ TEST(Startup, AStoredUserStartsTheCallListenerAndProfileSyncBeforeTheUpdateCheck
 }
 
 TEST(Startup, AFailingStepStopsStartUpAndShowsTheErrorInTheMainWindow) {
-    const QStringList failing = {"registerPermissionHandler", "initShared", "registerUserData", "initChatModule",
-                                 "initCurrentOrganization", "initialDeepLink"};
+    const QStringList failing = {"registerPermissionHandler", "initShared",     "registerUserData", "initChatModule",
+                                 "initCurrentOrganization",   "initialDeepLink"};
     for (const QString& name : failing) {
         SCOPED_TRACE(name.toStdString());
         RecordingSteps steps;

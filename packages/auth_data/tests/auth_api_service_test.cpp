@@ -23,7 +23,8 @@ TEST(AuthDtos, ReadersFollowTheRecordRules) {
     EXPECT_EQ(otp.waitingTime, 60);
     EXPECT_TRUE(otp.sent);
 
-    const auto passkey = PasskeyResponseApiDto::fromJson(Json{{"challenge", "c"}, {"rpId", "rp"}, {"allowCredentials", nullptr}});
+    const auto passkey =
+        PasskeyResponseApiDto::fromJson(Json{{"challenge", "c"}, {"rpId", "rp"}, {"allowCredentials", nullptr}});
     EXPECT_EQ(passkey.relyingPartyId, "rp");
     EXPECT_EQ(passkey.allowCredentials, std::nullopt);
     EXPECT_EQ(PasskeyResponseApiDto::fromJson(Json{{"allowCredentials", {"x", "y"}}}).allowCredentials,
@@ -33,12 +34,30 @@ TEST(AuthDtos, ReadersFollowTheRecordRules) {
         const char* what;
         std::function<void()> read;
     } failing[] = {
-        {"access missing", [] { AccessTokenApiDto::fromJson(Json{{"refresh", "r"}}); }},
-        {"access is a number", [] { AccessTokenApiDto::fromJson(Json{{"access", 5}}); }},
-        {"otp without sent", [] { OtpRequestApiDto::fromJson(Json{{"otp_access_token", "t"}}); }},
-        {"otp without token", [] { OtpRequestApiDto::fromJson(Json{{"sent", true}}); }},
-        {"credential is an object", [] { PasskeyResponseApiDto::fromJson(Json{{"allowCredentials", {Json::object()}}}); }},
-        {"provider missing", [] { SocialProviderApiDto::fromJson(Json{{"auth_url", "u"}}); }},
+        {"access missing",
+         [] {
+             AccessTokenApiDto::fromJson(Json{{"refresh", "r"}});
+         }},
+        {"access is a number",
+         [] {
+             AccessTokenApiDto::fromJson(Json{{"access", 5}});
+         }},
+        {"otp without sent",
+         [] {
+             OtpRequestApiDto::fromJson(Json{{"otp_access_token", "t"}});
+         }},
+        {"otp without token",
+         [] {
+             OtpRequestApiDto::fromJson(Json{{"sent", true}});
+         }},
+        {"credential is an object",
+         [] {
+             PasskeyResponseApiDto::fromJson(Json{{"allowCredentials", {Json::object()}}});
+         }},
+        {"provider missing",
+         [] {
+             SocialProviderApiDto::fromJson(Json{{"auth_url", "u"}});
+         }},
         {"answer is no map", [] { AccessTokenApiDto::fromJson(Json::array()); }},
     };
     for (const auto& f : failing) EXPECT_THROW(f.read(), TypeError) << f.what;

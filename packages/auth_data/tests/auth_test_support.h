@@ -34,8 +34,9 @@ struct AuthFixture {
         hosts.emailOtpLinkPage = QStringLiteral("https://account.quorvel.test/authentication/email-otp-link");
         hosts.resetPasswordPage = QStringLiteral("https://account.quorvel.test/authentication/reset-password-confirm");
         common::ApiUrl::setHosts(hosts);
-        auto client = common::NetworkUtil::buildDio([](const common::HttpClientPtr&) { return QList<common::InterceptorPtr>{}; },
-                                                    server.baseUrl(), std::chrono::seconds(15), receiveTimeout);
+        auto client =
+            common::NetworkUtil::buildDio([](const common::HttpClientPtr&) { return QList<common::InterceptorPtr>{}; },
+                                          server.baseUrl(), std::chrono::seconds(15), receiveTimeout);
         api = std::make_shared<auth_data::AuthApiService>(client);
         tokens = std::make_shared<common::AuthLocalSourceImpl>(storage);
         repository = std::make_shared<auth_data::AuthRepositoryImpl>(api, tokens);

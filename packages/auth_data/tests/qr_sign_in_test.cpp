@@ -18,8 +18,11 @@ const QString kWait = QStringLiteral("/authorization/qr/wait/");
 const QString kCancel = QStringLiteral("/authorization/qr/cancel/");
 const QString kOrganizations = QStringLiteral("/customers/me/organizations/");
 
-const Json kSessionAnswer = {{"session_id", "qs-1"}, {"web_token", "wt-1"}, {"qr_payload", "quorvel://qr-login?sid=qs-1&n=x"},
-                             {"expires_in", 90.5}, {"poll_interval", 2.9}};
+const Json kSessionAnswer = {{"session_id", "qs-1"},
+                             {"web_token", "wt-1"},
+                             {"qr_payload", "quorvel://qr-login?sid=qs-1&n=x"},
+                             {"expires_in", 90.5},
+                             {"poll_interval", 2.9}};
 }  // namespace
 
 TEST(QrSignIn, StartSendsTheDomainOnlyWhenThereIsOne) {
@@ -120,8 +123,8 @@ TEST(QrSignIn, AWaitHeldPastTheReceiveTimeOutIsPendingAndOtherErrorsFail) {
 TEST(QrSignIn, ApprovalStoresTheTokensThenLooksUpTheDomainWithTheNewToken) {
     AuthFixture f;
     f.server.on("POST", kWait,
-                FakeReply::json(200, {{"status", "approved"}, {"access", "acc-q"}, {"refresh", "ref-q"},
-                                      {"organization_id", 9}}));
+                FakeReply::json(
+                    200, {{"status", "approved"}, {"access", "acc-q"}, {"refresh", "ref-q"}, {"organization_id", 9}}));
     std::optional<QString> accessWhenLookedUp;
     f.server.on("GET", kOrganizations, [&](const testing_support::RecordedRequest&) {
         accessWhenLookedUp = f.stored("refresh").has_value() ? f.stored("access") : std::nullopt;
@@ -147,7 +150,7 @@ TEST(QrSignIn, ApprovalForAnotherOrganisationNeverTakesTheCurrentOnesDomain) {
     // the current organisation nor the only one may lend its domain.
     const QList<std::pair<const char*, Json>> lists = {
         {"current one", Json::array({{{"id", 7}, {"current", true}, {"domain_name", "other"}},
-                                      {{"id", 9}, {"domain_name", "third"}}})},
+                                     {{"id", 9}, {"domain_name", "third"}}})},
         {"only one", Json::array({{{"id", 7}, {"domain_name", "other"}}})},
     };
     for (const auto& [name, list] : lists) {
@@ -170,7 +173,8 @@ TEST(QrSignIn, ApprovalForAnotherOrganisationNeverTakesTheCurrentOnesDomain) {
 
 TEST(QrSignIn, AFailedDomainLookUpStillApproves) {
     AuthFixture f;
-    f.server.on("POST", kWait, FakeReply::json(200, {{"status", "approved"}, {"access", "acc-q"}, {"organization_id", 9}}));
+    f.server.on("POST", kWait,
+                FakeReply::json(200, {{"status", "approved"}, {"access", "acc-q"}, {"organization_id", 9}}));
     f.server.on("GET", kOrganizations, FakeReply::json(401, {{"detail", "no"}}));
 
     const auto result = await(f.repository->waitQrLogin("qs-1", "wt-1"));
@@ -182,8 +186,8 @@ TEST(QrSignIn, AFailedDomainLookUpStillApproves) {
 }
 
 TEST(QrSignIn, DomainPickRules) {
-    const Json current7Other9 = Json::array({{{"id", 7}, {"current", true}, {"domain_name", "seven"}},
-                                             {{"id", 9}, {"domain_name", "nine"}}});
+    const Json current7Other9 =
+        Json::array({{{"id", 7}, {"current", true}, {"domain_name", "seven"}}, {{"id", 9}, {"domain_name", "nine"}}});
     struct Case {
         const char* name;
         Json list;
@@ -194,12 +198,15 @@ TEST(QrSignIn, DomainPickRules) {
         {"the id wins over current", current7Other9, 9, QString("nine")},
         {"an id given as a float", Json::array({{{"id", 9.0}, {"domain_name", "nine"}}}), 9, QString("nine")},
         {"an unknown id takes nothing", current7Other9, 5, std::nullopt},
-        {"without an id, the element without id", Json::array({{{"id", 7}, {"domain_name", "seven"}},
-                                                               {{"domain_name", "plain"}}}), std::nullopt, QString("plain")},
+        {"without an id, the element without id",
+         Json::array({{{"id", 7}, {"domain_name", "seven"}}, {{"domain_name", "plain"}}}), std::nullopt,
+         QString("plain")},
         {"without an id, the current one", current7Other9, std::nullopt, QString("seven")},
-        {"without an id, the only one", Json::array({{{"id", 7}, {"domain_name", "seven"}}}), std::nullopt, QString("seven")},
-        {"without an id, two others", Json::array({{{"id", 7}, {"domain_name", "seven"}}, {{"id", 9}, {"domain_name", "nine"}}}),
-         std::nullopt, std::nullopt},
+        {"without an id, the only one", Json::array({{{"id", 7}, {"domain_name", "seven"}}}), std::nullopt,
+         QString("seven")},
+        {"without an id, two others",
+         Json::array({{{"id", 7}, {"domain_name", "seven"}}, {{"id", 9}, {"domain_name", "nine"}}}), std::nullopt,
+         std::nullopt},
         {"elements that are no objects do not count", Json::array({1, "x", {{"id", 7}, {"domain_name", "seven"}}}),
          std::nullopt, QString("seven")},
         {"an empty list", Json::array(), 9, std::nullopt},
@@ -215,8 +222,7 @@ TEST(QrSignIn, DomainPickRules) {
 TEST(QrSignIn, CancelSendsTheSessionAndEndsAWaitInProgress) {
     AuthFixture f;
     // The service holds the wait open and answers it once the session is cancelled.
-    f.server.on("POST", kWait,
-                FakeReply::json(200, {{"status", "canceled"}}).after(std::chrono::milliseconds(400)));
+    f.server.on("POST", kWait, FakeReply::json(200, {{"status", "canceled"}}).after(std::chrono::milliseconds(400)));
     f.server.on("POST", kCancel, FakeReply::empty(204));
 
     auto waiting = WaitQrLoginUseCase(f.repository).call({"qs-1", "wt-1"});

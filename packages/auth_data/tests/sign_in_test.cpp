@@ -3,8 +3,6 @@
 #include "auth_domain/di/auth_domain_module.h"
 #include "auth_domain/platform/passkey_authenticator.h"
 #include "auth_domain/usecases/cancel_qr_login_use_case.h"
-#include "auth_domain/usecases/start_qr_login_use_case.h"
-#include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "auth_domain/usecases/init_apple_auth_use_case.h"
 #include "auth_domain/usecases/init_entra_id_auth_use_case.h"
 #include "auth_domain/usecases/init_google_auth_use_case.h"
@@ -14,9 +12,11 @@
 #include "auth_domain/usecases/reset_password_confirm_use_case.h"
 #include "auth_domain/usecases/reset_password_use_case.h"
 #include "auth_domain/usecases/social_login_use_case.h"
+#include "auth_domain/usecases/start_qr_login_use_case.h"
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "auth_domain/usecases/verify_otp_link_use_case.h"
 #include "auth_domain/usecases/verify_passkey_auth_use_case.h"
+#include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "auth_test_support.h"
 #include "testing/log_capture.h"
 
@@ -50,27 +50,51 @@ QList<SignInCase> signInCases() {
     const QString credential = QStringLiteral(R"({"id":"cred-1","type":"public-key","response":{"signature":"c2ln"}})");
     const Json credentialJson = common::parseJson(credential.toUtf8());
     return {
-        {"password", "/authorization/token/",
-         [](const Repo& r) { return await(LoginUseCase(r).call({"ana@quorvel.test", "secret", "acme"})); },
-         {{"username", "ana@quorvel.test"}, {"password", "secret"}, {"domain_name", "acme"}}, std::nullopt},
-        {"e-mail code", "/authorization/token/otp/verify/",
-         [](const Repo& r) { return await(VerifyOtpCodeUseCase(r).call({"482913", "otp-key"})); },
-         {{"otp_code", "482913"}}, QByteArray("Token otp-key")},
-        {"e-mail link", "/authorization/token/otp/link/verify/",
-         [](const Repo& r) { return dropValue(await(VerifyOtpLinkUseCase(r).call({"link-token", "otp-key"}))); },
-         {{"token", "link-token"}}, QByteArray("Token otp-key")},
-        {"social exchange", "/authorization/social/exchange/",
+        {"password",
+         "/authorization/token/",
+         [](const Repo& r) {
+             return await(LoginUseCase(r).call({"ana@quorvel.test", "secret", "acme"}));
+         },
+         {{"username", "ana@quorvel.test"}, {"password", "secret"}, {"domain_name", "acme"}},
+         std::nullopt},
+        {"e-mail code",
+         "/authorization/token/otp/verify/",
+         [](const Repo& r) {
+             return await(VerifyOtpCodeUseCase(r).call({"482913", "otp-key"}));
+         },
+         {{"otp_code", "482913"}},
+         QByteArray("Token otp-key")},
+        {"e-mail link",
+         "/authorization/token/otp/link/verify/",
+         [](const Repo& r) {
+             return dropValue(await(VerifyOtpLinkUseCase(r).call({"link-token", "otp-key"})));
+         },
+         {{"token", "link-token"}},
+         QByteArray("Token otp-key")},
+        {"social exchange",
+         "/authorization/social/exchange/",
          [](const Repo& r) {
              return await(SocialLoginUseCase(r).call({"code-1", "state-1", "https://elsewhere.test/", "google"}));
          },
-         {{"provider", "google"}, {"code", "code-1"}, {"state", "state-1"}, {"redirect_uri", "https://link.quorvel.test/"}},
+         {{"provider", "google"},
+          {"code", "code-1"},
+          {"state", "state-1"},
+          {"redirect_uri", "https://link.quorvel.test/"}},
          std::nullopt},
-        {"passkey", "/authorization/passkey/authenticate/verify/",
-         [credential](const Repo& r) { return await(VerifyPasskeyAuthUseCase(r).call({"ch-1", credential})); },
-         {{"platform", "mobile"}, {"challenge_id", "ch-1"}, {"credential", credentialJson}}, std::nullopt},
-        {"passkey without challenge id", "/authorization/passkey/authenticate/verify/",
-         [credential](const Repo& r) { return await(VerifyPasskeyAuthUseCase(r).call({std::nullopt, credential})); },
-         {{"platform", "mobile"}, {"credential", credentialJson}}, std::nullopt},
+        {"passkey",
+         "/authorization/passkey/authenticate/verify/",
+         [credential](const Repo& r) {
+             return await(VerifyPasskeyAuthUseCase(r).call({"ch-1", credential}));
+         },
+         {{"platform", "mobile"}, {"challenge_id", "ch-1"}, {"credential", credentialJson}},
+         std::nullopt},
+        {"passkey without challenge id",
+         "/authorization/passkey/authenticate/verify/",
+         [credential](const Repo& r) {
+             return await(VerifyPasskeyAuthUseCase(r).call({std::nullopt, credential}));
+         },
+         {{"platform", "mobile"}, {"credential", credentialJson}},
+         std::nullopt},
     };
 }
 
@@ -211,17 +235,24 @@ TEST(SignIn, SocialStartsSendTheDeepLinkToTheirProvidersPath) {
     };
     const QList<Case> cases = {
         {"/authorization/social/google/start/",
-         [](const Repo& r) { return await(InitGoogleAuthUseCase(r).call({"acme", "ignored"})); }},
+         [](const Repo& r) {
+             return await(InitGoogleAuthUseCase(r).call({"acme", "ignored"}));
+         }},
         {"/authorization/social/entraid/start/",
-         [](const Repo& r) { return await(InitEntraIdAuthUseCase(r).call({"acme", "ignored"})); }},
+         [](const Repo& r) {
+             return await(InitEntraIdAuthUseCase(r).call({"acme", "ignored"}));
+         }},
         {"/authorization/social/apple/start/",
-         [](const Repo& r) { return await(InitAppleAuthUseCase(r).call({"acme", "ignored"})); }},
+         [](const Repo& r) {
+             return await(InitAppleAuthUseCase(r).call({"acme", "ignored"}));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         AuthFixture f;
-        f.server.on("POST", c.path,
-                    FakeReply::json(200, {{"provider", "google"}, {"auth_url", "https://idp.test/a"}, {"state", "s-1"}}));
+        f.server.on(
+            "POST", c.path,
+            FakeReply::json(200, {{"provider", "google"}, {"auth_url", "https://idp.test/a"}, {"state", "s-1"}}));
 
         const auto result = c.run(f.repository);
 
@@ -244,7 +275,8 @@ TEST(SignIn, PasskeyStartSendsOnlyThePlatform) {
     const auto result = await(InitPasskeyAuthUseCase(f.repository).call({}));
 
     ASSERT_TRUE(result.isRight());
-    const PasskeyResponseEntity expected{"Y2g", "ch-1", QList<QString>{"cred-1", "cred-2"}, "quorvel.test", "preferred"};
+    const PasskeyResponseEntity expected{"Y2g", "ch-1", QList<QString>{"cred-1", "cred-2"}, "quorvel.test",
+                                         "preferred"};
     EXPECT_EQ(result.right(), expected);
     EXPECT_EQ(f.server.requests().first().json(), (Json{{"platform", "mobile"}}));
 }
@@ -280,9 +312,11 @@ TEST(SignIn, ClearTokensRemovesBoth) {
 
 TEST(SignIn, OnLinuxThePasskeyAuthenticatorReportsNoPasskeyAndNothingIsVerified) {
     AuthFixture f;
-    f.server.on("POST", "/authorization/passkey/authenticate/start/",
-                FakeReply::json(200, {{"challenge", "Y2g"}, {"challenge_id", "ch-1"}, {"rpId", "quorvel.test"},
-                                      {"allowCredentials", nullptr}}));
+    f.server.on(
+        "POST", "/authorization/passkey/authenticate/start/",
+        FakeReply::json(
+            200,
+            {{"challenge", "Y2g"}, {"challenge_id", "ch-1"}, {"rpId", "quorvel.test"}, {"allowCredentials", nullptr}}));
     const auto challenge = await(InitPasskeyAuthUseCase(f.repository).call({}));
     ASSERT_TRUE(challenge.isRight());
 

@@ -11,12 +11,12 @@ constexpr std::array kStatuses{QrLoginStatus::pending, QrLoginStatus::scanned,  
 
 QString qrLoginStatusName(QrLoginStatus status) {
     switch (status) {
-    case QrLoginStatus::pending: return QStringLiteral("pending");
-    case QrLoginStatus::scanned: return QStringLiteral("scanned");
-    case QrLoginStatus::approved: return QStringLiteral("approved");
-    case QrLoginStatus::denied: return QStringLiteral("denied");
-    case QrLoginStatus::canceled: return QStringLiteral("canceled");
-    case QrLoginStatus::expired: return QStringLiteral("expired");
+        case QrLoginStatus::pending: return QStringLiteral("pending");
+        case QrLoginStatus::scanned: return QStringLiteral("scanned");
+        case QrLoginStatus::approved: return QStringLiteral("approved");
+        case QrLoginStatus::denied: return QStringLiteral("denied");
+        case QrLoginStatus::canceled: return QStringLiteral("canceled");
+        case QrLoginStatus::expired: return QStringLiteral("expired");
     }
     return QStringLiteral("pending");
 }

@@ -11,9 +11,7 @@ namespace code_scanner {
 
 CameraFrameSource::CameraFrameSource(QObject* parent) : FrameSource(parent) {}
 
-CameraFrameSource::~CameraFrameSource() {
-    stop();
-}
+CameraFrameSource::~CameraFrameSource() { stop(); }
 
 void CameraFrameSource::start() {
     if (m_camera) return;
@@ -39,7 +37,8 @@ void CameraFrameSource::stop() {
     if (m_camera) m_camera->stop();
 }
 
-ImageFrameSource::ImageFrameSource(QByteArray bytes, QObject* parent) : FrameSource(parent), m_bytes(std::move(bytes)) {}
+ImageFrameSource::ImageFrameSource(QByteArray bytes, QObject* parent)
+    : FrameSource(parent), m_bytes(std::move(bytes)) {}
 
 void ImageFrameSource::start() {
     QTimer::singleShot(0, this, [this] {

@@ -1,7 +1,7 @@
 #include "code_scanner/qr_code_view.h"
 
-#include <QPainter>
 #include <qrencode.h>
+#include <QPainter>
 
 namespace code_scanner {
 
@@ -9,8 +9,8 @@ QList<QList<bool>> qrModules(const QString& text) {
     QList<QList<bool>> rows;
     const QByteArray data = text.toUtf8();
     if (data.isEmpty()) return rows;
-    QRcode* code = QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0,
-                                     QR_ECLEVEL_M);
+    QRcode* code =
+        QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0, QR_ECLEVEL_M);
     if (!code) return rows;
     rows.reserve(code->width);
     for (int y = 0; y < code->width; ++y) {
@@ -49,7 +49,8 @@ void QrCodeView::paintEvent(QPaintEvent*) {
     p.fillRect(QRect((width() - drawn) / 2, (height() - drawn) / 2, drawn, drawn), Qt::white);
     for (int y = 0; y < m_modules.size(); ++y)
         for (int x = 0; x < m_modules[y].size(); ++x)
-            if (m_modules[y][x]) p.fillRect(origin.x() + x * module, origin.y() + y * module, module, module, Qt::black);
+            if (m_modules[y][x])
+                p.fillRect(origin.x() + x * module, origin.y() + y * module, module, module, Qt::black);
 }
 
 }  // namespace code_scanner

@@ -103,8 +103,6 @@ ScannerPagePopUp::ScannerPagePopUp(std::function<void(std::optional<QString>)> o
     layout->addWidget(view);
 }
 
-ScannerPagePopUp::~ScannerPagePopUp() {
-    dispose();
-}
+ScannerPagePopUp::~ScannerPagePopUp() { dispose(); }
 
 }  // namespace code_scanner

@@ -58,7 +58,8 @@ void QrScannerWidget::paintEvent(QPaintEvent*) {
     if (m_frame.isNull()) return;
     // Cover: fill the box, cut off what overflows.
     const QSizeF scaled = QSizeF(m_frame.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
+    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, m_frame);
 }
@@ -135,8 +136,12 @@ QPainterPath scannerCornersPath(qreal w, qreal h, qreal frameWidth, qreal frameH
 
 ScannerCornersWidget::ScannerCornersWidget(qreal frameWidth, qreal frameHeight, qreal stroke, qreal horizontalCorner,
                                            qreal verticalCorner, QWidget* parent)
-    : QWidget(parent), m_frameWidth(frameWidth), m_frameHeight(frameHeight), m_stroke(stroke),
-      m_horizontal(horizontalCorner), m_vertical(verticalCorner) {
+    : QWidget(parent),
+      m_frameWidth(frameWidth),
+      m_frameHeight(frameHeight),
+      m_stroke(stroke),
+      m_horizontal(horizontalCorner),
+      m_vertical(verticalCorner) {
     setObjectName(QStringLiteral("scannerCorners"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -166,7 +171,8 @@ qreal screenWidth(const QWidget* w) {
 CodeScannerWidget::CodeScannerWidget(FrameSource* source, std::function<void(const QString&)> onScan, QWidget* parent)
     : QWidget(parent), m_onScan(std::move(onScan)) {
     setObjectName(QStringLiteral("codeScanner"));
-    m_camera = new QrScannerWidget(source, [this](std::optional<QString> code) { onDetected(std::move(code)); }, this);
+    m_camera = new QrScannerWidget(
+        source, [this](std::optional<QString> code) { onDetected(std::move(code)); }, this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -198,7 +204,8 @@ void CodeScannerWidget::rebuildLayers() {
     m_corners->show();
     if (m_line) m_line->deleteLater();
     if (m_scanned)
-        m_line = new VerticalScanWidget(0.7 * H, 0.15 * H, 0.15 * W, W - S, T, [this] { onSweepDone(); }, this);
+        m_line = new VerticalScanWidget(
+            0.7 * H, 0.15 * H, 0.15 * W, W - S, T, [this] { onSweepDone(); }, this);
     else
         m_line = new HorizontalScanWidget(0.7 * W, 0.15 * H, H - S, T, this);
     m_line->setGeometry(rect());
@@ -213,8 +220,10 @@ void CodeScannerWidget::resizeEvent(QResizeEvent*) {
     setMask(QRegion(clip.toFillPolygon().toPolygon()));
     // The marks and lines are laid out for the size they get.
     const bool sweeping = m_scanned;
-    if (!sweeping || !m_line) rebuildLayers();
-    else if (m_corners) m_corners->setGeometry(rect());
+    if (!sweeping || !m_line)
+        rebuildLayers();
+    else if (m_corners)
+        m_corners->setGeometry(rect());
 }
 
 }  // namespace code_scanner

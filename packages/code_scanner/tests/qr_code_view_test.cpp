@@ -1,5 +1,5 @@
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include "code_scanner/code_reader.h"
 #include "code_scanner/qr_code_view.h"
@@ -8,7 +8,8 @@ using code_scanner::QrCodeView;
 
 // What the view draws reads back as exactly the text it was given.
 TEST(QrCodeViewTest, DrawnCodeReadsBackAsItsText) {
-    const QString payload = QStringLiteral("quorvel://qr-login?sid=0b7c1e52-9d1a-4f0e-a3c5-1f0b2c7d9e11&n=5f2a9c1d7e3b");
+    const QString payload =
+        QStringLiteral("quorvel://qr-login?sid=0b7c1e52-9d1a-4f0e-a3c5-1f0b2c7d9e11&n=5f2a9c1d7e3b");
     QrCodeView view;
     view.resize(240, 240);
     view.setText(payload);

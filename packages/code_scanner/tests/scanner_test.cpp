@@ -1,20 +1,20 @@
+#include <gtest/gtest.h>
+#include <qrencode.h>
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <qrencode.h>
 
 #include "code_scanner/code_reader.h"
 #include "code_scanner/frame_source.h"
 #include "code_scanner/scanner_page_pop_up.h"
 #include "code_scanner/scanner_widgets.h"
 #include "shared/framework/app_router.h"
-#include "shared/framework/root_persistent_controller.h"
-#include "shared/screens/pending_ids_container_widget.h"
 #include "shared/framework/controller.h"
+#include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
+#include "shared/screens/pending_ids_container_widget.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
 
@@ -100,8 +100,8 @@ protected:
 }  // namespace
 
 TEST(CodeReader, ReadsTheTextOfCodesMadeByTheEncoder) {
-    for (const QString& text : {kLoginCode, QStringLiteral("https://example.test/invite?c=42"),
-                                QStringLiteral("Привет, QR ✓")}) {
+    for (const QString& text :
+         {kLoginCode, QStringLiteral("https://example.test/invite?c=42"), QStringLiteral("Привет, QR ✓")}) {
         EXPECT_EQ(readCodes(qrPicture(text)), QStringList{text}) << text.toStdString();
     }
     QImage blank(200, 200, QImage::Format_RGB32);
@@ -151,7 +151,8 @@ TEST_F(Scanner, DetectionsWithoutTextAreIgnoredAndEmptyCodesNeverDelivered) {
     QStringList delivered;
     QImage blank(10, 10, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    CodeScannerWidget view(new ImageFrameSource(png(blank)), [&](const QString& c) { delivered << c; }, window.get());
+    CodeScannerWidget view(
+        new ImageFrameSource(png(blank)), [&](const QString& c) { delivered << c; }, window.get());
     view.resize(400, 400);
     view.show();
     view.onDetected(std::nullopt);

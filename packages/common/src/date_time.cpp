@@ -19,13 +19,9 @@ qint64 floorMod(qint64 a, qint64 b) { return a - floorDiv(a, b) * b; }
 
 DateTime DateTime::fromMicrosecondsSinceEpoch(qint64 micros, bool isUtc) { return {micros, isUtc}; }
 
-DateTime DateTime::fromMillisecondsSinceEpoch(qint64 millis, bool isUtc) {
-    return {millis * 1000, isUtc};
-}
+DateTime DateTime::fromMillisecondsSinceEpoch(qint64 millis, bool isUtc) { return {millis * 1000, isUtc}; }
 
-DateTime DateTime::now() {
-    return {QDateTime::currentMSecsSinceEpoch() * 1000, false};
-}
+DateTime DateTime::now() { return {QDateTime::currentMSecsSinceEpoch() * 1000, false}; }
 
 DateTime DateTime::fromQDateTime(const QDateTime& value) {
     return {value.toMSecsSinceEpoch() * 1000, value.timeSpec() == Qt::UTC};
@@ -44,9 +40,8 @@ QDateTime DateTime::toQDateTime() const {
     return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch(), m_utc ? Qt::UTC : Qt::LocalTime);
 }
 
-DateTime DateTime::fromFields(bool utc, qint64 year, qint64 month, qint64 day, qint64 hour,
-                              qint64 minute, qint64 second, qint64 millisecond,
-                              qint64 microsecond) {
+DateTime DateTime::fromFields(bool utc, qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
+                              qint64 second, qint64 millisecond, qint64 microsecond) {
     // Months overflow into years, days into months, the time of day into days.
     const qint64 monthIndex = month - 1;
     year += floorDiv(monthIndex, 12);
@@ -61,20 +56,20 @@ DateTime DateTime::fromFields(bool utc, qint64 year, qint64 month, qint64 day, q
     return {dt.toMSecsSinceEpoch() * 1000 + dayMicros % 1000, utc};
 }
 
-DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second,
-                         int millisecond, int microsecond) {
+DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                         int microsecond) {
     return fromFields(false, year, month, day, hour, minute, second, millisecond, microsecond);
 }
 
-DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int second,
-                       int millisecond, int microsecond) {
+DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                       int microsecond) {
     return fromFields(true, year, month, day, hour, minute, second, millisecond, microsecond);
 }
 
 std::optional<DateTime> DateTime::tryParse(QStringView text) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-        R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                       R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const auto m = re.match(text.toString());
     if (!m.hasMatch()) return std::nullopt;
     const auto number = [&](int group) -> qint64 {
@@ -98,17 +93,15 @@ std::optional<DateTime> DateTime::tryParse(QStringView text) {
         hour -= sign * number(10);
         minute -= sign * number(11);
     }
-    return fromFields(hasZone, number(1), number(2), number(3), hour, minute, number(6), millis,
-                      micros);
+    return fromFields(hasZone, number(1), number(2), number(3), hour, minute, number(6), millis, micros);
 }
 
 QString DateTime::toIso8601String() const {
     const Fields f = fields();
     const int y = f.date.year();
-    const QString yearText = (y >= 0 && y <= 9999)
-                                 ? QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'))
-                                 : (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
-                                       QStringLiteral("%1").arg(std::abs(y), 6, 10, QLatin1Char('0'));
+    const QString yearText = (y >= 0 && y <= 9999) ? QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'))
+                                                   : (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+                                                         QStringLiteral("%1").arg(std::abs(y), 6, 10, QLatin1Char('0'));
     QString text = yearText + QStringLiteral("-%1-%2T%3:%4:%5.%6")
                                   .arg(f.date.month(), 2, 10, QLatin1Char('0'))
                                   .arg(f.date.day(), 2, 10, QLatin1Char('0'))

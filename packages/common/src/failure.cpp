@@ -9,8 +9,7 @@ QString ServerFailure::toString() const {
 
 bool ServerFailure::equals(const Failure& other) const {
     const auto* o = dynamic_cast<const ServerFailure*>(&other);
-    return o && typeid(*o) == typeid(*this) && o->m_statusCode == m_statusCode &&
-           o->m_errorObject == m_errorObject;
+    return o && typeid(*o) == typeid(*this) && o->m_statusCode == m_statusCode && o->m_errorObject == m_errorObject;
 }
 
 bool OtherFailure::equals(const Failure& other) const {

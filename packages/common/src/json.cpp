@@ -34,8 +34,7 @@ QString numberText(const Json& value) {
             break;
         }
     }
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E'))
-        text += QStringLiteral(".0");
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E')) text += QStringLiteral(".0");
     return text;
 }
 
@@ -43,12 +42,9 @@ QString numberText(const Json& value) {
 
 QString jsonTextForm(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null:
-            return QStringLiteral("null");
-        case Json::value_t::string:
-            return toQString(value.get_ref<const std::string&>());
-        case Json::value_t::boolean:
-            return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        case Json::value_t::null: return QStringLiteral("null");
+        case Json::value_t::string: return toQString(value.get_ref<const std::string&>());
+        case Json::value_t::boolean: return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
         case Json::value_t::object: {
             QStringList parts;
             for (const auto& [key, item] : value.items())
@@ -60,18 +56,13 @@ QString jsonTextForm(const Json& value) {
             for (const auto& item : value) parts << jsonTextForm(item);
             return u'[' + parts.join(QStringLiteral(", ")) + u']';
         }
-        case Json::value_t::binary:
-            return QStringLiteral("<binary>");
-        case Json::value_t::discarded:
-            return QStringLiteral("null");
-        default:
-            return numberText(value);
+        case Json::value_t::binary: return QStringLiteral("<binary>");
+        case Json::value_t::discarded: return QStringLiteral("null");
+        default: return numberText(value);
     }
 }
 
-QString jsonTextForm(const std::optional<Json>& value) {
-    return value ? jsonTextForm(*value) : QStringLiteral("null");
-}
+QString jsonTextForm(const std::optional<Json>& value) { return value ? jsonTextForm(*value) : QStringLiteral("null"); }
 
 QString jsonKindName(const Json& value) {
     if (value.is_null()) return QStringLiteral("none");
@@ -83,13 +74,9 @@ QString jsonKindName(const Json& value) {
     return QStringLiteral("other");
 }
 
-QString jsonKindName(const std::optional<Json>& value) {
-    return value ? jsonKindName(*value) : QStringLiteral("none");
-}
+QString jsonKindName(const std::optional<Json>& value) { return value ? jsonKindName(*value) : QStringLiteral("none"); }
 
-Json parseJson(const QByteArray& bytes) {
-    return Json::parse(bytes.constBegin(), bytes.constEnd());
-}
+Json parseJson(const QByteArray& bytes) { return Json::parse(bytes.constBegin(), bytes.constEnd()); }
 
 namespace json {
 

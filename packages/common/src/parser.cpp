@@ -106,9 +106,7 @@ QString nullOrEmpty(const std::optional<QString>& text, const std::optional<QStr
 }  // namespace EmptyNullStringExtension
 
 namespace EmptyIntExtension {
-QString orEmpty(const std::optional<qint64>& value) {
-    return value ? QString::number(*value) : QString();
-}
+QString orEmpty(const std::optional<qint64>& value) { return value ? QString::number(*value) : QString(); }
 }  // namespace EmptyIntExtension
 
 }  // namespace common

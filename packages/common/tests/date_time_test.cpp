@@ -19,8 +19,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (m_previous.isEmpty()) qunsetenv("TZ");
-        else qputenv("TZ", m_previous);
+        if (m_previous.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_previous);
         tzset();
     }
 

@@ -1,8 +1,8 @@
 #include <stdexcept>
 
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 #include "common/detach.h"
 #include "testing/await.h"
@@ -30,9 +30,9 @@ TEST(Detach, ATaskLetGoRunsToItsEndAndWhatItThrowsIsLogged) {
 
     bool unreachable = false;
     common::detach(later(2, true, &unreachable), QStringLiteral("open the sign-in page"));
-    ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return log.contains(QStringLiteral("open the sign-in page failed: the page could not be built")); }))
-        << log.all().toStdString();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        return log.contains(QStringLiteral("open the sign-in page failed: the page could not be built"));
+    })) << log.all().toStdString();
     EXPECT_FALSE(unreachable);
 }
 

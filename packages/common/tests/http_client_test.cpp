@@ -8,8 +8,8 @@
 #include "common/http/network_util.h"
 #include "common/repository_guard.h"
 #include "testing/await.h"
-#include "testing/http_errors.h"
 #include "testing/fake_http_server.h"
+#include "testing/http_errors.h"
 #include "testing/log_capture.h"
 
 using namespace common;

@@ -28,8 +28,8 @@ TEST(JsonReaders, RequiredAndOptionalFields) {
     const Json j = common::parseJson(
         R"({"s": "text", "n": 12.9, "neg": -2.5, "i": 7, "b": true, "nil": null, "list": ["a", "b"], "bad": ["a", {}]})");
     EXPECT_EQ(json::requireString(j, "s"), "text");
-    EXPECT_EQ(json::optInt(j, "n"), 12);     // integer part kept
-    EXPECT_EQ(json::optInt(j, "neg"), -2);   // truncated toward zero
+    EXPECT_EQ(json::optInt(j, "n"), 12);    // integer part kept
+    EXPECT_EQ(json::optInt(j, "neg"), -2);  // truncated toward zero
     EXPECT_EQ(json::requireInt(j, "i"), 7);
     EXPECT_TRUE(json::requireBool(j, "b"));
     EXPECT_EQ(json::optString(j, "nil"), std::nullopt);
@@ -38,7 +38,7 @@ TEST(JsonReaders, RequiredAndOptionalFields) {
 
     EXPECT_THROW(json::requireString(j, "missing"), common::TypeError);
     EXPECT_THROW(json::requireString(j, "nil"), common::TypeError);
-    EXPECT_THROW(json::requireString(j, "i"), common::TypeError);   // a number is no text
+    EXPECT_THROW(json::requireString(j, "i"), common::TypeError);  // a number is no text
     EXPECT_THROW(json::optString(j, "i"), common::TypeError);
     EXPECT_THROW(json::optBool(j, "s"), common::TypeError);
     EXPECT_THROW(json::optStringList(j, "bad"), common::TypeError);

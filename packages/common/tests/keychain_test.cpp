@@ -8,7 +8,8 @@ using testing_support::await;
 // Talks to a real Secret Service; CTest runs it through scripts/with_keyring
 // on a private bus (the "common_keychain" test).
 TEST(Keychain, WritesReadsAndDeletesThroughTheSecretService) {
-    if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST")) GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
+    if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
+        GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
     const auto storage = common::makeKeychainStorage(QStringLiteral("quorvel-test"));
     await(storage->write(QStringLiteral("access"), QStringLiteral("token-1")));
     EXPECT_EQ(await(storage->read(QStringLiteral("access"))), QString("token-1"));

@@ -12,8 +12,14 @@ Result<int> failed(FailurePtr f) { return Left<FailurePtr>{std::move(f)}; }
 TEST(Result, FoldCallsOnlyTheHandlerOfTheSideHeld) {
     int failureCalls = 0;
     int valueCalls = 0;
-    const auto onFailure = [&](const FailurePtr&) { ++failureCalls; return QString("f"); };
-    const auto onValue = [&](int v) { ++valueCalls; return QString::number(v); };
+    const auto onFailure = [&](const FailurePtr&) {
+        ++failureCalls;
+        return QString("f");
+    };
+    const auto onValue = [&](int v) {
+        ++valueCalls;
+        return QString::number(v);
+    };
 
     EXPECT_EQ(value(7).fold(onFailure, onValue), "7");
     EXPECT_EQ(failed(makeFailure<ResourcesFailure>()).fold(onFailure, onValue), "f");

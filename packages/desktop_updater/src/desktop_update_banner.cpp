@@ -24,10 +24,10 @@ namespace {
 
 QColor backgroundOf(DesktopUpdateStage stage) {
     switch (stage) {
-    case DesktopUpdateStage::available: return AppColors::secondary.s5;
-    case DesktopUpdateStage::downloading: return AppColors::surface.s3;
-    case DesktopUpdateStage::ready: return AppColors::primary.s2;
-    case DesktopUpdateStage::failed: return AppColors::warning.s2;
+        case DesktopUpdateStage::available: return AppColors::secondary.s5;
+        case DesktopUpdateStage::downloading: return AppColors::surface.s3;
+        case DesktopUpdateStage::ready: return AppColors::primary.s2;
+        case DesktopUpdateStage::failed: return AppColors::warning.s2;
     }
     return AppColors::surface.s3;
 }
@@ -35,10 +35,12 @@ QColor backgroundOf(DesktopUpdateStage stage) {
 shared::VectorIcon iconOf(DesktopUpdateStage stage) {
     const qreal width = 22;
     switch (stage) {
-    case DesktopUpdateStage::available: return AppIcons::magicStar({.color = AppColors::secondary.s2, .width = width});
-    case DesktopUpdateStage::downloading: return AppIcons::syncTime({.color = AppColors::secondary.s2, .width = width});
-    case DesktopUpdateStage::ready: return AppIcons::tickCircle({.color = AppColors::primary.s1, .width = width});
-    case DesktopUpdateStage::failed: return AppIcons::warning({.color = AppColors::warning.s3, .width = width});
+        case DesktopUpdateStage::available:
+            return AppIcons::magicStar({.color = AppColors::secondary.s2, .width = width});
+        case DesktopUpdateStage::downloading:
+            return AppIcons::syncTime({.color = AppColors::secondary.s2, .width = width});
+        case DesktopUpdateStage::ready: return AppIcons::tickCircle({.color = AppColors::primary.s1, .width = width});
+        case DesktopUpdateStage::failed: return AppIcons::warning({.color = AppColors::warning.s3, .width = width});
     }
     return {};
 }
@@ -52,19 +54,17 @@ QLabel* mark(const QString& text, const QColor& color, const QColor& background,
     return label;
 }
 
-shared::ButtonWidget* button(const QString& key, const std::function<void()>& action, bool primary,
-                             QWidget* parent) {
-    auto* widget = new shared::ButtonWidget(
-        {.onPressed = action,
-         .text = key,
-         .color = primary ? AppColors::secondary.s3 : AppColors::white.s1,
-         .borderColor = primary ? QColor(Qt::transparent) : AppColors::border.s1,
-         .height = 32,
-         .fontSize = 16,
-         .textColor = primary ? AppColors::white.s1 : AppColors::foreground.s1,
-         .sidePadding = 14,
-         .contentSize = shared::ContentSize::min},
-        parent);
+shared::ButtonWidget* button(const QString& key, const std::function<void()>& action, bool primary, QWidget* parent) {
+    auto* widget = new shared::ButtonWidget({.onPressed = action,
+                                             .text = key,
+                                             .color = primary ? AppColors::secondary.s3 : AppColors::white.s1,
+                                             .borderColor = primary ? QColor(Qt::transparent) : AppColors::border.s1,
+                                             .height = 32,
+                                             .fontSize = 16,
+                                             .textColor = primary ? AppColors::white.s1 : AppColors::foreground.s1,
+                                             .sidePadding = 14,
+                                             .contentSize = shared::ContentSize::min},
+                                            parent);
     widget->setObjectName(key);
     return widget;
 }
@@ -76,8 +76,7 @@ QString DesktopUpdateBanner::sizeText(qint64 bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
 }
 
-DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent)
-    : QWidget(parent), m_args(std::move(args)) {
+DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto* row = new QHBoxLayout(this);
@@ -101,8 +100,8 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent)
             titleRow->addWidget(required);
         }
         if (!m_args.releaseNotes.isEmpty()) {
-            auto* notes = mark(shared::tr(QStringLiteral("whats_new")), AppColors::secondary.s2,
-                               AppColors::white.s1, this);
+            auto* notes =
+                mark(shared::tr(QStringLiteral("whats_new")), AppColors::secondary.s2, AppColors::white.s1, this);
             notes->setObjectName(QStringLiteral("whatsNew"));
             notes->setToolTip(m_args.releaseNotes);
             titleRow->addWidget(notes);
@@ -132,7 +131,8 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent)
         row->addWidget(bar);
     }
 
-    if (m_args.onLater && !m_args.required) row->addWidget(button(QStringLiteral("app_update_later"), m_args.onLater, false, this));
+    if (m_args.onLater && !m_args.required)
+        row->addWidget(button(QStringLiteral("app_update_later"), m_args.onLater, false, this));
     if (m_args.onUpdate) row->addWidget(button(QStringLiteral("update"), m_args.onUpdate, true, this));
     if (m_args.onRestart) row->addWidget(button(QStringLiteral("app_update_restart"), m_args.onRestart, true, this));
     if (m_args.onDismiss) row->addWidget(button(QStringLiteral("dismiss"), m_args.onDismiss, false, this));
@@ -141,22 +141,22 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent)
 
 QString DesktopUpdateBanner::titleText() const {
     switch (m_args.stage) {
-    case DesktopUpdateStage::available: return shared::tr(QStringLiteral("app_update_available"), {m_args.version});
-    case DesktopUpdateStage::downloading:
-        return shared::tr(QStringLiteral("app_update_downloading"),
-                          {QString::number(std::lround(std::clamp(m_args.progress, 0.0, 1.0) * 100))});
-    case DesktopUpdateStage::ready: return shared::tr(QStringLiteral("app_update_ready"));
-    case DesktopUpdateStage::failed: return shared::tr(QStringLiteral("app_update_failed"));
+        case DesktopUpdateStage::available: return shared::tr(QStringLiteral("app_update_available"), {m_args.version});
+        case DesktopUpdateStage::downloading:
+            return shared::tr(QStringLiteral("app_update_downloading"),
+                              {QString::number(std::lround(std::clamp(m_args.progress, 0.0, 1.0) * 100))});
+        case DesktopUpdateStage::ready: return shared::tr(QStringLiteral("app_update_ready"));
+        case DesktopUpdateStage::failed: return shared::tr(QStringLiteral("app_update_failed"));
     }
     return {};
 }
 
 QString DesktopUpdateBanner::detailText() const {
     switch (m_args.stage) {
-    case DesktopUpdateStage::available: return sizeText(m_args.fileSize);
-    case DesktopUpdateStage::downloading: return sizeText(m_args.fileSize);
-    case DesktopUpdateStage::ready: return shared::tr(QStringLiteral("app_update_ready_hint"));
-    case DesktopUpdateStage::failed: return m_args.errorMessage;
+        case DesktopUpdateStage::available: return sizeText(m_args.fileSize);
+        case DesktopUpdateStage::downloading: return sizeText(m_args.fileSize);
+        case DesktopUpdateStage::ready: return shared::tr(QStringLiteral("app_update_ready_hint"));
+        case DesktopUpdateStage::failed: return m_args.errorMessage;
     }
     return {};
 }

@@ -1,11 +1,11 @@
 #include "desktop_updater/desktop_updater.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtConcurrent>
-#include <qcoro/qcorofuture.h>
 
 #include "common/logger.h"
 #include "common/process_wait.h"

@@ -8,8 +8,7 @@
 
 namespace desktop_updater {
 
-bool verifyPackageSignature(const QString& file, const QByteArray& signature,
-                            const QByteArray& rawPublicKey) {
+bool verifyPackageSignature(const QString& file, const QByteArray& signature, const QByteArray& rawPublicKey) {
     if (rawPublicKey.size() != 32 || signature.size() != 64) return false;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
@@ -25,8 +24,7 @@ bool verifyPackageSignature(const QString& file, const QByteArray& signature,
         &EVP_PKEY_free);
     if (!key) return false;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
+    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
                             size_t(signature.size()), data, size_t(size)) == 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <qcoro/qcorofuture.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtConcurrent>
-#include <qcoro/qcorofuture.h>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -74,8 +74,7 @@ PlatformUpdater::Options PlatformUpdater::defaultOptions(const QString& workFold
     return options;
 }
 
-PlatformUpdater::PlatformUpdater(Options options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)) {}
+PlatformUpdater::PlatformUpdater(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
 
 QByteArray PlatformUpdater::publicKey() const {
     return m_options.publicKey.isEmpty() ? UpdateConfig::instance().publicKey() : m_options.publicKey;
@@ -106,8 +105,8 @@ QCoro::Task<bool> PlatformUpdater::installUpdate(QString package, QByteArray sig
     const QByteArray key = publicKey();
     const QString name = m_options.programFileName;
     log(QStringLiteral("Extracting to: ") + folder);
-    const Prepared prepared = co_await QtConcurrent::run(
-        [=] { return checkAndUnpack(package, signature, key, folder, name); });
+    const Prepared prepared =
+        co_await QtConcurrent::run([=] { return checkAndUnpack(package, signature, key, folder, name); });
     if (!alive) co_return false;
     if (!prepared.folder) {
         log(prepared.error);
@@ -141,8 +140,8 @@ QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package,
     log(QStringLiteral("Installation path: ") + target);
     const QByteArray key = publicKey();
     const QString name = m_options.programFileName;
-    const Prepared prepared = co_await QtConcurrent::run(
-        [=] { return checkAndUnpack(package, signature, key, staging, name); });
+    const Prepared prepared =
+        co_await QtConcurrent::run([=] { return checkAndUnpack(package, signature, key, staging, name); });
     if (!alive) co_return QStringLiteral("stopped");
     if (!prepared.program) {
         if (prepared.folder) co_await QtConcurrent::run([staging] { QDir(staging).removeRecursively(); });
@@ -165,8 +164,8 @@ QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package,
     log(QStringLiteral("Launching update: ") + program);
     log(QStringLiteral("Current PID: ") + pid);
     qint64 started = 0;
-    const bool launched = QProcess::startDetached(
-        program, {QString::fromLatin1(common::kFinishUpdateSwitch) + pid}, target, &started);
+    const bool launched =
+        QProcess::startDetached(program, {QString::fromLatin1(common::kFinishUpdateSwitch) + pid}, target, &started);
     if (!launched) {
         QString undo;
         const bool restored = exchangeFolders(newFolder, target, &undo);
@@ -185,8 +184,7 @@ QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package,
 bool exchangeFolders(const QString& a, const QString& b, QString* error) {
     const QByteArray first = QFile::encodeName(a);
     const QByteArray second = QFile::encodeName(b);
-    if (::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) == 0)
-        return true;
+    if (::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -207,8 +205,7 @@ bool ensurePrivateFolder(const QString& folder) {
         if (!QDir().mkpath(QFileInfo(folder).path()) || ::mkdir(path.constData(), 0700) != 0) return false;
     }
     struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
     if ((info.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0) return false;
     return true;
 }

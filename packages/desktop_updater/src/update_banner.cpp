@@ -30,30 +30,36 @@ void UpdateBanner::rebuild() {
     if (!m_manager) return;
     UpdateManager& manager = *m_manager;
     QPointer<UpdateManager> target = m_manager;
-    const auto startUpdate = [target] { if (target) (void)target->startUpdate(); };
-    const auto dismiss = [target] { if (target) target->dismiss(); };
-    const auto restart = [target] { if (target) (void)target->restartApp(); };
+    const auto startUpdate = [target] {
+        if (target) (void)target->startUpdate();
+    };
+    const auto dismiss = [target] {
+        if (target) target->dismiss();
+    };
+    const auto restart = [target] {
+        if (target) (void)target->restartApp();
+    };
 
     QWidget* content = nullptr;
     switch (manager.status()) {
-    case UpdateStatus::updateAvailable:
-        if (m_builders.availableBuilder) content = m_builders.availableBuilder(this, manager, startUpdate, dismiss);
-        break;
-    case UpdateStatus::updating:
-        if (m_builders.downloadingBuilder) content = m_builders.downloadingBuilder(this, manager, manager.progress());
-        break;
-    case UpdateStatus::readyToRestart:
-        if (m_builders.readyBuilder) content = m_builders.readyBuilder(this, manager, restart);
-        break;
-    case UpdateStatus::error:
-        if (m_builders.errorBuilder)
-            content = m_builders.errorBuilder(this, manager,
-                                              manager.errorMessage().value_or(QStringLiteral("Unknown error")),
-                                              startUpdate, dismiss);
-        break;
-    case UpdateStatus::initial:
-    case UpdateStatus::checking:
-        break;
+        case UpdateStatus::updateAvailable:
+            if (m_builders.availableBuilder) content = m_builders.availableBuilder(this, manager, startUpdate, dismiss);
+            break;
+        case UpdateStatus::updating:
+            if (m_builders.downloadingBuilder)
+                content = m_builders.downloadingBuilder(this, manager, manager.progress());
+            break;
+        case UpdateStatus::readyToRestart:
+            if (m_builders.readyBuilder) content = m_builders.readyBuilder(this, manager, restart);
+            break;
+        case UpdateStatus::error:
+            if (m_builders.errorBuilder)
+                content = m_builders.errorBuilder(this, manager,
+                                                  manager.errorMessage().value_or(QStringLiteral("Unknown error")),
+                                                  startUpdate, dismiss);
+            break;
+        case UpdateStatus::initial:
+        case UpdateStatus::checking: break;
     }
     if (content) {
         layout()->addWidget(content);
@@ -116,16 +122,13 @@ void UpdateStrip::setStripHeight(int height) {
     m_banner->setGeometry(0, 0, width(), m_banner->sizeHint().height());
 }
 
-void UpdateStrip::resizeEvent(QResizeEvent*) {
-    m_banner->setGeometry(0, 0, width(), m_banner->sizeHint().height());
-}
+void UpdateStrip::resizeEvent(QResizeEvent*) { m_banner->setGeometry(0, 0, width(), m_banner->sizeHint().height()); }
 
 void UpdateStrip::follow() {
     const int target = m_banner->sizeHint().height();
     m_banner->setGeometry(0, 0, width(), target);
-    const int current = m_animation->state() == QAbstractAnimation::Running
-                            ? m_animation->currentValue().toInt()
-                            : height();
+    const int current =
+        m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toInt() : height();
     if (target == current && m_animation->state() != QAbstractAnimation::Running) return;
     if (m_animation->state() == QAbstractAnimation::Running && m_animation->endValue().toInt() == target) return;
     m_animation->stop();

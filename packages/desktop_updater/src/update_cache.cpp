@@ -14,8 +14,8 @@ struct Key {
 };
 
 const Key kKeys[] = {
-    {"zipPath", &UpdateCache::zipPath},       {"extractPath", &UpdateCache::extractPath},
-    {"scriptPath", &UpdateCache::scriptPath}, {"version", &UpdateCache::version},
+    {"zipPath", &UpdateCache::zipPath},         {"extractPath", &UpdateCache::extractPath},
+    {"scriptPath", &UpdateCache::scriptPath},   {"version", &UpdateCache::version},
     {"buildNumber", &UpdateCache::buildNumber}, {"downloadUrl", &UpdateCache::downloadUrl},
 };
 

@@ -19,8 +19,7 @@ void UpdateConfig::configure(const QString& updateJsonUrl) { m_updateJsonUrl = u
 
 QString UpdateConfig::updateJsonUrl() const {
     if (!m_updateJsonUrl)
-        throw std::logic_error(
-            "UpdateConfig not initialized!\nCall UpdateConfig::configure() in main() first.");
+        throw std::logic_error("UpdateConfig not initialized!\nCall UpdateConfig::configure() in main() first.");
     return *m_updateJsonUrl;
 }
 
@@ -40,10 +39,8 @@ void UpdateConfig::configureFromSettings() {
             }
         }
     }
-    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_JSON_URL"))
-        url = qEnvironmentVariable("QUORVEL_UPDATE_JSON_URL");
-    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_PUBLIC_KEY"))
-        key = qEnvironmentVariable("QUORVEL_UPDATE_PUBLIC_KEY");
+    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_JSON_URL")) url = qEnvironmentVariable("QUORVEL_UPDATE_JSON_URL");
+    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_PUBLIC_KEY")) key = qEnvironmentVariable("QUORVEL_UPDATE_PUBLIC_KEY");
 
     configure(url);
     const QByteArray raw = QByteArray::fromBase64(key.trimmed().toLatin1());

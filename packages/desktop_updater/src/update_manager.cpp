@@ -1,5 +1,7 @@
 #include "desktop_updater/update_manager.h"
 
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcoronetworkreply.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +10,6 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <QtConcurrent>
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcoronetworkreply.h>
 
 #include "common/guard.h"
 #include "common/http/http_client.h"
@@ -62,9 +62,7 @@ UpdateManager& UpdateManager::instance() {
 }
 
 UpdateManager::UpdateManager(Options options, QObject* parent)
-    : QObject(parent),
-      m_options(std::move(options)),
-      m_platform(new PlatformUpdater(m_options.platform, this)) {}
+    : QObject(parent), m_options(std::move(options)), m_platform(new PlatformUpdater(m_options.platform, this)) {}
 
 QString UpdateManager::cacheFile() const {
     return QDir(m_options.workFolder).filePath(QString::fromLatin1(UpdateCache::kFileName));
@@ -139,8 +137,8 @@ QCoro::Task<> UpdateManager::setUpdateInfo(std::optional<UpdateInfo> info) {
         const QString file = cacheFile();
         const UpdateInfo release = *info;
         // Reads the cache and checks its paths off the UI thread.
-        const std::optional<UpdateCache> matching = co_await QtConcurrent::run(
-            [file, release]() -> std::optional<UpdateCache> {
+        const std::optional<UpdateCache> matching =
+            co_await QtConcurrent::run([file, release]() -> std::optional<UpdateCache> {
                 auto cache = UpdateCache::load(file);
                 if (!cache) return std::nullopt;
                 if (cache->matches(release)) return cache;
@@ -196,10 +194,9 @@ QCoro::Task<> UpdateManager::startUpdate() {
         }
 
         if (m_extractionPath && m_scriptPath) {
-            const bool prepared = co_await QtConcurrent::run(
-                [folder = *m_extractionPath, script = *m_scriptPath] {
-                    return QFileInfo(folder).isDir() && QFileInfo(script).isFile();
-                });
+            const bool prepared = co_await QtConcurrent::run([folder = *m_extractionPath, script = *m_scriptPath] {
+                return QFileInfo(folder).isDir() && QFileInfo(script).isFile();
+            });
             if (!alive) co_return;
             if (prepared) {
                 setStatus(UpdateStatus::readyToRestart);
@@ -296,8 +293,7 @@ QCoro::Task<> UpdateManager::restartApp() {
         co_return;
     }
     const QString package = m_packagePath.value_or(QString());
-    const QByteArray signature =
-        m_release ? QByteArray::fromBase64(m_release->signature.toLatin1()) : QByteArray();
+    const QByteArray signature = m_release ? QByteArray::fromBase64(m_release->signature.toLatin1()) : QByteArray();
     const std::optional<QString> failure = co_await m_platform->restartApp(package, signature);
     if (!alive || !failure) co_return;
     m_restarting = false;

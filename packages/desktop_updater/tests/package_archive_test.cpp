@@ -34,14 +34,16 @@ protected:
 
 TEST_F(PackageArchive, UnpacksFoldersFilesModesAndInnerLinks) {
     for (const Format format : {Format::Zip, Format::TarGz}) {
-        const QString package = write(update_test::makeArchive({
-            Entry::folder("Quorvel"),
-            Entry::file("Quorvel/Quorvel", "#!/bin/sh\n", 0755),
-            Entry::file("Quorvel/data/app.so", "library"),
-            Entry::file("Quorvel/lib/libengine.so.1", "engine"),
-            Entry::link("Quorvel/lib/libengine.so", "libengine.so.1"),
-            Entry::file("Quorvel/empty.txt", ""),
-        }, format));
+        const QString package = write(update_test::makeArchive(
+            {
+                Entry::folder("Quorvel"),
+                Entry::file("Quorvel/Quorvel", "#!/bin/sh\n", 0755),
+                Entry::file("Quorvel/data/app.so", "library"),
+                Entry::file("Quorvel/lib/libengine.so.1", "engine"),
+                Entry::link("Quorvel/lib/libengine.so", "libengine.so.1"),
+                Entry::file("Quorvel/empty.txt", ""),
+            },
+            format));
         const QString out = folder() + QString::number(int(format));
         QString error;
         ASSERT_EQ(extractPackage(package, out, &error), 6) << error.toStdString();

@@ -52,9 +52,8 @@ protected:
         EXPECT_TRUE(strip->grab().save(folder + "/update_banner_" + name + ".png"));
     }
     static bool settle(UpdateStrip* strip, int height) {
-        return testing_support::processEventsUntil([&] {
-            return strip->animation()->state() != QAbstractAnimation::Running && strip->height() == height;
-        });
+        return testing_support::processEventsUntil(
+            [&] { return strip->animation()->state() != QAbstractAnimation::Running && strip->height() == height; });
     }
 
     std::unique_ptr<QWidget> m_page;
@@ -130,8 +129,8 @@ TEST_F(UpdateStripTest, ShowsEachStateAndCallsTheManagersActions) {
     });
     press(strip, "update");
     EXPECT_EQ(manager->status(), UpdateStatus::updating);
-    ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return manager->status() == UpdateStatus::readyToRestart; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return manager->status() == UpdateStatus::readyToRestart; },
+                                                    std::chrono::seconds(10)));
     EXPECT_GE(checkedSteps, 3);
     EXPECT_TRUE(grabbed);
 

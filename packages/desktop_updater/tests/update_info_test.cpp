@@ -25,8 +25,8 @@ TEST(UpdateInfo, ComparesVersionsPartByPartThenBuildNumbers) {
     };
     // The running program is 1.1.8 with build 129.
     const Case cases[] = {
-        {"1.1.9", "129", true}, {"1.2", "1", true},     {"1.1.8", "130", true}, {"1.1.8", "129", false},
-        {"1.1.8.1", "1", true}, {"1.1", "999", false},  {"1.1.7", "500", false}, {"2", "0", true},
+        {"1.1.9", "129", true}, {"1.2", "1", true},      {"1.1.8", "130", true},  {"1.1.8", "129", false},
+        {"1.1.8.1", "1", true}, {"1.1", "999", false},   {"1.1.7", "500", false}, {"2", "0", true},
         {"1.1.10", "1", true},  {"0.9.9", "999", false},
     };
     for (const Case& c : cases)

@@ -89,7 +89,8 @@ TEST_F(UpdateCheck, AVersionThatIsNotANumberEndsInAnError) {
     await(manager->checkForUpdate());
     EXPECT_EQ(manager->status(), UpdateStatus::error);
     ASSERT_TRUE(manager->errorMessage());
-    EXPECT_TRUE(manager->errorMessage()->startsWith("Failed to process update: ")) << manager->errorMessage()->toStdString();
+    EXPECT_TRUE(manager->errorMessage()->startsWith("Failed to process update: "))
+        << manager->errorMessage()->toStdString();
 
     manager->dismiss();
     EXPECT_EQ(manager->status(), UpdateStatus::initial);
@@ -125,8 +126,9 @@ TEST_F(UpdateInstall, DownloadsWithProgressThenPreparesAndRemembersTheUpdate) {
     ASSERT_TRUE(manager->scriptPath());
     EXPECT_TRUE(manager->scriptPath()->startsWith(work() + "/Brindlow-extracted-"));
     EXPECT_TRUE(manager->scriptPath()->endsWith("/Quorvel/Quorvel"));
-    EXPECT_EQ(QFileInfo(work()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
-              QFile::Permissions());
+    EXPECT_EQ(
+        QFileInfo(work()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+        QFile::Permissions());
     const common::Json cache = common::parseJson(readFile(cacheFile()));
     EXPECT_EQ(cache.size(), 6u);
     EXPECT_EQ(cache["version"], "1.2.0");
@@ -201,7 +203,8 @@ TEST_F(UpdateInstall, AFailedDownloadIsReportedAndRetryDownloadsAgain) {
     const QByteArray package = makeArchive(newVersion());
     serve(package, m_key.sign(package));
     m_server.onSequence("GET", kPackagePath,
-                        {FakeReply::text(404, "gone"), FakeReply{.status = 200, .body = package, .contentType = "application/zip", .headers = {}}});
+                        {FakeReply::text(404, "gone"),
+                         FakeReply{.status = 200, .body = package, .contentType = "application/zip", .headers = {}}});
     auto manager = makeManager();
     prepare(*manager);
     EXPECT_EQ(manager->status(), UpdateStatus::error);

@@ -11,7 +11,7 @@ namespace update_test {
 
 KeyPair KeyPair::generate() {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
-                                                             &EVP_PKEY_free);
+                                                            &EVP_PKEY_free);
     if (!key) throw std::runtime_error("no Ed25519 key");
     KeyPair pair;
     size_t size = 32;
@@ -74,8 +74,6 @@ QByteArray makeArchive(const QList<Entry>& entries, Format format) {
     return buffer;
 }
 
-QByteArray recordingProgram() {
-    return "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n";
-}
+QByteArray recordingProgram() { return "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n"; }
 
 }  // namespace update_test

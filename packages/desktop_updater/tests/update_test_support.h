@@ -23,7 +23,9 @@ struct Entry {
     Kind kind = File;
     int mode = 0644;
 
-    static Entry file(QString name, QByteArray data, int mode = 0644) { return {std::move(name), std::move(data), File, mode}; }
+    static Entry file(QString name, QByteArray data, int mode = 0644) {
+        return {std::move(name), std::move(data), File, mode};
+    }
     static Entry folder(QString name) { return {std::move(name), {}, Folder, 0755}; }
     static Entry link(QString name, QByteArray target) { return {std::move(name), std::move(target), Link, 0777}; }
 };

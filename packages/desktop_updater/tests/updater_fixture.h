@@ -80,10 +80,8 @@ protected:
         QByteArray noise(payload, '\0');
         QRandomGenerator random(7);
         for (char& c : noise) c = char(random.generate() & 0xFF);
-        return {Entry::folder("Quorvel"),
-                Entry::file("Quorvel/Quorvel", recordingProgram(), programMode),
-                Entry::file("Quorvel/version.txt", "new"),
-                Entry::file("Quorvel/data/app.so", "new library"),
+        return {Entry::folder("Quorvel"), Entry::file("Quorvel/Quorvel", recordingProgram(), programMode),
+                Entry::file("Quorvel/version.txt", "new"), Entry::file("Quorvel/data/app.so", "new library"),
                 Entry::file("Quorvel/data/noise.bin", noise)};
     }
 
@@ -92,14 +90,16 @@ protected:
     void serve(const QByteArray& package, const std::optional<QByteArray>& signature,
                const QString& version = QStringLiteral("1.2.0"), const common::Json& build = 130,
                const std::function<void(common::Json&)>& edit = nullptr) {
-        m_server.on("GET", kPackagePath, testing_support::FakeReply{.status = 200, .body = package, .contentType = "application/zip", .headers = {}});
-        common::Json entry = {{"version", version.toStdString()},
-                              {"build_number", build},
-                              {"download_url", (m_server.baseUrl() + QString(kPackagePath).mid(1) +
-                                                "?token=s3cr3t").toStdString()},
-                              {"file_size", package.size()},
-                              {"release_notes", "Faster start"},
-                              {"update_required", false}};
+        m_server.on("GET", kPackagePath,
+                    testing_support::FakeReply{
+                        .status = 200, .body = package, .contentType = "application/zip", .headers = {}});
+        common::Json entry = {
+            {"version", version.toStdString()},
+            {"build_number", build},
+            {"download_url", (m_server.baseUrl() + QString(kPackagePath).mid(1) + "?token=s3cr3t").toStdString()},
+            {"file_size", package.size()},
+            {"release_notes", "Faster start"},
+            {"update_required", false}};
         if (signature) entry["signature"] = signature->toBase64().toStdString();
         if (edit) edit(entry);
         common::Json record = {{"windows", {{"version", "9.9.9"}, {"download_url", "x"}, {"file_size", 1}}},

@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include <qcoro/qcorofuture.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QImageWriter>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 
 namespace file_compression_plus {
 
@@ -76,8 +76,7 @@ qint64 BatchCompressionResult::totalCompressedSize() const {
 
 QString BatchCompressionResult::toString() const {
     return QStringLiteral("BatchCompressionResult(") + QString::number(results.size()) + QStringLiteral(" ok, ") +
-           QString::number(failures.size()) + QStringLiteral(" failed, saved ") + formatBytes(totalSavedBytes()) +
-           u')';
+           QString::number(failures.size()) + QStringLiteral(" failed, saved ") + formatBytes(totalSavedBytes()) + u')';
 }
 
 namespace {
@@ -129,9 +128,9 @@ QString writeOutput(const QString& directory, const QByteArray& bytes, const QSt
     if (!dir.mkpath(QStringLiteral(".")))
         throw FileSystemError(QStringLiteral("Cannot create the output folder"), directory);
     QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     QString path;
     for (qint64 stamp = micros;; ++stamp) {
         path = dir.filePath(QStringLiteral("compressed_") + QString::number(stamp) + extension);
@@ -222,9 +221,7 @@ QString FileCompressor::outputDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/compressed");
 }
 
-void FileCompressor::setOutputDirectory(const QString& path) {
-    configuredOutputDirectory() = path;
-}
+void FileCompressor::setOutputDirectory(const QString& path) { configuredOutputDirectory() = path; }
 
 void FileCompressor::prepareOutputDirectory() {
     QDir dir(outputDirectory());

@@ -14,7 +14,8 @@ namespace file_compression_plus {
 // The re-saved document when it is strictly smaller, none otherwise.
 std::optional<QByteArray> recompressPdf(const QByteArray& bytes) {
     if (bytes.isEmpty())
-        throw InvalidArgumentError(QStringLiteral("bytes"), QStringLiteral("[]"), QStringLiteral("The PDF data is empty"));
+        throw InvalidArgumentError(QStringLiteral("bytes"), QStringLiteral("[]"),
+                                   QStringLiteral("The PDF data is empty"));
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     try {

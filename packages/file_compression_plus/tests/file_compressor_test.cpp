@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "file_compression_plus/file_compressor.h"
 #include "testing/await.h"
@@ -17,7 +17,8 @@ namespace {
 // A PDF whose page content is one big uncompressed stream (or no pages at all).
 QByteArray makePdf(int pages, int contentLines = 400) {
     QByteArray content;
-    for (int i = 0; i < contentLines; ++i) content += "BT /F1 12 Tf 72 " + QByteArray::number(700 - i % 600) + " Td (Line of text) Tj ET\n";
+    for (int i = 0; i < contentLines; ++i)
+        content += "BT /F1 12 Tf 72 " + QByteArray::number(700 - i % 600) + " Td (Line of text) Tj ET\n";
     QList<QByteArray> objects;
     QByteArray kids;
     for (int p = 0; p < pages; ++p) kids += QByteArray::number(3 + 2 * p) + " 0 R ";
@@ -95,9 +96,8 @@ protected:
 
 TEST(FormatBytes, UnitsAndOneDecimal) {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0 B"},          {1023, "1023 B"},          {1024, "1.0 KB"},
-        {1536, "1.5 KB"},    {1048576, "1.0 MB"},       {1073741824LL, "1.0 GB"},
-        {-2048, "-2.0 KB"},  {1125899906842624LL, "1024.0 TB"},
+        {0, "0 B"},          {1023, "1023 B"},         {1024, "1.0 KB"},   {1536, "1.5 KB"},
+        {1048576, "1.0 MB"}, {1073741824LL, "1.0 GB"}, {-2048, "-2.0 KB"}, {1125899906842624LL, "1024.0 TB"},
     };
     for (const auto& [n, text] : cases) EXPECT_EQ(formatBytes(n), text) << n;
 }
@@ -105,8 +105,10 @@ TEST(FormatBytes, UnitsAndOneDecimal) {
 TEST_F(Compression, RefusesWhatItCannotCompress) {
     EXPECT_EQ(errorOf<InvalidArgumentError>(FileCompressor::compress(write("notes.txt", "text"))),
               "Invalid argument (file): Cannot compress \".txt\". Supported: .jpg, .jpeg, .png, .webp, .heic, .heif, "
-              ".pdf: \"" + m_in.filePath("notes.txt") + "\"");
-    EXPECT_TRUE(errorOf<FileSystemError>(FileCompressor::compress(m_in.filePath("missing.pdf"))).contains("File does not exist"));
+              ".pdf: \"" +
+                  m_in.filePath("notes.txt") + "\"");
+    EXPECT_TRUE(errorOf<FileSystemError>(FileCompressor::compress(m_in.filePath("missing.pdf")))
+                    .contains("File does not exist"));
     EXPECT_TRUE(errorOf<FileSystemError>(FileCompressor::compress(write("empty.jpg", ""))).contains("File is empty"));
     EXPECT_TRUE(errorOf<InvalidArgumentError>(FileCompressor::compressPdfWithResult(write("a.png", "x")))
                     .contains("Invalid file format: expected .pdf, got \".png\""));
@@ -134,7 +136,8 @@ TEST_F(Compression, PdfShrinksAndAnUpperCaseExtensionStillCounts) {
     EXPECT_EQ(read(again.path()), written);
     EXPECT_EQ(again.compressedSize, written.size());
     EXPECT_EQ(again.toString(), "CompressionResult(path: " + again.path() +
-                                    ", skipped: the original was already smaller at " + formatBytes(written.size()) + ")");
+                                    ", skipped: the original was already smaller at " + formatBytes(written.size()) +
+                                    ")");
 }
 
 TEST_F(Compression, PdfBytesThatAreNoDocument) {
@@ -188,7 +191,8 @@ TEST_F(Compression, BatchCollectsFailuresAndGoesOn) {
     EXPECT_EQ(batch.results[0].originalSize, makePdf(1).size());
     EXPECT_EQ(batch.results[1].originalSize, makePdf(1, 200).size());
     EXPECT_EQ(batch.totalSavedBytes(), batch.totalOriginalSize() - batch.totalCompressedSize());
-    EXPECT_EQ(batch.toString(), "BatchCompressionResult(2 ok, 1 failed, saved " + formatBytes(batch.totalSavedBytes()) + ")");
+    EXPECT_EQ(batch.toString(),
+              "BatchCompressionResult(2 ok, 1 failed, saved " + formatBytes(batch.totalSavedBytes()) + ")");
 }
 
 TEST_F(Compression, OutputFolderIsPrivateAndEmptiedAtStart) {

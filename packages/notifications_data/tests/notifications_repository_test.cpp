@@ -142,16 +142,20 @@ TEST(Notifications, TemplatePagingStopsOnEmptyResultsOrANextThatDoesNotGoForward
         {"follows next to a missing next",
          {FakeReply::json(200, templatesPage({1, 2}, 2)), FakeReply::json(200, templatesPage({3}, 4)),
           FakeReply::json(200, templatesPage({4}, nullptr))},
-         {1, 2, 3, 4}, {"1", "2", "4"}},
+         {1, 2, 3, 4},
+         {"1", "2", "4"}},
         {"empty results end it whatever next says",
          {FakeReply::json(200, templatesPage({1}, 2)), FakeReply::json(200, templatesPage({}, 3))},
-         {1}, {"1", "2"}},
+         {1},
+         {"1", "2"}},
         {"a repeated page number ends it",
          {FakeReply::json(200, templatesPage({1}, 2)), FakeReply::json(200, templatesPage({2}, 2))},
-         {1, 2}, {"1", "2"}},
+         {1, 2},
+         {"1", "2"}},
         {"a smaller page number ends it",
          {FakeReply::json(200, templatesPage({1}, 3)), FakeReply::json(200, templatesPage({2}, 1))},
-         {1, 2}, {"1", "3"}},
+         {1, 2},
+         {"1", "3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +184,11 @@ TEST(Notifications, TemplatesAreMappedWithDefaultsAndAFailingPageDropsAll) {
                         {FakeReply::json(200, {{"next", 2},
                                                {"results",
                                                 {{{"id", 5}},
-                                                 {{"id", 6}, {"name", "Mentions"}, {"enabled", false},
-                                                  {"category", "chat"}, {"channels_available", {"push", "email"}}}}}}),
+                                                 {{"id", 6},
+                                                  {"name", "Mentions"},
+                                                  {"enabled", false},
+                                                  {"category", "chat"},
+                                                  {"channels_available", {"push", "email"}}}}}}),
                          FakeReply::json(200, {{"results", {{{"id", 7}, {"channels_available", {"push", 1}}}}}})});
 
     const auto result = await(f.repository->getNotificationTemplates(std::nullopt));
@@ -193,8 +200,11 @@ TEST(Notifications, TemplatesAreMappedWithDefaultsAndAFailingPageDropsAll) {
     f.server.on("GET", "/template/",
                 FakeReply::json(200, {{"results",
                                        {{{"id", 5}},
-                                        {{"id", 6}, {"name", "Mentions"}, {"enabled", false},
-                                         {"category", "chat"}, {"channels_available", {"push", "email"}}}}}}));
+                                        {{"id", 6},
+                                         {"name", "Mentions"},
+                                         {"enabled", false},
+                                         {"category", "chat"},
+                                         {"channels_available", {"push", "email"}}}}}}));
     const auto mapped = await(f.repository->getNotificationTemplates(std::nullopt));
     ASSERT_TRUE(mapped.isRight());
     ASSERT_EQ(mapped.right().size(), 2);

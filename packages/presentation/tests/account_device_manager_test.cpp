@@ -71,7 +71,8 @@ private:
 };
 
 AccountSessionEntity session(const QString& id, const QString& name, std::optional<QString> method,
-                             std::optional<QString> created = QStringLiteral("2026-03-04T10:20:00Z"), bool current = false) {
+                             std::optional<QString> created = QStringLiteral("2026-03-04T10:20:00Z"),
+                             bool current = false) {
     AccountSessionEntity s;
     s.id = id;
     s.deviceName = name;
@@ -179,7 +180,8 @@ TEST_F(DeviceManagerTest, RevokeAllShowsProgressThenTheEmptyList) {
         EXPECT_FALSE(page->revokeAll()->property("busy").toBool());
         EXPECT_EQ(snackBarText(), "All other devices were signed out");
         QTest::qWait(600);
-        saveScreenshot(m_window.get(), width < 900 ? "account_device_manager_empty_phone" : "account_device_manager_empty_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_device_manager_empty_phone" : "account_device_manager_empty_desktop");
         TearDown();
     }
 }
@@ -194,8 +196,9 @@ TEST_F(DeviceManagerTest, PairingPopUpAnswers) {
     for (const bool sameSubnet : {true, false}) {
         QStringList allowed, denied;
         SessionDeviceViewItem item{"sid-1", QStringLiteral("Chrome on Linux"), QStringLiteral("10.1.2.3"), sameSubnet};
-        AppPopup::openDeviceParingPopupWidget(shared::AppIcons::pairDevicesIcon(), [&] { allowed << "allow"; },
-                                              [&] { denied << "deny"; }, {.item = item});
+        AppPopup::openDeviceParingPopupWidget(
+            shared::AppIcons::pairDevicesIcon(), [&] { allowed << "allow"; }, [&] { denied << "deny"; },
+            {.item = item});
         QTest::qWait(300);
         auto* popup = m_window->findChild<DevicePairPopUpWidget*>();
         ASSERT_NE(popup, nullptr);
@@ -213,8 +216,9 @@ TEST_F(DeviceManagerTest, PairingPopUpAnswers) {
     // By name only, then dismissed by a tap outside: nothing is answered.
     openWindow(kDesktopWidth);
     int answers = 0;
-    AppPopup::openDeviceParingPopupWidget(shared::AppIcons::pairDevicesIcon(), [&] { ++answers; }, [&] { ++answers; },
-                                          {.deviceName = QStringLiteral("Pellomar")});
+    AppPopup::openDeviceParingPopupWidget(
+        shared::AppIcons::pairDevicesIcon(), [&] { ++answers; }, [&] { ++answers; },
+        {.deviceName = QStringLiteral("Pellomar")});
     QTest::qWait(300);
     auto* popup = m_window->findChild<DevicePairPopUpWidget*>();
     ASSERT_NE(popup, nullptr);
@@ -227,7 +231,8 @@ TEST_F(DeviceManagerTest, PairingPopUpAnswers) {
     EXPECT_EQ(m_navigator->depth(), 0);
 
     // "allow" reports and closes.
-    AppPopup::openDeviceParingPopupWidget(shared::AppIcons::pairDevicesIcon(), [&] { answers += 10; }, [&] { ++answers; });
+    AppPopup::openDeviceParingPopupWidget(
+        shared::AppIcons::pairDevicesIcon(), [&] { answers += 10; }, [&] { ++answers; });
     QTest::qWait(300);
     popup = m_window->findChild<DevicePairPopUpWidget*>();
     EXPECT_TRUE(popup->description()->text().contains(" wants"));

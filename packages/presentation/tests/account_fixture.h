@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "common/failure.h"
 #include "common/service_locator.h"
@@ -136,9 +136,7 @@ inline void saveScreenshot(QWidget* widget, const QString& name) {
     widget->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
-inline void click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+inline void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
 // Presses a design-system button as a person would, after the previous
 // press's burst window (400 ms, with room for a busy machine) has ended.

@@ -84,7 +84,8 @@ TEST_F(ForgotPasswordPageTest, SentStateCountdownAndMailAppInBothLayouts) {
     for (const int width : {kPhoneWidth, kDesktopWidth}) {
         auto* page = open(QStringLiteral("ana@northwind.test"), width);
         EXPECT_EQ(field(page)->lineEdit()->text(), "ana@northwind.test");
-        saveScreenshot(m_window.get(), width < 900 ? "account_forgot_password_phone" : "account_forgot_password_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_forgot_password_phone" : "account_forgot_password_desktop");
         press(page->button());
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->showsConfirmation(); }));
         EXPECT_EQ(m_mail->calls, QList<QString>{"ana@northwind.test"});
@@ -99,7 +100,8 @@ TEST_F(ForgotPasswordPageTest, SentStateCountdownAndMailAppInBothLayouts) {
         }
         EXPECT_EQ(page->button()->shownText(), "Open e-mail app");
         testing_support::flushEvents();
-        saveScreenshot(m_window.get(), width < 900 ? "account_forgot_password_sent_phone" : "account_forgot_password_sent_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_forgot_password_sent_phone" : "account_forgot_password_sent_desktop");
 
         // Tapping "try again" during the countdown sends again without restarting it.
         const QRectF marked = page->tryAgain()->markedPartRect(0);

@@ -71,8 +71,10 @@ TEST_F(OnboardingPageTest, TermsGateTheStartInBothLayouts) {
         ASSERT_TRUE(page->canStart());
 
         QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
-        if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton())) click(button->bouncing());
-        else click(page->startButton());
+        if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton()))
+            click(button->bouncing());
+        else
+            click(page->startButton());
         QTest::qWait(250);
         EXPECT_EQ(terms.stored, 1);
         EXPECT_EQ(m_navigator->routeNames(), (QStringList{"onboarding", "sign_in"}));

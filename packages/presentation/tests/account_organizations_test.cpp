@@ -31,7 +31,8 @@ protected:
         m_repository->failList = fail;
         auto* controller = shared::Controllers::put(std::make_unique<OrganizationsController>(), "orgs");
         testing_support::await(controller->getOrganizations(QStringLiteral("ana@northwind.test")));
-        testing_support::processEventsUntil([controller] { return !controller->containPendingKey("getOrganizations"); });
+        testing_support::processEventsUntil(
+            [controller] { return !controller->containPendingKey("getOrganizations"); });
         return controller;
     }
     static QStringList selectedNames(const OrganizationSelectableList& list) {
@@ -104,7 +105,8 @@ TEST_F(OrganizationsTest, TappingARowSelectsItAloneInBothLayouts) {
         openWindow(width);
         auto* controller = load(std::nullopt);
         int changes = 0;
-        auto* list = new SelectableVerticalListWidget(controller->organizations.value(), [&] { ++changes; }, m_navigator);
+        auto* list = new SelectableVerticalListWidget(
+            controller->organizations.value(), [&] { ++changes; }, m_navigator);
         list->setGeometry(16, 16, width - 32, 400);
         list->show();
         testing_support::flushEvents();
@@ -114,7 +116,8 @@ TEST_F(OrganizationsTest, TappingARowSelectsItAloneInBothLayouts) {
         click(list->rows().at(1)->tapTarget());
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(selectedNames(controller->organizations.value()), QStringList{"Fabrikam Labs"});
-        EXPECT_TRUE(log.contains("get selected [(Northwind, false), (Fabrikam Labs, true), (  contoso Retail, false)]"));
+        EXPECT_TRUE(
+            log.contains("get selected [(Northwind, false), (Fabrikam Labs, true), (  contoso Retail, false)]"));
 
         // Tapping the selected row again (after the press burst) keeps it and still reports.
         QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
@@ -128,7 +131,8 @@ TEST_F(OrganizationsTest, TappingARowSelectsItAloneInBothLayouts) {
         QTest::keyClick(list->rows().at(2)->tapTarget(), Qt::Key_Space);
         EXPECT_EQ(changes, 3);
         EXPECT_EQ(selectedNames(controller->organizations.value()), QStringList{"  contoso Retail"});
-        saveScreenshot(m_window.get(), width < 900 ? "account_organization_list_phone" : "account_organization_list_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_organization_list_phone" : "account_organization_list_desktop");
         shared::Controllers::remove<OrganizationsController>("orgs");
         testing_support::flushEvents();
     }
@@ -164,7 +168,8 @@ TEST_F(OrganizationsTest, DropDownOpensPicksAndClosesInBothLayouts) {
         ASSERT_NE(note, nullptr);
         EXPECT_TRUE(note->text().contains("<b>ana@northwind.test</b>"));
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return dropdown->panel()->hasFocus(); }));
-        saveScreenshot(m_window.get(), width < 900 ? "account_organization_dropdown_phone" : "account_organization_dropdown_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_organization_dropdown_phone" : "account_organization_dropdown_desktop");
 
         // Escape closes; picking closes first and reports the option without selecting it.
         QTest::keyClick(dropdown->panel(), Qt::Key_Escape);
@@ -247,7 +252,8 @@ TEST(OrganizationLogoTest, TileColourInitialAndPictureKind) {
     EXPECT_EQ(OrganizationLogo::initial("   "), "");
     EXPECT_EQ(OrganizationLogo::initial(QString::fromUtf8("e\u0301clair")), QString::fromUtf8("E\u0301"));
 
-    OrganizationLogo vector({1, "Acme", "acme", QStringLiteral("http://127.0.0.1:9/logo.SVG?v=2"), false}, 30, 50, 8, 13);
+    OrganizationLogo vector({1, "Acme", "acme", QStringLiteral("http://127.0.0.1:9/logo.SVG?v=2"), false}, 30, 50, 8,
+                            13);
     EXPECT_TRUE(vector.isVector());
     EXPECT_TRUE(vector.showsTile());  // the tile stands in while the picture loads
     // A picture that does not load leaves the tile with the initial.

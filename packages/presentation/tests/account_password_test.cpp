@@ -5,8 +5,8 @@
 #include "auth_domain/usecases/reset_password_confirm_use_case.h"
 #include "presentation/account/password_pages.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
-#include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
 #include "super_domain/usecases/current_user_use_cases.h"
 
@@ -16,9 +16,10 @@ using shared::EditTextRoundedWidget;
 
 namespace {
 
-using ResetConfirm = ScriptedUseCase<auth_domain::ResetPasswordConfirmUseCase, common::Unit,
-                                     auth_domain::ResetPasswordConfirmParams>;
-using ChangePassword = ScriptedUseCase<super_domain::ChangePasswordUseCase, common::Unit, super_domain::ChangePasswordParams>;
+using ResetConfirm =
+    ScriptedUseCase<auth_domain::ResetPasswordConfirmUseCase, common::Unit, auth_domain::ResetPasswordConfirmParams>;
+using ChangePassword =
+    ScriptedUseCase<super_domain::ChangePasswordUseCase, common::Unit, super_domain::ChangePasswordParams>;
 
 QList<EditTextRoundedWidget*> fieldsOf(QWidget* page) { return page->findChildren<EditTextRoundedWidget*>(); }
 
@@ -33,17 +34,20 @@ void type(EditTextRoundedWidget* field, const QString& text) {
 
 QString errorOf(EditTextRoundedWidget* field) { return field->errorLine()->message().value_or(QString()); }
 
-
 TEST(PasswordCriteriaTest, JudgesEachCriterionOnAsciiOnly) {
     struct Case {
         QString text;
         bool c1, c2, c3;
     };
     const QList<Case> cases = {
-        {"abcdefg", false, false, false},      {"abcdefgh", true, false, false},
-        {"abcdefg1", true, true, false},       {"Abcdefg1", true, true, true},
-        {"ABCDEFG1", true, true, false},       {QString::fromUtf8("Ábcdéfg1"), true, true, false},
-        {QString::fromUtf8("ÁBCdefgh"), true, false, true}, {QString::fromUtf8("Abcdefg\u0663"), true, false, true},
+        {"abcdefg", false, false, false},
+        {"abcdefgh", true, false, false},
+        {"abcdefg1", true, true, false},
+        {"Abcdefg1", true, true, true},
+        {"ABCDEFG1", true, true, false},
+        {QString::fromUtf8("Ábcdéfg1"), true, true, false},
+        {QString::fromUtf8("ÁBCdefgh"), true, false, true},
+        {QString::fromUtf8("Abcdefg\u0663"), true, false, true},
     };
     for (const Case& c : cases) {
         PasswordCriteria criteria;
@@ -66,8 +70,8 @@ class ResetPasswordPageTest : public AccountTest {};
 TEST_F(ResetPasswordPageTest, RulesThenSuccessInBothLayouts) {
     for (const int width : {kPhoneWidth, kDesktopWidth}) {
         openWindow(width);
-        auto reset = scripted<auth_domain::ResetPasswordConfirmUseCase, common::Unit,
-                              auth_domain::ResetPasswordConfirmParams>();
+        auto reset =
+            scripted<auth_domain::ResetPasswordConfirmUseCase, common::Unit, auth_domain::ResetPasswordConfirmParams>();
         auto* page = new ResetPasswordPage(QStringLiteral("tok-123"));
         shared::AppRouter::pushSlideRightAny(page, {.pageName = "reset"});
         QTest::qWait(200);
@@ -107,7 +111,8 @@ TEST_F(ResetPasswordPageTest, RulesThenSuccessInBothLayouts) {
         EXPECT_EQ(reset->calls[0].confirmPassword, "Abcdefg1");
         EXPECT_EQ(reset->calls[0].resetToken, "tok-123");
         EXPECT_EQ(page->backButton(), nullptr);
-        saveScreenshot(m_window.get(), width < 900 ? "account_reset_password_done_phone" : "account_reset_password_done_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_reset_password_done_phone" : "account_reset_password_done_desktop");
         m_navigator->pop();
         QTest::qWait(200);
     }
@@ -115,7 +120,8 @@ TEST_F(ResetPasswordPageTest, RulesThenSuccessInBothLayouts) {
 
 TEST_F(ResetPasswordPageTest, FailedResetKeepsTheFormAndLogInReturnsToSignIn) {
     openWindow(kPhoneWidth);
-    auto reset = scripted<auth_domain::ResetPasswordConfirmUseCase, common::Unit, auth_domain::ResetPasswordConfirmParams>();
+    auto reset =
+        scripted<auth_domain::ResetPasswordConfirmUseCase, common::Unit, auth_domain::ResetPasswordConfirmParams>();
     reset->failWith = failure("Link expired");
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "sign_in"});
     auto* page = new ResetPasswordPage(QStringLiteral("t"));
@@ -163,18 +169,21 @@ TEST_F(CreateNewPasswordPageTest, ButtonFollowsTheRuleInBothLayouts) {
         type(fields[0], "");
         EXPECT_FALSE(page->button()->args().enabled);
         testing_support::flushEvents();
-        saveScreenshot(m_window.get(), width < 900 ? "account_change_password_phone" : "account_change_password_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_change_password_phone" : "account_change_password_desktop");
 
         // Failure: the service's message, then the page's own.
         type(fields[0], "old-secret");
         change->failWith = failure("Wrong password");
         press(page->button());
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return snackBarText() == "The password could not be changed"; }));
+        ASSERT_TRUE(
+            testing_support::processEventsUntil([&] { return snackBarText() == "The password could not be changed"; }));
         EXPECT_EQ(m_navigator->routeNames().last(), "change");
 
         change->failWith.reset();
         press(page->button());
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return m_navigator->routeNames().last() == "settings"; }));
+        ASSERT_TRUE(
+            testing_support::processEventsUntil([&] { return m_navigator->routeNames().last() == "settings"; }));
         ASSERT_EQ(change->calls.size(), 2);
         EXPECT_EQ(change->calls[1].password, "old-secret");
         EXPECT_EQ(change->calls[1].newPassword, "Abcdefg1");

@@ -21,9 +21,8 @@ TEST_F(RouterTest, DesktopDialogSizesFollowTheWindowHeight) {
         int screenHeight;
         QSize settings, deviceManager;
     };
-    const QList<Case> cases = {{700, {520, 620}, {560, 620}},
-                               {400, {520, 400}, {560, 360}},
-                               {1200, {520, 760}, {560, 680}}};
+    const QList<Case> cases = {
+        {700, {520, 620}, {560, 620}}, {400, {520, 400}, {560, 360}}, {1200, {520, 760}, {560, 680}}};
     for (const Case& c : cases) {
         EXPECT_EQ(MainAppRouter::dialogSize(DesktopDialog::settings, c.screenHeight), c.settings) << c.screenHeight;
         EXPECT_EQ(MainAppRouter::dialogSize(DesktopDialog::deviceManager, c.screenHeight), c.deviceManager)
@@ -74,7 +73,8 @@ TEST_F(RouterTest, SuperMainPageReplacesEveryRouteAndNamesTheUser) {
         m_window->resize(width, 800);
         m_navigator->resize(width, 800);
         QTest::qWait(50);
-        saveScreenshot(m_window.get(), width < 900 ? "account_workspace_placeholder_phone" : "account_workspace_placeholder_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_workspace_placeholder_phone" : "account_workspace_placeholder_desktop");
     }
 }
 
@@ -105,16 +105,19 @@ TEST_F(CrmPopUpTest, ConfirmRunsAfterClosingInBothLayouts) {
         openWindow(width);
         int confirmed = 0;
         int depthWhenConfirmed = -1;
-        AppPopup::openCrmIntegrationPopUpWidgetPopUp([&] {
-            ++confirmed;
-            depthWhenConfirmed = m_navigator->depth();
-        }, QStringLiteral("2.4.1"));
+        AppPopup::openCrmIntegrationPopUpWidgetPopUp(
+            [&] {
+                ++confirmed;
+                depthWhenConfirmed = m_navigator->depth();
+            },
+            QStringLiteral("2.4.1"));
         QTest::qWait(300);
         auto* popup = m_window->findChild<CrmIntegrationPopUpWidget*>();
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(popup->versionPill(), nullptr);
         EXPECT_TRUE(popup->versionPill()->findChild<QLabel*>()->text().contains("2.4.1"));
-        saveScreenshot(m_window.get(), width < 900 ? "account_crm_integration_phone" : "account_crm_integration_desktop");
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_crm_integration_phone" : "account_crm_integration_desktop");
 
         click(popup->buttons()->confirmButton()->bouncing());
         EXPECT_EQ(confirmed, 1);

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDate>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "shared/theme/screen_scale.h"

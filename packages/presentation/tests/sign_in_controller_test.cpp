@@ -17,9 +17,14 @@ TEST_F(SignInControllerTest, EmailRules) {
     const struct {
         const char* email;
         bool valid;
-    } cases[] = {{"ana@northwind.test", true},  {"lee+ops@quorvel.test", true}, {"a.b-c_d@x-y.co.uk", true},
-                 {"ana@northwind", false},      {"", false},                     {"ana @northwind.test", false},
-                 {"ana@north wind.test", false}, {"@northwind.test", false}};
+    } cases[] = {{"ana@northwind.test", true},
+                 {"lee+ops@quorvel.test", true},
+                 {"a.b-c_d@x-y.co.uk", true},
+                 {"ana@northwind", false},
+                 {"", false},
+                 {"ana @northwind.test", false},
+                 {"ana@north wind.test", false},
+                 {"@northwind.test", false}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.email);
         c.emailItem.text = QString::fromUtf8(tc.email);
@@ -101,7 +106,8 @@ TEST_F(SignInControllerTest, SocialReturnIsExchangedOnlyWithTheKeptState) {
          QStringLiteral("google"), false},
         {"another state", QStringLiteral("s-42"), QStringLiteral("s-43"), shared::NotificationType::googleSignIn,
          QStringLiteral("google"), false},
-        {"empty state both sides", QString(), QString(), shared::NotificationType::apple, QStringLiteral("apple"), false},
+        {"empty state both sides", QString(), QString(), shared::NotificationType::apple, QStringLiteral("apple"),
+         false},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -112,7 +118,9 @@ TEST_F(SignInControllerTest, SocialReturnIsExchangedOnlyWithTheKeptState) {
         c.onNewEvent({QStringLiteral("socialLogin"), item});
         if (tc.exchanged) {
             ASSERT_TRUE(waitFor([&] {
-                return !services.server().requestsTo(QStringLiteral("/core/authorization/social/exchange/")).isEmpty() &&
+                return !services.server()
+                            .requestsTo(QStringLiteral("/core/authorization/social/exchange/"))
+                            .isEmpty() &&
                        !c.containPendingKey(QStringLiteral("googleSignIn"));
             }));
             const auto body =

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "auth_data/api/auth_api_service.h"
 #include "auth_data/repositories/auth_repository_impl.h"
@@ -14,8 +14,8 @@
 #include "common/storage/secure_storage.h"
 #include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/startup/root_binding.h"
-#include "shared/framework/controller.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/navigator.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "standin/standin_services.h"
@@ -100,9 +100,7 @@ protected:
     }
 
     // Waits until `done` holds (or the time runs out); true when it held.
-    static bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-        return QTest::qWaitFor(done, ms);
-    }
+    static bool waitFor(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
 
     void screenshot(QWidget* widget, const QString& name) {
         QTest::qWait(350);  // let the page's fade finish

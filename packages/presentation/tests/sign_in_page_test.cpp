@@ -70,8 +70,8 @@ TEST_P(SignInPageTest, MethodButtonsFollowTheSelectedOrganisation) {
     ASSERT_NE(page->methodsSection()->primaryButton(), nullptr);
     EXPECT_EQ(page->methodsSection()->primaryButton()->shownText(), shared::tr("log_in"));
     EXPECT_TRUE(page->methodsSection()->hasDivider());
-    EXPECT_EQ(tiles(page), (QList{AuthMethodType::otp, AuthMethodType::google, AuthMethodType::microsoft,
-                                   AuthMethodType::passkey}));
+    EXPECT_EQ(tiles(page),
+              (QList{AuthMethodType::otp, AuthMethodType::google, AuthMethodType::microsoft, AuthMethodType::passkey}));
     EXPECT_EQ(page->nextButton(), nullptr);
     ASSERT_NE(page->organizationPicker(), nullptr);
     screenshot(window.get(), shot("methods"));
@@ -80,7 +80,7 @@ TEST_P(SignInPageTest, MethodButtonsFollowTheSelectedOrganisation) {
         auto* field = page->passwordField();
         const QImage image = field->grab().toImage();
         QWidget* input = field->lineEdit();
-        const QPoint inside = input->mapTo(field, QPoint(input->width() / 2, 2));  // right of the hint
+        const QPoint inside = input->mapTo(field, QPoint(input->width() / 2, 2));    // right of the hint
         const QPoint padding = input->mapTo(field, QPoint(input->width() / 2, -4));  // the field's fill above the input
         EXPECT_EQ(image.pixelColor(inside * image.devicePixelRatio()).name(),
                   image.pixelColor(padding * image.devicePixelRatio()).name());
@@ -201,7 +201,8 @@ TEST_F(SignInDesktopTest, QrStagesAgainstTheStandIn) {
     // Start over: the scanned session is cancelled and a new one shown.
     tap(qr->resetLink());
     ASSERT_TRUE(waitFor([&] {
-        return qr->stage() == DesktopQrSignIn::Stage::showing && qr->session() && qr->session()->qrSessionId != first->id;
+        return qr->stage() == DesktopQrSignIn::Stage::showing && qr->session() &&
+               qr->session()->qrSessionId != first->id;
     }));
     QTest::qWait(100);
     EXPECT_EQ(services.qrSession(first->id)->status, QStringLiteral("canceled"));
@@ -290,7 +291,8 @@ TEST_F(SignInDesktopTest, PhonePickerSheetSelectsAnOrganisation) {
     scroll->ensureWidgetVisible(last);
     QTest::qWait(50);
     tap(last);
-    ASSERT_TRUE(waitFor([&] { return page->controller()->selectedOrganization()->domainName == QStringLiteral("org29"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return page->controller()->selectedOrganization()->domainName == QStringLiteral("org29"); }));
 }
 
 // A language chosen on the page redraws it, the QR view included, at once.
@@ -300,7 +302,8 @@ TEST_F(SignInDesktopTest, ANewInterfaceLanguageRedrawsThePage) {
     const QString englishTitle = shared::tr(QStringLiteral("qr_sign_in_title"));
     shared::Translations::instance().setLocale(QStringLiteral("de"), QStringLiteral("ro"));
     shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
-    const auto guard = qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    const auto guard =
+        qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
     const QString romanianTitle = shared::tr(QStringLiteral("qr_sign_in_title"));
     const QString romanianLogIn = shared::tr(QStringLiteral("log_in"));
     ASSERT_NE(englishTitle, romanianTitle);

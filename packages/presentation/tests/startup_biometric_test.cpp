@@ -112,8 +112,20 @@ TEST_F(BiometricGateTest, EveryAnswerOfTheDevice) {
         {"face only", true, {Kind::face}, std::nullopt, true, true, nullptr},
         {"answered no", true, {Kind::strong}, std::nullopt, false, false, nullptr},
         {"cancelled", true, {Kind::strong}, Code::userCanceled, true, false, nullptr},
-        {"locked out", true, {Kind::strong}, Code::temporaryLockout, true, false, "message temporary_lockout temporary_lockout_description"},
-        {"no hardware", true, {Kind::strong}, Code::noBiometricHardware, true, false, "message biometrics_login undefined_biometrics"},
+        {"locked out",
+         true,
+         {Kind::strong},
+         Code::temporaryLockout,
+         true,
+         false,
+         "message temporary_lockout temporary_lockout_description"},
+        {"no hardware",
+         true,
+         {Kind::strong},
+         Code::noBiometricHardware,
+         true,
+         false,
+         "message biometrics_login undefined_biometrics"},
         {"weak only", true, {Kind::weak}, std::nullopt, true, false, "message biometrics_login not_found_biometrics"},
         {"unsupported", false, {}, std::nullopt, true, false, nullptr},
     };
@@ -158,7 +170,8 @@ TEST_F(BiometricGateTest, TheSwitchAndTheStoredSettingAgreeWhateverThePromptSays
     toggles.initSettings();
     settle();
     ASSERT_EQ(toggles.rows.size(), 2);
-    EXPECT_EQ(toggles.rows.at(0), (presentation::BiometricsToggleController::Row{shared::SectionFilterType::jwtLogin, true, false}));
+    EXPECT_EQ(toggles.rows.at(0),
+              (presentation::BiometricsToggleController::Row{shared::SectionFilterType::jwtLogin, true, false}));
     auto biometricRow = [&toggles] { return toggles.rows.at(1).value; };
     EXPECT_FALSE(biometricRow());
 

@@ -86,7 +86,8 @@ TEST_F(CurrentUserControllerTest, TheOrganisationSwitchPostsOrganizationChangedO
     // Into an organisation without the chat application: no event.
     m_world.journal.calls.clear();
     testing_support::await(users->switchOrganization());
-    EXPECT_TRUE(m_world.journal.calls.contains("syncCurrentUser acme.example")) << m_world.journal.calls.join(", ").toStdString();
+    EXPECT_TRUE(m_world.journal.calls.contains("syncCurrentUser acme.example"))
+        << m_world.journal.calls.join(", ").toStdString();
     deliverApps({app(ApplicationType::crm)});
     EXPECT_FALSE(events.contains("organizationChanged"));
 
@@ -195,15 +196,18 @@ TEST(AuthMethodOrder, TheFixedOrderWinsAndDisabledOrUnknownMethodsGo) {
     public:
         Methods() : GetAuthMethodsUseCase(nullptr) {}
         QCoro::Task<Result<QList<AuthMethodEntity>>> call(GetAuthMethodsUseCaseParams) override {
-            co_return ok(QList<AuthMethodEntity>{{"passkey", true}, {"email_otp", true}, {"google", false}, {"otp", true}, {"telepathy", true}});
+            co_return ok(QList<AuthMethodEntity>{
+                {"passkey", true}, {"email_otp", true}, {"google", false}, {"otp", true}, {"telepathy", true}});
         }
     };
     common::ServiceLocator::instance().registerSingleton<GetAuthMethodsUseCase>(std::make_shared<Methods>());
     presentation::CurrentUserController controller;
     QList<presentation::AuthMethodType> result;
-    controller.getAuthMethods(QStringLiteral("acme.example"), [&result](const QList<presentation::AuthMethodType>& r) { result = r; });
+    controller.getAuthMethods(QStringLiteral("acme.example"),
+                              [&result](const QList<presentation::AuthMethodType>& r) { result = r; });
     ASSERT_TRUE(testing_support::processEventsUntil([&result] { return !result.isEmpty(); }));
-    EXPECT_EQ(result, QList<presentation::AuthMethodType>({presentation::AuthMethodType::otp, presentation::AuthMethodType::passkey}));
+    EXPECT_EQ(result, QList<presentation::AuthMethodType>(
+                          {presentation::AuthMethodType::otp, presentation::AuthMethodType::passkey}));
     common::ServiceLocator::instance().unregister<GetAuthMethodsUseCase>();
 }
 

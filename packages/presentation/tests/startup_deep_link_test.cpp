@@ -27,16 +27,21 @@ TEST(DeepLinkParser, EveryFormOfLinkGivesItsKindAndPayload) {
     const QList<ParseCase> cases = {
         {"quorvel://meet/abc", NotificationType::meetingLink, MeetingLinkData{"abc", std::nullopt}},
         {"quorvel://meet/abc/def", std::nullopt, {}},
-        {"https://acme.example/meet/abc", NotificationType::meetingLink, MeetingLinkData{"abc", QStringLiteral("acme.example")}},
-        {"http://acme.example/meet/xyz", NotificationType::meetingLink, MeetingLinkData{"xyz", QStringLiteral("acme.example")}},
+        {"https://acme.example/meet/abc", NotificationType::meetingLink,
+         MeetingLinkData{"abc", QStringLiteral("acme.example")}},
+        {"http://acme.example/meet/xyz", NotificationType::meetingLink,
+         MeetingLinkData{"xyz", QStringLiteral("acme.example")}},
         {"https://acme.example/meet", std::nullopt, {}},
         {"https://acme.example/x/meet/abc", std::nullopt, {}},
-        {"https://account.example/authentication/email-otp-link?token=e1", NotificationType::emailOtp, QStringLiteral("e1")},
-        {"https://account.example/reset-password-confirm?token=r1", NotificationType::resetPassword, QStringLiteral("r1")},
+        {"https://account.example/authentication/email-otp-link?token=e1", NotificationType::emailOtp,
+         QStringLiteral("e1")},
+        {"https://account.example/reset-password-confirm?token=r1", NotificationType::resetPassword,
+         QStringLiteral("r1")},
         // Both path words: the e-mail link wins; any scheme and host.
         {"quorvel://x/email-otp-link/reset-password-confirm?token=t", NotificationType::emailOtp, QStringLiteral("t")},
         {"quorvel://qr-login?sid=S&n=N", NotificationType::qrLogin, QStringLiteral("quorvel://qr-login?sid=S&n=N")},
-        {"quorvel://callrecord?sid=S&nonce=N", NotificationType::callRecordLogin, QStringLiteral("quorvel://callrecord?sid=S&nonce=N")},
+        {"quorvel://callrecord?sid=S&nonce=N", NotificationType::callRecordLogin,
+         QStringLiteral("quorvel://callrecord?sid=S&nonce=N")},
         {"https://qr-login/?sid=S&n=N", std::nullopt, {}},
         {"quorvel://elsewhere/abc", std::nullopt, {}},
         {"not a link", std::nullopt, {}},
@@ -93,7 +98,8 @@ TEST(DeepLinkParser, DomainTestAndArguments) {
     EXPECT_TRUE(DeepLinkRouting::isDomainOf("acme.example.eu", "acme.example"));
     EXPECT_TRUE(DeepLinkRouting::isDomainOf("acme", "acme.example"));
     EXPECT_FALSE(DeepLinkRouting::isDomainOf("other.example", "acme.example"));
-    EXPECT_EQ(presentation::AppLinks::linkFromArguments({"--verbose", "quorvel://meet/abc"}), QStringLiteral("quorvel://meet/abc"));
+    EXPECT_EQ(presentation::AppLinks::linkFromArguments({"--verbose", "quorvel://meet/abc"}),
+              QStringLiteral("quorvel://meet/abc"));
     EXPECT_EQ(presentation::AppLinks::linkFromArguments({"--tsl-taskbar-menu=7", "file.txt"}), std::nullopt);
     const DeepLinkRouting::Timings defaults;
     EXPECT_EQ(defaults.linkGateMs, 3000);
@@ -117,15 +123,20 @@ protected:
             m_accept = std::move(accept);
             m_deny = std::move(deny);
         };
-        nav.enterMeeting = [this](const QString& code) -> QCoro::Task<Result<presentation::StartupNavigation::MeetingEntry>> {
+        nav.enterMeeting =
+            [this](const QString& code) -> QCoro::Task<Result<presentation::StartupNavigation::MeetingEntry>> {
             m_world.journal.add("enterMeeting " + code);
             if (m_meetingStatus != 200)
-                co_return Result<presentation::StartupNavigation::MeetingEntry>(
-                    common::Left<common::FailurePtr>{common::makeFailure<common::ServerFailure>(common::Json::object(), m_meetingStatus)});
+                co_return Result<presentation::StartupNavigation::MeetingEntry>(common::Left<common::FailurePtr>{
+                    common::makeFailure<common::ServerFailure>(common::Json::object(), m_meetingStatus)});
             co_return ok(presentation::StartupNavigation::MeetingEntry{"conv-" + code, "Meeting"});
         };
-        nav.openCallPage = [this](const presentation::StartupNavigation::MeetingEntry& m) { m_world.journal.add("callPage " + m.conversationId); };
-        nav.openMessagesPage = [this](const presentation::MessagePayload& m) { m_world.journal.add("messages " + m.conversationId); };
+        nav.openCallPage = [this](const presentation::StartupNavigation::MeetingEntry& m) {
+            m_world.journal.add("callPage " + m.conversationId);
+        };
+        nav.openMessagesPage = [this](const presentation::MessagePayload& m) {
+            m_world.journal.add("messages " + m.conversationId);
+        };
         nav.confirm = [this](const QString& title, const QString&, const QString& argument) -> QCoro::Task<bool> {
             m_world.journal.add("confirm " + title + " " + argument);
             co_return m_confirm;
@@ -201,7 +212,8 @@ TEST_F(DeepLinkRoutingTest, EachKindDoesItsOneThing) {
 
     users->otpLinkToken.set(QStringLiteral("otp-access"));
     routeLink("https://account.example/authentication/email-otp-link?token=e1");
-    ASSERT_TRUE(testing_support::processEventsUntil([this] { return m_world.journal.calls.contains("superMainPage"); }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([this] { return m_world.journal.calls.contains("superMainPage"); }));
     EXPECT_EQ(m_world.journal.count("verifyOtpLink e1 otp-access"), 1);
 }
 
@@ -265,7 +277,8 @@ TEST_F(DeepLinkRoutingTest, AMeetingOfAnotherOrganisationAsksAndSwitchesFirst) {
     settle();
     m_world.organizations = ok(QList<OrganizationEntity>{{2, "Other", "other.example", std::nullopt}});
     auto routing = DeepLinkRouting::route(*DeepLinkFactory::parseLink("https://other.example/meet/m2"));
-    ASSERT_TRUE(testing_support::processEventsUntil([this] { return m_world.journal.calls.contains("setOrganization other.example"); }));
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [this] { return m_world.journal.calls.contains("setOrganization other.example"); }));
     m_world.applications.add({app(common::ApplicationType::chat)});  // the new organisation has chat
     testing_support::await(std::move(routing), std::chrono::seconds(5));
     EXPECT_TRUE(m_world.journal.calls.contains("confirm meeting_other_organization_title other.example"));
@@ -278,12 +291,13 @@ TEST_F(DeepLinkRoutingTest, ASwitchWithoutOrganizationChangedGivesUpAfterItsTime
     settle();
     m_world.organizations = ok(QList<OrganizationEntity>{{2, "Other", "other.example", std::nullopt}});
     auto routing = DeepLinkRouting::route(*DeepLinkFactory::parseLink("https://other.example/meet/m3"));
-    ASSERT_TRUE(testing_support::processEventsUntil([this] { return m_world.journal.calls.contains("setOrganization other.example"); }));
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [this] { return m_world.journal.calls.contains("setOrganization other.example"); }));
     m_world.applications.add({app(common::ApplicationType::tms)});  // no chat: no event
     QElapsedTimer timer;
     timer.start();
     testing_support::await(std::move(routing), std::chrono::seconds(5));
-    EXPECT_GE(timer.elapsed(), 150);  // it waited for the event
+    EXPECT_GE(timer.elapsed(), 150);                                              // it waited for the event
     EXPECT_EQ(m_world.organization.domainName, QStringLiteral("other.example"));  // stays stored
     EXPECT_FALSE(m_world.journal.calls.join(',').contains("enterMeeting"));
 

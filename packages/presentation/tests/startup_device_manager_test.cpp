@@ -89,7 +89,8 @@ TEST_F(DeviceManagerControllerTest, TheListLeavesOutThisDeviceAndSessionsWithout
     devices->getSessions();
     settle();
     EXPECT_EQ(m_world.journal.count("syncSessions"), 1);
-    EXPECT_EQ(devices->sessionsLoader.refreshController.loadState.value(), shared::RefreshController::LoadState::noMore);
+    EXPECT_EQ(devices->sessionsLoader.refreshController.loadState.value(),
+              shared::RefreshController::LoadState::noMore);
     super_domain::AccountSessionEntity mine, anonymous, other;
     mine.id = "a";
     mine.isCurrent = true;
@@ -107,7 +108,8 @@ TEST_F(DeviceManagerControllerTest, TheListLeavesOutThisDeviceAndSessionsWithout
     m_world.syncResult = failed<Unit>(500);
     devices->syncSessions();
     settle();
-    EXPECT_EQ(devices->sessionsLoader.refreshController.refreshState.value(), shared::RefreshController::RefreshState::failed);
+    EXPECT_EQ(devices->sessionsLoader.refreshController.refreshState.value(),
+              shared::RefreshController::RefreshState::failed);
 }
 
 TEST_F(DeviceManagerControllerTest, OnlyAFullPairingCodeStartsAScan) {
@@ -116,8 +118,10 @@ TEST_F(DeviceManagerControllerTest, OnlyAFullPairingCodeStartsAScan) {
     scanned.webDevice = WebDeviceEntity{QStringLiteral("Edge"), QStringLiteral("192.168.1.40"), {}, {}, {}};
     m_world.scanResult = ok(scanned);
     int callbacks = 0;
-    for (const char* text : {"quorvel://qr-login?sid=S", "quorvel://other?sid=S&n=N", "https://qr-login?sid=S&n=N", "%%%"})
-        devices->deepLinkFromQrCode(QString::fromUtf8(text), [&callbacks](const ScanQrAuthResultEntity&) { ++callbacks; });
+    for (const char* text :
+         {"quorvel://qr-login?sid=S", "quorvel://other?sid=S&n=N", "https://qr-login?sid=S&n=N", "%%%"})
+        devices->deepLinkFromQrCode(QString::fromUtf8(text),
+                                    [&callbacks](const ScanQrAuthResultEntity&) { ++callbacks; });
     devices->deepLinkFromQrCode(std::nullopt, [&callbacks](const ScanQrAuthResultEntity&) { ++callbacks; });
     settle();
     EXPECT_TRUE(m_world.journal.calls.isEmpty());
@@ -127,11 +131,13 @@ TEST_F(DeviceManagerControllerTest, OnlyAFullPairingCodeStartsAScan) {
     ASSERT_TRUE(testing_support::processEventsUntil([&callbacks] { return callbacks == 1; }));
     EXPECT_EQ(m_world.journal.calls, QStringList({"scan S N"}));
     ASSERT_TRUE(devices->pendingDevice.value());
-    EXPECT_EQ(*devices->pendingDevice.value(), (presentation::SessionDeviceViewItem{"S", "Edge", "192.168.1.40", true}));
+    EXPECT_EQ(*devices->pendingDevice.value(),
+              (presentation::SessionDeviceViewItem{"S", "Edge", "192.168.1.40", true}));
 
     // A failed scan keeps the device and calls nobody.
     m_world.scanResult = failed<ScanQrAuthResultEntity>(404);
-    devices->initScanCode("N2", [&callbacks](const ScanQrAuthResultEntity&) { ++callbacks; }, "S2");
+    devices->initScanCode(
+        "N2", [&callbacks](const ScanQrAuthResultEntity&) { ++callbacks; }, "S2");
     settle();
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(devices->pendingDevice.value()->sid, QStringLiteral("S"));

@@ -69,13 +69,15 @@ TEST_F(MainEntryAppControllerTest, ListeningTwiceKeepsOneSubscriptionAndRoutesLi
     testing_support::await(entry->listenDeepLinks(std::nullopt));
     testing_support::await(entry->listenDeepLinks(std::nullopt));
     EXPECT_TRUE(entry->isListeningToLinks());
-    presentation::AppLinks::instance().deliver(QStringLiteral("https://account.example/a/reset-password-confirm?token=r1"));
+    presentation::AppLinks::instance().deliver(
+        QStringLiteral("https://account.example/a/reset-password-confirm?token=r1"));
     settle();
     EXPECT_EQ(opened, QStringList({"r1"}));
 }
 
 TEST_F(MainEntryAppControllerTest, TheCurrentUserIsReadableThroughTheSharedInterface) {
-    EXPECT_EQ(&shared::Controllers::find<shared::ICurrentUserProvider>(), static_cast<shared::ICurrentUserProvider*>(users));
+    EXPECT_EQ(&shared::Controllers::find<shared::ICurrentUserProvider>(),
+              static_cast<shared::ICurrentUserProvider*>(users));
     users->currentUser.set(user(5, QStringLiteral("s")));
     users->currentUserModel.set(presentation::CurrentUserController::toModel(users->currentUser.value()));
     ASSERT_TRUE(shared::currentUserProvider().coreUserModel().value());

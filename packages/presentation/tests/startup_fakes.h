@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include <QStringList>
 #include <qcoro/qcorotimer.h>
+#include <QStringList>
 
 #include "auth_domain/usecases/verify_otp_link_use_case.h"
 #include "common/failure.h"
@@ -44,7 +44,8 @@ Result<T> ok(T value) {
 }
 template <class T>
 Result<T> failed(int status = 500) {
-    return Result<T>(common::Left<common::FailurePtr>{common::makeFailure<common::ServerFailure>(common::Json::object(), status)});
+    return Result<T>(
+        common::Left<common::FailurePtr>{common::makeFailure<common::ServerFailure>(common::Json::object(), status)});
 }
 
 // The fakes share one world: the stored user, applications, organisation,
@@ -71,11 +72,12 @@ struct World {
 
 inline World* g_world = nullptr;
 
-
 class FakeGetCurrentUser : public GetCurrentUserUseCase {
 public:
     FakeGetCurrentUser() : GetCurrentUserUseCase(nullptr) {}
-    QCoro::Task<std::optional<CurrentUserEntity>> call() override { co_return std::optional<CurrentUserEntity>(g_world->storedUser); }
+    QCoro::Task<std::optional<CurrentUserEntity>> call() override {
+        co_return std::optional<CurrentUserEntity>(g_world->storedUser);
+    }
 };
 class FakeStreamCurrentUser : public StreamCurrentUserUseCase {
 public:
@@ -154,7 +156,9 @@ public:
 class FakeGetUserTokenId : public GetUserTokenIdUseCase {
 public:
     FakeGetUserTokenId() : GetUserTokenIdUseCase(nullptr) {}
-    QCoro::Task<std::optional<QString>> call(GetUserTokenIdParams) override { co_return std::optional<QString>(g_world->userTokenId); }
+    QCoro::Task<std::optional<QString>> call(GetUserTokenIdParams) override {
+        co_return std::optional<QString>(g_world->userTokenId);
+    }
 };
 class FakeSetUserTokenId : public SetUserTokenIdUseCase {
 public:
@@ -214,8 +218,9 @@ class FakeAccept : public AcceptQrAuthUseCase {
 public:
     FakeAccept() : AcceptQrAuthUseCase(nullptr) {}
     QCoro::Task<Result<Unit>> call(AcceptQrAuthParams params) override {
-        g_world->journal.add(QStringLiteral("accept ") + params.sessionId + u' ' +
-                             (params.organizationId ? QString::number(*params.organizationId) : QStringLiteral("none")));
+        g_world->journal.add(
+            QStringLiteral("accept ") + params.sessionId + u' ' +
+            (params.organizationId ? QString::number(*params.organizationId) : QStringLiteral("none")));
         co_return Result<Unit>(g_world->acceptResult);
     }
 };
@@ -275,7 +280,8 @@ protected:
         g_world = nullptr;
     }
 
-    static CurrentUserEntity user(qint64 id, std::optional<QString> ssoId, QString email = QStringLiteral("ana@acme.example")) {
+    static CurrentUserEntity user(qint64 id, std::optional<QString> ssoId,
+                                  QString email = QStringLiteral("ana@acme.example")) {
         CurrentUserEntity u;
         u.id = id;
         u.ssoId = std::move(ssoId);

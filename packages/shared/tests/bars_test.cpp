@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -5,7 +6,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "framework_fixture.h"
 #include "screenshot.h"
@@ -22,8 +22,8 @@ namespace {
 
 AppBottomNavItem navItem(const QString& key, int badge = 0, std::optional<QVariant> signature = {}) {
     return {.iconBuilder = [](bool active, QWidget* parent) -> QWidget* {
-                return AppIcons::navHome({.color = active ? AppColors::secondary.s2 : AppColors::grey.s4,
-                                          .width = units::h(24)})
+                return AppIcons::navHome(
+                           {.color = active ? AppColors::secondary.s2 : AppColors::grey.s4, .width = units::h(24)})
                     .widget(parent);
             },
             .labelKey = key,
@@ -62,10 +62,7 @@ TEST(BottomNavRules, WhenBadgesBounce) {
         {"same count and signature", {navItem("a", 3, QVariant(1))}, {navItem("a", 3, QVariant(1))}, false},
         {"count drops to zero", {navItem("a", 4)}, {navItem("a", 0)}, false},
         {"first badge appears", {navItem("a"), navItem("b")}, {navItem("a"), navItem("b", 1)}, true},
-        {"new tab with a badge beside unchanged ones",
-         {navItem("a", 2)},
-         {navItem("a", 2), navItem("b", 5)},
-         false},
+        {"new tab with a badge beside unchanged ones", {navItem("a", 2)}, {navItem("a", 2), navItem("b", 5)}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(bottom_nav::shouldBounce(c.before, c.after), c.bounce) << c.name;
 }
@@ -74,10 +71,10 @@ class BottomNavTest : public FrameworkTest {};
 
 TEST_F(BottomNavTest, TabsSwitchWithMouseAndKeyboardAndIgnoreTapsWhileAnimating) {
     QList<int> changes;
-    AppBottomNavWidget bar({.items = {navItem("conversations", 3), navItem("office"), navItem("tasks", 120),
-                                      navItem("calendar")},
-                            .selectedIndex = 0,
-                            .onTabChange = [&](int i) { changes << i; }});
+    AppBottomNavWidget bar(
+        {.items = {navItem("conversations", 3), navItem("office"), navItem("tasks", 120), navItem("calendar")},
+         .selectedIndex = 0,
+         .onTabChange = [&](int i) { changes << i; }});
     bar.resize(600, 120);
     bar.show();
     ASSERT_EQ(bar.tabs().size(), 4);
@@ -107,8 +104,8 @@ TEST_F(BottomNavTest, TabsSwitchWithMouseAndKeyboardAndIgnoreTapsWhileAnimating)
 }
 
 TEST_F(BottomNavTest, FiveTabsUseNarrowPaddingAndTheSelectedIndexIsClamped) {
-    AppBottomNavWidget bar({.items = {navItem("a"), navItem("b"), navItem("c"), navItem("d"), navItem("e")},
-                            .selectedIndex = 9});
+    AppBottomNavWidget bar(
+        {.items = {navItem("a"), navItem("b"), navItem("c"), navItem("d"), navItem("e")}, .selectedIndex = 9});
     EXPECT_DOUBLE_EQ(bar.tabs()[0]->sidePadding(), 12);
     EXPECT_EQ(bar.activeIndex(), 4);
 }
@@ -238,9 +235,13 @@ TEST_F(TopBarsTest, NavBarInsetsEndsColoursAndLine) {
     auto* rightWidget = new QLabel(QStringLiteral("wins"));
     auto* rightButton = new QLabel(QStringLiteral("loses"));
     QPointer<QLabel> loser(rightButton);
-    SimpleNavBarWidget both({.backgroundColorNavBar = QColor(Qt::white), .rightWidget = rightWidget,
-                             .backWidget = custom, .showBack = true, .titleKey = QStringLiteral("Title"),
-                             .showBottomLine = true, .rightButton = rightButton});
+    SimpleNavBarWidget both({.backgroundColorNavBar = QColor(Qt::white),
+                             .rightWidget = rightWidget,
+                             .backWidget = custom,
+                             .showBack = true,
+                             .titleKey = QStringLiteral("Title"),
+                             .showBottomLine = true,
+                             .rightButton = rightButton});
     testing_support::flushEvents();
     EXPECT_NE(both.backButton(), nullptr);
     EXPECT_TRUE(customGuard.isNull());  // only the standard back button
@@ -336,10 +337,11 @@ TEST_F(TopBarsTest, Screenshot) {
     auto* column = new QVBoxLayout(&page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SimpleNavBarWidget(
-        {.titleKey = QStringLiteral("Account information"), .showBottomLine = true,
+        {.titleKey = QStringLiteral("Account information"),
+         .showBottomLine = true,
          .rightButton = new AppNavBarCircleButton(AppIcons::headerMore({.width = units::h(20)}), [] {})}));
-    column->addWidget(new ToolbarWidget({.showCloseButton = true, .showBackButton = true,
-                                         .titleKey = QStringLiteral("Filters")}));
+    column->addWidget(
+        new ToolbarWidget({.showCloseButton = true, .showBackButton = true, .titleKey = QStringLiteral("Filters")}));
     column->addWidget(new HeaderTextWidget({.titleKey = QStringLiteral("Welcome back"),
                                             .subtitleKey = QStringLiteral("Sign in to continue"),
                                             .fontSize = 28}));

@@ -1,5 +1,5 @@
-#include <QPointer>
 #include <gtest/gtest.h>
+#include <QPointer>
 
 #include "common/completer.h"
 #include "framework_fixture.h"
@@ -70,9 +70,7 @@ public:
     QStringList events;
 };
 
-Result<int> value(int v) {
-    return Result<int>(common::Right<int>{v});
-}
+Result<int> value(int v) { return Result<int>(common::Right<int>{v}); }
 Result<int> failure(const char* body, int status) {
     return Result<int>(common::Left<common::FailurePtr>{
         common::makeFailure<common::ServerFailure>(common::Json::parse(body), status)});

@@ -20,8 +20,9 @@ shared::CalendarEntries sampleWeek(const QDate& monday) {
                                     {"Victor Luca", std::nullopt},
                                     {"Irina Dobre", std::nullopt}};
     shared::CalendarEntries out;
-    for (int d = 0; d < 5; ++d) out.append(entry(QStringLiteral("standup-%1").arg(d), "Stand-up", on(d, 9), 15,
-                                                 CalendarSource::work, team.mid(0, 3)));
+    for (int d = 0; d < 5; ++d)
+        out.append(
+            entry(QStringLiteral("standup-%1").arg(d), "Stand-up", on(d, 9), 15, CalendarSource::work, team.mid(0, 3)));
     out.append(entry("review", "Design review", on(0, 10), 90, CalendarSource::work, team,
                      {.canRespond = true, .response = shared::CalendarRsvp::accepted, .location = "Room 4"}));
     out.append(entry("client", "Client call: Dacia order", on(0, 10, 30), 60, CalendarSource::crm));

@@ -11,7 +11,6 @@
 
 // A calendar whose loads wait until the test answers them.
 class FakeCalendarController : public shared::CalendarBaseController {
-
 public:
     struct Request {
         QDateTime from;

@@ -9,8 +9,8 @@
 
 using namespace shared;
 using calendar_test::at;
-using shared::calendar::CalendarPlaced;
 using calendar_test::timed;
+using shared::calendar::CalendarPlaced;
 
 TEST(CalendarEntryTest, SourcesHaveTheirLabelsAndColours) {
     struct Row {
@@ -100,8 +100,8 @@ TEST(CalendarDatesTest, February2024LaysOutInFiveRows) {
     const QList<QDate> grid = calendar::monthGrid(QDate(2024, 2, 14));
     ASSERT_EQ(grid.size(), 42);
     EXPECT_EQ(calendar::monthGridRows(QDate(2024, 2, 14)), 5);
-    const QDate firstOfRows[] = {QDate(2024, 1, 29), QDate(2024, 2, 5), QDate(2024, 2, 12), QDate(2024, 2, 19),
-                                 QDate(2024, 2, 26), QDate(2024, 3, 4)};
+    const QDate firstOfRows[] = {QDate(2024, 1, 29), QDate(2024, 2, 5),  QDate(2024, 2, 12),
+                                 QDate(2024, 2, 19), QDate(2024, 2, 26), QDate(2024, 3, 4)};
     for (int row = 0; row < 6; ++row) {
         for (int col = 0; col < 7; ++col) EXPECT_EQ(grid[row * 7 + col], firstOfRows[row].addDays(col));
     }
@@ -116,9 +116,9 @@ TEST(CalendarDatesTest, MonthMovesClampTheDay) {
         QDate expected;
     };
     const Row rows[] = {
-        {QDate(2023, 1, 31), 1, QDate(2023, 2, 28)}, {QDate(2024, 1, 31), 1, QDate(2024, 2, 29)},
-        {QDate(2024, 3, 31), 1, QDate(2024, 4, 30)}, {QDate(2024, 5, 31), -1, QDate(2024, 4, 30)},
-        {QDate(2024, 2, 29), 1, QDate(2024, 3, 29)}, {QDate(2024, 12, 15), 1, QDate(2025, 1, 15)},
+        {QDate(2023, 1, 31), 1, QDate(2023, 2, 28)},   {QDate(2024, 1, 31), 1, QDate(2024, 2, 29)},
+        {QDate(2024, 3, 31), 1, QDate(2024, 4, 30)},   {QDate(2024, 5, 31), -1, QDate(2024, 4, 30)},
+        {QDate(2024, 2, 29), 1, QDate(2024, 3, 29)},   {QDate(2024, 12, 15), 1, QDate(2025, 1, 15)},
         {QDate(2024, 1, 15), -1, QDate(2023, 12, 15)},
     };
     for (const Row& r : rows) {
@@ -157,8 +157,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (m_old.isNull()) qunsetenv("TZ");
-        else qputenv("TZ", m_old);
+        if (m_old.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_old);
         tzset();
     }
     QByteArray m_old;
@@ -233,10 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"pastMidnightRunsToEndOfDay",
                    {{hm(22), QDateTime(kDay.addDays(1), QTime(2, 0))}},
                    {{0, 1320, 1440, 88, 0, 1}}},
-        LayoutCase{"threeWideThenFreeColumnReused",
-                   {{hm(9), hm(12)}, {hm(9, 30), hm(10)}, {hm(9, 45), hm(10, 30)}, {hm(10), hm(11)}},
-                   {{0, 540, 720, 88, 0, 3}, {1, 570, 600, 88, 1, 3}, {2, 585, 630, 88, 2, 3},
-                    {3, 600, 660, 88, 1, 3}}}),
+        LayoutCase{
+            "threeWideThenFreeColumnReused",
+            {{hm(9), hm(12)}, {hm(9, 30), hm(10)}, {hm(9, 45), hm(10, 30)}, {hm(10), hm(11)}},
+            {{0, 540, 720, 88, 0, 3}, {1, 570, 600, 88, 1, 3}, {2, 585, 630, 88, 2, 3}, {3, 600, 660, 88, 1, 3}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(CalendarBlockTest, BlocksSplitTheColumnAndKeepAMinimumHeight) {

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "calendar_fixture.h"
 #include "screenshot.h"
@@ -226,8 +226,8 @@ TEST_F(CalendarViewsTest, MonthPickerMarksTheChosenAndTheCurrentMonth) {
     QTest::mouseClick(picker.previousYear(), Qt::LeftButton);
     EXPECT_EQ(picker.lookOf(3), Look::chosen);
     picker.setYear(today.year());
-    EXPECT_EQ(picker.lookOf(today.month()), today.month() == 3 && today.year() == initial.year() ? Look::chosen
-                                                                                                   : Look::current);
+    EXPECT_EQ(picker.lookOf(today.month()),
+              today.month() == 3 && today.year() == initial.year() ? Look::chosen : Look::current);
 }
 
 TEST_F(CalendarViewsTest, MonthBarStepsAndPicksMonths) {
@@ -276,7 +276,8 @@ TEST_F(CalendarViewsTest, ChipsWaitingForAReplyAreStripedAndOutlined) {
     EXPECT_LT(std::abs(edge.green() - calendarSourceColor(CalendarSource::crm).green()), 80);
     EXPECT_LT(edge.red(), 160);
     bool softSeen = false;
-    for (int x = 3; x < 40 && !softSeen; ++x) softSeen = image.pixelColor(x, 3) == calendarSourceSoftColor(CalendarSource::crm);
+    for (int x = 3; x < 40 && !softSeen; ++x)
+        softSeen = image.pixelColor(x, 3) == calendarSourceSoftColor(CalendarSource::crm);
     EXPECT_TRUE(softSeen);
     EXPECT_EQ(chip.toolTip(), "Quarterly review");
 }
@@ -296,8 +297,8 @@ protected:
 
     static CalendarEntryViewItem meeting(int minutes, CalendarEntryOptions options = {}) {
         QList<CalendarGuest> guests;
-        for (const char* n : {"Ana Pop", "Mihai Ionescu", "Elena Rusu", "Victor Luca", "Irina Dobre", "Dan Marin",
-                              "Sorin Enache"})
+        for (const char* n :
+             {"Ana Pop", "Mihai Ionescu", "Elena Rusu", "Victor Luca", "Irina Dobre", "Dan Marin", "Sorin Enache"})
             guests << CalendarGuest{QString::fromLatin1(n), std::nullopt};
         return CalendarEntryViewItem("m", "Design review", at(2024, 5, 1, 10), at(2024, 5, 1, 10).addSecs(minutes * 60),
                                      CalendarSource::work, 7, guests, true, 15, {}, std::move(options));
@@ -312,11 +313,12 @@ TEST_F(CalendarEventSheetTest, TimeTextsAndDurations) {
 }
 
 TEST_F(CalendarEventSheetTest, RowsFollowTheEntry) {
-    MobileEventSheet sheet(meeting(90, {.canRespond = true, .location = "Room 4"}), [] {},
-                           [](CalendarRsvp) -> QCoro::Task<bool> { co_return true; });
-    EXPECT_EQ(sheet.rowTexts(), (QStringList{"Wednesday, 1 May\n10:00 – 11:30 · 90 min", "Room 4", "Work",
-                                             "Ana Pop, Mihai Ionescu, Elena Rusu, Victor Luca",
-                                             "Reminder 15 minutes before"}));
+    MobileEventSheet sheet(
+        meeting(90, {.canRespond = true, .location = "Room 4"}), [] {},
+        [](CalendarRsvp) -> QCoro::Task<bool> { co_return true; });
+    EXPECT_EQ(sheet.rowTexts(),
+              (QStringList{"Wednesday, 1 May\n10:00 – 11:30 · 90 min", "Room 4", "Work",
+                           "Ana Pop, Mihai Ionescu, Elena Rusu, Victor Luca", "Reminder 15 minutes before"}));
     EXPECT_EQ(sheet.findChildren<UserAvatarWidget*>().size(), 4);
     sheet.resize(390, sheet.sizeHint().height());
     sheet.show();
@@ -328,7 +330,8 @@ TEST_F(CalendarEventSheetTest, RowsFollowTheEntry) {
 
     auto cancelled = meeting(60, {.canRespond = true, .isOrganizer = true, .isCanceled = true, .cancelComment = ""});
     cancelled.reminderMinutes = 0;
-    MobileEventSheet gone(cancelled, [] {}, [](CalendarRsvp) -> QCoro::Task<bool> { co_return true; });
+    MobileEventSheet gone(
+        cancelled, [] {}, [](CalendarRsvp) -> QCoro::Task<bool> { co_return true; });
     EXPECT_EQ(gone.rowTexts().first(), "Cancelled");
     EXPECT_EQ(gone.rowTexts().size(), 4);  // no reminder row
     EXPECT_EQ(gone.joinButton(), nullptr);
@@ -351,8 +354,9 @@ TEST_F(CalendarEventSheetTest, AnswersAreSentOnceAndRestoredOnFailure) {
                                            co_return co_await reply.future();
                                        });
     int joins = 0;
-    auto sheetTask = MobileEventSheet::open(meeting(90, {.canRespond = true, .location = "Room 4"}),
-                                            [&] { ++joins; }, [](CalendarRsvp) -> QCoro::Task<bool> { co_return true; });
+    auto sheetTask = MobileEventSheet::open(
+        meeting(90, {.canRespond = true, .location = "Room 4"}), [&] { ++joins; },
+        [](CalendarRsvp) -> QCoro::Task<bool> { co_return true; });
     ASSERT_TRUE(testing_support::processEventsUntil([&] {
         auto* shown = m_window->findChild<MobileEventSheet*>();
         return shown && shown->isVisible();

@@ -1,5 +1,5 @@
-#include <QPointer>
 #include <gtest/gtest.h>
+#include <QPointer>
 
 #include "framework_fixture.h"
 #include "shared/framework/controller.h"

@@ -72,8 +72,8 @@ TEST_F(ButtonsTest, PressShrinksAndSpringsBackWithoutCallingWhenDraggedOff) {
     QTest::mousePress(tap, Qt::LeftButton, {}, inside);
     QTest::qWait(150);
     EXPECT_NEAR(tap->scale(), 0.91, 1e-6);
-    QMouseEvent move(QEvent::MouseMove, QPointF(inside + QPoint(500, 0)), tap->mapToGlobal(QPointF(inside + QPoint(500, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(inside + QPoint(500, 0)),
+                     tap->mapToGlobal(QPointF(inside + QPoint(500, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tap, &move);
     QTest::mouseRelease(tap, Qt::LeftButton, {}, inside + QPoint(500, 0));
     QTest::qWait(150);
@@ -83,7 +83,8 @@ TEST_F(ButtonsTest, PressShrinksAndSpringsBackWithoutCallingWhenDraggedOff) {
 
 TEST_F(ButtonsTest, DisabledOrActionlessWrappers) {
     int calls = 0;
-    auto* disabled = add(new BouncingWidget(box(), [&] { ++calls; }, false));
+    auto* disabled = add(new BouncingWidget(
+        box(), [&] { ++calls; }, false));
     auto* bare = add(new BouncingWidget(box()));
 
     QTest::mousePress(disabled, Qt::LeftButton);
@@ -136,7 +137,8 @@ TEST_F(ButtonsTest, ButtonLooks) {
     QTest::mouseClick(disabledGradient->bouncing(), Qt::LeftButton);
     EXPECT_EQ(calls, 0);
 
-    auto* loading = add(new ButtonWidget({.onPressed = [&] { ++calls; }, .text = QStringLiteral("go"), .loading = true}));
+    auto* loading =
+        add(new ButtonWidget({.onPressed = [&] { ++calls; }, .text = QStringLiteral("go"), .loading = true}));
     EXPECT_NE(loading->findChild<QWidget*>(QStringLiteral("buttonSpinner")), nullptr);
     EXPECT_EQ(loading->findChild<QWidget*>(QStringLiteral("buttonText")), nullptr);
     QTest::mouseClick(loading->bouncing(), Qt::LeftButton);
@@ -147,7 +149,8 @@ TEST_F(ButtonsTest, ButtonLooks) {
     EXPECT_EQ(marked->shownText(), QStringLiteral("cancel %{now%}")) << "marked texts are not translated";
 
     for (const qreal sidePadding : {0.0, 7.0}) {
-        auto* padded = add(new ButtonWidget({.onPressed = [] {}, .text = QStringLiteral("x"), .sidePadding = sidePadding}));
+        auto* padded =
+            add(new ButtonWidget({.onPressed = [] {}, .text = QStringLiteral("x"), .sidePadding = sidePadding}));
         const auto* row = padded->findChild<QWidget*>(QStringLiteral("buttonBox"))->layout();
         EXPECT_EQ(row->itemAt(1)->spacerItem()->sizeHint().width(), qRound(units::h(5))) << sidePadding;
     }
@@ -171,9 +174,10 @@ TEST_F(ButtonsTest, LongTextsShrinkInStepsButNeverBelow10Pixels) {
 TEST_F(ButtonsTest, TwoButtonsRow) {
     int cancels = 0;
     int confirms = 0;
-    auto* pair = add(new TwoButtonsRowWidget(
-        {.confirmText = QStringLiteral("save"), .onCancel = [&] { ++cancels; }, .onConfirm = [&] { ++confirms; },
-         .confirmEnabled = false}));
+    auto* pair = add(new TwoButtonsRowWidget({.confirmText = QStringLiteral("save"),
+                                              .onCancel = [&] { ++cancels; },
+                                              .onConfirm = [&] { ++confirms; },
+                                              .confirmEnabled = false}));
     EXPECT_EQ(pair->cancelButton()->shownText(), QStringLiteral("Cancel"));
     EXPECT_EQ(pair->confirmButton()->backgroundColor(), AppColors::grey.s100);
     EXPECT_EQ(pair->confirmButton()->shownTextColor(), AppColors::grey.s400);
@@ -201,25 +205,26 @@ TEST_F(ButtonsTest, Gallery) {
                                   .suffix = AppIcons::sync({.color = AppColors::white.s1, .width = units::h(12)}),
                                   .text = QStringLiteral("Sync now"),
                                   .gradient = true}));
-    gallery.add("disabled gradient",
-                new ButtonWidget({.onPressed = [] {}, .text = QStringLiteral("Sync"), .enabled = false, .gradient = true}));
+    gallery.add(
+        "disabled gradient",
+        new ButtonWidget({.onPressed = [] {}, .text = QStringLiteral("Sync"), .enabled = false, .gradient = true}));
     gallery.add("loading", new ButtonWidget({.onPressed = [] {}, .text = QStringLiteral("save"), .loading = true}));
     gallery.add("marked text", new ButtonWidget({.onPressed = [] {}, .text = QStringLiteral("Accept %{terms%}")}));
-    gallery.add("outline, min width",
-                new ButtonWidget({.onPressed = [] {},
-                                  .text = QStringLiteral("+2"),
-                                  .color = QColor(Qt::transparent),
-                                  .borderColor = AppColors::grey.s5,
-                                  .height = units::h(30),
-                                  .textColor = AppColors::foreground.s1,
-                                  .contentSize = ContentSize::min}));
+    gallery.add("outline, min width", new ButtonWidget({.onPressed = [] {},
+                                                        .text = QStringLiteral("+2"),
+                                                        .color = QColor(Qt::transparent),
+                                                        .borderColor = AppColors::grey.s5,
+                                                        .height = units::h(30),
+                                                        .textColor = AppColors::foreground.s1,
+                                                        .contentSize = ContentSize::min}));
     auto* focused = gallery.add("focused", new ButtonWidget({.onPressed = [] {}, .text = QStringLiteral("confirm")}));
-    gallery.add("cancel / confirm (disabled)",
-                new TwoButtonsRowWidget({.confirmText = QStringLiteral("save"), .onCancel = [] {}, .onConfirm = [] {},
-                                         .confirmEnabled = false}));
-    gallery.add("cancel / confirm", new TwoButtonsRowWidget({.confirmText = QStringLiteral("confirm"),
-                                                             .onCancel = [] {},
-                                                             .onConfirm = [] {}}));
+    gallery.add(
+        "cancel / confirm (disabled)",
+        new TwoButtonsRowWidget(
+            {.confirmText = QStringLiteral("save"), .onCancel = [] {}, .onConfirm = [] {}, .confirmEnabled = false}));
+    gallery.add(
+        "cancel / confirm",
+        new TwoButtonsRowWidget({.confirmText = QStringLiteral("confirm"), .onCancel = [] {}, .onConfirm = [] {}}));
     gallery.show(640);
     focused->setFocus();
     EXPECT_TRUE(focused->bouncing()->hasFocus());

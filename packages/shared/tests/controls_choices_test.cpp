@@ -37,9 +37,10 @@ TEST_F(ChoicesTest, CheckBoxesTickOnTheirOwnAndReportInOrder) {
     list.items = {{.title = QStringLiteral("First"), .isRound = true},
                   {.title = QStringLiteral("Second"), .isRound = true}};
     QStringList events;
-    auto* group = add(new CheckBoxWidget(&list, {.onChanged = [&](bool v) { events << QStringLiteral("changed %1").arg(v); },
-                                                 .onItemChanged = [&](CheckBoxViewItem& item) { events << item.title; },
-                                                 .withPadding = false}));
+    auto* group =
+        add(new CheckBoxWidget(&list, {.onChanged = [&](bool v) { events << QStringLiteral("changed %1").arg(v); },
+                                       .onItemChanged = [&](CheckBoxViewItem& item) { events << item.title; },
+                                       .withPadding = false}));
     QTest::mouseClick(group->rows().at(0), Qt::LeftButton, {}, QPoint(4, 4));
     QTest::mouseClick(group->rows().at(1), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(list.items[0].isChecked);
@@ -64,8 +65,8 @@ TEST_F(ChoicesTest, MarkedPartsAreLinksThatDoNotToggle) {
     QList<int> links;
     auto* group = add(new CheckBoxWidget(&list, {.onChanged = [](bool) {}, .withPadding = true}));
     delete group;
-    group = add(new CheckBoxWidget(&list, {.onChanged = [](bool) {}, .withPadding = true,
-                                           .onLinkTap = [&](int i) { links << i; }}));
+    group = add(new CheckBoxWidget(
+        &list, {.onChanged = [](bool) {}, .withPadding = true, .onLinkTap = [&](int i) { links << i; }}));
     auto* label = group->rows().at(0)->findChild<CustomRichTextWidget*>();
     QTest::mouseClick(label, Qt::LeftButton, {}, centreOfMarkedPart(label, 0));
     QTest::mouseClick(label, Qt::LeftButton, {}, centreOfMarkedPart(label, 1));
@@ -80,7 +81,10 @@ TEST_F(ChoicesTest, MarkedPartsAreLinksThatDoNotToggle) {
 
 TEST_F(ChoicesTest, CheckMarksFollowTheFlags) {
     const auto mark = [](bool round, bool checked, bool expanded, std::optional<VectorIcon> custom = std::nullopt) {
-        return CheckBoxWidget::markFor({.title = {}, .isChecked = checked, .isRound = round, .expandedMark = expanded,
+        return CheckBoxWidget::markFor({.title = {},
+                                        .isChecked = checked,
+                                        .isRound = round,
+                                        .expandedMark = expanded,
                                         .checkedIcon = custom})
             .relativePath();
     };
@@ -117,10 +121,13 @@ TEST_F(ChoicesTest, RowEndsAndOptionListTaps) {
     auto& list = record<OptionListViewItem>();
     list.title = QStringLiteral("account_settings");
     list.items = {{.id = 42, .title = QStringLiteral("Welcome"), .type = SettingType::templates},
-                  {.title = QStringLiteral("Language"), .trailingText = QStringLiteral("English"),
+                  {.title = QStringLiteral("Language"),
+                   .trailingText = QStringLiteral("English"),
                    .type = SettingType::changeLanguage},
-                  {.title = QStringLiteral("Dark mode"), .trailingText = QStringLiteral("ignored"),
-                   .type = SettingType::darkMode, .switchValue = false},
+                  {.title = QStringLiteral("Dark mode"),
+                   .trailingText = QStringLiteral("ignored"),
+                   .type = SettingType::darkMode,
+                   .switchValue = false},
                   {.title = QStringLiteral("Plain"), .type = SettingType::none}};
     QList<int> taps;
     auto* options = add(new OptionsListWidget(&list, [&](int v) { taps << v; }));
@@ -130,7 +137,8 @@ TEST_F(ChoicesTest, RowEndsAndOptionListTaps) {
     EXPECT_NE(rows[1]->findChild<QWidget*>(QStringLiteral("rowTrailing")), nullptr);
     EXPECT_EQ(rows[2]->findChild<QWidget*>(QStringLiteral("rowTrailing")), nullptr) << "the switch wins";
     ASSERT_NE(rows[2]->switcher(), nullptr);
-    EXPECT_EQ(rows[3]->findChild<QWidget*>(QStringLiteral("rowIcon")), nullptr) << "a kind without an icon starts with the gap";
+    EXPECT_EQ(rows[3]->findChild<QWidget*>(QStringLiteral("rowIcon")), nullptr)
+        << "a kind without an icon starts with the gap";
 
     QTest::mouseClick(rows[0]->bouncing(), Qt::LeftButton);
     QTest::mouseClick(rows[3]->bouncing(), Qt::LeftButton);
@@ -186,7 +194,7 @@ TEST_F(ChoicesTest, PermissionTogglesShowTheRealAnswerAndOthersFlip) {
     QTest::qWait(50);
     EXPECT_TRUE(jwt->value()) << "a disabled toggle refuses";
     EXPECT_EQ(calls, (QStringList{"SectionFilterType.notifications 0", "SectionFilterType.notifications 0",
-                                 "SectionFilterType.biometricLogin 1"}));
+                                  "SectionFilterType.biometricLogin 1"}));
 
     rows[1]->switchTap()->setFocus();
     QTest::qWait(450);
@@ -218,9 +226,9 @@ TEST_F(ChoicesTest, SelectionModeSelectsOneChipAndClearsTheError) {
                   ChipViewItem(QStringLiteral("E-mail"), 3), ChipViewItem(QStringLiteral("Meeting again"), 2)};
     list.errorMessageKey = QStringLiteral("Pick one");
     QStringList changed;
-    auto* chips = add(new ChipListWidget(&list, {.onChanged = [&](ChipViewItem& chip) { changed << chip.title; },
-                                                 .onAdd = [] {},
-                                                 .showSelectMark = true}));
+    auto* chips = add(new ChipListWidget(
+        &list,
+        {.onChanged = [&](ChipViewItem& chip) { changed << chip.title; }, .onAdd = [] {}, .showSelectMark = true}));
     ASSERT_NE(chips->errorLine(), nullptr);
     QTest::mouseClick(chips->chipWidgets().at(1), Qt::LeftButton, {}, QPoint(6, 6));
     EXPECT_FALSE(list.chips[0].isSelected);
@@ -297,7 +305,8 @@ TEST_F(ChoicesTest, AddMoreShowsThreeBadgeChipsThenACountOrTheAddButton) {
     }
 
     auto& plain = record<ChipListViewItem>();
-    auto* defaultText = add(new ChipListWidget(&plain, {.onChanged = [](ChipViewItem&) {}, .onAdd = [] {}, .addMore = true}));
+    auto* defaultText =
+        add(new ChipListWidget(&plain, {.onChanged = [](ChipViewItem&) {}, .onAdd = [] {}, .addMore = true}));
     EXPECT_EQ(defaultText->moreButton()->shownText(), shared::tr("set_custom_date"));
 }
 
@@ -327,16 +336,20 @@ TEST_F(ChoicesTest, HeadingErrorAndChipLooks) {
 TEST_F(ChoicesTest, Gallery) {
     Gallery gallery(QStringLiteral("Check boxes, switches, option lists, chips"));
     CheckBoxListViewItem boxes;
-    boxes.items = {{.title = QStringLiteral("I accept the %{cookies%} and the %{privacy policy%}"), .isChecked = true,
+    boxes.items = {{.title = QStringLiteral("I accept the %{cookies%} and the %{privacy policy%}"),
+                    .isChecked = true,
                     .checkedIcon = AppIcons::squareBrandCheckedIcon({})},
                    {.title = QStringLiteral("Square, not ticked")},
                    {.title = QStringLiteral("Round, ticked"), .isChecked = true, .isRound = true},
                    {.title = QStringLiteral("Expanded mark"), .isChecked = true, .expandedMark = true}};
-    auto* checkGroup = gallery.add("check boxes (2nd focused)", new CheckBoxWidget(&boxes, {.onChanged = [](bool) {}, .withPadding = true}));
+    auto* checkGroup = gallery.add("check boxes (2nd focused)",
+                                   new CheckBoxWidget(&boxes, {.onChanged = [](bool) {}, .withPadding = true}));
 
     OptionListViewItem options;
     options.title = QStringLiteral("Account settings");
-    options.items = {{.title = QStringLiteral("Language"), .trailingText = QStringLiteral("English"), .type = SettingType::changeLanguage},
+    options.items = {{.title = QStringLiteral("Language"),
+                      .trailingText = QStringLiteral("English"),
+                      .type = SettingType::changeLanguage},
                      {.title = QStringLiteral("Dark mode"), .type = SettingType::darkMode, .switchValue = true},
                      {.title = QStringLiteral("Devices"), .type = SettingType::devices}};
     gallery.add("option list", new OptionsListWidget(&options, [](int) {}));
@@ -344,7 +357,8 @@ TEST_F(ChoicesTest, Gallery) {
     ListTogglesViewItem toggles{{std::make_shared<FilterToggleViewItem>(true, false, SectionFilterType::jwtLogin),
                                  std::make_shared<FilterToggleViewItem>(false, true, SectionFilterType::biometricLogin),
                                  std::make_shared<FilterToggleViewItem>(true, true, SectionFilterType::notifications)}};
-    auto* toggleList = gallery.add("toggles: disabled on, off (focused), on", new ListTogglesWidget(toggles, [](bool, auto&) {}));
+    auto* toggleList =
+        gallery.add("toggles: disabled on, off (focused), on", new ListTogglesWidget(toggles, [](bool, auto&) {}));
     OptionListViewItem empty;
     gallery.add("option list, empty", new OptionsListWidget(&empty, [](int) {}));
 
@@ -352,26 +366,30 @@ TEST_F(ChoicesTest, Gallery) {
     selection.title = QStringLiteral("How were you in %{touch%}?");
     selection.chips = {ChipViewItem(QStringLiteral("Call"), 1, true), ChipViewItem(QStringLiteral("Meeting"), 2),
                        ChipViewItem(QStringLiteral("E-mail"), 3)};
-    auto* selectionChips = gallery.add("chips, selection (3rd focused)",
-                                       new ChipListWidget(&selection, {.onChanged = [](ChipViewItem&) {}, .onAdd = [] {},
-                                                                       .showSelectMark = true}));
+    auto* selectionChips = gallery.add(
+        "chips, selection (3rd focused)",
+        new ChipListWidget(&selection, {.onChanged = [](ChipViewItem&) {}, .onAdd = [] {}, .showSelectMark = true}));
     ChipListViewItem tags;
     tags.chips = {ChipViewItem(QStringLiteral("family"), 1), ChipViewItem(QStringLiteral("work"), 2),
                   ChipViewItem(QStringLiteral("golf"), 3), ChipViewItem(QStringLiteral("school"), 4),
                   ChipViewItem(QStringLiteral("travel"), 5)};
-    gallery.add("chips, add-more", new ChipListWidget(&tags, {.onChanged = [](ChipViewItem&) {}, .onAdd = [] {},
-                                                              .addMore = true, .addText = QStringLiteral("add_tags")}));
+    gallery.add("chips, add-more", new ChipListWidget(&tags, {.onChanged = [](ChipViewItem&) {},
+                                                              .onAdd = [] {},
+                                                              .addMore = true,
+                                                              .addText = QStringLiteral("add_tags")}));
     ChipListViewItem errored;
     errored.title = QStringLiteral("Remind me");
     errored.errorMessageKey = QStringLiteral("field_required");
     errored.chips = {ChipViewItem(QStringLiteral("In a week"), 1), ChipViewItem(QStringLiteral("In a month"), 2)};
-    gallery.add("chips, error", new ChipListWidget(&errored, {.onChanged = [](ChipViewItem&) {}, .onAdd = [] {},
-                                                              .showSelectMark = true}));
+    gallery.add(
+        "chips, error",
+        new ChipListWidget(&errored, {.onChanged = [](ChipViewItem&) {}, .onAdd = [] {}, .showSelectMark = true}));
     ChipListViewItem few;
     few.chips = {ChipViewItem(QStringLiteral("family"), 1)};
     gallery.add("chips, add-more with add button", new ChipListWidget(&few, {.onChanged = [](ChipViewItem&) {},
-                                                                            .onAdd = [] {}, .addMore = true,
-                                                                            .addText = QStringLiteral("Add tags")}));
+                                                                             .onAdd = [] {},
+                                                                             .addMore = true,
+                                                                             .addText = QStringLiteral("Add tags")}));
     gallery.show(820);
     QTest::qWait(300);
     checkGroup->rows().at(1)->setFocus();

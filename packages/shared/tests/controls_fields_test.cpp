@@ -5,13 +5,13 @@
 #include <QTest>
 
 #include "controls_fixture.h"
-#include "testing/await.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
 #include "shared/widgets/controls/fields/selectable_field_widget.h"
+#include "testing/await.h"
 
 using namespace shared;
 
@@ -84,8 +84,8 @@ TEST_F(FieldsTest, DebounceHandsOnOnlyTheLastTextOfABurst) {
     item.keyId = QStringLiteral("name");
     QStringList changes;
     auto* field = add(new EditTextRoundedWidget(&item, {.onChanged = [&](const QString& text, const auto& keyId) {
-                                                    changes << text + u'/' + keyId.value_or(QString());
-                                                }}));
+        changes << text + u'/' + keyId.value_or(QString());
+    }}));
     field->lineEdit()->setFocus();
     QTest::keyClicks(field->lineEdit(), "abc");
     QTest::qWait(300);
@@ -98,7 +98,8 @@ TEST_F(FieldsTest, DebounceHandsOnOnlyTheLastTextOfABurst) {
     auto& dropped = record<EditTextViewItem>();
     dropped.debounce = true;
     bool called = false;
-    auto* gone = add(new EditTextRoundedWidget(&dropped, {.onChanged = [&](const QString&, const auto&) { called = true; }}));
+    auto* gone =
+        add(new EditTextRoundedWidget(&dropped, {.onChanged = [&](const QString&, const auto&) { called = true; }}));
     gone->lineEdit()->setFocus();
     QTest::keyClicks(gone->lineEdit(), "x");
     delete gone;
@@ -210,8 +211,8 @@ TEST_F(FieldsTest, SearchClearsOnlyTheShownTextAndTheSuffixShowsWhileFocused) {
     item.type = EditTextType::search;
     int changes = 0;
     auto* suffix = new BouncingWidget(new QLabel(QStringLiteral("go")), [] {});
-    auto* field = fieldWithNeighbour(&item, {.onChanged = [&](const QString&, const auto&) { ++changes; },
-                                             .suffixWidget = suffix});
+    auto* field = fieldWithNeighbour(
+        &item, {.onChanged = [&](const QString&, const auto&) { ++changes; }, .suffixWidget = suffix});
     m_next->setFocus();
     EXPECT_FALSE(suffix->isVisible());
     field->lineEdit()->setFocus();
@@ -283,11 +284,11 @@ TEST_F(FieldsTest, DateFieldOpensFromTheKeyboardAndInitDataSetsTheLabel) {
     EXPECT_FALSE(bare.selectItem.labelKey.has_value());
 
     int opened = 0;
-    auto* field = add(new SelectDateRoundedWidget(&bare, false, false, nullptr,
-                                                  [&](const CalendarPopupRequest& request, auto) {
-                                                      ++opened;
-                                                      EXPECT_FALSE(request.titleKey.has_value());
-                                                  }));
+    auto* field =
+        add(new SelectDateRoundedWidget(&bare, false, false, nullptr, [&](const CalendarPopupRequest& request, auto) {
+            ++opened;
+            EXPECT_FALSE(request.titleKey.has_value());
+        }));
     field->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(opened, 1);

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "screenshot.h"
 #include "shared/framework/translations.h"

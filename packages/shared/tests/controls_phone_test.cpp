@@ -4,8 +4,8 @@
 #include <thread>
 
 #include <QLineEdit>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 
 #include "controls_fixture.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"

@@ -1,5 +1,5 @@
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 #include "shared/countries/countries.h"
 #include "shared/countries/country_list.h"
@@ -20,11 +20,32 @@ QStringList split(const char* text) { return QString::fromLatin1(text).split(QSt
 
 TEST(CountriesTest, TablesKeepTheirOwnOrders) {
     const QStringList en = split(
-        "af, al, dz, ad, ao, ag, ar, am, au, at, az, bs, bh, bd, bb, by, be, bz, bj, bt, bo, ba, bw, br, bn, bg, bf, bi, cv, kh, cm, ca, cf, td, cl, cn, co, km, cg, cd, cr, ci, hr, cu, cy, cz, dk, dj, dm, do, ec, eg, sv, gq, er, ee, sz, et, fj, fi, fr, ga, gm, ge, de, gh, gr, gd, gt, gn, gw, gy, ht, hn, hu, is, in, id, ir, iq, ie, il, it, jm, jp, jo, kz, ke, ki, kp, kr, kw, kg, la, lv, lb, ls, lr, ly, li, lt, lu, mg, mw, my, mv, ml, mt, mh, mr, mu, mx, fm, md, mc, mn, me, ma, mz, mm, na, nr, np, nl, nz, ni, ne, ng, mk, no, om, pk, pw, pa, pg, py, pe, ph, pl, pt, qa, ro, ru, rw, kn, lc, vc, ws, sm, st, sa, sn, rs, sc, sl, sg, sk, si, sb, so, za, ss, es, lk, sd, sr, se, ch, sy, tj, tz, th, tl, tg, to, tt, tn, tr, tm, tv, ug, ua, ae, gb, us, uy, uz, vu, ve, vn, ye, zm, zw");
+        "af, al, dz, ad, ao, ag, ar, am, au, at, az, bs, bh, bd, bb, by, be, bz, bj, bt, bo, ba, bw, br, bn, bg, bf, "
+        "bi, cv, kh, cm, ca, cf, td, cl, cn, co, km, cg, cd, cr, ci, hr, cu, cy, cz, dk, dj, dm, do, ec, eg, sv, gq, "
+        "er, ee, sz, et, fj, fi, fr, ga, gm, ge, de, gh, gr, gd, gt, gn, gw, gy, ht, hn, hu, is, in, id, ir, iq, ie, "
+        "il, it, jm, jp, jo, kz, ke, ki, kp, kr, kw, kg, la, lv, lb, ls, lr, ly, li, lt, lu, mg, mw, my, mv, ml, mt, "
+        "mh, mr, mu, mx, fm, md, mc, mn, me, ma, mz, mm, na, nr, np, nl, nz, ni, ne, ng, mk, no, om, pk, pw, pa, pg, "
+        "py, pe, ph, pl, pt, qa, ro, ru, rw, kn, lc, vc, ws, sm, st, sa, sn, rs, sc, sl, sg, sk, si, sb, so, za, ss, "
+        "es, lk, sd, sr, se, ch, sy, tj, tz, th, tl, tg, to, tt, tn, tr, tm, tv, ug, ua, ae, gb, us, uy, uz, vu, ve, "
+        "vn, ye, zm, zw");
     const QStringList ro = split(
-        "af, al, dz, ad, ao, ag, ar, am, au, at, az, bs, bh, bd, bb, by, be, bz, bj, bt, bo, ba, bw, br, bn, bg, bf, bi, kh, cm, ca, cv, cf, td, cl, cn, co, km, cg, cd, cr, ci, hr, cu, cy, cz, dk, dj, dm, do, ec, eg, sv, gq, er, ee, sz, et, fj, fi, fr, ga, gm, ge, de, gh, gr, gd, gt, gn, gw, gy, ht, hn, hu, is, in, id, ir, iq, ie, il, it, jm, jp, jo, kz, ke, ki, kp, kr, kw, kg, la, lv, lb, ls, lr, ly, li, lt, lu, mk, mg, mw, my, mv, ml, mt, mh, mr, mu, mx, fm, md, mc, mn, me, ma, mz, mm, na, nr, np, nl, nz, ni, ne, ng, no, om, pk, pw, pa, pg, py, pe, ph, pl, pt, qa, ro, ru, rw, kn, lc, vc, ws, sm, st, sa, sn, rs, sc, sl, sg, sk, si, sb, so, za, es, lk, sd, ss, sr, se, ch, sy, tj, tz, th, tl, tg, to, tt, tn, tr, tm, tv, ug, ua, ae, gb, us, uy, uz, vu, ve, vn, ye, zm, zw");
+        "af, al, dz, ad, ao, ag, ar, am, au, at, az, bs, bh, bd, bb, by, be, bz, bj, bt, bo, ba, bw, br, bn, bg, bf, "
+        "bi, kh, cm, ca, cv, cf, td, cl, cn, co, km, cg, cd, cr, ci, hr, cu, cy, cz, dk, dj, dm, do, ec, eg, sv, gq, "
+        "er, ee, sz, et, fj, fi, fr, ga, gm, ge, de, gh, gr, gd, gt, gn, gw, gy, ht, hn, hu, is, in, id, ir, iq, ie, "
+        "il, it, jm, jp, jo, kz, ke, ki, kp, kr, kw, kg, la, lv, lb, ls, lr, ly, li, lt, lu, mk, mg, mw, my, mv, ml, "
+        "mt, mh, mr, mu, mx, fm, md, mc, mn, me, ma, mz, mm, na, nr, np, nl, nz, ni, ne, ng, no, om, pk, pw, pa, pg, "
+        "py, pe, ph, pl, pt, qa, ro, ru, rw, kn, lc, vc, ws, sm, st, sa, sn, rs, sc, sl, sg, sk, si, sb, so, za, es, "
+        "lk, sd, ss, sr, se, ch, sy, tj, tz, th, tl, tg, to, tt, tn, tr, tm, tv, ug, ua, ae, gb, us, uy, uz, vu, ve, "
+        "vn, ye, zm, zw");
     const QStringList ru = split(
-        "au, at, az, al, dz, ao, ad, ag, ar, am, af, bs, bd, bb, bh, bz, by, be, bj, bg, bo, ba, bw, br, bn, bf, bi, bt, vu, gb, hu, ve, tl, vn, ga, ht, gy, gm, gh, gt, gn, gw, de, hn, gd, gr, ge, dk, dj, dm, do, cd, eg, zm, zw, il, in, id, jo, iq, ir, ie, is, es, it, ye, cv, kz, kh, cm, ca, qa, ke, cy, kg, ki, kp, cn, co, km, cr, ci, cu, kw, la, lv, ls, lr, lb, ly, lt, li, lu, mu, mr, mg, mk, mw, my, ml, mv, mt, ma, mh, mx, fm, mz, md, mc, mn, mm, na, nr, np, ne, ng, nl, ni, nz, no, ae, om, pk, pw, pa, pg, py, pe, pl, pt, cg, kr, ru, rw, ro, sv, ws, sm, st, sa, sz, sc, sn, vc, kn, lc, rs, sg, sy, sk, si, sb, so, sd, sr, us, sl, tj, th, tz, tg, to, tt, tv, tn, tm, tr, ug, uz, ua, uy, fj, ph, fi, fr, hr, cf, td, me, cz, cl, ch, se, lk, ec, gq, er, ee, et, za, ss, jm, jp");
+        "au, at, az, al, dz, ao, ad, ag, ar, am, af, bs, bd, bb, bh, bz, by, be, bj, bg, bo, ba, bw, br, bn, bf, bi, "
+        "bt, vu, gb, hu, ve, tl, vn, ga, ht, gy, gm, gh, gt, gn, gw, de, hn, gd, gr, ge, dk, dj, dm, do, cd, eg, zm, "
+        "zw, il, in, id, jo, iq, ir, ie, is, es, it, ye, cv, kz, kh, cm, ca, qa, ke, cy, kg, ki, kp, cn, co, km, cr, "
+        "ci, cu, kw, la, lv, ls, lr, lb, ly, lt, li, lu, mu, mr, mg, mk, mw, my, ml, mv, mt, ma, mh, mx, fm, mz, md, "
+        "mc, mn, mm, na, nr, np, ne, ng, nl, ni, nz, no, ae, om, pk, pw, pa, pg, py, pe, pl, pt, cg, kr, ru, rw, ro, "
+        "sv, ws, sm, st, sa, sz, sc, sn, vc, kn, lc, rs, sg, sy, sk, si, sb, so, sd, sr, us, sl, tj, th, tz, tg, to, "
+        "tt, tv, tn, tm, tr, ug, uz, ua, uy, fj, ph, fi, fr, hr, cf, td, me, cz, cl, ch, se, lk, ec, gq, er, ee, et, "
+        "za, ss, jm, jp");
     EXPECT_EQ(codes(countriesEn()), en);
     EXPECT_EQ(codes(countriesRo()), ro);
     EXPECT_EQ(codes(countriesRu()), ru);

@@ -1,5 +1,5 @@
-#include <QDBusConnection>
 #include <gtest/gtest.h>
+#include <QDBusConnection>
 
 #include "fake_notification_service.h"
 #include "shared/framework/desktop_notifications.h"
@@ -28,8 +28,8 @@ protected:
     }
 
     bool startClient(ToastClient& client) {
-        return await(client.initialize(DesktopNotifications::settings(),
-                                       [this](const QString& payload) { clicks << payload; }));
+        return await(
+            client.initialize(DesktopNotifications::settings(), [this](const QString& payload) { clicks << payload; }));
     }
 
     FakeNotificationService service;
@@ -75,9 +75,9 @@ TEST_F(Toasts, ForgedClickFromAnotherSenderIsIgnored) {
     ASSERT_TRUE(forger.isConnected());
     FakeNotificationService::sendActionInvoked(forger, id, "default");
     // Also sent straight to the program's connection.
-    QDBusMessage direct = QDBusMessage::createTargetedSignal(
-        QDBusConnection::sessionBus().baseService(), "/org/freedesktop/Notifications",
-        "org.freedesktop.Notifications", "ActionInvoked");
+    QDBusMessage direct = QDBusMessage::createTargetedSignal(QDBusConnection::sessionBus().baseService(),
+                                                             "/org/freedesktop/Notifications",
+                                                             "org.freedesktop.Notifications", "ActionInvoked");
     direct << id << QString("default");
     forger.send(direct);
     // A genuine click afterwards shows that deliveries work and the forged one was dropped.

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/completer.h"
 #include "fake_multi_window.h"
@@ -175,7 +175,8 @@ TEST_F(CloseGuardTest, CtrlWDuringACallAsksAndKeepsTheWindowOnNo) {
     flushEvents();
     EXPECT_EQ(asked, 1);
     // A second request while the question is open is refused at once.
-    EXPECT_FALSE(testing_support::await(static_cast<WindowCloseGuard*>(findWidget("windowCloseGuard"))->onWindowClose()));
+    EXPECT_FALSE(
+        testing_support::await(static_cast<WindowCloseGuard*>(findWidget("windowCloseGuard"))->onWindowClose()));
     EXPECT_EQ(asked, 1);
 
     answer->complete(false);

@@ -10,9 +10,7 @@ using common::Json;
 
 namespace {
 
-std::optional<QString> parse(const common::FailurePtr& failure) {
-    return parseErrorMessage(*failure).text;
-}
+std::optional<QString> parse(const common::FailurePtr& failure) { return parseErrorMessage(*failure).text; }
 common::FailurePtr server(const char* body, int status) {
     return common::makeFailure<common::ServerFailure>(Json::parse(body), status);
 }

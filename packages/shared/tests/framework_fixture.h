@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include <QWidget>
 #include <gtest/gtest.h>
+#include <QWidget>
 
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"

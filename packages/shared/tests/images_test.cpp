@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -101,8 +101,8 @@ TEST(ImageUrlsTest, OnlyAnHttpSchemeMakesAWebAddress) {
 TEST(ImageUrlsTest, SignedLinksShareOneCacheKey) {
     const QString first = QStringLiteral(
         "https://bucket.example.com/users/7/photo.png?X-Amz-Date=20260101&X-Amz-Expires=600&X-Amz-Signature=aaa");
-    const QString second = QStringLiteral(
-        "https://bucket.example.com/users/7/photo.png?X-Amz-Signature=bbb&X-Amz-Date=20260301");
+    const QString second =
+        QStringLiteral("https://bucket.example.com/users/7/photo.png?X-Amz-Signature=bbb&X-Amz-Date=20260301");
     const auto key = imageCacheKey(first);
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(key, imageCacheKey(second));
@@ -112,8 +112,9 @@ TEST(ImageUrlsTest, SignedLinksShareOneCacheKey) {
     EXPECT_EQ(key->size(), 32);
 
     const auto withFragment = imageCacheKey(QStringLiteral("https://h.example/a.png?X-Amz-Signature=1#f"));
-    EXPECT_EQ(withFragment,
-              QString::fromLatin1(QCryptographicHash::hash("https://h.example/a.png?#f", QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(
+        withFragment,
+        QString::fromLatin1(QCryptographicHash::hash("https://h.example/a.png?#f", QCryptographicHash::Md5).toHex()));
 
     EXPECT_FALSE(imageCacheKey(QStringLiteral("https://h.example/a.png?size=2")).has_value());
     EXPECT_FALSE(imageCacheKey(QStringLiteral("https://h.example/a.png?x-amz-signature=1")).has_value());

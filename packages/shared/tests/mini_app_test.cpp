@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "framework_fixture.h"
 #include "screenshot.h"
@@ -120,12 +120,12 @@ TEST_F(MiniAppTest, ScrollPageHandsItsHeaderToAnEnclosingTabHost) {
 
 TEST_F(MiniAppTest, PageHeaderSubtitleFollowsWhatItReads) {
     Rx<int> count{3};
-    MiniAppPageHeader header({.title = "Tasks",
-                              .subtitle = QString("ignored"),
-                              .subtitleOf = [&] { return QStringLiteral("%1 open").arg(count.value()); },
-                              .watchSubtitle = [&](std::function<void()> changed) {
-                                  return count.listen([changed](const int&) { changed(); });
-                              }});
+    MiniAppPageHeader header(
+        {.title = "Tasks",
+         .subtitle = QString("ignored"),
+         .subtitleOf = [&] { return QStringLiteral("%1 open").arg(count.value()); },
+         .watchSubtitle =
+             [&](std::function<void()> changed) { return count.listen([changed](const int&) { changed(); }); }});
     EXPECT_EQ(header.subtitleLabel()->text(), "3 open");
     count.set(4);
     EXPECT_EQ(header.subtitleLabel()->text(), "4 open");
@@ -140,7 +140,8 @@ TEST_F(MiniAppTest, PagedScrollPageKeepsEachPagesOffsetAndReportsPages) {
                                  .pageSections =
                                      [](QWidget*, int i) {
                                          QList<QWidget*> out;
-                                         for (int r = 0; r < 40; ++r) out << section(QStringLiteral("p%1 r%2").arg(i).arg(r));
+                                         for (int r = 0; r < 40; ++r)
+                                             out << section(QStringLiteral("p%1 r%2").arg(i).arg(r));
                                          return out;
                                      },
                                  .onPageChanged = [&](int i) { pages << i; },
@@ -170,9 +171,15 @@ TEST_F(MiniAppTest, PagedScrollPageKeepsEachPagesOffsetAndReportsPages) {
 
 TEST_F(MiniAppTest, TabBarSelectsByClickAndKeyboardAndScrollsTheNewTabIntoView) {
     QList<int> selected;
-    MiniAppTabBarArgs args{.tabs = {{"Overview", {}}, {"Deals", QString("4")}, {"Contacts", QString("12")},
-                                    {"Activities", {}}, {"Documents", {}}, {"Notes", {}}, {"Files", {}},
-                                    {"History", {}}, {"Team", {}}},
+    MiniAppTabBarArgs args{.tabs = {{"Overview", {}},
+                                    {"Deals", QString("4")},
+                                    {"Contacts", QString("12")},
+                                    {"Activities", {}},
+                                    {"Documents", {}},
+                                    {"Notes", {}},
+                                    {"Files", {}},
+                                    {"History", {}},
+                                    {"Team", {}}},
                            .selected = 0,
                            .onSelect = [&](int i) { selected << i; },
                            .fontSize = 15,
@@ -251,12 +258,12 @@ TEST_F(MiniAppTest, SmallPiecesFollowTheirRules) {
     auto* column = new QVBoxLayout(&page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new MiniAppNavBarWidget({.icon = AppIcons::tileCrm({.color = Qt::white, .width = units::h(15)})
-                                                           .widget(),
-                                               .iconColor = argb(0xFF94A3F8),
-                                               .title = "CRM",
-                                               .background = MiniAppColors::page,
-                                               .onClose = [&] { ++closes; }}));
+    column->addWidget(
+        new MiniAppNavBarWidget({.icon = AppIcons::tileCrm({.color = Qt::white, .width = units::h(15)}).widget(),
+                                 .iconColor = argb(0xFF94A3F8),
+                                 .title = "CRM",
+                                 .background = MiniAppColors::page,
+                                 .onClose = [&] { ++closes; }}));
     column->addWidget(new MiniAppNavBarWidget(
         {.icon = new QWidget(),
          .iconColor = argb(0xFF0F766E),
@@ -295,9 +302,8 @@ TEST_F(MiniAppTest, SmallPiecesFollowTheirRules) {
     auto* empty = makeMiniAppEmptyCard("No tasks yet", std::nullopt, {});
     auto* emptyFull = makeMiniAppEmptyCard("No notes", QString("Notes you add show here."),
                                            {new MiniAppSquareButton(AppIcons::plusIcon, {}, true)});
-    MiniAppScrollPage* scroll = new MiniAppScrollPage({header, strip, chips, card, new MiniAppFullBleed(section("bleed")),
-                                                       empty, emptyFull},
-                                                      16);
+    MiniAppScrollPage* scroll = new MiniAppScrollPage(
+        {header, strip, chips, card, new MiniAppFullBleed(section("bleed")), empty, emptyFull}, 16);
     column->addWidget(scroll, 1);
     page.show();
     testing_support::flushEvents();
@@ -344,11 +350,10 @@ TEST_F(MiniAppTest, BoardPagePadsColumnsAndPages) {
     MiniAppBoardPage board({.header = {section("Board")},
                             .controller = &controller,
                             .columnCount = 3,
-                            .columnBuilder =
-                                [&](QWidget*, int i, qreal bottom) {
-                                    insets << bottom;
-                                    return section(QStringLiteral("Column %1").arg(i), 200);
-                                }});
+                            .columnBuilder = [&](QWidget*, int i, qreal bottom) {
+                                insets << bottom;
+                                return section(QStringLiteral("Column %1").arg(i), 200);
+                            }});
     board.resize(400, 500);
     board.show();
     testing_support::flushEvents();

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "framework_fixture.h"
 #include "screenshot.h"
@@ -51,9 +51,7 @@ QCoro::Task<> collect(QCoro::Task<std::optional<T>> task, Pending<T>& into) {
     into.done = true;
 }
 
-QWidget* findNamed(QWidget* root, const char* name) {
-    return root->findChild<QWidget*>(QString::fromLatin1(name));
-}
+QWidget* findNamed(QWidget* root, const char* name) { return root->findChild<QWidget*>(QString::fromLatin1(name)); }
 
 }  // namespace
 
@@ -167,10 +165,10 @@ TEST_F(Navigation, RemoveUntilDropsTheRoutesBelowUntilThePredicateHolds) {
     collect(AppRouter::pushSlideRight<int>(new QLabel("a"), {.pageName = "a"}), a);
     collect(AppRouter::pushSlideRight<int>(new QLabel("b"), {.pageName = "b"}), b);
     Pending<int> top;
-    collect(AppRouter::pushSlideRight<int>(
-                new QLabel("top"),
-                {.pageName = "top", .predicate = [](const Route& r) { return r.settings().name == "home"; },
-                 .removeUntil = true}),
+    collect(AppRouter::pushSlideRight<int>(new QLabel("top"),
+                                           {.pageName = "top",
+                                            .predicate = [](const Route& r) { return r.settings().name == "home"; },
+                                            .removeUntil = true}),
             top);
     EXPECT_EQ(nav->routeNames(), (QStringList{"home", "top"}));
     ASSERT_TRUE(processEventsUntil([&] { return a.done && b.done; }));

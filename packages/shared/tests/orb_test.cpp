@@ -1,8 +1,8 @@
 #include <cmath>
 #include <limits>
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include "screenshot.h"
 #include "shared/widgets/orb/ivra_orb.h"
@@ -31,9 +31,19 @@ TEST(OrbSmoothingTest, FrameSteps) {
          0.05,
          std::exp(-8 * 0.05),
          1 + (std::exp(-8 * 0.05) - 1) * (1 - std::exp(-8 * 0.05))},
-        {"pulse above 1 is clamped before the peak", {.lastElapsed = 1.0}, 1.1, {.level = 0, .pulseLevel = 1.4},
-         0.1, 0, 1 - std::exp(-22 * 0.1)},
-        {"level above 1 is not clamped in the target", {.lastElapsed = 1.0}, 1.1, {.level = 2}, 0.1, 2,
+        {"pulse above 1 is clamped before the peak",
+         {.lastElapsed = 1.0},
+         1.1,
+         {.level = 0, .pulseLevel = 1.4},
+         0.1,
+         0,
+         1 - std::exp(-22 * 0.1)},
+        {"level above 1 is not clamped in the target",
+         {.lastElapsed = 1.0},
+         1.1,
+         {.level = 2},
+         0.1,
+         2,
          2 * (1 - std::exp(-22 * 0.1))},
     };
     for (const auto& c : cases) {

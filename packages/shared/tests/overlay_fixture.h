@@ -30,9 +30,7 @@ T* findShown(QWidget* root, const QString& name = {}) {
 }
 
 // Waits until the route animations are over.
-inline void settle() {
-    QTest::qWait(260);
-}
+inline void settle() { QTest::qWait(260); }
 
 // Both layouts every overlay is checked in.
 struct Layout {

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "overlay_fixture.h"
 #include "shared/popups/desktop_sheet_dialog.h"
@@ -85,7 +85,8 @@ TEST_F(OverlayLanguage, PageKeepsOnePendingChoiceUntilItIsSaved) {
 TEST_F(OverlayLanguage, ButtonShowsTheCodeInCapitals) {
     openWindow(kNarrow.width, kNarrow.height);
     int taps = 0;
-    auto* button = new SelectLanguageButtonWidget("en", [&] { ++taps; }, m_window.get());
+    auto* button = new SelectLanguageButtonWidget(
+        "en", [&] { ++taps; }, m_window.get());
     button->move(20, 20);
     button->show();
     EXPECT_EQ(button->shownText(), "EN");

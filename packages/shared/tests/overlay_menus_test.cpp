@@ -1,8 +1,8 @@
-#include <QLabel>
-#include <QPushButton>
-#include <QPointer>
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 #include "overlay_fixture.h"
 #include "shared/popups/app_popup.h"
@@ -28,18 +28,14 @@ QList<DesktopMenuEntry<QString>> messageMenu() {
             DesktopMenuItem<QString>{"delete", VectorIcon("icons/copy.svg", {}, {}), "Delete", std::nullopt, true}};
 }
 
-QWidget* actionCard(QWidget* root) {
-    return findShown<QWidget>(root, "actionMenuCard");
-}
+QWidget* actionCard(QWidget* root) { return findShown<QWidget>(root, "actionMenuCard"); }
 
 QCoro::Task<> awaitClosed(QCoro::Task<> dialog, bool& closed) {
     co_await std::move(dialog);
     closed = true;
 }
 
-void click(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 }  // namespace
 
@@ -235,17 +231,19 @@ TEST_F(OverlayMenus, ConfirmPopupKeepsItsWidthRuleAndRefusesDismissalWhenAsked) 
         Rx<bool> busy{false};
         int confirmed = 0;
         bool closed = false;
-        awaitClosed(AppPopup::openConfirmPopup("Sign out?", "You will need to sign in again.", "confirm",
-                                               [&] { ++confirmed; },
-                                               {.canDismiss = false, .isLoading = &busy, .routeName = "signOut"}),
-                    closed);
+        awaitClosed(
+            AppPopup::openConfirmPopup("Sign out?", "You will need to sign in again.", "confirm", [&] { ++confirmed; },
+                                       {.canDismiss = false, .isLoading = &busy, .routeName = "signOut"}),
+            closed);
         settle();
         auto* popup = findShown<ConfirmPopupWidget>(m_window.get());
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->cancelButton(), nullptr);
         EXPECT_EQ(nav->routeNames().last(), "signOut");
-        if (layout.width >= 900) EXPECT_LE(popup->card()->width(), 400);
-        else EXPECT_GT(popup->card()->width(), 300);
+        if (layout.width >= 900)
+            EXPECT_LE(popup->card()->width(), 400);
+        else
+            EXPECT_GT(popup->card()->width(), 300);
         busy.set(true);
         EXPECT_TRUE(popup->confirmButton()->args().loading);
         busy.set(false);
@@ -268,10 +266,9 @@ TEST_F(OverlayMenus, MessagePopupButtonWaitsForTheTermsAndTheCloseIconCancels) {
         SCOPED_TRACE(layout.name);
         Navigator* nav = openWindow(layout.width, layout.height);
         int pressed = 0, cancelled = 0;
-        AppPopup::openMessagePopupWidget("Delete your account?", [&] { ++pressed; },
-                                         {.description = "This cannot be undone.",
-                                          .enableButton = true,
-                                          .onCancel = [&] { ++cancelled; }});
+        AppPopup::openMessagePopupWidget(
+            "Delete your account?", [&] { ++pressed; },
+            {.description = "This cannot be undone.", .enableButton = true, .onCancel = [&] { ++cancelled; }});
         settle();
         auto* popup = findShown<MessagePopupWidget>(m_window.get());
         ASSERT_NE(popup, nullptr);

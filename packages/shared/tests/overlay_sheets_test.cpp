@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "overlay_fixture.h"
 #include "shared/popups/app_popup.h"
@@ -49,8 +49,9 @@ TEST_F(OverlaySheets, MonthGridHasMondayFirstRowsForEveryMonthShape) {
         int rows;
         int days;
     };
-    for (const Case& c : {Case{QDate(2024, 2, 1), 5, 29}, Case{QDate(2023, 2, 1), 5, 28}, Case{QDate(2021, 2, 1), 4, 28},
-                          Case{QDate(2025, 3, 1), 6, 31}, Case{QDate(2025, 6, 1), 6, 30}}) {
+    for (const Case& c :
+         {Case{QDate(2024, 2, 1), 5, 29}, Case{QDate(2023, 2, 1), 5, 28}, Case{QDate(2021, 2, 1), 4, 28},
+          Case{QDate(2025, 3, 1), 6, 31}, Case{QDate(2025, 6, 1), 6, 30}}) {
         EXPECT_EQ(DateSheet::rowCount(c.month), c.rows) << c.month.toString().toStdString();
         int shown = 0;
         for (int r = 0; r < c.rows; ++r)
@@ -67,18 +68,18 @@ TEST_F(OverlaySheets, MonthGridHasMondayFirstRowsForEveryMonthShape) {
 }
 
 TEST_F(OverlaySheets, RangeBandGetsRoundEndsAtWeekAndMonthEdges) {
-    DateSheet sheet({.title = "Range", .isRange = true, .from = QDate(2025, 1, 28), .to = QDate(2025, 2, 3),
-                     .today = [] { return fixedToday; }});
+    DateSheet sheet(
+        {.title = "Range", .isRange = true, .from = QDate(2025, 1, 28), .to = QDate(2025, 2, 3), .today = [] {
+             return fixedToday;
+         }});
     struct Case {
         QDate day;
         bool left, right, leftRound, rightRound;
     };
-    for (const Case& c : {Case{QDate(2025, 1, 28), false, true, false, false},
-                          Case{QDate(2025, 1, 29), true, true, false, false},
-                          Case{QDate(2025, 1, 31), true, true, false, true},
-                          Case{QDate(2025, 2, 1), true, true, true, false},
-                          Case{QDate(2025, 2, 2), true, true, false, true},
-                          Case{QDate(2025, 2, 3), true, false, true, false}}) {
+    for (const Case& c :
+         {Case{QDate(2025, 1, 28), false, true, false, false}, Case{QDate(2025, 1, 29), true, true, false, false},
+          Case{QDate(2025, 1, 31), true, true, false, true}, Case{QDate(2025, 2, 1), true, true, true, false},
+          Case{QDate(2025, 2, 2), true, true, false, true}, Case{QDate(2025, 2, 3), true, false, true, false}}) {
         const auto look = sheet.lookOf(c.day);
         SCOPED_TRACE(c.day.toString().toStdString());
         EXPECT_TRUE(look.band);
@@ -113,14 +114,16 @@ TEST_F(OverlaySheets, DayModeClosesAtOnceAndClearDiffersFromDismissal) {
         SCOPED_TRACE(layout.name);
         openWindow(layout.width, layout.height);
         Pending<DateSheetResult> picked;
-        DateSheet* sheet = openDateSheet({.title = "Close date", .from = QDate(2025, 3, 20), .to = QDate(2025, 3, 20),
-                                          .firstDay = fixedToday},
-                                         picked, m_window.get());
+        DateSheet* sheet = openDateSheet(
+            {.title = "Close date", .from = QDate(2025, 3, 20), .to = QDate(2025, 3, 20), .firstDay = fixedToday},
+            picked, m_window.get());
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(DesktopSheetDialog::isShown(sheet), layout.width >= 900);
         EXPECT_EQ(sheet->findChild<QWidget*>("dragHandle")->isVisible(), layout.width < 900);
-        if (layout.width >= 900) EXPECT_LE(sheet->width(), 460);
-        else EXPECT_EQ(sheet->width(), layout.width);
+        if (layout.width >= 900)
+            EXPECT_LE(sheet->width(), 460);
+        else
+            EXPECT_EQ(sheet->width(), layout.width);
         saveScreenshot(m_window.get(), QStringLiteral("overlay_date_sheet_day_%1").arg(layout.name));
         // Days before firstDay ignore taps.
         clickDay(sheet, QDate(2025, 3, 11));
@@ -254,9 +257,9 @@ TEST_F(OverlaySheets, TimeSheetRoundsToTheMinuteStep) {
     struct Case {
         QTime initial, opens;
     };
-    for (const Case& c : {Case{QTime(10, 58), QTime(11, 0)}, Case{QTime(23, 58), QTime(0, 0)},
-                          Case{QTime(10, 57), QTime(10, 55)}, Case{QTime(10, 3), QTime(10, 5)},
-                          Case{QTime(10, 2), QTime(10, 0)}, Case{QTime(10, 0), QTime(10, 0)}}) {
+    for (const Case& c :
+         {Case{QTime(10, 58), QTime(11, 0)}, Case{QTime(23, 58), QTime(0, 0)}, Case{QTime(10, 57), QTime(10, 55)},
+          Case{QTime(10, 3), QTime(10, 5)}, Case{QTime(10, 2), QTime(10, 0)}, Case{QTime(10, 0), QTime(10, 0)}}) {
         TimeSheet sheet("Time", c.initial);
         EXPECT_EQ(sheet.chosenTime(), c.opens) << c.initial.toString().toStdString();
         EXPECT_EQ(sheet.hourWheel()->centredItem(), c.opens.hour());
@@ -282,8 +285,8 @@ TEST_F(OverlaySheets, TimeSheetWheelsLoopAndCancelKeepsNothing) {
         QTest::keyClick(sheet->hourWheel(), Qt::Key_Down);
         QTest::keyClick(sheet->hourWheel(), Qt::Key_Down);
         ASSERT_TRUE(processEventsUntil([&] { return sheet->hour() == 1; }));
-        QWheelEvent wheel(QPointF(10, 10), sheet->minuteWheel()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -240),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), sheet->minuteWheel()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(sheet->minuteWheel(), &wheel);
         ASSERT_TRUE(processEventsUntil([&] { return sheet->minuteIndex() == 2; }));
         QTest::qWait(200);

@@ -16,9 +16,9 @@ TEST(AppRegexTest, EmailAcceptsTheWholeAddressOnly) {
         {"a@b.c", true},
         {"first.last+tag@example.com", true},  // sub-addresses are real addresses
         {"+@example.com", true},
-        {"x@--.-", true},                       // runs of hyphens alone
-        {"ana@example", false},                 // domain without a dot
-        {"ana@exa+mple.com", false},            // "+" only in the local part
+        {"x@--.-", true},             // runs of hyphens alone
+        {"ana@example", false},       // domain without a dot
+        {"ana@exa+mple.com", false},  // "+" only in the local part
         {"ana!@example.com", false},
         {"ana..pop@example.com", false},
         {".ana@example.com", false},
@@ -26,11 +26,11 @@ TEST(AppRegexTest, EmailAcceptsTheWholeAddressOnly) {
         {"ana@.example.com", false},
         {"ana@example.com.", false},
         {"ana@pop@example.com", false},
-        {"ană@example.com", false},             // letters outside ASCII
+        {"ană@example.com", false},  // letters outside ASCII
         {"ana pop@example.com", false},
         {" ana@example.com", false},
         {"ana@example.com ", false},
-        {"ana@example.com\n", false},           // a final line break never passes
+        {"ana@example.com\n", false},  // a final line break never passes
         {"ana@example.com\nx@y.z", false},
         {"", false},
     };
@@ -48,13 +48,9 @@ TEST(AppRegexTest, PasswordCriteriaSeeAsciiOnly) {
         bool digit;
     };
     const Case cases[] = {
-        {"abc", true, false, false},
-        {"ABC", false, true, false},
-        {"123", false, false, true},
-        {"aB3", true, true, true},
-        {"éàü", false, false, false},        // accented lower-case letters
-        {"ÉÀ", false, false, false},
-        {"٣۴", false, false, false},          // digits of other scripts
+        {"abc", true, false, false}, {"ABC", false, true, false},  {"123", false, false, true},
+        {"aB3", true, true, true},   {"éàü", false, false, false},  // accented lower-case letters
+        {"ÉÀ", false, false, false}, {"٣۴", false, false, false},   // digits of other scripts
         {"", false, false, false},
     };
     for (const auto& c : cases) {

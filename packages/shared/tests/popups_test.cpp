@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/completer.h"
 #include "framework_fixture.h"
@@ -25,9 +25,7 @@ T* findShown(QWidget* root, const QString& name = {}) {
 }
 
 // Waits until the route animations are over.
-void settle() {
-    QTest::qWait(260);
-}
+void settle() { QTest::qWait(260); }
 
 }  // namespace
 
@@ -36,7 +34,8 @@ using Popups = FrameworkTest;
 TEST_F(Popups, ActionPopupShowsARedConfirmAndCancelClosesBeforeCallingBack) {
     Navigator* nav = openWindow(500, 800);
     bool confirmed = false;
-    AppPopup::actionPopup("confirm", "select_date", [&] { confirmed = true; }, "save");
+    AppPopup::actionPopup(
+        "confirm", "select_date", [&] { confirmed = true; }, "save");
     settle();
     auto* popup = findShown<ActionPopupWidget>(m_window.get());
     ASSERT_NE(popup, nullptr);

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "shared/framework/rx.h"
 #include "shared/framework/workers.h"
@@ -75,7 +75,8 @@ TEST(Workers, EndWithTheirContext) {
     Rx<int> value{0};
     int calls = 0;
     auto* context = new QObject;
-    Worker w = ever<int>(value, [&](const int&) { ++calls; }, context);
+    Worker w = ever<int>(
+        value, [&](const int&) { ++calls; }, context);
     value.set(1);
     delete context;
     value.set(2);
@@ -85,7 +86,8 @@ TEST(Workers, EndWithTheirContext) {
 TEST(Workers, DebounceWaitsForQuietAndGivesTheLatestValue) {
     Rx<int> value{0};
     QList<int> seen;
-    Worker w = debounce<int>(value, [&](const int& v) { seen << v; }, 60ms);
+    Worker w = debounce<int>(
+        value, [&](const int& v) { seen << v; }, 60ms);
     value.set(1);
     QTest::qWait(20);
     value.set(2);
@@ -101,7 +103,8 @@ TEST(Workers, DebounceWaitsForQuietAndGivesTheLatestValue) {
 TEST(Workers, IntervalCallsAtMostOncePerPeriod) {
     Rx<int> value{0};
     QList<int> seen;
-    Worker w = interval<int>(value, [&](const int& v) { seen << v; }, 80ms);
+    Worker w = interval<int>(
+        value, [&](const int& v) { seen << v; }, 80ms);
     value.set(1);
     value.set(2);
     value.set(3);

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -5,7 +6,6 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "framework_fixture.h"
 #include "screenshot.h"
@@ -35,8 +35,8 @@ void drag(QWidget* viewport, int dy) {
 }
 
 void wheel(QWidget* viewport, int delta) {
-    QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -142,8 +142,8 @@ TEST_F(RowsCardsTest, SupportRowTapsCountsDownAndStopsWithTheRow) {
     EXPECT_TRUE(row->isSweeping());
     EXPECT_FALSE(row->countDown().value().has_value());
     EXPECT_EQ(row->baseColor(), QColor(Qt::transparent));
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return row->countDown().value() == 1; },
-                                                    std::chrono::seconds(3)));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return row->countDown().value() == 1; }, std::chrono::seconds(3)));
     EXPECT_EQ(row->baseColor().rgb(), AppColors::blue.s4.rgb());
     EXPECT_NEAR(row->baseColor().alphaF(), 0.6, 0.01);
     row->initLoop();  // the sweeps restart, the count-down goes on

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/completer.h"
 #include "framework_fixture.h"
@@ -12,10 +12,10 @@
 #include "shared/screens/base_state.h"
 #include "shared/screens/base_view.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
-#include "shared/widgets/controls/buttons/bouncing_widget.h"
-#include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/screens/pending_ids_container_widget.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 
 using namespace shared;
 using common::Result;
@@ -70,9 +70,7 @@ public:
     common::Completer<Result<int>> answer;
 };
 
-bool overlayShown(PendingIdsContainerWidget* overlay) {
-    return overlay->isVisible() && overlay->child() != nullptr;
-}
+bool overlayShown(PendingIdsContainerWidget* overlay) { return overlay->isVisible() && overlay->child() != nullptr; }
 
 }  // namespace
 
@@ -139,8 +137,8 @@ TEST_F(ScreenBases, BusyOverlayFollowsThePendingIdsAlsoWhenTheUseCaseFails) {
     EXPECT_EQ(clicks, 0);
     saveScreenshot(view, "base_view_busy");
 
-    useCase->answer.complete(Result<int>(common::Left<common::FailurePtr>{
-        common::makeFailure<common::OtherFailure>(QStringLiteral("offline"))}));
+    useCase->answer.complete(Result<int>(
+        common::Left<common::FailurePtr>{common::makeFailure<common::OtherFailure>(QStringLiteral("offline"))}));
     ASSERT_TRUE(processEventsUntil([&] { return done && !view->busyOverlay()->isVisible(); }));
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
     EXPECT_EQ(clicks, 1);
@@ -239,8 +237,8 @@ TEST_F(BottomSheetFrame, RowButtonsCallBackAndCloseOnlyWhenImplicitBackIsAllowed
 
 TEST_F(BottomSheetFrame, PhoneSheetShowsItsHandleAndTheToolbarClosesIt) {
     openWindow(500, 800);
-    auto* sheet = new BaseViewBottomSheetWidget(new QWidget, {.titleKey = QStringLiteral("select_date"),
-                                                              .showDivider = true});
+    auto* sheet =
+        new BaseViewBottomSheetWidget(new QWidget, {.titleKey = QStringLiteral("select_date"), .showDivider = true});
     AppRouter::showSheetAny(sheet);
     ASSERT_TRUE(processEventsUntil([&] { return sheet->isVisible(); }));
     EXPECT_FALSE(sheet->inDesktopDialog());

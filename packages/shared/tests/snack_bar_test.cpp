@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "framework_fixture.h"
 #include "screenshot.h"
@@ -12,9 +12,7 @@ using testing_support::processEventsUntil;
 
 namespace {
 // Waits until the entering card has settled in place.
-void waitUntilShown() {
-    QTest::qWait(TopSnackBar::kForwardMs + 80);
-}
+void waitUntilShown() { QTest::qWait(TopSnackBar::kForwardMs + 80); }
 }  // namespace
 
 using SnackBars = FrameworkTest;

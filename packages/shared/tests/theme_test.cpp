@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -142,8 +142,7 @@ TEST(TextStylesTest, StylesScaleTheDesignSizeAndKeepTheirWeight) {
     const Case cases[] = {
         {"regular, defaults", TextStyles::regular.style(), 400, 11.2, 0xFF0B1420},
         {"medium, defaults", TextStyles::medium.style(), 500, 11.2, 0xFF0B1420},
-        {"bold 20 white", TextStyles::bold.style({.color = AppColors::white.s1, .size = 20}), 600, 16.0,
-         0xFFFFFFFF},
+        {"bold 20 white", TextStyles::bold.style({.color = AppColors::white.s1, .size = 20}), 600, 16.0, 0xFFFFFFFF},
         {"black 26", TextStyles::black.style({.size = 26}), 700, 20.8, 0xFF0B1420},
         {"medium 14 grey", TextStyles::medium.style(AppColors::grey.s500, 14), 500, 11.2, 0xFF8D8A95},
     };

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "framework_fixture.h"
 #include "shared/framework/translations.h"
@@ -41,8 +41,8 @@ TEST_F(TranslationFiles, FallbacksFollowTheEnglishKeys) {
     write("de", R"({"save": "Speichern", "gone": null, "only_german": "Nur", "greet": "Hallo {} und {}"})");
     Translations::instance().setLocale("de", "de");
     EXPECT_EQ(tr("save"), "Speichern");
-    EXPECT_EQ(tr("cancel"), "Cancel");          // missing in German: English
-    EXPECT_EQ(tr("gone"), "gone");              // null in German: the key
+    EXPECT_EQ(tr("cancel"), "Cancel");            // missing in German: English
+    EXPECT_EQ(tr("gone"), "gone");                // null in German: the key
     EXPECT_EQ(tr("only_german"), "only_german");  // not an English key
     EXPECT_EQ(tr("greet", {"Ana", "Ion"}), "Hallo Ana und Ion");
     testing_support::LogCapture log;
@@ -86,7 +86,8 @@ TEST(ShippedTranslations, EveryLanguageHasEveryEnglishKey) {
     for (const QString& code : LocalizationLoader::languageCodes()) {
         const auto table = LocalizationLoader::instance().load(code);
         ASSERT_FALSE(table.isEmpty()) << code.toStdString();
-        for (const auto& [key, text] : table) EXPECT_TRUE(text.has_value()) << code.toStdString() << " " << key.toStdString();
+        for (const auto& [key, text] : table)
+            EXPECT_TRUE(text.has_value()) << code.toStdString() << " " << key.toStdString();
     }
     EXPECT_EQ(LocalizationLoader::instance().load("de").first().second, "Nicht gefunden");
 }

@@ -38,13 +38,16 @@ protected:
 
 TEST_F(UrlLaunching, MailtoFillsPlaceholdersAndEncodesEverything) {
     await(UrlLauncherUtils::sendEmail("ana@example.com", QString("Hello [firstname]"), std::nullopt, QString("Ion")));
-    await(UrlLauncherUtils::sendEmail("ana@example.com", std::nullopt, QString("Hi [firstname], [myname] here [other]")));
+    await(
+        UrlLauncherUtils::sendEmail("ana@example.com", std::nullopt, QString("Hi [firstname], [myname] here [other]")));
     // A name with "&" and "=" must not add fields or recipients.
     await(UrlLauncherUtils::sendEmail("a@example.com?cc=evil@example.com", QString("Hi [firstname]"),
-                                      QString("From [myname]"), QString("Tom & Jerry=1&cc=x@evil"), QString("Me&bcc=y")));
+                                      QString("From [myname]"), QString("Tom & Jerry=1&cc=x@evil"),
+                                      QString("Me&bcc=y")));
     ASSERT_EQ(launcher->opened.size(), 3);
     EXPECT_EQ(launcher->opened[0], "mailto:ana@example.com?subject=Hello%20Ion");
-    EXPECT_EQ(launcher->opened[1], "mailto:ana@example.com?body=Hi%20%5Bfirstname%5D%2C%20%5Bmyname%5D%20here%20%5Bother%5D");
+    EXPECT_EQ(launcher->opened[1],
+              "mailto:ana@example.com?body=Hi%20%5Bfirstname%5D%2C%20%5Bmyname%5D%20here%20%5Bother%5D");
     EXPECT_EQ(launcher->opened[2],
               "mailto:a@example.com%3Fcc%3Devil@example.com?subject=Hi%20Tom%20%26%20Jerry%3D1%26cc%3Dx%40evil"
               "&body=From%20Me%26bcc%3Dy");
@@ -52,17 +55,20 @@ TEST_F(UrlLaunching, MailtoFillsPlaceholdersAndEncodesEverything) {
 }
 
 TEST(Placeholders, ShortestBracketsAndPresentValuesOnly) {
-    const QHash<QString, std::optional<QString>> values{{"firstname", QString("Ana")}, {"myname", QString()},
-                                                        {"none", std::nullopt}};
-    EXPECT_EQ(UrlLauncherUtils::fillPlaceholders("[firstname][myname]|[none]|[x]|[a]b]", values), "Ana|[none]|[x]|[a]b]");
+    const QHash<QString, std::optional<QString>> values{
+        {"firstname", QString("Ana")}, {"myname", QString()}, {"none", std::nullopt}};
+    EXPECT_EQ(UrlLauncherUtils::fillPlaceholders("[firstname][myname]|[none]|[x]|[a]b]", values),
+              "Ana|[none]|[x]|[a]b]");
 }
 
 TEST_F(UrlLaunching, BasicUrlOpensOnlyWebMailAndPhoneAddresses) {
-    for (const char* ok : {"https://example.com/a?b=1", "http://example.com", "mailto:a@b.c", "tel:+40123", "sms:+40123"})
+    for (const char* ok :
+         {"https://example.com/a?b=1", "http://example.com", "mailto:a@b.c", "tel:+40123", "sms:+40123"})
         await(UrlLauncherUtils::launchBasicUrl(ok));
     EXPECT_EQ(launcher->opened.size(), 5);
     EXPECT_EQ(launcher->modes[0], LaunchMode::externalApplication);
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "tg://resolve?phone=1", "not an address"})
+    for (const char* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "tg://resolve?phone=1", "not an address"})
         EXPECT_THROW(await(UrlLauncherUtils::launchBasicUrl(refused)), std::invalid_argument) << refused;
     EXPECT_EQ(launcher->opened.size(), 5);
 }

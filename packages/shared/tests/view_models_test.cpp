@@ -1,5 +1,5 @@
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 #include "framework_fixture.h"
 #include "shared/framework/app_module.h"
@@ -25,7 +25,8 @@ TEST(ViewModels, EqualityHashAndTextForm) {
     UpdateProfileModel update;
     update.userId = 3;
     EXPECT_TRUE(update.toString().contains("photoId: null"));
-    EXPECT_TRUE(update.toString().endsWith("address: AddressViewModel(id: null, street: , city: , state: , postalCode: , country: ))"));
+    EXPECT_TRUE(update.toString().endsWith(
+        "address: AddressViewModel(id: null, street: , city: , state: , postalCode: , country: ))"));
 }
 
 TEST(SharedEnums, WireTextsPositionsAndTextForms) {

@@ -17,8 +17,8 @@ QString quoteIdentifier(const QString& name) {
 }
 
 Statement::Statement(sqlite3* db, const QByteArray& sql) : m_db(db) {
-    if (sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_statement,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) !=
+        SQLITE_OK)
         throwSqlite(db, QStringLiteral("prepare"));
 }
 
@@ -57,16 +57,13 @@ qint64 Statement::columnInt(int column) const { return sqlite3_column_int64(m_st
 Value Statement::column(int column, ColumnType type) const {
     if (sqlite3_column_type(m_statement, column) == SQLITE_NULL) return {};
     switch (type) {
-    case ColumnType::Integer:
-        return qint64(sqlite3_column_int64(m_statement, column));
-    case ColumnType::Real:
-        return sqlite3_column_double(m_statement, column);
-    case ColumnType::Bool:
-        return sqlite3_column_int64(m_statement, column) != 0;
-    case ColumnType::Text: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
-    }
+        case ColumnType::Integer: return qint64(sqlite3_column_int64(m_statement, column));
+        case ColumnType::Real: return sqlite3_column_double(m_statement, column);
+        case ColumnType::Bool: return sqlite3_column_int64(m_statement, column) != 0;
+        case ColumnType::Text: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+            return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+        }
     }
     return {};
 }
@@ -113,13 +110,10 @@ Statement& Connection::statement(const QByteArray& sql) {
 
 static const char* sqlType(ColumnType type) {
     switch (type) {
-    case ColumnType::Integer:
-    case ColumnType::Bool:
-        return "INTEGER";
-    case ColumnType::Real:
-        return "REAL";
-    case ColumnType::Text:
-        return "TEXT";
+        case ColumnType::Integer:
+        case ColumnType::Bool: return "INTEGER";
+        case ColumnType::Real: return "REAL";
+        case ColumnType::Text: return "TEXT";
     }
     return "";
 }

@@ -3,9 +3,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include <sqlite3.h>
 #include <QHash>
 #include <QString>
-#include <sqlite3.h>
 
 #include "store/schema.h"
 #include "store/value.h"

@@ -48,8 +48,10 @@ QCoro::Task<std::shared_ptr<Store>> Store::open(QString directory) {
             QMetaObject::invokeMethod(
                 raw,
                 [opened, error]() mutable {
-                    if (error) opened.completeError(error);
-                    else opened.complete();
+                    if (error)
+                        opened.completeError(error);
+                    else
+                        opened.complete();
                 },
                 Qt::QueuedConnection);
         },

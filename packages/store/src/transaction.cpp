@@ -32,31 +32,36 @@ Clause buildClause(const TableSpec& spec, const Query& query) {
     for (const Condition& c : query.conditions()) {
         const QString column = columnFor(spec, c.property);
         switch (c.op) {
-        case Op::Equal:
-            // An unset value selects the unset rows.
-            if (isNull(c.value)) parts << column + QStringLiteral(" IS NULL");
-            else parts << column + QStringLiteral(" = ?"), clause.binds << c.value;
-            break;
-        case Op::NotEqual:
-            if (isNull(c.value)) parts << column + QStringLiteral(" IS NOT NULL");
-            else parts << QStringLiteral("%1 IS NOT ?").arg(column), clause.binds << c.value;
-            break;
-        case Op::Less: parts << column + QStringLiteral(" < ?"), clause.binds << c.value; break;
-        case Op::LessOrEqual: parts << column + QStringLiteral(" <= ?"), clause.binds << c.value; break;
-        case Op::Greater: parts << column + QStringLiteral(" > ?"), clause.binds << c.value; break;
-        case Op::GreaterOrEqual: parts << column + QStringLiteral(" >= ?"), clause.binds << c.value; break;
-        case Op::IsNull: parts << column + QStringLiteral(" IS NULL"); break;
-        case Op::NotNull: parts << column + QStringLiteral(" IS NOT NULL"); break;
-        case Op::Contains: parts << QStringLiteral("instr(%1, ?) > 0").arg(column), clause.binds << c.value; break;
-        case Op::In: {
-            if (c.values.isEmpty()) {
-                parts << QStringLiteral("0");
+            case Op::Equal:
+                // An unset value selects the unset rows.
+                if (isNull(c.value))
+                    parts << column + QStringLiteral(" IS NULL");
+                else
+                    parts << column + QStringLiteral(" = ?"), clause.binds << c.value;
+                break;
+            case Op::NotEqual:
+                if (isNull(c.value))
+                    parts << column + QStringLiteral(" IS NOT NULL");
+                else
+                    parts << QStringLiteral("%1 IS NOT ?").arg(column), clause.binds << c.value;
+                break;
+            case Op::Less: parts << column + QStringLiteral(" < ?"), clause.binds << c.value; break;
+            case Op::LessOrEqual: parts << column + QStringLiteral(" <= ?"), clause.binds << c.value; break;
+            case Op::Greater: parts << column + QStringLiteral(" > ?"), clause.binds << c.value; break;
+            case Op::GreaterOrEqual: parts << column + QStringLiteral(" >= ?"), clause.binds << c.value; break;
+            case Op::IsNull: parts << column + QStringLiteral(" IS NULL"); break;
+            case Op::NotNull: parts << column + QStringLiteral(" IS NOT NULL"); break;
+            case Op::Contains: parts << QStringLiteral("instr(%1, ?) > 0").arg(column), clause.binds << c.value; break;
+            case Op::In: {
+                if (c.values.isEmpty()) {
+                    parts << QStringLiteral("0");
+                    break;
+                }
+                parts << QStringLiteral("%1 IN (%2)")
+                             .arg(column, QStringList(c.values.size(), QStringLiteral("?")).join(u','));
+                clause.binds << c.values;
                 break;
             }
-            parts << QStringLiteral("%1 IN (%2)").arg(column, QStringList(c.values.size(), QStringLiteral("?")).join(u','));
-            clause.binds << c.values;
-            break;
-        }
         }
     }
     if (!parts.isEmpty()) clause.where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
@@ -86,8 +91,10 @@ qint64 Transaction::putRow(const TableSpec& spec, qint64 id, const QList<Value>&
     requireWritable();
     const TableSql& sql = m_connection.table(spec);
     StatementUse insert(m_connection.statement(sql.insert));
-    if (id == 0) insert->bind(1, Value{});
-    else insert->bindInt(1, id);
+    if (id == 0)
+        insert->bind(1, Value{});
+    else
+        insert->bindInt(1, id);
     for (qsizetype i = 0; i < values.size(); ++i) insert->bind(int(i + 2), values[i]);
     insert->step();
     const qint64 stored = id == 0 ? m_connection.lastInsertId() : id;
@@ -127,10 +134,9 @@ void Transaction::eachRow(const TableSpec& spec, const Query& query,
                           const std::function<void(qint64 id, const QList<Value>& values)>& row) {
     const TableSql& sql = m_connection.table(spec);
     const Clause clause = buildClause(spec, query);
-    StatementUse select(m_connection.statement(
-        (QStringLiteral("SELECT ") + sql.selectColumns + QStringLiteral(" FROM ") + sql.quotedName + clause.where +
-         clause.order)
-            .toUtf8()));
+    StatementUse select(m_connection.statement((QStringLiteral("SELECT ") + sql.selectColumns +
+                                                QStringLiteral(" FROM ") + sql.quotedName + clause.where + clause.order)
+                                                   .toUtf8()));
     bindAll(*select.operator->(), clause.binds);
     QList<Value> values;
     values.reserve(spec.columns.size());

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include "store/box.h"
 #include "store/store_error.h"
@@ -25,13 +25,11 @@ struct Note {
 };
 
 const EntitySchema<Note>& noteSchema() {
-    static const EntitySchema<Note> schema(QStringLiteral("Note"), QStringLiteral("id"), &Note::id,
-                                           IdAssignment::Store,
-                                           {property(QStringLiteral("title"), &Note::title),
-                                            property(QStringLiteral("tag"), &Note::tag),
-                                            property(QStringLiteral("done"), &Note::done),
-                                            property(QStringLiteral("rank"), &Note::rank),
-                                            property(QStringLiteral("pinned"), &Note::pinned)});
+    static const EntitySchema<Note> schema(
+        QStringLiteral("Note"), QStringLiteral("id"), &Note::id, IdAssignment::Store,
+        {property(QStringLiteral("title"), &Note::title), property(QStringLiteral("tag"), &Note::tag),
+         property(QStringLiteral("done"), &Note::done), property(QStringLiteral("rank"), &Note::rank),
+         property(QStringLiteral("pinned"), &Note::pinned)});
     return schema;
 }
 
@@ -54,7 +52,8 @@ struct OldNote {
 };
 const EntitySchema<OldNote>& oldNoteSchema() {
     static const EntitySchema<OldNote> schema(QStringLiteral("Note"), QStringLiteral("id"), &OldNote::id,
-                                              IdAssignment::Store, {property(QStringLiteral("title"), &OldNote::title)});
+                                              IdAssignment::Store,
+                                              {property(QStringLiteral("title"), &OldNote::title)});
     return schema;
 }
 
@@ -176,7 +175,9 @@ TEST_F(StoreTest, QueriesSelectOrderAndLimit) {
         {"unset", Query().where(Condition::isNull("tag")), {3}},
         {"equal to unset means unset", Query().where(Condition::equal("tag", Value{})), {3}},
         {"not equal keeps unset rows", Query().where(Condition::notEqual("tag", QStringLiteral("x"))), {2, 3, 5}},
-        {"two conditions", Query().where(Condition::equal("tag", QStringLiteral("x"))).where(Condition::less("rank", qint64(2))), {4}},
+        {"two conditions",
+         Query().where(Condition::equal("tag", QStringLiteral("x"))).where(Condition::less("rank", qint64(2))),
+         {4}},
         {"order then id", Query().where(Condition::notNull("rank")).orderBy("rank"), {2, 4, 3, 1}},
         {"descending with limit", Query().orderBy("rank", true).limit(2), {1, 3}},
         {"offset", Query().limit(2).offset(3), {4, 5}},

@@ -51,8 +51,7 @@ HttpClientPtr DataModule::getAiChatDio(const ClientParts& parts) {
     return NetworkUtil::buildDio(
         [&](const HttpClientPtr& client) {
             return QList<InterceptorPtr>{
-                parts.headers,
-                std::make_shared<common::AppInterceptor>(parts.session, QStringLiteral("ai_chat")),
+                parts.headers, std::make_shared<common::AppInterceptor>(parts.session, QStringLiteral("ai_chat")),
                 authInterceptor(parts, client)};
         },
         common::ApiUrl::hosts().squad, seconds(60), seconds(120), seconds(60));

@@ -29,12 +29,10 @@ QCoro::Task<> configureSuperDataDependencies(ServiceLocator& locator, QString st
     locator.registerLazySingleton<OrganizationSettingsApiService>([](ServiceLocator& l) {
         return make_shared<OrganizationSettingsApiService>(l.get<common::HttpClient>(dio::kCrmMain));
     });
-    locator.registerLazySingleton<CurrentUserApiService>([](ServiceLocator& l) {
-        return make_shared<CurrentUserApiService>(l.get<common::HttpClient>(dio::kUser));
-    });
-    locator.registerLazySingleton<SettingsLocaleSource>([](ServiceLocator& l) {
-        return make_shared<SettingsLocaleSourceImpl>(l.get<store::Store>(kSuperAppStore));
-    });
+    locator.registerLazySingleton<CurrentUserApiService>(
+        [](ServiceLocator& l) { return make_shared<CurrentUserApiService>(l.get<common::HttpClient>(dio::kUser)); });
+    locator.registerLazySingleton<SettingsLocaleSource>(
+        [](ServiceLocator& l) { return make_shared<SettingsLocaleSourceImpl>(l.get<store::Store>(kSuperAppStore)); });
     locator.registerLazySingleton<CurrentUserLocalSource>([](ServiceLocator& l) {
         return make_shared<CurrentUserLocalSourceImpl>(l.get<store::Store>(kSuperAppStore),
                                                        l.get<common::SecureStorage>(kPublicStorage));
@@ -50,16 +48,14 @@ QCoro::Task<> configureSuperDataDependencies(ServiceLocator& locator, QString st
     locator.registerLazySingleton<super_domain::UserSettingsRepository>(
         [](ServiceLocator& l) { return make_shared<UserSettingsRepositoryImpl>(l.get<SettingsLocaleSource>()); });
     locator.registerLazySingleton<super_domain::OrganizationsRepository>([](ServiceLocator& l) {
-        return make_shared<OrganizationsRepositoryImpl>(l.get<OrganizationsApiService>(),
-                                                        l.get<OrganizationSettingsApiService>(),
-                                                        l.get<common::SecureStorage>(kPublicStorage),
-                                                        l.get<common::AuthSession>());
+        return make_shared<OrganizationsRepositoryImpl>(
+            l.get<OrganizationsApiService>(), l.get<OrganizationSettingsApiService>(),
+            l.get<common::SecureStorage>(kPublicStorage), l.get<common::AuthSession>());
     });
     locator.registerLazySingleton<super_domain::CurrentUserRepository>([](ServiceLocator& l) {
-        return make_shared<CurrentUserRepositoryImpl>(l.get<CurrentUserApiService>(),
-                                                      l.get<MainCurrentUserApiService>(),
-                                                      l.get<CurrentUserLocalSource>(), l.get<common::AuthLocalSource>(),
-                                                      l.get<SharedPreferencesSource>());
+        return make_shared<CurrentUserRepositoryImpl>(
+            l.get<CurrentUserApiService>(), l.get<MainCurrentUserApiService>(), l.get<CurrentUserLocalSource>(),
+            l.get<common::AuthLocalSource>(), l.get<SharedPreferencesSource>());
     });
 }
 

@@ -1,5 +1,5 @@
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "store/box.h"
 #include "store/store_error.h"
@@ -54,10 +54,11 @@ TEST_F(SessionBoxesTest, SessionsGetNewIdsAndApplicationsNeedTheirOwn) {
         await(apps.put(app));
         FAIL();
     } catch (const store::StoreError& error) {
-        EXPECT_EQ(error.message(),
-                  QStringLiteral("Field ApplicationBox.appId is read-only (final or getter-only) and it was declared to "
-                                 "be self-assigned. However, the currently inserted object (.appId=0) doesn't match "
-                                 "the inserted ID (ID 1). You must assign an ID before calling [box.put()]."));
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Field ApplicationBox.appId is read-only (final or getter-only) and it was declared to "
+                           "be self-assigned. However, the currently inserted object (.appId=0) doesn't match "
+                           "the inserted ID (ID 1). You must assign an ID before calling [box.put()]."));
     }
     app.appId = 40;
     app.token = QStringLiteral("secret");

@@ -13,7 +13,10 @@ using testing_support::processEventsUntil;
 namespace {
 
 Json app(qint64 id, const char* type, const char* token) {
-    return {{"id", id}, {"name", std::string("App ") + std::to_string(id)}, {"instance_type", {{"type", type}}}, {"token", token}};
+    return {{"id", id},
+            {"name", std::string("App ") + std::to_string(id)},
+            {"instance_type", {{"type", type}}},
+            {"token", token}};
 }
 
 Json profile(Json apps, Json organization) {
@@ -23,7 +26,8 @@ Json profile(Json apps, Json organization) {
 }
 
 Json organization(const char* domain) {
-    return {{"id", 3}, {"name", "Org"}, {"domain_name", domain}, {"photo", {{"id", 1}, {"file", "http://f/photo.png"}}}};
+    return {
+        {"id", 3}, {"name", "Org"}, {"domain_name", domain}, {"photo", {{"id", 1}, {"file", "http://f/photo.png"}}}};
 }
 
 class CurrentUserTest : public SessionFixture {
@@ -37,10 +41,12 @@ protected:
 };
 
 TEST_F(CurrentUserTest, SyncStoresUserAndAppsPerDomainWithTokensOutsideTheStore) {
-    m_server.onSequence("POST", "/users/login/user/",
-                        {FakeReply::json(200, profile(Json::array({app(1, "crm", "tok-1"), app(2, "crmFinance", "tok-2")}), organization("a.io"))),
-                         FakeReply::json(200, profile(Json::array({app(3, "tms", "tok-3")}), organization("b.io"))),
-                         FakeReply::json(200, profile(Json::array({app(2, "crmFinance", "tok-2")}), organization("a.io")))});
+    m_server.onSequence(
+        "POST", "/users/login/user/",
+        {FakeReply::json(
+             200, profile(Json::array({app(1, "crm", "tok-1"), app(2, "crmFinance", "tok-2")}), organization("a.io"))),
+         FakeReply::json(200, profile(Json::array({app(3, "tms", "tok-3")}), organization("b.io"))),
+         FakeReply::json(200, profile(Json::array({app(2, "crmFinance", "tok-2")}), organization("a.io")))});
     testing_support::LogCapture log;
     auto sync = get<SyncCurrentUserUseCase>();
     EXPECT_TRUE(await(sync->call({QStringLiteral("a.io")})).isRight());
@@ -51,7 +57,9 @@ TEST_F(CurrentUserTest, SyncStoresUserAndAppsPerDomainWithTokensOutsideTheStore)
     EXPECT_EQ(m_server.requests().first().header("Authorization"), QByteArray("Bearer acc"));
 
     QList<ApplicationEntity> a;
-    auto sub = repo()->streamApplications(QStringLiteral("a.io")).listen([&](const QList<ApplicationEntity>& apps) { a = apps; });
+    auto sub = repo()->streamApplications(QStringLiteral("a.io")).listen([&](const QList<ApplicationEntity>& apps) {
+        a = apps;
+    });
     ASSERT_TRUE(processEventsUntil([&] { return !a.isEmpty(); }));
     ASSERT_EQ(ids(a), QList<qint64>{2});
     EXPECT_EQ(a[0].token, QStringLiteral("tok-2"));
@@ -107,12 +115,17 @@ TEST_F(CurrentUserTest, UpdateProfileNeedsAStoredUserAndSendsTheBody) {
     await(repo()->getProfileFromApi(QStringLiteral("a.io")));
     EXPECT_TRUE(await(update->call(params)).isRight());
     const Json sent = m_server.requestsTo(QStringLiteral("/users/7/")).first().json();
-    EXPECT_EQ(sent, (Json{{"first_name", nullptr}, {"last_name", "L"}, {"phone", nullptr}, {"position", nullptr},
-                          {"linkedin_url", nullptr}, {"birth_date", nullptr}}));
+    EXPECT_EQ(sent, (Json{{"first_name", nullptr},
+                          {"last_name", "L"},
+                          {"phone", nullptr},
+                          {"position", nullptr},
+                          {"linkedin_url", nullptr},
+                          {"birth_date", nullptr}}));
 }
 
 TEST_F(CurrentUserTest, SignOutOfflineStillClearsEverythingInOrderAndReportsTheServerFailure) {
-    m_server.on("POST", "/users/login/user/", FakeReply::json(200, profile(Json::array({app(1, "crm", "tok-1")}), organization("a.io"))));
+    m_server.on("POST", "/users/login/user/",
+                FakeReply::json(200, profile(Json::array({app(1, "crm", "tok-1")}), organization("a.io"))));
     m_server.on("GET", "/authorization/token/logout/", FakeReply::dropped());
     await(repo()->getProfileFromApi(QStringLiteral("a.io")));
     await(m_storage->write(QStringLiteral("organization"), QStringLiteral("a.io")));
@@ -138,7 +151,8 @@ TEST_F(CurrentUserTest, SignOutOfflineStillClearsEverythingInOrderAndReportsTheS
 }
 
 TEST_F(CurrentUserTest, ALocalErrorDuringSignOutDoesNotStopTheLaterStepsAndIsThrownAfter) {
-    m_server.on("POST", "/users/login/user/", FakeReply::json(200, profile(Json::array({app(1, "crm", "tok-1")}), organization("a.io"))));
+    m_server.on("POST", "/users/login/user/",
+                FakeReply::json(200, profile(Json::array({app(1, "crm", "tok-1")}), organization("a.io"))));
     await(repo()->getProfileFromApi(QStringLiteral("a.io")));
     // The credential store breaks: the server call cannot be authorised, the
     // application tokens cannot be removed; the stored user must go all the same.

@@ -1,7 +1,7 @@
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
@@ -121,7 +121,8 @@ TEST_F(DeviceSessionStoreTest, RegistrationBuildsTheRepositoryOverTheSessionStor
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen.first().id, "s-1");
     EXPECT_TRUE(seen.first().isCurrent);
-    EXPECT_TRUE(locator.get<super_domain::SyncAccountSessionsUseCase>() && locator.get<super_domain::ScanQrAuthUseCase>() &&
-                locator.get<super_domain::AcceptQrAuthUseCase>() && locator.get<super_domain::DenyQrAuthUseCase>() &&
-                locator.get<super_domain::RevokeSessionUseCase>() && locator.get<super_domain::RevokeAllSessionsUseCase>());
+    EXPECT_TRUE(locator.get<super_domain::SyncAccountSessionsUseCase>() &&
+                locator.get<super_domain::ScanQrAuthUseCase>() && locator.get<super_domain::AcceptQrAuthUseCase>() &&
+                locator.get<super_domain::DenyQrAuthUseCase>() && locator.get<super_domain::RevokeSessionUseCase>() &&
+                locator.get<super_domain::RevokeAllSessionsUseCase>());
 }

@@ -103,8 +103,8 @@ struct DeviceFixture {
         const super_data::ClientParts parts{std::make_shared<common::HeadersInterceptor>(),
                                             std::make_shared<testing_support::FakeTokenRefresher>(), tokens,
                                             std::make_shared<common::AuthSession>()};
-        auto api = std::make_shared<super_data::DeviceManagerApiService>(
-            super_data::DataModule::getPlatformUsersDio(parts));
+        auto api =
+            std::make_shared<super_data::DeviceManagerApiService>(super_data::DataModule::getPlatformUsersDio(parts));
         repository = std::make_shared<super_data::DeviceManagerRepositoryImpl>(api, local);
     }
 
@@ -139,8 +139,8 @@ TEST(DeviceSessions, SyncStoresTheListInOrderAndTheStreamFollows) {
     f.local->setEntities({session("old")});
     f.server.on("GET", "/account/sessions/", FakeReply::json(200, kSessionList));
     QList<Sessions> seen;
-    const auto subscription = StreamAccountSessionUseCase(f.repository).callStream().listen(
-        [&](const Sessions& s) { seen << s; });
+    const auto subscription =
+        StreamAccountSessionUseCase(f.repository).callStream().listen([&](const Sessions& s) { seen << s; });
     testing_support::flushEvents();
     ASSERT_EQ(seen.size(), 1);  // the stored list at once, before any sync
     EXPECT_EQ(seen.first(), Sessions{session("old")});
@@ -148,8 +148,9 @@ TEST(DeviceSessions, SyncStoresTheListInOrderAndTheStreamFollows) {
     const auto result = await(SyncAccountSessionsUseCase(f.repository).call());
 
     ASSERT_TRUE(result.isRight());
-    AccountSessionEntity laptop{"s-1", "Laptop", "Quorvel/1.0", "10.0.0.1", "2024-03-01T08:00:00Z",
-                                "2024-03-05T10:00:00Z", true, "desktop", "password"};
+    AccountSessionEntity laptop{
+        "s-1", "Laptop",  "Quorvel/1.0", "10.0.0.1", "2024-03-01T08:00:00Z", "2024-03-05T10:00:00Z",
+        true,  "desktop", "password"};
     AccountSessionEntity phone;
     phone.id = "s-2";
     phone.deviceName = "Phone";  // no "is_current": not current
@@ -239,7 +240,8 @@ TEST(DeviceSessions, RevokingAllOthersEmptiesTheListUntilTheNextSyncBringsTheCur
     f.local->setEntities({session("s-1", true), session("s-2")});
     f.server.onSequence("DELETE", "/account/sessions/revoke-all-others/",
                         {FakeReply::empty(204), FakeReply::json(500, {{"detail", "down"}})});
-    f.server.on("GET", "/account/sessions/", FakeReply::json(200, {{"results", {{{"id", "s-1"}, {"is_current", true}}}}}));
+    f.server.on("GET", "/account/sessions/",
+                FakeReply::json(200, {{"results", {{{"id", "s-1"}, {"is_current", true}}}}}));
     QList<Sessions> seen;
     const auto subscription = f.repository->streamAccountSessions().listen([&](const Sessions& s) { seen << s; });
     testing_support::flushEvents();
@@ -266,10 +268,11 @@ TEST(QrApproval, ScanSendsTheSessionAndNonceAndReadsTheAskingDevice) {
     DeviceFixture f;
     f.server.onSequence(
         "POST", "/authorization/qr/scan/",
-        {FakeReply::json(200, {{"status", "scanned"},
-                               {"web_device", {{"device_name", "Firefox on Linux"}, {"city", "Iasi"}, {"country_code", "RO"}}},
-                               {"organization_name", "Acme"},
-                               {"expires_at", "2024-03-05T10:02:00Z"}}),
+        {FakeReply::json(
+             200, {{"status", "scanned"},
+                   {"web_device", {{"device_name", "Firefox on Linux"}, {"city", "Iasi"}, {"country_code", "RO"}}},
+                   {"organization_name", "Acme"},
+                   {"expires_at", "2024-03-05T10:02:00Z"}}),
          FakeReply::json(200, {{"status", "scanned"}}), FakeReply::empty(200)});
 
     const auto full = await(ScanQrAuthUseCase(f.repository).call({"qs-1", "n-1"}));

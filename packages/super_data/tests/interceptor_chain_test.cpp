@@ -4,8 +4,8 @@
 #include "common/repository_guard.h"
 #include "super_data/data_module.h"
 #include "testing/await.h"
-#include "testing/http_errors.h"
 #include "testing/fake_http_server.h"
+#include "testing/http_errors.h"
 #include "testing/log_capture.h"
 
 using namespace common;
@@ -25,8 +25,8 @@ class InterceptorChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ApiHosts hosts;
-        for (QString* member : {&hosts.relationship, &hosts.core, &hosts.squad, &hosts.crm, &hosts.hrm,
-                                &hosts.tms, &hosts.notification, &hosts.chat})
+        for (QString* member : {&hosts.relationship, &hosts.core, &hosts.squad, &hosts.crm, &hosts.hrm, &hosts.tms,
+                                &hosts.notification, &hosts.chat})
             *member = server.baseUrl();
         ApiUrl::setHosts(hosts);
         super_data::registerNetworkDependencies(locator, storage);
@@ -46,7 +46,6 @@ protected:
             return FakeReply::json(status, Json{{"detail", "expired"}, {"code", code}});
         });
     }
-
 
     FakeHttpServer server;
     ServiceLocator locator;
@@ -209,8 +208,7 @@ TEST_F(InterceptorChainTest, AFailedResendGivesTheCallerTheFirstError) {
         SCOPED_TRACE(c.name);
         storeTokens("old", "r1");
         server.clearRequests();
-        server.onSequence("GET", "/me/",
-                          {FakeReply::json(401, Json{{"code", "token_not_valid"}, {"n", 1}}), c.resent});
+        server.onSequence("GET", "/me/", {FakeReply::json(401, Json{{"code", "token_not_valid"}, {"n", 1}}), c.resent});
         const HttpError error = testing_support::httpErrorOf(http->get("me/"));
         EXPECT_EQ(error.statusCode(), 401);
         EXPECT_EQ(error.responseBody(), std::make_optional<Json>(Json{{"code", "token_not_valid"}, {"n", 1}}));

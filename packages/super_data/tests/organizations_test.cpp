@@ -46,8 +46,14 @@ TEST_F(OrganizationsTest, SearchFollowsThePagesUntilTheCountOrAnEmptyPage) {
         QList<qint64> ids;
     };
     const QList<Case> cases = {
-        {"count reached", {FakeReply::json(200, page(3, {1, 2})), FakeReply::json(200, page(3, {3}))}, {"1", "2"}, {1, 2, 3}},
-        {"empty page before count", {FakeReply::json(200, page(10, {1})), FakeReply::json(200, page(10, {}))}, {"1", "2"}, {1}},
+        {"count reached",
+         {FakeReply::json(200, page(3, {1, 2})), FakeReply::json(200, page(3, {3}))},
+         {"1", "2"},
+         {1, 2, 3}},
+        {"empty page before count",
+         {FakeReply::json(200, page(10, {1})), FakeReply::json(200, page(10, {}))},
+         {"1", "2"},
+         {1}},
         {"no count", {FakeReply::json(200, page(std::nullopt, {4, 5}))}, {"1"}, {4, 5}},
         {"no results", {FakeReply::json(200, Json{{"count", 2}})}, {"1"}, {}},
     };
@@ -102,16 +108,18 @@ TEST_F(OrganizationsTest, TheImageComesFromTheLogoOnly) {
     m_server.on("POST", kSearchPath, FakeReply::json(200, Json{{"count", 2}, {"results", {withLogo, withPhoto}}}));
     const auto list = await(repo()->getAllOrganizations(QStringLiteral("a@b.io"))).right();
     ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list[0], (OrganizationEntity{1, QStringLiteral("Org 1"), QStringLiteral("1.io"), QStringLiteral("http://f/logo.png")}));
+    EXPECT_EQ(list[0], (OrganizationEntity{1, QStringLiteral("Org 1"), QStringLiteral("1.io"),
+                                           QStringLiteral("http://f/logo.png")}));
     EXPECT_EQ(list[1].imageUrl, std::nullopt);
 }
 
 TEST_F(OrganizationsTest, TheDomainTravelsAsOneEncodedPathSegment) {
     const QString domain = QStringLiteral("a b/../c?d#e.io");
     m_server.on("GET", QStringLiteral("/organizations/info/") + domain + u'/',
-                FakeReply::json(200, Json{{"auth_methods", {{{"method", "password"}, {"enabled", true}},
-                                                            {{"method", "passkey"}, {"enabled", false}},
-                                                            {{"method", "google"}}}}}));
+                FakeReply::json(200, Json{{"auth_methods",
+                                           {{{"method", "password"}, {"enabled", true}},
+                                            {{"method", "passkey"}, {"enabled", false}},
+                                            {{"method", "google"}}}}}));
     const auto result = await(get<GetAuthMethodsUseCase>()->call({domain}));
     ASSERT_TRUE(result.isRight());
     EXPECT_EQ(result.right(), (QList<AuthMethodEntity>{{QStringLiteral("password"), true},
@@ -121,7 +129,8 @@ TEST_F(OrganizationsTest, TheDomainTravelsAsOneEncodedPathSegment) {
     EXPECT_EQ(m_server.requests()[0].encodedPath, QStringLiteral("/organizations/info/a%20b%2F..%2Fc%3Fd%23e.io/"));
     EXPECT_TRUE(m_server.requests()[0].query.isEmpty());
 
-    m_server.on("GET", QStringLiteral("/organizations/info/x.io/"), FakeReply::json(200, Json{{"auth_methods", nullptr}}));
+    m_server.on("GET", QStringLiteral("/organizations/info/x.io/"),
+                FakeReply::json(200, Json{{"auth_methods", nullptr}}));
     const auto broken = await(repo()->getAuthMethods(QStringLiteral("x.io")));
     ASSERT_TRUE(broken.isLeft());
     EXPECT_TRUE(broken.left()->is<common::OtherFailure>());
@@ -174,7 +183,9 @@ TEST_F(OrganizationsTest, ReadingTheCurrentOrganisationCachesWhatWasStored) {
     const QList<Case> cases = {
         {"nothing", {}, {}},
         {"both", {{"organization", "a.io"}, {"organization_id", "12"}}, {QStringLiteral("a.io"), 12}},
-        {"id not a number", {{"organization", "a.io"}, {"organization_id", "x1"}}, {QStringLiteral("a.io"), std::nullopt}},
+        {"id not a number",
+         {{"organization", "a.io"}, {"organization_id", "x1"}},
+         {QStringLiteral("a.io"), std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,8 +222,9 @@ TEST_F(OrganizationsTest, CredentialStoreErrorsReachTheCallerAfterMemoryChanged)
 
 TEST_F(OrganizationsTest, TheSwitchIsLoggedWithoutTheCrmToken) {
     testing_support::LogCapture log;
-    m_server.on("GET", "/crm/integrations/quorvel-calls/config",
-                FakeReply::json(200, Json{{"id", 1}, {"mobile_app", {{"version_name", "2.0"}, {"download_url", "http://d"}}}}));
+    m_server.on(
+        "GET", "/crm/integrations/quorvel-calls/config",
+        FakeReply::json(200, Json{{"id", 1}, {"mobile_app", {{"version_name", "2.0"}, {"download_url", "http://d"}}}}));
     const auto crm = await(get<ValidateCrmIntegrationUseCase>()->call({QStringLiteral("saas-secret")}));
     ASSERT_TRUE(crm.isRight());
     EXPECT_EQ(crm.right(), (CrmIntegrationEntity{false, QStringLiteral("2.0"), QStringLiteral("http://d")}));

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "common/http/http_client.h"
 #include "common/service_locator.h"
@@ -111,7 +111,8 @@ TEST_F(RegistrationTest, NamedClientsAreNewAtEveryResolution) {
         ASSERT_TRUE(first);
         EXPECT_NE(first, m_locator.get<common::HttpClient>(name));
     }
-    EXPECT_NE(m_locator.get<OrganizationsApiService>()->client(), m_locator.get<OrganizationSettingsApiService>()->client());
+    EXPECT_NE(m_locator.get<OrganizationsApiService>()->client(),
+              m_locator.get<OrganizationSettingsApiService>()->client());
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ protected:
         useAssets(m_assets.path());
     }
     void TearDown() override {
-        if (m_previous.isEmpty()) qunsetenv("QUORVEL_ASSETS_DIR");
-        else qputenv("QUORVEL_ASSETS_DIR", m_previous);
+        if (m_previous.isEmpty())
+            qunsetenv("QUORVEL_ASSETS_DIR");
+        else
+            qputenv("QUORVEL_ASSETS_DIR", m_previous);
         SessionFixture::TearDown();
     }
     void useAssets(const QString& dir) { qputenv("QUORVEL_ASSETS_DIR", dir.toUtf8()); }

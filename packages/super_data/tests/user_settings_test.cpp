@@ -109,7 +109,8 @@ TEST_F(UserSettingsTest, PerUserFlagsStayWithTheirUser) {
         const char* user;
         bool biometric, registered, dismissed;
     };
-    for (const Expect& e : {Expect{"12", true, true, true}, Expect{"34", false, false, true}, Expect{"56", false, false, false}}) {
+    for (const Expect& e :
+         {Expect{"12", true, true, true}, Expect{"34", false, false, true}, Expect{"56", false, false, false}}) {
         SCOPED_TRACE(e.user);
         const QString user = QString::fromLatin1(e.user);
         EXPECT_EQ(await(get<GetEnableBiometricsUseCase>()->call({user})), e.biometric);

@@ -98,11 +98,15 @@ void AppEntry::apply() {
 
 // ---- AppShellSnapshot ----
 
-AppShellSnapshot AppShellSnapshot::fromMaterialApp(const AppEntry& app) { return snapshotOf(app, AppEntryKind::material); }
+AppShellSnapshot AppShellSnapshot::fromMaterialApp(const AppEntry& app) {
+    return snapshotOf(app, AppEntryKind::material);
+}
 AppShellSnapshot AppShellSnapshot::fromCupertinoApp(const AppEntry& app) {
     return snapshotOf(app, AppEntryKind::cupertino);
 }
-AppShellSnapshot AppShellSnapshot::fromWidgetsApp(const AppEntry& app) { return snapshotOf(app, AppEntryKind::widgets); }
+AppShellSnapshot AppShellSnapshot::fromWidgetsApp(const AppEntry& app) {
+    return snapshotOf(app, AppEntryKind::widgets);
+}
 
 AppShellSnapshot AppShellSnapshot::fromApp(const AppEntry& app) {
     switch (app.kind()) {
@@ -135,11 +139,11 @@ size_t AppShellSnapshot::hash() const {
 
 void AppShellRegistry::replace(std::optional<AppShellSnapshot> snapshot) {
     if (snapshot == m_current) return;
-    TslLog::instance().info(QStringLiteral("shell"), QStringLiteral("appShell snapshot replaced"),
-                            {{QStringLiteral("kind"), snapshot ? kindName(snapshot->kind) : "none"},
-                             {QStringLiteral("themeMode"), QStringLiteral("system")},
-                             {QStringLiteral("locale"), snapshot && snapshot->locale ? snapshot->locale->name()
-                                                                                     : QStringLiteral("null")}});
+    TslLog::instance().info(
+        QStringLiteral("shell"), QStringLiteral("appShell snapshot replaced"),
+        {{QStringLiteral("kind"), snapshot ? kindName(snapshot->kind) : "none"},
+         {QStringLiteral("themeMode"), QStringLiteral("system")},
+         {QStringLiteral("locale"), snapshot && snapshot->locale ? snapshot->locale->name() : QStringLiteral("null")}});
     m_current = std::move(snapshot);
     emit changed();
 }
@@ -301,7 +305,10 @@ std::optional<Brightness> resolveViewShellBrightness(const AppShellRegistry& reg
 ViewShellBrightnessSync::ViewShellBrightnessSync(AppShellRegistry* registry, ShellOverridesRef overrides,
                                                  std::function<void(Brightness)> onBrightness, QWidget* child,
                                                  QWidget* parent)
-    : QWidget(parent), m_registry(registry), m_overrides(std::move(overrides)), m_onBrightness(std::move(onBrightness)) {
+    : QWidget(parent),
+      m_registry(registry),
+      m_overrides(std::move(overrides)),
+      m_onBrightness(std::move(onBrightness)) {
     bareLayout(this);
     if (child) layout()->addWidget(child);
     connect(&PlatformBrightness::instance(), &PlatformBrightness::changed, this, [this] { schedule(); });

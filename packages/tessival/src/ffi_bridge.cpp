@@ -32,7 +32,8 @@ QVariantMap FfiBridge::eventArguments(const char* name, int64_t viewId, int64_t 
     const QString event = name ? QString::fromUtf8(name) : QString();
     QVariantMap arguments{{QStringLiteral("eventName"), event}};
     if (viewId != -1) arguments.insert(QStringLiteral("viewId"), QVariant::fromValue<qint64>(viewId));
-    if (event == QLatin1String("viewCreated")) arguments.insert(QStringLiteral("token"), QVariant::fromValue<qint64>(extra));
+    if (event == QLatin1String("viewCreated"))
+        arguments.insert(QStringLiteral("token"), QVariant::fromValue<qint64>(extra));
     if (event == QLatin1String("taskbarMenuItemSelected"))
         arguments.insert(QStringLiteral("id"), QVariant::fromValue<qint64>(extra));
     return arguments;
@@ -72,24 +73,42 @@ void FfiBridge::setInitWindowParamsBeforeShow() {
     m_api.setIgnoreMouseEvents(0, 0);
 }
 
-void FfiBridge::setPreventClose(qint64 id, bool flag) { if (available()) m_api.setPreventClose(id, flag ? 1 : 0); }
-void FfiBridge::setPreConfirmClose(qint64 id, bool flag) { if (available()) m_api.setPreConfirm(id, flag ? 1 : 0); }
-void FfiBridge::setConfirmClose(qint64 id, bool flag) { if (available()) m_api.setConfirm(id, flag ? 1 : 0); }
+void FfiBridge::setPreventClose(qint64 id, bool flag) {
+    if (available()) m_api.setPreventClose(id, flag ? 1 : 0);
+}
+void FfiBridge::setPreConfirmClose(qint64 id, bool flag) {
+    if (available()) m_api.setPreConfirm(id, flag ? 1 : 0);
+}
+void FfiBridge::setConfirmClose(qint64 id, bool flag) {
+    if (available()) m_api.setConfirm(id, flag ? 1 : 0);
+}
 void FfiBridge::setIgnoreMouseEvents(qint64 id, bool flag) {
     if (available()) m_api.setIgnoreMouseEvents(id, flag ? 1 : 0);
 }
-void FfiBridge::softCloseWindow(qint64 id) { if (available()) m_api.closeWindow(id); }
+void FfiBridge::softCloseWindow(qint64 id) {
+    if (available()) m_api.closeWindow(id);
+}
 void FfiBridge::forceCloseView(qint64 id) {
     if (!available()) return;
     setPreventClose(id, false);
     m_api.closeWindow(id);
 }
-void FfiBridge::destroyModalDialog(qint64 id) { if (available()) m_api.destroyWindow(id); }
-void FfiBridge::show(qint64 id) { if (available()) m_api.show(id); }
-void FfiBridge::hide(qint64 id) { if (available()) m_api.hide(id); }
-void FfiBridge::focus(qint64 id) { if (available()) m_api.focus(id); }
+void FfiBridge::destroyModalDialog(qint64 id) {
+    if (available()) m_api.destroyWindow(id);
+}
+void FfiBridge::show(qint64 id) {
+    if (available()) m_api.show(id);
+}
+void FfiBridge::hide(qint64 id) {
+    if (available()) m_api.hide(id);
+}
+void FfiBridge::focus(qint64 id) {
+    if (available()) m_api.focus(id);
+}
 bool FfiBridge::isVisible(qint64 id) { return !available() || m_api.isVisible(id) != 0; }
-void FfiBridge::setOpacity(qint64 id, double value) { if (available()) m_api.setOpacity(id, value); }
+void FfiBridge::setOpacity(qint64 id, double value) {
+    if (available()) m_api.setOpacity(id, value);
+}
 
 void FfiBridge::setBrightness(qint64 id, const QString& brightness) {
     if (!available()) return;
@@ -109,13 +128,21 @@ void FfiBridge::setTitleBarStyle(qint64 id) {
     m_api.setTitleBarStyle(id, 1);
 }
 
-void FfiBridge::setSize(qint64 id, QSizeF size) { if (available()) m_api.setSize(id, size.width(), size.height()); }
+void FfiBridge::setSize(qint64 id, QSizeF size) {
+    if (available()) m_api.setSize(id, size.width(), size.height());
+}
 void FfiBridge::setMinSize(qint64 id, QSizeF size) {
     if (available()) m_api.setMinSize(id, size.width(), size.height());
 }
-void FfiBridge::setPosition(qint64 id, QPointF p) { if (available()) m_api.setPosition(id, p.x(), p.y()); }
-void FfiBridge::setBackgroundColor(qint64 id) { if (available()) m_api.setBackgroundColor(id, 255, 255, 255, 255); }
-void FfiBridge::setAnchorViewId(qint64 id) { if (available()) m_api.setAnchorViewId(id); }
+void FfiBridge::setPosition(qint64 id, QPointF p) {
+    if (available()) m_api.setPosition(id, p.x(), p.y());
+}
+void FfiBridge::setBackgroundColor(qint64 id) {
+    if (available()) m_api.setBackgroundColor(id, 255, 255, 255, 255);
+}
+void FfiBridge::setAnchorViewId(qint64 id) {
+    if (available()) m_api.setAnchorViewId(id);
+}
 
 std::optional<QRectF> FfiBridge::getFrame(qint64 id) {
     if (!available()) return std::nullopt;
@@ -128,7 +155,9 @@ std::optional<QRectF> FfiBridge::getFrame(qint64 id) {
 
 QRectF FfiBridge::getBounds(qint64 id) { return getFrame(id).value_or(QRectF()); }
 
-void FfiBridge::replyToApplicationShouldTerminate(bool flag) { if (available()) m_api.replyTerminate(flag ? 1 : 0); }
+void FfiBridge::replyToApplicationShouldTerminate(bool flag) {
+    if (available()) m_api.replyTerminate(flag ? 1 : 0);
+}
 
 void FfiBridge::setMethodCallHandler(Handler handler) {
     m_handler = std::move(handler);

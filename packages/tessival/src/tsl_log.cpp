@@ -50,8 +50,8 @@ void TslLog::ids(const QString& scope, const QString& message, qint64 realId, st
 }
 
 QString TslLog::format(const Entry& entry) {
-    QString line = QChar::fromLatin1(entry.level) + QStringLiteral(" [") + entry.scope + QStringLiteral("] ") +
-                   entry.message;
+    QString line =
+        QChar::fromLatin1(entry.level) + QStringLiteral(" [") + entry.scope + QStringLiteral("] ") + entry.message;
     for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
         const QVariant& value = it.value();
         line += QLatin1Char(' ') + it.key() + QLatin1Char('=') +

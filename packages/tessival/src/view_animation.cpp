@@ -24,8 +24,7 @@ double easeIn(double t) {
     return y((lo + hi) / 2);
 }
 
-ViewAnimationController::ViewAnimationController(FrameClock& clock, SetOpacity setOpacity, Show show,
-                                                 QObject* parent)
+ViewAnimationController::ViewAnimationController(FrameClock& clock, SetOpacity setOpacity, Show show, QObject* parent)
     : QObject(parent), m_clock(clock), m_setOpacity(std::move(setOpacity)), m_show(std::move(show)) {}
 
 void ViewAnimationController::animateOpen(qint64 id, bool fade, std::function<void()> done) {
@@ -54,11 +53,12 @@ void ViewAnimationController::animateClose(qint64 id, bool fade, std::function<v
 void ViewAnimationController::animate(qint64 id, double from, double to, std::function<void()> done) {
     const int generation = m_generations[id];
     m_setOpacity(id, from);
-    m_clock.requestFrame(this, [=, this](qint64 timestamp) { step(id, generation, from, to, timestamp, timestamp, done); });
+    m_clock.requestFrame(this,
+                         [=, this](qint64 timestamp) { step(id, generation, from, to, timestamp, timestamp, done); });
 }
 
-void ViewAnimationController::step(qint64 id, int generation, double from, double to, qint64 start,
-                                   qint64 timestamp, std::function<void()> done) {
+void ViewAnimationController::step(qint64 id, int generation, double from, double to, qint64 start, qint64 timestamp,
+                                   std::function<void()> done) {
     if (m_generations[id] != generation) {
         if (done) done();
         return;

@@ -59,8 +59,16 @@ ViewsManager::ViewsManager(FfiBridge& bridge, ViewHost& host, FrameClock& clock,
       m_mainOptions(std::move(mainOptions)),
       m_timeouts(timeouts),
       m_animations(
-          clock, [this](qint64 id, double v) { ifExists(id, [&] { m_bridge.setOpacity(id, v); }, true); },
-          [this](qint64 id) { ifExists(id, [&] { m_bridge.show(id); }, true); }, this) {
+          clock,
+          [this](qint64 id, double v) {
+              ifExists(
+                  id, [&] { m_bridge.setOpacity(id, v); }, true);
+          },
+          [this](qint64 id) {
+              ifExists(
+                  id, [&] { m_bridge.show(id); }, true);
+          },
+          this) {
     s_global = this;
     m_bridge.setMethodCallHandler(
         [this](const QString& method, const QVariantMap& arguments) { onStaticCall(method, arguments); });
@@ -84,7 +92,8 @@ bool ViewsManager::ifExists(qint64 id, const std::function<void()>& action, bool
 }
 
 void ViewsManager::setBrightness(qint64 id, Brightness brightness) {
-    ifExists(id, [&] { m_bridge.setBrightness(id, brightnessName(brightness)); }, true);
+    ifExists(
+        id, [&] { m_bridge.setBrightness(id, brightnessName(brightness)); }, true);
 }
 
 // ---- the main window and ids ----
@@ -124,8 +133,9 @@ void ViewsManager::registerInitialWindow(Builder builder, qint64 id) {
 
 qint64 ViewsManager::createNextMainWindowAfterRestart() {
     const QSizeF size = m_mainOptions.size.value_or(QSizeF(800, 600));
-    const qint64 id = m_bridge.createWindow(m_placement.calcWindowPosition(size), m_mainOptions.title.value_or(QString()),
-                                            m_mainOptions.titleBarStyle.value_or(QStringLiteral("normal")), size);
+    const qint64 id =
+        m_bridge.createWindow(m_placement.calcWindowPosition(size), m_mainOptions.title.value_or(QString()),
+                              m_mainOptions.titleBarStyle.value_or(QStringLiteral("normal")), size);
     if (isCreateErrorCode(id) || id < 0) {
         logger().error(QStringLiteral("shift"), QStringLiteral("create replacement main window failed"),
                        {{QStringLiteral("code"), id}});
@@ -434,8 +444,9 @@ void ViewsManager::firstCloseStep(qint64 id) {
                    {QStringLiteral("isDialog"), m_registry.isDialog(id)},
                    {QStringLiteral("anchorId"), m_anchor ? QVariant(*m_anchor) : QVariant()}});
     if (m_anchor == id && !others.isEmpty()) {
-        logger().info(QStringLiteral("close"), QStringLiteral("cascade order"),
-                      {{QStringLiteral("rootId"), id}, {QStringLiteral("descendantsNewestFirst"), joined(descending(others))}});
+        logger().info(
+            QStringLiteral("close"), QStringLiteral("cascade order"),
+            {{QStringLiteral("rootId"), id}, {QStringLiteral("descendantsNewestFirst"), joined(descending(others))}});
         cascadeNext(id, descending(others));
         return;
     }
@@ -513,7 +524,8 @@ void ViewsManager::removeViewsCascade(qint64 root, QList<qint64> descendants, st
         abortSubtree(m_registry.descendantWindowIdsDeepestFirst(root));
         return;
     }
-    ifExists(root, [&] { preConfirmClose(root); }, true);
+    ifExists(
+        root, [&] { preConfirmClose(root); }, true);
     if (then) then();
 }
 
@@ -562,7 +574,8 @@ void ViewsManager::destroyPopup(qint64 id) {
     if (!m_registry.isPopup(id)) return;
     logger().info(QStringLiteral("close"), QStringLiteral("destroyPopup"), {{QStringLiteral("realId"), id}});
     m_animations.cancelAnimations(id);
-    ifExists(id, [&] { m_bridge.destroyModalDialog(id); }, true);
+    ifExists(
+        id, [&] { m_bridge.destroyModalDialog(id); }, true);
     m_registry.remove(id);
 }
 
@@ -578,8 +591,9 @@ void ViewsManager::removeAllDialogsByParent(qint64 id) {
 }
 
 void ViewsManager::disposeView(qint64 id) {
-    logger().ids(QStringLiteral("close"), QStringLiteral("dispose window"), id, realToShifted(id), {},
-                 {{QStringLiteral("wasAnchor"), m_anchor == id}, {QStringLiteral("closeMode"), QStringLiteral("softCascade")}});
+    logger().ids(
+        QStringLiteral("close"), QStringLiteral("dispose window"), id, realToShifted(id), {},
+        {{QStringLiteral("wasAnchor"), m_anchor == id}, {QStringLiteral("closeMode"), QStringLiteral("softCascade")}});
     destroyPopupsByParent(id);
     m_listeners.erase(id);
     m_registry.remove(id);

@@ -169,7 +169,8 @@ TEST(ViewShellBrightnessSync, SendsTheSystemsSettingOnceCapturedAndOnlyChanges) 
     auto overrides = std::make_shared<ShellOverridesNotifier>(std::nullopt);
     PlatformBrightness::instance().setOverride(Brightness::light);
     QList<Brightness> sent;
-    ViewShellBrightnessSync sync(&registry, overrides, [&](Brightness b) { sent << b; }, new QLabel);
+    ViewShellBrightnessSync sync(
+        &registry, overrides, [&](Brightness b) { sent << b; }, new QLabel);
     sync.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sync));
     turnEventLoop();
@@ -225,7 +226,8 @@ TEST(TslLog, ReportsImpossibleIdsAndWritesNothingWhenOff) {
         EXPECT_EQ(g_entries[0].fields.contains(QStringLiteral("publicId")), c.publicId.has_value());
     }
     EXPECT_EQ(TslLog::format(g_entries[0]),
-              QStringLiteral("E [create] window registered: native create returned error code realId=-2 shift=2 windows=0,1"));
+              QStringLiteral(
+                  "E [create] window registered: native create returned error code realId=-2 shift=2 windows=0,1"));
     log.configure({false});
     log.setSink(nullptr);
 }

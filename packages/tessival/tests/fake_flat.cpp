@@ -57,7 +57,9 @@ tessival::FlatApi Plugin::api() const {
     a.isVisible = [](int64_t) -> int32_t { return 1; };
     a.getFrame = [](int64_t) {};
     a.setSize = [](int64_t id, double w, double h) { rec(QStringLiteral("size %1 %2x%3").arg(id).arg(w).arg(h)); };
-    a.setPosition = [](int64_t id, double x, double y) { rec(QStringLiteral("position %1 %2,%3").arg(id).arg(x).arg(y)); };
+    a.setPosition = [](int64_t id, double x, double y) {
+        rec(QStringLiteral("position %1 %2,%3").arg(id).arg(x).arg(y));
+    };
     a.setMinSize = [](int64_t, double, double) {};
     a.setOpacity = [](int64_t id, double v) { rec(QStringLiteral("opacity %1 %2").arg(id).arg(v, 0, 'f', 3)); };
     a.setAspectRatio = [](int64_t, double) {};
@@ -78,7 +80,9 @@ tessival::FlatApi Plugin::api() const {
     a.setAnchorViewId = [](int64_t) {};
     a.replyTerminate = [](int32_t) {};
     a.getAllDisplays = []() -> int32_t {
-        qstrcpy(P().screenStr, R"([{"id":"1","size":{"width":1920,"height":1080},"visiblePosition":{"dx":0,"dy":0},"visibleSize":{"width":1920,"height":1040}}])");
+        qstrcpy(
+            P().screenStr,
+            R"([{"id":"1","size":{"width":1920,"height":1080},"visiblePosition":{"dx":0,"dy":0},"visibleSize":{"width":1920,"height":1040}}])");
         return 1;
     };
     a.getPrimaryDisplay = []() -> int32_t {

@@ -43,7 +43,9 @@ public:
 // Frames only when the test says so.
 class Clock : public tessival::FrameClock {
 public:
-    void requestFrame(QObject*, std::function<void(qint64)> callback) override { pending.push_back(std::move(callback)); }
+    void requestFrame(QObject*, std::function<void(qint64)> callback) override {
+        pending.push_back(std::move(callback));
+    }
     void frame(qint64 timestamp) {
         auto now = std::move(pending);
         pending.clear();

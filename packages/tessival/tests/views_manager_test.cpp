@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         fake::Plugin::get().reset();
         bridge = std::make_unique<FfiBridge>(fake::Plugin::get().api());
-        placement = std::make_unique<WindowPositionCalculator>(WindowPositionCalculator::forScreens(bridge->api(), [] { return 1.0; }));
+        placement = std::make_unique<WindowPositionCalculator>(
+            WindowPositionCalculator::forScreens(bridge->api(), [] { return 1.0; }));
         ViewsManager::Timeouts t;
         t.closeWaitMs = 300;
         manager = std::make_unique<ViewsManager>(*bridge, host, clock, *placement, WindowOptions{}, t);
@@ -43,7 +44,8 @@ protected:
         for (qint64 id : ids) {
             fake::Plugin::get().nextId = id;
             host.live << id;
-            manager->createWindow({}, [&](qint64 r) { manager->registerWindow(r, nullptr); }, nullptr);
+            manager->createWindow(
+                {}, [&](qint64 r) { manager->registerWindow(r, nullptr); }, nullptr);
             host.onFirstFrame(id);  // drawn at once
         }
     }
@@ -79,7 +81,8 @@ TEST(ViewIdShift, AfterARestartAndWithAReplacementMainWindow) {
     FfiBridge bridge(fake::Plugin::get().api());
     fake::Host host;
     fake::Clock clock;
-    WindowPositionCalculator placement([] { return tessival::Display{QStringLiteral("1"), QSizeF(100, 100), {}, {}, {}, {}, {}}; });
+    WindowPositionCalculator placement(
+        [] { return tessival::Display{QStringLiteral("1"), QSizeF(100, 100), {}, {}, {}, {}, {}}; });
     {
         ViewsManager m(bridge, host, clock, placement, {});
         m.initMainView(nullptr);
@@ -116,12 +119,21 @@ TEST(ViewIdShift, AfterARestartAndWithAReplacementMainWindow) {
 
 TEST(Placement, ScoresAndCentres) {
     tessival::Display left{QStringLiteral("a"), QSizeF(1000, 800), QPointF(0, 0), {}, QRectF(0, 0, 1000, 800), {}, {}};
-    tessival::Display right{QStringLiteral("b"), QSizeF(1000, 800), QPointF(1000, 0), QSizeF(1000, 760), QRectF(1000, 0, 1000, 800), {}, {}};
-    struct Case { QPointF point; double leftScore; };
+    tessival::Display right{QStringLiteral("b"),
+                            QSizeF(1000, 800),
+                            QPointF(1000, 0),
+                            QSizeF(1000, 760),
+                            QRectF(1000, 0, 1000, 800),
+                            {},
+                            {}};
+    struct Case {
+        QPointF point;
+        double leftScore;
+    };
     const Case cases[] = {
-        {QPointF(10, 10), 110},      // inside both rectangles
-        {QPointF(1000, 10), 55},     // on the right edge: not contained, distance 0
-        {QPointF(-500, 10), 27.5},   // 500 to the left: half the weights
+        {QPointF(10, 10), 110},     // inside both rectangles
+        {QPointF(1000, 10), 55},    // on the right edge: not contained, distance 0
+        {QPointF(-500, 10), 27.5},  // 500 to the left: half the weights
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(DisplayMatcher::scoreOf(left, c.point, c.point), c.leftScore);
     EXPECT_EQ(DisplayMatcher::pick({left, right}, left, QPointF(1500, 10), QPointF(1500, 10)).id, QStringLiteral("b"));
@@ -139,7 +151,8 @@ TEST(Animation, FadesInFourFramesFiftyMillisecondsApart) {
     fake::Clock clock;
     QList<double> values;
     int shown = 0;
-    ViewAnimationController animations(clock, [&](qint64, double v) { values << v; }, [&](qint64) { ++shown; });
+    ViewAnimationController animations(
+        clock, [&](qint64, double v) { values << v; }, [&](qint64) { ++shown; });
     bool done = false;
     animations.animateOpen(3, true, [&] { done = true; });
     EXPECT_EQ(shown, 1);
@@ -176,9 +189,11 @@ TEST_F(ViewsManagerTest, ShowsANewWindowAfterItsFirstFrameOrAfterTenSeconds) {
     WindowOptions options;
     options.size = QSizeF(900, 720);
     options.title = QStringLiteral("chat:7");
-    manager->createWindow(options, [&](qint64 r) { manager->registerWindow(r, nullptr); }, [&](qint64 r) { shownId = r; });
+    manager->createWindow(
+        options, [&](qint64 r) { manager->registerWindow(r, nullptr); }, [&](qint64 r) { shownId = r; });
     const QStringList& calls = fake::Plugin::get().calls;
-    EXPECT_TRUE(calls.contains(QStringLiteral("create 900x720 at 510,160 \"chat:7\""))) << calls.join('\n').toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("create 900x720 at 510,160 \"chat:7\"")))
+        << calls.join('\n').toStdString();
     EXPECT_TRUE(calls.contains(QStringLiteral("title 4 chat:7")));
     EXPECT_FALSE(calls.contains(QStringLiteral("show 4")));
     host.onFirstFrame(4);
@@ -326,7 +341,9 @@ TEST_F(ViewsManagerTest, TaskbarTasksRunOnlyForARegisteredIndex) {
     int runs = 0;
     fake::Plugin::get().fire("taskbarMenuItemSelected", -1, 0);
     manager->taskbarCallbacks() = {nullptr, [&] { ++runs; }};
-    for (qint64 index : {-1, 0, 2, 5}) manager->onStaticCall(QStringLiteral("onEvent"), FfiBridge::eventArguments("taskbarMenuItemSelected", -1, index));
+    for (qint64 index : {-1, 0, 2, 5})
+        manager->onStaticCall(QStringLiteral("onEvent"),
+                              FfiBridge::eventArguments("taskbarMenuItemSelected", -1, index));
     EXPECT_EQ(runs, 0);
     manager->onStaticCall(QStringLiteral("onEvent"), FfiBridge::eventArguments("taskbarMenuItemSelected", -1, 1));
     EXPECT_EQ(runs, 1);
@@ -338,7 +355,8 @@ TEST_F(ViewsManagerTest, ACloseWaitsForAWindowStillBeingCreated) {
     // Window 2 is created but has not drawn yet.
     fake::Plugin::get().nextId = 2;
     host.live << 2;
-    manager->createWindow({}, [&](qint64 r) { manager->registerWindow(r, nullptr); }, nullptr);
+    manager->createWindow(
+        {}, [&](qint64 r) { manager->registerWindow(r, nullptr); }, nullptr);
     EXPECT_TRUE(manager->hasPendingCreates());
     fake::Plugin::get().calls.clear();
     bridge->softCloseWindow(1);
@@ -366,7 +384,8 @@ TEST_F(ViewsManagerTest, NewWindowsTakeTheDefaultsAndFailuresThrow) {
 
     fake::Plugin::get().nextId = -1;
     try {
-        manager->createWindow(options, [](qint64) { ADD_FAILURE() << "registered a failed window"; }, nullptr);
+        manager->createWindow(
+            options, [](qint64) { ADD_FAILURE() << "registered a failed window"; }, nullptr);
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Failed to create view, tokenId: 0. Unhandled error");
@@ -403,8 +422,8 @@ TEST_F(ViewsManagerTest, SecondaryContentGetsItsShellAndTheMainWindowIsCaptured)
     ViewsManager m(*bridge, keep, clock, *placement, WindowOptions{});
     m.initMainView([](qint64) { return new QLabel(QStringLiteral("main")); });
     const shared::NavigatorKey key = shared::makeNavigatorKey(QStringLiteral("window chat:1"));
-    m.registerWindow(1, [](qint64 publicId) { return new QLabel(QString::number(publicId)); },
-                     shared::ViewShellOverrides{key});
+    m.registerWindow(
+        1, [](qint64 publicId) { return new QLabel(QString::number(publicId)); }, shared::ViewShellOverrides{key});
     mountedMain = keep.mounted[0];
     mountedSecondary = keep.mounted[1];
     ASSERT_TRUE(qobject_cast<MainAppShellCapture*>(mountedMain));

@@ -1,10 +1,10 @@
 #include "web_view/web_view_page.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QWebEngineView>
-#include <gtest/gtest.h>
 
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"

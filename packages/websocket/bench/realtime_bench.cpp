@@ -9,10 +9,10 @@
 #include <QElapsedTimer>
 
 #include "common/logger.h"
+#include "testing/benchmark_main.h"
 #include "testing/fake_realtime_server.h"
 #include "websocket/client/centrifuge_client.h"
 #include "websocket/repositories/realtime_repository.h"
-#include "testing/benchmark_main.h"
 
 namespace {
 
@@ -61,6 +61,4 @@ BENCHMARK(BM_PublicationsToEventStream)->Arg(10'000)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return testing_support::runBenchmarks<QCoreApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }

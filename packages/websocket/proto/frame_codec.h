@@ -21,8 +21,7 @@ bool readDelimited(const QByteArray& frame, google::protobuf::MessageLite& messa
 
 template <class T>
 bool readEach(const QByteArray& frame, T& message, const std::function<void(T&)>& onMessage) {
-    return readDelimited(frame, message,
-                         [&](google::protobuf::MessageLite& m) { onMessage(static_cast<T&>(m)); });
+    return readDelimited(frame, message, [&](google::protobuf::MessageLite& m) { onMessage(static_cast<T&>(m)); });
 }
 
 }  // namespace websocket::protocol

@@ -20,14 +20,14 @@ TEST(ProtocolCrosscheck, TheOfficialClientSubscribesAndReceivesAPublication) {
 
     QProcess node;
     QByteArray output;
-    QObject::connect(&node, &QProcess::readyReadStandardOutput, &node,
-                     [&] { output += node.readAllStandardOutput(); });
+    QObject::connect(&node, &QProcess::readyReadStandardOutput, &node, [&] { output += node.readAllStandardOutput(); });
     node.setProcessChannelMode(QProcess::MergedChannels);
     node.start("node", {QStringLiteral(QUORVEL_CROSSCHECK_SCRIPT), npmDir, server.url(), "js-token", "chat:1"});
     ASSERT_TRUE(node.waitForStarted());
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return output.contains("subscribed") || node.state() == QProcess::NotRunning; },
-        std::chrono::seconds(10)) && output.contains("subscribed"))
+    ASSERT_TRUE(
+        processEventsUntil([&] { return output.contains("subscribed") || node.state() == QProcess::NotRunning; },
+                           std::chrono::seconds(10)) &&
+        output.contains("subscribed"))
         << output.toStdString();
 
     server.publish("chat:1", R"({"event":"message.new","data":{"id":1}})");

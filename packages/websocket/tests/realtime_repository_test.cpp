@@ -42,9 +42,7 @@ protected:
     std::unique_ptr<RealtimeRepository> repository;
 };
 
-common::Json json(const char* text) {
-    return common::Json::parse(text);
-}
+common::Json json(const char* text) { return common::Json::parse(text); }
 
 }  // namespace
 

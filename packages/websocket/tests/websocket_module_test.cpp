@@ -93,8 +93,9 @@ TEST_F(WebsocketModuleTest, TheUseCasesDriveTheOneConnection) {
     await(locator.get<ConnectRealtimeUseCase>()->call({"42"}));
     locator.get<SubscribeConversationUseCase>()->call("7");
     locator.get<SubscribeOfficeUseCase>()->call("3");
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return realtime.subscribedChannels() == QStringList{"chat:7", "office:3", "user:42"}; }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return realtime.subscribedChannels() == QStringList{"chat:7", "office:3", "user:42"};
+    }));
     EXPECT_EQ(realtime.connects()[0].token, "rt-1");
     EXPECT_EQ(locator.get<RealtimeRepository>()->client()->url(), realtime.url());
 

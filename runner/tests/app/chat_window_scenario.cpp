@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <qcoro/qcorotimer.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/navigator.h"  // makeNavigatorKey needs the whole class
@@ -63,7 +63,8 @@ QCoro::Task<> mainWindowShown() {
 void printCloseSteps(const tessival::TslLog::Entry& entry) {
     if (entry.scope != QLatin1String("close")) return;
     if (entry.message != QLatin1String("last close step") && entry.message != QLatin1String("first close step")) return;
-    say("tsl " + entry.message.toUtf8() + ' ' + QByteArray::number(entry.fields.value(QStringLiteral("realId")).toLongLong()));
+    say("tsl " + entry.message.toUtf8() + ' ' +
+        QByteArray::number(entry.fields.value(QStringLiteral("realId")).toLongLong()));
 }
 
 // The kind of application object that frames `content`.
@@ -109,7 +110,8 @@ QCoro::Task<> openAndCloseChat() {
     pause.start(800);
     co_await pause;
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
-    if (!folder.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/chat_window.png"));
+    if (!folder.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/chat_window.png"));
     say("screenshot");
     if (!content) {
         say("no-content");

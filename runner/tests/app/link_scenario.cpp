@@ -24,8 +24,8 @@ QByteArray describe(const std::optional<presentation::DeepLinkItem>& item) {
 
 // Runs once the library is loaded; the entry has run by the first turn of the loop.
 const bool g_scheduled = [] {
-    static common::Subscription links =
-        presentation::DeepLinkFactory().initAppLinks([](const presentation::DeepLinkItem& item) { say("link " + describe(item)); });
+    static common::Subscription links = presentation::DeepLinkFactory().initAppLinks(
+        [](const presentation::DeepLinkItem& item) { say("link " + describe(item)); });
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [] { say("initial " + describe(presentation::DeepLinkFactory().getInitialDeepLink())); });
     return true;

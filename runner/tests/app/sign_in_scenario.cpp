@@ -9,7 +9,9 @@
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
 #include <cstdio>
 
+#include <qcoro/qcorotimer.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +19,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <climits>
 #include <utility>
-#include <qcoro/qcorotimer.h>
 
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/workspace_placeholder_page.h"
@@ -127,8 +127,10 @@ QCoro::Task<> startFromOnboarding() {
         co_await tap(terms->rows().first());
     }
     if (!page) co_return;
-    if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton())) co_await tap(button->bouncing());
-    else co_await tap(page->startButton());
+    if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton()))
+        co_await tap(button->bouncing());
+    else
+        co_await tap(page->startButton());
 }
 
 QCoro::Task<> signIn(QString email, QString password) {

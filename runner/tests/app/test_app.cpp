@@ -95,7 +95,8 @@ void onEvent(const char* name, int64_t viewId, int64_t extra) {
     TSL(tsl_set_confirm);
     TSL(tsl_close_window);
     TSL(tsl_hide);
-    say(QByteArray("event ") + name + ' ' + QByteArray::number(qint64(viewId)) + ' ' + QByteArray::number(qint64(extra)));
+    say(QByteArray("event ") + name + ' ' + QByteArray::number(qint64(viewId)) + ' ' +
+        QByteArray::number(qint64(extra)));
     const QByteArray event(name);
     if (event == "preconfirm-close") {
         tsl_set_pre_confirm(viewId, 1);

@@ -6,11 +6,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <qcoro/qcorotask.h>
 
 namespace testing_support {
 

@@ -16,7 +16,7 @@ namespace testing_support {
 // One request as the fake server received it.
 struct RecordedRequest {
     QByteArray method;
-    QString path;  // with its leading "/", without the query
+    QString path;         // with its leading "/", without the query
     QString encodedPath;  // the same as it came on the wire, percent-encoded
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers;

@@ -18,9 +18,7 @@ QByteArray frameOf(const proto::Reply& reply) {
     return frame;
 }
 
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
+QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -54,8 +52,10 @@ void FakeRealtimeServer::setPing(quint32 seconds, bool sendPings, bool wantPong)
     m_pingSeconds = seconds;
     m_sendPings = sendPings;
     m_wantPong = wantPong;
-    if (seconds > 0) m_pingTimer.start(std::chrono::seconds(seconds));
-    else m_pingTimer.stop();
+    if (seconds > 0)
+        m_pingTimer.start(std::chrono::seconds(seconds));
+    else
+        m_pingTimer.stop();
 }
 
 void FakeRealtimeServer::resetHistory(const QString& channel) {
@@ -260,8 +260,7 @@ void FakeRealtimeServer::dropConnections() {
 }
 
 void FakeRealtimeServer::closeConnections(int code, const QString& reason) {
-    for (auto& [socket, connection] : m_connections)
-        socket->close(QWebSocketProtocol::CloseCode(code), reason);
+    for (auto& [socket, connection] : m_connections) socket->close(QWebSocketProtocol::CloseCode(code), reason);
 }
 
 }  // namespace testing_support

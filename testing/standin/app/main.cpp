@@ -26,9 +26,15 @@ const char* const kSampleEmail = "demo@quorvel.test";
 
 common::Json hostsJson(const common::ApiHosts& h) {
     auto s = [](const QString& v) { return v.toStdString(); };
-    return common::Json{{"relationship", s(h.relationship)}, {"core", s(h.core)},       {"squad", s(h.squad)},
-                        {"crm", s(h.crm)},                   {"hrm", s(h.hrm)},         {"tms", s(h.tms)},
-                        {"notification", s(h.notification)}, {"chat", s(h.chat)},       {"realtime", s(h.realtime)}};
+    return common::Json{{"relationship", s(h.relationship)},
+                        {"core", s(h.core)},
+                        {"squad", s(h.squad)},
+                        {"crm", s(h.crm)},
+                        {"hrm", s(h.hrm)},
+                        {"tms", s(h.tms)},
+                        {"notification", s(h.notification)},
+                        {"chat", s(h.chat)},
+                        {"realtime", s(h.realtime)}};
 }
 
 void command(standin::StandinServices& services, const QString& line) {

@@ -43,7 +43,8 @@ FakeReply fail(int status, const QString& detail) {
 }
 
 FakeReply notSignedIn() {
-    return FakeReply::json(401, Json{{"detail", "Given token not valid for any token type"}, {"code", "token_not_valid"}});
+    return FakeReply::json(401,
+                           Json{{"detail", "Given token not valid for any token type"}, {"code", "token_not_valid"}});
 }
 
 QString randomToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces).remove(u'-'); }
@@ -88,15 +89,27 @@ common::ApiHosts StandinServices::hosts() const {
 }
 
 void StandinServices::addSampleData() {
-    addOrganization({1, QStringLiteral("Northwind Studio"), QStringLiteral("northwind"),
+    addOrganization({1,
+                     QStringLiteral("Northwind Studio"),
+                     QStringLiteral("northwind"),
                      {QStringLiteral("password"), QStringLiteral("email_otp"), QStringLiteral("google"),
                       QStringLiteral("entraid")}});
     addOrganization({2, QStringLiteral("Harbor Labs"), QStringLiteral("harbor"), {QStringLiteral("email_otp")}});
-    addUser({1, QStringLiteral("sso-demo-1"), QStringLiteral("Ana"), QStringLiteral("Petrescu"),
-             QStringLiteral("demo@quorvel.test"), QStringLiteral("quorvel-demo"), QStringLiteral("Product designer"),
+    addUser({1,
+             QStringLiteral("sso-demo-1"),
+             QStringLiteral("Ana"),
+             QStringLiteral("Petrescu"),
+             QStringLiteral("demo@quorvel.test"),
+             QStringLiteral("quorvel-demo"),
+             QStringLiteral("Product designer"),
              {1, 2}});
-    addUser({2, QStringLiteral("sso-demo-2"), QStringLiteral("Lee"), QStringLiteral("Moran"),
-             QStringLiteral("lee+ops@quorvel.test"), QStringLiteral("quorvel-demo"), QStringLiteral("Operations"),
+    addUser({2,
+             QStringLiteral("sso-demo-2"),
+             QStringLiteral("Lee"),
+             QStringLiteral("Moran"),
+             QStringLiteral("lee+ops@quorvel.test"),
+             QStringLiteral("quorvel-demo"),
+             QStringLiteral("Operations"),
              {1}});
 }
 
@@ -147,8 +160,7 @@ bool StandinServices::scanQr(const QString& sessionId) {
     return false;
 }
 
-bool StandinServices::approveQr(const QString& sessionId, const QString& email,
-                                std::optional<qint64> organizationId) {
+bool StandinServices::approveQr(const QString& sessionId, const QString& email, std::optional<qint64> organizationId) {
     expireQrSessions();
     const User* user = userByEmail(email);
     if (!user) return false;
@@ -386,9 +398,8 @@ FakeReply StandinServices::core(const QString& path, const RecordedRequest& requ
     }
     if (m == "DELETE" && path.startsWith(QLatin1String("account/sessions/")) && path.endsWith(u'/')) {
         const QString id = QUrl::fromPercentEncoding(path.mid(17).chopped(1).toUtf8());
-        const bool mine = std::any_of(m_sessions.begin(), m_sessions.end(), [&](const DeviceSession& s) {
-            return s.id == id && s.userId == grant->userId;
-        });
+        const bool mine = std::any_of(m_sessions.begin(), m_sessions.end(),
+                                      [&](const DeviceSession& s) { return s.id == id && s.userId == grant->userId; });
         if (!mine) return fail(404, QStringLiteral("Session not found."));
         m_sessions.removeIf([&](const DeviceSession& s) { return s.id == id; });
         m_access.removeIf([&](const auto& it) { return it.value().sessionId == id; });
@@ -456,9 +467,9 @@ FakeReply StandinServices::otpRequest(const Json& body) {
         url.setQuery(q);
         link = url.toString();
     }
-    print(QStringLiteral("e-mail to %1: sign-in code %2 for %3%4")
-              .arg(user->email, pending.code, o->name,
-                   link.isEmpty() ? QString() : QStringLiteral(", or open ") + link));
+    print(
+        QStringLiteral("e-mail to %1: sign-in code %2 for %3%4")
+            .arg(user->email, pending.code, o->name, link.isEmpty() ? QString() : QStringLiteral(", or open ") + link));
     return FakeReply::json(200, Json{{"sent", true},
                                      {"masked_destination", json(masked(user->email))},
                                      {"wait", 30},
@@ -481,9 +492,9 @@ FakeReply StandinServices::otpVerify(const RecordedRequest& request, bool link) 
     if (!matches) return fail(400, QStringLiteral("The code is not valid."));
     const Pending pending = *it;
     m_pending.erase(it);
-    return FakeReply::json(200, issueTokens(pending.userId, pending.organizationId,
-                                            link ? QStringLiteral("email_link") : QStringLiteral("email_otp"),
-                                            &request));
+    return FakeReply::json(200,
+                           issueTokens(pending.userId, pending.organizationId,
+                                       link ? QStringLiteral("email_link") : QStringLiteral("email_otp"), &request));
 }
 
 FakeReply StandinServices::refresh(const Json& body) {
@@ -507,11 +518,12 @@ FakeReply StandinServices::qrStart(const Json& body) {
     m_qr.append(s);
     m_qrDeadlines.insert(s.id, QDateTime::currentMSecsSinceEpoch() + qint64(m_qrExpiresIn) * 1000);
     print(QStringLiteral("qr %1 opened%2").arg(s.id, domain.isEmpty() ? QString() : QStringLiteral(" for ") + domain));
-    return FakeReply::json(200, Json{{"session_id", json(s.id)},
-                                     {"web_token", json(s.webToken)},
-                                     {"qr_payload", json(QStringLiteral("quorvel://qr-login?sid=%1&n=%2").arg(s.id, s.nonce))},
-                                     {"expires_in", m_qrExpiresIn},
-                                     {"poll_interval", m_qrPollInterval}});
+    return FakeReply::json(
+        200, Json{{"session_id", json(s.id)},
+                  {"web_token", json(s.webToken)},
+                  {"qr_payload", json(QStringLiteral("quorvel://qr-login?sid=%1&n=%2").arg(s.id, s.nonce))},
+                  {"expires_in", m_qrExpiresIn},
+                  {"poll_interval", m_qrPollInterval}});
 }
 
 FakeReply StandinServices::qrWait(const Json& body, const RecordedRequest& request) {
@@ -564,7 +576,8 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
     const User* user = userById(grant.userId);
     if (!user) return notSignedIn();
     const Organization* o = nullptr;
-    if (const auto byDomain = organization(text(body, "domain_name")); byDomain && user->organizations.contains(byDomain->id))
+    if (const auto byDomain = organization(text(body, "domain_name"));
+        byDomain && user->organizations.contains(byDomain->id))
         o = organizationById(byDomain->id);
     if (!o && grant.organizationId) o = organizationById(*grant.organizationId);
     Json apps = Json::array();

@@ -1,8 +1,8 @@
 // The stand-in services answer the program's own data layer: every call here
 // goes through the registered use cases and HTTP clients, over 127.0.0.1.
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QUrlQuery>
-#include <gtest/gtest.h>
 
 #include "auth_data/api/auth_api_service.h"
 #include "auth_data/repositories/auth_repository_impl.h"
@@ -76,8 +76,8 @@ protected:
 
 TEST_F(StandinTest, OrganisationsOfAnAddressAndTheirSignInMethods) {
     Device desktop;
-    const auto organizations = desktop.run<super_domain::GetOrganizationsUseCase>(
-        super_domain::GetOrganizationsUseCaseParams{kDemo});
+    const auto organizations =
+        desktop.run<super_domain::GetOrganizationsUseCase>(super_domain::GetOrganizationsUseCaseParams{kDemo});
     ASSERT_TRUE(organizations.isRight());
     ASSERT_EQ(organizations.right().size(), 2);
     EXPECT_EQ(organizations.right()[0].domainName, QStringLiteral("northwind"));
@@ -111,12 +111,12 @@ TEST_F(StandinTest, PasswordSignInThenProfileAndSignOut) {
     EXPECT_TRUE(desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "harbor"}).isLeft());
     EXPECT_FALSE(desktop.access());
 
-    ASSERT_TRUE(desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"})
-                    .isRight());
+    ASSERT_TRUE(
+        desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
     EXPECT_TRUE(desktop.access());
 
-    ASSERT_TRUE(desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"})
-                    .isRight());
+    ASSERT_TRUE(
+        desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"}).isRight());
     const auto user = await(desktop.locator.get<super_domain::GetCurrentUserUseCase>()->call());
     ASSERT_TRUE(user);
     EXPECT_EQ(user->email, kDemo);
@@ -137,23 +137,26 @@ TEST_F(StandinTest, EmailCodeIsPrintedAndSignsIn) {
     ASSERT_FALSE(console.isEmpty());
     EXPECT_TRUE(console.last().contains(*code));
 
-    EXPECT_TRUE(desktop.run<auth_domain::VerifyOtpCodeUseCase>(
-                        auth_domain::VerifyOtpCodeParams{QStringLiteral("000000") == *code ? "111111" : "000000",
-                                                         request.right().otpAccessToken})
+    EXPECT_TRUE(desktop
+                    .run<auth_domain::VerifyOtpCodeUseCase>(auth_domain::VerifyOtpCodeParams{
+                        QStringLiteral("000000") == *code ? "111111" : "000000", request.right().otpAccessToken})
                     .isLeft());
-    ASSERT_TRUE(desktop.run<auth_domain::VerifyOtpCodeUseCase>(
+    ASSERT_TRUE(desktop
+                    .run<auth_domain::VerifyOtpCodeUseCase>(
                         auth_domain::VerifyOtpCodeParams{*code, request.right().otpAccessToken})
                     .isRight());
     EXPECT_TRUE(desktop.access());
     // A code is good once.
-    EXPECT_TRUE(desktop.run<auth_domain::VerifyOtpCodeUseCase>(
+    EXPECT_TRUE(desktop
+                    .run<auth_domain::VerifyOtpCodeUseCase>(
                         auth_domain::VerifyOtpCodeParams{*code, request.right().otpAccessToken})
                     .isLeft());
 }
 
 TEST_F(StandinTest, QrSignInApprovedFromASignedInDevice) {
     Device phone;
-    ASSERT_TRUE(phone.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+    ASSERT_TRUE(
+        phone.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
 
     Device desktop;
     const auto started =
@@ -189,14 +192,14 @@ TEST_F(StandinTest, QrSignInApprovedFromASignedInDevice) {
     EXPECT_TRUE(desktop.access());
 
     // The phone signs every other device out; the desktop's next call is refused.
-    EXPECT_TRUE(desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"harbor"})
-                    .isRight());
+    EXPECT_TRUE(
+        desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"harbor"}).isRight());
     ASSERT_TRUE(await(phone.locator.get<super_domain::SyncAccountSessionsUseCase>()->call()).isRight());
     ASSERT_TRUE(await(phone.locator.get<super_domain::RevokeAllSessionsUseCase>()->call()).isRight());
-    EXPECT_TRUE(desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"harbor"})
-                    .isLeft());
-    EXPECT_TRUE(phone.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"})
-                    .isRight());
+    EXPECT_TRUE(
+        desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"harbor"}).isLeft());
+    EXPECT_TRUE(
+        phone.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"}).isRight());
 }
 
 TEST_F(StandinTest, QrSessionsCanBeDeniedCancelledAndExpire) {
@@ -218,8 +221,9 @@ TEST_F(StandinTest, QrSessionsCanBeDeniedCancelledAndExpire) {
     EXPECT_FALSE(services.approveQr(denied.qrSessionId, kDemo, std::nullopt));
 
     const auto cancelled = start();
-    ASSERT_TRUE(desktop.run<auth_domain::CancelQrLoginUseCase>(
-                           auth_domain::QrLoginSessionParams{cancelled.qrSessionId, cancelled.qrWebToken})
+    ASSERT_TRUE(desktop
+                    .run<auth_domain::CancelQrLoginUseCase>(
+                        auth_domain::QrLoginSessionParams{cancelled.qrSessionId, cancelled.qrWebToken})
                     .isRight());
     EXPECT_EQ(status(cancelled), auth_domain::QrLoginStatus::canceled);
 

@@ -89,7 +89,6 @@ void connectScreens();
 // The root view's services as this build fills them (needs the controllers of RootBinding).
 EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config);
 
-
 // The application's entry: runs start-up with the desktop steps and hands
 // the root view to the multi-window system.
 QCoro::Task<> runDesktopStartup(DesktopStartupConfig config,

@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "app_shell/module_registry.h"
 #include "app_shell/startup.h"
@@ -75,11 +75,10 @@ public:
     };
 
     EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegistry& registry,
-             common::ServiceLocator& locator, std::shared_ptr<common::AuthSession> session,
-             Timings timings, QWidget* parent = nullptr);
+             common::ServiceLocator& locator, std::shared_ptr<common::AuthSession> session, Timings timings,
+             QWidget* parent = nullptr);
     EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegistry& registry,
-             common::ServiceLocator& locator, std::shared_ptr<common::AuthSession> session,
-             QWidget* parent = nullptr)
+             common::ServiceLocator& locator, std::shared_ptr<common::AuthSession> session, QWidget* parent = nullptr)
         : EntryApp(std::move(inputs), std::move(services), registry, locator, std::move(session), Timings{}, parent) {}
     ~EntryApp() override;
 

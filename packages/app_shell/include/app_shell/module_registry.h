@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "common/completer.h"
 #include "common/service_locator.h"

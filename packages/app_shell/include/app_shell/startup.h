@@ -3,8 +3,8 @@
 #include <any>
 #include <optional>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "common/service_locator.h"
 #include "super_domain/entities/current_user_entity.h"

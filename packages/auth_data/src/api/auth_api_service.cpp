@@ -17,8 +17,7 @@ Json bodyObject(const Json& body) {
 }  // namespace
 
 QCoro::Task<HttpResponse> AuthApiService::send(QString method, QString path, std::optional<Json> body,
-                                               std::optional<QString> authorization,
-                                               common::ResponseType type) {
+                                               std::optional<QString> authorization, common::ResponseType type) {
     HttpRequest request;
     request.method = std::move(method);
     request.path = std::move(path);
@@ -30,8 +29,8 @@ QCoro::Task<HttpResponse> AuthApiService::send(QString method, QString path, std
 
 QCoro::Task<AccessTokenApiDto> AuthApiService::accessToken(QString path, Json body,
                                                            std::optional<QString> authorization) {
-    const auto response = co_await send(QStringLiteral("POST"), std::move(path), std::move(body),
-                                        std::move(authorization));
+    const auto response =
+        co_await send(QStringLiteral("POST"), std::move(path), std::move(body), std::move(authorization));
     co_return AccessTokenApiDto::fromJson(response.data);
 }
 
@@ -60,14 +59,14 @@ QCoro::Task<AccessTokenApiDto> AuthApiService::verifyLinkRequest(Json body, std:
 }
 
 QCoro::Task<Json> AuthApiService::startQrLogin(Json body) {
-    const auto response = co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/start/"),
-                                        std::move(body), std::nullopt);
+    const auto response =
+        co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/start/"), std::move(body), std::nullopt);
     co_return response.data;
 }
 
 QCoro::Task<Json> AuthApiService::waitQrLogin(Json body) {
-    const auto response = co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/wait/"),
-                                        std::move(body), std::nullopt);
+    const auto response =
+        co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/wait/"), std::move(body), std::nullopt);
     co_return response.data;
 }
 
@@ -113,9 +112,9 @@ QCoro::Task<AccessTokenApiDto> AuthApiService::socialSignIn(Json body) {
 }
 
 QCoro::Task<PasskeyResponseApiDto> AuthApiService::startPassKeyAuth(Json body) {
-    const auto response = co_await send(QStringLiteral("POST"),
-                                        QStringLiteral("authorization/passkey/authenticate/start/"),
-                                        std::move(body), std::nullopt);
+    const auto response =
+        co_await send(QStringLiteral("POST"), QStringLiteral("authorization/passkey/authenticate/start/"),
+                      std::move(body), std::nullopt);
     co_return PasskeyResponseApiDto::fromJson(response.data);
 }
 

@@ -7,8 +7,7 @@ namespace json = common::json;
 
 AccessTokenApiDto AccessTokenApiDto::fromJson(const Json& j) {
     json::expectObject(j, "access token");
-    return {json::requireString(j, "access"), json::optString(j, "refresh"),
-            json::optInt(j, "organization_id")};
+    return {json::requireString(j, "access"), json::optString(j, "refresh"), json::optInt(j, "organization_id")};
 }
 
 Json AccessTokenApiDto::toJson() const {
@@ -30,19 +29,15 @@ Json OtpRequestApiDto::toJson() const {
 
 SocialProviderApiDto SocialProviderApiDto::fromJson(const Json& j) {
     json::expectObject(j, "social provider");
-    return {json::requireString(j, "provider"), json::optString(j, "auth_url"),
-            json::optString(j, "state")};
+    return {json::requireString(j, "provider"), json::optString(j, "auth_url"), json::optString(j, "state")};
 }
 
-Json SocialProviderApiDto::toJson() const {
-    return {{"provider", provider}, {"auth_url", authUrl}, {"state", state}};
-}
+Json SocialProviderApiDto::toJson() const { return {{"provider", provider}, {"auth_url", authUrl}, {"state", state}}; }
 
 PasskeyResponseApiDto PasskeyResponseApiDto::fromJson(const Json& j) {
     json::expectObject(j, "passkey challenge");
-    return {json::optString(j, "challenge"), json::optString(j, "challenge_id"),
-            json::optString(j, "rpId"), json::optString(j, "userVerification"),
-            json::optStringList(j, "allowCredentials")};
+    return {json::optString(j, "challenge"), json::optString(j, "challenge_id"), json::optString(j, "rpId"),
+            json::optString(j, "userVerification"), json::optStringList(j, "allowCredentials")};
 }
 
 Json PasskeyResponseApiDto::toJson() const {

@@ -47,8 +47,8 @@ QCoro::Task<> RefreshInterceptor::refresh() {
         co_await m_tokens->setTokens(answer.access, answer.refresh.value_or(QString()));
         succeeded = true;
     } catch (...) {
-        common::consoleLog(QStringLiteral("regenerate error ") +
-                           common::exceptionText(std::current_exception()) + u' ');
+        common::consoleLog(QStringLiteral("regenerate error ") + common::exceptionText(std::current_exception()) +
+                           u' ');
     }
     m_lastRefreshSucceeded = succeeded;
 }

@@ -48,18 +48,20 @@ QCoro::Task<Result<Unit>> AuthRepositoryImpl::login(QString username, QString pa
 }
 
 QCoro::Task<Result<OtpRequestEntity>> AuthRepositoryImpl::requestOtpCodeAuth(QString username, QString domainName) {
-    return guarded<OtpRequestEntity>(QStringLiteral("requestOtpCodeAuth"), [=, this]() -> QCoro::Task<OtpRequestEntity> {
-        Json body = {{"redirect_url", common::ApiUrl::hosts().emailOtpLinkPage},
-                     {"username", username},
-                     {"domain_name", domainName}};
-        co_return toEntity(co_await m_api->sendOtpRequest(std::move(body)));
-    });
+    return guarded<OtpRequestEntity>(QStringLiteral("requestOtpCodeAuth"),
+                                     [=, this]() -> QCoro::Task<OtpRequestEntity> {
+                                         Json body = {{"redirect_url", common::ApiUrl::hosts().emailOtpLinkPage},
+                                                      {"username", username},
+                                                      {"domain_name", domainName}};
+                                         co_return toEntity(co_await m_api->sendOtpRequest(std::move(body)));
+                                     });
 }
 
 QCoro::Task<Result<Unit>> AuthRepositoryImpl::verifyOtpCodeAuth(QString otpCode, QString otpAccessToken) {
     return guarded<Unit>(QStringLiteral("verifyOtpCodeAuth"), [=, this]() -> QCoro::Task<Unit> {
         Json body = {{"otp_code", otpCode}};
-        const auto answer = co_await m_api->verifyOtpRequest(std::move(body), authorizationValue("Token", otpAccessToken));
+        const auto answer =
+            co_await m_api->verifyOtpRequest(std::move(body), authorizationValue("Token", otpAccessToken));
         co_await storeTokens(answer);
         co_return common::unit;
     });
@@ -67,30 +69,34 @@ QCoro::Task<Result<Unit>> AuthRepositoryImpl::verifyOtpCodeAuth(QString otpCode,
 
 QCoro::Task<Result<AccessTokenEntity>> AuthRepositoryImpl::verifyOtpLinkAuth(QString linkToken,
                                                                              QString otpAccessToken) {
-    return guarded<AccessTokenEntity>(QStringLiteral("verifyOtpLinkAuth"), [=, this]() -> QCoro::Task<AccessTokenEntity> {
-        Json body = {{"token", linkToken}};
-        const auto answer = co_await m_api->verifyLinkRequest(std::move(body), authorizationValue("Token", otpAccessToken));
-        co_await storeTokens(answer);
-        co_return toEntity(answer);
-    });
+    return guarded<AccessTokenEntity>(
+        QStringLiteral("verifyOtpLinkAuth"), [=, this]() -> QCoro::Task<AccessTokenEntity> {
+            Json body = {{"token", linkToken}};
+            const auto answer =
+                co_await m_api->verifyLinkRequest(std::move(body), authorizationValue("Token", otpAccessToken));
+            co_await storeTokens(answer);
+            co_return toEntity(answer);
+        });
 }
 
 QCoro::Task<Result<QrLoginSessionEntity>> AuthRepositoryImpl::startQrLogin(std::optional<QString> domainName) {
-    return guarded<QrLoginSessionEntity>(QStringLiteral("startQrLogin"), [=, this]() -> QCoro::Task<QrLoginSessionEntity> {
-        Json body = Json::object();
-        if (domainName && !domainName->isEmpty()) body["domain_name"] = *domainName;
-        const Json answer = co_await m_api->startQrLogin(std::move(body));
-        common::json::expectObject(answer, "QR sign-in session");
-        QrLoginSessionEntity session;
-        session.qrSessionId = common::json::requireString(answer, "session_id");
-        session.qrWebToken = common::json::requireString(answer, "web_token");
-        session.qrCodeText = common::json::requireString(answer, "qr_payload");
-        if (const auto expires = common::json::optInt(answer, "expires_in"))
-            session.expiresIn = std::chrono::seconds(*expires);
-        if (const auto poll = common::json::optInt(answer, "poll_interval"))
-            session.pollInterval = std::chrono::seconds(*poll);
-        co_return session;
-    });
+    return guarded<QrLoginSessionEntity>(QStringLiteral("startQrLogin"),
+                                         [=, this]() -> QCoro::Task<QrLoginSessionEntity> {
+                                             Json body = Json::object();
+                                             if (domainName && !domainName->isEmpty())
+                                                 body["domain_name"] = *domainName;
+                                             const Json answer = co_await m_api->startQrLogin(std::move(body));
+                                             common::json::expectObject(answer, "QR sign-in session");
+                                             QrLoginSessionEntity session;
+                                             session.qrSessionId = common::json::requireString(answer, "session_id");
+                                             session.qrWebToken = common::json::requireString(answer, "web_token");
+                                             session.qrCodeText = common::json::requireString(answer, "qr_payload");
+                                             if (const auto expires = common::json::optInt(answer, "expires_in"))
+                                                 session.expiresIn = std::chrono::seconds(*expires);
+                                             if (const auto poll = common::json::optInt(answer, "poll_interval"))
+                                                 session.pollInterval = std::chrono::seconds(*poll);
+                                             co_return session;
+                                         });
 }
 
 QCoro::Task<Result<QrLoginResultEntity>> AuthRepositoryImpl::waitQrLogin(QString qrSessionId, QString qrWebToken) {
@@ -186,7 +192,7 @@ QCoro::Task<Result<QString>> AuthRepositoryImpl::resetPassword(QString username)
 }
 
 QCoro::Task<Result<Unit>> AuthRepositoryImpl::changePassword(QString password, QString confirmPassword,
-                                                            QString resetToken) {
+                                                             QString resetToken) {
     return guarded<Unit>(QStringLiteral("changePassword"), [=, this]() -> QCoro::Task<Unit> {
         Json body = {{"password", password}, {"confirm_password", confirmPassword}, {"token", resetToken}};
         co_await m_api->resetPasswordConfirm(std::move(body));
@@ -195,28 +201,31 @@ QCoro::Task<Result<Unit>> AuthRepositoryImpl::changePassword(QString password, Q
 }
 
 QCoro::Task<Result<SocialProviderEntity>> AuthRepositoryImpl::initGoogleAuth(QString domainName, QString redirectUri) {
-    return guarded<SocialProviderEntity>(QStringLiteral("initGoogleAuth"), [=, this]() -> QCoro::Task<SocialProviderEntity> {
-        Json body = {{"domain_name", domainName}, {"redirect_uri", redirectUri}};
-        co_return toEntity(co_await m_api->initGoogleAuth(std::move(body)));
-    });
+    return guarded<SocialProviderEntity>(QStringLiteral("initGoogleAuth"),
+                                         [=, this]() -> QCoro::Task<SocialProviderEntity> {
+                                             Json body = {{"domain_name", domainName}, {"redirect_uri", redirectUri}};
+                                             co_return toEntity(co_await m_api->initGoogleAuth(std::move(body)));
+                                         });
 }
 
 QCoro::Task<Result<SocialProviderEntity>> AuthRepositoryImpl::initEntraAuth(QString domainName, QString redirectUri) {
-    return guarded<SocialProviderEntity>(QStringLiteral("initEntraAuth"), [=, this]() -> QCoro::Task<SocialProviderEntity> {
-        Json body = {{"domain_name", domainName}, {"redirect_uri", redirectUri}};
-        co_return toEntity(co_await m_api->initEntraAuth(std::move(body)));
-    });
+    return guarded<SocialProviderEntity>(QStringLiteral("initEntraAuth"),
+                                         [=, this]() -> QCoro::Task<SocialProviderEntity> {
+                                             Json body = {{"domain_name", domainName}, {"redirect_uri", redirectUri}};
+                                             co_return toEntity(co_await m_api->initEntraAuth(std::move(body)));
+                                         });
 }
 
 QCoro::Task<Result<SocialProviderEntity>> AuthRepositoryImpl::initAppleAuth(QString domainName, QString redirectUri) {
-    return guarded<SocialProviderEntity>(QStringLiteral("initAppleAuth"), [=, this]() -> QCoro::Task<SocialProviderEntity> {
-        Json body = {{"domain_name", domainName}, {"redirect_uri", redirectUri}};
-        co_return toEntity(co_await m_api->initAppleAuth(std::move(body)));
-    });
+    return guarded<SocialProviderEntity>(QStringLiteral("initAppleAuth"),
+                                         [=, this]() -> QCoro::Task<SocialProviderEntity> {
+                                             Json body = {{"domain_name", domainName}, {"redirect_uri", redirectUri}};
+                                             co_return toEntity(co_await m_api->initAppleAuth(std::move(body)));
+                                         });
 }
 
 QCoro::Task<Result<Unit>> AuthRepositoryImpl::socialSignIn(QString code, QString state, QString redirectUri,
-                                                          QString provider) {
+                                                           QString provider) {
     return guarded<Unit>(QStringLiteral("socialSignIn"), [=, this]() -> QCoro::Task<Unit> {
         Json body = {{"provider", provider}, {"code", code}, {"state", state}, {"redirect_uri", redirectUri}};
         const auto answer = co_await m_api->socialSignIn(std::move(body));
@@ -226,14 +235,15 @@ QCoro::Task<Result<Unit>> AuthRepositoryImpl::socialSignIn(QString code, QString
 }
 
 QCoro::Task<Result<PasskeyResponseEntity>> AuthRepositoryImpl::initPassKeyAuth() {
-    return guarded<PasskeyResponseEntity>(QStringLiteral("initPassKeyAuth"), [this]() -> QCoro::Task<PasskeyResponseEntity> {
-        Json body = {{"platform", kPlatform}};
-        co_return toEntity(co_await m_api->startPassKeyAuth(std::move(body)));
-    });
+    return guarded<PasskeyResponseEntity>(QStringLiteral("initPassKeyAuth"),
+                                          [this]() -> QCoro::Task<PasskeyResponseEntity> {
+                                              Json body = {{"platform", kPlatform}};
+                                              co_return toEntity(co_await m_api->startPassKeyAuth(std::move(body)));
+                                          });
 }
 
 QCoro::Task<Result<Unit>> AuthRepositoryImpl::verifyPassKeyAuth(std::optional<QString> challengeId,
-                                                               QString credentialJson) {
+                                                                QString credentialJson) {
     return guarded<Unit>(QStringLiteral("verifyPassKeyAuth"), [=, this]() -> QCoro::Task<Unit> {
         // The service takes the assertion as a JSON object, not as a text;
         // a text that is no JSON fails before anything is sent.
@@ -253,8 +263,6 @@ QCoro::Task<Result<Unit>> AuthRepositoryImpl::verifyPassKeyAuth(std::optional<QS
     });
 }
 
-QCoro::Task<> AuthRepositoryImpl::clearTokens() {
-    co_await m_tokens->removeTokens();
-}
+QCoro::Task<> AuthRepositoryImpl::clearTokens() { co_await m_tokens->removeTokens(); }
 
 }  // namespace auth_data

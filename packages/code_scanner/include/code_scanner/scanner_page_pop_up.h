@@ -24,8 +24,8 @@ public:
     using SourceFactory = std::function<FrameSource*()>;
 
     // `source` gives the pictures to read; none: the default camera.
-    explicit ScannerPagePopUp(std::function<void(std::optional<QString>)> onResult = {},
-                              SourceFactory source = {}, QWidget* parent = nullptr);
+    explicit ScannerPagePopUp(std::function<void(std::optional<QString>)> onResult = {}, SourceFactory source = {},
+                              QWidget* parent = nullptr);
     ~ScannerPagePopUp() override;
 
     CodeScannerWidget* scanner() const { return m_scanner; }

@@ -23,8 +23,7 @@ class QrScannerWidget : public QWidget {
 public:
     static constexpr int kErrorCloseMs = 500;
 
-    QrScannerWidget(FrameSource* source, std::function<void(std::optional<QString>)> onScan,
-                    QWidget* parent = nullptr);
+    QrScannerWidget(FrameSource* source, std::function<void(std::optional<QString>)> onScan, QWidget* parent = nullptr);
     ~QrScannerWidget() override;
 
     FrameSource* source() const { return m_source; }
@@ -51,8 +50,8 @@ public:
     static constexpr int kSweepMs = 2000;
     static constexpr QRgb kColor = 0xFFD1FAE1;
 
-    VerticalScanWidget(qreal length, qreal top, qreal startX, qreal endX, qreal thickness,
-                       std::function<void()> onDone, QWidget* parent = nullptr);
+    VerticalScanWidget(qreal length, qreal top, qreal startX, qreal endX, qreal thickness, std::function<void()> onDone,
+                       QWidget* parent = nullptr);
     qreal x() const { return m_x; }
 
 protected:

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include <QObject>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
+#include <QObject>
 
 #include "common/result.h"
 

@@ -20,10 +20,10 @@ public:
 
     static DateTime fromMicrosecondsSinceEpoch(qint64 micros, bool isUtc = false);
     static DateTime fromMillisecondsSinceEpoch(qint64 millis, bool isUtc = false);
-    static DateTime local(int year, int month = 1, int day = 1, int hour = 0, int minute = 0,
-                          int second = 0, int millisecond = 0, int microsecond = 0);
-    static DateTime utc(int year, int month = 1, int day = 1, int hour = 0, int minute = 0,
-                        int second = 0, int millisecond = 0, int microsecond = 0);
+    static DateTime local(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0,
+                          int millisecond = 0, int microsecond = 0);
+    static DateTime utc(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0,
+                        int millisecond = 0, int microsecond = 0);
     static DateTime now();
     static DateTime fromQDateTime(const QDateTime& value);
 
@@ -72,8 +72,8 @@ private:
         QTime time;
     };
     Fields fields() const;
-    static DateTime fromFields(bool utc, qint64 year, qint64 month, qint64 day, qint64 hour,
-                               qint64 minute, qint64 second, qint64 millisecond, qint64 microsecond);
+    static DateTime fromFields(bool utc, qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
+                               qint64 second, qint64 millisecond, qint64 microsecond);
 
     qint64 m_micros = 0;
     bool m_utc = true;

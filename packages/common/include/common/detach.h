@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "common/logger.h"
 #include "common/repository_guard.h"

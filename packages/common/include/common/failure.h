@@ -24,9 +24,13 @@ public:
 
     // Kind tests follow the class tree: a CallAlreadyActiveFailure is a ServerFailure.
     template <class F>
-    bool is() const { return dynamic_cast<const F*>(this) != nullptr; }
+    bool is() const {
+        return dynamic_cast<const F*>(this) != nullptr;
+    }
     template <class F>
-    const F* as() const { return dynamic_cast<const F*>(this); }
+    const F* as() const {
+        return dynamic_cast<const F*>(this);
+    }
 };
 
 using FailurePtr = std::shared_ptr<const Failure>;

@@ -24,12 +24,16 @@ struct adl_serializer<QString> {
 template <class T>
 struct adl_serializer<std::optional<T>> {
     static void to_json(common::Json& j, const std::optional<T>& v) {
-        if (v) j = *v;
-        else j = nullptr;
+        if (v)
+            j = *v;
+        else
+            j = nullptr;
     }
     static void from_json(const common::Json& j, std::optional<T>& v) {
-        if (j.is_null()) v.reset();
-        else v = j.template get<T>();
+        if (j.is_null())
+            v.reset();
+        else
+            v = j.template get<T>();
     }
 };
 

@@ -39,8 +39,7 @@ std::optional<DateTime> toLocalDateTime(const std::optional<QString>& text);
 
 namespace EmptyNullStringExtension {
 bool notNullEmpty(const std::optional<QString>& text);
-QString nullOrEmpty(const std::optional<QString>& text,
-                    const std::optional<QString>& defaultValue = std::nullopt);
+QString nullOrEmpty(const std::optional<QString>& text, const std::optional<QString>& defaultValue = std::nullopt);
 }  // namespace EmptyNullStringExtension
 
 namespace EmptyIntExtension {

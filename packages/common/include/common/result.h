@@ -37,13 +37,11 @@ public:
 
     // Plain values convert to their side when the two sides differ in type.
     template <class U>
-        requires(!std::is_same_v<L, R> && std::is_convertible_v<U &&, R> &&
-                 !std::is_convertible_v<U &&, L>)
-    Either(U&& value) : m_value(std::in_place_index<1>, std::forward<U>(value)) {}
+    requires(!std::is_same_v<L, R> && std::is_convertible_v<U&&, R> && !std::is_convertible_v<U&&, L>) Either(U&& value)
+        : m_value(std::in_place_index<1>, std::forward<U>(value)) {}
     template <class U>
-        requires(!std::is_same_v<L, R> && std::is_convertible_v<U &&, L> &&
-                 !std::is_convertible_v<U &&, R>)
-    Either(U&& value) : m_value(std::in_place_index<0>, std::forward<U>(value)) {}
+    requires(!std::is_same_v<L, R> && std::is_convertible_v<U&&, L> && !std::is_convertible_v<U&&, R>) Either(U&& value)
+        : m_value(std::in_place_index<0>, std::forward<U>(value)) {}
 
     bool isLeft() const { return m_value.index() == 0; }
     bool isRight() const { return m_value.index() == 1; }

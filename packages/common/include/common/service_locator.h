@@ -30,9 +30,7 @@ public:
     template <class T>
     void registerLazySingleton(Factory<T> factory, const QString& name = {}) {
         Entry entry;
-        entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> {
-            return factory(l);
-        };
+        entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> { return factory(l); };
         entry.lazy = true;
         put<T>(name, std::move(entry));
     }
@@ -40,9 +38,7 @@ public:
     template <class T>
     void registerFactory(Factory<T> factory, const QString& name = {}) {
         Entry entry;
-        entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> {
-            return factory(l);
-        };
+        entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> { return factory(l); };
         put<T>(name, std::move(entry));
     }
 

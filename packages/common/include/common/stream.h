@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -96,8 +96,9 @@ struct StreamCore : std::enable_shared_from_this<StreamCore<T>> {
         }
         QMetaObject::invokeMethod(
             app,
-            [self = this->shared_from_this(), targets = std::move(targets),
-             value = std::move(value)] { self->deliver(targets, value); },
+            [self = this->shared_from_this(), targets = std::move(targets), value = std::move(value)] {
+                self->deliver(targets, value);
+            },
             Qt::QueuedConnection);
     }
 };
@@ -113,8 +114,7 @@ public:
 
     // Listens until the subscription ends. With a context object the listener
     // also stops when the context is destroyed.
-    [[nodiscard]] Subscription listen(std::function<void(const T&)> onData,
-                                      QObject* context = nullptr) const {
+    [[nodiscard]] Subscription listen(std::function<void(const T&)> onData, QObject* context = nullptr) const {
         if (!m_core) return {};
         auto listener = std::make_shared<typename detail::StreamCore<T>::Listener>();
         listener->onData = std::move(onData);
@@ -146,8 +146,7 @@ private:
 template <class T>
 class StreamController {
 public:
-    explicit StreamController(StreamDelivery delivery = StreamDelivery::Async,
-                              bool bufferUntilListened = false)
+    explicit StreamController(StreamDelivery delivery = StreamDelivery::Async, bool bufferUntilListened = false)
         : m_core(std::make_shared<detail::StreamCore<T>>()) {
         m_core->delivery = delivery;
         m_core->bufferUntilListened = bufferUntilListened;

@@ -51,8 +51,7 @@ ApiHosts ApiHosts::defaults() {
     h.realtime = QStringLiteral("wss://realtime.quorvel.app/connection/websocket");
     h.deepLink = QStringLiteral("https://link.quorvel.app/");
     h.emailOtpLinkPage = QStringLiteral("https://account.quorvel.app/authentication/email-otp-link");
-    h.resetPasswordPage =
-        QStringLiteral("https://account.quorvel.app/authentication/reset-password-confirm");
+    h.resetPasswordPage = QStringLiteral("https://account.quorvel.app/authentication/reset-password-confirm");
     return h;
 }
 
@@ -76,8 +75,7 @@ ApiHosts ApiHosts::fromSettings() {
     }
     for (const auto& m : kMembers) {
         const QByteArray name = "QUORVEL_HOST_" + QByteArray(m.key).toUpper();
-        if (qEnvironmentVariableIsSet(name.constData()))
-            hosts.*m.field = qEnvironmentVariable(name.constData());
+        if (qEnvironmentVariableIsSet(name.constData())) hosts.*m.field = qEnvironmentVariable(name.constData());
     }
     return hosts;
 }

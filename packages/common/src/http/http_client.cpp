@@ -1,11 +1,11 @@
 #include "common/http/http_client.h"
 
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
-#include <QCoroNetworkReply>
 
 namespace common {
 
@@ -122,19 +122,15 @@ HttpResponse readResponse(QNetworkReply* reply, const HttpRequest& request) {
     response.statusCode = status.isValid() ? status.toInt() : -1;
     response.headers = reply->rawHeaderPairs();
     response.rawBody = reply->readAll();
-    response.data = decodeBody(response.rawBody, request.responseType,
-                               response.header("content-type"));
+    response.data = decodeBody(response.rawBody, request.responseType, response.header("content-type"));
     return response;
 }
 
 HttpErrorType errorTypeFor(QNetworkReply::NetworkError error) {
     switch (error) {
-        case QNetworkReply::SslHandshakeFailedError:
-            return HttpErrorType::badCertificate;
-        case QNetworkReply::OperationCanceledError:
-            return HttpErrorType::cancel;
-        case QNetworkReply::TimeoutError:
-            return HttpErrorType::connectionTimeout;
+        case QNetworkReply::SslHandshakeFailedError: return HttpErrorType::badCertificate;
+        case QNetworkReply::OperationCanceledError: return HttpErrorType::cancel;
+        case QNetworkReply::TimeoutError: return HttpErrorType::connectionTimeout;
         case QNetworkReply::ConnectionRefusedError:
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::HostNotFoundError:
@@ -145,10 +141,8 @@ HttpErrorType errorTypeFor(QNetworkReply::NetworkError error) {
         case QNetworkReply::ProxyConnectionClosedError:
         case QNetworkReply::ProxyNotFoundError:
         case QNetworkReply::ProxyTimeoutError:
-        case QNetworkReply::ProtocolFailure:
-            return HttpErrorType::connectionError;
-        default:
-            return HttpErrorType::unknown;
+        case QNetworkReply::ProtocolFailure: return HttpErrorType::connectionError;
+        default: return HttpErrorType::unknown;
     }
 }
 

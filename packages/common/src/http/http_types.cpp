@@ -20,16 +20,13 @@ std::optional<QString> HttpHeaders::value(const QString& name) const {
 }
 
 qsizetype HttpHeaders::count(const QString& name) const {
-    return std::count_if(m_entries.begin(), m_entries.end(), [&](const auto& e) {
-        return e.first.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return std::count_if(m_entries.begin(), m_entries.end(),
+                         [&](const auto& e) { return e.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QUrl HttpRequest::url() const {
-    const bool absolute = path.startsWith(QLatin1String("http://")) ||
-                          path.startsWith(QLatin1String("https://")) ||
-                          path.startsWith(QLatin1String("ws://")) ||
-                          path.startsWith(QLatin1String("wss://"));
+    const bool absolute = path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")) ||
+                          path.startsWith(QLatin1String("ws://")) || path.startsWith(QLatin1String("wss://"));
     QUrl url(absolute ? path : options.baseUrl + path);
     if (!queryParameters.isEmpty()) {
         QUrlQuery query(url);
@@ -73,7 +70,6 @@ QString HttpError::toString() const {
     return text;
 }
 
-HttpException::HttpException(HttpError error)
-    : m_error(std::move(error)), m_what(m_error.toString().toStdString()) {}
+HttpException::HttpException(HttpError error) : m_error(std::move(error)), m_what(m_error.toString().toStdString()) {}
 
 }  // namespace common

@@ -17,8 +17,8 @@ QString loggedAddress(const HttpRequest& request) {
 // ---- HeadersInterceptor -------------------------------------------------------
 
 QString HeadersInterceptor::userAgentFor(const PackageInfo& info) {
-    QString text = QStringLiteral("Quorvel/") + info.version + QStringLiteral(" (") +
-                   info.buildNumber + QStringLiteral("; linux)");
+    QString text = QStringLiteral("Quorvel/") + info.version + QStringLiteral(" (") + info.buildNumber +
+                   QStringLiteral("; linux)");
     for (QChar& c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E) c = u'?';
     return text;
@@ -148,21 +148,19 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 
 // ---- LoggingInterceptor -------------------------------------------------------
 
-
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
     consoleLog(QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
-    consoleLog(QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' +
-               loggedAddress(response.request));
+    consoleLog(QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
-    consoleLog(QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
-               error.message + u' ' + loggedAddress(error.request));
+    consoleLog(QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") + error.message +
+               u' ' + loggedAddress(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 

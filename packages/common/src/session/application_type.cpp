@@ -34,13 +34,9 @@ const QList<ApplicationType>& applicationTypes() {
     return all;
 }
 
-QString applicationTypeValue(ApplicationType type) {
-    return QString::fromLatin1(kNames[int(type)].value);
-}
+QString applicationTypeValue(ApplicationType type) { return QString::fromLatin1(kNames[int(type)].value); }
 
-QString applicationTypeName(ApplicationType type) {
-    return QString::fromLatin1(kNames[int(type)].name);
-}
+QString applicationTypeName(ApplicationType type) { return QString::fromLatin1(kNames[int(type)].name); }
 
 QString applicationTypeText(ApplicationType type) {
     return QStringLiteral("ApplicationType.") + applicationTypeName(type);

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include <qt6keychain/keychain.h>
 #include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
 
 namespace common {
 
@@ -75,8 +75,6 @@ private:
 
 }  // namespace
 
-SecureStoragePtr makeKeychainStorage(const QString& service) {
-    return std::make_shared<KeychainStorage>(service);
-}
+SecureStoragePtr makeKeychainStorage(const QString& service) { return std::make_shared<KeychainStorage>(service); }
 
 }  // namespace common

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QList>
-#include <qcoro/qcorotask.h>
 
 namespace desktop_updater {
 

@@ -9,7 +9,6 @@ namespace desktop_updater {
 // public key. Reads the file: call it off the UI thread. False for any
 // failure: no key, a missing or unreadable file, a malformed or wrong
 // signature.
-bool verifyPackageSignature(const QString& file, const QByteArray& signature,
-                            const QByteArray& rawPublicKey);
+bool verifyPackageSignature(const QString& file, const QByteArray& signature, const QByteArray& rawPublicKey);
 
 }  // namespace desktop_updater

@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 namespace desktop_updater {
 

@@ -16,8 +16,7 @@ class UpdateManager;
 // parent of the widget returned.
 struct UpdateBannerBuilders {
     using Action = std::function<void()>;
-    std::function<QWidget*(QWidget* context, UpdateManager& manager, Action update, Action dismiss)>
-        availableBuilder;
+    std::function<QWidget*(QWidget* context, UpdateManager& manager, Action update, Action dismiss)> availableBuilder;
     std::function<QWidget*(QWidget* context, UpdateManager& manager, double progress)> downloadingBuilder;
     std::function<QWidget*(QWidget* context, UpdateManager& manager, Action restart)> readyBuilder;
     std::function<QWidget*(QWidget* context, UpdateManager& manager, const QString& message, Action retry,

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "common/package_info.h"
 #include "desktop_updater/platform_updater.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "file_compression_plus/compression_errors.h"
 

@@ -20,20 +20,21 @@ QCoro::Task<HttpResponse> NotificationsApiService::send(QString method, QString 
 
 QCoro::Task<NotificationsPageApiDto> NotificationsApiService::getNotifications(QString user, QString status,
                                                                                qint64 page) {
-    const auto response = co_await send(
-        QStringLiteral("GET"), QStringLiteral("notification/items/"),
-        {{QStringLiteral("user"), user}, {QStringLiteral("status"), status}, {QStringLiteral("page"), QString::number(page)}},
-        std::nullopt, std::nullopt);
+    const auto response = co_await send(QStringLiteral("GET"), QStringLiteral("notification/items/"),
+                                        {{QStringLiteral("user"), user},
+                                         {QStringLiteral("status"), status},
+                                         {QStringLiteral("page"), QString::number(page)}},
+                                        std::nullopt, std::nullopt);
     co_return NotificationsPageApiDto::fromJson(response.data);
 }
 
 QCoro::Task<NotificationTemplatesPageApiDto> NotificationsApiService::getTemplates(std::optional<QString> appToken,
                                                                                    bool forcedDelivery, qint64 page) {
-    const auto response = co_await send(QStringLiteral("GET"), QStringLiteral("template/"),
-                                        {{QStringLiteral("forced_delivery"),
-                                          forcedDelivery ? QStringLiteral("true") : QStringLiteral("false")},
-                                         {QStringLiteral("page"), QString::number(page)}},
-                                        std::move(appToken), std::nullopt);
+    const auto response = co_await send(
+        QStringLiteral("GET"), QStringLiteral("template/"),
+        {{QStringLiteral("forced_delivery"), forcedDelivery ? QStringLiteral("true") : QStringLiteral("false")},
+         {QStringLiteral("page"), QString::number(page)}},
+        std::move(appToken), std::nullopt);
     co_return NotificationTemplatesPageApiDto::fromJson(response.data);
 }
 
@@ -58,8 +59,8 @@ QCoro::Task<> NotificationsApiService::removeFirebaseToken(QString token) {
 }
 
 QCoro::Task<> NotificationsApiService::removeCallPushToken(QString token) {
-    co_await send(QStringLiteral("DELETE"), QStringLiteral("users/call-push-token/"), {{QStringLiteral("token"), token}},
-                  std::nullopt, std::nullopt);
+    co_await send(QStringLiteral("DELETE"), QStringLiteral("users/call-push-token/"),
+                  {{QStringLiteral("token"), token}}, std::nullopt, std::nullopt);
 }
 
 }  // namespace notifications_data

@@ -14,7 +14,8 @@ using std::chrono::seconds;
 HttpClientPtr NotificationsDataModule::notificationsDio(const super_data::ClientParts& parts) {
     return common::NetworkUtil::buildDio(
         [&](const HttpClientPtr& client) {
-            return QList<InterceptorPtr>{parts.headers, std::make_shared<common::OrganizationInterceptor>(parts.session),
+            return QList<InterceptorPtr>{parts.headers,
+                                         std::make_shared<common::OrganizationInterceptor>(parts.session),
                                          super_data::DataModule::authInterceptor(parts, client)};
         },
         common::ApiUrl::hosts().notification, seconds(60), seconds(120), seconds(60));

@@ -19,9 +19,10 @@ QString elementText(const Json& value) {
 }  // namespace
 
 QCoro::Task<Result<NotificationsPageEntity>> NotificationsRepositoryImpl::getNotifications(qint64 page, QString ssoId) {
-    return guarded<NotificationsPageEntity>(QStringLiteral("getNotifications"), [=, this]() -> QCoro::Task<NotificationsPageEntity> {
-        co_return toEntity(co_await m_api->getNotifications(ssoId, QStringLiteral("distributed"), page));
-    });
+    return guarded<NotificationsPageEntity>(
+        QStringLiteral("getNotifications"), [=, this]() -> QCoro::Task<NotificationsPageEntity> {
+            co_return toEntity(co_await m_api->getNotifications(ssoId, QStringLiteral("distributed"), page));
+        });
 }
 
 QCoro::Task<Result<QList<NotificationTemplateEntity>>> NotificationsRepositoryImpl::getNotificationTemplates(
@@ -60,14 +61,15 @@ DisabledCategories NotificationsRepositoryImpl::readDisabledCategories(const Jso
 
 QCoro::Task<Result<DisabledCategories>> NotificationsRepositoryImpl::getDisabledNotifications(
     std::optional<QString> appToken) {
-    return guarded<DisabledCategories>(QStringLiteral("getDisabledNotifications"), [=, this]() -> QCoro::Task<DisabledCategories> {
-        const Json answer = co_await m_api->getOrganizationSettings(appToken);
-        co_return readDisabledCategories(answer);
-    });
+    return guarded<DisabledCategories>(QStringLiteral("getDisabledNotifications"),
+                                       [=, this]() -> QCoro::Task<DisabledCategories> {
+                                           const Json answer = co_await m_api->getOrganizationSettings(appToken);
+                                           co_return readDisabledCategories(answer);
+                                       });
 }
 
-QCoro::Task<Result<Unit>> NotificationsRepositoryImpl::saveDisabledNotifications(std::optional<QString> appToken,
-                                                                                DisabledCategories disabledCategories) {
+QCoro::Task<Result<Unit>> NotificationsRepositoryImpl::saveDisabledNotifications(
+    std::optional<QString> appToken, DisabledCategories disabledCategories) {
     return guarded<Unit>(QStringLiteral("saveDisabledNotifications"), [=, this]() -> QCoro::Task<Unit> {
         Json map = Json::object();
         for (const auto& [category, channels] : disabledCategories) map[category.toStdString()] = channels;

@@ -13,9 +13,8 @@ namespace notifications_domain {
 namespace {
 template <class UseCase>
 void registerUseCase(common::ServiceLocator& locator) {
-    locator.registerLazySingleton<UseCase>([](common::ServiceLocator& l) {
-        return std::make_shared<UseCase>(l.get<NotificationsRepository>());
-    });
+    locator.registerLazySingleton<UseCase>(
+        [](common::ServiceLocator& l) { return std::make_shared<UseCase>(l.get<NotificationsRepository>()); });
 }
 }  // namespace
 

@@ -7,7 +7,8 @@
 
 namespace presentation {
 
-AnimatedRowsColumn::AnimatedRowsColumn(int spacing, QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+AnimatedRowsColumn::AnimatedRowsColumn(int spacing, QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(spacing);
     m_layout->addStretch(1);

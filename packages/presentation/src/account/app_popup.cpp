@@ -29,7 +29,8 @@ QCoro::Task<> AppPopup::openBottomSheet(QWidget* view, bool enableDrag, BottomSh
     sheetOptions.enableDrag = enableDrag;
     sheetOptions.isDismissible = options.isDismissible;
     sheetOptions.isScrollControlled = options.isScrollControlled;
-    sheetOptions.settings = shared::RouteSettings{options.routeName.value_or(shared::AppPopup::generatedRouteName()), {}};
+    sheetOptions.settings =
+        shared::RouteSettings{options.routeName.value_or(shared::AppPopup::generatedRouteName()), {}};
     co_await AppRouter::showSheetAny(frame, std::move(sheetOptions));
 }
 
@@ -50,8 +51,7 @@ QCoro::Task<> AppPopup::openDeviceParingPopupWidget(shared::VectorIcon icon, std
     co_await shared::AppPopup::showDialog(popup, true);
 }
 
-QCoro::Task<> AppPopup::openChangeLanguagePage(QString currentCode,
-                                              std::function<void(const QString&)> onSelected) {
+QCoro::Task<> AppPopup::openChangeLanguagePage(QString currentCode, std::function<void(const QString&)> onSelected) {
     if (!AppRouter::navigator()) co_return;
     co_await AppRouter::showSheetAny(new shared::LanguageSheet(currentCode, std::move(onSelected)));
 }

@@ -71,7 +71,8 @@ CrmIntegrationPopUpWidget::CrmIntegrationPopUpWidget(std::function<void()> onCon
     if (version) {
         auto* label = new QLabel(shared::tr(QStringLiteral("version_key"), {*version}));
         TextStyles::medium.style({.color = AppColors::foreground.s2, .size = 13}).applyTo(label);
-        m_versionPill = new Box(label, AppColors::surface.s2, AppColors::border.s1, units::r(50), QMargins(12, 4, 12, 4));
+        m_versionPill =
+            new Box(label, AppColors::surface.s2, AppColors::border.s1, units::r(50), QMargins(12, 4, 12, 4));
         m_versionPill->setObjectName(QStringLiteral("versionPill"));
         layout->addWidget(m_versionPill, 0, Qt::AlignHCenter);
     }
@@ -81,7 +82,8 @@ CrmIntegrationPopUpWidget::CrmIntegrationPopUpWidget(std::function<void()> onCon
         shared::tr(QStringLiteral("access_request_download")),
         {.style = TextStyles::regular.style({.color = AppColors::foreground.s2, .size = 14}),
          .markedStyle = TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 14})});
-    layout->addWidget(new Box(access, AppColors::surface.s3, AppColors::border.s1, units::r(12), QMargins(12, 10, 12, 10)));
+    layout->addWidget(
+        new Box(access, AppColors::surface.s3, AppColors::border.s1, units::r(12), QMargins(12, 10, 12, 10)));
     layout->addWidget(text(QStringLiteral("confirm_download"),
                            TextStyles::medium.style({.color = AppColors::foreground.s1, .size = 15})));
     m_buttons = new TwoButtonsRowWidget({.confirmText = QStringLiteral("confirm"),

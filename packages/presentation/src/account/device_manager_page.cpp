@@ -133,8 +133,9 @@ SessionItemWidget::SessionItemWidget(const AccountSessionViewItem& item, std::fu
     tile->setFixedSize(qRound(units::h(44)), qRound(units::h(44)));
     auto* tileLayout = new QVBoxLayout(tile);
     const IconArgs iconArgs{.color = AppColors::secondary.s2, .width = units::h(22)};
-    tileLayout->addWidget((item.isMobile ? AppIcons::mobileDeviceIcon(iconArgs) : AppIcons::desktopDeviceIcon(iconArgs)).widget(),
-                          0, Qt::AlignCenter);
+    tileLayout->addWidget(
+        (item.isMobile ? AppIcons::mobileDeviceIcon(iconArgs) : AppIcons::desktopDeviceIcon(iconArgs)).widget(), 0,
+        Qt::AlignCenter);
     row->addWidget(tile, 0, Qt::AlignTop);
 
     auto* lines = new QVBoxLayout;
@@ -182,15 +183,17 @@ DeviceManagerPage::DeviceManagerPage(bool isDialog, QWidget* parent)
     auto* c = controller();
     QWidget* bar = nullptr;
     if (!m_isDialog) bar = new SimpleNavBarWidget({.titleKey = QStringLiteral("your_connected_devices")});
-    auto* page = new BasePage({.body = [this](QWidget* context) {
-                                   QWidget* content = buildContent();
-                                   content->setParent(context);
-                                   return content;
-                               },
-                               .pendingIds = {QString::fromLatin1(kScanPendingId), QString::fromLatin1(kRevokePendingId)},
-                               .appBar = bar,
-                               .bodyColor = QColor::fromRgba(0xFFEAEEF2)},
-                              this);
+    auto* page =
+        new BasePage({.body =
+                          [this](QWidget* context) {
+                              QWidget* content = buildContent();
+                              content->setParent(context);
+                              return content;
+                          },
+                      .pendingIds = {QString::fromLatin1(kScanPendingId), QString::fromLatin1(kRevokePendingId)},
+                      .appBar = bar,
+                      .bodyColor = QColor::fromRgba(0xFFEAEEF2)},
+                     this);
     column(this)->addWidget(page);
 
     shared::bind<QList<AccountSessionViewItem>>(c->sessions, this,
@@ -198,8 +201,10 @@ DeviceManagerPage::DeviceManagerPage(bool isDialog, QWidget* parent)
     auto* holder = new BindingHolder(this);
     holder->keep(c->sessionsLoader.refreshController.refreshState.listen(
         [this](const RefreshController::RefreshState& state) {
-            if (state == RefreshController::RefreshState::completed) m_refresher->refreshCompleted();
-            else if (state == RefreshController::RefreshState::failed) m_refresher->refreshFailed();
+            if (state == RefreshController::RefreshState::completed)
+                m_refresher->refreshCompleted();
+            else if (state == RefreshController::RefreshState::failed)
+                m_refresher->refreshFailed();
         },
         this));
     holder->keep(c->pendingIds.listen([this](const QList<QString>&) { showRevokeAll(); }, this));
@@ -221,8 +226,9 @@ QWidget* DeviceManagerPage::buildContent() {
         header->addWidget(text(shared::tr(QStringLiteral("your_connected_devices")),
                                TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 20})),
                           1);
-        auto* close = new BouncingWidget(AppIcons::closeCircleFilled({.color = AppColors::foreground.s4, .width = units::h(26)}).widget(),
-                                         [this] { AppRouter::pop(this); });
+        auto* close = new BouncingWidget(
+            AppIcons::closeCircleFilled({.color = AppColors::foreground.s4, .width = units::h(26)}).widget(),
+            [this] { AppRouter::pop(this); });
         close->setToolTip(QStringLiteral("Close"));
         close->setObjectName(QStringLiteral("dialogClose"));
         m_close = close;
@@ -240,7 +246,9 @@ QWidget* DeviceManagerPage::buildContent() {
         sectionLayout->setSpacing(qRound(units::h(8)));
         auto* plus = new Panel(AppColors::secondary.s5, Qt::transparent, units::r(12));
         plus->setFixedSize(qRound(units::h(40)), qRound(units::h(40)));
-        (new QVBoxLayout(plus))->addWidget(AppIcons::plusIcon({.color = AppColors::secondary.s2, .width = units::h(18)}).widget(), 0, Qt::AlignCenter);
+        (new QVBoxLayout(plus))
+            ->addWidget(AppIcons::plusIcon({.color = AppColors::secondary.s2, .width = units::h(18)}).widget(), 0,
+                        Qt::AlignCenter);
         sectionLayout->addWidget(plus);
         sectionLayout->addWidget(text(shared::tr(QStringLiteral("add_a_new_device")),
                                       TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 16})));
@@ -305,7 +313,8 @@ void DeviceManagerPage::showSessions(const QList<AccountSessionViewItem>& sessio
         for (const auto& row : next) {
             if (row.get() != key) continue;
             const QString id = row->id;
-            return new SessionItemWidget(*row, [this, id] { revoke(id); }, parent);
+            return new SessionItemWidget(
+                *row, [this, id] { revoke(id); }, parent);
         }
         return new QWidget(parent);
     });
@@ -373,8 +382,9 @@ void DeviceManagerPage::onScanned(const std::optional<QString>& text) {
                     AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("device_pair_decline"));
                 });
         };
-        common::detach(AppPopup::openDeviceParingPopupWidget(AppIcons::pairDevicesIcon(), accept, deny, {.item = *device}),
-                       QStringLiteral("open the pairing pop-up"));
+        common::detach(
+            AppPopup::openDeviceParingPopupWidget(AppIcons::pairDevicesIcon(), accept, deny, {.item = *device}),
+            QStringLiteral("open the pairing pop-up"));
     });
 }
 

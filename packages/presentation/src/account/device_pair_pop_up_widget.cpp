@@ -71,8 +71,9 @@ DevicePairPopUpWidget::DevicePairPopUpWidget(DevicePairPopUpArgs args, QWidget* 
     layout->setContentsMargins(pad, pad, pad, pad);
     layout->setSpacing(qRound(units::h(12)));
 
-    auto* close = new BouncingWidget(AppIcons::closeThin({.color = AppColors::foreground.s3, .width = units::h(20)}).widget(),
-                                     [this] { answer(m_args.onDeny); });
+    auto* close =
+        new BouncingWidget(AppIcons::closeThin({.color = AppColors::foreground.s3, .width = units::h(20)}).widget(),
+                           [this] { answer(m_args.onDeny); });
     close->setToolTip(QStringLiteral("Close"));
     m_close = close;
     auto* top = new QHBoxLayout;
@@ -81,10 +82,10 @@ DevicePairPopUpWidget::DevicePairPopUpWidget(DevicePairPopUpArgs args, QWidget* 
     layout->addLayout(top);
 
     layout->addWidget(m_args.icon.widget(), 0, Qt::AlignHCenter);
-    layout->addWidget(label(shared::tr(m_args.titleKey), TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 20}),
-                            Qt::AlignHCenter));
-    const QString name = m_args.item && m_args.item->deviceName ? *m_args.item->deviceName
-                                                               : m_args.deviceName.value_or(QString());
+    layout->addWidget(label(shared::tr(m_args.titleKey),
+                            TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 20}), Qt::AlignHCenter));
+    const QString name =
+        m_args.item && m_args.item->deviceName ? *m_args.item->deviceName : m_args.deviceName.value_or(QString());
     m_description = label(shared::tr(QStringLiteral("device_pair_description"), {name}),
                           TextStyles::regular.style({.color = AppColors::foreground.s2, .size = 15}), Qt::AlignHCenter);
     layout->addWidget(m_description);

@@ -27,8 +27,8 @@ namespace {
 constexpr int kFormMaxWidth = 480;
 
 QCoro::Task<> openMailApp() {
-    const bool opened = co_await UrlLauncherUtils::launcher().launch(QUrl(QStringLiteral("mailto:")),
-                                                                     LaunchMode::externalApplication);
+    const bool opened =
+        co_await UrlLauncherUtils::launcher().launch(QUrl(QStringLiteral("mailto:")), LaunchMode::externalApplication);
     if (!opened)
         co_await UrlLauncherUtils::launcher().launch(QUrl(ForgotPasswordPage::webMailInboxUrl()),
                                                      LaunchMode::externalApplication);
@@ -48,45 +48,45 @@ ForgotPasswordPage::ForgotPasswordPage(std::optional<QString> email, QWidget* pa
     initState();
     auto* c = controller();
     c->setEmail(email);
-    auto* page = new BasePage(
-        {.body =
-             [this, c](QWidget* context) {
-                 auto* body = new QWidget(context);
-                 auto* layout = new QVBoxLayout(body);
-                 const int side = qRound(units::w(20));
-                 layout->setContentsMargins(side, 0, side, qRound(units::h(24)));
-                 layout->setSpacing(qRound(units::h(16)));
+    auto* page = new BasePage({.body =
+                                   [this, c](QWidget* context) {
+                                       auto* body = new QWidget(context);
+                                       auto* layout = new QVBoxLayout(body);
+                                       const int side = qRound(units::w(20));
+                                       layout->setContentsMargins(side, 0, side, qRound(units::h(24)));
+                                       layout->setSpacing(qRound(units::h(16)));
 
-                 m_states = new QStackedWidget;
-                 auto* form = new QWidget;
-                 auto* formColumn = column(form, qRound(units::h(16)));
-                 formColumn->addSpacing(qRound((window() ? window()->height() : 800) / 10.0));
-                 formColumn->addWidget(new HeaderTextWidget({.titleKey = QStringLiteral("forgot_password"),
-                                                             .subtitleKey = QStringLiteral("no_worries_send_instruction"),
-                                                             .textAlign = Qt::AlignLeft,
-                                                             .fontSize = 28}));
-                 formColumn->addWidget(boundTextField(c->emailField));
-                 formColumn->addStretch(1);
-                 m_states->addWidget(verticalScroll(centredColumn(form, kFormMaxWidth)));
-                 auto* sent = new HeaderTextWidget(c->sentHeader());
-                 sent->setObjectName(QStringLiteral("sentHeader"));
-                 m_states->addWidget(centredColumn(sent, kFormMaxWidth));
-                 layout->addWidget(m_states, 1);
+                                       m_states = new QStackedWidget;
+                                       auto* form = new QWidget;
+                                       auto* formColumn = column(form, qRound(units::h(16)));
+                                       formColumn->addSpacing(qRound((window() ? window()->height() : 800) / 10.0));
+                                       formColumn->addWidget(new HeaderTextWidget(
+                                           {.titleKey = QStringLiteral("forgot_password"),
+                                            .subtitleKey = QStringLiteral("no_worries_send_instruction"),
+                                            .textAlign = Qt::AlignLeft,
+                                            .fontSize = 28}));
+                                       formColumn->addWidget(boundTextField(c->emailField));
+                                       formColumn->addStretch(1);
+                                       m_states->addWidget(verticalScroll(centredColumn(form, kFormMaxWidth)));
+                                       auto* sent = new HeaderTextWidget(c->sentHeader());
+                                       sent->setObjectName(QStringLiteral("sentHeader"));
+                                       m_states->addWidget(centredColumn(sent, kFormMaxWidth));
+                                       layout->addWidget(m_states, 1);
 
-                 m_tryAgainRow = new QWidget;
-                 column(m_tryAgainRow);
-                 layout->addWidget(centredColumn(m_tryAgainRow, kFormMaxWidth));
-                 m_button = new ButtonWidget({});
-                 layout->addWidget(centredColumn(m_button, kFormMaxWidth));
-                 return body;
-             },
-         .pendingIds = {kResetPasswordPendingId},
-         .appBar = new SimpleNavBarWidget({})},
-        this);
+                                       m_tryAgainRow = new QWidget;
+                                       column(m_tryAgainRow);
+                                       layout->addWidget(centredColumn(m_tryAgainRow, kFormMaxWidth));
+                                       m_button = new ButtonWidget({});
+                                       layout->addWidget(centredColumn(m_button, kFormMaxWidth));
+                                       return body;
+                                   },
+                               .pendingIds = {kResetPasswordPendingId},
+                               .appBar = new SimpleNavBarWidget({})},
+                              this);
     column(this)->addWidget(page);
     shared::bind<bool>(c->isEmailSent, this, [this](const bool& sentNow) { showState(sentNow); });
     shared::bind<std::optional<int>>(mainEntryAppController().countdown, this,
-                             [this](const std::optional<int>&) { showTryAgain(); });
+                                     [this](const std::optional<int>&) { showTryAgain(); });
 }
 
 ForgotPasswordPage::~ForgotPasswordPage() { dispose(); }
@@ -112,8 +112,8 @@ void ForgotPasswordPage::showState(bool sent) {
     if (sent) {
         m_button->setArgs({.onPressed = [] { openMailApp(); }, .text = QStringLiteral("open_email_app")});
     } else {
-        m_button->setArgs({.onPressed = [c, startCountdown] { c->sendEmail(startCountdown); },
-                           .text = QStringLiteral("send_email")});
+        m_button->setArgs(
+            {.onPressed = [c, startCountdown] { c->sendEmail(startCountdown); }, .text = QStringLiteral("send_email")});
     }
     showTryAgain();
 }

@@ -59,16 +59,16 @@ QCoro::Task<> push(QWidget* page, const QString& name = {}) {
 }
 
 QCoro::Task<> replace(QWidget* page, const QString& name = {}) {
-    co_await AppRouter::pushSlideRightAny(page, {.pageName = name, .predicate = [](const shared::Route&) { return false; },
-                                                 .removeUntil = true});
+    co_await AppRouter::pushSlideRightAny(
+        page, {.pageName = name, .predicate = [](const shared::Route&) { return false; }, .removeUntil = true});
 }
 
 }  // namespace
 
 DesktopDialogStyle MainAppRouter::dialogStyle(DesktopDialog dialog) {
     switch (dialog) {
-    case DesktopDialog::deviceManager: return {560, 360, 680, 0xFFEAEEF2, 16, 0x66000000};
-    case DesktopDialog::settings: return {520, 400, 760, 0xFFF4F6F8, 16, 0x66000000};
+        case DesktopDialog::deviceManager: return {560, 360, 680, 0xFFEAEEF2, 16, 0x66000000};
+        case DesktopDialog::settings: return {520, 400, 760, 0xFFF4F6F8, 16, 0x66000000};
     }
     return {};
 }
@@ -91,18 +91,19 @@ QCoro::Task<> MainAppRouter::openDesktopDialog(DesktopDialog dialog, QWidget* pa
     options.barrierColor = QColor::fromRgba(style.barrier);
     options.fixedSize = dialogSize(dialog, root->window()->height());
     auto* frame = new DialogFrame(page, QColor::fromRgba(style.background), style.radius);
-    co_await root->push(std::make_unique<shared::ModalRoute>(frame, options,
-                                                             shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}}));
+    co_await root->push(std::make_unique<shared::ModalRoute>(
+        frame, options, shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}}));
 }
 
-
 QCoro::Task<> MainAppRouter::openSignInPage(std::optional<QString> domainName, std::optional<QString> email,
-                                             bool removeUntil) {
+                                            bool removeUntil) {
     if (!AppRouter::navigator()) co_return;
     auto* page = new SignInPage({.domainName = domainName, .email = email, .canGoBack = !removeUntil});
     const QString name = QString::fromLatin1(kSignInPageName);
-    if (removeUntil) co_await replace(page, name);
-    else co_await push(page, name);
+    if (removeUntil)
+        co_await replace(page, name);
+    else
+        co_await push(page, name);
 }
 
 QCoro::Task<> MainAppRouter::openIncludedOnboardingPage() {
@@ -129,8 +130,6 @@ QCoro::Task<> MainAppRouter::openSuperMainPage() {
     if (!AppRouter::navigator()) co_return;
     co_await replace(new WorkspacePlaceholderPage, QString::fromLatin1(kMainPageName));
 }
-
-
 
 QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
     Navigator* navigator = AppRouter::navigator();

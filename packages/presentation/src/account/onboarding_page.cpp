@@ -83,7 +83,8 @@ void OnboardingPage::build() {
     };
     m_checkBox = nullptr;
     if (!m_termsAccepted())
-        m_checkBox = new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
+        m_checkBox =
+            new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
 
     if (m_desktop) {
         auto* view = new DesktopWelcomeView(m_checkBox, canStart(), [this] { start(); });
@@ -110,7 +111,8 @@ void OnboardingPage::build() {
         layout->addWidget(pitch);
         layout->addStretch(1);
         if (m_checkBox) layout->addWidget(m_checkBox);
-        auto* next = new ButtonWidget({.onPressed = [this] { start(); }, .text = QStringLiteral("next"), .enabled = canStart()});
+        auto* next =
+            new ButtonWidget({.onPressed = [this] { start(); }, .text = QStringLiteral("next"), .enabled = canStart()});
         m_start = next;
         layout->addWidget(next);
         m_body = body;

@@ -162,8 +162,10 @@ void OrganizationDropdown::rebuildAnchor() {
 }
 
 void OrganizationDropdown::toggle() {
-    if (isOpen()) close();
-    else open();
+    if (isOpen())
+        close();
+    else
+        open();
 }
 
 void OrganizationDropdown::open() {
@@ -208,7 +210,8 @@ void OrganizationDropdown::buildPanelContent() {
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(qRound(units::h(2)));
         for (const auto& item : std::as_const(m_args.items)) {
-            auto* row = new OptionRow(item, [this, item] { pick(item); }, list);
+            auto* row = new OptionRow(
+                item, [this, item] { pick(item); }, list);
             rows->addWidget(row);
             m_rows.append(row);
         }
@@ -217,7 +220,8 @@ void OrganizationDropdown::buildPanelContent() {
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(list);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         scroll->setFixedHeight(qMin(list->sizeHint().height(), qRound(units::h(kMaxListHeight))));
         column->addWidget(scroll);
     }

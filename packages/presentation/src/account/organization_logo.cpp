@@ -13,7 +13,11 @@ using shared::CustomNetworkImageWidget;
 
 OrganizationLogo::OrganizationLogo(const OrganizationItem& organization, qreal size, qreal width, qreal radius,
                                    qreal fontSize, QWidget* parent)
-    : QWidget(parent), m_organization(organization), m_size(size), m_width(width), m_radius(radius),
+    : QWidget(parent),
+      m_organization(organization),
+      m_size(size),
+      m_width(width),
+      m_radius(radius),
       m_fontSize(fontSize) {
     setFixedSize(sizeHint());
     const QString url = m_organization.imageUrl.value_or(QString());
@@ -47,9 +51,9 @@ bool OrganizationLogo::isVector() const { return m_image && m_image->isVector();
 bool OrganizationLogo::showsTile() const {
     if (!m_image) return true;
     switch (m_image->state()) {
-    case CustomNetworkImageWidget::State::Loaded: return false;
-    case CustomNetworkImageWidget::State::Loading: return m_image->isVector();
-    default: return true;
+        case CustomNetworkImageWidget::State::Loaded: return false;
+        case CustomNetworkImageWidget::State::Loading: return m_image->isVector();
+        default: return true;
     }
 }
 

@@ -25,8 +25,8 @@ QCoro::Task<> OrganizationsController::getOrganizations(QString email) {
                 for (qsizetype i = 0; i < entities.size(); ++i) {
                     const OrganizationEntity& entity = entities.at(i);
                     const bool selected = currentDomain ? entity.domainName == *currentDomain : i == 0;
-                    list.items.append(makeOrganizationRow(
-                        {entity.id, entity.name, entity.domainName, entity.imageUrl, selected}));
+                    list.items.append(
+                        makeOrganizationRow({entity.id, entity.name, entity.domainName, entity.imageUrl, selected}));
                 }
                 organizations.update([&list](OrganizationSelectableList& shown) { shown = std::move(list); });
             });
@@ -41,11 +41,11 @@ bool OrganizationsController::validateButton(const std::function<void(const Orga
 }
 
 void OrganizationsController::changeOrganization(const OrganizationItem& item, std::function<void()> onDone) {
-    launchUseCaseNoEitherNoReturn<SetOrganizationUseCaseParams>(
-        getUseCase<SetOrganizationUseCase>(), SetOrganizationUseCaseParams{item.domainName, item.id},
-        {kLoginPendingId}, [onDone = std::move(onDone)] {
-            if (onDone) onDone();
-        });
+    launchUseCaseNoEitherNoReturn<SetOrganizationUseCaseParams>(getUseCase<SetOrganizationUseCase>(),
+                                                                SetOrganizationUseCaseParams{item.domainName, item.id},
+                                                                {kLoginPendingId}, [onDone = std::move(onDone)] {
+                                                                    if (onDone) onDone();
+                                                                });
 }
 
 }  // namespace presentation

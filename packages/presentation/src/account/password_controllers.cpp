@@ -53,8 +53,8 @@ bool ForgotPasswordController::validateFields() {
 
 void ForgotPasswordController::sendEmail(std::function<void()> onSent) {
     if (!validateFields()) return;
-    launchUseCase<QString, QString>(getUseCase<auth_domain::ResetPasswordUseCase>(), emailField().text.value_or(QString()),
-                                    {kResetPasswordPendingId},
+    launchUseCase<QString, QString>(getUseCase<auth_domain::ResetPasswordUseCase>(),
+                                    emailField().text.value_or(QString()), {kResetPasswordPendingId},
                                     [this, onSent = std::move(onSent)](const common::Result<QString>& result) {
                                         if (result.isLeft()) return;
                                         isEmailSent.set(true);
@@ -108,7 +108,8 @@ CreateNewPasswordController::CreateNewPasswordController() {
 bool CreateNewPasswordController::validateFields() {
     bool valid = true;
     if (isEmpty(currentPasswordField().text)) {
-        currentPasswordField.update([](EditTextViewItem& field) { field.errorMessageKey = QStringLiteral("field_required"); });
+        currentPasswordField.update(
+            [](EditTextViewItem& field) { field.errorMessageKey = QStringLiteral("field_required"); });
         valid = false;
     }
     return criteria.validate(newPasswordField, repeatPasswordField) && valid;
@@ -128,7 +129,8 @@ void CreateNewPasswordController::changePassword(std::function<void()> onFailure
     params.confirmPassword = repeatPasswordField().text.value_or(QString());
     launchUseCase<common::Unit, super_domain::ChangePasswordParams>(
         getUseCase<super_domain::ChangePasswordUseCase>(), params, {kChangePasswordPendingId},
-        [onFailure = std::move(onFailure), onSuccess = std::move(onSuccess)](const common::Result<common::Unit>& result) {
+        [onFailure = std::move(onFailure),
+         onSuccess = std::move(onSuccess)](const common::Result<common::Unit>& result) {
             if (result.isLeft()) {
                 if (onFailure) onFailure();
             } else if (onSuccess) {

@@ -20,15 +20,19 @@ void PasswordCriteria::check(const std::optional<QString>& text) {
 bool PasswordCriteria::validate(RxRecord<shared::EditTextViewItem>& password,
                                 RxRecord<shared::EditTextViewItem>& repeat) const {
     std::optional<QString> message;
-    if (!criterion1()) message = QStringLiteral("password_validation_1");
-    else if (!criterion2()) message = QStringLiteral("password_validation_2");
-    else if (!criterion3()) message = QStringLiteral("password_validation_3");
+    if (!criterion1())
+        message = QStringLiteral("password_validation_1");
+    else if (!criterion2())
+        message = QStringLiteral("password_validation_2");
+    else if (!criterion3())
+        message = QStringLiteral("password_validation_3");
     if (message) {
         password.update([&](shared::EditTextViewItem& field) { field.errorMessageKey = message; });
         return false;
     }
     if (password().text.value_or(QString()) != repeat().text.value_or(QString())) {
-        repeat.update([](shared::EditTextViewItem& field) { field.errorMessageKey = QStringLiteral("passwords_not_matching"); });
+        repeat.update(
+            [](shared::EditTextViewItem& field) { field.errorMessageKey = QStringLiteral("passwords_not_matching"); });
         return false;
     }
     return true;

@@ -87,7 +87,9 @@ void PasswordCriteriaWidget::show(int index, bool holds) {
 // ---- reset password ----
 
 ResetPasswordPage::ResetPasswordPage(QString token, QWidget* parent)
-    : QWidget(parent), BaseState([] { return std::make_unique<ResetPasswordController>(); }), m_token(std::move(token)) {
+    : QWidget(parent),
+      BaseState([] { return std::make_unique<ResetPasswordController>(); }),
+      m_token(std::move(token)) {
     initState();
     auto* c = controller();
     m_bar = new SimpleNavBarWidget({});
@@ -98,10 +100,10 @@ ResetPasswordPage::ResetPasswordPage(QString token, QWidget* parent)
                  auto* form = new QWidget;
                  auto* formColumn = column(form, qRound(units::h(16)));
                  formColumn->addWidget(heading(QStringLiteral("create_new_password")));
-                 formColumn->addWidget(boundTextField(
-                     c->newPasswordField, {.onChanged = [c](const QString&, const std::optional<QString>&) {
-                         c->checkPasswordCriteria();
-                     }}));
+                 formColumn->addWidget(boundTextField(c->newPasswordField,
+                                                      {.onChanged = [c](const QString&, const std::optional<QString>&) {
+                                                          c->checkPasswordCriteria();
+                                                      }}));
                  formColumn->addWidget(boundTextField(c->repeatPasswordField));
                  formColumn->addWidget(new PasswordCriteriaWidget(c->criteria));
                  formColumn->addStretch(1);
@@ -149,8 +151,8 @@ void ResetPasswordPage::showState(bool done) {
                                },
                            .text = QStringLiteral("log_in")});
     } else {
-        m_button->setArgs({.onPressed = [this, c] { c->resetPassword([] {}, m_token); },
-                           .text = QStringLiteral("reset_password")});
+        m_button->setArgs(
+            {.onPressed = [this, c] { c->resetPassword([] {}, m_token); }, .text = QStringLiteral("reset_password")});
     }
 }
 
@@ -208,7 +210,10 @@ void CreateNewPasswordPage::updateButton() {
     m_button->setArgs({.onPressed =
                            [this, c] {
                                c->changePassword(
-                                   [] { AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("error_reset_pass"), true); },
+                                   [] {
+                                       AppRouter::showSnackBar(AppRouter::currentContext(),
+                                                               QStringLiteral("error_reset_pass"), true);
+                                   },
                                    [this] { AppRouter::pop(this); });
                            },
                        .text = QStringLiteral("change_password"),

@@ -65,9 +65,7 @@ SelectableVerticalItemWidget::SelectableVerticalItemWidget(OrganizationSelectabl
     layout->addWidget(tap);
 }
 
-void SelectableVerticalItemWidget::refresh() {
-    m_circle->setIcon(circleFor(m_item->isSelected));
-}
+void SelectableVerticalItemWidget::refresh() { m_circle->setIcon(circleFor(m_item->isSelected)); }
 
 SelectableVerticalListWidget::SelectableVerticalListWidget(const OrganizationSelectableList& list,
                                                            std::function<void()> onChanged, QWidget* parent)
@@ -85,7 +83,8 @@ void SelectableVerticalListWidget::setList(const OrganizationSelectableList& lis
     m_column->setRows(keys, [this](const void* key, QWidget* parent) -> QWidget* {
         for (const auto& item : std::as_const(m_list.items)) {
             if (item.get() != key) continue;
-            return new SelectableVerticalItemWidget(item, [this, item] { pick(item); }, parent);
+            return new SelectableVerticalItemWidget(
+                item, [this, item] { pick(item); }, parent);
         }
         return new QWidget(parent);
     });

@@ -84,11 +84,13 @@ std::optional<QString> DeviceManagerController::appPlatform(const std::optional<
     return value;
 }
 
-bool DeviceManagerController::isMobile(const std::optional<QString>& deviceName, const std::optional<QString>& userAgent) {
+bool DeviceManagerController::isMobile(const std::optional<QString>& deviceName,
+                                       const std::optional<QString>& userAgent) {
     if (const auto platform = appPlatform(deviceName, userAgent))
         return *platform == QLatin1String("ios") || *platform == QLatin1String("android");
     if (!deviceName) return false;
-    static const QRegularExpression mobileName(QStringLiteral(" on (iOS|Android)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression mobileName(QStringLiteral(" on (iOS|Android)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
     return mobileName.match(*deviceName).hasMatch();
 }
 
@@ -168,7 +170,8 @@ void DeviceManagerController::deepLinkFromQrCode(const std::optional<QString>& t
                                                  std::function<void(const ScanQrAuthResultEntity&)> onScanned) {
     if (!text) return;
     const QUrl link(*text, QUrl::StrictMode);
-    if (!link.isValid() || link.scheme() != QLatin1String("quorvel") || link.host() != QLatin1String("qr-login")) return;
+    if (!link.isValid() || link.scheme() != QLatin1String("quorvel") || link.host() != QLatin1String("qr-login"))
+        return;
     const QUrlQuery query(link);
     if (!query.hasQueryItem(QStringLiteral("sid")) || !query.hasQueryItem(QStringLiteral("n"))) return;
     initScanCode(query.queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded), std::move(onScanned),
@@ -204,7 +207,8 @@ void DeviceManagerController::acceptConnect(const QString& sid, std::function<vo
         if (!self) co_return;
         self->launchUseCase<Unit, AcceptQrAuthParams>(
             self->getUseCase<AcceptQrAuthUseCase>(), AcceptQrAuthParams{sid, organization.organizationId},
-            {QStringLiteral("acceptPairingPendingId")}, [self, onSuccess = std::move(onSuccess)](const Result<Unit>& result) {
+            {QStringLiteral("acceptPairingPendingId")},
+            [self, onSuccess = std::move(onSuccess)](const Result<Unit>& result) {
                 if (result.isLeft() || !self) return;
                 if (onSuccess) onSuccess();
                 self->syncSessions();
@@ -222,8 +226,9 @@ void DeviceManagerController::denyConnect(const QString& sid, std::function<void
 }
 
 void DeviceManagerController::onNewEvent(const shared::EventViewModel& event) {
-    common::consoleLog(QStringLiteral("onNewEvent receipted ") + event.name + QStringLiteral(" and ") +
-                       (event.data.has_value() ? QString::fromLatin1(event.data.type().name()) : QStringLiteral("null")));
+    common::consoleLog(
+        QStringLiteral("onNewEvent receipted ") + event.name + QStringLiteral(" and ") +
+        (event.data.has_value() ? QString::fromLatin1(event.data.type().name()) : QStringLiteral("null")));
 }
 
 }  // namespace presentation

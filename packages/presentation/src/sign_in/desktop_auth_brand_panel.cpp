@@ -1,9 +1,9 @@
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -117,8 +117,8 @@ protected:
         text(QPointF(message.left() + 64, message.top() + 32), QStringLiteral("Mara Voss · 12:28"), title);
         p.setFont(body.font());
         p.setPen(body.color);
-        p.drawText(QRectF(message.left() + 64, message.top() + 42, message.width() - 80, 44),
-                   Qt::TextWordWrap, QStringLiteral("The fix is in review, can you test the new build?"));
+        p.drawText(QRectF(message.left() + 64, message.top() + 42, message.width() - 80, 44), Qt::TextWordWrap,
+                   QStringLiteral("The fix is in review, can you test the new build?"));
 
         // Applications.
         const QRectF apps(x0 + w * 0.04, 214, w * 0.36, 84);
@@ -128,9 +128,9 @@ protected:
         for (int i = 0; i < 4; ++i) {
             p.setBrush(tiles[i]);
             p.setPen(Qt::NoPen);
-            p.drawRoundedRect(QRectF(apps.left() + 16 + (i % 2) * (tile + 10), apps.top() + 12 + (i / 2) * (tile + 8),
-                                     tile, tile),
-                              7, 7);
+            p.drawRoundedRect(
+                QRectF(apps.left() + 16 + (i % 2) * (tile + 10), apps.top() + 12 + (i / 2) * (tile + 8), tile, tile), 7,
+                7);
         }
     }
 };
@@ -156,7 +156,8 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
     auto* brand = new QHBoxLayout;
     brand->setSpacing(int(units::w(10)));
     brand->addWidget(shared::AppIcons::logoMark({.width = units::h(32)}).widget(content));
-    brand->addWidget(label(QStringLiteral("Quorvel"), TextStyles::bold.style({.color = Qt::white, .size = 22}), content));
+    brand->addWidget(
+        label(QStringLiteral("Quorvel"), TextStyles::bold.style({.color = Qt::white, .size = 22}), content));
     brand->addStretch(1);
     col->addLayout(brand);
     col->addSpacing(int(units::h(48)));
@@ -170,10 +171,10 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
     col->addStretch(1);
     col->addSpacing(int(units::h(24)));
 
-    const QString footerText = QStringLiteral("© %1 Quorvel   %{%2%}   %{%3%}")
-                                   .arg(QDate::currentDate().year())
-                                   .arg(shared::tr(QStringLiteral("privacy_policy")),
-                                        shared::tr(QStringLiteral("cookies_notice")));
+    const QString footerText =
+        QStringLiteral("© %1 Quorvel   %{%2%}   %{%3%}")
+            .arg(QDate::currentDate().year())
+            .arg(shared::tr(QStringLiteral("privacy_policy")), shared::tr(QStringLiteral("cookies_notice")));
     m_footer = new shared::CustomRichTextWidget(
         footerText,
         {.style = TextStyles::regular.style({.color = AppColors::secondary.s1, .size = 13}),
@@ -196,8 +197,7 @@ DesktopAuthBrandPanel* DesktopAuthBrandPanel::withWebPages(QWidget* parent) {
     };
     return new DesktopAuthBrandPanel(
         [openWebPage] { openWebPage(SignInLinks::privacyPolicyUrl(), QStringLiteral("privacy_policy")); },
-        [openWebPage] { openWebPage(SignInLinks::cookiesUrl(), QStringLiteral("cookies_notice")); },
-        parent);
+        [openWebPage] { openWebPage(SignInLinks::cookiesUrl(), QStringLiteral("cookies_notice")); }, parent);
 }
 
 QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget** side, QWidget* topRight) {
@@ -319,7 +319,8 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     auto* pl = new QHBoxLayout(pill);
     pl->setContentsMargins(int(units::w(28)), int(units::h(14)), int(units::w(28)), int(units::h(14)));
     pl->setSpacing(int(units::w(10)));
-    pl->addWidget(label(shared::tr(QStringLiteral("log_in")), TextStyles::bold.style({.color = Qt::white, .size = 16}), pill));
+    pl->addWidget(
+        label(shared::tr(QStringLiteral("log_in")), TextStyles::bold.style({.color = Qt::white, .size = 16}), pill));
     pl->addWidget(shared::AppIcons::arrowRightIcon({.color = Qt::white, .width = units::h(18)}).widget(pill));
     pill->setObjectName(QStringLiteral("welcomeStart"));
     pill->setStyleSheet(QStringLiteral("#welcomeStart { background: %1; border-radius: %2px; }")

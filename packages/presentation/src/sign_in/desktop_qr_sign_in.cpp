@@ -1,5 +1,6 @@
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +8,6 @@
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <qcoro/qcorotimer.h>
 
 #include "auth_domain/usecases/cancel_qr_login_use_case.h"
 #include "auth_domain/usecases/start_qr_login_use_case.h"
@@ -43,13 +43,10 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        paintCard(this, 16);
-    }
+    void paintEvent(QPaintEvent*) override { paintCard(this, 16); }
 };
 
-QWidget* textButton(const QString& text, const shared::VectorIcon& icon, std::function<void()> onTap,
-                    QWidget* parent) {
+QWidget* textButton(const QString& text, const shared::VectorIcon& icon, std::function<void()> onTap, QWidget* parent) {
     auto* row = new QWidget;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(8, 6, 8, 6);
@@ -79,10 +76,13 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
     m_codeStack->setContentsMargins(12, 12, 12, 12);
     m_progress = new QWidget(card);
     auto* pl = new QVBoxLayout(m_progress);
-    pl->addWidget(new shared::LoadingIndicatorWidget(shared::LoadingIndicatorWidget::kDefaultSize, std::nullopt, m_progress), 0, Qt::AlignCenter);
-    m_newCode = textButton(shared::tr(QStringLiteral("qr_sign_in_new_code")),
-                           shared::AppIcons::repeat({.color = AppColors::secondary.s3, .width = units::h(18)}),
-                           [this] { restart(); }, card);
+    pl->addWidget(
+        new shared::LoadingIndicatorWidget(shared::LoadingIndicatorWidget::kDefaultSize, std::nullopt, m_progress), 0,
+        Qt::AlignCenter);
+    m_newCode = textButton(
+        shared::tr(QStringLiteral("qr_sign_in_new_code")),
+        shared::AppIcons::repeat({.color = AppColors::secondary.s3, .width = units::h(18)}), [this] { restart(); },
+        card);
     m_newCode->setObjectName(QStringLiteral("qr_new_code"));
     m_newCodeText = m_newCode->findChild<QLabel*>();
     auto* newCodeHolder = new QWidget(card);
@@ -92,7 +92,8 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
     auto* areaStack = new QStackedLayout(m_codeArea);
     areaStack->setStackingMode(QStackedLayout::StackAll);
     m_code = new code_scanner::QrCodeView(m_codeArea);
-    m_check = shared::AppIcons::circleChecked({.color = AppColors::secondary.s3, .width = units::h(72)}).widget(m_codeArea);
+    m_check =
+        shared::AppIcons::circleChecked({.color = AppColors::secondary.s3, .width = units::h(72)}).widget(m_codeArea);
     auto* checkHolder = new QWidget(m_codeArea);
     auto* cl = new QVBoxLayout(checkHolder);
     cl->addWidget(m_check, 0, Qt::AlignCenter);
@@ -121,7 +122,8 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
     nr->addWidget(m_note);
     m_resetText = new QLabel;
     TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}).applyTo(m_resetText);
-    m_reset = new shared::BouncingWidget(m_resetText, [this] { restart(); }, true, noteRow);
+    m_reset = new shared::BouncingWidget(
+        m_resetText, [this] { restart(); }, true, noteRow);
     m_reset->setObjectName(QStringLiteral("qr_reset"));
     nr->addWidget(m_reset);
     nr->addStretch(1);

@@ -82,7 +82,9 @@ qsizetype indexOf(const QList<SignInOrganization>& organizations, const Organiza
     return -1;
 }
 
-OrganizationItem organizationItem(const SignInOrganization& o) { return {o.id, o.name, o.domainName, o.imageUrl, false}; }
+OrganizationItem organizationItem(const SignInOrganization& o) {
+    return {o.id, o.name, o.domainName, o.imageUrl, false};
+}
 
 }  // namespace
 
@@ -105,16 +107,17 @@ DesktopOrganizationField::DesktopOrganizationField(SignInController* controller,
     heading->addWidget(counter, 0, Qt::AlignBaseline);
     col->addLayout(heading);
 
-    m_dropdown = new OrganizationDropdown(
-        {.items = selectableList(controller->organizations.value()).items,
-         .onSelect = [this](const OrganizationSelectableItemPtr& item) {
-             pick(indexOf(m_controller->organizations.value(), item));
-         },
-         .anchorBuilder = [this](QWidget* context, bool isOpen, std::function<void()> toggle) {
-             return buildField(context, isOpen, std::move(toggle));
-         },
-         .notListedEmail = m_email},
-        this);
+    m_dropdown = new OrganizationDropdown({.items = selectableList(controller->organizations.value()).items,
+                                           .onSelect =
+                                               [this](const OrganizationSelectableItemPtr& item) {
+                                                   pick(indexOf(m_controller->organizations.value(), item));
+                                               },
+                                           .anchorBuilder =
+                                               [this](QWidget* context, bool isOpen, std::function<void()> toggle) {
+                                                   return buildField(context, isOpen, std::move(toggle));
+                                               },
+                                           .notListedEmail = m_email},
+                                          this);
     col->addWidget(m_dropdown);
 }
 
@@ -126,7 +129,8 @@ QWidget* DesktopOrganizationField::buildField(QWidget* context, bool isOpen, std
     row->setContentsMargins(int(units::w(14)), 0, int(units::w(14)), 0);
     row->setSpacing(int(units::w(10)));
     const auto selected = m_controller->selectedOrganization();
-    if (selected) row->addWidget(new OrganizationLogo(organizationItem(*selected), units::h(28), units::h(28), 7, 13, box));
+    if (selected)
+        row->addWidget(new OrganizationLogo(organizationItem(*selected), units::h(28), units::h(28), 7, 13, box));
     m_name = new ElidedLabel(box);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_name, 1);
@@ -229,8 +233,8 @@ void openOrganizationPickerSheet(SignInController* controller, std::function<voi
     const bool dialog = shared::isDesktopLayout(shared::AppRouter::currentContext());
     shared::SheetOptions options;
     options.isScrollControlled = true;
-    common::detach(shared::AppRouter::showSheetAny(new OrganizationPickerSheet(controller, std::move(onSelected), dialog),
-                                                   std::move(options)),
+    common::detach(shared::AppRouter::showSheetAny(
+                       new OrganizationPickerSheet(controller, std::move(onSelected), dialog), std::move(options)),
                    QStringLiteral("open the organisation picker"));
 }
 

@@ -13,8 +13,8 @@
 #include "auth_domain/usecases/request_otp_code_use_case.h"
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "common/detach.h"
-#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/account/main_app_router.h"
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/sign_in_links.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/main_entry_app_controller.h"
@@ -41,9 +41,12 @@ using shared::TextStyles;
 
 namespace {
 constexpr int kCells = 6;
-const QStringList kOverlayIds = {QStringLiteral("login"),        QStringLiteral("getOrganizations"),
-                                 QStringLiteral("getSharableLink"), QStringLiteral("getProfile"),
-                                 QStringLiteral("confirmEmail"), QStringLiteral("requestSignInOtpPendingId"),
+const QStringList kOverlayIds = {QStringLiteral("login"),
+                                 QStringLiteral("getOrganizations"),
+                                 QStringLiteral("getSharableLink"),
+                                 QStringLiteral("getProfile"),
+                                 QStringLiteral("confirmEmail"),
+                                 QStringLiteral("requestSignInOtpPendingId"),
                                  QStringLiteral("verifyOtpCodePendingId"),
                                  QStringLiteral("requestSignInLinkPendingId")};
 }  // namespace
@@ -58,24 +61,25 @@ void OtpSignInController::initCode(std::optional<QString> token) {
 void OtpSignInController::verifyCode(const QString& code, std::function<void()> onReject,
                                      std::function<void()> onSuccess) {
     if (!otpAccessToken.value()) return;
-    launchUseCase<common::Unit, auth_domain::VerifyOtpCodeParams>(getUseCase<auth_domain::VerifyOtpCodeUseCase>(),
-                  auth_domain::VerifyOtpCodeParams{code, *otpAccessToken.value()},
-                  {QStringLiteral("verifyOtpCodePendingId")},
-                  std::function([onReject, onSuccess](const common::Result<common::Unit>& result) {
-                      if (result.isRight()) {
-                          if (onSuccess) onSuccess();
-                      } else if (onReject) {
-                          onReject();
-                      }
-                  }));
+    launchUseCase<common::Unit, auth_domain::VerifyOtpCodeParams>(
+        getUseCase<auth_domain::VerifyOtpCodeUseCase>(),
+        auth_domain::VerifyOtpCodeParams{code, *otpAccessToken.value()}, {QStringLiteral("verifyOtpCodePendingId")},
+        std::function([onReject, onSuccess](const common::Result<common::Unit>& result) {
+            if (result.isRight()) {
+                if (onSuccess) onSuccess();
+            } else if (onReject) {
+                onReject();
+            }
+        }));
 }
 
 void OtpSignInController::resendCode(const QString& domainName, const QString& email) {
-    launchUseCase<auth_domain::OtpRequestEntity, auth_domain::RequestOtpCodeParams>(getUseCase<auth_domain::RequestOtpCodeUseCase>(), auth_domain::RequestOtpCodeParams{email, domainName},
-                  {QStringLiteral("requestSignInOtpPendingId")},
-                  std::function([this](const common::Result<auth_domain::OtpRequestEntity>& result) {
-                      if (result.isRight()) initCode(result.right().otpAccessToken);
-                  }));
+    launchUseCase<auth_domain::OtpRequestEntity, auth_domain::RequestOtpCodeParams>(
+        getUseCase<auth_domain::RequestOtpCodeUseCase>(), auth_domain::RequestOtpCodeParams{email, domainName},
+        {QStringLiteral("requestSignInOtpPendingId")},
+        std::function([this](const common::Result<auth_domain::OtpRequestEntity>& result) {
+            if (result.isRight()) initCode(result.right().otpAccessToken);
+        }));
 }
 
 OtpCodeInput::OtpCodeInput(bool large, std::function<void(const QString&)> onCompleted, QWidget* parent)
@@ -125,8 +129,9 @@ void OtpCodeInput::paintEvent(QPaintEvent*) {
         const QRectF r(i * (cell + gap) + 0.75, 0.75, cell - 1.5, cell - 1.5);
         const bool filled = i < code.size();
         p.setBrush(filled ? AppColors::secondary.s6 : QColor(Qt::white));
-        p.setPen(QPen(i == focused ? AppColors::secondary.s2 : (filled ? AppColors::secondary.s1 : AppColors::border.s1),
-                      i == focused ? 2 : 1));
+        p.setPen(
+            QPen(i == focused ? AppColors::secondary.s2 : (filled ? AppColors::secondary.s1 : AppColors::border.s1),
+                 i == focused ? 2 : 1));
         p.drawRoundedRect(r, 12, 12);
         if (filled) {
             p.setPen(AppColors::foreground.s1);
@@ -156,12 +161,14 @@ OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     m_desktop = width() >= 900;
     rebuild();
     auto* holder = new shared::BindingHolder(this);
-    holder->keep(mainEntryAppController().countdown.listen([this](const std::optional<int>&) { renderResend(); }, this));
+    holder->keep(
+        mainEntryAppController().countdown.listen([this](const std::optional<int>&) { renderResend(); }, this));
     // A new interface language redraws the page in it (once for a burst of changes).
     m_rebuildTimer.setSingleShot(true);
     m_rebuildTimer.setInterval(0);
     connect(&m_rebuildTimer, &QTimer::timeout, this, [this] { rebuild(); });
-    holder->keep(shared::Translations::instance().locale().listen([this](const QString&) { m_rebuildTimer.start(); }, this));
+    holder->keep(
+        shared::Translations::instance().locale().listen([this](const QString&) { m_rebuildTimer.start(); }, this));
 }
 
 OtpSignInPage::~OtpSignInPage() { dispose(); }
@@ -192,7 +199,8 @@ void OtpSignInPage::renderResend() {
     auto* label = new shared::CustomRichTextWidget(
         source,
         {.style = TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14}),
-         .markedStyle = TextStyles::bold.style({.color = left ? AppColors::grey.s500 : AppColors::secondary.s3, .size = 14}),
+         .markedStyle =
+             TextStyles::bold.style({.color = left ? AppColors::grey.s500 : AppColors::secondary.s3, .size = 14}),
          .onTapIndex = [this](int) { onResend(); },
          .textAlign = Qt::AlignHCenter},
         m_resendHolder);
@@ -222,7 +230,8 @@ void OtpSignInPage::rebuild() {
         QSignalBlocker block(m_input->lineEdit());
         m_input->lineEdit()->setText(code);
     }
-    m_signIn = new shared::ButtonWidget({.onPressed = [this] { onVerify(m_input->code()); }, .text = QStringLiteral("sign_in")});
+    m_signIn = new shared::ButtonWidget(
+        {.onPressed = [this] { onVerify(m_input->code()); }, .text = QStringLiteral("sign_in")});
     m_signIn->setObjectName(QStringLiteral("otp_sign_in"));
     auto* description = new QLabel(shared::tr(QStringLiteral("otp_sent_desc"), {m_args.maskedDestination}));
     description->setWordWrap(true);
@@ -253,8 +262,9 @@ void OtpSignInPage::rebuild() {
     row->setSpacing(0);
     row->addWidget(DesktopAuthBrandPanel::withWebPages(root), 1);
     QWidget* right = nullptr;
-    auto* rc = desktopSide(root, [this] { shared::AppRouter::pop(this); }, &right,
-                           new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); }));
+    auto* rc = desktopSide(
+        root, [this] { shared::AppRouter::pop(this); }, &right,
+        new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); }));
     // Centred, and scrolling when the window is too short for the column.
     auto* scroll = new QScrollArea(right);
     scroll->setFrameShape(QFrame::NoFrame);

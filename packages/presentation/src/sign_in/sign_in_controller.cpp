@@ -90,30 +90,31 @@ void SignInController::findOrganizations(const std::optional<QString>& preferred
     validFields(
         [this, preferredDomain] {
             const QString email = emailItem.text.value_or(QString());
-            launchUseCase<QList<super_domain::OrganizationEntity>, super_domain::GetOrganizationsUseCaseParams>(getUseCase<super_domain::GetOrganizationsUseCase>(),
-                          super_domain::GetOrganizationsUseCaseParams{email}, {QStringLiteral("getOrganizations")},
-                          std::function([this, email, preferredDomain](
-                                            const common::Result<QList<super_domain::OrganizationEntity>>& result) {
-                              if (emailItem.text.value_or(QString()) != email) return;  // the e-mail changed meanwhile
-                              if (result.isLeft() || result.right().isEmpty()) {
-                                  showNoOrganizations();
-                                  return;
-                              }
-                              const auto& list = result.right();
-                              qsizetype chosen = 0;
-                              for (qsizetype i = 0; i < list.size(); ++i)
-                                  if (preferredDomain && list[i].domainName == *preferredDomain) {
-                                      chosen = i;
-                                      break;
-                                  }
-                              QList<SignInOrganization> items;
-                              for (qsizetype i = 0; i < list.size(); ++i)
-                                  items << SignInOrganization{list[i].id, list[i].name, list[i].domainName,
-                                                              list[i].imageUrl, i == chosen};
-                              organizations.set(items);
-                              loadAuthMethods();
-                          }),
-                          false);
+            launchUseCase<QList<super_domain::OrganizationEntity>, super_domain::GetOrganizationsUseCaseParams>(
+                getUseCase<super_domain::GetOrganizationsUseCase>(), super_domain::GetOrganizationsUseCaseParams{email},
+                {QStringLiteral("getOrganizations")},
+                std::function([this, email,
+                               preferredDomain](const common::Result<QList<super_domain::OrganizationEntity>>& result) {
+                    if (emailItem.text.value_or(QString()) != email) return;  // the e-mail changed meanwhile
+                    if (result.isLeft() || result.right().isEmpty()) {
+                        showNoOrganizations();
+                        return;
+                    }
+                    const auto& list = result.right();
+                    qsizetype chosen = 0;
+                    for (qsizetype i = 0; i < list.size(); ++i)
+                        if (preferredDomain && list[i].domainName == *preferredDomain) {
+                            chosen = i;
+                            break;
+                        }
+                    QList<SignInOrganization> items;
+                    for (qsizetype i = 0; i < list.size(); ++i)
+                        items << SignInOrganization{list[i].id, list[i].name, list[i].domainName, list[i].imageUrl,
+                                                    i == chosen};
+                    organizations.set(items);
+                    loadAuthMethods();
+                }),
+                false);
         },
         false);
 }
@@ -145,12 +146,13 @@ void SignInController::loadAuthMethods() {
 
 void SignInController::logIn(const QString& domainName, std::function<void()> onDone) {
     validFields([this, domainName, onDone = std::move(onDone)] {
-        launchUseCase<common::Unit, auth_domain::LoginParams>(getUseCase<auth_domain::LoginUseCase>(),
-                      auth_domain::LoginParams{emailItem.text.value_or(QString()),
-                                               passwordItem.text.value_or(QString()), domainName},
-                      {QStringLiteral("login")}, std::function([onDone](const common::Result<common::Unit>& result) {
-                          if (result.isRight() && onDone) onDone();
-                      }));
+        launchUseCase<common::Unit, auth_domain::LoginParams>(
+            getUseCase<auth_domain::LoginUseCase>(),
+            auth_domain::LoginParams{emailItem.text.value_or(QString()), passwordItem.text.value_or(QString()),
+                                     domainName},
+            {QStringLiteral("login")}, std::function([onDone](const common::Result<common::Unit>& result) {
+                if (result.isRight() && onDone) onDone();
+            }));
     });
 }
 
@@ -158,12 +160,13 @@ void SignInController::sendOtpCode(const QString& domainName,
                                    std::function<void(const auth_domain::OtpRequestEntity&)> onSent) {
     validFields(
         [this, domainName, onSent = std::move(onSent)] {
-            launchUseCase<auth_domain::OtpRequestEntity, auth_domain::RequestOtpCodeParams>(getUseCase<auth_domain::RequestOtpCodeUseCase>(),
-                          auth_domain::RequestOtpCodeParams{emailItem.text.value_or(QString()), domainName},
-                          {QStringLiteral("requestSignInOtpPendingId")},
-                          std::function([onSent](const common::Result<auth_domain::OtpRequestEntity>& result) {
-                              if (result.isRight() && onSent) onSent(result.right());
-                          }));
+            launchUseCase<auth_domain::OtpRequestEntity, auth_domain::RequestOtpCodeParams>(
+                getUseCase<auth_domain::RequestOtpCodeUseCase>(),
+                auth_domain::RequestOtpCodeParams{emailItem.text.value_or(QString()), domainName},
+                {QStringLiteral("requestSignInOtpPendingId")},
+                std::function([onSent](const common::Result<auth_domain::OtpRequestEntity>& result) {
+                    if (result.isRight() && onSent) onSent(result.right());
+                }));
         },
         false);
 }
@@ -171,12 +174,13 @@ void SignInController::sendOtpCode(const QString& domainName,
 template <class UseCase, class Params>
 void SignInController::startSocial(const QString& pendingId, Params params,
                                    std::function<void(const QString&)> onAddress) {
-    launchUseCase<auth_domain::SocialProviderEntity, Params>(getUseCase<UseCase>(), std::move(params), {pendingId},
-                  std::function([this, onAddress](const common::Result<auth_domain::SocialProviderEntity>& result) {
-                      if (result.isLeft()) return;
-                      socialState = result.right().state;
-                      if (onAddress) onAddress(result.right().authUrl.value_or(QString()));
-                  }));
+    launchUseCase<auth_domain::SocialProviderEntity, Params>(
+        getUseCase<UseCase>(), std::move(params), {pendingId},
+        std::function([this, onAddress](const common::Result<auth_domain::SocialProviderEntity>& result) {
+            if (result.isLeft()) return;
+            socialState = result.right().state;
+            if (onAddress) onAddress(result.right().authUrl.value_or(QString()));
+        }));
 }
 
 void SignInController::initGoogleAuth(std::function<void(const QString&)> onAddress, const QString& domainName) {
@@ -201,7 +205,8 @@ void SignInController::onNewEvent(const shared::EventViewModel& event) {
     // whose state differs from the kept one came from somewhere else.
     if (!back->stateMatches(socialState)) {
         common::consoleLog(QStringLiteral("social sign-in: the returned state does not match, ignored"));
-        shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("social_sign_in_refused"), true);
+        shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("social_sign_in_refused"),
+                                        true);
         return;
     }
     QString provider = back->provider;
@@ -210,14 +215,14 @@ void SignInController::onNewEvent(const shared::EventViewModel& event) {
 }
 
 void SignInController::socialLogin(const QString& code, const QString& provider) {
-    launchUseCase<common::Unit, auth_domain::SocialLoginUseCaseParams>(getUseCase<auth_domain::SocialLoginUseCase>(),
-                  auth_domain::SocialLoginUseCaseParams{code, socialState.value_or(QString()), redirectAddress(),
-                                                        provider},
-                  {QStringLiteral("googleSignIn")}, std::function([this](const common::Result<common::Unit>& result) {
-                      if (result.isLeft()) return;
-                      common::detach(currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
-                      if (onSignedIn) onSignedIn();
-                  }));
+    launchUseCase<common::Unit, auth_domain::SocialLoginUseCaseParams>(
+        getUseCase<auth_domain::SocialLoginUseCase>(),
+        auth_domain::SocialLoginUseCaseParams{code, socialState.value_or(QString()), redirectAddress(), provider},
+        {QStringLiteral("googleSignIn")}, std::function([this](const common::Result<common::Unit>& result) {
+            if (result.isLeft()) return;
+            common::detach(currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));
+            if (onSignedIn) onSignedIn();
+        }));
 }
 
 QCoro::Task<> SignInController::onQrSignedIn(auth_domain::QrLoginResultEntity result) {

@@ -10,17 +10,16 @@
 
 #include "common/detach.h"
 #include "common/logger.h"
+#include "presentation/account/main_app_router.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/organization_field.h"
 #include "presentation/sign_in/otp_sign_in_page.h"
-#include "presentation/account/main_app_router.h"
 #include "presentation/sign_in/sign_in_links.h"
-#include "shared/widgets/language/language_selection.h"
+#include "presentation/sign_in/social_auth_section_widget.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/main_entry_app_controller.h"
 #include "presentation/startup/root_binding.h"
-#include "presentation/sign_in/social_auth_section_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
@@ -36,6 +35,7 @@
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/selectable_field_widget.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
+#include "shared/widgets/language/language_selection.h"
 
 namespace presentation {
 
@@ -53,10 +53,14 @@ constexpr int kSideBySideWidth = 728;
 const QStringList kLoadingIds = {QStringLiteral("login"), QStringLiteral("getOrganizations"),
                                  QStringLiteral("getSharableLink"), QStringLiteral("getProfile"),
                                  QStringLiteral("requestSignInOtpPendingId")};
-const QStringList kOverlayIds = {QStringLiteral("initGoogleAuth"),  QStringLiteral("googleSignIn"),
-                                 QStringLiteral("entraSignIn"),     QStringLiteral("initEntraIdAuth"),
-                                 QStringLiteral("initAppleAuth"),   QStringLiteral("initPasskeyAuth"),
-                                 QStringLiteral("requestSignInLinkPendingId"), QStringLiteral("getAuthMethods")};
+const QStringList kOverlayIds = {QStringLiteral("initGoogleAuth"),
+                                 QStringLiteral("googleSignIn"),
+                                 QStringLiteral("entraSignIn"),
+                                 QStringLiteral("initEntraIdAuth"),
+                                 QStringLiteral("initAppleAuth"),
+                                 QStringLiteral("initPasskeyAuth"),
+                                 QStringLiteral("requestSignInLinkPendingId"),
+                                 QStringLiteral("getAuthMethods")};
 
 QLabel* text(const QString& t, const shared::TextStyle& style, QWidget* parent) {
     auto* l = new QLabel(t, parent);
@@ -67,7 +71,8 @@ QLabel* text(const QString& t, const shared::TextStyle& style, QWidget* parent) 
 
 // The language button: the interface language, opening the language sheet.
 QWidget* languageButton(QWidget* parent) {
-    return new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); }, parent);
+    return new shared::SelectLanguageButtonWidget(
+        interfaceLanguage(), [] { openLanguageSheet(); }, parent);
 }
 
 }  // namespace
@@ -194,8 +199,8 @@ QWidget* SignInPage::buildForm(QWidget* parent) {
 
     if (c->hasOrganizations()) {
         if (m_desktop) {
-            m_organizationPicker = new DesktopOrganizationField(c, c->emailItem.text.value_or(QString()),
-                                                                [this] { onOrganizationSelected(); }, form);
+            m_organizationPicker = new DesktopOrganizationField(
+                c, c->emailItem.text.value_or(QString()), [this] { onOrganizationSelected(); }, form);
         } else {
             auto* item = new shared::SelectableRoundedItemViewItem<SignInOrganization>;
             item->labelKey = QStringLiteral("organizations");
@@ -204,10 +209,13 @@ QWidget* SignInPage::buildForm(QWidget* parent) {
             if (selected) item->text = selected->name;
             item->value = selected;
             item->rightIcon = shared::AppIcons::chevronDown({.color = AppColors::grey.s500, .width = units::h(18)});
-            auto* field = new shared::SelectableFieldWidget(item, [this] {
-                shared::hideKeyboard(this);
-                openOrganizationPickerSheet(controller(), [this] { onOrganizationSelected(); });
-            }, form);
+            auto* field = new shared::SelectableFieldWidget(
+                item,
+                [this] {
+                    shared::hideKeyboard(this);
+                    openOrganizationPickerSheet(controller(), [this] { onOrganizationSelected(); });
+                },
+                form);
             connect(field, &QObject::destroyed, [item] { delete item; });
             m_organizationPicker = field;
         }
@@ -229,9 +237,8 @@ QWidget* SignInPage::phoneLayout() {
     auto* col = new QVBoxLayout(root);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* bar = new shared::SimpleNavBarWidget({.backgroundColorNavBar = AppColors::surface.s1,
-                                                .onPressBackButton = [this] { onBack(); }},
-                                               root);
+    auto* bar = new shared::SimpleNavBarWidget(
+        {.backgroundColorNavBar = AppColors::surface.s1, .onPressBackButton = [this] { onBack(); }}, root);
     m_back = bar->backButton();
     col->addWidget(bar);
 
@@ -278,7 +285,8 @@ QWidget* SignInPage::desktopLayout() {
     row->addWidget(DesktopAuthBrandPanel::withWebPages(root), 1);
 
     QWidget* right = nullptr;
-    auto* rc = desktopSide(root, [this] { onBack(); }, &right, languageButton(nullptr));
+    auto* rc = desktopSide(
+        root, [this] { onBack(); }, &right, languageButton(nullptr));
     m_back = right->findChild<shared::AppNavBarBackButton*>();
 
     auto* scroll = new QScrollArea(right);
@@ -289,7 +297,7 @@ QWidget* SignInPage::desktopLayout() {
     const int halfWidth = width() / 2 - int(units::w(80));
     m_sideBySide = sideBySide();
     auto* arrangement = m_sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(content))
-                                                      : static_cast<QBoxLayout*>(new QVBoxLayout(content));
+                                     : static_cast<QBoxLayout*>(new QVBoxLayout(content));
     arrangement->setContentsMargins(0, int(units::h(24)), 0, int(units::h(24)));
     arrangement->setSpacing(int(units::w(48)));
     arrangement->setAlignment(Qt::AlignCenter);
@@ -347,8 +355,10 @@ SocialAuthSectionWidget* SignInPage::buildSection(QWidget* parent) {
     m_section = new SocialAuthSectionWidget(
         {.methods = *c->authMethods.value(),
          .onLogIn = [this] { onLoginUser(); },
-         .onGoogle = [this] { controller()->initGoogleAuth([](const QString& url) { openWebsite(url); }, domainName()); },
-         .onMicrosoft = [this] { controller()->initMicrosoft([](const QString& url) { openWebsite(url); }, domainName()); },
+         .onGoogle =
+             [this] { controller()->initGoogleAuth([](const QString& url) { openWebsite(url); }, domainName()); },
+         .onMicrosoft =
+             [this] { controller()->initMicrosoft([](const QString& url) { openWebsite(url); }, domainName()); },
          .onPasskeySignedIn = [this] { onSignedIn(); },
          .codeMode = m_codeMode,
          .onToggleCodeMode =

@@ -65,9 +65,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        paintCard(this, units::r(12));
-    }
+    void paintEvent(QPaintEvent*) override { paintCard(this, units::r(12)); }
 };
 
 QWidget* dividerRow(QWidget* parent) {
@@ -91,8 +89,7 @@ QWidget* dividerRow(QWidget* parent) {
 
 }  // namespace
 
-OauthButtonWidget::OauthButtonWidget(AuthMethodType method, std::function<void()> onTap, bool compact,
-                                     QWidget* parent)
+OauthButtonWidget::OauthButtonWidget(AuthMethodType method, std::function<void()> onTap, bool compact, QWidget* parent)
     : QWidget(parent), m_method(method), m_compact(compact) {
     setObjectName(QStringLiteral("oauth_") + shared::serverName(method));
     auto* outer = new QVBoxLayout(this);
@@ -125,7 +122,8 @@ QString OauthButtonWidget::label() const {
     return key ? shared::tr(*key) : QString();
 }
 
-SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent)
+    : QWidget(parent), m_args(std::move(args)) {
     const auto has = [this](AuthMethodType m) { return m_args.methods.contains(m); };
     const bool allowForm = has(AuthMethodType::form);
     const bool allowOtp = has(AuthMethodType::otp);
@@ -142,7 +140,10 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent) : Q
     // 400 ms takes the pending start with it.
     const auto later = [context = QPointer<QObject>(m_args.controller)](std::function<void()> f) {
         return [f, context] {
-            if (context) QTimer::singleShot(400, context, [f] { if (f) f(); });
+            if (context)
+                QTimer::singleShot(400, context, [f] {
+                    if (f) f();
+                });
         };
     };
     if (has(AuthMethodType::google))
@@ -176,10 +177,11 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent) : Q
     if (allowForm || otpOnly) {
         const bool sendsCode = m_args.codeMode || otpOnly;
         layout->addSpacing(int(units::h(12)));
-        m_primary = new shared::ButtonWidget({.onPressed = m_args.onLogIn,
-                                              .text = sendsCode ? QStringLiteral("send_code") : QStringLiteral("log_in"),
-                                              .loading = m_args.isLoading},
-                                             this);
+        m_primary =
+            new shared::ButtonWidget({.onPressed = m_args.onLogIn,
+                                      .text = sendsCode ? QStringLiteral("send_code") : QStringLiteral("log_in"),
+                                      .loading = m_args.isLoading},
+                                     this);
         m_primary->setObjectName(QStringLiteral("primary_sign_in"));
         layout->addWidget(m_primary);
         if (!entries.isEmpty()) {
@@ -196,13 +198,12 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent) : Q
         layout->addSpacing(int(units::h(12)));
         compactRow();
     } else {
-        for (const auto& [method, action] : entries) layout->addWidget(new OauthButtonWidget(method, action, false, this));
+        for (const auto& [method, action] : entries)
+            layout->addWidget(new OauthButtonWidget(method, action, false, this));
     }
 }
 
-QList<OauthButtonWidget*> SocialAuthSectionWidget::methodButtons() const {
-    return findChildren<OauthButtonWidget*>();
-}
+QList<OauthButtonWidget*> SocialAuthSectionWidget::methodButtons() const { return findChildren<OauthButtonWidget*>(); }
 
 namespace {
 QCoro::Task<> runPasskeySignIn(QPointer<shared::BaseGetXController> controller, std::function<void()> onSignedIn) {
@@ -223,8 +224,8 @@ QCoro::Task<> runPasskeySignIn(QPointer<shared::BaseGetXController> controller, 
                                                                   : auth_domain::makePlatformPasskeyAuthenticator();
     QString credential;
     try {
-        credential =
-            co_await authenticator->authenticate(auth_domain::PasskeyAssertionRequest::fromChallenge(challenge.right()));
+        credential = co_await authenticator->authenticate(
+            auth_domain::PasskeyAssertionRequest::fromChallenge(challenge.right()));
     } catch (const std::exception& e) {
         common::consoleLog(QStringLiteral("failed to auth ") + QString::fromUtf8(e.what()));
         shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(),
@@ -232,12 +233,12 @@ QCoro::Task<> runPasskeySignIn(QPointer<shared::BaseGetXController> controller, 
         co_return;
     }
     if (!controller) co_return;
-    controller->launchUseCase<common::Unit, auth_domain::VerifyPasskeyAuthUseCaseParams>(locator.get<auth_domain::VerifyPasskeyAuthUseCase>(),
-                              auth_domain::VerifyPasskeyAuthUseCaseParams{challenge.right().challengeId, credential},
-                              {QStringLiteral("verifyPasskeyAuth")},
-                              std::function([onSignedIn](const common::Result<common::Unit>& result) {
-                                  if (result.isRight() && onSignedIn) onSignedIn();
-                              }));
+    controller->launchUseCase<common::Unit, auth_domain::VerifyPasskeyAuthUseCaseParams>(
+        locator.get<auth_domain::VerifyPasskeyAuthUseCase>(),
+        auth_domain::VerifyPasskeyAuthUseCaseParams{challenge.right().challengeId, credential},
+        {QStringLiteral("verifyPasskeyAuth")}, std::function([onSignedIn](const common::Result<common::Unit>& result) {
+            if (result.isRight() && onSignedIn) onSignedIn();
+        }));
 }
 }  // namespace
 

@@ -43,7 +43,7 @@ BiometricGate::BiometricGate(SupportQuestion question, QObject* parent) : QObjec
 QCoro::Task<bool> BiometricGate::deviceCanAuthenticate() {
     LocalAuthentication& auth = LocalAuthentication::instance();
     const bool first = m_question == SupportQuestion::canCheckBiometrics ? co_await auth.canCheckBiometrics()
-                                                                          : co_await auth.deviceSupportsBiometrics();
+                                                                         : co_await auth.deviceSupportsBiometrics();
     if (first) co_return true;
     co_return co_await auth.isDeviceSupported();
 }
@@ -69,22 +69,22 @@ QCoro::Task<BiometricGate::Outcome> BiometricGate::authenticateDevice() {
         co_return Outcome::authenticated;
     } catch (const LocalAuthentication::Error& error) {
         mainEntryAppController().biometricRequired.set(true);
-        common::consoleLog(QStringLiteral("checkDeviceBiometrics exception ") + QString::fromStdString(error.what()) + u' ' +
-                           QString::number(int(error.code)));
+        common::consoleLog(QStringLiteral("checkDeviceBiometrics exception ") + QString::fromStdString(error.what()) +
+                           u' ' + QString::number(int(error.code)));
         switch (error.code) {
-        case LocalAuthentication::ErrorCode::noBiometricHardware:
-            showMessage(QStringLiteral("biometrics_login"), QStringLiteral("undefined_biometrics"), false);
-            co_return Outcome::noHardware;
-        case LocalAuthentication::ErrorCode::userCanceled:
-            co_return Outcome::cancelled;
-        case LocalAuthentication::ErrorCode::temporaryLockout:
-            showMessage(QStringLiteral("temporary_lockout"), QStringLiteral("temporary_lockout_description"), false);
-            co_return Outcome::lockedOut;
-        case LocalAuthentication::ErrorCode::other:
-            co_return Outcome::failed;
+            case LocalAuthentication::ErrorCode::noBiometricHardware:
+                showMessage(QStringLiteral("biometrics_login"), QStringLiteral("undefined_biometrics"), false);
+                co_return Outcome::noHardware;
+            case LocalAuthentication::ErrorCode::userCanceled: co_return Outcome::cancelled;
+            case LocalAuthentication::ErrorCode::temporaryLockout:
+                showMessage(QStringLiteral("temporary_lockout"), QStringLiteral("temporary_lockout_description"),
+                            false);
+                co_return Outcome::lockedOut;
+            case LocalAuthentication::ErrorCode::other: co_return Outcome::failed;
         }
     } catch (...) {
-        common::consoleLog(QStringLiteral("checkDeviceBiometrics error ") + common::exceptionText(std::current_exception()));
+        common::consoleLog(QStringLiteral("checkDeviceBiometrics error ") +
+                           common::exceptionText(std::current_exception()));
         mainEntryAppController().biometricRequired.set(true);
     }
     co_return Outcome::failed;
@@ -96,11 +96,11 @@ void BiometricGate::checkDeviceBiometrics(std::function<void(bool, bool)> onResu
         const Outcome outcome = co_await self->authenticateDevice();
         if (!self || !onResult) co_return;
         switch (outcome) {
-        case Outcome::authenticated: onResult(true, false); break;
-        case Outcome::refused:
-        case Outcome::lockedOut: onResult(false, false); break;
-        case Outcome::cancelled: onResult(false, true); break;
-        default: break;
+            case Outcome::authenticated: onResult(true, false); break;
+            case Outcome::refused:
+            case Outcome::lockedOut: onResult(false, false); break;
+            case Outcome::cancelled: onResult(false, true); break;
+            default: break;
         }
     };
     run(QPointer<BiometricGate>(this), std::move(onResult));
@@ -156,10 +156,12 @@ void BiometricGate::onUserSignedIn(std::function<void()> onRoute) {
 // ---- switches ----
 
 BiometricsToggleController::BiometricsToggleController(BiometricGate* gate, QObject* parent)
-    : BaseGetXController(parent), m_gate(gate ? gate : new BiometricGate(BiometricGate::SupportQuestion::deviceSupportsBiometrics, this)) {}
+    : BaseGetXController(parent),
+      m_gate(gate ? gate : new BiometricGate(BiometricGate::SupportQuestion::deviceSupportsBiometrics, this)) {}
 
 void BiometricsToggleController::initSettings() {
-    rows.assignAll({Row{SectionFilterType::jwtLogin, true, false}, Row{SectionFilterType::biometricLogin, false, true}});
+    rows.assignAll(
+        {Row{SectionFilterType::jwtLogin, true, false}, Row{SectionFilterType::biometricLogin, false, true}});
     QPointer<BiometricsToggleController> self(this);
     currentUserController().getBiometricEnabledUser([self](bool enabled) {
         if (self) self->setRow(SectionFilterType::biometricLogin, enabled);
@@ -177,8 +179,8 @@ void BiometricsToggleController::setBiometricPreference(bool value, std::functio
     using super_domain::SetEnableBiometricsParams;
     launchUseCaseNoEitherNoReturn<SetEnableBiometricsParams>(
         getUseCase<super_domain::SetEnableBiometricsUseCase>(),
-        SetEnableBiometricsParams{value, currentUserController().userIdText()}, {QStringLiteral("setBiometricPreference")},
-        std::move(onDone));
+        SetEnableBiometricsParams{value, currentUserController().userIdText()},
+        {QStringLiteral("setBiometricPreference")}, std::move(onDone));
 }
 
 QCoro::Task<> BiometricsToggleController::changeBiometricLogin(bool value) {

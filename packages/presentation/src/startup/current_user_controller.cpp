@@ -99,7 +99,8 @@ QCoro::Task<> CurrentUserController::streamApplications() {
     const int generation = ++m_applicationsGeneration;
     const CurrentOrganization organization = co_await getCurrentOrganization();
     if (!alive || generation != m_applicationsGeneration) co_return;
-    common::consoleLog(QStringLiteral("_streamApplications ") + organization.domainName.value_or(QStringLiteral("null")));
+    common::consoleLog(QStringLiteral("_streamApplications ") +
+                       organization.domainName.value_or(QStringLiteral("null")));
     m_applicationsSubscription.cancel();
     m_lastApplications.reset();
     m_applicationsSubscription =
@@ -168,8 +169,7 @@ QCoro::Task<> CurrentUserController::syncMyProfile() {
     common::Completer<> done;
     streamApplications();
     launchUseCaseNoParams<QString>(
-        getUseCase<EnsureOrganizationUseCase>(), {},
-        [this, done](const Result<QString>& ensured) mutable {
+        getUseCase<EnsureOrganizationUseCase>(), {}, [this, done](const Result<QString>& ensured) mutable {
             if (ensured.isLeft()) {
                 done.complete();
                 return;
@@ -203,8 +203,9 @@ QCoro::Task<> CurrentUserController::loadWorkspaceName() {
     if (!user || user->email.isEmpty()) co_return;
     getOrganizations(user->email, [this, organization](const QList<OrganizationEntity>& list) {
         for (const OrganizationEntity& item : list) {
-            const bool match = organization.organizationId ? item.id == *organization.organizationId
-                                                           : organization.domainName && item.domainName == *organization.domainName;
+            const bool match = organization.organizationId
+                                   ? item.id == *organization.organizationId
+                                   : organization.domainName && item.domainName == *organization.domainName;
             if (match) {
                 workspaceName.set(item.name);
                 return;
@@ -216,7 +217,8 @@ QCoro::Task<> CurrentUserController::loadWorkspaceName() {
 void CurrentUserController::getOrganizations(const QString& email,
                                              std::function<void(const QList<OrganizationEntity>&)> onResult) {
     launchUseCase<QList<OrganizationEntity>, GetOrganizationsUseCaseParams>(
-        getUseCase<GetOrganizationsUseCase>(), GetOrganizationsUseCaseParams{email}, {QStringLiteral("getOrganizations")},
+        getUseCase<GetOrganizationsUseCase>(), GetOrganizationsUseCaseParams{email},
+        {QStringLiteral("getOrganizations")},
         [onResult = std::move(onResult)](const Result<QList<OrganizationEntity>>& result) {
             if (result.isRight() && onResult) onResult(result.right());
         });
@@ -227,7 +229,8 @@ void CurrentUserController::getSupportedTemplates() {
                                                  [this](const Result<QList<TemplateEntity>>& result) {
                                                      if (result.isLeft()) return;
                                                      QList<shared::TemplateViewItem> items;
-                                                     for (const TemplateEntity& t : result.right()) items.push_back(toViewItem(t));
+                                                     for (const TemplateEntity& t : result.right())
+                                                         items.push_back(toViewItem(t));
                                                      templates.assignAll(items);
                                                  });
 }
@@ -257,7 +260,8 @@ bool CurrentUserController::hasTmsApp() const { return hasType({ApplicationType:
 bool CurrentUserController::hasSquadApp() const { return hasType({ApplicationType::squad}); }
 bool CurrentUserController::hasCrmApp() const { return hasType({ApplicationType::crm, ApplicationType::crmFinance}); }
 
-void CurrentUserController::getAuthMethods(const QString& domain, std::function<void(const QList<AuthMethodType>&)> onResult) {
+void CurrentUserController::getAuthMethods(const QString& domain,
+                                           std::function<void(const QList<AuthMethodType>&)> onResult) {
     launchUseCase<QList<AuthMethodEntity>, GetAuthMethodsUseCaseParams>(
         getUseCase<GetAuthMethodsUseCase>(), GetAuthMethodsUseCaseParams{domain}, {QStringLiteral("getAuthMethods")},
         [onResult = std::move(onResult)](const Result<QList<AuthMethodEntity>>& result) {
@@ -269,8 +273,8 @@ void CurrentUserController::getAuthMethods(const QString& domain, std::function<
             const QList<AuthMethodType> methods = shared::authMethodTypesFrom(names);
             QStringList kept;
             for (AuthMethodType type : methods) kept.push_back(shared::serverName(type));
-            common::consoleLog(QStringLiteral("init methods [") + names.join(QStringLiteral(", ")) + QStringLiteral("] | [") +
-                               kept.join(QStringLiteral(", ")) + QStringLiteral("]"));
+            common::consoleLog(QStringLiteral("init methods [") + names.join(QStringLiteral(", ")) +
+                               QStringLiteral("] | [") + kept.join(QStringLiteral(", ")) + QStringLiteral("]"));
             if (onResult) onResult(methods);
         });
 }
@@ -305,7 +309,8 @@ void CurrentUserController::verifyCodeOtpAuth(std::function<void()> onDone, cons
     using auth_domain::VerifyOtpLinkUseCase;
     launchUseCase<AccessTokenEntity, VerifyOtpLinkParams>(
         getUseCase<VerifyOtpLinkUseCase>(), VerifyOtpLinkParams{token, *accessToken},
-        {QStringLiteral("requestSignInLinkPendingId")}, [this, onDone = std::move(onDone)](const Result<AccessTokenEntity>& result) {
+        {QStringLiteral("requestSignInLinkPendingId")},
+        [this, onDone = std::move(onDone)](const Result<AccessTokenEntity>& result) {
             if (result.isLeft()) return;
             syncMyProfile();
             if (onDone) onDone();
@@ -313,12 +318,12 @@ void CurrentUserController::verifyCodeOtpAuth(std::function<void()> onDone, cons
 }
 
 void CurrentUserController::getBiometricEnabledUser(std::function<void(bool)> onCallBack) {
-    launchUseCaseNoEither<bool, GetEnableBiometricsParams>(getUseCase<GetEnableBiometricsUseCase>(),
-                                                           GetEnableBiometricsParams{userIdText()}, {},
-                                                           [this, onCallBack = std::move(onCallBack)](const bool& enabled) {
-                                                               if (onCallBack) onCallBack(enabled);
-                                                               currentUser.refresh();
-                                                           });
+    launchUseCaseNoEither<bool, GetEnableBiometricsParams>(
+        getUseCase<GetEnableBiometricsUseCase>(), GetEnableBiometricsParams{userIdText()}, {},
+        [this, onCallBack = std::move(onCallBack)](const bool& enabled) {
+            if (onCallBack) onCallBack(enabled);
+            currentUser.refresh();
+        });
 }
 
 void CurrentUserController::setSecureToken() {

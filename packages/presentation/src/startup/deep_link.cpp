@@ -1,10 +1,10 @@
 #include "presentation/startup/deep_link.h"
 
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QDateTime>
 #include <QTimer>
 #include <QUrlQuery>
-#include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotimer.h>
 
 #include "common/app_link.h"
 #include "common/completer.h"
@@ -122,8 +122,8 @@ StartupNavigation& startupNavigation() {
         n.confirm = [](const QString& titleKey, const QString& textKey, const QString& argument) -> QCoro::Task<bool> {
             Q_UNUSED(argument);
             common::Completer<bool> answer;
-            shared::AppPopup::actionPopup(QStringLiteral("change"), textKey, [answer]() mutable { answer.complete(true); },
-                                          titleKey);
+            shared::AppPopup::actionPopup(
+                QStringLiteral("change"), textKey, [answer]() mutable { answer.complete(true); }, titleKey);
             // The pop-up does not report a cancel; the wait ends with the confirm.
             co_return co_await answer.future();
         };
@@ -148,7 +148,8 @@ std::optional<DeepLinkItem> DeepLinkFactory::parseLink(const QString& text) {
         if (!query.hasQueryItem(QStringLiteral("token"))) return std::monostate{};
         return query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     };
-    if (segments.contains(QLatin1String("email-otp-link"))) return makeItem(shared::NotificationType::emailOtp, token());
+    if (segments.contains(QLatin1String("email-otp-link")))
+        return makeItem(shared::NotificationType::emailOtp, token());
     if (segments.contains(QLatin1String("reset-password-confirm")))
         return makeItem(shared::NotificationType::resetPassword, token());
     if (link.scheme() == QLatin1String("quorvel") && link.host() == QLatin1String("qr-login"))
@@ -194,7 +195,8 @@ QTimer& gateTimer() {
 }
 
 bool signedIn() {
-    return shared::Controllers::isRegistered<CurrentUserController>() && currentUserController().isCurrentUserLoggedIn();
+    return shared::Controllers::isRegistered<CurrentUserController>() &&
+           currentUserController().isCurrentUserLoggedIn();
 }
 
 // Waits for the first app-wide event of that name; false after the time-out.
@@ -250,73 +252,79 @@ QCoro::Task<> DeepLinkRouting::route(DeepLinkItem item) {
 
     StartupNavigation& nav = startupNavigation();
     switch (item.type) {
-    case NotificationType::contactPayload:
-    case NotificationType::addContact:
-    case NotificationType::syncContact:
-    case NotificationType::remindContact:
-        if (signedIn())
-            shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("networkingDeepLink"), item));
-        co_return;
-    case NotificationType::message:
-        if (const auto* message = item.payloadAs<MessagePayload>(); message && signedIn()) co_await openMessage(*message);
-        co_return;
-    case NotificationType::meetingLink:
-        if (const auto* meeting = item.payloadAs<MeetingLinkData>(); meeting && signedIn()) co_await openMeeting(*meeting);
-        co_return;
-    case NotificationType::resetPassword:
-        if (consume(item) && nav.openResetPasswordPage)
-            nav.openResetPasswordPage(item.payloadAs<QString>() ? *item.payloadAs<QString>() : QString());
-        co_return;
-    case NotificationType::googleSignIn:
-    case NotificationType::entraIdSignIn:
-    case NotificationType::apple:
-        shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("socialLogin"), item));
-        co_return;
-    case NotificationType::emailOtp: {
-        if (!consume(item)) co_return;
-        const QString token = item.payloadAs<QString>() ? *item.payloadAs<QString>() : QString();
-        currentUserController().verifyCodeOtpAuth(
-            [] {
-                currentUserController().syncMyProfile();
-                if (startupNavigation().openSuperMainPage) startupNavigation().openSuperMainPage();
-            },
-            token);
-        co_return;
-    }
-    case NotificationType::qrLogin: {
-        const auto* link = item.payloadAs<QString>();
-        if (!link || !signedIn()) co_return;
-        deviceController().deepLinkFromQrCode(*link, [](const ScanQrAuthResultEntity&) {
-            const auto& device = deviceController().pendingDevice.value();
-            const auto& open = startupNavigation().openDevicePairing;
-            if (!device || !open) return;
-            const QString sid = device->sid;
-            open(*device, [sid] { deviceController().acceptConnect(sid); }, [sid] { deviceController().denyConnect(sid); });
-        });
-        co_return;
-    }
-    case NotificationType::callRecordLogin: {
-        const auto* link = item.payloadAs<QString>();
-        if (!link || !signedIn()) co_return;
-        const QUrlQuery query{QUrl(*link)};
-        const QString sid = query.queryItemValue(QStringLiteral("sid"), QUrl::FullyDecoded);
-        const QString nonce = query.queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
-        // The pop-up shows the requesting device as the service described it;
-        // only the user's accept approves it. Linux has no channel to report
-        // the outcome to the program that opened the link.
-        deviceController().initScanCode(
-            nonce,
-            [sid](const ScanQrAuthResultEntity&) {
+        case NotificationType::contactPayload:
+        case NotificationType::addContact:
+        case NotificationType::syncContact:
+        case NotificationType::remindContact:
+            if (signedIn())
+                shared::rootPersistentController().addNewEvent(
+                    shared::EventViewModel(QStringLiteral("networkingDeepLink"), item));
+            co_return;
+        case NotificationType::message:
+            if (const auto* message = item.payloadAs<MessagePayload>(); message && signedIn())
+                co_await openMessage(*message);
+            co_return;
+        case NotificationType::meetingLink:
+            if (const auto* meeting = item.payloadAs<MeetingLinkData>(); meeting && signedIn())
+                co_await openMeeting(*meeting);
+            co_return;
+        case NotificationType::resetPassword:
+            if (consume(item) && nav.openResetPasswordPage)
+                nav.openResetPasswordPage(item.payloadAs<QString>() ? *item.payloadAs<QString>() : QString());
+            co_return;
+        case NotificationType::googleSignIn:
+        case NotificationType::entraIdSignIn:
+        case NotificationType::apple:
+            shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("socialLogin"), item));
+            co_return;
+        case NotificationType::emailOtp: {
+            if (!consume(item)) co_return;
+            const QString token = item.payloadAs<QString>() ? *item.payloadAs<QString>() : QString();
+            currentUserController().verifyCodeOtpAuth(
+                [] {
+                    currentUserController().syncMyProfile();
+                    if (startupNavigation().openSuperMainPage) startupNavigation().openSuperMainPage();
+                },
+                token);
+            co_return;
+        }
+        case NotificationType::qrLogin: {
+            const auto* link = item.payloadAs<QString>();
+            if (!link || !signedIn()) co_return;
+            deviceController().deepLinkFromQrCode(*link, [](const ScanQrAuthResultEntity&) {
                 const auto& device = deviceController().pendingDevice.value();
                 const auto& open = startupNavigation().openDevicePairing;
-                if (!device || device->sid != sid || !open) return;
-                open(*device, [sid] { deviceController().acceptConnect(sid); }, [sid] { deviceController().denyConnect(sid); });
-            },
-            sid);
-        co_return;
-    }
-    case NotificationType::passkey:
-        co_return;
+                if (!device || !open) return;
+                const QString sid = device->sid;
+                open(
+                    *device, [sid] { deviceController().acceptConnect(sid); },
+                    [sid] { deviceController().denyConnect(sid); });
+            });
+            co_return;
+        }
+        case NotificationType::callRecordLogin: {
+            const auto* link = item.payloadAs<QString>();
+            if (!link || !signedIn()) co_return;
+            const QUrlQuery query{QUrl(*link)};
+            const QString sid = query.queryItemValue(QStringLiteral("sid"), QUrl::FullyDecoded);
+            const QString nonce = query.queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
+            // The pop-up shows the requesting device as the service described it;
+            // only the user's accept approves it. Linux has no channel to report
+            // the outcome to the program that opened the link.
+            deviceController().initScanCode(
+                nonce,
+                [sid](const ScanQrAuthResultEntity&) {
+                    const auto& device = deviceController().pendingDevice.value();
+                    const auto& open = startupNavigation().openDevicePairing;
+                    if (!device || device->sid != sid || !open) return;
+                    open(
+                        *device, [sid] { deviceController().acceptConnect(sid); },
+                        [sid] { deviceController().denyConnect(sid); });
+                },
+                sid);
+            co_return;
+        }
+        case NotificationType::passkey: co_return;
     }
 }
 
@@ -355,14 +363,14 @@ QCoro::Task<> DeepLinkRouting::openMeeting(MeetingLinkData meeting) {
     const CurrentOrganization current = co_await currentUserController().getCurrentOrganization();
     if (meeting.host && current.domainName && !isDomainOf(*meeting.host, *current.domainName)) {
         const QString host = *meeting.host;
-        const auto other = co_await organizationWhere(
-            [host](const OrganizationEntity& o) { return isDomainOf(host, o.domainName); });
+        const auto other =
+            co_await organizationWhere([host](const OrganizationEntity& o) { return isDomainOf(host, o.domainName); });
         if (other) {
             const auto& confirm = startupNavigation().confirm;
             if (!confirm) co_return;
-            const bool confirmed = co_await confirm(QStringLiteral("meeting_other_organization_title"),
-                                                    QStringLiteral("meeting_other_organization_description"),
-                                                    other->domainName);
+            const bool confirmed =
+                co_await confirm(QStringLiteral("meeting_other_organization_title"),
+                                 QStringLiteral("meeting_other_organization_description"), other->domainName);
             if (confirmed && co_await switchOrganization(*other)) co_await enterMeeting(meeting.code);
             co_return;
         }
@@ -392,16 +400,17 @@ QCoro::Task<> DeepLinkRouting::openMessage(MessagePayload message) {
         std::optional<OrganizationEntity> other;
         if (message.organizationDomain) {
             const QString domain = *message.organizationDomain;
-            other = co_await organizationWhere([domain](const OrganizationEntity& o) { return o.domainName == domain; });
+            other =
+                co_await organizationWhere([domain](const OrganizationEntity& o) { return o.domainName == domain; });
         }
         if (!other) {
             common::consoleLog(QStringLiteral("message push from an organization the user is not in"));
             co_return;
         }
         if (!nav.confirm) co_return;
-        const bool confirmed = co_await nav.confirm(QStringLiteral("message_other_organization_title"),
-                                                    QStringLiteral("message_other_organization_description"),
-                                                    other->domainName);
+        const bool confirmed =
+            co_await nav.confirm(QStringLiteral("message_other_organization_title"),
+                                 QStringLiteral("message_other_organization_description"), other->domainName);
         if (confirmed && co_await switchOrganization(*other) && nav.openMessagesPage) nav.openMessagesPage(message);
         co_return;
     }

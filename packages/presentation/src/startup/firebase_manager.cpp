@@ -90,7 +90,8 @@ QCoro::Task<> FirebaseManager::initialize() {
     try {
         if (!client()) client() = std::make_unique<RemoteConfigClient>(RemoteConfigSettings::fromSettings());
     } catch (...) {
-        common::consoleLog(QStringLiteral("Firebase initialization failed ") + common::exceptionText(std::current_exception()));
+        common::consoleLog(QStringLiteral("Firebase initialization failed ") +
+                           common::exceptionText(std::current_exception()));
     }
     co_return;
 }

@@ -76,12 +76,12 @@ void MainEntryAppController::getPasskeyRegistered() {
 void MainEntryAppController::getPasskeyDismissed() {
     auto& users = currentUserController();
     if (!users.isCurrentUserLoggedIn()) return;
-    launchUseCaseNoEither<bool, GetPasskeyDismissedUseCaseParams>(
-        getUseCase<GetPasskeyDismissedUseCase>(), GetPasskeyDismissedUseCaseParams{users.userIdText()}, {},
-        [this](const bool& value) {
-            passkeyDismissed.set(value);
-            passkeyDismissed.refresh();
-        });
+    launchUseCaseNoEither<bool, GetPasskeyDismissedUseCaseParams>(getUseCase<GetPasskeyDismissedUseCase>(),
+                                                                  GetPasskeyDismissedUseCaseParams{users.userIdText()},
+                                                                  {}, [this](const bool& value) {
+                                                                      passkeyDismissed.set(value);
+                                                                      passkeyDismissed.refresh();
+                                                                  });
 }
 
 QCoro::Task<shared::PermissionStatus> MainEntryAppController::getPushNotificationsStatus() {
@@ -126,7 +126,8 @@ QCoro::Task<> MainEntryAppController::listenDeepLinks(std::optional<DeepLinkItem
 void MainEntryAppController::onNewEvent(const shared::EventViewModel& event) {
     common::consoleLog(QStringLiteral("eventStreamSubscription ") + event.name);
     if (event.name == QLatin1String("updateProfile")) {
-        if (const auto* model = event.dataAs<shared::UpdateProfileModel>()) currentUserController().updateProfile(*model);
+        if (const auto* model = event.dataAs<shared::UpdateProfileModel>())
+            currentUserController().updateProfile(*model);
     } else if (event.name == QLatin1String("changeLanguage")) {
         if (const auto* code = event.dataAs<QString>()) changeLanguageApp(*code);
     }

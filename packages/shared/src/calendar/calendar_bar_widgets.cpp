@@ -103,8 +103,9 @@ CalendarRefreshButton::CalendarRefreshButton(CalendarBaseController* controller,
 
 void CalendarRefreshButton::rebuild(bool loading) {
     delete m_button;
-    QWidget* child = loading ? static_cast<QWidget*>(new LoadingIndicatorWidget(units::h(20), CalendarColors::primaryText))
-                             : CalendarSquareButton::icon(&AppIcons::calendarRefresh);
+    QWidget* child = loading
+                         ? static_cast<QWidget*>(new LoadingIndicatorWidget(units::h(20), CalendarColors::primaryText))
+                         : CalendarSquareButton::icon(&AppIcons::calendarRefresh);
     std::function<void()> onTap;
     if (!loading) {
         onTap = [controller = m_controller] {
@@ -132,8 +133,9 @@ CalendarMonthBar::CalendarMonthBar(CalendarBaseController* controller, QWidget* 
     m_month->setFont(fontOf(TextStyles::regular, 22));
     m_month->setLayoutDirection(Qt::RightToLeft);  // the chevron after the text
     m_month->setIcon(AppIcons::chevronDown(IconArgs{CalendarColors::secondaryText, units::h(18)}).icon());
-    m_month->setStyleSheet(m_month->styleSheet() +
-                           QStringLiteral("QPushButton{color:%1;text-align:left;}").arg(CalendarColors::secondaryText.name()));
+    m_month->setStyleSheet(
+        m_month->styleSheet() +
+        QStringLiteral("QPushButton{color:%1;text-align:left;}").arg(CalendarColors::secondaryText.name()));
     row->addWidget(m_month);
     row->addStretch(1);
     m_up = flatButton(this);

@@ -76,8 +76,8 @@ void CalendarChipWidget::paintChip(QPainter& painter, const QRectF& rect, const 
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.setClipping(false);
     if (entry.needsReply) {
-        CalendarRingPainter{entry.isCanceled ? CalendarColors::cancelledGrey : calendarSourceColor(entry.source)}
-            .paint(painter, rect);
+        CalendarRingPainter{entry.isCanceled ? CalendarColors::cancelledGrey : calendarSourceColor(entry.source)}.paint(
+            painter, rect);
     }
     painter.restore();
 }

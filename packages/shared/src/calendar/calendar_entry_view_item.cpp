@@ -11,10 +11,8 @@ struct SourceLook {
 };
 
 constexpr SourceLook kSourceLooks[] = {
-    {"calendar_work", 0xFFD92D50, 0xFFFCE4E9},
-    {"calendar_personal", 0xFF2F6FED, 0xFFE3ECFD},
-    {"calendar_birthdays", 0xFFE5A400, 0xFFFBF1D6},
-    {"calendar_crm_meetings", 0xFF0F7B5F, 0xFFE3F1EC},
+    {"calendar_work", 0xFFD92D50, 0xFFFCE4E9},      {"calendar_personal", 0xFF2F6FED, 0xFFE3ECFD},
+    {"calendar_birthdays", 0xFFE5A400, 0xFFFBF1D6}, {"calendar_crm_meetings", 0xFF0F7B5F, 0xFFE3F1EC},
     {"calendar_team", 0xFF7C3AED, 0xFFEFE7FD},
 };
 
@@ -51,9 +49,9 @@ std::optional<CalendarRsvp> calendarRsvpFromValue(const QString& value) {
 }
 
 CalendarEntryViewItem::CalendarEntryViewItem(QString id, QString title, QDateTime startsAt,
-                                             std::optional<QDateTime> endsAt, CalendarSource source,
-                                             int guestCount, QList<CalendarGuest> guests, bool canJoin,
-                                             int reminderMinutes, std::any payload, CalendarEntryOptions options)
+                                             std::optional<QDateTime> endsAt, CalendarSource source, int guestCount,
+                                             QList<CalendarGuest> guests, bool canJoin, int reminderMinutes,
+                                             std::any payload, CalendarEntryOptions options)
     : id(std::move(id)),
       title(std::move(title)),
       startsAt(std::move(startsAt)),

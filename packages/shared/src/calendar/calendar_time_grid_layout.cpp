@@ -78,9 +78,7 @@ QList<CalendarPlaced> layOutColumn(const QList<CalendarEntryViewItem>& timed, qr
     return placed;
 }
 
-qreal initialScrollOffset(const QTime& now, qreal hourHeight) {
-    return qBound(0, now.hour() - 1, 7) * hourHeight;
-}
+qreal initialScrollOffset(const QTime& now, qreal hourHeight) { return qBound(0, now.hour() - 1, 7) * hourHeight; }
 
 qreal nowLineTop(const QTime& now, qreal hourHeight) {
     return (now.hour() * 60 + now.minute()) / 60.0 * hourHeight - 1;

@@ -12,11 +12,11 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "calendar/calendar_paint.h"
 #include "shared/calendar/calendar_chip_widget.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
-#include "calendar/calendar_paint.h"
 
 namespace shared {
 
@@ -30,8 +30,8 @@ CalendarHourGridWidget::CalendarHourGridWidget(QWidget* parent) : QWidget(parent
     setMouseTracking(false);
 }
 
-void CalendarHourGridWidget::setColumns(const QList<QDate>& days, const QList<CalendarEntries>& timed,
-                                        qreal hourHeight, bool week) {
+void CalendarHourGridWidget::setColumns(const QList<QDate>& days, const QList<CalendarEntries>& timed, qreal hourHeight,
+                                        bool week) {
     m_days = days;
     m_timed = timed;
     m_hourHeight = hourHeight;
@@ -131,7 +131,8 @@ void CalendarHourGridWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
-void CalendarHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect, const CalendarEntryViewItem& entry) const {
+void CalendarHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect,
+                                        const CalendarEntryViewItem& entry) const {
     const bool narrow = m_week;
     const qreal height = rect.height();
     const bool compact = height < 28;
@@ -191,8 +192,8 @@ void CalendarHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect, c
     const QRectF box = narrow ? rect.adjusted(3 + 3, 2, -2, -2)
                               : rect.adjusted(3 + units::w(8), units::h(4), -units::w(8), -units::h(4));
     painter.setFont(title);
-    const QString key = QString::number(qRound(box.width())) + (narrow ? u'n' : u'w') +
-                        (entry.isCanceled ? u's' : u'-') + entry.title;
+    const QString key =
+        QString::number(qRound(box.width())) + (narrow ? u'n' : u'w') + (entry.isCanceled ? u's' : u'-') + entry.title;
     auto cached = m_titles.find(key);
     if (cached == m_titles.end()) {
         if (m_titles.size() > 4000) m_titles.clear();
@@ -292,7 +293,8 @@ protected:
         const QFont nameFont = fontOf(TextStyles::medium, 11);
         const qreal circle = units::h(32);
         QList<QDate> weekDays;
-        for (int i = 0; i < 7; ++i) weekDays.append(calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i));
+        for (int i = 0; i < 7; ++i)
+            weekDays.append(calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i));
         const QList<CalendarEntries> ofDays = week ? QList<CalendarEntries>(7) : m_controller->entriesOnDays(weekDays);
         for (int i = 0; i < 7; ++i) {
             const QDate day = calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i);
@@ -345,8 +347,10 @@ protected:
             if (!dayRect(i).contains(event->position())) continue;
             const QDate monday = m_controller->weekStart();
             const QDate day = calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i);
-            if (m_grid->isWeek()) m_controller->openDay(day);
-            else m_controller->moveTo(day);
+            if (m_grid->isWeek())
+                m_controller->openDay(day);
+            else
+                m_controller->moveTo(day);
             return;
         }
     }
@@ -388,7 +392,8 @@ protected:
         painter.setFont(label);
         painter.setPen(CalendarColors::mutedText);
         painter.drawText(QRectF(0, units::h(4), CalendarHourGridWidget::kAxisWidth - 4, chipHeight()),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, shared::tr(QStringLiteral("calendar_all_day")));
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+                         shared::tr(QStringLiteral("calendar_all_day")));
         for (int c = 0; c < m_columns.size(); ++c) {
             for (int row = 0; row < m_columns[c].size(); ++row) {
                 const CalendarEntryViewItem& e = m_columns[c][row];
@@ -436,8 +441,7 @@ private:
 // ---------------------------------------------------------------- the view
 
 MobileCalendarTimeGridWidget::MobileCalendarTimeGridWidget(CalendarBaseController* controller, CalendarOpen onOpen,
-                                                           CalendarCreate onCreate, qreal bottomInset,
-                                                           QWidget* parent)
+                                                           CalendarCreate onCreate, qreal bottomInset, QWidget* parent)
     : QWidget(parent),
       m_controller(controller),
       m_onOpen(std::move(onOpen)),
@@ -459,8 +463,8 @@ MobileCalendarTimeGridWidget::MobileCalendarTimeGridWidget(CalendarBaseControlle
     m_allDayArea->setWidgetResizable(true);
     m_allDayArea->setFrameShape(QFrame::NoFrame);
     m_allDayArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_allDayArea->setStyleSheet(QStringLiteral("QScrollArea{border:none;border-bottom:1px solid %1;}")
-                                    .arg(CalendarColors::divider.name()));
+    m_allDayArea->setStyleSheet(
+        QStringLiteral("QScrollArea{border:none;border-bottom:1px solid %1;}").arg(CalendarColors::divider.name()));
     layout->addWidget(m_allDayArea);
 
     m_grid = new CalendarHourGridWidget;
@@ -509,7 +513,8 @@ void MobileCalendarTimeGridWidget::rebuild() {
     QList<QDate> days;
     if (week) {
         const QDate monday = m_controller->weekStart();
-        for (int i = 0; i < 7; ++i) days.append(calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i));
+        for (int i = 0; i < 7; ++i)
+            days.append(calendar::dateFromFields(monday.year(), monday.month(), monday.day() + i));
     } else {
         days.append(m_controller->cursor());
     }

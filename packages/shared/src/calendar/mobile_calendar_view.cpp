@@ -202,7 +202,8 @@ MobileAgendaCardWidget::MobileAgendaCardWidget(CalendarEntryViewItem entry, std:
     auto* times = new QVBoxLayout;
     times->setSpacing(2);
     if (m_entry.isAllDay()) {
-        auto* allDay = label(shared::tr(QStringLiteral("calendar_all_day")), TextStyles::bold, 13, CalendarColors::primaryText, this);
+        auto* allDay = label(shared::tr(QStringLiteral("calendar_all_day")), TextStyles::bold, 13,
+                             CalendarColors::primaryText, this);
         allDay->setWordWrap(true);
         times->addWidget(allDay);
     } else {
@@ -265,7 +266,8 @@ MobileAgendaCardWidget::MobileAgendaCardWidget(CalendarEntryViewItem entry, std:
 QString MobileAgendaCardWidget::metaText(const CalendarEntryViewItem& entry) {
     QStringList parts{shared::tr(calendarSourceLabelKey(entry.source))};
     if (entry.location && !entry.location->isEmpty()) parts << *entry.location;
-    if (entry.guestCount > 0) parts << shared::tr(QStringLiteral("calendar_guests"), {QString::number(entry.guestCount)});
+    if (entry.guestCount > 0)
+        parts << shared::tr(QStringLiteral("calendar_guests"), {QString::number(entry.guestCount)});
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -377,14 +379,19 @@ void MobileCalendarMonthWidget::rebuild() {
     m_agenda->setVisible(!day.isEmpty());
     for (const CalendarEntryViewItem& e : day) {
         auto onOpen = m_onOpen;
-        m_agendaLayout->addWidget(new MobileAgendaCardWidget(e, [onOpen, e] { if (onOpen) onOpen(e); }, m_agenda));
+        m_agendaLayout->addWidget(new MobileAgendaCardWidget(
+            e,
+            [onOpen, e] {
+                if (onOpen) onOpen(e);
+            },
+            m_agenda));
     }
 }
 
 // -------------------------------------------------------------------- view
 
-MobileCalendarView::MobileCalendarView(CalendarBaseController* controller, CalendarOpen onOpen,
-                                       CalendarCreate onCreate, qreal bottomInset, QWidget* parent)
+MobileCalendarView::MobileCalendarView(CalendarBaseController* controller, CalendarOpen onOpen, CalendarCreate onCreate,
+                                       qreal bottomInset, QWidget* parent)
     : QWidget(parent),
       m_controller(controller),
       m_onOpen(std::move(onOpen)),
@@ -403,7 +410,9 @@ MobileCalendarView::MobileCalendarView(CalendarBaseController* controller, Calen
     }
 }
 
-QRect MobileCalendarView::tabRect(CalendarView view) const { return static_cast<ViewTabsWidget*>(m_tabs)->tabRect(view); }
+QRect MobileCalendarView::tabRect(CalendarView view) const {
+    return static_cast<ViewTabsWidget*>(m_tabs)->tabRect(view);
+}
 
 void MobileCalendarView::showView(CalendarView view) {
     m_tabs->update();

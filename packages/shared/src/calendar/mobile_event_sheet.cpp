@@ -71,7 +71,8 @@ public:
         const qreal step = units::h(22);
         setFixedSize(qCeil(ring + step * (shown.size() - 1)), qCeil(ring));
         for (int i = 0; i < shown.size(); ++i) {
-            auto* avatar = new UserAvatarWidget(shown[i].name, shown[i].photoUrl.value_or(QString()), units::h(24), 9, this);
+            auto* avatar =
+                new UserAvatarWidget(shown[i].name, shown[i].photoUrl.value_or(QString()), units::h(24), 9, this);
             avatar->setObjectName(QStringLiteral("calendarGuestAvatar"));
             const int inset = qRound((ring - units::h(24)) / 2);
             avatar->setGeometry(qRound(i * step) + inset, inset, qRound(units::h(24)), qRound(units::h(24)));
@@ -104,9 +105,12 @@ QString buttonStyle(const QColor& fill, const QColor& border, const QColor& text
 
 }  // namespace
 
-MobileEventSheet::MobileEventSheet(CalendarEntryViewItem entry, std::function<void()> onJoin,
-                                   CalendarRsvpSender onRsvp, QWidget* parent)
-    : QWidget(parent), m_entry(std::move(entry)), m_onJoin(std::move(onJoin)), m_onRsvp(std::move(onRsvp)),
+MobileEventSheet::MobileEventSheet(CalendarEntryViewItem entry, std::function<void()> onJoin, CalendarRsvpSender onRsvp,
+                                   QWidget* parent)
+    : QWidget(parent),
+      m_entry(std::move(entry)),
+      m_onJoin(std::move(onJoin)),
+      m_onRsvp(std::move(onRsvp)),
       m_answer(m_entry.response) {
     setObjectName(QStringLiteral("mobileEventSheet"));
     auto* column = new QVBoxLayout(this);
@@ -165,7 +169,8 @@ MobileEventSheet::MobileEventSheet(CalendarEntryViewItem entry, std::function<vo
     }
     if (m_entry.reminderMinutes >= 1) {
         addRow(column, QStringLiteral("bell"),
-               shared::tr(QStringLiteral("calendar_remind_minutes_before"), {QString::number(m_entry.reminderMinutes)}), {});
+               shared::tr(QStringLiteral("calendar_remind_minutes_before"), {QString::number(m_entry.reminderMinutes)}),
+               {});
     }
 
     // Answers.
@@ -193,8 +198,8 @@ MobileEventSheet::MobileEventSheet(CalendarEntryViewItem entry, std::function<vo
     // Join.
     if (m_entry.canJoin && !m_entry.isCanceled) {
         column->addSpacing(qRound(units::h(18)));
-        m_join = new QPushButton(shared::tr(m_entry.isOrganizer ? QStringLiteral("meeting_start") : QStringLiteral("calendar_join")),
-                                 this);
+        m_join = new QPushButton(
+            shared::tr(m_entry.isOrganizer ? QStringLiteral("meeting_start") : QStringLiteral("calendar_join")), this);
         m_join->setObjectName(QStringLiteral("calendarJoin"));
         m_join->setFixedHeight(qRound(units::h(50)));
         m_join->setFont(calendar_paint::fontOf(TextStyles::bold, 16));
@@ -263,9 +268,9 @@ void MobileEventSheet::showAnswer() {
         QPushButton* button = rsvpButton(answer);
         if (!button) continue;
         const bool current = m_answer == answer;
-        button->setStyleSheet(current ? buttonStyle(CalendarColors::accent, CalendarColors::accent, Qt::white, units::r(12))
-                                      : buttonStyle(Qt::white, CalendarColors::softBorder, CalendarColors::primaryText,
-                                                    units::r(12)));
+        button->setStyleSheet(
+            current ? buttonStyle(CalendarColors::accent, CalendarColors::accent, Qt::white, units::r(12))
+                    : buttonStyle(Qt::white, CalendarColors::softBorder, CalendarColors::primaryText, units::r(12)));
     }
 }
 

@@ -7,13 +7,13 @@ namespace shared {
 
 QString connectivityName(ConnectivityResult kind) {
     switch (kind) {
-    case ConnectivityResult::none: return QStringLiteral("none");
-    case ConnectivityResult::wifi: return QStringLiteral("wifi");
-    case ConnectivityResult::ethernet: return QStringLiteral("ethernet");
-    case ConnectivityResult::mobile: return QStringLiteral("mobile");
-    case ConnectivityResult::bluetooth: return QStringLiteral("bluetooth");
-    case ConnectivityResult::vpn: return QStringLiteral("vpn");
-    case ConnectivityResult::other: return QStringLiteral("other");
+        case ConnectivityResult::none: return QStringLiteral("none");
+        case ConnectivityResult::wifi: return QStringLiteral("wifi");
+        case ConnectivityResult::ethernet: return QStringLiteral("ethernet");
+        case ConnectivityResult::mobile: return QStringLiteral("mobile");
+        case ConnectivityResult::bluetooth: return QStringLiteral("bluetooth");
+        case ConnectivityResult::vpn: return QStringLiteral("vpn");
+        case ConnectivityResult::other: return QStringLiteral("other");
     }
     return QStringLiteral("other");
 }
@@ -38,17 +38,15 @@ QList<ConnectivityResult> SystemConnectivityMonitor::current() {
     if (info->reachability() == QNetworkInformation::Reachability::Disconnected) return {ConnectivityResult::none};
     QList<ConnectivityResult> kinds;
     switch (info->transportMedium()) {
-    case QNetworkInformation::TransportMedium::Ethernet: kinds << ConnectivityResult::ethernet; break;
-    case QNetworkInformation::TransportMedium::Cellular: kinds << ConnectivityResult::mobile; break;
-    case QNetworkInformation::TransportMedium::WiFi: kinds << ConnectivityResult::wifi; break;
-    case QNetworkInformation::TransportMedium::Bluetooth: kinds << ConnectivityResult::bluetooth; break;
-    case QNetworkInformation::TransportMedium::Unknown: kinds << ConnectivityResult::other; break;
+        case QNetworkInformation::TransportMedium::Ethernet: kinds << ConnectivityResult::ethernet; break;
+        case QNetworkInformation::TransportMedium::Cellular: kinds << ConnectivityResult::mobile; break;
+        case QNetworkInformation::TransportMedium::WiFi: kinds << ConnectivityResult::wifi; break;
+        case QNetworkInformation::TransportMedium::Bluetooth: kinds << ConnectivityResult::bluetooth; break;
+        case QNetworkInformation::TransportMedium::Unknown: kinds << ConnectivityResult::other; break;
     }
     return kinds;
 }
 
-QCoro::Task<QList<ConnectivityResult>> SystemConnectivityMonitor::checkConnectivity() {
-    co_return current();
-}
+QCoro::Task<QList<ConnectivityResult>> SystemConnectivityMonitor::checkConnectivity() { co_return current(); }
 
 }  // namespace shared

@@ -22,9 +22,7 @@ void InternetConnectionController::onClose() {
     _disposeListener();
 }
 
-void InternetConnectionController::onHidden() {
-    wasHidden = true;
-}
+void InternetConnectionController::onHidden() { wasHidden = true; }
 
 void InternetConnectionController::onResumed() {
     if (wasHidden) {
@@ -57,9 +55,7 @@ void InternetConnectionController::_addListener() {
         [this](const QList<ConnectivityResult>&) { _initCheckConnection(); }, this);
 }
 
-void InternetConnectionController::_disposeListener() {
-    m_connectivitySubscription.cancel();
-}
+void InternetConnectionController::_disposeListener() { m_connectivitySubscription.cancel(); }
 
 InternetConnectionController& internetConnectionController() {
     static QPointer<InternetConnectionController> bound;

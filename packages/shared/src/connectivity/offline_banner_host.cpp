@@ -64,7 +64,8 @@ OfflineBannerHost::OfflineBannerHost(QWidget* child, QWidget* parent)
         relayout();
     });
 
-    m_worker = ever<bool>(controller.isOnline, [this](const bool& online) { _onConnectionChanged(online); }, this);
+    m_worker = ever<bool>(
+        controller.isOnline, [this](const bool& online) { _onConnectionChanged(online); }, this);
     relayout();
 }
 
@@ -107,8 +108,6 @@ void OfflineBannerHost::relayout() {
     if (m_child) m_child->setGeometry(0, stripHeight, width(), std::max(0, height() - stripHeight));
 }
 
-void OfflineBannerHost::resizeEvent(QResizeEvent*) {
-    relayout();
-}
+void OfflineBannerHost::resizeEvent(QResizeEvent*) { relayout(); }
 
 }  // namespace shared

@@ -94,18 +94,14 @@ private:
 
 }  // namespace
 
-void DesktopWindows::setSystem(std::shared_ptr<MultiWindowSystem> system) {
-    state().system = std::move(system);
-}
+void DesktopWindows::setSystem(std::shared_ptr<MultiWindowSystem> system) { state().system = std::move(system); }
 
 MultiWindowSystem& DesktopWindows::system() {
     if (!state().system) throw std::logic_error(MultiWindowSystem::kNotInitialized);
     return *state().system;
 }
 
-const NavigatorKey& DesktopWindows::mainNavigatorKey() {
-    return state().mainNavigatorKey;
-}
+const NavigatorKey& DesktopWindows::mainNavigatorKey() { return state().mainNavigatorKey; }
 
 QCoro::Task<> DesktopWindows::open(Builder builder, QString key, QSize minimumSize, QSize size, QString title) {
     if (focus(key)) co_return;
@@ -203,12 +199,11 @@ void DesktopWindows::unregisterNavigator(qint64 viewId, const NavigatorKey& key)
     auto& s = state();
     auto it = s.navigators.find(viewId);
     if (it != s.navigators.end() && it->second == key) s.navigators.erase(it);
-    if (key->navigator && AppRouter::navigator() == key->navigator) AppRouter::setNavigator(s.mainNavigatorKey->navigator);
+    if (key->navigator && AppRouter::navigator() == key->navigator)
+        AppRouter::setNavigator(s.mainNavigatorKey->navigator);
 }
 
-void DesktopWindows::registerGuard(const QString& key, WindowCloseGuard* guard) {
-    state().guards.insert(key, guard);
-}
+void DesktopWindows::registerGuard(const QString& key, WindowCloseGuard* guard) { state().guards.insert(key, guard); }
 
 void DesktopWindows::unregisterGuard(WindowCloseGuard* guard) {
     auto& guards = state().guards;
@@ -235,7 +230,8 @@ void DesktopWindows::resetForTests() {
 
 // ---- WindowScope ----
 
-WindowScope::WindowScope(QString windowKey, QWidget* child, QWidget* parent) : QWidget(parent), m_key(std::move(windowKey)) {
+WindowScope::WindowScope(QString windowKey, QWidget* child, QWidget* parent)
+    : QWidget(parent), m_key(std::move(windowKey)) {
     setObjectName(QStringLiteral("windowScope"));
     fillWith(this, child);
 }

@@ -37,9 +37,7 @@ void MainSuperAppController::initKeyboardListener() {
     }
 }
 
-void MainSuperAppController::onClose() {
-    QObject::disconnect(m_keyboardConnection);
-}
+void MainSuperAppController::onClose() { QObject::disconnect(m_keyboardConnection); }
 
 // The first instance stays bound while it lives; only once it has been
 // destroyed does the next read bind to the registration then current.
@@ -59,9 +57,7 @@ MainSuperAppController& mainSuperAppController() {
     return *bound;
 }
 
-void RootBinding::dependencies() {
-    Controllers::put(std::make_unique<MainSuperAppController>());
-}
+void RootBinding::dependencies() { Controllers::put(std::make_unique<MainSuperAppController>()); }
 
 void initShared(const std::optional<QString>& storedLanguage) {
     RootBinding::dependencies();

@@ -17,13 +17,9 @@ QPointer<Navigator>& appNavigator() {
 }
 }  // namespace
 
-Navigator* AppRouter::navigator() {
-    return appNavigator();
-}
+Navigator* AppRouter::navigator() { return appNavigator(); }
 
-void AppRouter::setNavigator(Navigator* navigator) {
-    appNavigator() = navigator;
-}
+void AppRouter::setNavigator(Navigator* navigator) { appNavigator() = navigator; }
 
 QCoro::Task<std::any> AppRouter::showSheetAny(QWidget* content, SheetOptions options) {
     Navigator* nav = navigator();
@@ -59,9 +55,8 @@ QCoro::Task<std::any> AppRouter::pushSlideRightAny(QWidget* page, PushOptions op
         delete page;
         co_return std::any{};
     }
-    const QString name = options.pageName.isEmpty()
-                             ? QString::number(QDateTime::currentMSecsSinceEpoch())
-                             : options.pageName;
+    const QString name =
+        options.pageName.isEmpty() ? QString::number(QDateTime::currentMSecsSinceEpoch()) : options.pageName;
     Navigator* root = Navigator::rootOf(nav);
     auto route = pageRoute(page, RouteSettings{name, {}});
     if (options.removeUntil)
@@ -84,7 +79,8 @@ void AppRouter::showSnackBar(QWidget* context, const std::optional<QString>& mes
     auto* card = new CustomSnackBar(text, isError ? AppColors::red.s1 : AppColors::primary.s1,
                                     TextStyles::medium.style(AppColors::white.s1),
                                     isError ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-    showTopSnackBar(overlay, card, {DismissDirection::down}, [] {}, SnackBarPosition::bottom);
+    showTopSnackBar(
+        overlay, card, {DismissDirection::down}, [] {}, SnackBarPosition::bottom);
 }
 
 }  // namespace shared

@@ -13,8 +13,8 @@ struct Entry {
     const char* server;
 };
 constexpr Entry kEntries[] = {
-    {AuthMethodType::otp, "otp", "email_otp"},          {AuthMethodType::form, "form", "password"},
-    {AuthMethodType::google, "google", "google"},       {AuthMethodType::apple, "apple", "apple"},
+    {AuthMethodType::otp, "otp", "email_otp"},           {AuthMethodType::form, "form", "password"},
+    {AuthMethodType::google, "google", "google"},        {AuthMethodType::apple, "apple", "apple"},
     {AuthMethodType::microsoft, "microsoft", "entraid"}, {AuthMethodType::passkey, "passkey", "passkey"},
 };
 constexpr QColor kCompactTint = argb(0xFF4F4B5C);

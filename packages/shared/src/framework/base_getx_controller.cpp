@@ -42,26 +42,24 @@ bool BaseGetXController::containPendingKeys(const QStringList& ids) const {
     return false;
 }
 
-void BaseGetXController::emitEvent(EventViewModel event) {
-    rootPersistentController().addNewEvent(std::move(event));
-}
+void BaseGetXController::emitEvent(EventViewModel event) { rootPersistentController().addNewEvent(std::move(event)); }
 
 void BaseGetXController::onInit() {
     QObject::disconnect(m_lifecycleConnection);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        m_lifecycleConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
-                                        [this](Qt::ApplicationState state) {
-                                            switch (state) {
-                                            case Qt::ApplicationActive: onResumed(); break;
-                                            case Qt::ApplicationInactive: onInactive(); break;
-                                            case Qt::ApplicationHidden: onHidden(); break;
-                                            case Qt::ApplicationSuspended: onPaused(); break;
-                                            }
-                                        });
+        m_lifecycleConnection =
+            connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                switch (state) {
+                    case Qt::ApplicationActive: onResumed(); break;
+                    case Qt::ApplicationInactive: onInactive(); break;
+                    case Qt::ApplicationHidden: onHidden(); break;
+                    case Qt::ApplicationSuspended: onPaused(); break;
+                }
+            });
     }
     m_eventSubscription.cancel();
-    m_eventSubscription = rootPersistentController().events().listen(
-        [this](const EventViewModel& event) { onNewEvent(event); }, this);
+    m_eventSubscription =
+        rootPersistentController().events().listen([this](const EventViewModel& event) { onNewEvent(event); }, this);
 }
 
 void BaseGetXController::onClose() {

@@ -63,8 +63,7 @@ void* Controllers::insertAlias(const Key& key, Controller* controller, void* asT
     return asType;
 }
 
-void Controllers::insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make,
-                             bool permanent) {
+void Controllers::insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make, bool permanent) {
     auto& map = entries();
     const auto k = mapKey(key.type, key.tag);
     if (map.contains(k)) return;
@@ -87,9 +86,7 @@ void* Controllers::lookup(const Key& key, const char* typeName) {
     return entry.asType;
 }
 
-bool Controllers::contains(const Key& key) {
-    return entries().contains(mapKey(key.type, key.tag));
-}
+bool Controllers::contains(const Key& key) { return entries().contains(mapKey(key.type, key.tag)); }
 
 bool Controllers::erase(const Key& key, bool force) {
     auto& map = entries();

@@ -1,5 +1,6 @@
 #include "shared/framework/desktop_notifications.h"
 
+#include <qcoro/qcorodbuspendingcall.h>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -7,7 +8,6 @@
 #include <QDBusServiceWatcher>
 #include <QFileInfo>
 #include <QPointer>
-#include <qcoro/qcorodbuspendingcall.h>
 
 #include "common/assets.h"
 #include "common/completer.h"
@@ -17,12 +17,8 @@ namespace shared {
 
 namespace {
 
-QString service() {
-    return QString::fromLatin1(ToastClient::kService);
-}
-QString path() {
-    return QString::fromLatin1(ToastClient::kPath);
-}
+QString service() { return QString::fromLatin1(ToastClient::kService); }
+QString path() { return QString::fromLatin1(ToastClient::kPath); }
 QDBusMessage methodCall(const QString& method) {
     return QDBusMessage::createMethodCall(service(), path(), service(), method);
 }
@@ -43,9 +39,9 @@ QCoro::Task<bool> ToastClient::initialize(ToastSettings settings, std::function<
     m_watcher = new QDBusServiceWatcher(service(), bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) { m_serviceOwner = newOwner; });
-    QDBusMessage ownerCall = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    QDBusMessage ownerCall =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     ownerCall << service();
     const QDBusMessage owner = co_await bus.asyncCall(ownerCall);
     if (!alive) co_return false;
@@ -71,8 +67,8 @@ QCoro::Task<> ToastClient::show(int id, QString title, QString body, ToastDetail
     for (int i = 0; i < details.actions.size(); ++i)
         actions << QStringLiteral("action-") + QString::number(i) << details.actions[i].label;
     QDBusMessage call = methodCall(QStringLiteral("Notify"));
-    call << m_settings.appName << uint(m_serverIds.value(id, 0)) << m_settings.iconPath.value_or(QString())
-         << title << body << actions << QVariantMap{} << int(-1);
+    call << m_settings.appName << uint(m_serverIds.value(id, 0)) << m_settings.iconPath.value_or(QString()) << title
+         << body << actions << QVariantMap{} << int(-1);
     const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(call);
     if (!alive) co_return;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -134,10 +130,11 @@ common::StreamController<QString>& clickController() {
 QCoro::Task<> startClient(common::Completer<bool> answer) {
     bool ok = false;
     try {
-        ok = co_await DesktopNotifications::plugin().initialize(
-            DesktopNotifications::settings(), [](const QString& payload) {
-                if (!payload.isEmpty()) clickController().add(payload);
-            });
+        ok = co_await DesktopNotifications::plugin().initialize(DesktopNotifications::settings(),
+                                                                [](const QString& payload) {
+                                                                    if (!payload.isEmpty())
+                                                                        clickController().add(payload);
+                                                                });
     } catch (const std::exception& e) {
         common::consoleLog(QStringLiteral("desktop notifications unavailable ") + QString::fromUtf8(e.what()));
         ok = false;
@@ -177,9 +174,7 @@ int DesktopNotifications::idFor(const QString& key) {
     return int(hash & 0x7FFFFFFFu);
 }
 
-common::Stream<QString> DesktopNotifications::clicks() {
-    return clickController().stream();
-}
+common::Stream<QString> DesktopNotifications::clicks() { return clickController().stream(); }
 
 ToastClient& DesktopNotifications::plugin() {
     static ToastClient* client = new ToastClient(QCoreApplication::instance());
@@ -200,9 +195,7 @@ void DesktopPermissionHandler::registerHandler() {
     installedHandler() = &handler;
 }
 
-DesktopPermissionHandler* DesktopPermissionHandler::instance() {
-    return installedHandler();
-}
+DesktopPermissionHandler* DesktopPermissionHandler::instance() { return installedHandler(); }
 
 QCoro::Task<PermissionStatus> DesktopPermissionHandler::checkPermissionStatus(Permission permission) {
     Q_UNUSED(permission);
@@ -216,8 +209,6 @@ QCoro::Task<QHash<Permission, PermissionStatus>> DesktopPermissionHandler::reque
     co_return statuses;
 }
 
-QCoro::Task<bool> DesktopPermissionHandler::openAppSettings() {
-    co_return false;
-}
+QCoro::Task<bool> DesktopPermissionHandler::openAppSettings() { co_return false; }
 
 }  // namespace shared

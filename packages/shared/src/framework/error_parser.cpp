@@ -88,8 +88,8 @@ ErrorViewModel parseErrorMessage(const common::Failure& failure) {
 
     QStringList values;
     for (const auto& [k, v] : fields) values << v;
-    common::consoleLog(QStringLiteral("get my errors ") + u'(' + values.join(QStringLiteral(", ")) +
-                       u')' + QStringLiteral("  to ") + text.value_or(QStringLiteral("null")));
+    common::consoleLog(QStringLiteral("get my errors ") + u'(' + values.join(QStringLiteral(", ")) + u')' +
+                       QStringLiteral("  to ") + text.value_or(QStringLiteral("null")));
     return ErrorViewModel{text};
 }
 

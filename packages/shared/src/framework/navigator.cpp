@@ -112,9 +112,7 @@ protected:
     }
 
 private:
-    bool draggable() const {
-        return m_options.kind == ModalRoute::Kind::BottomSheet && m_options.enableDrag;
-    }
+    bool draggable() const { return m_options.kind == ModalRoute::Kind::BottomSheet && m_options.enableDrag; }
     void dismiss() {
         if (!m_route) return;
         if (auto* nav = m_route->navigator(); nav && nav->topRoute() == m_route) nav->pop();
@@ -185,13 +183,14 @@ void PageRoute::animateIn() {
     // A pop during the fade-in replaces (and deletes) this effect: the
     // animation then has nothing left to do.
     QPointer<QGraphicsOpacityEffect> fade(effect);
-    runAnimation(page, kForwardMs, 0.0, 1.0, easeOutCurve(),
-                 [fade](qreal v) {
-                     if (fade) fade->setOpacity(v);
-                 },
-                 [page = QPointer<QWidget>(page), fade] {
-                     if (page && fade && page->graphicsEffect() == fade) page->setGraphicsEffect(nullptr);
-                 });
+    runAnimation(
+        page, kForwardMs, 0.0, 1.0, easeOutCurve(),
+        [fade](qreal v) {
+            if (fade) fade->setOpacity(v);
+        },
+        [page = QPointer<QWidget>(page), fade] {
+            if (page && fade && page->graphicsEffect() == fade) page->setGraphicsEffect(nullptr);
+        });
 }
 
 void PageRoute::animateOut(std::function<void()> done) {
@@ -201,11 +200,12 @@ void PageRoute::animateOut(std::function<void()> done) {
     QEasingCurve reverse = easeOutCurve();
     // The same curve run backwards: opacity = curve(1 - t).
     QPointer<QGraphicsOpacityEffect> fade(effect);
-    runAnimation(page, kReverseMs, 1.0, 0.0, QEasingCurve::Linear,
-                 [fade, reverse](qreal t) {
-                     if (fade) fade->setOpacity(reverse.valueForProgress(t));
-                 },
-                 std::move(done));
+    runAnimation(
+        page, kReverseMs, 1.0, 0.0, QEasingCurve::Linear,
+        [fade, reverse](qreal t) {
+            if (fade) fade->setOpacity(reverse.valueForProgress(t));
+        },
+        std::move(done));
 }
 
 // ---- ModalRoute ----
@@ -218,9 +218,7 @@ ModalRoute::~ModalRoute() {
     if (auto* host = static_cast<ModalHost*>(widget())) host->forgetRoute();
 }
 
-QWidget* ModalRoute::build(QWidget* host) {
-    return new ModalHost(host, *this, m_content);
-}
+QWidget* ModalRoute::build(QWidget* host) { return new ModalHost(host, *this, m_content); }
 
 void ModalRoute::animateIn() {
     auto* host = static_cast<ModalHost*>(widget());
@@ -230,14 +228,13 @@ void ModalRoute::animateIn() {
 
 void ModalRoute::animateOut(std::function<void()> done) {
     auto* host = static_cast<ModalHost*>(widget());
-    runAnimation(host, kModalMs, 1.0, 0.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, std::move(done));
+    runAnimation(
+        host, kModalMs, 1.0, 0.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, std::move(done));
 }
 
 // ---- Navigator ----
 
-Navigator::Navigator(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("navigator"));
-}
+Navigator::Navigator(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("navigator")); }
 
 Navigator::~Navigator() {
     // Routes go first, while their widgets (children of this) still exist.

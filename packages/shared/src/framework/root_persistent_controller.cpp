@@ -4,9 +4,7 @@
 
 namespace shared {
 
-void RootPersistentController::addNewEvent(EventViewModel event) {
-    m_eventController.add(std::move(event));
-}
+void RootPersistentController::addNewEvent(EventViewModel event) { m_eventController.add(std::move(event)); }
 
 void RootPersistentController::addPendingIds(const QStringList& ids) {
     if (ids.isEmpty()) return;
@@ -15,9 +13,8 @@ void RootPersistentController::addPendingIds(const QStringList& ids) {
 
 void RootPersistentController::removePendingIds(const QStringList& ids) {
     if (ids.isEmpty()) return;
-    QTimer::singleShot(0, this, [this, ids] {
-        pendingIds.removeWhere([&ids](const QString& id) { return ids.contains(id); });
-    });
+    QTimer::singleShot(0, this,
+                       [this, ids] { pendingIds.removeWhere([&ids](const QString& id) { return ids.contains(id); }); });
 }
 
 RootPersistentController& rootPersistentController() {

@@ -88,9 +88,15 @@ constexpr std::array<std::pair<SectionFilterType, const char*>, 10> kFilterTypes
     {SectionFilterType::jwtLogin, "jwtLogin"},
 }};
 
-constexpr const char* kFilterTitles[] = {"tags",          "leads",          "opportunities",
-                                         "notifications", "contacts",       "bidirectional_sync",
-                                         "crm_synchronized", "groups_and_subgroups", "biometrics_login",
+constexpr const char* kFilterTitles[] = {"tags",
+                                         "leads",
+                                         "opportunities",
+                                         "notifications",
+                                         "contacts",
+                                         "bidirectional_sync",
+                                         "crm_synchronized",
+                                         "groups_and_subgroups",
+                                         "biometrics_login",
                                          "standard_login"};
 
 }  // namespace
@@ -141,9 +147,7 @@ QString toString(SectionFilterType type) {
     return e ? QStringLiteral("SectionFilterType.") + QLatin1String(e->second) : QString();
 }
 
-QString MapFilterType::title(SectionFilterType type) {
-    return titleAt(static_cast<int>(type));
-}
+QString MapFilterType::title(SectionFilterType type) { return titleAt(static_cast<int>(type)); }
 
 QString MapFilterType::titleAt(int position) {
     const int last = int(std::size(kFilterTitles)) - 1;

@@ -82,8 +82,7 @@ void CustomSnackBar::paintEvent(QPaintEvent*) {
 
     p.setFont(m_font);
     p.setPen(m_style.color);
-    p.drawText(card.adjusted(kPadding, kPadding, -kPadding, -kPadding), int(m_alignment) | Qt::TextWordWrap,
-               m_message);
+    p.drawText(card.adjusted(kPadding, kPadding, -kPadding, -kPadding), int(m_alignment) | Qt::TextWordWrap, m_message);
 }
 
 // ---- TopSnackBar ----
@@ -133,9 +132,7 @@ TopSnackBar::~TopSnackBar() {
     if (m_overlay) m_overlay->removeEventFilter(this);
 }
 
-TopSnackBar* TopSnackBar::current() {
-    return currentEntry();
-}
+TopSnackBar* TopSnackBar::current() { return currentEntry(); }
 
 QRect TopSnackBar::restingCardRect() const {
     if (!m_overlay) return {};

@@ -20,9 +20,7 @@ common::Json readObject(const QString& path) {
     return json;
 }
 
-QString what(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 

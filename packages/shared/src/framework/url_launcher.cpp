@@ -18,9 +18,7 @@ std::shared_ptr<UrlLauncher>& installed() {
     return launcher;
 }
 
-QByteArray encode(const QString& text) {
-    return QUrl::toPercentEncoding(text);
-}
+QByteArray encode(const QString& text) { return QUrl::toPercentEncoding(text); }
 
 QCoro::Task<> launchIfPossible(QUrl url, QString failureText) {
     auto& launcher = UrlLauncherUtils::launcher();
@@ -32,9 +30,7 @@ QCoro::Task<> launchIfPossible(QUrl url, QString failureText) {
 
 }  // namespace
 
-QCoro::Task<bool> DesktopUrlLauncher::canLaunch(const QUrl& url) {
-    co_return url.isValid() && !url.scheme().isEmpty();
-}
+QCoro::Task<bool> DesktopUrlLauncher::canLaunch(const QUrl& url) { co_return url.isValid() && !url.scheme().isEmpty(); }
 
 QCoro::Task<bool> DesktopUrlLauncher::launch(const QUrl& url, LaunchMode mode) {
     Q_UNUSED(mode);
@@ -45,9 +41,7 @@ void UrlLauncherUtils::setLauncher(std::shared_ptr<UrlLauncher> launcher) {
     installed() = launcher ? std::move(launcher) : std::make_shared<DesktopUrlLauncher>();
 }
 
-UrlLauncher& UrlLauncherUtils::launcher() {
-    return *installed();
-}
+UrlLauncher& UrlLauncherUtils::launcher() { return *installed(); }
 
 QCoro::Task<> UrlLauncherUtils::launchBasicUrl(QString url) {
     static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
@@ -59,8 +53,7 @@ QCoro::Task<> UrlLauncherUtils::launchBasicUrl(QString url) {
     co_await launcher().launch(parsed, LaunchMode::externalApplication);
 }
 
-QString UrlLauncherUtils::fillPlaceholders(const QString& text,
-                                           const QHash<QString, std::optional<QString>>& values) {
+QString UrlLauncherUtils::fillPlaceholders(const QString& text, const QHash<QString, std::optional<QString>>& values) {
     static const QRegularExpression bracketed(QStringLiteral("\\[(.*?)\\]"));
     QString out;
     qsizetype last = 0;
@@ -76,9 +69,8 @@ QString UrlLauncherUtils::fillPlaceholders(const QString& text,
     return out;
 }
 
-QCoro::Task<> UrlLauncherUtils::sendEmail(QString address, std::optional<QString> subject,
-                                          std::optional<QString> body, std::optional<QString> receiverName,
-                                          std::optional<QString> senderName) {
+QCoro::Task<> UrlLauncherUtils::sendEmail(QString address, std::optional<QString> subject, std::optional<QString> body,
+                                          std::optional<QString> receiverName, std::optional<QString> senderName) {
     try {
         QByteArray query;
         if (subject)
@@ -92,7 +84,8 @@ QCoro::Task<> UrlLauncherUtils::sendEmail(QString address, std::optional<QString
         if (!query.isEmpty()) encoded += '?' + query;
         co_await launcher().launch(QUrl::fromEncoded(encoded, QUrl::StrictMode), LaunchMode::platformDefault);
     } catch (...) {
-        common::consoleLog(QStringLiteral("get error on launch  ") + common::exceptionText(std::current_exception()) + u' ');
+        common::consoleLog(QStringLiteral("get error on launch  ") + common::exceptionText(std::current_exception()) +
+                           u' ');
     }
 }
 
@@ -117,11 +110,12 @@ QString UrlLauncherUtils::whatsAppSendUrl() {
 
 QCoro::Task<> UrlLauncherUtils::launchWhatsApp(QString number) {
     try {
-        QByteArray encoded = whatsAppSendUrl().toUtf8() + "?phone=" + encode(number) + "&text=" +
-                             encode(QStringLiteral("Salut, "));
+        QByteArray encoded =
+            whatsAppSendUrl().toUtf8() + "?phone=" + encode(number) + "&text=" + encode(QStringLiteral("Salut, "));
         co_await launcher().launch(QUrl::fromEncoded(encoded, QUrl::StrictMode), LaunchMode::externalApplication);
     } catch (...) {
-        common::consoleLog(QStringLiteral("Error: Can't launch WhatsApp - ") + common::exceptionText(std::current_exception()));
+        common::consoleLog(QStringLiteral("Error: Can't launch WhatsApp - ") +
+                           common::exceptionText(std::current_exception()));
     }
 }
 
@@ -135,7 +129,8 @@ QCoro::Task<> UrlLauncherUtils::launchTelegram(QString phone) {
         auto& l = launcher();
         if (co_await l.canLaunch(url)) co_await l.launch(url, LaunchMode::externalApplication);
     } catch (...) {
-        common::consoleLog(QStringLiteral("Error: Can't launch telegram - ") + common::exceptionText(std::current_exception()));
+        common::consoleLog(QStringLiteral("Error: Can't launch telegram - ") +
+                           common::exceptionText(std::current_exception()));
     }
 }
 
@@ -152,13 +147,10 @@ QCoro::Task<> launchDetached(QString url) {
 
 std::function<void(const QString&)> SocialCardTypeAction::function(SocialCardType type) {
     switch (type) {
-    case SocialCardType::whatsapp:
-        return [](const QString& value) { UrlLauncherUtils::launchWhatsApp(value); };
-    case SocialCardType::telegram:
-        return [](const QString& value) { UrlLauncherUtils::launchTelegram(value); };
-    case SocialCardType::linkedin:
-    case SocialCardType::x:
-        break;
+        case SocialCardType::whatsapp: return [](const QString& value) { UrlLauncherUtils::launchWhatsApp(value); };
+        case SocialCardType::telegram: return [](const QString& value) { UrlLauncherUtils::launchTelegram(value); };
+        case SocialCardType::linkedin:
+        case SocialCardType::x: break;
     }
     return [](const QString& value) { launchDetached(value); };
 }

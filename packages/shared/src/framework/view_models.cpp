@@ -14,17 +14,14 @@ QString recordText(const char* name, std::initializer_list<std::pair<const char*
     return QLatin1String(name) + u'(' + parts.join(QStringLiteral(", ")) + u')';
 }
 
-QString text(const std::optional<int>& v) {
-    return v ? QString::number(*v) : QStringLiteral("null");
-}
+QString text(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
 
 }  // namespace
 
 QString AttachmentModel::toString() const {
-    return recordText("AttachmentModel", {{"photoId", QString::number(photoId)},
-                                          {"file", file},
-                                          {"uploadUrl", uploadUrl},
-                                          {"fileName", fileName}});
+    return recordText(
+        "AttachmentModel",
+        {{"photoId", QString::number(photoId)}, {"file", file}, {"uploadUrl", uploadUrl}, {"fileName", fileName}});
 }
 
 QString CurrentUserModel::toString() const {
@@ -66,17 +63,15 @@ size_t qHash(const AttachmentModel& m, size_t seed) {
     return qHashMulti(seed, m.photoId, m.file, m.uploadUrl, m.fileName);
 }
 size_t qHash(const CurrentUserModel& m, size_t seed) {
-    return qHashMulti(seed, m.userId, m.ssoId, m.firstName, m.lastName, m.email, m.phone, qHash(m.photo),
-                      m.logoUrl, m.jobTitle);
+    return qHashMulti(seed, m.userId, m.ssoId, m.firstName, m.lastName, m.email, m.phone, qHash(m.photo), m.logoUrl,
+                      m.jobTitle);
 }
 size_t qHash(const AddressViewModel& m, size_t seed) {
-    return qHashMulti(seed, m.id.value_or(-1), m.id.has_value(), m.street, m.city, m.state, m.postalCode,
-                      m.country);
+    return qHashMulti(seed, m.id.value_or(-1), m.id.has_value(), m.street, m.city, m.state, m.postalCode, m.country);
 }
 size_t qHash(const UpdateProfileModel& m, size_t seed) {
-    return qHashMulti(seed, m.userId, m.firstName, m.lastName, m.phone, m.photoId.value_or(-1),
-                      m.photoId.has_value(), m.jobTitle, m.organization, m.website, m.linkedin, m.birthday,
-                      qHash(m.address));
+    return qHashMulti(seed, m.userId, m.firstName, m.lastName, m.phone, m.photoId.value_or(-1), m.photoId.has_value(),
+                      m.jobTitle, m.organization, m.website, m.linkedin, m.birthday, qHash(m.address));
 }
 
 }  // namespace shared

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QSvgRenderer>
 
 #include "common/assets.h"
@@ -31,8 +31,8 @@ QSvgRenderer* rendererFor(const QString& relativePath) {
 
 QRectF fittedRect(const QSizeF& picture, const QRectF& box, IconFit fit) {
     if (picture.isEmpty() || box.isEmpty()) return box;
-    QSizeF scaled = picture.scaled(box.size(), fit == IconFit::Cover ? Qt::KeepAspectRatioByExpanding
-                                                                     : Qt::KeepAspectRatio);
+    QSizeF scaled =
+        picture.scaled(box.size(), fit == IconFit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     QRectF rect(QPointF(), scaled);
     rect.moveCenter(box.center());
     return rect;
@@ -40,8 +40,7 @@ QRectF fittedRect(const QSizeF& picture, const QRectF& box, IconFit fit) {
 
 }  // namespace
 
-VectorIcon::VectorIcon(QString relativePath, std::optional<QColor> color, std::optional<qreal> width,
-                       IconFit fit)
+VectorIcon::VectorIcon(QString relativePath, std::optional<QColor> color, std::optional<qreal> width, IconFit fit)
     : m_relativePath(std::move(relativePath)), m_color(std::move(color)), m_width(width), m_fit(fit) {}
 
 QString VectorIcon::filePath() const { return common::assetPath(m_relativePath); }

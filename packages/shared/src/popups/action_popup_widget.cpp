@@ -70,7 +70,8 @@ QCoro::Task<> ActionPopupWidget::confirm() {
     try {
         co_await m_args.onConfirm();
     } catch (...) {
-        common::consoleLog(QStringLiteral("actionPopup confirm error ") + common::exceptionText(std::current_exception()));
+        common::consoleLog(QStringLiteral("actionPopup confirm error ") +
+                           common::exceptionText(std::current_exception()));
         if (alive) m_running = false;
         co_return;
     }

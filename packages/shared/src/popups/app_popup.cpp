@@ -30,8 +30,8 @@ QCoro::Task<> AppPopup::showDialog(QWidget* content, bool dismissible, std::opti
     ModalRoute::Options options;
     options.kind = ModalRoute::Kind::Dialog;
     options.barrierDismissible = dismissible;
-    co_await nav->push(std::make_unique<ModalRoute>(content, options,
-                                                    RouteSettings{routeName.value_or(generatedRouteName()), {}}));
+    co_await nav->push(
+        std::make_unique<ModalRoute>(content, options, RouteSettings{routeName.value_or(generatedRouteName()), {}}));
 }
 
 void AppPopup::openBottomSheet(QWidget* content, bool enableDrag, bool showDivider, bool showCancelButton,
@@ -83,7 +83,8 @@ QCoro::Task<> AppPopup::openConfirmPopup(const QString& title, const QString& me
     co_await showDialog(view, options.canDismiss, std::move(options.routeName));
 }
 
-void AppPopup::openMessagePopupWidget(const QString& titleKey, std::function<void()> action, MessagePopupOptions options) {
+void AppPopup::openMessagePopupWidget(const QString& titleKey, std::function<void()> action,
+                                      MessagePopupOptions options) {
     auto* card = new MessagePopupWidget({.title = titleKey,
                                          .description = std::move(options.description),
                                          .buttonText = std::move(options.buttonText),
@@ -141,13 +142,14 @@ void AppPopup::installDefaultCalendarOpener() {
         [](const CalendarPopupRequest& request, std::function<void(const QList<QDateTime>&)> onPicked) {
             CalendarOptions options{.showTime = request.showTime, .titleKey = request.titleKey};
             if (request.initDate) options.initDate = common::DateTime::fromQDateTime(*request.initDate);
-            openCalendarWidgetPopUp(request.futureDates,
-                                    [onPicked = std::move(onPicked)](const QList<common::DateTime>& dates) {
-                                        QList<QDateTime> out;
-                                        for (const auto& d : dates) out << d.toQDateTime();
-                                        if (onPicked) onPicked(out);
-                                    },
-                                    std::move(options));
+            openCalendarWidgetPopUp(
+                request.futureDates,
+                [onPicked = std::move(onPicked)](const QList<common::DateTime>& dates) {
+                    QList<QDateTime> out;
+                    for (const auto& d : dates) out << d.toQDateTime();
+                    if (onPicked) onPicked(out);
+                },
+                std::move(options));
         });
 }
 

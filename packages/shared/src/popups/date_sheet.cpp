@@ -29,13 +29,9 @@ constexpr QRgb kDisabledText = 0xFFB5BCC5;
 constexpr QRgb kWeekdayText = 0xFF5B6470;
 constexpr QRgb kChip = 0xFFF1F3F5;
 
-QLocale interfaceLocale() {
-    return QLocale(Translations::instance().locale().value());
-}
+QLocale interfaceLocale() { return QLocale(Translations::instance().locale().value()); }
 
-bool sameDay(const QDate& a, const std::optional<QDate>& b) {
-    return b && a == *b;
-}
+bool sameDay(const QDate& a, const std::optional<QDate>& b) { return b && a == *b; }
 
 QString capitalised(QString text) {
     if (!text.isEmpty()) text[0] = text[0].toUpper();
@@ -166,18 +162,18 @@ protected:
         const QDate day = focusDay();
         int days = 0;
         switch (e->key()) {
-        case Qt::Key_Left: days = -1; break;
-        case Qt::Key_Right: days = 1; break;
-        case Qt::Key_Up: days = -7; break;
-        case Qt::Key_Down: days = 7; break;
-        case Qt::Key_PageUp: m_focus = day.addMonths(-1), m_sheet->step(-1); return;
-        case Qt::Key_PageDown: m_focus = day.addMonths(1), m_sheet->step(1); return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (m_sheet->isPickable(day)) m_sheet->tap(day);
-            return;
-        default: QWidget::keyPressEvent(e); return;
+            case Qt::Key_Left: days = -1; break;
+            case Qt::Key_Right: days = 1; break;
+            case Qt::Key_Up: days = -7; break;
+            case Qt::Key_Down: days = 7; break;
+            case Qt::Key_PageUp: m_focus = day.addMonths(-1), m_sheet->step(-1); return;
+            case Qt::Key_PageDown: m_focus = day.addMonths(1), m_sheet->step(1); return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                if (m_sheet->isPickable(day)) m_sheet->tap(day);
+                return;
+            default: QWidget::keyPressEvent(e); return;
         }
         m_focus = day.addDays(days);
         const QDate month = m_sheet->shownMonth();
@@ -369,7 +365,11 @@ QCoro::Task<std::optional<DateSheetResult>> DateSheet::open(DateSheetArgs args) 
 
 QCoro::Task<std::optional<DateSheetResult>> DateSheet::pickDay(std::optional<QDate> initial, const QString& title,
                                                                std::optional<QDate> firstDay, bool clearable) {
-    return open({.title = title, .isRange = false, .from = initial, .to = initial, .firstDay = firstDay,
+    return open({.title = title,
+                 .isRange = false,
+                 .from = initial,
+                 .to = initial,
+                 .firstDay = firstDay,
                  .clearable = clearable});
 }
 
@@ -390,9 +390,7 @@ int DateSheet::dayAt(const QDate& month, int row, int column) {
     return d < 1 || d > first.daysInMonth() ? 0 : d;
 }
 
-QDate DateSheet::today() const {
-    return m_args.today ? m_args.today() : QDate::currentDate();
-}
+QDate DateSheet::today() const { return m_args.today ? m_args.today() : QDate::currentDate(); }
 
 bool DateSheet::isPickable(const QDate& day) const {
     if (m_args.firstDay && day < *m_args.firstDay) return false;
@@ -416,8 +414,8 @@ DateSheet::DayLook DateSheet::lookOf(const QDate& day) const {
         l.rightRounded = l.rightHalf && (day.dayOfWeek() == 7 || day.day() == day.daysInMonth());
     }
     l.boldText = l.selected || l.isToday || l.inRange;
-    l.textColor = QColor::fromRgba(l.selected  ? 0xFFFFFFFF
-                                   : l.inRange ? kInRangeText
+    l.textColor = QColor::fromRgba(l.selected   ? 0xFFFFFFFF
+                                   : l.inRange  ? kInRangeText
                                    : l.pickable ? kText
                                                 : kDisabledText);
     return l;
@@ -453,14 +451,14 @@ void DateSheet::applyPreset(int index) {
     const QDate t = today();
     const QDate monthStart(t.year(), t.month(), 1);
     switch (index) {
-    case 0: m_from = t, m_to = t; break;
-    case 1: m_from = t.addDays(-1), m_to = t.addDays(-1); break;
-    case 2: m_from = t.addDays(-6), m_to = t; break;
-    case 3: m_from = t.addDays(-29), m_to = t; break;
-    case 4: m_from = monthStart, m_to = t; break;
-    case 5: m_from = monthStart.addMonths(-1), m_to = monthStart.addDays(-1); break;
-    case 6: m_from = QDate(t.year(), 1, 1), m_to = t; break;
-    default: return;
+        case 0: m_from = t, m_to = t; break;
+        case 1: m_from = t.addDays(-1), m_to = t.addDays(-1); break;
+        case 2: m_from = t.addDays(-6), m_to = t; break;
+        case 3: m_from = t.addDays(-29), m_to = t; break;
+        case 4: m_from = monthStart, m_to = t; break;
+        case 5: m_from = monthStart.addMonths(-1), m_to = monthStart.addDays(-1); break;
+        case 6: m_from = QDate(t.year(), 1, 1), m_to = t; break;
+        default: return;
     }
     m_month = QDate(m_to->year(), m_to->month(), 1);
     refresh();
@@ -505,8 +503,6 @@ void DateSheet::refresh() {
     m_grid->update();
 }
 
-void DateSheet::close(DateSheetResult result) {
-    AppRouter::pop(this, std::any(std::move(result)));
-}
+void DateSheet::close(DateSheetResult result) { AppRouter::pop(this, std::any(std::move(result))); }
 
 }  // namespace shared

@@ -39,10 +39,8 @@ protected:
 MessagePopupWidget::MessagePopupWidget(MessagePopupArgs args, QWidget* parent)
     : QWidget(parent), m_args(std::move(args)) {
     setObjectName(QStringLiteral("messagePopup"));
-    m_termsList.items = {CheckBoxViewItem{.title = QStringLiteral("terms_delete_account"),
-                                          .isChecked = false,
-                                          .isRound = false,
-                                          .expandedMark = false}};
+    m_termsList.items = {CheckBoxViewItem{
+        .title = QStringLiteral("terms_delete_account"), .isChecked = false, .isRound = false, .expandedMark = false}};
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new MessageCard(this);
@@ -76,17 +74,17 @@ MessagePopupWidget::MessagePopupWidget(MessagePopupArgs args, QWidget* parent)
     }
     column->addSpacing(qRound(units::h(16)));
     if (m_args.enableButton) {
-        m_terms = new CheckBoxWidget(&m_termsList,
-                                     {.onChanged =
-                                          [this](bool) {
-                                              updateButton();
-                                              common::consoleLog(
-                                                  QStringLiteral("is checked ") +
-                                                  (m_termsList.items.first().isChecked ? QStringLiteral("true")
-                                                                                       : QStringLiteral("false")));
-                                          },
-                                      .withPadding = false},
-                                     card);
+        m_terms = new CheckBoxWidget(
+            &m_termsList,
+            {.onChanged =
+                 [this](bool) {
+                     updateButton();
+                     common::consoleLog(QStringLiteral("is checked ") + (m_termsList.items.first().isChecked
+                                                                             ? QStringLiteral("true")
+                                                                             : QStringLiteral("false")));
+                 },
+             .withPadding = false},
+            card);
         column->addWidget(m_terms);
         column->addSpacing(qRound(units::h(16)));
     }
@@ -121,12 +119,13 @@ MessagePopupWidget::MessagePopupWidget(MessagePopupArgs args, QWidget* parent)
     }
 
     auto* icon = AppIcons::closeSquare({.color = QColor::fromRgba(kGrey), .width = units::h(24)}).widget();
-    m_close = new BouncingWidget(icon,
-                                 [this] {
-                                     if (m_args.onCancel) m_args.onCancel();
-                                     AppRouter::pop(this);
-                                 },
-                                 true, card);
+    m_close = new BouncingWidget(
+        icon,
+        [this] {
+            if (m_args.onCancel) m_args.onCancel();
+            AppRouter::pop(this);
+        },
+        true, card);
     m_close->setObjectName(QStringLiteral("closeIcon"));
     m_close->adjustSize();
 }
@@ -140,9 +139,7 @@ void MessagePopupWidget::updateButton() {
     m_button->setArgs(a);
 }
 
-int MessagePopupWidget::heightForWidth(int w) const {
-    return layout()->heightForWidth(w);
-}
+int MessagePopupWidget::heightForWidth(int w) const { return layout()->heightForWidth(w); }
 
 void MessagePopupWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

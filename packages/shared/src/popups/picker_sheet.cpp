@@ -119,9 +119,7 @@ bool PickerSheetFrame::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void PickerSheetFrame::updateForm() {
-    m_handle->setVisible(!DesktopSheetDialog::isShown(this));
-}
+void PickerSheetFrame::updateForm() { m_handle->setVisible(!DesktopSheetDialog::isShown(this)); }
 
 void PickerSheetFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);

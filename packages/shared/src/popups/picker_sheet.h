@@ -43,7 +43,6 @@ public:
     // A row of equal-width buttons 10w apart, 16h side margins, 12h above.
     void addFooter(const QList<QWidget*>& buttons);
 
-
 protected:
     void paintEvent(QPaintEvent*) override;
     bool event(QEvent* e) override;

@@ -24,19 +24,19 @@ constexpr QRgb kBand = 0xFFD3EBE2;
 constexpr int kVisibleItems = 5;
 constexpr qreal kDiameterRatio = 1.6;
 
-int floorMod(int a, int n) {
-    return ((a % n) + n) % n;
-}
+int floorMod(int a, int n) { return ((a % n) + n) % n; }
 
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 }  // namespace
 
 // ---- DrumWheel ----
 
 DrumWheel::DrumWheel(int count, std::function<QString(int)> label, int start, QWidget* parent)
-    : QWidget(parent), m_count(count), m_label(std::move(label)), m_offset(start), m_selected(start),
+    : QWidget(parent),
+      m_count(count),
+      m_label(std::move(label)),
+      m_offset(start),
+      m_selected(start),
       m_reported(start) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
@@ -46,17 +46,11 @@ DrumWheel::DrumWheel(int count, std::function<QString(int)> label, int start, QW
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOffset(v.toReal()); });
 }
 
-qreal DrumWheel::itemHeight() const {
-    return units::h(44);
-}
+qreal DrumWheel::itemHeight() const { return units::h(44); }
 
-QSize DrumWheel::sizeHint() const {
-    return {qRound(units::h(72)), qRound(kVisibleItems * itemHeight())};
-}
+QSize DrumWheel::sizeHint() const { return {qRound(units::h(72)), qRound(kVisibleItems * itemHeight())}; }
 
-int DrumWheel::centredItem() const {
-    return floorMod(int(std::lround(m_offset)), m_count);
-}
+int DrumWheel::centredItem() const { return floorMod(int(std::lround(m_offset)), m_count); }
 
 void DrumWheel::setSelected(int index) {
     m_selected = index;
@@ -81,8 +75,8 @@ void DrumWheel::animateTo(qreal target) {
 }
 
 void DrumWheel::scrollBy(int items) {
-    const qreal base = m_animation->state() == QAbstractAnimation::Running ? m_animation->endValue().toReal()
-                                                                             : std::round(m_offset);
+    const qreal base =
+        m_animation->state() == QAbstractAnimation::Running ? m_animation->endValue().toReal() : std::round(m_offset);
     animateTo(base + items);
 }
 
@@ -94,11 +88,11 @@ void DrumWheel::wheelEvent(QWheelEvent* e) {
 
 void DrumWheel::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Up: scrollBy(-1); return;
-    case Qt::Key_Down: scrollBy(1); return;
-    case Qt::Key_PageUp: scrollBy(-kVisibleItems); return;
-    case Qt::Key_PageDown: scrollBy(kVisibleItems); return;
-    default: QWidget::keyPressEvent(e);
+        case Qt::Key_Up: scrollBy(-1); return;
+        case Qt::Key_Down: scrollBy(1); return;
+        case Qt::Key_PageUp: scrollBy(-kVisibleItems); return;
+        case Qt::Key_PageDown: scrollBy(kVisibleItems); return;
+        default: QWidget::keyPressEvent(e);
     }
 }
 
@@ -203,7 +197,8 @@ TimeSheet::TimeSheet(const QString& title, QTime initial, int minuteStep, QWidge
     m_hours = new DrumWheel(24, twoDigits, m_hour, m_block);
     m_hours->setObjectName(QStringLiteral("hourWheel"));
     const int step = minuteStep;
-    m_minutes = new DrumWheel(m_minuteCount, [step](int i) { return twoDigits(i * step); }, m_minuteIndex, m_block);
+    m_minutes = new DrumWheel(
+        m_minuteCount, [step](int i) { return twoDigits(i * step); }, m_minuteIndex, m_block);
     m_minutes->setObjectName(QStringLiteral("minuteWheel"));
     auto* colon = new QLabel(QStringLiteral(":"), m_block);
     colon->setAlignment(Qt::AlignCenter);

@@ -52,8 +52,9 @@ BasePage::BasePage(BasePageArgs args, QWidget* parent) : QWidget(parent), m_args
     int row = 0;
     if (m_args.appBar) grid->addWidget(m_args.appBar, row++, 0);
 
-    auto* container = new BodyContainer(QColor::fromRgba(m_args.bodyColor ? m_args.bodyColor->rgba() : kDefaultBodyColor),
-                                        m_args.roundedTop || m_args.roundedBody, this);
+    auto* container =
+        new BodyContainer(QColor::fromRgba(m_args.bodyColor ? m_args.bodyColor->rgba() : kDefaultBodyColor),
+                          m_args.roundedTop || m_args.roundedBody, this);
     m_container = container;
     auto* inner = new QGridLayout(container);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -85,8 +86,7 @@ bool BasePage::event(QEvent* e) {
 void BasePage::updateFocus() {
     // Inactive still counts as in front: another window of the desktop merely holds the keyboard.
     const auto state = QGuiApplication::applicationState();
-    const bool focused =
-        isVisible() && (state == Qt::ApplicationActive || state == Qt::ApplicationInactive);
+    const bool focused = isVisible() && (state == Qt::ApplicationActive || state == Qt::ApplicationInactive);
     if (focused == m_focused) return;
     m_focused = focused;
     if (focused && m_args.onFocusGained) m_args.onFocusGained();

@@ -6,9 +6,9 @@ namespace shared {
 
 QString uniquePageTag() {
     static qint64 last = 0;
-    qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    qint64 now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     if (now <= last) now = last + 1;
     last = now;
     return QString::number(now);

@@ -8,11 +8,11 @@
 
 #include "screens/sheet_parts.h"
 #include "shared/framework/app_router.h"
-#include "shared/popups/desktop_sheet_dialog.h"
-#include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/framework/translations.h"
+#include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 
 namespace shared {
 

@@ -22,13 +22,9 @@ QSize LoadingIndicatorWidget::sizeHint() const {
     return {s, s};
 }
 
-void LoadingIndicatorWidget::showEvent(QShowEvent*) {
-    m_turn.start();
-}
+void LoadingIndicatorWidget::showEvent(QShowEvent*) { m_turn.start(); }
 
-void LoadingIndicatorWidget::hideEvent(QHideEvent*) {
-    m_turn.stop();
-}
+void LoadingIndicatorWidget::hideEvent(QHideEvent*) { m_turn.stop(); }
 
 void LoadingIndicatorWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);

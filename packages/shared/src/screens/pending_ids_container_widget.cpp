@@ -50,13 +50,9 @@ void PendingIdsContainerWidget::resizeEvent(QResizeEvent*) {
     if (m_child) m_child->setGeometry(rect());
 }
 
-void PendingIdsContainerWidget::mousePressEvent(QMouseEvent* e) {
-    e->accept();
-}
+void PendingIdsContainerWidget::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
-void PendingIdsContainerWidget::mouseReleaseEvent(QMouseEvent* e) {
-    e->accept();
-}
+void PendingIdsContainerWidget::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 
 PendingIdsContainerWidget* makeBusyOverlay(const QStringList& pendingIds, QWidget* parent) {
     auto* overlay = new PendingIdsContainerWidget(

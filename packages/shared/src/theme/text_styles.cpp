@@ -19,11 +19,11 @@ constexpr qreal kDefaultDesignSize = 14;
 
 QString fontFileFor(int weight) {
     switch (weight) {
-    case 400: return QStringLiteral("fonts/Inter-Regular.otf");
-    case 500: return QStringLiteral("fonts/Inter-Medium.otf");
-    case 600: return QStringLiteral("fonts/Inter-SemiBold.otf");
-    case 700: return QStringLiteral("fonts/Inter-Bold.otf");
-    default: return {};
+        case 400: return QStringLiteral("fonts/Inter-Regular.otf");
+        case 500: return QStringLiteral("fonts/Inter-Medium.otf");
+        case 600: return QStringLiteral("fonts/Inter-SemiBold.otf");
+        case 700: return QStringLiteral("fonts/Inter-Bold.otf");
+        default: return {};
     }
 }
 

@@ -11,8 +11,7 @@
 
 namespace shared::widget_parts {
 
-PressArea::PressArea(std::function<void()> onPress, QWidget* parent)
-    : QWidget(parent), m_onPress(std::move(onPress)) {
+PressArea::PressArea(std::function<void()> onPress, QWidget* parent) : QWidget(parent), m_onPress(std::move(onPress)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
@@ -42,15 +41,14 @@ void PressArea::keyPressEvent(QKeyEvent* event) {
 
 bool isPressKey(const QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space: return true;
-    default: return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: return true;
+        default: return false;
     }
 }
 
-DecoratedBox::DecoratedBox(Decoration decoration, QWidget* parent)
-    : QWidget(parent), m_decoration(decoration) {}
+DecoratedBox::DecoratedBox(Decoration decoration, QWidget* parent) : QWidget(parent), m_decoration(decoration) {}
 
 void DecoratedBox::setDecoration(const Decoration& decoration) {
     m_decoration = decoration;
@@ -142,8 +140,7 @@ void slideFadeIn(QWidget* widget, QPoint offset, int durationMs, QEasingCurve cu
         guard->setContentsMargins(0, 0, 0, 0);
         // The slide: the content starts `offset` away and moves home.
         const QPoint at = offset * (1 - t);
-        guard->setContentsMargins(std::max(0, at.x()), std::max(0, at.y()), std::max(0, -at.x()),
-                                  std::max(0, -at.y()));
+        guard->setContentsMargins(std::max(0, at.x()), std::max(0, at.y()), std::max(0, -at.x()), std::max(0, -at.y()));
     });
 }
 

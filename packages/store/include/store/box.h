@@ -19,15 +19,13 @@ public:
 
     // Gives the object's id (a new one for a store-assigned id of 0).
     QCoro::Task<qint64> put(T object) {
-        return m_store->write([s = m_schema, object = std::move(object)](Transaction& tx) mutable {
-            return tx.put(*s, object);
-        });
+        return m_store->write(
+            [s = m_schema, object = std::move(object)](Transaction& tx) mutable { return tx.put(*s, object); });
     }
     // All objects in one transaction: all are written or none.
     QCoro::Task<QList<qint64>> putMany(QList<T> objects) {
-        return m_store->write([s = m_schema, objects = std::move(objects)](Transaction& tx) mutable {
-            return tx.putMany(*s, objects);
-        });
+        return m_store->write(
+            [s = m_schema, objects = std::move(objects)](Transaction& tx) mutable { return tx.putMany(*s, objects); });
     }
     QCoro::Task<std::optional<T>> get(qint64 id) {
         return m_store->read([s = m_schema, id](Transaction& tx) { return tx.get(*s, id); });

@@ -17,17 +17,33 @@ struct Condition {
     Value value;
     QList<Value> values;  // for In
 
-    static Condition equal(QString property, Value value) { return {std::move(property), Op::Equal, std::move(value), {}}; }
-    static Condition notEqual(QString property, Value value) { return {std::move(property), Op::NotEqual, std::move(value), {}}; }
-    static Condition less(QString property, Value value) { return {std::move(property), Op::Less, std::move(value), {}}; }
-    static Condition lessOrEqual(QString property, Value value) { return {std::move(property), Op::LessOrEqual, std::move(value), {}}; }
-    static Condition greater(QString property, Value value) { return {std::move(property), Op::Greater, std::move(value), {}}; }
-    static Condition greaterOrEqual(QString property, Value value) { return {std::move(property), Op::GreaterOrEqual, std::move(value), {}}; }
+    static Condition equal(QString property, Value value) {
+        return {std::move(property), Op::Equal, std::move(value), {}};
+    }
+    static Condition notEqual(QString property, Value value) {
+        return {std::move(property), Op::NotEqual, std::move(value), {}};
+    }
+    static Condition less(QString property, Value value) {
+        return {std::move(property), Op::Less, std::move(value), {}};
+    }
+    static Condition lessOrEqual(QString property, Value value) {
+        return {std::move(property), Op::LessOrEqual, std::move(value), {}};
+    }
+    static Condition greater(QString property, Value value) {
+        return {std::move(property), Op::Greater, std::move(value), {}};
+    }
+    static Condition greaterOrEqual(QString property, Value value) {
+        return {std::move(property), Op::GreaterOrEqual, std::move(value), {}};
+    }
     static Condition isNull(QString property) { return {std::move(property), Op::IsNull, {}, {}}; }
     static Condition notNull(QString property) { return {std::move(property), Op::NotNull, {}, {}}; }
     // A text property that holds `part` (letter case counts).
-    static Condition contains(QString property, QString part) { return {std::move(property), Op::Contains, std::move(part), {}}; }
-    static Condition in(QString property, QList<Value> values) { return {std::move(property), Op::In, {}, std::move(values)}; }
+    static Condition contains(QString property, QString part) {
+        return {std::move(property), Op::Contains, std::move(part), {}};
+    }
+    static Condition in(QString property, QList<Value> values) {
+        return {std::move(property), Op::In, {}, std::move(values)};
+    }
 };
 
 // What to select from a box: every condition must hold; results come in the

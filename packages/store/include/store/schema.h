@@ -56,9 +56,12 @@ struct Member<std::optional<M>> {
 
 template <class P>
 constexpr ColumnType columnTypeOf() {
-    if constexpr (std::is_same_v<P, bool>) return ColumnType::Bool;
-    else if constexpr (std::is_integral_v<P>) return ColumnType::Integer;
-    else if constexpr (std::is_floating_point_v<P>) return ColumnType::Real;
+    if constexpr (std::is_same_v<P, bool>)
+        return ColumnType::Bool;
+    else if constexpr (std::is_integral_v<P>)
+        return ColumnType::Integer;
+    else if constexpr (std::is_floating_point_v<P>)
+        return ColumnType::Real;
     else {
         static_assert(std::is_same_v<P, QString>, "stored properties are integers, reals, bools or texts");
         return ColumnType::Text;
@@ -67,10 +70,14 @@ constexpr ColumnType columnTypeOf() {
 
 template <class P>
 Value toValue(const P& v) {
-    if constexpr (std::is_same_v<P, bool>) return Value(v);
-    else if constexpr (std::is_integral_v<P>) return Value(qint64(v));
-    else if constexpr (std::is_floating_point_v<P>) return Value(double(v));
-    else return Value(v);
+    if constexpr (std::is_same_v<P, bool>)
+        return Value(v);
+    else if constexpr (std::is_integral_v<P>)
+        return Value(qint64(v));
+    else if constexpr (std::is_floating_point_v<P>)
+        return Value(double(v));
+    else
+        return Value(v);
 }
 
 // A stored value as P; unset gives P's empty value.
@@ -116,8 +123,10 @@ Property<T> property(QString name, M T::*member) {
     };
     p.write = [member](T& object, const Value& value) {
         if constexpr (Info::optional) {
-            if (isNull(value)) (object.*member).reset();
-            else object.*member = detail::fromValue<P>(value);
+            if (isNull(value))
+                (object.*member).reset();
+            else
+                object.*member = detail::fromValue<P>(value);
         } else {
             object.*member = detail::fromValue<P>(value);
         }
@@ -130,8 +139,7 @@ Property<T> property(QString name, M T::*member) {
 template <class T>
 class EntitySchema {
 public:
-    EntitySchema(QString name, QString idName, qint64 T::*id, IdAssignment assignment,
-                 QList<Property<T>> properties)
+    EntitySchema(QString name, QString idName, qint64 T::*id, IdAssignment assignment, QList<Property<T>> properties)
         : m_id(id), m_properties(std::move(properties)) {
         m_spec.name = std::move(name);
         m_spec.idName = std::move(idName);

@@ -7,11 +7,11 @@
 #include <optional>
 #include <type_traits>
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "common/completer.h"
 #include "common/result.h"
@@ -90,7 +90,7 @@ private:
 
     QString m_directory;
     QThread* m_thread = nullptr;
-    QObject* m_worker = nullptr;  // lives on m_thread
+    QObject* m_worker = nullptr;               // lives on m_thread
     std::unique_ptr<Connection> m_connection;  // used on m_thread only
     std::mutex m_watchersMutex;
     QHash<quint64, Watcher> m_watchers;
@@ -120,8 +120,10 @@ auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, T
         QMetaObject::invokeMethod(
             this,
             [done, value = std::move(value), error]() mutable {
-                if (error) done.completeError(error);
-                else done.complete(std::move(*value));
+                if (error)
+                    done.completeError(error);
+                else
+                    done.complete(std::move(*value));
             },
             Qt::QueuedConnection);
     });

@@ -55,8 +55,7 @@ public:
         QString directory = store::Store::defaultDirectory(kSuperAppStoreName));
 
     // A new authorisation interceptor bound to `client`.
-    static common::InterceptorPtr authInterceptor(const ClientParts& parts,
-                                                  const common::HttpClientPtr& client);
+    static common::InterceptorPtr authInterceptor(const ClientParts& parts, const common::HttpClientPtr& client);
 };
 
 // Registers the session holder, the credential store handles, the token

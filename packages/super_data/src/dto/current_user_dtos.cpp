@@ -40,7 +40,11 @@ OrganizationApiDto OrganizationApiDto::fromJson(const Json& j) {
 }
 
 Json OrganizationApiDto::toJson() const {
-    return {{"id", id}, {"name", name}, {"domain_name", domainName}, {"logo", photoJson(image)}, {"photo", photoJson(photo)}};
+    return {{"id", id},
+            {"name", name},
+            {"domain_name", domainName},
+            {"logo", photoJson(image)},
+            {"photo", photoJson(photo)}};
 }
 
 CurrentUserApiDto CurrentUserApiDto::fromJson(const Json& j) {
@@ -77,7 +81,11 @@ ApplicationApiDto ApplicationApiDto::fromJson(const Json& j) {
 }
 
 Json ApplicationApiDto::toJson() const {
-    return {{"id", id}, {"name", name}, {"instance_type", type.toJson()}, {"token", token}, {"show_on_mobile", showOnMobile}};
+    return {{"id", id},
+            {"name", name},
+            {"instance_type", type.toJson()},
+            {"token", token},
+            {"show_on_mobile", showOnMobile}};
 }
 
 QString ApplicationApiDto::toLogString() const {

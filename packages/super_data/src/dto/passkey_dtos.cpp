@@ -31,7 +31,9 @@ AuthenticatorSelectionApiDto AuthenticatorSelectionApiDto::fromJson(const Json& 
             json::optString(j, "userVerification")};
 }
 Json AuthenticatorSelectionApiDto::toJson() const {
-    return {{"residentKey", residentKey}, {"requireResidentKey", requireResidentKey}, {"userVerification", userVerification}};
+    return {{"residentKey", residentKey},
+            {"requireResidentKey", requireResidentKey},
+            {"userVerification", userVerification}};
 }
 
 PasskeyRegisterApiDto PasskeyRegisterApiDto::fromJson(const Json& j) {

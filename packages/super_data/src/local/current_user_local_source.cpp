@@ -101,9 +101,7 @@ QCoro::Task<> CurrentUserLocalSourceImpl::setUserApplications(QList<ApplicationB
     }
 }
 
-QCoro::Task<std::optional<CurrentUserBox>> CurrentUserLocalSourceImpl::getCurrentUser() {
-    return m_users.findFirst();
-}
+QCoro::Task<std::optional<CurrentUserBox>> CurrentUserLocalSourceImpl::getCurrentUser() { return m_users.findFirst(); }
 
 common::Stream<std::optional<CurrentUserBox>> CurrentUserLocalSourceImpl::streamCurrentUser() {
     return common::mapStream<std::optional<CurrentUserBox>>(

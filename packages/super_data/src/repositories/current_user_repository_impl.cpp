@@ -133,7 +133,8 @@ QCoro::Task<Result<Unit>> CurrentUserRepositoryImpl::logout() {
 
 common::Stream<std::optional<CurrentUserEntity>> CurrentUserRepositoryImpl::streamCurrentUser() {
     return common::mapStream<std::optional<CurrentUserEntity>>(
-        m_local->streamCurrentUser(), [](const std::optional<CurrentUserBox>& user) -> std::optional<CurrentUserEntity> {
+        m_local->streamCurrentUser(),
+        [](const std::optional<CurrentUserBox>& user) -> std::optional<CurrentUserEntity> {
             if (!user) return std::nullopt;
             return dbToEntity(*user);
         });

@@ -27,7 +27,7 @@ AccountSessionBox toBox(const AccountSessionApiDto& dto) {
 }
 
 AccountSessionEntity toEntity(const AccountSessionBox& box) {
-    return {box.sessionId, box.deviceName, box.userAgent,  box.ipAddress, box.createdAt,
+    return {box.sessionId,  box.deviceName, box.userAgent, box.ipAddress, box.createdAt,
             box.lastUsedAt, box.isCurrent,  box.kind,      box.authMethod};
 }
 
@@ -35,21 +35,22 @@ ScanQrAuthResultEntity toEntity(const ScanQrAuthResponseApiDto& dto) {
     ScanQrAuthResultEntity entity{dto.status, std::nullopt, dto.organizationName, dto.expiresAt};
     if (dto.webDevice) {
         const auto& d = *dto.webDevice;
-        entity.webDevice = super_domain::WebDeviceEntity{d.deviceName, d.ipAddress, d.city, d.countryCode,
-                                                         d.userAgentSummary};
+        entity.webDevice =
+            super_domain::WebDeviceEntity{d.deviceName, d.ipAddress, d.city, d.countryCode, d.userAgentSummary};
     }
     return entity;
 }
 
 QCoro::Task<Result<ScanQrAuthResultEntity>> DeviceManagerRepositoryImpl::scanQrAuth(QString sessionId, QString nonce) {
-    return guarded<ScanQrAuthResultEntity>(QStringLiteral("scanQrAuth"), [=, this]() -> QCoro::Task<ScanQrAuthResultEntity> {
-        Json body = {{"session_id", sessionId}, {"nonce", nonce}};
-        co_return toEntity(co_await m_api->scanQrAuth(std::move(body)));
-    });
+    return guarded<ScanQrAuthResultEntity>(QStringLiteral("scanQrAuth"),
+                                           [=, this]() -> QCoro::Task<ScanQrAuthResultEntity> {
+                                               Json body = {{"session_id", sessionId}, {"nonce", nonce}};
+                                               co_return toEntity(co_await m_api->scanQrAuth(std::move(body)));
+                                           });
 }
 
 QCoro::Task<Result<Unit>> DeviceManagerRepositoryImpl::acceptQrAuth(std::optional<qint64> organizationId,
-                                                                   QString sessionId) {
+                                                                    QString sessionId) {
     return guarded<Unit>(QStringLiteral("acceptQrAuth"), [=, this]() -> QCoro::Task<Unit> {
         Json body = {{"session_id", sessionId}};
         if (organizationId) body["organization_id"] = *organizationId;

@@ -42,13 +42,14 @@ QCoro::Task<Result<QList<OrganizationEntity>>> OrganizationsRepositoryImpl::getA
 
 QCoro::Task<Result<QList<AuthMethodEntity>>> OrganizationsRepositoryImpl::getAuthMethods(QString domainName) {
     auto api = m_api;
-    return common::guarded<QList<AuthMethodEntity>>(
-        QString(), [api, domainName]() -> QCoro::Task<QList<AuthMethodEntity>> {
-            const auto info = co_await api->getAuthMethods(domainName);
-            QList<AuthMethodEntity> out;
-            for (const auto& m : info.authMethods) out << AuthMethodEntity{m.method, m.enabled};
-            co_return out;
-        });
+    return common::guarded<QList<AuthMethodEntity>>(QString(),
+                                                    [api, domainName]() -> QCoro::Task<QList<AuthMethodEntity>> {
+                                                        const auto info = co_await api->getAuthMethods(domainName);
+                                                        QList<AuthMethodEntity> out;
+                                                        for (const auto& m : info.authMethods)
+                                                            out << AuthMethodEntity{m.method, m.enabled};
+                                                        co_return out;
+                                                    });
 }
 
 QCoro::Task<Result<CrmIntegrationEntity>> OrganizationsRepositoryImpl::validateCrmIntegration(
@@ -103,8 +104,10 @@ QCoro::Task<> OrganizationsRepositoryImpl::setCurrentOrganization(QString domain
     cache(CurrentOrganization{domainName, id});
     auto storage = m_storage;
     co_await storage->write(QLatin1String(kOrganizationKey), domainName);
-    if (organizationId) co_await storage->write(QLatin1String(kOrganizationIdKey), QString::number(*organizationId));
-    else if (!sameDomain) co_await storage->remove(QLatin1String(kOrganizationIdKey));
+    if (organizationId)
+        co_await storage->write(QLatin1String(kOrganizationIdKey), QString::number(*organizationId));
+    else if (!sameDomain)
+        co_await storage->remove(QLatin1String(kOrganizationIdKey));
 }
 
 }  // namespace super_data

@@ -1,8 +1,8 @@
 #include "super_data/repositories/templates_repository_impl.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 
 #include "common/assets.h"
 #include "common/logger.h"
@@ -35,7 +35,8 @@ QCoro::Task<common::Result<QList<super_domain::TemplateEntity>>> TemplatesReposi
     try {
         const QList<TemplateApiDto> templates = co_await service->getDefaultTemplates();
         QList<super_domain::TemplateEntity> out;
-        for (const auto& t : templates) out << super_domain::TemplateEntity{t.idTemplate, t.titleKey, t.templateType, t.subject, t.body};
+        for (const auto& t : templates)
+            out << super_domain::TemplateEntity{t.idTemplate, t.titleKey, t.templateType, t.subject, t.body};
         co_return out;
     } catch (...) {
         error = std::current_exception();
@@ -51,7 +52,8 @@ QCoro::Task<common::Result<QList<super_domain::TemplateEntity>>> TemplatesReposi
         kind = QStringLiteral("FormatException");
     } catch (...) {
     }
-    common::consoleLog(QStringLiteral("get error on getDefaultTemplates ") + kind + u' ' + common::exceptionText(error));
+    common::consoleLog(QStringLiteral("get error on getDefaultTemplates ") + kind + u' ' +
+                       common::exceptionText(error));
     try {
         std::rethrow_exception(error);
     } catch (const AssetMissingError&) {

@@ -42,8 +42,7 @@ struct WindowOptions {
 };
 
 // Pushes options to a native window once it exists.
-void applyWindow(FfiBridge& bridge, const WindowPositionCalculator& placement, qint64 id,
-                 const WindowOptions& options);
+void applyWindow(FfiBridge& bridge, const WindowPositionCalculator& placement, qint64 id, const WindowOptions& options);
 
 // The engine's views as the views manager sees them.
 class ViewHost {

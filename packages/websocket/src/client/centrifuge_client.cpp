@@ -21,9 +21,7 @@ bool isTemporary(const protocol::Error& error) {
 }
 
 // Close codes with which the server ends a connection for good.
-bool isFinalCloseCode(int code) {
-    return (code >= 3500 && code < 4000) || (code >= 4500 && code < 5000);
-}
+bool isFinalCloseCode(int code) { return (code >= 3500 && code < 4000) || (code >= 4500 && code < 5000); }
 
 // The server closes an expired connection with this code; the next attempt needs a fresh token.
 constexpr int kConnectionExpired = 3005;
@@ -37,18 +35,15 @@ milliseconds reconnectDelay(int attempt, milliseconds minDelay, milliseconds max
     return std::min(delay, maxDelay);
 }
 
-QString ErrorContext::toString() const {
-    return type + u' ' + QString::number(code) + u' ' + message;
-}
+QString ErrorContext::toString() const { return type + u' ' + QString::number(code) + u' ' + message; }
 
 CentrifugeClient::CentrifugeClient(QString url, ClientOptions options, QObject* parent)
     : QObject(parent), m_url(std::move(url)), m_options(std::move(options)), m_token(m_options.token) {
     for (QTimer* timer : {&m_reconnectTimer, &m_pingTimer, &m_refreshTimer, &m_handshakeTimer})
         timer->setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] { startConnecting(); });
-    QObject::connect(&m_pingTimer, &QTimer::timeout, this, [this] {
-        transportClosed(codes::kNoPing, QStringLiteral("no ping"), true);
-    });
+    QObject::connect(&m_pingTimer, &QTimer::timeout, this,
+                     [this] { transportClosed(codes::kNoPing, QStringLiteral("no ping"), true); });
     QObject::connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {
         emitError(QStringLiteral("timeout"), 0, QStringLiteral("connection timed out"));
         transportClosed(codes::kTransportClosed, QStringLiteral("timeout"), true);
@@ -102,7 +97,8 @@ void CentrifugeClient::removeSubscription(CentrifugeSubscription* subscription) 
     m_subscriptions.erase(it);
     owned->m_client = nullptr;
     // A listener of the subscription may be the caller: keep it until the stack unwinds.
-    QMetaObject::invokeMethod(this, [owned] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [owned] {}, Qt::QueuedConnection);
 }
 
 void CentrifugeClient::startConnecting() {
@@ -165,16 +161,18 @@ void CentrifugeClient::openTransport() {
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         if (socket != m_socket) return;
         const int code = int(socket->closeCode());
-        const QString reason = socket->closeReason().isEmpty() ? QStringLiteral("transport closed") : socket->closeReason();
+        const QString reason =
+            socket->closeReason().isEmpty() ? QStringLiteral("transport closed") : socket->closeReason();
         transportClosed(code, reason, !isFinalCloseCode(code));
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket != m_socket) return;
-        emitError(QStringLiteral("transport"), 0, socket->errorString());
-        // A socket that never connected reports no disconnection of its own.
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            transportClosed(codes::kTransportClosed, QStringLiteral("transport closed"), true);
-    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         if (socket != m_socket) return;
+                         emitError(QStringLiteral("transport"), 0, socket->errorString());
+                         // A socket that never connected reports no disconnection of its own.
+                         if (socket->state() == QAbstractSocket::UnconnectedState)
+                             transportClosed(codes::kTransportClosed, QStringLiteral("transport closed"), true);
+                     });
     QWebSocketHandshakeOptions handshake;
     handshake.setSubprotocols({kSubprotocol});
     m_handshakeTimer.start(m_options.timeout);
@@ -239,8 +237,10 @@ void CentrifugeClient::onFrame(const QByteArray& frame) {
 
 void CentrifugeClient::onReply(protocol::Reply& reply) {
     if (reply.id() == 0) {
-        if (reply.has_push()) onPush(*reply.mutable_push());
-        else onServerPing();
+        if (reply.has_push())
+            onPush(*reply.mutable_push());
+        else
+            onServerPing();
         return;
     }
     const auto it = m_pending.find(reply.id());
@@ -248,25 +248,21 @@ void CentrifugeClient::onReply(protocol::Reply& reply) {
     const Pending pending = std::move(it->second);
     m_pending.erase(it);
     switch (pending.kind) {
-    case CommandKind::Connect:
-        onConnectReply(reply);
-        break;
-    case CommandKind::Refresh:
-        onRefreshReply(reply);
-        break;
-    case CommandKind::Unsubscribe:
-        break;
-    case CommandKind::Subscribe: {
-        CentrifugeSubscription* subscription = getSubscription(pending.channel);
-        if (!subscription || subscription->m_pendingId != reply.id()) break;
-        subscription->m_pendingId = 0;
-        if (reply.has_error())
-            subscription->onSubscribeError(int(reply.error().code()), QString::fromStdString(reply.error().message()),
-                                           isTemporary(reply.error()));
-        else
-            subscription->onSubscribeReply(*reply.mutable_subscribe());
-        break;
-    }
+        case CommandKind::Connect: onConnectReply(reply); break;
+        case CommandKind::Refresh: onRefreshReply(reply); break;
+        case CommandKind::Unsubscribe: break;
+        case CommandKind::Subscribe: {
+            CentrifugeSubscription* subscription = getSubscription(pending.channel);
+            if (!subscription || subscription->m_pendingId != reply.id()) break;
+            subscription->m_pendingId = 0;
+            if (reply.has_error())
+                subscription->onSubscribeError(int(reply.error().code()),
+                                               QString::fromStdString(reply.error().message()),
+                                               isTemporary(reply.error()));
+            else
+                subscription->onSubscribeReply(*reply.mutable_subscribe());
+            break;
+        }
     }
 }
 
@@ -292,8 +288,7 @@ void CentrifugeClient::onConnectReply(protocol::Reply& reply) {
     m_serverChannels.clear();
     for (const auto& [channel, subscribed] : result.subs()) m_serverChannels.insert(QString::fromStdString(channel));
     m_sendPong = result.pong();
-    if (result.ping() > 0)
-        m_pingTimer.start(milliseconds(qint64(result.ping()) * 1000) + m_options.maxServerPingDelay);
+    if (result.ping() > 0) m_pingTimer.start(milliseconds(qint64(result.ping()) * 1000) + m_options.maxServerPingDelay);
     if (result.expires() && result.ttl() > 0) m_refreshTimer.start(milliseconds(qint64(result.ttl()) * 1000));
 
     const quint64 generation = m_generation;
@@ -316,9 +311,12 @@ void CentrifugeClient::onPush(protocol::Push& push) {
         // server-side channels report it at the client level.
         if (subscription) return;
         const auto& info = push.has_join() ? push.join().info() : push.leave().info();
-        ServerPresenceContext context{channel, QString::fromStdString(info.user()), QString::fromStdString(info.client())};
-        if (push.has_join()) m_join.add(std::move(context));
-        else m_leave.add(std::move(context));
+        ServerPresenceContext context{channel, QString::fromStdString(info.user()),
+                                      QString::fromStdString(info.client())};
+        if (push.has_join())
+            m_join.add(std::move(context));
+        else
+            m_leave.add(std::move(context));
     } else if (push.has_unsubscribe()) {
         if (subscription)
             subscription->onServerUnsubscribe(int(push.unsubscribe().code()),
@@ -374,7 +372,8 @@ QCoro::Task<> CentrifugeClient::refreshToken(quint64 generation) {
 
 void CentrifugeClient::onRefreshReply(protocol::Reply& reply) {
     if (reply.has_error()) {
-        emitError(QStringLiteral("refresh"), int(reply.error().code()), QString::fromStdString(reply.error().message()));
+        emitError(QStringLiteral("refresh"), int(reply.error().code()),
+                  QString::fromStdString(reply.error().message()));
         m_refreshRequired = true;
         transportClosed(codes::kTransportClosed, QStringLiteral("refresh failed"), true);
         return;
@@ -410,20 +409,20 @@ void CentrifugeClient::teardownTransport() {
     m_reconnectTimer.stop();
     for (auto& [channel, subscription] : m_subscriptions) {
         subscription->m_pendingId = 0;
-        if (subscription->m_state == SubscriptionState::Subscribed) subscription->m_state = SubscriptionState::Subscribing;
+        if (subscription->m_state == SubscriptionState::Subscribed)
+            subscription->m_state = SubscriptionState::Subscribing;
     }
     if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
         socket->disconnect(this);
-        if (socket->state() != QAbstractSocket::UnconnectedState &&
-            socket->state() != QAbstractSocket::ClosingState)
+        if (socket->state() != QAbstractSocket::UnconnectedState && socket->state() != QAbstractSocket::ClosingState)
             socket->abort();
         socket->deleteLater();
     }
 }
 
 void CentrifugeClient::scheduleReconnect() {
-    m_reconnectTimer.start(reconnectDelay(m_reconnectAttempt++, m_options.minReconnectDelay,
-                                          m_options.maxReconnectDelay));
+    m_reconnectTimer.start(
+        reconnectDelay(m_reconnectAttempt++, m_options.minReconnectDelay, m_options.maxReconnectDelay));
 }
 
 void CentrifugeClient::stop(int code, const QString& reason) {

@@ -10,9 +10,7 @@ namespace {
 const QString kUserChannelPrefix = QStringLiteral("user:");
 const QString kChatChannelPrefix = QStringLiteral("chat:");
 
-QString flag(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // The parser's messages end with the text it last read; that is payload content.
 QString withoutContent(const char* parserMessage) {
@@ -117,9 +115,7 @@ QCoro::Task<> RealtimeRepository::unsubscribeChannel(QString channel) {
     }
 }
 
-void RealtimeRepository::subscribeChatChannel(const QString& id) {
-    subscribeChannel(kChatChannelPrefix + id);
-}
+void RealtimeRepository::subscribeChatChannel(const QString& id) { subscribeChannel(kChatChannelPrefix + id); }
 
 QCoro::Task<> RealtimeRepository::unsubscribeChatChannel(QString id) {
     return unsubscribeChannel(kChatChannelPrefix + id);

@@ -10,9 +10,7 @@ QCoro::Task<> ConnectRealtimeUseCase::call(ConnectRealtimeUseCaseParams params) 
     co_await m_repository->connect(std::move(params.ssoId));
 }
 
-QCoro::Task<> DisconnectRealtimeUseCase::call() {
-    co_await m_repository->disconnect();
-}
+QCoro::Task<> DisconnectRealtimeUseCase::call() { co_await m_repository->disconnect(); }
 
 QCoro::Task<> UnsubscribeConversationUseCase::call(const QString& conversationId) const {
     return m_repository->unsubscribeChatChannel(conversationId);

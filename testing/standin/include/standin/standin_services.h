@@ -159,12 +159,12 @@ private:
     QHash<QString, Grant> m_access;
     QHash<QString, Grant> m_refresh;
     QList<DeviceSession> m_sessions;
-    QHash<QString, Pending> m_pending;  // by OTP access token
-    QHash<QString, QString> m_lastCodes;  // e-mail → code
-    QHash<QString, QString> m_resetTokens;  // token → e-mail
+    QHash<QString, Pending> m_pending;          // by OTP access token
+    QHash<QString, QString> m_lastCodes;        // e-mail → code
+    QHash<QString, QString> m_resetTokens;      // token → e-mail
     QHash<QString, QString> m_lastResetTokens;  // e-mail → token
     QList<QrSession> m_qr;
-    QHash<QString, qint64> m_qrDeadlines;  // session id → msecs since epoch
+    QHash<QString, qint64> m_qrDeadlines;                // session id → msecs since epoch
     QHash<qint64, common::Json> m_notificationSettings;  // user id → settings
     int m_qrPollInterval = 2;
     int m_qrExpiresIn = 120;

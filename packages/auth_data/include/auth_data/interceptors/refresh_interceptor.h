@@ -13,8 +13,7 @@ namespace auth_data {
 // caller waits for it instead of sending its own; all then read the outcome.
 class RefreshInterceptor : public common::TokenRefresher {
 public:
-    RefreshInterceptor(std::shared_ptr<AuthApiService> api,
-                       std::shared_ptr<common::AuthLocalSource> tokens,
+    RefreshInterceptor(std::shared_ptr<AuthApiService> api, std::shared_ptr<common::AuthLocalSource> tokens,
                        std::shared_ptr<common::AuthSession> session)
         : m_api(std::move(api)), m_tokens(std::move(tokens)), m_session(std::move(session)) {}
 

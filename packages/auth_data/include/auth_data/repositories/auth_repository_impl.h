@@ -16,8 +16,7 @@ public:
     AuthRepositoryImpl(std::shared_ptr<AuthApiService> api, std::shared_ptr<common::AuthLocalSource> tokens)
         : m_api(std::move(api)), m_tokens(std::move(tokens)) {}
 
-    QCoro::Task<common::Result<common::Unit>> login(QString username, QString password,
-                                                    QString domainName) override;
+    QCoro::Task<common::Result<common::Unit>> login(QString username, QString password, QString domainName) override;
     QCoro::Task<common::Result<auth_domain::OtpRequestEntity>> requestOtpCodeAuth(QString username,
                                                                                   QString domainName) override;
     QCoro::Task<common::Result<common::Unit>> verifyOtpCodeAuth(QString otpCode, QString otpAccessToken) override;

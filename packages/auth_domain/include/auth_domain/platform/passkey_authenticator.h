@@ -4,9 +4,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "auth_domain/entities/passkey_response_entity.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "auth_domain/entities/access_token_entity.h"
 #include "auth_domain/entities/otp_request_entity.h"
@@ -22,20 +22,16 @@ class AuthRepository {
 public:
     virtual ~AuthRepository() = default;
 
-    virtual QCoro::Task<common::Result<common::Unit>> login(QString username, QString password,
-                                                            QString domainName) = 0;
-    virtual QCoro::Task<common::Result<OtpRequestEntity>> requestOtpCodeAuth(QString username,
-                                                                             QString domainName) = 0;
-    virtual QCoro::Task<common::Result<common::Unit>> verifyOtpCodeAuth(QString otpCode,
-                                                                        QString otpAccessToken) = 0;
+    virtual QCoro::Task<common::Result<common::Unit>> login(QString username, QString password, QString domainName) = 0;
+    virtual QCoro::Task<common::Result<OtpRequestEntity>> requestOtpCodeAuth(QString username, QString domainName) = 0;
+    virtual QCoro::Task<common::Result<common::Unit>> verifyOtpCodeAuth(QString otpCode, QString otpAccessToken) = 0;
     virtual QCoro::Task<common::Result<AccessTokenEntity>> verifyOtpLinkAuth(QString linkToken,
                                                                              QString otpAccessToken) = 0;
 
     virtual QCoro::Task<common::Result<QrLoginSessionEntity>> startQrLogin(std::optional<QString> domainName) = 0;
     // A wait that the service holds open past the client's receive time-out
     // gives `pending`, not a failure.
-    virtual QCoro::Task<common::Result<QrLoginResultEntity>> waitQrLogin(QString qrSessionId,
-                                                                         QString qrWebToken) = 0;
+    virtual QCoro::Task<common::Result<QrLoginResultEntity>> waitQrLogin(QString qrSessionId, QString qrWebToken) = 0;
     virtual QCoro::Task<common::Result<common::Unit>> cancelQrLogin(QString qrSessionId, QString qrWebToken) = 0;
 
     virtual QCoro::Task<common::Result<QString>> resetPassword(QString username) = 0;
@@ -48,8 +44,8 @@ public:
                                                                             QString redirectUri) = 0;
     virtual QCoro::Task<common::Result<SocialProviderEntity>> initAppleAuth(QString domainName,
                                                                             QString redirectUri) = 0;
-    virtual QCoro::Task<common::Result<common::Unit>> socialSignIn(QString code, QString state,
-                                                                   QString redirectUri, QString provider) = 0;
+    virtual QCoro::Task<common::Result<common::Unit>> socialSignIn(QString code, QString state, QString redirectUri,
+                                                                   QString provider) = 0;
 
     virtual QCoro::Task<common::Result<PasskeyResponseEntity>> initPassKeyAuth() = 0;
     // `credentialJson` is the authenticator's assertion as JSON text.

@@ -14,7 +14,8 @@ struct ResetPasswordConfirmParams {
 // Sets the new password with the token of the reset link.
 class ResetPasswordConfirmUseCase : public common::UseCase<common::Unit, ResetPasswordConfirmParams> {
 public:
-    explicit ResetPasswordConfirmUseCase(std::shared_ptr<AuthRepository> repository) : m_repository(std::move(repository)) {}
+    explicit ResetPasswordConfirmUseCase(std::shared_ptr<AuthRepository> repository)
+        : m_repository(std::move(repository)) {}
     QCoro::Task<common::Result<common::Unit>> call(ResetPasswordConfirmParams params) override {
         return m_repository->changePassword(params.password, params.confirmPassword, params.resetToken);
     }

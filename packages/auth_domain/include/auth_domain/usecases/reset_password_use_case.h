@@ -9,9 +9,7 @@ namespace auth_domain {
 class ResetPasswordUseCase : public common::UseCase<QString, QString> {
 public:
     explicit ResetPasswordUseCase(std::shared_ptr<AuthRepository> repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<QString>> call(QString params) override {
-        return m_repository->resetPassword(params);
-    }
+    QCoro::Task<common::Result<QString>> call(QString params) override { return m_repository->resetPassword(params); }
 
 private:
     std::shared_ptr<AuthRepository> m_repository;

@@ -18,7 +18,8 @@ class SocialLoginUseCase : public common::UseCase<common::Unit, SocialLoginUseCa
 public:
     explicit SocialLoginUseCase(std::shared_ptr<AuthRepository> repository) : m_repository(std::move(repository)) {}
     QCoro::Task<common::Result<common::Unit>> call(SocialLoginUseCaseParams params) override {
-        return m_repository->socialSignIn(params.authorizationCode, params.state, common::ApiUrl::hosts().deepLink, params.provider);
+        return m_repository->socialSignIn(params.authorizationCode, params.state, common::ApiUrl::hosts().deepLink,
+                                          params.provider);
     }
 
 private:

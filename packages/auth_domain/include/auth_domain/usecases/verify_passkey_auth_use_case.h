@@ -15,7 +15,8 @@ struct VerifyPasskeyAuthUseCaseParams {
 // Signs in with the authenticator's assertion; the tokens are stored on success.
 class VerifyPasskeyAuthUseCase : public common::UseCase<common::Unit, VerifyPasskeyAuthUseCaseParams> {
 public:
-    explicit VerifyPasskeyAuthUseCase(std::shared_ptr<AuthRepository> repository) : m_repository(std::move(repository)) {}
+    explicit VerifyPasskeyAuthUseCase(std::shared_ptr<AuthRepository> repository)
+        : m_repository(std::move(repository)) {}
     QCoro::Task<common::Result<common::Unit>> call(VerifyPasskeyAuthUseCaseParams params) override {
         return m_repository->verifyPassKeyAuth(params.passkeyChallengeId, params.credentialJson);
     }

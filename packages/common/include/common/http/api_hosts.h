@@ -15,10 +15,10 @@ struct ApiHosts {
     QString tms;
     QString notification;
     QString chat;
-    QString realtime;          // wss://…/connection/websocket
+    QString realtime;  // wss://…/connection/websocket
     QString deepLink;
-    QString emailOtpLinkPage;  // https://…/authentication/email-otp-link
-    QString resetPasswordPage; // https://…/authentication/reset-password-confirm
+    QString emailOtpLinkPage;   // https://…/authentication/email-otp-link
+    QString resetPasswordPage;  // https://…/authentication/reset-password-confirm
 
     bool operator==(const ApiHosts&) const = default;
 

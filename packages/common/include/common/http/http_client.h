@@ -26,8 +26,7 @@ public:
     // replaced by the client's.
     QCoro::Task<HttpResponse> fetch(HttpRequest request);
 
-    QCoro::Task<HttpResponse> get(const QString& path,
-                                  QList<QPair<QString, QString>> query = {});
+    QCoro::Task<HttpResponse> get(const QString& path, QList<QPair<QString, QString>> query = {});
     QCoro::Task<HttpResponse> post(const QString& path, Json body = nullptr);
     QCoro::Task<HttpResponse> put(const QString& path, Json body = nullptr);
     QCoro::Task<HttpResponse> patch(const QString& path, Json body = nullptr);

@@ -50,8 +50,7 @@ private:
 // Sends "saas-org-token": the session's current organisation id.
 class OrganizationInterceptor : public Interceptor {
 public:
-    explicit OrganizationInterceptor(std::shared_ptr<AuthSession> session)
-        : m_session(std::move(session)) {}
+    explicit OrganizationInterceptor(std::shared_ptr<AuthSession> session) : m_session(std::move(session)) {}
     QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
 
 private:
@@ -75,9 +74,8 @@ class AuthInterceptor : public Interceptor {
 public:
     static constexpr const char* kResentMark = "auth_resent";
 
-    AuthInterceptor(std::shared_ptr<TokenRefresher> refresher,
-                    std::shared_ptr<AuthLocalSource> tokens, std::shared_ptr<AuthSession> session,
-                    std::weak_ptr<HttpClient> client)
+    AuthInterceptor(std::shared_ptr<TokenRefresher> refresher, std::shared_ptr<AuthLocalSource> tokens,
+                    std::shared_ptr<AuthSession> session, std::weak_ptr<HttpClient> client)
         : m_refresher(std::move(refresher)),
           m_tokens(std::move(tokens)),
           m_session(std::move(session)),

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "common/storage/secure_storage.h"
 
@@ -27,8 +27,7 @@ public:
     static constexpr const char* kAccessKey = "access";
     static constexpr const char* kRefreshKey = "refresh";
 
-    explicit AuthLocalSourceImpl(SecureStoragePtr secureStorage)
-        : m_secureStorage(std::move(secureStorage)) {}
+    explicit AuthLocalSourceImpl(SecureStoragePtr secureStorage) : m_secureStorage(std::move(secureStorage)) {}
 
     QCoro::Task<std::optional<QString>> getAccessToken() override;
     QCoro::Task<std::optional<QString>> getRefreshToken() override;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 namespace common {
 

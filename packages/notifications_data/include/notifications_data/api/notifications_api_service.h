@@ -17,7 +17,7 @@ public:
 
     QCoro::Task<NotificationsPageApiDto> getNotifications(QString user, QString status, qint64 page);
     QCoro::Task<NotificationTemplatesPageApiDto> getTemplates(std::optional<QString> appToken, bool forcedDelivery,
-                                                             qint64 page);
+                                                              qint64 page);
     QCoro::Task<common::Json> getOrganizationSettings(std::optional<QString> appToken);
     QCoro::Task<> updateOrganizationSettings(std::optional<QString> appToken, common::Json body);
     QCoro::Task<> setFirebaseToken(common::Json body);
@@ -25,8 +25,7 @@ public:
     QCoro::Task<> removeCallPushToken(QString token);
 
 private:
-    QCoro::Task<common::HttpResponse> send(QString method, QString path,
-                                           QList<QPair<QString, QString>> query,
+    QCoro::Task<common::HttpResponse> send(QString method, QString path, QList<QPair<QString, QString>> query,
                                            std::optional<QString> appToken, std::optional<common::Json> body);
 
     common::HttpClientPtr m_client;

@@ -30,7 +30,7 @@ struct NotificationApiDto {
 
 struct NotificationsPageApiDto {
     std::optional<qint64> count;
-    std::optional<qint64> next;        // absent on the last page
+    std::optional<qint64> next;         // absent on the last page
     QList<NotificationApiDto> results;  // empty when missing
 
     static NotificationsPageApiDto fromJson(const common::Json& json);

@@ -11,8 +11,8 @@ class NotificationsRepositoryImpl : public notifications_domain::NotificationsRe
 public:
     explicit NotificationsRepositoryImpl(std::shared_ptr<NotificationsApiService> api) : m_api(std::move(api)) {}
 
-    QCoro::Task<common::Result<notifications_domain::NotificationsPageEntity>> getNotifications(
-        qint64 page, QString ssoId) override;
+    QCoro::Task<common::Result<notifications_domain::NotificationsPageEntity>> getNotifications(qint64 page,
+                                                                                                QString ssoId) override;
     QCoro::Task<common::Result<QList<notifications_domain::NotificationTemplateEntity>>> getNotificationTemplates(
         std::optional<QString> appToken) override;
     QCoro::Task<common::Result<notifications_domain::DisabledCategories>> getDisabledNotifications(

@@ -10,7 +10,9 @@ class DeleteCallPushTokenUseCase : public common::UseCase<common::Unit, QString>
 public:
     explicit DeleteCallPushTokenUseCase(std::shared_ptr<NotificationsRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<common::Unit>> call(QString params) override { return m_repository->deleteCallPushToken(params); }
+    QCoro::Task<common::Result<common::Unit>> call(QString params) override {
+        return m_repository->deleteCallPushToken(params);
+    }
 
 private:
     std::shared_ptr<NotificationsRepository> m_repository;

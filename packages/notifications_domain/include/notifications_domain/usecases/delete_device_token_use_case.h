@@ -14,7 +14,9 @@ class DeleteDeviceTokenUseCase : public common::UseCase<common::Unit, DeleteDevi
 public:
     explicit DeleteDeviceTokenUseCase(std::shared_ptr<NotificationsRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<common::Unit>> call(DeleteDeviceTokenParams params) override { return m_repository->deleteFirebaseToken(params.token); }
+    QCoro::Task<common::Result<common::Unit>> call(DeleteDeviceTokenParams params) override {
+        return m_repository->deleteFirebaseToken(params.token);
+    }
 
 private:
     std::shared_ptr<NotificationsRepository> m_repository;

@@ -16,7 +16,9 @@ class GetDisabledNotificationsUseCase : public common::UseCase<DisabledCategorie
 public:
     explicit GetDisabledNotificationsUseCase(std::shared_ptr<NotificationsRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<DisabledCategories>> call(GetDisabledNotificationsParams params) override { return m_repository->getDisabledNotifications(params.appToken); }
+    QCoro::Task<common::Result<DisabledCategories>> call(GetDisabledNotificationsParams params) override {
+        return m_repository->getDisabledNotifications(params.appToken);
+    }
 
 private:
     std::shared_ptr<NotificationsRepository> m_repository;

@@ -12,11 +12,15 @@ struct GetNotificationTemplatesParams {
 };
 
 // Every notification template.
-class GetNotificationTemplatesUseCase : public common::UseCase<QList<NotificationTemplateEntity>, GetNotificationTemplatesParams> {
+class GetNotificationTemplatesUseCase
+    : public common::UseCase<QList<NotificationTemplateEntity>, GetNotificationTemplatesParams> {
 public:
     explicit GetNotificationTemplatesUseCase(std::shared_ptr<NotificationsRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<QList<NotificationTemplateEntity>>> call(GetNotificationTemplatesParams params) override { return m_repository->getNotificationTemplates(params.appToken); }
+    QCoro::Task<common::Result<QList<NotificationTemplateEntity>>> call(
+        GetNotificationTemplatesParams params) override {
+        return m_repository->getNotificationTemplates(params.appToken);
+    }
 
 private:
     std::shared_ptr<NotificationsRepository> m_repository;

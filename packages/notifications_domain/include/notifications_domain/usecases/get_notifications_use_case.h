@@ -15,7 +15,9 @@ class GetNotificationsUseCase : public common::UseCase<NotificationsPageEntity, 
 public:
     explicit GetNotificationsUseCase(std::shared_ptr<NotificationsRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<NotificationsPageEntity>> call(GetNotificationsParams params) override { return m_repository->getNotifications(params.page, params.ssoId); }
+    QCoro::Task<common::Result<NotificationsPageEntity>> call(GetNotificationsParams params) override {
+        return m_repository->getNotifications(params.page, params.ssoId);
+    }
 
 private:
     std::shared_ptr<NotificationsRepository> m_repository;

@@ -17,7 +17,9 @@ class SaveDisabledNotificationsUseCase : public common::UseCase<common::Unit, Sa
 public:
     explicit SaveDisabledNotificationsUseCase(std::shared_ptr<NotificationsRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<common::Unit>> call(SaveDisabledNotificationsParams params) override { return m_repository->saveDisabledNotifications(params.appToken, params.disabledCategories); }
+    QCoro::Task<common::Result<common::Unit>> call(SaveDisabledNotificationsParams params) override {
+        return m_repository->saveDisabledNotifications(params.appToken, params.disabledCategories);
+    }
 
 private:
     std::shared_ptr<NotificationsRepository> m_repository;

@@ -15,7 +15,9 @@ class SetDeviceTokenUseCase : public common::UseCase<common::Unit, SetDeviceToke
 public:
     explicit SetDeviceTokenUseCase(std::shared_ptr<NotificationsRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<common::Unit>> call(SetDeviceTokenParams params) override { return m_repository->setFirebaseToken(params.token, params.ssoId); }
+    QCoro::Task<common::Result<common::Unit>> call(SetDeviceTokenParams params) override {
+        return m_repository->setFirebaseToken(params.token, params.ssoId);
+    }
 
 private:
     std::shared_ptr<NotificationsRepository> m_repository;

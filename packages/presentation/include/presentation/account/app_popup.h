@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QMargins>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "presentation/device_manager/device_manager_controller.h"
 #include "shared/icons/vector_icon.h"

@@ -17,7 +17,8 @@ namespace presentation {
 class CrmIntegrationPopUpWidget : public QWidget {
     Q_OBJECT
 public:
-    CrmIntegrationPopUpWidget(std::function<void()> onConfirm, std::optional<QString> version, QWidget* parent = nullptr);
+    CrmIntegrationPopUpWidget(std::function<void()> onConfirm, std::optional<QString> version,
+                              QWidget* parent = nullptr);
 
     QWidget* versionPill() const { return m_versionPill; }
     shared::TwoButtonsRowWidget* buttons() const { return m_buttons; }

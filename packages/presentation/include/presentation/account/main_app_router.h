@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QSize>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 class QWidget;
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "presentation/account/organization_item.h"
 #include "shared/framework/base_getx_controller.h"

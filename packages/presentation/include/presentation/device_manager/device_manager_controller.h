@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "common/stream.h"
 #include "shared/framework/base_getx_controller.h"

@@ -32,8 +32,7 @@ private:
 
 // The right half of the desktop sign-in pages: a top row with the round back
 // button and an optional control at the right; returns the column below it.
-QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget** side,
-                         QWidget* topRight = nullptr);
+QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget** side, QWidget* topRight = nullptr);
 
 // A white card with a thin grey outline and rounded corners, painted.
 void paintCard(QWidget* widget, qreal radius);

@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include <QWidget>
 #include <qcoro/qcorotask.h>
+#include <QWidget>
 
 #include "auth_domain/entities/qr_login_result_entity.h"
 #include "auth_domain/entities/qr_login_session_entity.h"

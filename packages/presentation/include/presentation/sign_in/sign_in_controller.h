@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include <QList>
 #include <qcoro/qcorotask.h>
+#include <QList>
 
 #include "auth_domain/entities/otp_request_entity.h"
 #include "auth_domain/entities/qr_login_result_entity.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QObject>
-#include <qcoro/qcorotask.h>
 
 #include "shared/framework/base_getx_controller.h"
 #include "shared/framework/shared_enums.h"
@@ -56,7 +56,8 @@ public:
     enum class SupportQuestion { deviceSupportsBiometrics, canCheckBiometrics };
     enum class Outcome { notSupported, noBiometrics, authenticated, refused, cancelled, lockedOut, noHardware, failed };
 
-    explicit BiometricGate(SupportQuestion question = SupportQuestion::deviceSupportsBiometrics, QObject* parent = nullptr);
+    explicit BiometricGate(SupportQuestion question = SupportQuestion::deviceSupportsBiometrics,
+                           QObject* parent = nullptr);
 
     // Runs the action at once, or after a successful device authentication.
     void checkBiometrics(std::function<void()> action);

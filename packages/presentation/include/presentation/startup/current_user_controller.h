@@ -3,16 +3,16 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "auth_domain/entities/passkey_response_entity.h"
 #include "common/completer.h"
 #include "common/stream.h"
+#include "shared/framework/app_module.h"
 #include "shared/framework/auth_method_type.h"
 #include "shared/framework/base_getx_controller.h"
-#include "shared/framework/app_module.h"
 #include "shared/framework/view_models.h"
 #include "super_domain/entities/application_entity.h"
 #include "super_domain/entities/current_user_entity.h"
@@ -59,7 +59,8 @@ public:
     // Called after a new current organisation was stored.
     QCoro::Task<> switchOrganization();
     QCoro::Task<> loadWorkspaceName();
-    void getOrganizations(const QString& email, std::function<void(const QList<super_domain::OrganizationEntity>&)> onResult);
+    void getOrganizations(const QString& email,
+                          std::function<void(const QList<super_domain::OrganizationEntity>&)> onResult);
     void getSupportedTemplates();
     void updateProfile(const shared::UpdateProfileModel& model);
     QCoro::Task<> logout(std::function<void()> onDone);

@@ -4,11 +4,11 @@
 #include <optional>
 #include <variant>
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QUrl>
-#include <qcoro/qcorotask.h>
 
 #include "common/result.h"
 #include "common/stream.h"
@@ -107,7 +107,8 @@ struct StartupNavigation {
     std::function<void(const QString& titleKey, const QString& textKey, bool toSettings)> showMessage;
     // The pairing pop-up over the requesting device as the service described
     // it; nothing is approved unless the user chooses accept.
-    std::function<void(const SessionDeviceViewItem& device, std::function<void()> onAccept, std::function<void()> onDeny)>
+    std::function<void(const SessionDeviceViewItem& device, std::function<void()> onAccept,
+                       std::function<void()> onDeny)>
         openDevicePairing;
     std::function<QCoro::Task<common::Result<MeetingEntry>>(const QString& code)> enterMeeting;
     std::function<void(const MeetingEntry& meeting)> openCallPage;

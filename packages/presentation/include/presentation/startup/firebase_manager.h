@@ -3,9 +3,9 @@
 #include <chrono>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "common/json.h"
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <qcoro/qcorotask.h>
 
 #include "common/stream.h"
 #include "shared/framework/base_getx_controller.h"

@@ -3,10 +3,10 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "shared/calendar/calendar_base_controller.h"
 #include "shared/icons/vector_icon.h"

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QDate>
 #include <QList>
 #include <QSet>
-#include <qcoro/qcorotask.h>
 
 #include "shared/calendar/calendar_dates.h"
 #include "shared/calendar/calendar_entry_view_item.h"
@@ -79,7 +79,6 @@ public:
 
     void onInit() override;
     void onClose() override;
-
 
 private:
     std::optional<QDate> m_loadedFrom;

@@ -20,9 +20,9 @@ enum class CalendarView { month, week, day };
 // Where an entry comes from. The order is fixed: colours and labels follow it.
 enum class CalendarSource { work, personal, birthdays, crm, team };
 
-inline constexpr std::array<CalendarSource, 5> kCalendarSources{
-    CalendarSource::work, CalendarSource::personal, CalendarSource::birthdays, CalendarSource::crm,
-    CalendarSource::team};
+inline constexpr std::array<CalendarSource, 5> kCalendarSources{CalendarSource::work, CalendarSource::personal,
+                                                                CalendarSource::birthdays, CalendarSource::crm,
+                                                                CalendarSource::team};
 
 // The translation key of a source's label ("calendar_work").
 QString calendarSourceLabelKey(CalendarSource source);
@@ -93,8 +93,8 @@ struct CalendarEntryOptions {
 struct CalendarEntryViewItem : BaseViewItem {
     QString id;
     QString title;
-    QDateTime startsAt;                 // local time
-    std::optional<QDateTime> endsAt;    // none: an all-day entry
+    QDateTime startsAt;               // local time
+    std::optional<QDateTime> endsAt;  // none: an all-day entry
     CalendarSource source = CalendarSource::work;
     int guestCount = 0;
     QList<CalendarGuest> guests;
@@ -103,9 +103,9 @@ struct CalendarEntryViewItem : BaseViewItem {
     std::optional<CalendarRsvp> response;
     bool isOrganizer = false;
     bool isMember = false;
-    std::optional<QString> location;    // empty locations are passed as none
+    std::optional<QString> location;  // empty locations are passed as none
     bool canJoin = false;
-    int reminderMinutes = 0;            // 0: no reminder
+    int reminderMinutes = 0;  // 0: no reminder
     std::any payload;
     bool isCanceled = false;
     std::optional<QString> cancelComment;

@@ -19,7 +19,7 @@ inline constexpr int kMinutesPerDay = 24 * 60;
 // One timed entry after layout: minutes since the day's midnight and the
 // column it takes in its cluster of overlapping entries.
 struct CalendarPlaced {
-    int index = 0;      // position of the entry in the list given to layOutColumn
+    int index = 0;  // position of the entry in the list given to layOutColumn
     qreal start = 0;
     qreal end = 0;
     qreal hourHeight = 0;

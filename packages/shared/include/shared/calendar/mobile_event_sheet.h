@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include <QWidget>
 #include <qcoro/qcorotask.h>
+#include <QWidget>
 
 #include "shared/calendar/calendar_entry_view_item.h"
 

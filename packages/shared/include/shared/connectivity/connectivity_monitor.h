@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "common/stream.h"
 

@@ -11,9 +11,9 @@ namespace shared {
 // One entry of the application's country list: what the phone-number row
 // shows as its selected country and the country pickers list.
 struct CountryViewItem {
-    QString alpha2;    // lower case, "md"
-    int id = 0;        // ISO 3166-1 numeric code, 0 when unknown
-    QString dialCode;  // the digits after the plus sign, "373"
+    QString alpha2;                 // lower case, "md"
+    int id = 0;                     // ISO 3166-1 numeric code, 0 when unknown
+    QString dialCode;               // the digits after the plus sign, "373"
     QHash<QString, QString> names;  // by language: "en", "ro", "ru"
 
     // The name in `language`, else the English one.

@@ -4,12 +4,12 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "shared/desktop/multi_window.h"
 

@@ -3,12 +3,12 @@
 #include <functional>
 #include <memory>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "shared/framework/navigator.h"
 

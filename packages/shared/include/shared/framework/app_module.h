@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "common/service_locator.h"
 #include "shared/framework/main_super_app_controller.h"

@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QPointer>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "shared/framework/navigator.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include <QPointer>
-#include <QStringList>
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
+#include <QPointer>
+#include <QStringList>
 
 #include "common/failure.h"
 #include "common/logger.h"
@@ -48,30 +48,28 @@ public:
 
     template <class T, class P>
     void launchUseCase(std::shared_ptr<common::UseCase<T, P>> useCase, P params, QStringList ids,
-                       std::function<void(const common::Result<T>&)> onResult,
-                       bool shouldHandleError = true) {
+                       std::function<void(const common::Result<T>&)> onResult, bool shouldHandleError = true) {
         launchResult<T>([useCase, params = std::move(params)]() mutable { return useCase->call(std::move(params)); },
                         useCase, std::move(ids), std::move(onResult), shouldHandleError);
     }
 
     template <class T>
     void launchUseCaseNoParams(std::shared_ptr<common::UseCaseNoParams<T>> useCase, QStringList ids,
-                               std::function<void(const common::Result<T>&)> onResult,
-                               bool shouldHandleError = true) {
+                               std::function<void(const common::Result<T>&)> onResult, bool shouldHandleError = true) {
         launchResult<T>([useCase] { return useCase->call(); }, useCase, std::move(ids), std::move(onResult),
                         shouldHandleError);
     }
 
     template <class T, class P>
-    void launchUseCaseNoEither(std::shared_ptr<common::UseCaseNoEither<T, P>> useCase, P params,
-                               QStringList ids, std::function<void(const T&)> onValue) {
+    void launchUseCaseNoEither(std::shared_ptr<common::UseCaseNoEither<T, P>> useCase, P params, QStringList ids,
+                               std::function<void(const T&)> onValue) {
         launchPlain<T>([useCase, params = std::move(params)]() mutable { return useCase->call(std::move(params)); },
                        useCase, std::move(ids), std::move(onValue));
     }
 
     template <class T>
-    void launchUseCaseNoEitherNoParams(std::shared_ptr<common::UseCaseNoEitherNoParams<T>> useCase,
-                                       QStringList ids, std::function<void(const T&)> onValue) {
+    void launchUseCaseNoEitherNoParams(std::shared_ptr<common::UseCaseNoEitherNoParams<T>> useCase, QStringList ids,
+                                       std::function<void(const T&)> onValue) {
         launchPlain<T>([useCase] { return useCase->call(); }, useCase, std::move(ids), std::move(onValue));
     }
 
@@ -130,10 +128,9 @@ private:
     }
 
     template <class T>
-    static QCoro::Task<> awaitResult(QPointer<BaseGetXController> self, QCoro::Task<common::Result<T>> task,
-                                     bool ready, std::shared_ptr<void> keepAlive, QStringList ids,
-                                     std::function<void(const common::Result<T>&)> onResult,
-                                     bool shouldHandleError) {
+    static QCoro::Task<> awaitResult(QPointer<BaseGetXController> self, QCoro::Task<common::Result<T>> task, bool ready,
+                                     std::shared_ptr<void> keepAlive, QStringList ids,
+                                     std::function<void(const common::Result<T>&)> onResult, bool shouldHandleError) {
         // An answer that is there at once is still handled after the launch returned.
         if (ready) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         std::optional<common::Result<T>> result;
@@ -151,7 +148,8 @@ private:
         }
         if (error) {
             self->removePendingIds(ids);
-            self->handleResponse(common::makeFailure<common::OtherFailure>(common::exceptionText(error)), shouldHandleError);
+            self->handleResponse(common::makeFailure<common::OtherFailure>(common::exceptionText(error)),
+                                 shouldHandleError);
             co_return;
         }
         if (result->isLeft()) {
@@ -171,12 +169,13 @@ private:
             task.emplace(start());
         } catch (...) {
             removePendingIds(ids);
-            common::consoleLog(QStringLiteral("launchUseCase error ") + common::exceptionText(std::current_exception()));
+            common::consoleLog(QStringLiteral("launchUseCase error ") +
+                               common::exceptionText(std::current_exception()));
             return;
         }
         const bool ready = task->isReady();
-        awaitPlain<T>(QPointer<BaseGetXController>(this), std::move(*task), ready, std::move(keepAlive),
-                      std::move(ids), std::move(onValue));
+        awaitPlain<T>(QPointer<BaseGetXController>(this), std::move(*task), ready, std::move(keepAlive), std::move(ids),
+                      std::move(onValue));
     }
 
     template <class T, class TaskType, class Callback>
@@ -194,7 +193,8 @@ private:
                 if (self && onValue) onValue(value);
             }
         } catch (...) {
-            common::consoleLog(QStringLiteral("launchUseCase error ") + common::exceptionText(std::current_exception()));
+            common::consoleLog(QStringLiteral("launchUseCase error ") +
+                               common::exceptionText(std::current_exception()));
         }
         releaseIds(self, ids);
     }

@@ -80,12 +80,13 @@ public:
     // Registers a factory; the controller is made and initialised at its first find.
     template <class T>
     static void lazyPut(Factory<T> factory, const QString& tag = {}, bool permanent = false) {
-        insertLazy(key<T>(tag),
-                   [factory = std::move(factory)]() -> std::pair<Controller*, void*> {
-                       T* made = factory().release();
-                       return {made, static_cast<void*>(made)};
-                   },
-                   permanent);
+        insertLazy(
+            key<T>(tag),
+            [factory = std::move(factory)]() -> std::pair<Controller*, void*> {
+                T* made = factory().release();
+                return {made, static_cast<void*>(made)};
+            },
+            permanent);
     }
 
     // The controller under T and `tag`; throws ControllerNotFound.
@@ -125,8 +126,7 @@ private:
 
     static void* insert(const Key& key, Controller* controller, void* asType, bool permanent);
     static void* insertAlias(const Key& key, Controller* controller, void* asType, bool permanent);
-    static void insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make,
-                           bool permanent);
+    static void insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make, bool permanent);
     static void* lookup(const Key& key, const char* typeName);
     static bool contains(const Key& key);
     static bool erase(const Key& key, bool force);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDBusContext>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <qcoro/qcorotask.h>
 
 #include "common/stream.h"
 

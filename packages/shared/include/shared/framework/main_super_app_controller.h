@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "common/stream.h"
 #include "shared/countries/country_list.h"

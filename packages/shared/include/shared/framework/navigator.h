@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QEasingCurve>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "common/completer.h"
 
@@ -121,8 +121,7 @@ public:
     // Shows the route on top and completes with its result.
     QCoro::Task<std::any> push(std::unique_ptr<Route> route);
     // Pushes the route and removes the routes below it until `keep` accepts one.
-    QCoro::Task<std::any> pushAndRemoveUntil(std::unique_ptr<Route> route,
-                                             std::function<bool(const Route&)> keep);
+    QCoro::Task<std::any> pushAndRemoveUntil(std::unique_ptr<Route> route, std::function<bool(const Route&)> keep);
     // Closes the top route with `result`. Returns false when nothing can be popped.
     bool pop(std::any result = {});
     bool canPop() const { return !m_routes.empty(); }

@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
 #include <QUrl>
-#include <qcoro/qcorotask.h>
 
 namespace shared {
 

@@ -36,15 +36,13 @@ private:
 
 // Calls `callback` on every change.
 template <class T>
-[[nodiscard]] Worker ever(const Rx<T>& value, std::function<void(const T&)> callback,
-                          QObject* context = nullptr) {
+[[nodiscard]] Worker ever(const Rx<T>& value, std::function<void(const T&)> callback, QObject* context = nullptr) {
     return Worker(value.listen(std::move(callback), context), nullptr);
 }
 
 // Calls `callback` on the first change only.
 template <class T>
-[[nodiscard]] Worker once(const Rx<T>& value, std::function<void(const T&)> callback,
-                          QObject* context = nullptr) {
+[[nodiscard]] Worker once(const Rx<T>& value, std::function<void(const T&)> callback, QObject* context = nullptr) {
     auto fired = std::make_shared<bool>(false);
     return Worker(value.listen(
                       [fired, callback = std::move(callback)](const T& v) {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 class QAbstractButton;
 
@@ -15,7 +15,7 @@ namespace shared {
 // The inputs of ActionPopupWidget; texts are translation keys.
 struct ActionPopupArgs {
     QString title;
-    QString text;  // may carry the rich-text markup of CustomRichTextWidget
+    QString text;                           // may carry the rich-text markup of CustomRichTextWidget
     std::optional<QString> confirmTextKey;  // none: "confirm"
     QColor confirmButtonColor = QColor::fromRgba(0xFFEF4444);
     QWidget* iconWidget = nullptr;

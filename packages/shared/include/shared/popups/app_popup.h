@@ -3,10 +3,10 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "common/date_time.h"
 #include "shared/framework/rx.h"

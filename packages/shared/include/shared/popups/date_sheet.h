@@ -3,10 +3,10 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 class QAbstractButton;
 class QLabel;
@@ -61,8 +61,8 @@ public:
     struct DayLook {
         bool isStart = false, isEnd = false, selected = false, inRange = false, isToday = false, pickable = true;
         bool band = false;
-        bool leftHalf = false, rightHalf = false;          // which halves of the band are drawn
-        bool leftRounded = false, rightRounded = false;    // round band ends
+        bool leftHalf = false, rightHalf = false;        // which halves of the band are drawn
+        bool leftRounded = false, rightRounded = false;  // round band ends
         QColor textColor;
         bool boldText = false;
     };
@@ -93,7 +93,6 @@ public:
     QAbstractButton* todayButton() const { return m_todayButton; }
     QAbstractButton* applyButton() const { return m_apply; }
     QLabel* summaryLabel() const { return m_summary; }
-
 
 private:
     void refresh();

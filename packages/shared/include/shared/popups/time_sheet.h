@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QTime>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 class QAbstractButton;
 class QVariantAnimation;
@@ -75,7 +75,6 @@ public:
     DrumWheel* minuteWheel() const { return m_minutes; }
     QAbstractButton* cancelButton() const { return m_cancel; }
     QAbstractButton* doneButton() const { return m_done; }
-
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -19,7 +19,7 @@ struct BottomSheetArgs {
     QWidget* topWidget = nullptr;        // replaces the toolbar
     bool showDivider = false;
     bool allowGradient = false;
-    bool allowImplicitBack = true;  // the row's left button closes the sheet
+    bool allowImplicitBack = true;           // the row's left button closes the sheet
     std::optional<QMargins> contentPadding;  // none: 16 scaled left and right
     std::function<void()> onRightButtonTap;  // shows the two-button row
     std::optional<QString> rightButtonText;  // none: "save"

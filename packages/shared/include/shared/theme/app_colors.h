@@ -8,8 +8,7 @@ namespace shared {
 // An opaque or translucent colour from its 0xAARRGGBB value, usable in
 // constant expressions.
 constexpr QColor argb(quint32 value) {
-    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
-                  int((value >> 24) & 0xFF));
+    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF), int((value >> 24) & 0xFF));
 }
 
 struct ColorForeground {

@@ -1,7 +1,7 @@
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 
-#include <QElapsedTimer>
 #include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
@@ -34,9 +34,7 @@ qint64 nowMs() {
     return clock.elapsed();
 }
 
-QVariant signatureOf(const AppBottomNavItem& item) {
-    return item.badgeSignature.value_or(QVariant(item.badge));
-}
+QVariant signatureOf(const AppBottomNavItem& item) { return item.badgeSignature.value_or(QVariant(item.badge)); }
 
 TextStyle labelStyle() { return TextStyles::bold.style(AppColors::secondary.s2, 16); }
 
@@ -196,8 +194,8 @@ void BottomNavTab::setActive(bool active, bool animated) {
         return;
     }
     QPointer<BottomNavTab> self(this);
-    m_anim = widget_parts::animate(this, m_growth, target, AppBottomNavWidget::kTabChangeMs,
-                                   QEasingCurve::InCubic, [self](qreal g) {
+    m_anim = widget_parts::animate(this, m_growth, target, AppBottomNavWidget::kTabChangeMs, QEasingCurve::InCubic,
+                                   [self](qreal g) {
                                        if (!self) return;
                                        self->m_growth = g;
                                        self->updateGeometry();
@@ -259,8 +257,8 @@ void BottomNavTab::placeChildren() {
             const QSizeF size = badge->badgeSize();
             const QPointF topRight(iconAt.x() + icon.width() + units::h(9), iconAt.y() - units::h(6));
             const QRectF badgeBox(topRight.x() - size.width(), topRight.y(), size.width(), size.height());
-            const QRectF overlay = badgeBox.adjusted(-size.width() * 0.2, -size.height() * 0.2,
-                                                     size.width() * 0.2, size.height() * 0.2);
+            const QRectF overlay =
+                badgeBox.adjusted(-size.width() * 0.2, -size.height() * 0.2, size.width() * 0.2, size.height() * 0.2);
             badge->setGeometry(overlay.toAlignedRect());
         }
     }
@@ -289,9 +287,8 @@ AppBottomNavWidget::AppBottomNavWidget(AppBottomNavArgs args, QWidget* parent)
         if (m_args.onSearchChanged) m_args.onSearchChanged(m_searchText);
     });
     if (QInputMethod* im = QGuiApplication::inputMethod()) {
-        connect(im, &QInputMethod::keyboardRectangleChanged, this, [this, im] {
-            setKeyboardHeight(int(im->keyboardRectangle().height()));
-        });
+        connect(im, &QInputMethod::keyboardRectangleChanged, this,
+                [this, im] { setKeyboardHeight(int(im->keyboardRectangle().height())); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -325,8 +322,7 @@ void AppBottomNavWidget::setArgs(AppBottomNavArgs args) {
         for (int i = 0; i < m_tabs.size(); ++i) {
             auto* old = m_tabs[i];
             auto* fresh = new BottomNavTab(m_args.items[i], i == m_activeIndex,
-                                           bottom_nav::tabSidePadding(int(m_args.items.size())),
-                                           old->parentWidget());
+                                           bottom_nav::tabSidePadding(int(m_args.items.size())), old->parentWidget());
             fresh->onTap = [this, i] { tapTab(i); };
             old->parentWidget()->layout()->replaceWidget(old, fresh);
             fresh->setBadgeScale(m_badgeScale);
@@ -392,8 +388,8 @@ QWidget* AppBottomNavWidget::buildSearchButton(QWidget* parent) {
     pill->setGeometry(button->rect());
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
     const VectorIcon icon = m_searchMode
-        ? AppIcons::closeSquare({.color = AppColors::secondary.s8, .width = units::h(18)})
-        : AppIcons::searchNormal({.color = AppColors::secondary.s8, .width = units::h(24)});
+                                ? AppIcons::closeSquare({.color = AppColors::secondary.s8, .width = units::h(18)})
+                                : AppIcons::searchNormal({.color = AppColors::secondary.s8, .width = units::h(24)});
     auto* iw = icon.widget(button);
     iw->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QSize is = iw->sizeHint();

@@ -39,8 +39,7 @@ void ScrollAwayHeaderWidget::watchScrollables() {
             const Qt::Orientation axis = entry.second;
             if (m_last.contains(bar)) continue;
             m_last.insert(bar, bar->value());
-            connect(bar, &QScrollBar::valueChanged, this,
-                    [this, bar, axis](int value) { onScroll(bar, axis, value); });
+            connect(bar, &QScrollBar::valueChanged, this, [this, bar, axis](int value) { onScroll(bar, axis, value); });
             connect(bar, &QObject::destroyed, this, [this, bar] { m_last.remove(bar); });
         }
     }
@@ -49,9 +48,11 @@ void ScrollAwayHeaderWidget::watchScrollables() {
 void ScrollAwayHeaderWidget::onScroll(QScrollBar* bar, Qt::Orientation axis, int value) {
     const int last = m_last.value(bar, value);
     m_last[bar] = value;
-    const auto decision = scrollAwayDecision(
-        {.axis = axis, .pixels = qreal(value), .minExtent = qreal(bar->minimum()),
-         .maxExtent = qreal(bar->maximum()), .delta = qreal(value - last)});
+    const auto decision = scrollAwayDecision({.axis = axis,
+                                              .pixels = qreal(value),
+                                              .minExtent = qreal(bar->minimum()),
+                                              .maxExtent = qreal(bar->maximum()),
+                                              .delta = qreal(value - last)});
     if (decision) setVisibleHeader(*decision);
 }
 
@@ -60,12 +61,12 @@ void ScrollAwayHeaderWidget::setVisibleHeader(bool value) {
     m_visible = value;
     if (m_anim) m_anim->stop();
     QPointer<ScrollAwayHeaderWidget> self(this);
-    m_anim = widget_parts::animate(this, m_factor, value ? 1 : 0, kAnimationMs, QEasingCurve::InOutQuad,
-                                   [self](qreal f) {
-                                       if (!self) return;
-                                       self->m_factor = f;
-                                       self->place();
-                                   });
+    m_anim =
+        widget_parts::animate(this, m_factor, value ? 1 : 0, kAnimationMs, QEasingCurve::InOutQuad, [self](qreal f) {
+            if (!self) return;
+            self->m_factor = f;
+            self->place();
+        });
 }
 
 void ScrollAwayHeaderWidget::showEvent(QShowEvent*) {

@@ -27,11 +27,10 @@ int fitTitleFontSize(const QString& text, QFont font, qreal start, qreal width, 
     for (; size > 12; --size) {
         font.setPixelSize(size);
         const QFontMetricsF fm(font);
-        const QRectF box = fm.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6),
-                                           Qt::TextWordWrap | Qt::AlignLeft, text);
-        const bool wordsFit = std::ranges::all_of(text.split(u' ', Qt::SkipEmptyParts), [&](const QString& w) {
-            return fm.horizontalAdvance(w) <= width;
-        });
+        const QRectF box =
+            fm.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+        const bool wordsFit = std::ranges::all_of(text.split(u' ', Qt::SkipEmptyParts),
+                                                  [&](const QString& w) { return fm.horizontalAdvance(w) <= width; });
         if (wordsFit && box.height() <= fm.lineSpacing() * maxLines + 0.5) return size;
     }
     return 12;
@@ -181,8 +180,8 @@ AppNavBarCircleButton::AppNavBarCircleButton(VectorIcon icon, std::function<void
 }
 
 AppNavBarBackButton::AppNavBarBackButton(std::function<void()> onTap, QColor backgroundColor, QWidget* parent)
-    : AppNavBarCircleButton(AppIcons::chevronLeftThin({.color = AppColors::foreground.s2, .width = units::h(21)}),
-                            {}, backgroundColor, parent) {
+    : AppNavBarCircleButton(AppIcons::chevronLeftThin({.color = AppColors::foreground.s2, .width = units::h(21)}), {},
+                            backgroundColor, parent) {
     setObjectName(QStringLiteral("navBarBackButton"));
     auto* press = findChild<PressArea*>();
     press->setOnPress([this, onTap = std::move(onTap)] {
@@ -214,8 +213,7 @@ ToolbarWidget::ToolbarWidget(ToolbarArgs args, QWidget* parent) : QWidget(parent
             },
             this);
         press->setObjectName(QStringLiteral("toolbarBack"));
-        auto* box = new DecoratedBox(
-            {.border = AppColors::grey.s4, .borderWidth = 1, .radius = units::r(8)}, press);
+        auto* box = new DecoratedBox({.border = AppColors::grey.s4, .borderWidth = 1, .radius = units::r(8)}, press);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* bl = new QHBoxLayout(box);
         bl->setContentsMargins(QMargins(1, 1, 1, 1) * int(units::h(2) + 1));

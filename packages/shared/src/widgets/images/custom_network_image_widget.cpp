@@ -62,8 +62,10 @@ void CustomNetworkImageWidget::start() {
         setState(State::Loading);
         const QString url = *m_item.url;
         auto done = [this](std::optional<QByteArray> bytes) { showBytes(std::move(bytes)); };
-        if (isWebUrl(url)) NetworkImageLoader::instance().load(url, imageCacheKey(url), this, done);
-        else NetworkImageLoader::readFile(isLocalUrl(url) ? url : common::assetPath(url), this, done);
+        if (isWebUrl(url))
+            NetworkImageLoader::instance().load(url, imageCacheKey(url), this, done);
+        else
+            NetworkImageLoader::readFile(isLocalUrl(url) ? url : common::assetPath(url), this, done);
         return;
     }
     if (m_item.provider) {
@@ -80,8 +82,10 @@ void CustomNetworkImageWidget::start() {
     }
     setState(State::Loading);
     auto done = [this](std::optional<QByteArray> bytes) { showBytes(std::move(bytes)); };
-    if (isLocalUrl(url)) NetworkImageLoader::readFile(url, this, done);
-    else NetworkImageLoader::instance().load(url, imageCacheKey(url), this, done);
+    if (isLocalUrl(url))
+        NetworkImageLoader::readFile(url, this, done);
+    else
+        NetworkImageLoader::instance().load(url, imageCacheKey(url), this, done);
 }
 
 void CustomNetworkImageWidget::showBytes(std::optional<QByteArray> bytes) {
@@ -142,8 +146,7 @@ void CustomNetworkImageWidget::placeFallback() {
                                     ? AppIcons::person({.color = AppColors::grey.s700, .width = units::h(34)})
                                     : AppIcons::profilePicPlaceholder({.width = units::h(34)});
         m_fallback = icon.widget(this);
-        m_fallback->setObjectName(m_state == State::Empty ? QStringLiteral("emptyIcon")
-                                                          : QStringLiteral("failedIcon"));
+        m_fallback->setObjectName(m_state == State::Empty ? QStringLiteral("emptyIcon") : QStringLiteral("failedIcon"));
     }
     if (!m_fallback) return;
     m_fallback->adjustSize();
@@ -181,20 +184,17 @@ void CustomNetworkImageWidget::paintEvent(QPaintEvent*) {
     painter.setClipRect(rect());
     const QRectF box = rect();
     switch (m_state) {
-    case State::Loading:
-        paintLoading(painter);
-        break;
-    case State::Loaded:
-        if (m_vector && m_svg) {
-            m_svg->render(&painter, fitted(m_svg->defaultSize(), box, m_item.fit.value_or(ImageFit::Fill)));
-        } else if (!m_image.isNull()) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // low filter quality
-            painter.drawImage(fitted(m_image.size(), box, m_item.fit.value_or(ImageFit::Cover)), m_image);
-        }
-        break;
-    case State::Empty:
-    case State::Failed:
-        break;
+        case State::Loading: paintLoading(painter); break;
+        case State::Loaded:
+            if (m_vector && m_svg) {
+                m_svg->render(&painter, fitted(m_svg->defaultSize(), box, m_item.fit.value_or(ImageFit::Fill)));
+            } else if (!m_image.isNull()) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // low filter quality
+                painter.drawImage(fitted(m_image.size(), box, m_item.fit.value_or(ImageFit::Cover)), m_image);
+            }
+            break;
+        case State::Empty:
+        case State::Failed: break;
     }
 }
 

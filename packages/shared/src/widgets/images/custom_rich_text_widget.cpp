@@ -138,8 +138,10 @@ void CustomRichTextWidget::paintEvent(QPaintEvent*) {
 
 void CustomRichTextWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!tappable()) return QWidget::mouseMoveEvent(event);
-    if (markedAt(event->position()) >= 0) setCursor(Qt::PointingHandCursor);
-    else unsetCursor();
+    if (markedAt(event->position()) >= 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }
 
 void CustomRichTextWidget::mousePressEvent(QMouseEvent* event) {

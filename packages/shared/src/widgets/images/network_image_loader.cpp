@@ -63,8 +63,7 @@ QString NetworkImageLoader::diskPath(const QString& key) const {
     return folder + u'/' + QString::fromLatin1(name);
 }
 
-void NetworkImageLoader::load(const QString& url, const std::optional<QString>& cacheKey, QObject* context,
-                              Done done) {
+void NetworkImageLoader::load(const QString& url, const std::optional<QString>& cacheKey, QObject* context, Done done) {
     const QString key = cacheKey.value_or(url);
     if (const QByteArray* cached = m_memory.object(key)) {
         QTimer::singleShot(0, context, [bytes = *cached, done = std::move(done)] { done(bytes); });
@@ -92,34 +91,36 @@ void NetworkImageLoader::fetch(const QString& url, const QString& key, int attem
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     QPointer<QObject> alive(context);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, key, attempt, alive, done = std::move(done)]() mutable {
-        reply->deleteLater();
-        if (!alive) return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-            const QByteArray bytes = reply->readAll();
-            m_memory.insert(key, new QByteArray(bytes), int(qMin<qint64>(bytes.size(), kMemoryBytes)));
-            const QString path = diskPath(key);
-            (void)QtConcurrent::run([path, bytes] {
-                QDir().mkpath(QFileInfo(path).absolutePath());
-                QSaveFile file(path);
-                if (file.open(QIODevice::WriteOnly)) {
-                    file.write(bytes);
-                    file.commit();
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, url, key, attempt, alive, done = std::move(done)]() mutable {
+                reply->deleteLater();
+                if (!alive) return;
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+                    const QByteArray bytes = reply->readAll();
+                    m_memory.insert(key, new QByteArray(bytes), int(qMin<qint64>(bytes.size(), kMemoryBytes)));
+                    const QString path = diskPath(key);
+                    (void)QtConcurrent::run([path, bytes] {
+                        QDir().mkpath(QFileInfo(path).absolutePath());
+                        QSaveFile file(path);
+                        if (file.open(QIODevice::WriteOnly)) {
+                            file.write(bytes);
+                            file.commit();
+                        }
+                    });
+                    done(bytes);
+                    return;
                 }
+                if (attempt >= m_options.retries) {
+                    common::consoleLog(QStringLiteral("image: gave up after %1 attempts").arg(attempt + 1));
+                    done(std::nullopt);
+                    return;
+                }
+                QTimer::singleShot(m_options.retryDelay, alive.data(),
+                                   [this, url, key, attempt, alive, done = std::move(done)]() mutable {
+                                       if (alive) fetch(url, key, attempt + 1, alive.data(), std::move(done));
+                                   });
             });
-            done(bytes);
-            return;
-        }
-        if (attempt >= m_options.retries) {
-            common::consoleLog(QStringLiteral("image: gave up after %1 attempts").arg(attempt + 1));
-            done(std::nullopt);
-            return;
-        }
-        QTimer::singleShot(m_options.retryDelay, alive.data(), [this, url, key, attempt, alive, done = std::move(done)]() mutable {
-            if (alive) fetch(url, key, attempt + 1, alive.data(), std::move(done));
-        });
-    });
 }
 
 void NetworkImageLoader::readFile(const QString& path, QObject* context, Done done) {

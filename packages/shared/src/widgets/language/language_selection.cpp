@@ -33,7 +33,8 @@ constexpr QRgb kCardBorder = 0xFF0D9488;
 // A painted box with a fill, a corner radius and an optional border.
 class RoundedBox : public QWidget {
 public:
-    RoundedBox(QColor fill, qreal radius, QWidget* parent = nullptr) : QWidget(parent), m_fill(fill), m_radius(radius) {}
+    RoundedBox(QColor fill, qreal radius, QWidget* parent = nullptr)
+        : QWidget(parent), m_fill(fill), m_radius(radius) {}
     void setBorder(std::optional<QColor> border) {
         m_border = border;
         update();
@@ -156,9 +157,7 @@ SelectLanguageButtonWidget::SelectLanguageButtonWidget(const QString& languageCo
     outer->addWidget(m_tap);
 }
 
-QString SelectLanguageButtonWidget::shownText() const {
-    return m_text;
-}
+QString SelectLanguageButtonWidget::shownText() const { return m_text; }
 
 // ---- LanguageSheet ----
 
@@ -187,7 +186,8 @@ LanguageSheet::LanguageSheet(const QString& currentLanguage, std::function<void(
     closeLayout->setContentsMargins(0, 0, 0, 0);
     closeLayout->addWidget(AppIcons::closeThin({.color = QColor::fromRgba(kCloseIcon), .width = units::h(20)}).widget(),
                            0, Qt::AlignCenter);
-    m_close = new BouncingWidget(closeBox, [this] { AppRouter::pop(this); }, true, header);
+    m_close = new BouncingWidget(
+        closeBox, [this] { AppRouter::pop(this); }, true, header);
     m_close->setObjectName(QStringLiteral("languageSheetClose"));
     headerRow->addWidget(m_close);
     column->addWidget(header);
@@ -195,7 +195,8 @@ LanguageSheet::LanguageSheet(const QString& currentLanguage, std::function<void(
 
     for (const auto& [code, key] : selectableLanguages()) {
         const QString c = code;
-        auto* row = new LanguageRow(code, shared::tr(key), code == m_current, [this, c] { tapRow(c); }, this);
+        auto* row = new LanguageRow(
+            code, shared::tr(key), code == m_current, [this, c] { tapRow(c); }, this);
         column->addSpacing(qRound(units::h(4)));
         column->addWidget(row);
         column->addSpacing(qRound(units::h(4)));

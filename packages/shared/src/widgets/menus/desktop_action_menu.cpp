@@ -158,7 +158,9 @@ private:
 class ActionMenuRoute : public Route {
 public:
     ActionMenuRoute(QList<DesktopMenuAnyEntry> items, QRectF anchor, bool alignEnd)
-        : Route(RouteSettings{QStringLiteral("desktopActionMenu"), {}}), m_items(std::move(items)), m_anchor(anchor),
+        : Route(RouteSettings{QStringLiteral("desktopActionMenu"), {}}),
+          m_items(std::move(items)),
+          m_anchor(anchor),
           m_alignEnd(alignEnd) {}
     bool isOpaque() const override { return false; }
 
@@ -177,8 +179,10 @@ protected:
         QObject::connect(animation, &QPropertyAnimation::finished, host, [host] { host->setGraphicsEffect(nullptr); });
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         // The first action takes the focus, so keys reach the menu.
-        if (auto* row = host->card()->findChild<QWidget*>(QStringLiteral("menuRow"))) row->setFocus();
-        else host->setFocus();
+        if (auto* row = host->card()->findChild<QWidget*>(QStringLiteral("menuRow")))
+            row->setFocus();
+        else
+            host->setFocus();
     }
 
 private:
@@ -202,7 +206,8 @@ ActionMenuHost::ActionMenuHost(QWidget* parent, ActionMenuRoute& route, const QL
             continue;
         }
         const std::any value = entry.value;
-        column->addWidget(new MenuRow(entry, [this, value] { choose(value); }, m_card));
+        column->addWidget(new MenuRow(
+            entry, [this, value] { choose(value); }, m_card));
     }
 }
 

@@ -117,17 +117,17 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override {
         switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space: activate(); return;
-        case Qt::Key_Right:
-            if (hasSubmenu() && m_menu->openSubmenuItem() != m_item) activate();
-            if (hasSubmenu() && m_menu->submenuCard()) {
-                if (auto* first = m_menu->submenuCard()->findChild<QWidget*>(QStringLiteral("popupMenuRow")))
-                    first->setFocus(Qt::TabFocusReason);
-            }
-            return;
-        default: QWidget::keyPressEvent(e);
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space: activate(); return;
+            case Qt::Key_Right:
+                if (hasSubmenu() && m_menu->openSubmenuItem() != m_item) activate();
+                if (hasSubmenu() && m_menu->submenuCard()) {
+                    if (auto* first = m_menu->submenuCard()->findChild<QWidget*>(QStringLiteral("popupMenuRow")))
+                        first->setFocus(Qt::TabFocusReason);
+                }
+                return;
+            default: QWidget::keyPressEvent(e);
         }
     }
 
@@ -294,43 +294,44 @@ bool DesktopPopupMenu::insideMenu(const QPoint& globalPos) const {
 bool DesktopPopupMenu::eventFilter(QObject* watched, QEvent* event) {
     if (!isOpen()) return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (!insideMenu(e->globalPosition().toPoint())) close();
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* e = static_cast<QKeyEvent*>(event);
-        if (watched != m_card && watched != m_submenu && !(qobject_cast<QWidget*>(watched) &&
-                                                           (m_card->isAncestorOf(static_cast<QWidget*>(watched)) ||
-                                                            (m_submenu && m_submenu->isAncestorOf(static_cast<QWidget*>(watched))))))
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (!insideMenu(e->globalPosition().toPoint())) close();
             break;
-        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-            close();
-            return true;
         }
-        if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
-            QWidget* focused = QApplication::focusWidget();
-            QWidget* owner = m_submenu && m_submenu->isAncestorOf(focused) ? m_submenu.data() : m_card.data();
-            const QList<QWidget*> list = owner->findChildren<QWidget*>(QStringLiteral("popupMenuRow"));
-            if (list.isEmpty()) return true;
-            int at = int(list.indexOf(focused));
-            at = at < 0 ? 0 : (at + (e->key() == Qt::Key_Down ? 1 : -1) + int(list.size())) % int(list.size());
-            list[at]->setFocus(Qt::TabFocusReason);
-            return true;
+        case QEvent::KeyPress: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (watched != m_card && watched != m_submenu &&
+                !(qobject_cast<QWidget*>(watched) &&
+                  (m_card->isAncestorOf(static_cast<QWidget*>(watched)) ||
+                   (m_submenu && m_submenu->isAncestorOf(static_cast<QWidget*>(watched))))))
+                break;
+            if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+                close();
+                return true;
+            }
+            if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+                QWidget* focused = QApplication::focusWidget();
+                QWidget* owner = m_submenu && m_submenu->isAncestorOf(focused) ? m_submenu.data() : m_card.data();
+                const QList<QWidget*> list = owner->findChildren<QWidget*>(QStringLiteral("popupMenuRow"));
+                if (list.isEmpty()) return true;
+                int at = int(list.indexOf(focused));
+                at = at < 0 ? 0 : (at + (e->key() == Qt::Key_Down ? 1 : -1) + int(list.size())) % int(list.size());
+                list[at]->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            if (e->key() == Qt::Key_Left && m_submenu && m_submenu->isAncestorOf(QApplication::focusWidget())) {
+                for (auto* r : rows())
+                    if (static_cast<PopupMenuRow*>(r)->item() == m_openItem) r->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            break;
         }
-        if (e->key() == Qt::Key_Left && m_submenu && m_submenu->isAncestorOf(QApplication::focusWidget())) {
-            for (auto* r : rows())
-                if (static_cast<PopupMenuRow*>(r)->item() == m_openItem) r->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        break;
-    }
-    case QEvent::Resize:
-    case QEvent::Move:
-        if (watched == window() || watched == m_anchor) place();
-        break;
-    default: break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (watched == window() || watched == m_anchor) place();
+            break;
+        default: break;
     }
     return false;
 }

@@ -48,8 +48,10 @@ struct Palette {
     QColor core, mid, edge, glow;
 };
 Palette paletteFor(double mode) {
-    if (mode >= 2) return {QColor(0xE9, 0xD5, 0xFF), QColor(0x8B, 0x5C, 0xF6), QColor(0x1E, 0x1B, 0x4B), QColor(0xA7, 0x8B, 0xFA)};
-    if (mode >= 1) return {QColor(0xCC, 0xFB, 0xF1), QColor(0x14, 0xB8, 0xA6), QColor(0x0A, 0x1F, 0x1D), QColor(0x5E, 0xEA, 0xD4)};
+    if (mode >= 2)
+        return {QColor(0xE9, 0xD5, 0xFF), QColor(0x8B, 0x5C, 0xF6), QColor(0x1E, 0x1B, 0x4B), QColor(0xA7, 0x8B, 0xFA)};
+    if (mode >= 1)
+        return {QColor(0xCC, 0xFB, 0xF1), QColor(0x14, 0xB8, 0xA6), QColor(0x0A, 0x1F, 0x1D), QColor(0x5E, 0xEA, 0xD4)};
     return {QColor(0xE6, 0xF2, 0xF0), QColor(0x0F, 0x76, 0x6E), QColor(0x0A, 0x1F, 0x1D), QColor(0x99, 0xF6, 0xE4)};
 }
 QColor withAlpha(QColor c, double a) {
@@ -110,9 +112,7 @@ IvraOrb::IvraOrb(IvraOrbController* controller, qreal size, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_ticker->setTimerType(Qt::PreciseTimer);
     m_ticker->setInterval(16);
-    connect(m_ticker, &QTimer::timeout, this, [this] {
-        tickAt(m_clockOffset + m_clock.elapsed() / 1000.0);
-    });
+    connect(m_ticker, &QTimer::timeout, this, [this] { tickAt(m_clockOffset + m_clock.elapsed() / 1000.0); });
     setController(controller);
 }
 
@@ -131,9 +131,9 @@ QSize IvraOrb::sizeHint() const { return {int(m_size), int(m_size)}; }
 
 void IvraOrb::tickAt(double elapsedSeconds) {
     if (!m_controller) return;
-    m_state = orb::tick(m_state, elapsedSeconds,
-                        {.level = m_controller->level, .decay = m_controller->decay,
-                         .pulseLevel = m_controller->pulseLevel});
+    m_state =
+        orb::tick(m_state, elapsedSeconds,
+                  {.level = m_controller->level, .decay = m_controller->decay, .pulseLevel = m_controller->pulseLevel});
     if (orb::shouldRepaint(currentFrame(), m_lastPainted)) update();
 }
 

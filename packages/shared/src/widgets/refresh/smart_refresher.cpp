@@ -17,28 +17,28 @@ namespace shared {
 
 QString RefreshHeaderConfig::textFor(RefreshStatus s) const {
     switch (s) {
-    case RefreshStatus::idle:
-    case RefreshStatus::pulling: return pullText;
-    case RefreshStatus::armed: return armedText;
-    case RefreshStatus::released: return releasedText;
-    case RefreshStatus::refreshing: return refreshingText;
-    case RefreshStatus::completed: return completedText;
-    case RefreshStatus::noMore: return noMoreText;
-    case RefreshStatus::failed: return failedText;
+        case RefreshStatus::idle:
+        case RefreshStatus::pulling: return pullText;
+        case RefreshStatus::armed: return armedText;
+        case RefreshStatus::released: return releasedText;
+        case RefreshStatus::refreshing: return refreshingText;
+        case RefreshStatus::completed: return completedText;
+        case RefreshStatus::noMore: return noMoreText;
+        case RefreshStatus::failed: return failedText;
     }
     return {};
 }
 
 QString RefreshFooterConfig::textFor(LoadStatus s) const {
     switch (s) {
-    case LoadStatus::idle:
-    case LoadStatus::pulling: return pullText;
-    case LoadStatus::armed: return armedText;
-    case LoadStatus::released: return releasedText;
-    case LoadStatus::loading: return loadingText;
-    case LoadStatus::completed: return completedText;
-    case LoadStatus::noMore: return noMoreText;
-    case LoadStatus::failed: return failedText;
+        case LoadStatus::idle:
+        case LoadStatus::pulling: return pullText;
+        case LoadStatus::armed: return armedText;
+        case LoadStatus::released: return releasedText;
+        case LoadStatus::loading: return loadingText;
+        case LoadStatus::completed: return completedText;
+        case LoadStatus::noMore: return noMoreText;
+        case LoadStatus::failed: return failedText;
     }
     return {};
 }
@@ -116,7 +116,8 @@ protected:
         const auto& cfg = m_owner->m_args.header;
         const RefreshStatus s = m_owner->m_header;
         const QString state = cfg.textFor(s);
-        const QString second = cfg.lastUpdatedText + u' ' +
+        const QString second =
+            cfg.lastUpdatedText + u' ' +
             (m_owner->m_lastUpdated.isValid() ? m_owner->m_lastUpdated.toString(QStringLiteral("HH:mm")) : u"-"_qs);
         const qreal textWidth = std::max(QFontMetricsF(stateStyle().font()).horizontalAdvance(state),
                                          QFontMetricsF(timeStyle().font()).horizontalAdvance(second));
@@ -162,11 +163,13 @@ protected:
         const auto& cfg = m_owner->m_args.footer;
         const LoadStatus s = m_owner->m_footer;
         const QPointF iconCentre(units::w(16) + 12, height() / 2.0);
-        if (s == LoadStatus::loading) paintSpinner(p, iconCentre, 10, QDateTime::currentMSecsSinceEpoch());
+        if (s == LoadStatus::loading)
+            paintSpinner(p, iconCentre, 10, QDateTime::currentMSecsSinceEpoch());
         else if (s == LoadStatus::failed)
             AppIcons::infoCircle({.color = AppColors::grey.s500, .width = 20})
                 .paint(p, QRectF(iconCentre - QPointF(10, 10), QSizeF(20, 20)));
-        const QString second = cfg.lastUpdatedText + u' ' +
+        const QString second =
+            cfg.lastUpdatedText + u' ' +
             (m_owner->m_lastUpdated.isValid() ? m_owner->m_lastUpdated.toString(QStringLiteral("HH:mm")) : u"-"_qs);
         paintTexts(p, QRectF(iconCentre.x() + 12 + 16, 0, width(), height()), cfg.textFor(s), second);
     }
@@ -212,53 +215,52 @@ bool SmartRefresher::eventFilter(QObject* watched, QEvent* event) {
     if (!m_list || watched != m_list->viewport() || !m_args.enablePullDown) return false;
     const bool busy = m_header == RefreshStatus::refreshing || m_header == RefreshStatus::released;
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && atTop() && !busy) {
-            m_dragging = true;
-            m_dragStartY = me->position().y();
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton && atTop() && !busy) {
+                m_dragging = true;
+                m_dragStartY = me->position().y();
+            }
+            return false;
         }
-        return false;
-    }
-    case QEvent::MouseMove: {
-        if (!m_dragging) return false;
-        const qreal dy = static_cast<QMouseEvent*>(event)->position().y() - m_dragStartY;
-        if (dy > 0) {
-            setPull(dy);
-            return true;
+        case QEvent::MouseMove: {
+            if (!m_dragging) return false;
+            const qreal dy = static_cast<QMouseEvent*>(event)->position().y() - m_dragStartY;
+            if (dy > 0) {
+                setPull(dy);
+                return true;
+            }
+            setPull(0);
+            return false;
         }
-        setPull(0);
-        return false;
-    }
-    case QEvent::MouseButtonRelease:
-        if (!m_dragging) return false;
-        m_dragging = false;
-        if (m_pull > 0) {
-            release();
-            return true;
+        case QEvent::MouseButtonRelease:
+            if (!m_dragging) return false;
+            m_dragging = false;
+            if (m_pull > 0) {
+                release();
+                return true;
+            }
+            return false;
+        case QEvent::Wheel: {
+            auto* we = static_cast<QWheelEvent*>(event);
+            const int dy = we->angleDelta().y();
+            if (busy) return false;
+            if (dy > 0 && atTop()) {
+                setPull(m_pull + dy / 4.0);  // a notch of 120 pulls 30
+                m_wheelEnd->start();
+                return true;
+            }
+            if (dy < 0 && m_pull > 0) {
+                setPull(std::max(0.0, m_pull + dy / 4.0));
+                m_wheelEnd->start();
+                return true;
+            }
+            if (dy < 0 && m_list->verticalScrollBar()->value() >= m_list->verticalScrollBar()->maximum()) {
+                checkLoadMore();
+            }
+            return false;
         }
-        return false;
-    case QEvent::Wheel: {
-        auto* we = static_cast<QWheelEvent*>(event);
-        const int dy = we->angleDelta().y();
-        if (busy) return false;
-        if (dy > 0 && atTop()) {
-            setPull(m_pull + dy / 4.0);  // a notch of 120 pulls 30
-            m_wheelEnd->start();
-            return true;
-        }
-        if (dy < 0 && m_pull > 0) {
-            setPull(std::max(0.0, m_pull + dy / 4.0));
-            m_wheelEnd->start();
-            return true;
-        }
-        if (dy < 0 && m_list->verticalScrollBar()->value() >= m_list->verticalScrollBar()->maximum()) {
-            checkLoadMore();
-        }
-        return false;
-    }
-    default:
-        return false;
+        default: return false;
     }
 }
 
@@ -266,8 +268,9 @@ void SmartRefresher::setPull(qreal distance) {
     m_pull = std::max(0.0, distance);
     if (m_header == RefreshStatus::idle || m_header == RefreshStatus::pulling || m_header == RefreshStatus::armed ||
         m_header == RefreshStatus::completed || m_header == RefreshStatus::failed) {
-        setHeader(m_pull <= 0 ? RefreshStatus::idle
-                              : (m_pull >= m_args.header.triggerDistance ? RefreshStatus::armed : RefreshStatus::pulling));
+        setHeader(m_pull <= 0
+                      ? RefreshStatus::idle
+                      : (m_pull >= m_args.header.triggerDistance ? RefreshStatus::armed : RefreshStatus::pulling));
     }
     place();
 }

@@ -26,14 +26,16 @@ SupportRowWidget::SupportRowWidget(std::function<void()> onTap, bool withPadding
     m_padding = QMargins(pad, pad, pad, 0);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(m_padding);
-    auto* press = new widget_parts::PressArea([this] {
-        if (m_onTap) m_onTap();
-    }, this);
+    auto* press = new widget_parts::PressArea(
+        [this] {
+            if (m_onTap) m_onTap();
+        },
+        this);
     press->setObjectName(QStringLiteral("supportRowPress"));
     auto* pl = new QVBoxLayout(press);
     pl->setContentsMargins(0, 0, 0, 0);
-    m_box = new widget_parts::DecoratedBox({.border = AppColors::grey.s5, .borderWidth = 1, .radius = units::r(12)},
-                                           press);
+    m_box =
+        new widget_parts::DecoratedBox({.border = AppColors::grey.s5, .borderWidth = 1, .radius = units::r(12)}, press);
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(m_box);
     row->setContentsMargins(int(units::h(12)), int(units::h(8)), int(units::h(12)), int(units::h(8)));

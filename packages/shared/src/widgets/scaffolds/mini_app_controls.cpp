@@ -40,9 +40,8 @@ public:
         row->addWidget(label);
         if (tab.count) {
             row->addSpacing(int(units::w(7)));
-            auto* pill = new DecoratedBox({.fill = selected ? argb(0xFFD3EBE2) : MiniAppColors::inactive,
-                                           .radius = units::r(9)},
-                                          this);
+            auto* pill = new DecoratedBox(
+                {.fill = selected ? argb(0xFFD3EBE2) : MiniAppColors::inactive, .radius = units::r(9)}, this);
             pill->setObjectName(QStringLiteral("countPill"));
             auto* pl = new QHBoxLayout(pill);
             pl->setContentsMargins(int(units::h(7)), int(units::h(1)), int(units::h(7)), int(units::h(1)));
@@ -82,7 +81,8 @@ MiniAppTabBar::MiniAppTabBar(MiniAppTabBarArgs args, QWidget* parent)
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 1);
     l->addWidget(m_scroll);
@@ -178,9 +178,8 @@ MiniAppSearchField::MiniAppSearchField(QString hint, std::function<void(const QS
                                        QWidget* parent)
     : QWidget(parent), m_onChanged(std::move(onChanged)) {
     setObjectName(QStringLiteral("miniAppSearchField"));
-    auto* box = new DecoratedBox({.fill = Qt::white, .border = MiniAppColors::border, .borderWidth = 1,
-                                  .radius = units::r(12)},
-                                 this);
+    auto* box = new DecoratedBox(
+        {.fill = Qt::white, .border = MiniAppColors::border, .borderWidth = 1, .radius = units::r(12)}, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
@@ -438,12 +437,14 @@ QWidget* makeMiniAppCardTitle(const QString& title, int count, std::function<voi
 }
 
 MiniAppRow::MiniAppRow(MiniAppRowArgs args, QWidget* parent)
-    : QWidget(parent), m_onTap(std::move(args.onTap)), m_isLast(args.isLast),
+    : QWidget(parent),
+      m_onTap(std::move(args.onTap)),
+      m_isLast(args.isLast),
       m_color(args.color.value_or(Qt::transparent)) {
     setObjectName(QStringLiteral("miniAppRow"));
     auto* l = new QVBoxLayout(this);
-    const QMargins pad = args.padding.value_or(
-        QMargins(int(units::h(14)), int(units::h(12)), int(units::h(14)), int(units::h(12))));
+    const QMargins pad =
+        args.padding.value_or(QMargins(int(units::h(14)), int(units::h(12)), int(units::h(14)), int(units::h(12))));
     l->setContentsMargins(pad.left(), pad.top(), pad.right(), pad.bottom() + (m_isLast ? 0 : 1));
     if (args.child) {
         args.child->setParent(this);
@@ -472,9 +473,9 @@ void MiniAppRow::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 QWidget* makeMiniAppGroupHeader(const QString& label, qreal height, QWidget* parent) {
-    auto* box = new DecoratedBox({.fill = argb(0xFFF8F9FA), .border = MiniAppColors::border, .borderWidth = 1,
-                                  .borderBottomOnly = true},
-                                 parent);
+    auto* box = new DecoratedBox(
+        {.fill = argb(0xFFF8F9FA), .border = MiniAppColors::border, .borderWidth = 1, .borderBottomOnly = true},
+        parent);
     box->setObjectName(QStringLiteral("miniAppGroupHeader"));
     box->setFixedHeight(int(height));
     auto* row = new QHBoxLayout(box);

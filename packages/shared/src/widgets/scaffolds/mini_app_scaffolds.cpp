@@ -44,9 +44,12 @@ namespace mini_app {
 QList<qreal> sectionGaps(const QList<QWidget*>& sections, qreal gap) {
     QList<qreal> gaps;
     for (int i = 0; i < sections.size(); ++i) {
-        if (i == 0) gaps << 0;
-        else if (qobject_cast<MiniAppFullBleed*>(sections[i])) gaps << units::h(gap - 4);
-        else gaps << units::h(gap);
+        if (i == 0)
+            gaps << 0;
+        else if (qobject_cast<MiniAppFullBleed*>(sections[i]))
+            gaps << units::h(gap - 4);
+        else
+            gaps << units::h(gap);
     }
     return gaps;
 }
@@ -183,7 +186,8 @@ MiniAppScrollPage::MiniAppScrollPage(QList<QWidget*> sections, qreal gap, int pi
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    m_scroll = verticalList(paddedBody(sections.mid(pinnedCount), gap, mini_app::bodyPadding(false, gap), nullptr), this);
+    m_scroll =
+        verticalList(paddedBody(sections.mid(pinnedCount), gap, mini_app::bodyPadding(false, gap), nullptr), this);
     l->addWidget(m_scroll, 1);
     if (!m_header.isEmpty()) {
         m_band = pinnedHeader(m_header, gap, this);
@@ -205,7 +209,10 @@ void MiniAppScrollPage::showEvent(QShowEvent*) {
 
 MiniAppPagedView::MiniAppPagedView(MiniAppPageController* controller, QList<QWidget*> pages, bool padEnds,
                                    std::function<void(int)> onPageChanged, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_pages(std::move(pages)), m_padEnds(padEnds),
+    : QWidget(parent),
+      m_controller(controller),
+      m_pages(std::move(pages)),
+      m_padEnds(padEnds),
       m_onPageChanged(std::move(onPageChanged)) {
     setObjectName(QStringLiteral("miniAppPagedView"));
     for (QWidget* page : m_pages) {
@@ -221,9 +228,7 @@ MiniAppPagedView::MiniAppPagedView(MiniAppPageController* controller, QList<QWid
 
 int MiniAppPagedView::currentPage() const { return m_page; }
 
-qreal MiniAppPagedView::pageWidth() const {
-    return width() * (m_controller ? m_controller->viewportFraction() : 1.0);
-}
+qreal MiniAppPagedView::pageWidth() const { return width() * (m_controller ? m_controller->viewportFraction() : 1.0); }
 
 qreal MiniAppPagedView::offsetOf(int page) const {
     const qreal pw = pageWidth();
@@ -284,37 +289,36 @@ void MiniAppPagedView::settle() {
 
 bool MiniAppPagedView::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton) {
-            m_dragging = true;
-            m_dragStartX = me->globalPosition().x();
-            m_dragStartOffset = m_offset;
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        if (!m_dragging) break;
-        auto* me = static_cast<QMouseEvent*>(event);
-        const qreal dx = me->globalPosition().x() - m_dragStartX;
-        if (std::abs(dx) > 8) {
-            m_offset = std::clamp(m_dragStartOffset - dx, offsetOf(0) - pageWidth() / 3,
-                                  offsetOf(int(m_pages.size()) - 1) + pageWidth() / 3);
-            place();
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        if (m_dragging) {
-            m_dragging = false;
-            if (std::abs(m_offset - m_dragStartOffset) > 8) {
-                settle();
-                return true;  // a drag is no click
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_dragStartX = me->globalPosition().x();
+                m_dragStartOffset = m_offset;
             }
+            break;
         }
-        break;
-    default:
-        break;
+        case QEvent::MouseMove: {
+            if (!m_dragging) break;
+            auto* me = static_cast<QMouseEvent*>(event);
+            const qreal dx = me->globalPosition().x() - m_dragStartX;
+            if (std::abs(dx) > 8) {
+                m_offset = std::clamp(m_dragStartOffset - dx, offsetOf(0) - pageWidth() / 3,
+                                      offsetOf(int(m_pages.size()) - 1) + pageWidth() / 3);
+                place();
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (m_dragging) {
+                m_dragging = false;
+                if (std::abs(m_offset - m_dragStartOffset) > 8) {
+                    settle();
+                    return true;  // a drag is no click
+                }
+            }
+            break;
+        default: break;
     }
     return false;
 }
@@ -355,7 +359,8 @@ void MiniAppPagedScrollPage::showEvent(QShowEvent*) {
     m_adopted = true;
     if (!MiniAppTabHost::maybeOf(this)) return;
     m_band = adoptHeader(this, static_cast<QVBoxLayout*>(layout()), m_band, m_args.header, m_args.gap);
-    for (QScrollArea* list : m_lists) list->widget()->layout()->setContentsMargins(mini_app::bodyPadding(true, m_args.gap));
+    for (QScrollArea* list : m_lists)
+        list->widget()->layout()->setContentsMargins(mini_app::bodyPadding(true, m_args.gap));
 }
 
 // ---- MiniAppBoardPage ----

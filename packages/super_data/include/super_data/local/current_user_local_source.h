@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include <QList>
 #include <qcoro/qcorotask.h>
+#include <QList>
 
 #include "common/storage/secure_storage.h"
 #include "common/stream.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include <QList>
 #include <qcoro/qcorotask.h>
+#include <QList>
 
 #include "common/stream.h"
 #include "store/box.h"

@@ -32,7 +32,7 @@ public:
     QCoro::Task<common::Result<std::optional<QString>>> getProfileFromApi(QString domain) override;
     QCoro::Task<common::Result<common::Unit>> updateProfile(common::Json body) override;
     QCoro::Task<common::Result<common::Unit>> changePassword(QString password, QString newPassword,
-                                                              QString confirmPassword) override;
+                                                             QString confirmPassword) override;
     QCoro::Task<common::Result<common::Unit>> logout() override;
     common::Stream<std::optional<super_domain::CurrentUserEntity>> streamCurrentUser() override;
     common::Stream<QList<super_domain::ApplicationEntity>> streamApplications(QString domain) override;

@@ -15,7 +15,7 @@ public:
         : m_api(std::move(api)), m_local(std::move(local)) {}
 
     QCoro::Task<common::Result<super_domain::ScanQrAuthResultEntity>> scanQrAuth(QString sessionId,
-                                                                               QString nonce) override;
+                                                                                 QString nonce) override;
     QCoro::Task<common::Result<common::Unit>> acceptQrAuth(std::optional<qint64> organizationId,
                                                            QString sessionId) override;
     QCoro::Task<common::Result<common::Unit>> denyQrAuth(QString sessionId) override;

@@ -26,9 +26,9 @@ const EntitySchema<CurrentUserBox>& CurrentUserBox::schema() {
     static const EntitySchema<CurrentUserBox> schema(
         QStringLiteral("CurrentUserBox"), QStringLiteral("currentUserId"), &CurrentUserBox::currentUserId,
         IdAssignment::Store,
-        {P(CurrentUserBox, firstName), P(CurrentUserBox, lastName), P(CurrentUserBox, email),
-         P(CurrentUserBox, phone), P(CurrentUserBox, logoUrl), P(CurrentUserBox, photoPath),
-         P(CurrentUserBox, photoId), P(CurrentUserBox, jobTitle), P(CurrentUserBox, ssoId)});
+        {P(CurrentUserBox, firstName), P(CurrentUserBox, lastName), P(CurrentUserBox, email), P(CurrentUserBox, phone),
+         P(CurrentUserBox, logoUrl), P(CurrentUserBox, photoPath), P(CurrentUserBox, photoId),
+         P(CurrentUserBox, jobTitle), P(CurrentUserBox, ssoId)});
     return schema;
 }
 

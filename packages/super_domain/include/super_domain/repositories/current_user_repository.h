@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include "common/json.h"
 #include "common/result.h"
@@ -25,7 +25,7 @@ public:
     virtual QCoro::Task<common::Result<std::optional<QString>>> getProfileFromApi(QString domain) = 0;
     virtual QCoro::Task<common::Result<common::Unit>> updateProfile(common::Json body) = 0;
     virtual QCoro::Task<common::Result<common::Unit>> changePassword(QString password, QString newPassword,
-                                                                      QString confirmPassword) = 0;
+                                                                     QString confirmPassword) = 0;
     virtual QCoro::Task<common::Result<common::Unit>> logout() = 0;
     virtual common::Stream<std::optional<CurrentUserEntity>> streamCurrentUser() = 0;
     virtual common::Stream<QList<ApplicationEntity>> streamApplications(QString domain) = 0;
@@ -37,8 +37,7 @@ public:
     virtual QCoro::Task<std::optional<QString>> getCachedOrganizationDomain() = 0;
 
     virtual QCoro::Task<common::Result<PasskeyRegisterEntity>> initRegisterPassKeyAuth(QString name) = 0;
-    virtual QCoro::Task<common::Result<common::Unit>> verifyRegisterPassKeyAuth(QString credential,
-                                                                                QString name) = 0;
+    virtual QCoro::Task<common::Result<common::Unit>> verifyRegisterPassKeyAuth(QString credential, QString name) = 0;
 };
 
 }  // namespace super_domain

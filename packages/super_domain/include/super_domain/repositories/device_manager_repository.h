@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include <QList>
 #include <qcoro/qcorotask.h>
+#include <QList>
 
 #include "common/result.h"
 #include "common/stream.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <qcoro/qcorotask.h>
+#include <QList>
 
 #include "common/result.h"
 #include "super_domain/entities/template_entity.h"

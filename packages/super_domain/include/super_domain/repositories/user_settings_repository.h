@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 namespace super_domain {
 

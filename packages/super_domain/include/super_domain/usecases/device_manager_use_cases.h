@@ -19,7 +19,9 @@ class ScanQrAuthUseCase : public common::UseCase<ScanQrAuthResultEntity, ScanQrA
 public:
     explicit ScanQrAuthUseCase(std::shared_ptr<DeviceManagerRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<ScanQrAuthResultEntity>> call(ScanQrAuthParams params) override { return m_repository->scanQrAuth(params.sessionId, params.nonce); }
+    QCoro::Task<common::Result<ScanQrAuthResultEntity>> call(ScanQrAuthParams params) override {
+        return m_repository->scanQrAuth(params.sessionId, params.nonce);
+    }
 
 private:
     std::shared_ptr<DeviceManagerRepository> m_repository;
@@ -35,7 +37,9 @@ class AcceptQrAuthUseCase : public common::UseCase<common::Unit, AcceptQrAuthPar
 public:
     explicit AcceptQrAuthUseCase(std::shared_ptr<DeviceManagerRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<common::Unit>> call(AcceptQrAuthParams params) override { return m_repository->acceptQrAuth(params.organizationId, params.sessionId); }
+    QCoro::Task<common::Result<common::Unit>> call(AcceptQrAuthParams params) override {
+        return m_repository->acceptQrAuth(params.organizationId, params.sessionId);
+    }
 
 private:
     std::shared_ptr<DeviceManagerRepository> m_repository;
@@ -50,7 +54,9 @@ class DenyQrAuthUseCase : public common::UseCase<common::Unit, DenyQrAuthParams>
 public:
     explicit DenyQrAuthUseCase(std::shared_ptr<DeviceManagerRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<common::Unit>> call(DenyQrAuthParams params) override { return m_repository->denyQrAuth(params.sessionId); }
+    QCoro::Task<common::Result<common::Unit>> call(DenyQrAuthParams params) override {
+        return m_repository->denyQrAuth(params.sessionId);
+    }
 
 private:
     std::shared_ptr<DeviceManagerRepository> m_repository;
@@ -65,7 +71,9 @@ class RevokeSessionUseCase : public common::UseCase<common::Unit, RevokeSessionP
 public:
     explicit RevokeSessionUseCase(std::shared_ptr<DeviceManagerRepository> repository)
         : m_repository(std::move(repository)) {}
-    QCoro::Task<common::Result<common::Unit>> call(RevokeSessionParams params) override { return m_repository->revokeSession(params.sessionId); }
+    QCoro::Task<common::Result<common::Unit>> call(RevokeSessionParams params) override {
+        return m_repository->revokeSession(params.sessionId);
+    }
 
 private:
     std::shared_ptr<DeviceManagerRepository> m_repository;

@@ -49,7 +49,9 @@ private:
 class SetLanguageUseCase : public common::UseCaseNoEitherNoReturn<SetLanguageParams> {
 public:
     explicit SetLanguageUseCase(UserSettingsRepositoryPtr repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<> call(SetLanguageParams params) override { return m_repository->setLanguage(params.code, params.userId); }
+    QCoro::Task<> call(SetLanguageParams params) override {
+        return m_repository->setLanguage(params.code, params.userId);
+    }
 
 private:
     UserSettingsRepositoryPtr m_repository;
@@ -76,7 +78,9 @@ private:
 class GetEnableBiometricsUseCase : public common::UseCaseNoEither<bool, GetEnableBiometricsParams> {
 public:
     explicit GetEnableBiometricsUseCase(UserSettingsRepositoryPtr repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<bool> call(GetEnableBiometricsParams params) override { return m_repository->getBiometricEnabled(params.userId); }
+    QCoro::Task<bool> call(GetEnableBiometricsParams params) override {
+        return m_repository->getBiometricEnabled(params.userId);
+    }
 
 private:
     UserSettingsRepositoryPtr m_repository;
@@ -85,7 +89,9 @@ private:
 class SetEnableBiometricsUseCase : public common::UseCaseNoEitherNoReturn<SetEnableBiometricsParams> {
 public:
     explicit SetEnableBiometricsUseCase(UserSettingsRepositoryPtr repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<> call(SetEnableBiometricsParams params) override { return m_repository->setBiometricEnabled(params.enabled, params.userId); }
+    QCoro::Task<> call(SetEnableBiometricsParams params) override {
+        return m_repository->setBiometricEnabled(params.enabled, params.userId);
+    }
 
 private:
     UserSettingsRepositoryPtr m_repository;
@@ -103,7 +109,9 @@ private:
 class GetPasskeyRegisteredUseCase : public common::UseCaseNoEither<bool, GetPasskeyRegisteredUseCaseParams> {
 public:
     explicit GetPasskeyRegisteredUseCase(UserSettingsRepositoryPtr repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<bool> call(GetPasskeyRegisteredUseCaseParams params) override { return m_repository->getPasskeyRegistered(params.userId); }
+    QCoro::Task<bool> call(GetPasskeyRegisteredUseCaseParams params) override {
+        return m_repository->getPasskeyRegistered(params.userId);
+    }
 
 private:
     UserSettingsRepositoryPtr m_repository;
@@ -112,7 +120,9 @@ private:
 class GetPasskeyDismissedUseCase : public common::UseCaseNoEither<bool, GetPasskeyDismissedUseCaseParams> {
 public:
     explicit GetPasskeyDismissedUseCase(UserSettingsRepositoryPtr repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<bool> call(GetPasskeyDismissedUseCaseParams params) override { return m_repository->getPasskeyDismissed(params.userId); }
+    QCoro::Task<bool> call(GetPasskeyDismissedUseCaseParams params) override {
+        return m_repository->getPasskeyDismissed(params.userId);
+    }
 
 private:
     UserSettingsRepositoryPtr m_repository;
@@ -121,7 +131,9 @@ private:
 class SetPasskeyRegisteredUseCase : public common::UseCaseNoEitherNoReturn<SetPasskeyRegisteredUseCaseParams> {
 public:
     explicit SetPasskeyRegisteredUseCase(UserSettingsRepositoryPtr repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<> call(SetPasskeyRegisteredUseCaseParams params) override { return m_repository->setPasskeyRegistered(params.userId); }
+    QCoro::Task<> call(SetPasskeyRegisteredUseCaseParams params) override {
+        return m_repository->setPasskeyRegistered(params.userId);
+    }
 
 private:
     UserSettingsRepositoryPtr m_repository;
@@ -130,7 +142,9 @@ private:
 class SetPasskeyDismissedUseCase : public common::UseCaseNoEitherNoReturn<SetPasskeyDismissedUseCaseParams> {
 public:
     explicit SetPasskeyDismissedUseCase(UserSettingsRepositoryPtr repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<> call(SetPasskeyDismissedUseCaseParams params) override { return m_repository->setPasskeyDismissed(params.userId); }
+    QCoro::Task<> call(SetPasskeyDismissedUseCaseParams params) override {
+        return m_repository->setPasskeyDismissed(params.userId);
+    }
 
 private:
     UserSettingsRepositoryPtr m_repository;

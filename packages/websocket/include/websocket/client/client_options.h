@@ -4,10 +4,10 @@
 #include <functional>
 #include <stdexcept>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 namespace websocket {
 
@@ -17,8 +17,7 @@ using std::chrono::milliseconds;
 // disconnected state and stays there until connect() is called again.
 class UnauthorizedError : public std::runtime_error {
 public:
-    explicit UnauthorizedError(const std::string& message = "unauthorized")
-        : std::runtime_error(message) {}
+    explicit UnauthorizedError(const std::string& message = "unauthorized") : std::runtime_error(message) {}
 };
 
 // Gives a connection token. Throwing UnauthorizedError stops the client; any

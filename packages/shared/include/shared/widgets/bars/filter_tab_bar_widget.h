@@ -33,8 +33,7 @@ private:
 class FilterTabWidget : public QWidget {
     Q_OBJECT
 public:
-    FilterTabWidget(QString label, bool selected, std::optional<int> count = std::nullopt,
-                    QWidget* parent = nullptr);
+    FilterTabWidget(QString label, bool selected, std::optional<int> count = std::nullopt, QWidget* parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }

@@ -26,11 +26,11 @@ struct SimpleNavBarArgs {
     std::optional<qreal> navBarHeight;            // default defaultNavBarHeight()
     std::optional<QColor> backgroundColorNavBar;  // default border 0xFFEAEEF2
     std::optional<QColor> textColor;
-    std::function<void()> onPressBackButton;      // default: go back one page
-    QWidget* rightWidget = nullptr;               // wins over rightButton
+    std::function<void()> onPressBackButton;  // default: go back one page
+    QWidget* rightWidget = nullptr;           // wins over rightButton
     QWidget* middleWidget = nullptr;
-    QWidget* backWidget = nullptr;                // only when showBack is off
-    std::optional<QMargins> backWidgetPadding;    // default 16h sides, 12h top and bottom
+    QWidget* backWidget = nullptr;              // only when showBack is off
+    std::optional<QMargins> backWidgetPadding;  // default 16h sides, 12h top and bottom
     bool showBack = true;
     std::optional<QString> titleKey;
     bool showBottomLine = false;

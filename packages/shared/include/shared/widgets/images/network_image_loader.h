@@ -15,11 +15,11 @@ namespace shared {
 
 // How network images are fetched and kept.
 struct ImageLoaderOptions {
-    int retries = 10;                                     // further attempts after a failure
-    std::chrono::milliseconds retryDelay{60'000};         // between attempts
-    std::chrono::milliseconds timeout{60'000};            // of one attempt
-    std::chrono::seconds maxAge{12'960'000};              // of a disk entry (150 days)
-    QString cacheDirectory;                               // default: the user's cache folder
+    int retries = 10;                              // further attempts after a failure
+    std::chrono::milliseconds retryDelay{60'000};  // between attempts
+    std::chrono::milliseconds timeout{60'000};     // of one attempt
+    std::chrono::seconds maxAge{12'960'000};       // of a disk entry (150 days)
+    QString cacheDirectory;                        // default: the user's cache folder
 };
 
 // Fetches the bytes of images from the network through a memory and a disk

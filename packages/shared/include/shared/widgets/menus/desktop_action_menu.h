@@ -4,10 +4,10 @@
 #include <optional>
 #include <variant>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QRectF>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "shared/framework/app_router.h"
 #include "shared/icons/vector_icon.h"
@@ -51,13 +51,13 @@ QCoro::Task<std::any> showDesktopActionMenuAny(QWidget* context, QRectF anchor, 
                                                bool alignEnd);
 
 template <class T>
-QCoro::Task<std::optional<T>> showDesktopActionMenu(QWidget* context, QRectF anchor,
-                                                    QList<DesktopMenuEntry<T>> items, bool alignEnd) {
+QCoro::Task<std::optional<T>> showDesktopActionMenu(QWidget* context, QRectF anchor, QList<DesktopMenuEntry<T>> items,
+                                                    bool alignEnd) {
     QList<DesktopMenuAnyEntry> erased;
     for (const auto& entry : items) {
         if (const auto* item = std::get_if<DesktopMenuItem<T>>(&entry))
-            erased << DesktopMenuAnyEntry{false, item->value, item->icon, item->label, item->shortcut,
-                                          item->destructive};
+            erased << DesktopMenuAnyEntry{false,       item->value,    item->icon,
+                                          item->label, item->shortcut, item->destructive};
         else
             erased << DesktopMenuAnyEntry{.divider = true};
     }

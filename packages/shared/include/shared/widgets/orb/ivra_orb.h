@@ -26,9 +26,9 @@ public:
     void speak() { setMode(IvraOrbMode::speaking); }
     void idle() { setMode(IvraOrbMode::idle); }
 
-    double level = 0;   // nominally 0..1
-    double decay = 8;   // per second: fall of the held peak and of the smoothed level
-    double gain = 1;    // applied to the smoothed level before it is drawn
+    double level = 0;  // nominally 0..1
+    double decay = 8;  // per second: fall of the held peak and of the smoothed level
+    double gain = 1;   // applied to the smoothed level before it is drawn
     std::optional<double> pulseLevel;
 
 signals:

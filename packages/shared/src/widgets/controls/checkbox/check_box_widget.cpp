@@ -111,12 +111,14 @@ void CheckBoxWidget::refresh() {
         line->addSpacing(qRound(units::w(8)));
         auto onLinkTap = m_args.onLinkTap;
         auto* label = new CustomRichTextWidget(
-            shared::tr(item.title), CustomRichTextOptions{.style = TextStyles::regular.style(AppColors::foreground.s2, 14),
-                                                  .markedStyle = TextStyles::bold.style(AppColors::secondary.s3, 14),
-                                                  .onTapIndex = [onLinkTap](int index) {
-                                                      if (onLinkTap) onLinkTap(index);
-                                                  },
-                                                  .onTapText = [](const QString&) {}});
+            shared::tr(item.title),
+            CustomRichTextOptions{.style = TextStyles::regular.style(AppColors::foreground.s2, 14),
+                                  .markedStyle = TextStyles::bold.style(AppColors::secondary.s3, 14),
+                                  .onTapIndex =
+                                      [onLinkTap](int index) {
+                                          if (onLinkTap) onLinkTap(index);
+                                      },
+                                  .onTapText = [](const QString&) {}});
         label->setObjectName(QStringLiteral("checkBoxLabel"));
         line->addWidget(label, item.trailing ? 0 : 1, Qt::AlignVCenter);
         if (item.trailing) {

@@ -61,16 +61,21 @@ protected:
 
 }  // namespace
 
-ChipWidget::ChipWidget(ChipViewItem* item, std::function<void()> onTap, std::optional<qreal> radius,
-                       bool withSpacing, bool showSelectMark, QWidget* parent)
-    : QWidget(parent), m_item(item), m_onTap(std::move(onTap)), m_radius(radius.value_or(kDefaultRadius)),
-      m_withSpacing(withSpacing), m_showSelectMark(showSelectMark) {
+ChipWidget::ChipWidget(ChipViewItem* item, std::function<void()> onTap, std::optional<qreal> radius, bool withSpacing,
+                       bool showSelectMark, QWidget* parent)
+    : QWidget(parent),
+      m_item(item),
+      m_onTap(std::move(onTap)),
+      m_radius(radius.value_or(kDefaultRadius)),
+      m_withSpacing(withSpacing),
+      m_showSelectMark(showSelectMark) {
     setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
     setFixedHeight(qRound(units::h(32)));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     const int spacing = m_withSpacing ? qRound(units::w(8)) : 0;
-    row->setContentsMargins(qRound(units::w(10)), qRound(units::h(4)), qRound(units::w(10)) + spacing, qRound(units::h(4)));
+    row->setContentsMargins(qRound(units::w(10)), qRound(units::h(4)), qRound(units::w(10)) + spacing,
+                            qRound(units::h(4)));
     row->setSpacing(qRound(units::h(8)));
     if (m_showSelectMark) {
         m_mark = new VectorIconWidget(AppIcons::unselectCircle({}));
@@ -120,7 +125,8 @@ void ChipWidget::paintEvent(QPaintEvent*) {
 }
 
 void ChipWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !chipRect().contains(event->position())) return QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !chipRect().contains(event->position()))
+        return QWidget::mousePressEvent(event);
     m_pressed = true;
     update();
 }
@@ -220,8 +226,9 @@ void ChipListWidget::refresh() {
 
     if (m_listItem->title) {
         auto* heading = new CustomRichTextWidget(
-            shared::tr(*m_listItem->title), CustomRichTextOptions{.style = TextStyles::bold.style(AppColors::black.s1, 14),
-                                                          .markedStyle = TextStyles::bold.style(AppColors::secondary.s2, 14)});
+            shared::tr(*m_listItem->title),
+            CustomRichTextOptions{.style = TextStyles::bold.style(AppColors::black.s1, 14),
+                                  .markedStyle = TextStyles::bold.style(AppColors::secondary.s2, 14)});
         heading->setObjectName(QStringLiteral("chipHeading"));
         column->addWidget(heading);
         column->addSpacing(qRound(units::h(12)));

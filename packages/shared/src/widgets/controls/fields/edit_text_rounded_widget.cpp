@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,10 +22,10 @@ namespace shared {
 
 QString toString(EditTextType type) {
     switch (type) {
-    case EditTextType::none: return QStringLiteral("EditTextType.none");
-    case EditTextType::password: return QStringLiteral("EditTextType.password");
-    case EditTextType::selectable: return QStringLiteral("EditTextType.selectable");
-    case EditTextType::search: return QStringLiteral("EditTextType.search");
+        case EditTextType::none: return QStringLiteral("EditTextType.none");
+        case EditTextType::password: return QStringLiteral("EditTextType.password");
+        case EditTextType::selectable: return QStringLiteral("EditTextType.selectable");
+        case EditTextType::search: return QStringLiteral("EditTextType.search");
     }
     return {};
 }
@@ -76,10 +76,10 @@ public:
 
 Qt::InputMethodHints hintsFor(TextInputType type) {
     switch (type) {
-    case TextInputType::emailAddress: return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
-    case TextInputType::phone: return Qt::ImhDialableCharactersOnly;
-    case TextInputType::number: return Qt::ImhDigitsOnly;
-    case TextInputType::text: break;
+        case TextInputType::emailAddress: return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
+        case TextInputType::phone: return Qt::ImhDialableCharactersOnly;
+        case TextInputType::number: return Qt::ImhDigitsOnly;
+        case TextInputType::text: break;
     }
     return Qt::ImhNone;
 }
@@ -126,7 +126,8 @@ void EditTextRoundedWidget::build() {
     column->addSpacing(qRound(units::h(6)));
 
     const qreal radius = item.borderRadius.value_or(units::r(16));
-    const int height = qRound(item.multiLine ? item.multiLineHeight.value_or(units::h(96)) : item.height.value_or(units::h(46)));
+    const int height =
+        qRound(item.multiLine ? item.multiLineHeight.value_or(units::h(96)) : item.height.value_or(units::h(46)));
     m_box = new PaintedBox([this, radius](QPainter& painter, const QRectF& area) {
         const qreal width = units::h(1);
         const QRectF box = area.adjusted(width / 2, width / 2, -width / 2, -width / 2);
@@ -217,8 +218,8 @@ void EditTextRoundedWidget::build() {
         content->addSpacing(qRound(units::h(4)));
     } else if (isSelectMode()) {
         content->addSpacing(qRound(units::h(17)));
-        auto* chevron = new VectorIconWidget(
-            AppIcons::chevronDown({.color = AppColors::foreground.s1, .width = units::h(16)}));
+        auto* chevron =
+            new VectorIconWidget(AppIcons::chevronDown({.color = AppColors::foreground.s1, .width = units::h(16)}));
         chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_trailing = chevron;
     } else if (isSearchMode()) {
@@ -324,7 +325,8 @@ void EditTextRoundedWidget::applyStyle() {
 
     m_subText->setVisible(item.hintSubText.has_value());
     if (item.hintSubText) m_subText->setText(*item.hintSubText);
-    m_error->setMessage(item.errorMessageKey ? std::optional<QString>(shared::tr(*item.errorMessageKey)) : std::nullopt);
+    m_error->setMessage(item.errorMessageKey ? std::optional<QString>(shared::tr(*item.errorMessageKey))
+                                             : std::nullopt);
     if (m_suffix) m_suffix->setVisible(isFocused());
     m_box->update();
 }
@@ -347,7 +349,8 @@ void EditTextRoundedWidget::submit() {
     QPointer<EditTextRoundedWidget> self(this);
     if (m_item->onSubmitted) m_item->onSubmitted();
     if (!self) return;
-    if (m_options.onNextFocus) m_options.onNextFocus();
+    if (m_options.onNextFocus)
+        m_options.onNextFocus();
     else if (m_item->textInputAction == TextInputAction::next && m_line) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(m_line, &tab);
@@ -373,7 +376,8 @@ bool EditTextRoundedWidget::eventFilter(QObject* watched, QEvent* event) {
         m_box->update();
         if (!focused && m_item->keyboardType == TextInputType::emailAddress && m_item->isRequired) {
             // after the input has finished losing the focus
-            QMetaObject::invokeMethod(this, [this] { validateEmail(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { validateEmail(); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);

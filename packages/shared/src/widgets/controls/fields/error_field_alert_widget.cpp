@@ -44,7 +44,8 @@ QString ErrorFieldAlertWidget::shownText() const { return m_message.value_or(QSt
 int ErrorFieldAlertWidget::targetHeight() const {
     if (!m_message) return 0;
     const int width = this->width() > 0 ? this->width() : m_content->sizeHint().width();
-    const int content = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    const int content =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
     return content + 2 * qRound(units::h(4));
 }
 

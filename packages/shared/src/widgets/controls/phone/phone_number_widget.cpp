@@ -1,5 +1,6 @@
 #include "shared/widgets/controls/phone/phone_number_widget.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
-#include <qcoro/qcorofuture.h>
 
 #include <phonenumbers/phonenumberutil.h>
 
@@ -200,9 +200,7 @@ QString PhoneNumberWidget::prefixText() const {
     return m_item->country ? QStringLiteral("+%1 ").arg(m_item->country->dialCode) : QStringLiteral("+ ");
 }
 
-QColor PhoneNumberWidget::borderColor() const {
-    return m_isFocused ? AppColors::secondary.s2 : AppColors::sepBlueS2();
-}
+QColor PhoneNumberWidget::borderColor() const { return m_isFocused ? AppColors::secondary.s2 : AppColors::sepBlueS2(); }
 
 void PhoneNumberWidget::setInput(const QString& text) {
     if (m_input->text() != text) m_input->setText(text);

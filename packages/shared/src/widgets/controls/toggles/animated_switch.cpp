@@ -48,9 +48,7 @@ void AnimatedSwitch::setTakesInput(bool takesInput) {
     updateFocusPolicy();
 }
 
-void AnimatedSwitch::updateFocusPolicy() {
-    setFocusPolicy(m_enabled && m_takesInput ? Qt::StrongFocus : Qt::NoFocus);
-}
+void AnimatedSwitch::updateFocusPolicy() { setFocusPolicy(m_enabled && m_takesInput ? Qt::StrongFocus : Qt::NoFocus); }
 
 void AnimatedSwitch::flip() {
     if (!m_enabled || !m_takesInput) return;
@@ -68,12 +66,14 @@ void AnimatedSwitch::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(track, radius, radius);
     const bool on = m_position >= 0.5;
-    const QColor color = m_position <= 0 ? m_look.offColor
-                         : m_position >= 1
-                             ? m_look.onColor
-                             : QColor::fromRgbF(m_look.offColor.redF() + (m_look.onColor.redF() - m_look.offColor.redF()) * m_position,
-                                                m_look.offColor.greenF() + (m_look.onColor.greenF() - m_look.offColor.greenF()) * m_position,
-                                                m_look.offColor.blueF() + (m_look.onColor.blueF() - m_look.offColor.blueF()) * m_position);
+    const QColor color =
+        m_position <= 0 ? m_look.offColor
+        : m_position >= 1
+            ? m_look.onColor
+            : QColor::fromRgbF(
+                  m_look.offColor.redF() + (m_look.onColor.redF() - m_look.offColor.redF()) * m_position,
+                  m_look.offColor.greenF() + (m_look.onColor.greenF() - m_look.offColor.greenF()) * m_position,
+                  m_look.offColor.blueF() + (m_look.onColor.blueF() - m_look.offColor.blueF()) * m_position);
     painter.fillPath(path, color);
     const std::optional<QPixmap>& image = on ? m_look.onImage : m_look.offImage;
     if (image && !image->isNull()) {

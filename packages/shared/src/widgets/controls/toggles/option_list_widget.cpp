@@ -63,7 +63,8 @@ RowItemWidget::RowItemWidget(SettingViewItem* item, std::function<void()> onTap,
         TextStyles::regular.style(AppColors::grey.s500, 12).applyTo(trailing);
         row->addWidget(trailing);
     } else {
-        auto* arrow = new VectorIconWidget(AppIcons::arrowRightIcon({.color = AppColors::grey.s4, .width = units::h(16)}));
+        auto* arrow =
+            new VectorIconWidget(AppIcons::arrowRightIcon({.color = AppColors::grey.s4, .width = units::h(16)}));
         arrow->setObjectName(QStringLiteral("rowArrow"));
         row->addWidget(arrow);
     }
@@ -137,8 +138,9 @@ OptionsListWidget::OptionsListWidget(OptionListViewItem* item, std::function<voi
     for (int i = 0; i < item->items.size(); ++i) {
         SettingViewItem* row = &item->items[i];
         auto* widget = new RowItemWidget(row, [row, i, onTap] {
-            common::consoleLog(QStringLiteral("gte option %1 %2").arg(i).arg(row->id ? QString::number(*row->id)
-                                                                                        : QStringLiteral("null")));
+            common::consoleLog(QStringLiteral("gte option %1 %2")
+                                   .arg(i)
+                                   .arg(row->id ? QString::number(*row->id) : QStringLiteral("null")));
             if (onTap) onTap(row->id.value_or(i));
         });
         m_rows.append(widget);

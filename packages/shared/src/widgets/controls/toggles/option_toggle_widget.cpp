@@ -20,12 +20,12 @@ namespace shared {
 
 std::optional<QString> filterTypeExplanation(SectionFilterType type) {
     switch (type) {
-    case SectionFilterType::notifications: return QStringLiteral("allowance_notifications");
-    case SectionFilterType::contacts: return QStringLiteral("allowance_contacts");
-    case SectionFilterType::bidirectionalSync: return QStringLiteral("bidirectional_sync_description");
-    case SectionFilterType::biometricLogin: return QStringLiteral("biometric_login");
-    case SectionFilterType::jwtLogin: return QStringLiteral("common_auth");
-    default: break;
+        case SectionFilterType::notifications: return QStringLiteral("allowance_notifications");
+        case SectionFilterType::contacts: return QStringLiteral("allowance_contacts");
+        case SectionFilterType::bidirectionalSync: return QStringLiteral("bidirectional_sync_description");
+        case SectionFilterType::biometricLogin: return QStringLiteral("biometric_login");
+        case SectionFilterType::jwtLogin: return QStringLiteral("common_auth");
+        default: break;
     }
     return std::nullopt;
 }
@@ -71,7 +71,8 @@ OptionToggleWidget::OptionToggleWidget(std::shared_ptr<FilterToggleViewItem> ite
     m_switch->setSwitchEnabled(m_item->enabled);
     auto* layer = new QWidget;
     layer->setFixedSize(size);
-    m_tap = new BouncingWidget(layer, [this] { toggle(); }, m_item->enabled);
+    m_tap = new BouncingWidget(
+        layer, [this] { toggle(); }, m_item->enabled);
     m_tap->setObjectName(QStringLiteral("toggleTap"));
     m_tap->setFocusRadius(size.height() / 2.0);
     stack->addWidget(m_switch);

@@ -25,8 +25,8 @@ struct ButtonWidgetArgs {
     std::optional<QString> text = std::nullopt;
     std::optional<QColor> color = std::nullopt;  // secondary 0xFF115E59
     QColor borderColor = Qt::transparent;
-    std::optional<qreal> height = std::nullopt;    // 48h
-    std::optional<qreal> fontSize = std::nullopt;  // design size 16
+    std::optional<qreal> height = std::nullopt;      // 48h
+    std::optional<qreal> fontSize = std::nullopt;    // design size 16
     std::optional<QColor> textColor = std::nullopt;  // white
     std::optional<TextStyle> textStyle = std::nullopt;
     bool enabled = true;
@@ -35,7 +35,7 @@ struct ButtonWidgetArgs {
     bool gradient = false;
     ContentSize contentSize = ContentSize::max;
     std::optional<qreal> borderRadius = std::nullopt;  // 50r
-    bool loading = false;  // a spinner instead of the content; presses still count
+    bool loading = false;                              // a spinner instead of the content; presses still count
 };
 
 // The standard pill-shaped button: text with optional icon and suffix, a

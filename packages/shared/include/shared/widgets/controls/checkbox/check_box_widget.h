@@ -18,8 +18,8 @@ struct CheckBoxViewItem {
     bool isRound = false;
     std::optional<QString> value;  // the caller's id of the option
     bool expandedMark = false;
-    std::optional<VectorIcon> checkedIcon;   // replaces the ticked square box
-    std::function<QWidget*()> trailing;      // builds a control shown after the label
+    std::optional<VectorIcon> checkedIcon;  // replaces the ticked square box
+    std::function<QWidget*()> trailing;     // builds a control shown after the label
 };
 
 struct CheckBoxListViewItem {

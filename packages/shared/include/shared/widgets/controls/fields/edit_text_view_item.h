@@ -38,9 +38,9 @@ struct BaseOnboardingItem {
 // screen's controller owns it; the field writes the typed text, its error
 // and its focus handle back into it.
 struct EditTextViewItem : BaseViewItem, BaseOnboardingItem {
-    std::optional<QColor> borderColor;   // secondary 0xFF0F766E
-    std::optional<qreal> borderRadius;   // 16r
-    bool debounce = false;               // hand text on after 400 ms without typing
+    std::optional<QColor> borderColor;  // secondary 0xFF0F766E
+    std::optional<qreal> borderRadius;  // 16r
+    bool debounce = false;              // hand text on after 400 ms without typing
     bool enabled = true;
     std::optional<QString> errorMessageKey;
     std::optional<qreal> height;  // 46h
@@ -64,9 +64,9 @@ struct EditTextViewItem : BaseViewItem, BaseOnboardingItem {
     EditTextType type = EditTextType::none;
 
     // Set after construction.
-    QPointer<QWidget> focusNode;          // the input, once the field is shown
-    std::function<void()> onSubmitted;    // the Enter key
-    std::function<void()> onRightIconTap; // the trailing rightIcon
+    QPointer<QWidget> focusNode;           // the input, once the field is shown
+    std::function<void()> onSubmitted;     // the Enter key
+    std::function<void()> onRightIconTap;  // the trailing rightIcon
 };
 
 }  // namespace shared

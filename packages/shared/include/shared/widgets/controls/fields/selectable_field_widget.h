@@ -20,7 +20,7 @@ class EditTextRoundedWidget;
 struct SelectableRoundedItemBase : BaseViewItem {
     std::optional<QString> labelKey;
     std::optional<QString> hintKey;
-    std::optional<QString> text;  // shown without translation
+    std::optional<QString> text;          // shown without translation
     std::optional<VectorIcon> rightIcon;  // in place of the chevron
     std::optional<QString> errorMessageKey;
 

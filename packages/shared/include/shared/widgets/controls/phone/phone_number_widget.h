@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "shared/countries/country_list.h"
 #include "shared/framework/view_models.h"
@@ -40,7 +40,7 @@ using PhoneParser = std::function<std::optional<PhoneParseResult>(const QString&
 struct PhoneNumberViewItem : BaseViewItem {
     QString labelKey = QStringLiteral("phone_number");
     QString hintKey = QStringLiteral("example_phone");
-    std::optional<QString> phone;  // as typed; before the row is shown, the number to show
+    std::optional<QString> phone;   // as typed; before the row is shown, the number to show
     QPointer<QLineEdit> focusNode;  // the number input while a row shows the record
     std::optional<QString> errorMessageKey;
     std::optional<QString> e164;  // from the last parse; none when it failed
