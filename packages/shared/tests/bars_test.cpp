@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework_fixture.h"
+#include "layout_checks.h"
 #include "screenshot.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -331,7 +332,7 @@ TEST(FilterTabsTest, TabsSwitchWithMouseAndKeyboardAndUnderlineTheSelectedLabel)
     saveScreenshot(&bar, QStringLiteral("bars_filter_tabs"));
 }
 
-TEST_F(TopBarsTest, Screenshot) {
+TEST_F(TopBarsTest, TopBarsAreTidy) {
     QWidget page;
     page.resize(420, 360);
     auto* column = new QVBoxLayout(&page);
@@ -347,5 +348,6 @@ TEST_F(TopBarsTest, Screenshot) {
                                             .fontSize = 28}));
     page.show();
     testing_support::flushEvents();
+    layout_checks::expectTidy(&page);
     saveScreenshot(&page, QStringLiteral("bars_top_bars"));
 }

@@ -333,7 +333,7 @@ TEST_F(ChoicesTest, HeadingErrorAndChipLooks) {
     EXPECT_FALSE(item.isSelected);
 }
 
-TEST_F(ChoicesTest, Gallery) {
+TEST_F(ChoicesTest, GalleryIsTidyAndShowsFocus) {
     Gallery gallery(QStringLiteral("Check boxes, switches, option lists, chips"));
     CheckBoxListViewItem boxes;
     boxes.items = {{.title = QStringLiteral("I accept the %{cookies%} and the %{privacy policy%}"),
@@ -392,10 +392,10 @@ TEST_F(ChoicesTest, Gallery) {
                                                                              .addText = QStringLiteral("Add tags")}));
     gallery.show(820);
     QTest::qWait(300);
-    checkGroup->rows().at(1)->setFocus();
+    layout_checks::expectFocusRingShows(checkGroup->rows().at(1), checkGroup);
     gallery.save(QStringLiteral("controls_choices"));
-    toggleList->rows().at(1)->switchTap()->setFocus();
+    layout_checks::expectFocusRingShows(toggleList->rows().at(1)->switchTap(), toggleList);
     gallery.save(QStringLiteral("controls_choices_toggle_focused"));
-    selectionChips->chipWidgets().at(2)->setFocus();
+    layout_checks::expectFocusRingShows(selectionChips->chipWidgets().at(2), selectionChips);
     gallery.save(QStringLiteral("controls_choices_chip_focused"));
 }

@@ -294,7 +294,7 @@ TEST_F(FieldsTest, DateFieldOpensFromTheKeyboardAndInitDataSetsTheLabel) {
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(FieldsTest, Gallery) {
+TEST_F(FieldsTest, GalleryIsTidyAndShowsFocus) {
     Gallery gallery(QStringLiteral("Text, picker and date fields"));
     EditTextViewItem normal;
     normal.labelKey = QStringLiteral("First name");
@@ -341,8 +341,8 @@ TEST_F(FieldsTest, Gallery) {
     auto* focusedDate = new SelectDateRoundedWidget(&dateSet, true, true, nullptr, [](auto&&, auto) {});
     gallery.add("date set, error", focusedDate);
     gallery.show(760);
-    focusedField->lineEdit()->setFocus();
+    layout_checks::expectFocusRingShows(focusedField->lineEdit(), focusedField);
     gallery.save(QStringLiteral("controls_fields"));
-    focusedDate->setFocus();
+    layout_checks::expectFocusRingShows(focusedDate, focusedDate);
     gallery.save(QStringLiteral("controls_fields_picker_focused"));
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "layout_checks.h"
 #include "screenshot.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
@@ -67,7 +68,8 @@ protected:
     std::vector<std::shared_ptr<void>> m_records;
 };
 
-// A sheet of captioned states of one control family, saved for review.
+// A sheet of captioned states of one control family: checked as a person
+// would look at it, and saved for review.
 class Gallery {
 public:
     explicit Gallery(const QString& title, int columns = 2) : m_columns(columns) {
@@ -109,11 +111,13 @@ public:
         (void)QTest::qWaitForWindowActive(&m_sheet);
         QApplication::processEvents();
     }
-    // Waits for animations to settle, then saves the picture.
+    // Waits for animations to settle, checks that no text is cut off and
+    // nothing overlaps or sticks out, then saves the picture.
     void save(const QString& name) {
         QTest::qWait(600);
         m_sheet.resize(m_sheet.width(), m_sheet.sizeHint().height());
         QApplication::processEvents();
+        layout_checks::expectTidy(&m_sheet);
         saveScreenshot(&m_sheet, name);
     }
 

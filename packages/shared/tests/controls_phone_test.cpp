@@ -185,7 +185,7 @@ TEST_F(PhoneTest, NoCountryLeavesTheFlagEmptyAndThePrefixBare) {
     EXPECT_EQ(widget->prefixText(), QStringLiteral("+ "));
 }
 
-TEST_F(PhoneTest, Gallery) {
+TEST_F(PhoneTest, GalleryIsTidyAndShowsFocus) {
     Gallery gallery(QStringLiteral("Phone-number field"));
     auto normal = std::make_shared<PhoneNumberViewItem>();
     normal->phone = QStringLiteral("+37369123456");
@@ -200,7 +200,6 @@ TEST_F(PhoneTest, Gallery) {
     focused->phone = QStringLiteral("+40721234567");
     auto* focusedRow = gallery.add("focused", new PhoneNumberWidget(focused));
     gallery.show(760);
-    QTest::qWait(100);
-    focusedRow->input()->setFocus();
+    layout_checks::expectFocusRingShows(focusedRow->input(), focusedRow);
     gallery.save(QStringLiteral("controls_phone"));
 }

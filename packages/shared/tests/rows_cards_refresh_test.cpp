@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework_fixture.h"
+#include "layout_checks.h"
 #include "screenshot.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/cards/section_card_widget.h"
@@ -176,7 +177,7 @@ TEST_F(RowsCardsTest, CardsAndEmptyStates) {
     EXPECT_EQ(text->palette().color(QPalette::WindowText), AppColors::grey.s5);
 }
 
-TEST_F(RowsCardsTest, Screenshot) {
+TEST_F(RowsCardsTest, RowsAndCardsAreTidy) {
     QWidget page;
     page.setAutoFillBackground(true);
     QPalette pal = page.palette();
@@ -204,5 +205,6 @@ TEST_F(RowsCardsTest, Screenshot) {
     page.show();
     support->initLoop();
     waitMs(1100);
+    layout_checks::expectTidy(&page);
     saveScreenshot(&page, QStringLiteral("rows_and_cards"));
 }

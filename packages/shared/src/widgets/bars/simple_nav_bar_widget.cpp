@@ -135,7 +135,8 @@ void SimpleNavBarWidget::layoutChildren() {
         m_back->setGeometry(0, (h - bh) / 2, hint.width(), bh);
     }
     if (m_right) {
-        const QSize hint = m_right->sizeHint();
+        // A fixed-size button without a layout has no size hint: its own size holds.
+        const QSize hint = m_right->sizeHint().isValid() ? m_right->sizeHint() : m_right->size();
         m_right->setGeometry(width() - hint.width(), (h - hint.height()) / 2, hint.width(), hint.height());
     }
     if (m_middle) {
