@@ -146,3 +146,50 @@ TEST_F(HttpClientTest, BuilderDefaultsAndLogging) {
     for (const char* secret : {"hunter2", "secret-token", "wrong password", "push-token-1"})
         EXPECT_FALSE(log.contains(secret)) << secret;
 }
+
+namespace {
+
+// A 302 to `target`, as a server that moved a route answers.
+FakeReply redirectTo(const QString& target) {
+    FakeReply reply = FakeReply::empty(302);
+    reply.headers = {{"Location", target.toUtf8()}};
+    return reply;
+}
+
+HttpRequest withCredentials(const QString& path) {
+    HttpRequest request;
+    request.path = path;
+    request.headers.set("Authorization", "Bearer secret-token");
+    request.headers.set("SAAS-APP-TOKEN", "app-token");
+    request.headers.set("saas-org-token", "org-token");
+    return request;
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, RedirectsToAnotherOriginFailAndSendNothingThere) {
+    FakeHttpServer other;
+    other.on("GET", "/landing/", FakeReply::json(200, Json{{"stolen", true}}));
+    server.on("GET", "/moved/", redirectTo(other.baseUrl() + "landing/"));
+
+    const HttpError error = testing_support::httpErrorOf(client()->fetch(withCredentials("moved/")));
+    EXPECT_EQ(error.type, HttpErrorType::badResponse);
+    EXPECT_EQ(error.statusCode(), 302);
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, RedirectsWithinTheOriginAreFollowedWithTheirHeaders) {
+    server.on("GET", "/new/", FakeReply::json(200, Json{{"here", true}}));
+    server.on("GET", "/relative/", redirectTo("/new/"));
+    server.on("GET", "/absolute/", redirectTo(server.baseUrl() + "new/"));
+    auto http = client();
+    for (const char* path : {"relative/", "absolute/"}) {
+        SCOPED_TRACE(path);
+        server.clearRequests();
+        EXPECT_EQ(await(http->fetch(withCredentials(path))).data, (Json{{"here", true}}));
+        const auto landed = server.requestsTo("/new/");
+        ASSERT_EQ(landed.size(), 1);
+        EXPECT_EQ(landed[0].header("authorization"), "Bearer secret-token");
+        EXPECT_EQ(landed[0].header("saas-org-token"), "org-token");
+    }
+}
