@@ -193,3 +193,28 @@ TEST_F(HttpClientTest, RedirectsWithinTheOriginAreFollowedWithTheirHeaders) {
         EXPECT_EQ(landed[0].header("saas-org-token"), "org-token");
     }
 }
+
+TEST_F(HttpClientTest, QueryValuesArriveIntact) {
+    const QString values[] = {
+        "lee+ops@quorvel.test", "a&b=c", "50% off", "#top", "two words", "Ștefan über 東京", "a/b?c;d", "=", "",
+    };
+    server.on("GET", "/search/", FakeReply::json(200, Json::object()));
+    auto http = client();
+    for (const QString& value : values) {
+        server.clearRequests();
+        await(http->get("search/", {{"q", value}, {"key with+plus", "1"}}));
+        ASSERT_EQ(server.requests().size(), 1) << value.toStdString();
+        const auto items = server.requests()[0].query.queryItems(QUrl::FullyDecoded);
+        ASSERT_EQ(items.size(), 2) << value.toStdString();
+        EXPECT_EQ(items[0].second.toStdString(), value.toStdString());
+        EXPECT_EQ(items[1].first.toStdString(), "key with+plus");
+    }
+}
+
+TEST_F(HttpClientTest, QueryParametersFollowTheBaseAddressQuery) {
+    server.on("GET", "/search/", FakeReply::json(200, Json::object()));
+    await(client()->get("search/?lang=ro", {{"q", "a+b"}}));
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto items = server.requests()[0].query.queryItems(QUrl::FullyDecoded);
+    EXPECT_EQ(items, (QList<QPair<QString, QString>>{{"lang", "ro"}, {"q", "a+b"}}));
+}
