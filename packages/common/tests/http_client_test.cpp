@@ -167,6 +167,28 @@ HttpRequest withCredentials(const QString& path) {
 
 }  // namespace
 
+TEST_F(HttpClientTest, LoggedAddressesHideTheRecordsTheyName) {
+    const struct {
+        const char* path;
+        const char* logged;
+    } cases[] = {
+        {"users/90417/", "users/{id}/"},
+        {"account/sessions/3f2a9c4e0b1d4e6f/", "account/sessions/{id}/"},
+        {"organizations/info/lee%2Bops%40quorvel.test/", "organizations/info/{id}/"},
+        {"authorization/v2/password/request/", "authorization/v2/password/request/"},
+        {"customers/me/organizations/", "customers/me/organizations/"},
+    };
+    server.setFallback([](const testing_support::RecordedRequest&) { return FakeReply::json(200, Json::object()); });
+    auto http = NetworkUtil::buildDio({}, server.baseUrl());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing_support::LogCapture log;
+        await(http->get(c.path));
+        EXPECT_TRUE(log.contains("--> GET " + server.baseUrl() + c.logged)) << log.all().toStdString();
+        for (const char* hidden : {"90417", "3f2a9c4e", "quorvel.test"}) EXPECT_FALSE(log.contains(hidden)) << hidden;
+    }
+}
+
 TEST_F(HttpClientTest, RedirectsToAnotherOriginFailAndSendNothingThere) {
     FakeHttpServer other;
     other.on("GET", "/landing/", FakeReply::json(200, Json{{"stolen", true}}));

@@ -1,5 +1,9 @@
 #include "common/http/interceptors.h"
 
+#include <algorithm>
+
+#include <QRegularExpression>
+
 #include "common/logger.h"
 #include "common/repository_guard.h"
 
@@ -8,9 +12,25 @@ namespace common {
 namespace {
 const QString kAuthorization = QStringLiteral("Authorization");
 
-// Queries can carry push tokens and user ids: the log shows the address without them.
+// A path segment that names a record rather than a route: a number, a token or
+// an id with digits in it ("v2" and the like are versions of a route), or an
+// e-mail address.
+bool namesARecord(const QString& segment) {
+    static const QRegularExpression version(QStringLiteral("^v\\d+$"));
+    const bool digits = std::any_of(segment.begin(), segment.end(), [](QChar c) { return c.isDigit(); });
+    return (digits && !version.match(segment).hasMatch()) || segment.contains(u'@');
+}
+
+// Queries can carry push tokens and user ids, and paths the ids of users and
+// sessions: the log shows the address without the query and with "{id}" in
+// place of each segment that names a record.
 QString loggedAddress(const HttpRequest& request) {
-    return request.url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    const QUrl url = request.url();
+    QStringList segments = url.path(QUrl::FullyDecoded).split(u'/');
+    for (QString& segment : segments)
+        if (namesARecord(segment)) segment = QStringLiteral("{id}");
+    return url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment) +
+           segments.join(u'/');
 }
 }  // namespace
 
