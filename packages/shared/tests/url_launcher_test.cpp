@@ -160,6 +160,7 @@ TEST(DesktopUrlLauncherTest, HandsOnlyWebMailAndPhoneAddressesToTheDesktop) {
         {"http://example.com", true},
         {"HTTPS://example.com", true},
         {"mailto:a@example.com", true},
+        {"mailto:", true},  // the mail program's inbox
         {"tel:+40123", true},
         {"sms:+40123", true},
         {"file:///etc/passwd", false},
