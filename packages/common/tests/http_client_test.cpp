@@ -177,6 +177,7 @@ TEST_F(HttpClientTest, LoggedAddressesHideTheRecordsTheyName) {
         {"organizations/info/lee%2Bops%40quorvel.test/", "organizations/info/{id}/"},
         {"authorization/v2/password/request/", "authorization/v2/password/request/"},
         {"customers/me/organizations/", "customers/me/organizations/"},
+        {"account/sessions/a%2Fb%20c/", "account/sessions/a%2Fb c/"},  // still one segment
     };
     server.setFallback([](const testing_support::RecordedRequest&) { return FakeReply::json(200, Json::object()); });
     auto http = NetworkUtil::buildDio({}, server.baseUrl());

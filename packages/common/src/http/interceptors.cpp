@@ -25,12 +25,14 @@ bool namesARecord(const QString& segment) {
 // sessions: the log shows the address without the query and with "{id}" in
 // place of each segment that names a record.
 QString loggedAddress(const HttpRequest& request) {
+    constexpr auto kHidden = QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment;
     const QUrl url = request.url();
-    QStringList segments = url.path(QUrl::FullyDecoded).split(u'/');
+    const QString origin = url.toString(kHidden | QUrl::RemovePath);
+    // Split the path as it is written, where a "/" inside a segment is still "%2F".
+    QStringList segments = url.toString(kHidden).mid(origin.size()).split(u'/');
     for (QString& segment : segments)
-        if (namesARecord(segment)) segment = QStringLiteral("{id}");
-    return url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment) +
-           segments.join(u'/');
+        if (namesARecord(QUrl::fromPercentEncoding(segment.toUtf8()))) segment = QStringLiteral("{id}");
+    return origin + segments.join(u'/');
 }
 }  // namespace
 
