@@ -105,6 +105,15 @@ QByteArray methodName(QHttpServerRequest::Method m) {
         default: return "OTHER";
     }
 }
+
+// Reads the query as the services' web frameworks do: a "+" is a space, and
+// only "%2B" is a plus sign.
+QUrlQuery formDecodedQuery(const QUrl& url) {
+    QString encoded = url.query(QUrl::FullyEncoded);
+    encoded.replace(u'+', QLatin1String("%20"));
+    return QUrlQuery(encoded);
+}
+
 }  // namespace
 
 bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -112,7 +121,7 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     recorded.method = methodName(request.method());
     recorded.path = request.url().path();
     recorded.encodedPath = request.url().path(QUrl::FullyEncoded);
-    recorded.query = request.query();
+    recorded.query = formDecodedQuery(request.url());
     recorded.headers = request.headers();
     recorded.body = request.body();
     if (m_recording) m_requests.append(recorded);

@@ -146,3 +146,98 @@ TEST_F(HttpClientTest, BuilderDefaultsAndLogging) {
     for (const char* secret : {"hunter2", "secret-token", "wrong password", "push-token-1"})
         EXPECT_FALSE(log.contains(secret)) << secret;
 }
+
+namespace {
+
+// A 302 to `target`, as a server that moved a route answers.
+FakeReply redirectTo(const QString& target) {
+    FakeReply reply = FakeReply::empty(302);
+    reply.headers = {{"Location", target.toUtf8()}};
+    return reply;
+}
+
+HttpRequest withCredentials(const QString& path) {
+    HttpRequest request;
+    request.path = path;
+    request.headers.set("Authorization", "Bearer secret-token");
+    request.headers.set("SAAS-APP-TOKEN", "app-token");
+    request.headers.set("saas-org-token", "org-token");
+    return request;
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, LoggedAddressesHideTheRecordsTheyName) {
+    const struct {
+        const char* path;
+        const char* logged;
+    } cases[] = {
+        {"users/90417/", "users/{id}/"},
+        {"account/sessions/3f2a9c4e0b1d4e6f/", "account/sessions/{id}/"},
+        {"organizations/info/lee%2Bops%40quorvel.test/", "organizations/info/{id}/"},
+        {"authorization/v2/password/request/", "authorization/v2/password/request/"},
+        {"customers/me/organizations/", "customers/me/organizations/"},
+        {"account/sessions/a%2Fb%20c/", "account/sessions/a%2Fb c/"},  // still one segment
+    };
+    server.setFallback([](const testing_support::RecordedRequest&) { return FakeReply::json(200, Json::object()); });
+    auto http = NetworkUtil::buildDio({}, server.baseUrl());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing_support::LogCapture log;
+        await(http->get(c.path));
+        EXPECT_TRUE(log.contains("--> GET " + server.baseUrl() + c.logged)) << log.all().toStdString();
+        for (const char* hidden : {"90417", "3f2a9c4e", "quorvel.test"}) EXPECT_FALSE(log.contains(hidden)) << hidden;
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsToAnotherOriginFailAndSendNothingThere) {
+    FakeHttpServer other;
+    other.on("GET", "/landing/", FakeReply::json(200, Json{{"stolen", true}}));
+    server.on("GET", "/moved/", redirectTo(other.baseUrl() + "landing/"));
+
+    const HttpError error = testing_support::httpErrorOf(client()->fetch(withCredentials("moved/")));
+    EXPECT_EQ(error.type, HttpErrorType::badResponse);
+    EXPECT_EQ(error.statusCode(), 302);
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, RedirectsWithinTheOriginAreFollowedWithTheirHeaders) {
+    server.on("GET", "/new/", FakeReply::json(200, Json{{"here", true}}));
+    server.on("GET", "/relative/", redirectTo("/new/"));
+    server.on("GET", "/absolute/", redirectTo(server.baseUrl() + "new/"));
+    auto http = client();
+    for (const char* path : {"relative/", "absolute/"}) {
+        SCOPED_TRACE(path);
+        server.clearRequests();
+        EXPECT_EQ(await(http->fetch(withCredentials(path))).data, (Json{{"here", true}}));
+        const auto landed = server.requestsTo("/new/");
+        ASSERT_EQ(landed.size(), 1);
+        EXPECT_EQ(landed[0].header("authorization"), "Bearer secret-token");
+        EXPECT_EQ(landed[0].header("saas-org-token"), "org-token");
+    }
+}
+
+TEST_F(HttpClientTest, QueryValuesArriveIntact) {
+    const QString values[] = {
+        "lee+ops@quorvel.test", "a&b=c", "50% off", "#top", "two words", "Ștefan über 東京", "a/b?c;d", "=", "",
+    };
+    server.on("GET", "/search/", FakeReply::json(200, Json::object()));
+    auto http = client();
+    for (const QString& value : values) {
+        server.clearRequests();
+        await(http->get("search/", {{"q", value}, {"key with+plus", "1"}}));
+        ASSERT_EQ(server.requests().size(), 1) << value.toStdString();
+        const auto items = server.requests()[0].query.queryItems(QUrl::FullyDecoded);
+        ASSERT_EQ(items.size(), 2) << value.toStdString();
+        EXPECT_EQ(items[0].second.toStdString(), value.toStdString());
+        EXPECT_EQ(items[1].first.toStdString(), "key with+plus");
+    }
+}
+
+TEST_F(HttpClientTest, QueryParametersFollowTheBaseAddressQuery) {
+    server.on("GET", "/search/", FakeReply::json(200, Json::object()));
+    await(client()->get("search/?lang=ro", {{"q", "a+b"}}));
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto items = server.requests()[0].query.queryItems(QUrl::FullyDecoded);
+    EXPECT_EQ(items, (QList<QPair<QString, QString>>{{"lang", "ro"}, {"q", "a+b"}}));
+}

@@ -62,6 +62,26 @@ TEST_F(MainEntryAppControllerTest, PasskeyFlagsNeedASignedInUser) {
     EXPECT_EQ(m_world.journal.calls, QStringList({"dismissed 5"}));
 }
 
+TEST_F(MainEntryAppControllerTest, TheLogTellsWhatHappensWithoutTheUsersOrDevicesId) {
+    class Registered : public GetPasskeyRegisteredUseCase {
+    public:
+        Registered() : GetPasskeyRegisteredUseCase(nullptr) {}
+        QCoro::Task<bool> call(GetPasskeyRegisteredUseCaseParams) override { co_return true; }
+    };
+    common::ServiceLocator::instance().registerSingleton<GetPasskeyRegisteredUseCase>(std::make_shared<Registered>());
+    users->currentUser.set(user(90417, QStringLiteral("sso-90417")));
+    entry->deviceId.set(QStringLiteral("device-55213"));
+    testing_support::LogCapture log;
+    testing_support::await(entry->getDeviceId());
+    entry->getPasskeyRegistered();
+    testing_support::await(users->logout({}));
+    settle();
+    EXPECT_TRUE(log.contains("get device id result known"));
+    EXPECT_TRUE(log.contains("registered a passkey"));
+    EXPECT_TRUE(log.contains("signing the user out"));
+    for (const char* id : {"90417", "55213"}) EXPECT_FALSE(log.contains(id)) << id << "\n" << log.all().toStdString();
+}
+
 TEST_F(MainEntryAppControllerTest, ListeningTwiceKeepsOneSubscriptionAndRoutesLinksOnce) {
     presentation::startupNavigation().hasNavigator = [] { return true; };
     QStringList opened;

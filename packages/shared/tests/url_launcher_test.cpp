@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
+
 #include "shared/framework/url_launcher.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
@@ -82,8 +84,27 @@ TEST_F(UrlLaunching, CallsAndMessagesOnlyWhenTheyCanBeOpened) {
     await(UrlLauncherUtils::launchCall("123"));
     await(UrlLauncherUtils::launchSMS("456"));
     EXPECT_EQ(launcher->opened.size(), 2);
-    EXPECT_TRUE(log.contains("Could not launch call for 123"));
-    EXPECT_TRUE(log.contains("Could not launch SMS for 456"));
+    EXPECT_TRUE(log.contains("could not launch a tel: link"));
+    EXPECT_TRUE(log.contains("could not launch a sms: link"));
+}
+
+TEST_F(UrlLaunching, LogsNameTheKindOfLinkButNeverTheNumber) {
+    const QString number = "+40 799 123 456";
+    const QString digits = "799";
+    testing_support::LogCapture log;
+    for (bool openable : {true, false}) {
+        launcher->openable = openable;
+        await(UrlLauncherUtils::launchCall(number));
+        await(UrlLauncherUtils::launchSMS(number));
+        await(UrlLauncherUtils::launchTelegram(number));
+        await(UrlLauncherUtils::launchWhatsApp(number));
+        EXPECT_THROW(await(UrlLauncherUtils::launchBasicUrl("callto:" + number)), std::invalid_argument);
+    }
+    SocialCardTypeAction::function(SocialCardType::x)("file:///home/" + number);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return log.contains("Could not launch"); }));
+    EXPECT_TRUE(log.contains("launching a Telegram chat"));
+    EXPECT_TRUE(log.contains("could not launch a tel: link"));
+    EXPECT_FALSE(log.contains(digits)) << log.all().toStdString();
 }
 
 TEST_F(UrlLaunching, MessagingServicesGetTheNumberAsAnEncodedQueryValue) {
@@ -105,3 +126,69 @@ TEST_F(UrlLaunching, SocialCardsRunTheirActions) {
     EXPECT_EQ(launcher->opened[0], "https://linkedin.example/in/ana");
     EXPECT_EQ(launcher->opened[1], "tg://resolve?phone=%2B12");
 }
+
+namespace {
+
+// Stands in for the desktop's handlers: QDesktopServices hands it every
+// address of the schemes it is registered for, instead of starting a program.
+class SchemeHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit SchemeHandler(QStringList schemes) : m_schemes(std::move(schemes)) {
+        for (const QString& scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~SchemeHandler() override {
+        for (const QString& scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+
+private:
+    QStringList m_schemes;
+};
+
+}  // namespace
+
+TEST(DesktopUrlLauncherTest, HandsOnlyWebMailAndPhoneAddressesToTheDesktop) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://example.com/a?b=1", true},
+        {"http://example.com", true},
+        {"HTTPS://example.com", true},
+        {"mailto:a@example.com", true},
+        {"mailto:", true},  // the mail program's inbox
+        {"tel:+40123", true},
+        {"sms:+40123", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"tg://resolve?phone=1", false},
+        {"quorvel-handler:open", false},
+        {"ftp://example.com", false},
+    };
+    SchemeHandler desktop(
+        {"http", "https", "mailto", "tel", "sms", "file", "javascript", "data", "tg", "quorvel-handler", "ftp"});
+    DesktopUrlLauncher launcher;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        desktop.opened.clear();
+        const QUrl url(QString::fromUtf8(c.url));
+        EXPECT_EQ(await(launcher.canLaunch(url)), c.opens);
+        EXPECT_EQ(await(launcher.launch(url, LaunchMode::externalApplication)), c.opens);
+        EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0);
+    }
+}
+
+TEST(DesktopUrlLauncherTest, CallersOfTheInstalledLauncherCannotOpenOtherSchemes) {
+    UrlLauncherUtils::setLauncher(nullptr);  // the desktop launcher
+    SchemeHandler desktop({"tg", "file"});
+    await(UrlLauncherUtils::launchTelegram("+40 712 345 678"));
+    EXPECT_FALSE(await(UrlLauncherUtils::launcher().launch(QUrl("file:///etc/passwd"), LaunchMode::platformDefault)));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+#include "url_launcher_test.moc"

@@ -126,10 +126,23 @@ TEST_F(UserSettingsTest, PerUserFlagsStayWithTheirUser) {
     EXPECT_EQ(all[1].userId, QStringLiteral("34"));
     EXPECT_EQ(await(repo()->getLanguage()), QStringLiteral("en"));
 
-    EXPECT_TRUE(log.contains(QStringLiteral("setPasskeyDismissed 34 to null")));
-    EXPECT_TRUE(log.contains(QStringLiteral("setPasskeyDismissed 12 to null")));
+    EXPECT_EQ(log.lines().count(QStringLiteral("passkey prompt dismissal saved, before: null")), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("updatedSettings false")));
-    EXPECT_TRUE(log.contains(QStringLiteral("get getBiometricEnabled 56 null")));
+    EXPECT_TRUE(log.contains(QStringLiteral("biometric setting read: null")));
+}
+
+TEST_F(UserSettingsTest, TheLogSaysWhichSettingChangedButNotWhose) {
+    const QString user = QStringLiteral("user-90417");
+    testing_support::LogCapture log;
+    await(get<SetEnableBiometricsUseCase>()->call({true, user}));
+    await(get<SetPasskeyRegisteredUseCase>()->call({user}));
+    await(get<SetPasskeyDismissedUseCase>()->call({user}));
+    await(get<SetLanguageUseCase>()->call({QStringLiteral("ro"), user}));
+    EXPECT_TRUE(await(get<GetEnableBiometricsUseCase>()->call({user})));
+    EXPECT_TRUE(await(get<GetPasskeyDismissedUseCase>()->call({user})));
+    EXPECT_TRUE(log.contains(QStringLiteral("passkey prompt dismissal saved")));
+    EXPECT_TRUE(log.contains(QStringLiteral("biometric setting read: true")));
+    EXPECT_FALSE(log.contains(QStringLiteral("90417"))) << log.all().toStdString();
 }
 
 TEST_F(UserSettingsTest, TheTutorialFlagIsTheUsersRowOrElseTheLastRow) {

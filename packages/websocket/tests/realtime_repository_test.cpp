@@ -81,13 +81,15 @@ TEST_F(RealtimeRepositoryTest, TurnsJoinAndLeaveIntoPresenceEvents) {
     await(repository->connect("42"));
     ASSERT_TRUE(waitSubscribed({"user:42"}));
 
-    server.sendJoin("presence:org", "u7", "c7");
-    server.sendLeave("presence:org", "u7", "c7");
+    server.sendJoin("presence:org", "user-8123", "c7");
+    server.sendLeave("presence:org", "user-8123", "c7");
     ASSERT_TRUE(events.waitFor(2));
-    EXPECT_EQ(events.values()[0].payload, json(R"({"type":"presence_join","user":"u7","client":"c7"})"));
-    EXPECT_EQ(events.values()[1].payload, json(R"({"type":"presence_leave","user":"u7","client":"c7"})"));
-    EXPECT_TRUE(log.contains("_onJoin presence:org user=u7"));
-    EXPECT_TRUE(log.contains("_onLeave presence:org user=u7"));
+    EXPECT_EQ(events.values()[0].payload, json(R"({"type":"presence_join","user":"user-8123","client":"c7"})"));
+    EXPECT_EQ(events.values()[1].payload, json(R"({"type":"presence_leave","user":"user-8123","client":"c7"})"));
+    // The log names the channel, never the person who came or went.
+    EXPECT_TRUE(log.contains("_onJoin presence:org"));
+    EXPECT_TRUE(log.contains("_onLeave presence:org"));
+    EXPECT_FALSE(log.contains("8123")) << log.all().toStdString();
 }
 
 TEST_F(RealtimeRepositoryTest, RemembersChannelsOnceAndForgetsOnlyThoseAskedFor) {

@@ -18,7 +18,7 @@ struct RecordedRequest {
     QByteArray method;
     QString path;         // with its leading "/", without the query
     QString encodedPath;  // the same as it came on the wire, percent-encoded
-    QUrlQuery query;
+    QUrlQuery query;      // read as the services read it: "+" is a space
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
 

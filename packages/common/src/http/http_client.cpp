@@ -210,6 +210,9 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     QNetworkRequest out(request.url());
     out.setTransferTimeout(0);  // the watch below applies our own time-outs
+    // Qt copies every header into a redirected request, credentials included,
+    // so only redirects within the request's own origin are followed.
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const QByteArray payload = bodyBytes(request, out);
     for (const auto& [name, value] : request.headers.entries()) {
         // A null value would remove the header; an empty one is sent as it is.
@@ -239,7 +242,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         HttpResponse response = readResponse(reply, request);
         if (response.statusCode >= 200 && response.statusCode < 300) co_return response;
         error.type = HttpErrorType::badResponse;
-        error.message = QStringLiteral("The server answered with status %1.").arg(response.statusCode);
+        error.message = networkError == QNetworkReply::InsecureRedirectError
+                            ? QStringLiteral("The server redirected to another origin (status %1); not followed.")
+                                  .arg(response.statusCode)
+                            : QStringLiteral("The server answered with status %1.").arg(response.statusCode);
         error.response = std::move(response);
         throw HttpException(std::move(error));
     }

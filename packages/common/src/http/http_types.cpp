@@ -1,7 +1,5 @@
 #include "common/http/http_types.h"
 
-#include <QUrlQuery>
-
 namespace common {
 
 void HttpHeaders::set(const QString& name, const QString& value) {
@@ -28,11 +26,16 @@ QUrl HttpRequest::url() const {
     const bool absolute = path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")) ||
                           path.startsWith(QLatin1String("ws://")) || path.startsWith(QLatin1String("wss://"));
     QUrl url(absolute ? path : options.baseUrl + path);
-    if (!queryParameters.isEmpty()) {
-        QUrlQuery query(url);
-        for (const auto& [key, value] : queryParameters) query.addQueryItem(key, value);
-        url.setQuery(query);
+    if (queryParameters.isEmpty()) return url;
+    // Every character outside the unreserved set is percent-encoded (UTF-8
+    // first), because the services read a bare "+" as a space and "&", "=",
+    // "#" or "%" would change the query's structure.
+    QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+    for (const auto& [key, value] : queryParameters) {
+        if (!query.isEmpty()) query += '&';
+        query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     }
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return url;
 }
 

@@ -1,5 +1,9 @@
 #include "common/http/interceptors.h"
 
+#include <algorithm>
+
+#include <QRegularExpression>
+
 #include "common/logger.h"
 #include "common/repository_guard.h"
 
@@ -8,9 +12,27 @@ namespace common {
 namespace {
 const QString kAuthorization = QStringLiteral("Authorization");
 
-// Queries can carry push tokens and user ids: the log shows the address without them.
+// A path segment that names a record rather than a route: a number, a token or
+// an id with digits in it ("v2" and the like are versions of a route), or an
+// e-mail address.
+bool namesARecord(const QString& segment) {
+    static const QRegularExpression version(QStringLiteral("^v\\d+$"));
+    const bool digits = std::any_of(segment.begin(), segment.end(), [](QChar c) { return c.isDigit(); });
+    return (digits && !version.match(segment).hasMatch()) || segment.contains(u'@');
+}
+
+// Queries can carry push tokens and user ids, and paths the ids of users and
+// sessions: the log shows the address without the query and with "{id}" in
+// place of each segment that names a record.
 QString loggedAddress(const HttpRequest& request) {
-    return request.url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    constexpr auto kHidden = QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment;
+    const QUrl url = request.url();
+    const QString origin = url.toString(kHidden | QUrl::RemovePath);
+    // Split the path as it is written, where a "/" inside a segment is still "%2F".
+    QStringList segments = url.toString(kHidden).mid(origin.size()).split(u'/');
+    for (QString& segment : segments)
+        if (namesARecord(QUrl::fromPercentEncoding(segment.toUtf8()))) segment = QStringLiteral("{id}");
+    return origin + segments.join(u'/');
 }
 }  // namespace
 

@@ -379,7 +379,8 @@ QCoro::Task<> CurrentUserController::deletePushTokens() {
 
 QCoro::Task<> CurrentUserController::logout(std::function<void()> onDone) {
     auto alive = common::guard(this);
-    common::consoleLog(QStringLiteral("logout user ") + userIdText());
+    common::consoleLog(currentUser.value() ? QStringLiteral("signing the user out")
+                                           : QStringLiteral("logout: no user"));
     if (!currentUser.value()) co_return;
     if (containPendingKey(kLogout)) co_return;
     addPendingIds({kLogout});

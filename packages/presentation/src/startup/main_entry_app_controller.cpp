@@ -37,7 +37,9 @@ QCoro::Task<> MainEntryAppController::changeLanguageApp(QString code) {
 
 QCoro::Task<> MainEntryAppController::getDeviceId() {
     common::consoleLog(QStringLiteral("get packageInfo ") + common::currentPackageInfo().version);
-    common::consoleLog(QStringLiteral("get device id result ") + deviceId.value().value_or(QStringLiteral("null")));
+    // Whether the device has an id, not the id: it identifies the person's machine.
+    common::consoleLog(QStringLiteral("get device id result ") +
+                       (deviceId.value() ? QStringLiteral("known") : QStringLiteral("null")));
     co_return;
 }
 
@@ -64,7 +66,7 @@ QCoro::Task<bool> MainEntryAppController::getTutorialPassed() {
 void MainEntryAppController::getPasskeyRegistered() {
     auto& users = currentUserController();
     if (!users.isCurrentUserLoggedIn()) return;
-    common::consoleLog(QStringLiteral("getPasskeyRegistered ") + users.userIdText());
+    common::consoleLog(QStringLiteral("reading whether the signed-in user registered a passkey"));
     launchUseCaseNoEither<bool, GetPasskeyRegisteredUseCaseParams>(
         getUseCase<GetPasskeyRegisteredUseCase>(), GetPasskeyRegisteredUseCaseParams{users.userIdText()}, {},
         [this](const bool& value) {

@@ -20,21 +20,32 @@ std::shared_ptr<UrlLauncher>& installed() {
 
 QByteArray encode(const QString& text) { return QUrl::toPercentEncoding(text); }
 
-QCoro::Task<> launchIfPossible(QUrl url, QString failureText) {
+// The log names the kind of link only: the address carries a phone number.
+QCoro::Task<> launchIfPossible(QUrl url) {
     auto& launcher = UrlLauncherUtils::launcher();
     if (co_await launcher.canLaunch(url))
         co_await launcher.launch(url, LaunchMode::platformDefault);
     else
-        common::consoleLog(failureText);
+        common::consoleLog(QStringLiteral("could not launch a %1: link").arg(url.scheme()));
 }
 
 }  // namespace
 
-QCoro::Task<bool> DesktopUrlLauncher::canLaunch(const QUrl& url) { co_return url.isValid() && !url.scheme().isEmpty(); }
+QCoro::Task<bool> DesktopUrlLauncher::canLaunch(const QUrl& url) { co_return UrlLauncherUtils::isAllowed(url); }
 
 QCoro::Task<bool> DesktopUrlLauncher::launch(const QUrl& url, LaunchMode mode) {
     Q_UNUSED(mode);
+    if (!UrlLauncherUtils::isAllowed(url)) {
+        common::consoleLog(QStringLiteral("refused to open a %1: address").arg(url.scheme()));
+        co_return false;
+    }
     co_return QDesktopServices::openUrl(url);
+}
+
+bool UrlLauncherUtils::isAllowed(const QUrl& url) {
+    static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                     QStringLiteral("tel"), QStringLiteral("sms")};
+    return url.isValid() && allowed.contains(url.scheme().toLower());
 }
 
 void UrlLauncherUtils::setLauncher(std::shared_ptr<UrlLauncher> launcher) {
@@ -44,12 +55,10 @@ void UrlLauncherUtils::setLauncher(std::shared_ptr<UrlLauncher> launcher) {
 UrlLauncher& UrlLauncherUtils::launcher() { return *installed(); }
 
 QCoro::Task<> UrlLauncherUtils::launchBasicUrl(QString url) {
-    static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                     QStringLiteral("tel"), QStringLiteral("sms")};
+    // The messages leave the address out: it may hold a phone number or an e-mail address.
     const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid()) throw std::invalid_argument("not an address: " + url.toStdString());
-    if (!allowed.contains(parsed.scheme().toLower()))
-        throw std::invalid_argument("addresses of this kind are not opened: " + parsed.scheme().toStdString());
+    if (!parsed.isValid()) throw std::invalid_argument("not an address");
+    if (!isAllowed(parsed)) throw std::invalid_argument("addresses of this kind are not opened");
     co_await launcher().launch(parsed, LaunchMode::externalApplication);
 }
 
@@ -93,14 +102,14 @@ QCoro::Task<> UrlLauncherUtils::launchCall(QString number) {
     QUrl url;
     url.setScheme(QStringLiteral("tel"));
     url.setPath(number);
-    co_await launchIfPossible(url, QStringLiteral("Could not launch call for ") + number);
+    co_await launchIfPossible(url);
 }
 
 QCoro::Task<> UrlLauncherUtils::launchSMS(QString number) {
     QUrl url;
     url.setScheme(QStringLiteral("sms"));
     url.setPath(number);
-    co_await launchIfPossible(url, QStringLiteral("Could not launch SMS for ") + number);
+    co_await launchIfPossible(url);
 }
 
 QString UrlLauncherUtils::whatsAppSendUrl() {
@@ -122,12 +131,15 @@ QCoro::Task<> UrlLauncherUtils::launchWhatsApp(QString number) {
 QCoro::Task<> UrlLauncherUtils::launchTelegram(QString phone) {
     try {
         const QString clean = QString(phone).remove(u' ');
-        common::consoleLog(QStringLiteral("get clean phone ") + clean);
         const QByteArray encoded = "tg://resolve?phone=" + encode(clean);
         const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
-        common::consoleLog(QStringLiteral("launchingUrl: ") + QString::fromLatin1(encoded));
         auto& l = launcher();
-        if (co_await l.canLaunch(url)) co_await l.launch(url, LaunchMode::externalApplication);
+        if (co_await l.canLaunch(url)) {
+            common::consoleLog(QStringLiteral("launching a Telegram chat"));
+            co_await l.launch(url, LaunchMode::externalApplication);
+        } else {
+            common::consoleLog(QStringLiteral("could not launch a Telegram chat"));
+        }
     } catch (...) {
         common::consoleLog(QStringLiteral("Error: Can't launch telegram - ") +
                            common::exceptionText(std::current_exception()));

@@ -73,7 +73,8 @@ QCoro::Task<> SettingsLocaleSourceImpl::setTermsAccepted() {
 QCoro::Task<bool> SettingsLocaleSourceImpl::getBiometricEnabled(QString userId) {
     auto db = m_store;
     const auto row = co_await db->read([userId](Transaction& tx) { return userRow(tx, userId); });
-    common::consoleLog(QStringLiteral("get getBiometricEnabled ") + userId + u' ' +
+    // The logs of this source say which setting was read or saved, never whose.
+    common::consoleLog(QStringLiteral("biometric setting read: ") +
                        text(row ? std::optional<bool>(row->biometricEnabled) : std::nullopt));
     co_return row && row->biometricEnabled;
 }
@@ -108,7 +109,7 @@ QCoro::Task<bool> SettingsLocaleSourceImpl::getPasskeyDismissed(QString userId) 
     auto db = m_store;
     const auto row = co_await db->read([userId](Transaction& tx) { return userRow(tx, userId); });
     const std::optional<bool> value = row ? row->passkeyDismissed : std::nullopt;
-    common::consoleLog(QStringLiteral("get getPasskeyDismissed ") + userId + u' ' + text(value));
+    common::consoleLog(QStringLiteral("passkey prompt setting read: ") + text(value));
     co_return value.value_or(false);
 }
 
@@ -129,7 +130,7 @@ QCoro::Task<> SettingsLocaleSourceImpl::setPasskeyDismissed(QString userId) {
         tx.put(schema(), row);
         return existing ? existing->passkeyDismissed : std::nullopt;
     });
-    common::consoleLog(QStringLiteral("setPasskeyDismissed ") + userId + QStringLiteral(" to ") + text(before));
+    common::consoleLog(QStringLiteral("passkey prompt dismissal saved, before: ") + text(before));
 }
 
 }  // namespace super_data

@@ -69,11 +69,11 @@ QCoro::Task<> RealtimeRepository::connect(QString ssoId) {
         common::consoleLog(QStringLiteral("realtime error ") + context.toString());
     }));
     m_connectionListeners.push_back(client.join().listen([this](const ServerPresenceContext& context) {
-        common::consoleLog(QStringLiteral("_onJoin ") + context.channel + QStringLiteral(" user=") + context.user);
+        common::consoleLog(QStringLiteral("_onJoin ") + context.channel);
         onPresence("presence_join", context.channel, context.user, context.client);
     }));
     m_connectionListeners.push_back(client.leave().listen([this](const ServerPresenceContext& context) {
-        common::consoleLog(QStringLiteral("_onLeave ") + context.channel + QStringLiteral(" user=") + context.user);
+        common::consoleLog(QStringLiteral("_onLeave ") + context.channel);
         onPresence("presence_leave", context.channel, context.user, context.client);
     }));
 

@@ -13,7 +13,10 @@ namespace common {
 // The program's HTTP client: a base address, time-outs and a chain of
 // interceptors around QNetworkAccessManager. A status outside 2xx, a
 // connection failure, a time-out, a cancellation or an interceptor's rejection
-// raises HttpException. See README.md beside this package for an example.
+// raises HttpException. Redirects are followed only within the request's
+// origin (scheme, host and port); one to another origin fails as badResponse
+// with the redirect's status, and nothing is sent there. See README.md beside
+// this package for an example.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     static std::shared_ptr<HttpClient> create(BaseOptions options);

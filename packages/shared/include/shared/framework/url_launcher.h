@@ -22,7 +22,9 @@ public:
     virtual QCoro::Task<bool> launch(const QUrl& url, LaunchMode mode) = 0;
 };
 
-// Opens addresses through QDesktopServices.
+// Opens addresses through QDesktopServices, and only those whose scheme is on
+// the allow-list (UrlLauncherUtils::isAllowed): a file, script, data or
+// custom-scheme address opens nothing, and canLaunch and launch give false.
 class DesktopUrlLauncher : public UrlLauncher {
 public:
     QCoro::Task<bool> canLaunch(const QUrl& url) override;
@@ -37,6 +39,10 @@ class UrlLauncherUtils {
 public:
     static void setLauncher(std::shared_ptr<UrlLauncher> launcher);
     static UrlLauncher& launcher();
+
+    // The one allow-list of addresses handed to the desktop: valid http,
+    // https, mailto, tel and sms addresses.
+    static bool isAllowed(const QUrl& url);
 
     // Opens a web, mail or phone address (http, https, mailto, tel, sms) in an
     // external application. Throws std::invalid_argument for anything else.
