@@ -70,7 +70,7 @@ TEST_F(UrlLaunching, BasicUrlOpensOnlyWebMailAndPhoneAddresses) {
     EXPECT_EQ(launcher->opened.size(), 5);
     EXPECT_EQ(launcher->modes[0], LaunchMode::externalApplication);
     for (const char* refused :
-         {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "tg://resolve?phone=1", "not an address"})
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "tg://msg?text=hi", "not an address"})
         EXPECT_THROW(await(UrlLauncherUtils::launchBasicUrl(refused)), std::invalid_argument) << refused;
     EXPECT_EQ(launcher->opened.size(), 5);
 }
@@ -166,7 +166,10 @@ TEST(DesktopUrlLauncherTest, HandsOnlyWebMailAndPhoneAddressesToTheDesktop) {
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"data:text/html,<script>alert(1)</script>", false},
-        {"tg://resolve?phone=1", false},
+        {"tg://resolve?phone=%2B40712345678", true},  // a Telegram chat by phone number
+        {"tg://resolve?phone=1&start=x", false},
+        {"tg://resolve?domain=someone", false},
+        {"tg://msg?text=hi", false},
         {"quorvel-handler:open", false},
         {"ftp://example.com", false},
     };
@@ -186,9 +189,12 @@ TEST(DesktopUrlLauncherTest, HandsOnlyWebMailAndPhoneAddressesToTheDesktop) {
 TEST(DesktopUrlLauncherTest, CallersOfTheInstalledLauncherCannotOpenOtherSchemes) {
     UrlLauncherUtils::setLauncher(nullptr);  // the desktop launcher
     SchemeHandler desktop({"tg", "file"});
-    await(UrlLauncherUtils::launchTelegram("+40 712 345 678"));
     EXPECT_FALSE(await(UrlLauncherUtils::launcher().launch(QUrl("file:///etc/passwd"), LaunchMode::platformDefault)));
+    EXPECT_FALSE(await(UrlLauncherUtils::launcher().launch(QUrl("tg://msg?text=hi"), LaunchMode::platformDefault)));
     EXPECT_TRUE(desktop.opened.isEmpty());
+    await(UrlLauncherUtils::launchTelegram("+40 712 345 678"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], "tg://resolve?phone=%2B40712345678");
 }
 
 #include "url_launcher_test.moc"

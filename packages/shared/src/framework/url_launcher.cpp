@@ -42,10 +42,22 @@ QCoro::Task<bool> DesktopUrlLauncher::launch(const QUrl& url, LaunchMode mode) {
     co_return QDesktopServices::openUrl(url);
 }
 
+namespace {
+// The one Telegram address the program builds: a chat looked up by phone
+// number ("tg://resolve?phone=+40712345678"), and nothing else of that scheme.
+bool isTelegramPhoneLookUp(const QUrl& url) {
+    static const QRegularExpression phone(QStringLiteral("^\\+?[0-9]{1,20}$"));
+    const QUrlQuery query(url);
+    return url.scheme().compare(QLatin1String("tg"), Qt::CaseInsensitive) == 0 &&
+           url.host() == QLatin1String("resolve") && url.path().isEmpty() && query.queryItems().size() == 1 &&
+           phone.match(query.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded)).hasMatch();
+}
+}  // namespace
+
 bool UrlLauncherUtils::isAllowed(const QUrl& url) {
     static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
                                      QStringLiteral("tel"), QStringLiteral("sms")};
-    return url.isValid() && allowed.contains(url.scheme().toLower());
+    return url.isValid() && (allowed.contains(url.scheme().toLower()) || isTelegramPhoneLookUp(url));
 }
 
 void UrlLauncherUtils::setLauncher(std::shared_ptr<UrlLauncher> launcher) {

@@ -41,7 +41,8 @@ public:
     static UrlLauncher& launcher();
 
     // The one allow-list of addresses handed to the desktop: valid http,
-    // https, mailto, tel and sms addresses.
+    // https, mailto, tel and sms addresses, and the Telegram chat look-up by
+    // phone number that launchTelegram builds.
     static bool isAllowed(const QUrl& url);
 
     // Opens a web, mail or phone address (http, https, mailto, tel, sms) in an
