@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 namespace tessival {
 
@@ -30,6 +33,17 @@ QString userRuntimeFolder() {
     const QString fallback =
         QDir(QDir::tempPath()).filePath(QStringLiteral("quorvel-runtime-") + QString::number(::getuid()));
     return makePrivateFolder(fallback) ? fallback : QString();
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes) {
+    // The new file gets a fresh, unguessable name (created exclusively, mode
+    // 0600); rename() then swaps the directory entry at `path` in one step.
+    QTemporaryFile temporary(path + QStringLiteral(".XXXXXX"));
+    if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush()) return false;
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    temporary.setAutoRemove(false);
+    return true;
 }
 
 }  // namespace tessival
