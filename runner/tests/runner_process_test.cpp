@@ -198,6 +198,14 @@ TEST_F(RunnerProcessTest, OfSixStartsAtTheSameMomentExactlyOneStays) {
     }
 }
 
+TEST_F(RunnerProcessTest, TheProgramEndsWithTheCodeItsEventLoopEndedWith) {
+    Program program(m_dir.path(), env(QStringLiteral("exit-code")));
+    ASSERT_FALSE(program.waitForLine("main").isEmpty()) << program.output().constData();
+    ASSERT_TRUE(program.waitForExit(10000)) << program.output().constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 3);
+}
+
 TEST_F(RunnerProcessTest, AStartThatFinishesAnUpdateWaitsForTheReplacedInstanceToEnd) {
     Program old(m_dir.path(), env(QStringLiteral("hide")));
     ASSERT_FALSE(old.waitForLine("hidden").isEmpty()) << old.output().constData();
