@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    app.exec();
+    // The program ends with the code its event loop was ended with.
+    const int exitCode = app.exec();
     delete guard.data();
-    return 0;
+    return exitCode;
 }

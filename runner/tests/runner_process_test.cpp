@@ -1,4 +1,8 @@
 // The program as a person starts it: real processes on a private X server.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +13,7 @@
 #include <QThread>
 
 #include "runner_process_fixture.h"
+#include "testing/await.h"
 #include "testing/xvfb.h"
 #include "x_client.h"
 
@@ -160,6 +165,45 @@ TEST_F(RunnerProcessTest, ASecondStartShowsTheFirstAndEnds) {
     EXPECT_EQ(task.exitCode(), 0);
     EXPECT_TRUE(task.lines().isEmpty());
     EXPECT_FALSE(first.waitForLine("event taskbarMenuItemSelected -1 7").isEmpty()) << first.output().constData();
+}
+
+TEST_F(RunnerProcessTest, OfSixStartsAtTheSameMomentExactlyOneStays) {
+    // The starts race to become the first; a few rounds give a race lost the
+    // wrong way room to show.
+    constexpr int kRounds = 4;
+    constexpr int kStarts = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<Program>> programs;
+        for (int i = 0; i < kStarts; ++i) programs.push_back(std::make_unique<Program>(m_dir.path(), env()));
+        const auto running = [&programs] {
+            return std::count_if(programs.begin(), programs.end(), [](const auto& p) { return p->running(); });
+        };
+
+        // Every start but one hands over to the first and ends; two starts
+        // that both became the first would both stay.
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return running() <= 1; }, std::chrono::seconds(20)));
+        ASSERT_EQ(running(), 1);
+        for (auto& program : programs) {
+            if (program->running()) {
+                EXPECT_FALSE(program->waitForLine("main").isEmpty()) << program->output().constData();
+                program->terminate();
+                ASSERT_TRUE(program->waitForExit());
+                continue;
+            }
+            EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program->exitCode(), 0);
+            EXPECT_TRUE(program->lines().isEmpty()) << program->output().constData();  // it never ran the application
+        }
+    }
+}
+
+TEST_F(RunnerProcessTest, TheProgramEndsWithTheCodeItsEventLoopEndedWith) {
+    Program program(m_dir.path(), env(QStringLiteral("exit-code")));
+    ASSERT_FALSE(program.waitForLine("main").isEmpty()) << program.output().constData();
+    ASSERT_TRUE(program.waitForExit(10000)) << program.output().constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 3);
 }
 
 TEST_F(RunnerProcessTest, AStartThatFinishesAnUpdateWaitsForTheReplacedInstanceToEnd) {

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocalServer>
@@ -12,6 +11,7 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include "private_folder.h"
 #include "tessival.h"
 #include "tessival_plugin/instance_channel.h"
 #include "tessival_plugin/runner_hooks.h"
@@ -162,13 +162,14 @@ QString WriteTaskIcon(qint32 taskId, const QByteArray& base64) {
         sizes.push_back(s);
     }
     if (images.isEmpty()) return {};
-    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("tessival_taskbar_icons"));
-    QDir().mkpath(folder);
+    // The files go to a folder of the user's own, and a file is replaced as a
+    // whole: a link planted at its name is never written through.
+    const QString runtime = userRuntimeFolder();
+    if (runtime.isEmpty()) return {};
+    const QString folder = QDir(runtime).filePath(QStringLiteral("tessival_taskbar_icons"));
+    if (!makePrivateFolder(folder)) return {};
     const QString path = folder + QStringLiteral("/menu_") + QString::number(taskId) + QStringLiteral(".ico");
-    const QByteArray file = BuildIconFile(images, sizes);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-    if (out.write(file) != file.size()) return {};
+    if (!replaceFile(path, BuildIconFile(images, sizes))) return {};
     return QFileInfo(path).absoluteFilePath();
 }
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 
 #include "plugin_fixture.h"
+#include "private_runtime.h"
 #include "shell_integration.h"
 
 namespace tessival::testing {
@@ -84,6 +87,40 @@ TEST_F(JumpListTest, TaskIconsBecomeIconFilesOfTwoPngs) {
     ASSERT_TRUE(SetJumpListTasks(QVariantList{QVariantMap{{"id", 5}, {"title", "Bad icon"}, {"icon", "%%%"}}}));
     ASSERT_EQ(AppliedJumpList().size(), 1);
     EXPECT_TRUE(AppliedJumpList()[0].iconPath.isEmpty());
+}
+
+TEST(TaskIcons, GoToAFolderOfTheUsersOwn) {
+    PrivateRuntime runtime;
+    const QString folder = QDir(runtime.runtime()).filePath(QStringLiteral("tessival_taskbar_icons"));
+    EXPECT_EQ(WriteTaskIcon(41, pngOf(64).toBase64()).toStdString(),
+              QDir(folder).filePath(QStringLiteral("menu_41.ico")).toStdString());
+    EXPECT_EQ(modeOf(folder), 0700u);
+}
+
+TEST(TaskIcons, ALinkAtAnIconsNameIsReplacedNotFollowed) {
+    PrivateRuntime runtime;
+    const QString path = WriteTaskIcon(41, pngOf(64).toBase64());
+    ASSERT_FALSE(path.isEmpty());
+    // A link at the icon's name that points at another file: the new icon
+    // takes the link's place, and the other file stays as it was.
+    const QString victim = runtime.temp() + QStringLiteral("/victim");
+    QFile other(victim);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("someone else's file");
+    other.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(victim, path));
+
+    ASSERT_EQ(WriteTaskIcon(41, pngOf(64).toBase64()), path);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("someone else's file"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    QFile icon(path);
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(icon.readAll().startsWith(QByteArray("\0\0\1\0\2\0", 6)));
+    // No temporary file is left beside the icon.
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::System),
+              QStringList{QStringLiteral("menu_41.ico")});
 }
 
 TEST_F(JumpListTest, FlatTaskMenuCommitsAndClearsThePendingList) {

@@ -16,8 +16,8 @@ using shared::AppRouter;
 // ---- QrScannerWidget ----
 
 QrScannerWidget::QrScannerWidget(FrameSource* source, std::function<void(std::optional<QString>)> onScan,
-                                 QWidget* parent)
-    : QWidget(parent), m_source(source), m_onScan(std::move(onScan)) {
+                                 QWidget* parent, CodeReader reader)
+    : QWidget(parent), m_source(source), m_onScan(std::move(onScan)), m_reader(std::move(reader)) {
     setObjectName(QStringLiteral("qrScanner"));
     m_source->setParent(this);
     connect(m_source, &FrameSource::frameReady, this, &QrScannerWidget::onFrame);
@@ -31,7 +31,9 @@ QrScannerWidget::QrScannerWidget(FrameSource* source, std::function<void(std::op
 
 QrScannerWidget::~QrScannerWidget() {
     m_source->stop();
-    m_reading.waitForFinished();
+    // A read still running keeps only its own copies (the picture and the
+    // reader) in the future's shared state; the watcher goes with this widget,
+    // so its result reaches no one.
 }
 
 void QrScannerWidget::onFrame(const QImage& frame) {
@@ -39,7 +41,8 @@ void QrScannerWidget::onFrame(const QImage& frame) {
     update();
     // Pictures that arrive while one is being read are only shown.
     if (m_reading.isRunning()) return;
-    m_reading.setFuture(QtConcurrent::run([frame] { return readCodes(frame); }));
+    // The task takes copies only: it may outlive this widget.
+    m_reading.setFuture(QtConcurrent::run([reader = m_reader, frame] { return reader(frame); }));
 }
 
 void QrScannerWidget::onFailed() {

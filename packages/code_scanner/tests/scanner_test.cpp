@@ -1,9 +1,13 @@
+#include <atomic>
+#include <future>
+
 #include <gtest/gtest.h>
 #include <qrencode.h>
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 
 #include "code_scanner/code_reader.h"
 #include "code_scanner/frame_source.h"
@@ -172,6 +176,38 @@ TEST_F(Scanner, TheCloseIconClosesThePageWithoutDelivering) {
     EXPECT_EQ(navigator->depth(), 0);
     QTest::qWait(100);
     EXPECT_FALSE(called);
+}
+
+TEST_F(Scanner, ClosingTheCameraViewDoesNotWaitForARunningRead) {
+    // A read that runs until the test lets it go (or three seconds pass).
+    std::promise<void> letGo;
+    const std::shared_future<void> released = letGo.get_future().share();
+    std::atomic<bool> started = false;
+    std::atomic<bool> finished = false;
+    const CodeReader slowReader = [&, released](const QImage& picture) {
+        started = true;
+        released.wait_for(std::chrono::seconds(3));
+        QStringList codes = readCodes(picture);
+        finished = true;
+        return codes;
+    };
+    int deliveries = 0;
+    auto* camera = new QrScannerWidget(
+        new ImageFrameSource(png(cameraScene(qrPicture(kLoginCode)))), [&](std::optional<QString>) { ++deliveries; },
+        window.get(), slowReader);
+    ASSERT_TRUE(processEventsUntil([&] { return started.load(); }));
+
+    QElapsedTimer closing;
+    closing.start();
+    delete camera;
+    EXPECT_LT(closing.elapsed(), 1000);
+
+    // The read ends on its worker; what it found reaches no one.
+    letGo.set_value();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.load(); }));
+    QThreadPool::globalInstance()->waitForDone(5000);
+    flushEvents();
+    EXPECT_EQ(deliveries, 0);
 }
 
 TEST_F(Scanner, ThePageIsBusyWhileTheQrApprovalRuns) {

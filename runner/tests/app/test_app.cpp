@@ -113,6 +113,8 @@ void onEvent(const char* name, int64_t viewId, int64_t extra) {
                 tsl_hide(g_main);
                 say("hidden");
             }
+            // The application ends the event loop with a code of its own.
+            if (g_scenario == "exit-code") QCoreApplication::exit(3);
         });
     }
 }

@@ -10,20 +10,25 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "code_scanner/code_reader.h"
+
 namespace code_scanner {
 
 class FrameSource;
 
 // The camera picture, scaled to cover the widget; every picture in which a
-// code is recognised passes the first code's text to `onScan`. When the
-// source fails, the page closes 500 ms later with the "try_again_later"
-// error snack bar.
+// code is recognised passes the first code's text to `onScan`. Pictures are
+// read off the UI thread by `reader`. When the source fails, the page closes
+// 500 ms later with the "try_again_later" error snack bar.
 class QrScannerWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kErrorCloseMs = 500;
 
-    QrScannerWidget(FrameSource* source, std::function<void(std::optional<QString>)> onScan, QWidget* parent = nullptr);
+    QrScannerWidget(FrameSource* source, std::function<void(std::optional<QString>)> onScan, QWidget* parent = nullptr,
+                    CodeReader reader = readCodes);
+    // Does not wait for a picture being read: the read ends on its worker
+    // thread and its result is dropped.
     ~QrScannerWidget() override;
 
     FrameSource* source() const { return m_source; }
@@ -37,6 +42,7 @@ private:
 
     FrameSource* m_source;
     std::function<void(std::optional<QString>)> m_onScan;
+    CodeReader m_reader;
     QImage m_frame;
     QFutureWatcher<QStringList> m_reading;
     bool m_failed = false;
