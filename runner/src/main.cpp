@@ -40,9 +40,8 @@ engine::EngineProperties BuildProject(int argc, char** argv) {
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    // The application's in-app web pages (Qt WebEngine) share the GL
-    // contexts of the program; this must be set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No GL context and no web engine here: in-app web pages run in a process
+    // of their own (quorvel-webpage), so the first screen needs neither.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral("1.1.8+129"));
