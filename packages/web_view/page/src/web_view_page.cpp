@@ -69,7 +69,8 @@ WebViewPage::WebViewPage(QString title, QString url, QWidget* parent, std::funct
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new shared::SimpleNavBarWidget({.onPressBackButton = std::move(onBack), .titleKey = title}, this));
+    column->addWidget(
+        new shared::SimpleNavBarWidget({.onPressBackButton = std::move(onBack), .titleKey = title}, this));
     m_view = new QWebEngineView(this);
     m_page = new GuardedWebPage(m_view);
     m_view->setPage(m_page);
