@@ -23,6 +23,8 @@ public:
 
 signals:
     void refused(const QUrl& url);
+    // An address handed on to the desktop: a link to another site, or a
+    // window the page opened (whose address the launcher may still refuse).
     void openedOutside(const QUrl& url);
 
 protected:
