@@ -37,3 +37,22 @@ function(quorvel_package)
       TIMEOUT 600)
   endif()
 endfunction()
+
+#   quorvel_on_demand_library(NAME <name> PACKAGE <package> SOURCES <files>... [INCLUDES <folders>...] LIBS <libraries>...)
+#
+# builds data/modules/<name>.so: the part of a feature that only some screens
+# use, opened
+# by common::OnDemandLibrary the first time it is used, so that the libraries it
+# links (LIBS) are not loaded at start-up. The package that opens it depends on
+# it, so that everything linking the package finds the module built.
+function(quorvel_on_demand_library)
+  cmake_parse_arguments(MOD "" "NAME;PACKAGE" "SOURCES;INCLUDES;LIBS" ${ARGN})
+  add_library(${MOD_NAME}_module MODULE ${MOD_SOURCES})
+  target_include_directories(${MOD_NAME}_module PRIVATE ${MOD_INCLUDES})
+  target_link_libraries(${MOD_NAME}_module PRIVATE ${MOD_LIBS})
+  set_target_properties(${MOD_NAME}_module PROPERTIES
+    PREFIX "" OUTPUT_NAME ${MOD_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/data/modules
+    CXX_VISIBILITY_PRESET hidden)
+  add_dependencies(${MOD_PACKAGE} ${MOD_NAME}_module)
+endfunction()

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/logger.h"
+#include "common/startup_trace.h"
 #include "engine/app_entry.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ void Engine::startApp() {
         common::consoleLog(QStringLiteral("engine: cannot load the application library %1: %2").arg(path, m_appError));
         return;
     }
+    common::StartupTrace::mark(QStringLiteral("application library loaded"));
     auto entry = reinterpret_cast<QuorvelAppEntry>(m_app.resolve(m_entrypoint.constData()));
     if (!entry) {
         m_appState = AppState::Failed;
@@ -87,6 +89,7 @@ void Engine::startApp() {
     }
     m_appState = AppState::Running;
     entry(int(m_argPointers.size()), m_argPointers.isEmpty() ? nullptr : m_argPointers.constData());
+    common::StartupTrace::mark(QStringLiteral("application entry returned"));
     emit appStarted();
 }
 

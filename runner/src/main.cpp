@@ -1,11 +1,10 @@
 // The program: one process, one event loop, the main window and its tray icon.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStringDecoder>
-#include <QTextStream>
 
 #include "common/app_link.h"
 #include "common/process_wait.h"
+#include "common/startup_trace.h"
 #include "engine/engine.h"
 #include "runner_window.h"
 #include "single_instance.h"
@@ -38,12 +37,11 @@ engine::EngineProperties BuildProject(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    // The application's in-app web pages (Qt WebEngine) share the GL
-    // contexts of the program; this must be set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No GL context and no web engine here: in-app web pages run in a process
+    // of their own (quorvel-webpage), so the first screen needs neither.
+    common::StartupTrace::mark(QStringLiteral("main"));
     QApplication app(argc, argv);
+    common::StartupTrace::mark(QStringLiteral("application object"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral("1.1.8+129"));
     QApplication::setDesktopFileName(QStringLiteral("Quorvel"));
@@ -66,6 +64,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    common::StartupTrace::mark(QStringLiteral("single instance claimed"));
     auto* window = new runner::RunnerWindow(BuildProject(argc, argv));
     QPointer<runner::RunnerWindow> guard = window;
     if (!window->Create(QStringLiteral("Quorvel"), QPoint(10, 10), QSize(1400, 900))) {
@@ -73,6 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     window->SetQuitOnDestroy(false);
+    common::StartupTrace::mark(QStringLiteral("main window and engine created"));
     QObject::connect(&instance, &runner::SingleInstance::showMainWindowRequested, window,
                      &runner::RunnerWindow::ShowMainWindow);
     // A link opened while the program runs goes to the application's link channel.
@@ -82,12 +82,11 @@ int main(int argc, char** argv) {
                                       engine::MethodCall{QStringLiteral("onLink"), engine::Value(link)});
     });
 
-    if (qEnvironmentVariable("QUORVEL_STARTUP_TRACE") == QLatin1String("1")) {
+    if (common::StartupTrace::enabled()) {
         if (engine::Engine* engine = TessivalGetEngineRef()) {
             if (engine::View* view = engine->view(TessivalGetMainViewId())) {
-                QObject::connect(view, &engine::View::firstFrame, &app, [sinceStart](qint64) {
-                    QTextStream(stdout) << "startup: first frame of the main view after " << sinceStart.elapsed()
-                                        << " ms" << Qt::endl;
+                QObject::connect(view, &engine::View::firstFrame, &app, [](qint64) {
+                    common::StartupTrace::mark(QStringLiteral("first frame of the main view"));
                 });
             }
         }

@@ -5,6 +5,7 @@
 
 #include "common/logger.h"
 #include "common/repository_guard.h"
+#include "common/startup_trace.h"
 
 namespace app_shell {
 
@@ -32,6 +33,7 @@ QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator
         co_await std::move(remoteConfig);
         co_await std::move(translations);
     }
+    common::StartupTrace::mark(QStringLiteral("remote config and translations"));
 
     steps.registerSession(locator);
     co_await steps.initShared(locator);
@@ -42,6 +44,7 @@ QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator
     co_await steps.rootBindings();
     co_await steps.initChatModule(locator);
     co_await steps.initCalls(locator);
+    common::StartupTrace::mark(QStringLiteral("dependencies wired"));
 
     steps.startSupportedTemplates();
     co_await steps.initRemoteConfigValues();
@@ -52,6 +55,7 @@ QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator
         co_await std::move(organization);
     }
     co_await steps.initCurrentLanguage();
+    common::StartupTrace::mark(QStringLiteral("current user, organisation and language read"));
     steps.startDeviceId();
     steps.initKeyboardListener();
 
@@ -79,6 +83,7 @@ QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator) {
         EntryAppInputs inputs = co_await runSteps(steps, locator);
         steps.installShortcuts();
         steps.runRoot(std::move(inputs));
+        common::StartupTrace::mark(QStringLiteral("root view built"));
     } catch (...) {
         failure = std::current_exception();
     }

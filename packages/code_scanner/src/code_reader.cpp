@@ -1,22 +1,24 @@
 #include "code_scanner/code_reader.h"
 
-// Texts come as UTF-8.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+#include <exception>
+
+#include "code_reader_entry.h"
+#include "common/logger.h"
+#include "common/on_demand_library.h"
 
 namespace code_scanner {
 
+// ZXing-C++ does the reading in the code-reading module, opened with the
+// first picture; without the module no code is found.
 QStringList readCodes(const QImage& picture) {
     if (picture.isNull()) return {};
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
+    static common::OnDemandLibrary module(QStringLiteral("code_reader"));
     QStringList texts;
-    for (const auto& result : ZXing::ReadBarcodes(view, hints))
-        if (result.isValid()) texts << QString::fromStdString(result.text());
+    try {
+        module.function<ReadCodesEntry>("quorvel_read_codes")(&picture, &texts);
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("codes cannot be read: ") + QString::fromUtf8(e.what()));
+    }
     return texts;
 }
 

@@ -1,11 +1,11 @@
 #include "code_scanner/frame_source.h"
 
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include <exception>
+
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
+
+#include "camera_feed.h"
+#include "common/on_demand_library.h"
 
 namespace code_scanner {
 
@@ -14,27 +14,23 @@ CameraFrameSource::CameraFrameSource(QObject* parent) : FrameSource(parent) {}
 CameraFrameSource::~CameraFrameSource() { stop(); }
 
 void CameraFrameSource::start() {
-    if (m_camera) return;
-    if (QMediaDevices::videoInputs().isEmpty()) {
-        QTimer::singleShot(0, this, [this] { emit failed(QStringLiteral("no camera")); });
-        return;
+    if (!m_feed) {
+        static common::OnDemandLibrary module(QStringLiteral("camera"));
+        try {
+            m_feed.reset(module.function<CreateCameraFeedEntry>("quorvel_create_camera_feed")());
+        } catch (const std::exception& e) {
+            const QString reason = QString::fromUtf8(e.what());
+            QTimer::singleShot(0, this, [this, reason] { emit failed(reason); });
+            return;
+        }
     }
-    m_camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
-    m_session = new QMediaCaptureSession(this);
-    m_sink = new QVideoSink(this);
-    m_session->setCamera(m_camera);
-    m_session->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        const QImage image = frame.toImage();
-        if (!image.isNull()) emit frameReady(image);
-    });
-    connect(m_camera, &QCamera::errorOccurred, this,
-            [this](QCamera::Error, const QString& text) { emit failed(text); });
-    m_camera->start();
+    // The feed goes with this source, so its callbacks never outlive it.
+    m_feed->start([this](const QImage& frame) { emit frameReady(frame); },
+                  [this](const QString& reason) { emit failed(reason); });
 }
 
 void CameraFrameSource::stop() {
-    if (m_camera) m_camera->stop();
+    if (m_feed) m_feed->stop();
 }
 
 ImageFrameSource::ImageFrameSource(QByteArray bytes, QObject* parent)

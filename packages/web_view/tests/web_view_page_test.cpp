@@ -11,6 +11,7 @@
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 #include "testing/log_capture.h"
+#include "web_view/web_address_policy.h"
 
 using web_view::WebAddressPolicy;
 using web_view::WebViewPage;
@@ -26,6 +27,13 @@ public:
     }
     QList<QUrl> launched;
 };
+
+// The addresses as text, for readable failures.
+std::vector<std::string> texts(const QList<QUrl>& urls) {
+    std::vector<std::string> out;
+    for (const QUrl& url : urls) out.push_back(url.toString().toStdString());
+    return out;
+}
 
 void saveShot(QWidget* widget, const QString& name) {
     const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
@@ -128,6 +136,53 @@ TEST(WebViewPageTest, ShowsALoopbackPageFollowsRedirectsAndSendsOtherSitesOutsid
     saveShot(view, QStringLiteral("web_view_page"));
 
     delete view;
+    shared::UrlLauncherUtils::setLauncher(nullptr);
+    WebAddressPolicy::setAllowLoopbackHttp(false);
+}
+
+// A window the page opens (window.open, a target=_blank link) loads nothing
+// in the program; its address goes through the launcher's allow-list, so only
+// the web, mail and phone addresses reach the launcher. The allowed address is
+// opened last: once it arrives, the refused ones before it have been handled.
+TEST(WebViewPageTest, WindowsThePageOpensReachTheLauncherOnlyThroughItsAllowList) {
+    WebAddressPolicy::setAllowLoopbackHttp(true);
+    auto launcher = std::make_shared<RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
+    testing_support::FakeHttpServer server;
+    testing_support::FakeReply html = testing_support::FakeReply::text(
+        200, "<html><body><a id='blank' target='_blank' href='https://127.0.0.1:9/from-link'>link</a></body></html>");
+    html.contentType = "text/html; charset=utf-8";
+    server.on("GET", "/page", html);
+    auto view = std::make_unique<WebViewPage>(QStringLiteral("cookies_notice"), server.baseUrl() + "page");
+    QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
+    view->resize(600, 400);
+    view->show();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !finished.isEmpty(); }, std::chrono::seconds(30)));
+
+    struct Case {
+        const char* script;
+        const char* launched;  // the address that reaches the launcher, or none
+    };
+    const Case cases[] = {
+        {"window.open('file:///etc/passwd')", nullptr},
+        {"window.open('smb://127.0.0.1/share')", nullptr},
+        {"window.open('https://127.0.0.1:9/from-script')", "https://127.0.0.1:9/from-script"},
+        {"document.getElementById('blank').click()", "https://127.0.0.1:9/from-link"},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        view->page()->runJavaScript(QString::fromUtf8(c.script));
+        if (!c.launched) continue;
+        expected.push_back(c.launched);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return launcher->launched.size() >= expected.size(); },
+                                                        std::chrono::seconds(10)))
+            << c.script;
+        EXPECT_EQ(texts(launcher->launched), expected) << c.script;
+    }
+    // The page that opened the windows stays where it was.
+    EXPECT_EQ(view->page()->url().path(), QStringLiteral("/page"));
+
+    view.reset();
     shared::UrlLauncherUtils::setLauncher(nullptr);
     WebAddressPolicy::setAllowLoopbackHttp(false);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
-
-class QCamera;
-class QMediaCaptureSession;
-class QVideoSink;
 
 namespace code_scanner {
+
+class CameraFeed;
 
 // Where the scanner's pictures come from: a camera, or a still picture.
 class FrameSource : public QObject {
@@ -25,7 +24,8 @@ signals:
     void failed(const QString& reason);
 };
 
-// The system's default camera through Qt Multimedia.
+// The system's default camera, through the camera module (Qt Multimedia),
+// opened on the first start. A module that cannot be opened makes the source fail.
 class CameraFrameSource : public FrameSource {
     Q_OBJECT
 public:
@@ -35,9 +35,7 @@ public:
     void stop() override;
 
 private:
-    QCamera* m_camera = nullptr;
-    QMediaCaptureSession* m_session = nullptr;
-    QVideoSink* m_sink = nullptr;
+    std::unique_ptr<CameraFeed> m_feed;
 };
 
 // One still picture given as the bytes of an image file; bytes that are no

@@ -17,7 +17,7 @@
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
-#include "web_view/web_view_page.h"
+#include "web_view/web_page_process.h"
 
 namespace presentation {
 
@@ -141,9 +141,11 @@ QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
     }
 }
 
+// The page opens in its own window and process, so that the program never
+// loads the web engine itself.
 QCoro::Task<> MainAppRouter::openWebViewPage(QString address, QString title) {
-    if (!AppRouter::navigator()) co_return;
-    co_await push(new web_view::WebViewPage(title, address));
+    web_view::WebPageProcess::open(title, address);
+    co_return;
 }
 
 }  // namespace presentation

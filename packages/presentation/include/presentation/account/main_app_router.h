@@ -50,6 +50,7 @@ public:
     static QCoro::Task<> openSuperMainPage();
     // Desktop layout: a dialog; phone layout: a pushed page.
     static QCoro::Task<> openDeviceManagerPage();
+    // The in-app web page, in a window and process of its own (web_view::WebPageProcess).
     static QCoro::Task<> openWebViewPage(QString address, QString title);
 };
 

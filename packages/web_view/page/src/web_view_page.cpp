@@ -1,44 +1,41 @@
 #include "web_view/web_view_page.h"
 
-#include <QHostAddress>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include "common/detach.h"
 #include "common/logger.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "web_view/web_address_policy.h"
 
 namespace web_view {
 
 namespace {
-bool g_allowLoopbackHttp = false;
+// The page behind a window that a page opens. It loads nothing: its first
+// navigation is handed to the URL launcher's allow-list (http, https, mailto,
+// tel, sms), which opens it on the desktop or refuses it, and the page goes.
+class OutsideWindowPage : public QWebEnginePage {
+public:
+    OutsideWindowPage(GuardedWebPage* opener, std::function<void(const QUrl&)> onRequested)
+        : QWebEnginePage(opener), m_onRequested(std::move(onRequested)) {}
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (!isMainFrame || m_handled) return false;
+        m_handled = true;
+        m_onRequested(url);
+        common::detach(shared::UrlLauncherUtils::launchBasicUrl(url.toString()),
+                       QStringLiteral("open a window of a web page"));
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void(const QUrl&)> m_onRequested;
+    bool m_handled = false;
+};
 }  // namespace
-
-bool WebAddressPolicy::isAllowed(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https") return true;
-    return scheme == u"http" && g_allowLoopbackHttp && isLoopbackHost(url.host());
-}
-
-QString WebAddressPolicy::forLog(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
-}
-
-bool WebAddressPolicy::sameSite(const QUrl& current, const QUrl& target) {
-    return current.scheme().compare(target.scheme(), Qt::CaseInsensitive) == 0 &&
-           current.host().compare(target.host(), Qt::CaseInsensitive) == 0 &&
-           current.port(current.scheme() == u"https" ? 443 : 80) == target.port(target.scheme() == u"https" ? 443 : 80);
-}
-
-void WebAddressPolicy::setAllowLoopbackHttp(bool allow) { g_allowLoopbackHttp = allow; }
-bool WebAddressPolicy::allowLoopbackHttp() { return g_allowLoopbackHttp; }
 
 bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (type == NavigationTypeLinkClicked && isMainFrame && !WebAddressPolicy::sameSite(this->url(), url)) {
@@ -63,24 +60,17 @@ bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
 }
 
 QWebEnginePage* GuardedWebPage::createWindow(WebWindowType) {
-    // Pages that open new windows get a throw-away page whose first
-    // navigation is handed to the system browser.
-    auto* popup = new QWebEnginePage(this);
-    connect(popup, &QWebEnginePage::urlChanged, this, [this, popup](const QUrl& url) {
-        emit openedOutside(url);
-        auto task = shared::UrlLauncherUtils::launcher().launch(url, shared::LaunchMode::externalApplication);
-        Q_UNUSED(task);
-        popup->deleteLater();
-    });
-    return popup;
+    return new OutsideWindowPage(this, [this](const QUrl& url) { emit openedOutside(url); });
 }
 
-WebViewPage::WebViewPage(QString title, QString url, QWidget* parent) : QWidget(parent), m_url(std::move(url)) {
+WebViewPage::WebViewPage(QString title, QString url, QWidget* parent, std::function<void()> onBack)
+    : QWidget(parent), m_url(std::move(url)) {
     setObjectName(QStringLiteral("webViewPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new shared::SimpleNavBarWidget({.titleKey = title}, this));
+    column->addWidget(
+        new shared::SimpleNavBarWidget({.onPressBackButton = std::move(onBack), .titleKey = title}, this));
     m_view = new QWebEngineView(this);
     m_page = new GuardedWebPage(m_view);
     m_view->setPage(m_page);

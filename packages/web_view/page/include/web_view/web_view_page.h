@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -9,24 +11,11 @@ class QWebEngineView;
 
 namespace web_view {
 
-// Which addresses the in-app web page shows.
-class WebAddressPolicy {
-public:
-    // https addresses; http only for loopback hosts while loopback is
-    // allowed (tests); never file: or any other scheme.
-    static bool isAllowed(const QUrl& url);
-    // The address as the log shows it: without its query and fragment.
-    static QString forLog(const QUrl& url);
-    // Whether `target` is on the same site (scheme, host and port) as `current`.
-    static bool sameSite(const QUrl& current, const QUrl& target);
-
-    static void setAllowLoopbackHttp(bool allow);
-    static bool allowLoopbackHttp();
-};
-
 // The page inside the view: follows the page's own redirects and links on the
 // same site; a link to another site goes to the system browser; addresses
-// the policy refuses are never loaded.
+// the policy (WebAddressPolicy) refuses are never loaded. A window the page
+// opens (window.open, target=_blank) loads nothing: its address goes to the
+// URL launcher, whose allow-list decides whether the desktop opens it.
 class GuardedWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -34,6 +23,8 @@ public:
 
 signals:
     void refused(const QUrl& url);
+    // An address handed on to the desktop: a link to another site, or a
+    // window the page opened (whose address the launcher may still refuse).
     void openedOutside(const QUrl& url);
 
 protected:
@@ -41,13 +32,13 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
 };
 
-// A page that shows one web address under the standard top bar, whose back
-// button leaves the page. (A plain frame: the bar above, the view filling the
-// rest.)
+// A page that shows one web address under the standard top bar. The back
+// button runs `onBack`, or leaves the page through the router when there is
+// none. (A plain frame: the bar above, the view filling the rest.)
 class WebViewPage : public QWidget {
     Q_OBJECT
 public:
-    WebViewPage(QString title, QString url, QWidget* parent = nullptr);
+    WebViewPage(QString title, QString url, QWidget* parent = nullptr, std::function<void()> onBack = {});
     ~WebViewPage() override;
 
     QWebEngineView* controller() const { return m_view; }

@@ -1,0 +1,67 @@
+// What the program loads and does before its first screen shows.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "runner_process_fixture.h"
+
+namespace runner_tests {
+namespace {
+
+// The shared objects a running process has mapped.
+QStringList mappedObjects(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return {};
+    QStringList paths;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.contains(".so")) paths << QString::fromUtf8(line.mid(slash));
+    }
+    paths.removeDuplicates();
+    return paths;
+}
+
+}  // namespace
+
+// The real application on the private X server, traced: at the first frame of
+// the first screen the program has mapped no GL driver and none of the
+// libraries that only some screens use, and the trace lists the phases before
+// that frame in order.
+TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries) {
+    const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
+    QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
+    ASSERT_TRUE(
+        QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
+    QProcessEnvironment environment = env();
+    environment.insert(QStringLiteral("QUORVEL_STARTUP_TRACE"), QStringLiteral("1"));
+    Program program(m_dir.path(), environment);
+    ASSERT_FALSE(program.waitForLine("startup: first frame of the main view", 40000).isEmpty())
+        << program.output().constData();
+    const QStringList mapped = mappedObjects(program.pid());
+    ASSERT_FALSE(mapped.isEmpty());
+
+    const char* const onDemand[] = {"libQt6WebEngine",  "libQt6Quick", "libQt6Qml", "libGLX_mesa", "_dri.so",
+                                    "libQt6Multimedia", "libpulse",    "libZXing",  "libqpdf",     "libarchive"};
+    for (const char* library : onDemand)
+        EXPECT_TRUE(mapped.filter(QLatin1String(library)).isEmpty()) << library << " is loaded at the first frame";
+
+    // The phases, each after the one before.
+    const QRegularExpression phase(QStringLiteral("^startup: (.+) after (\\d+) ms$"));
+    QStringList names;
+    qint64 last = -1;
+    for (const QByteArray& line : program.lines()) {
+        const auto match = phase.match(QString::fromUtf8(line));
+        if (!match.hasMatch()) continue;
+        names << match.captured(1);
+        EXPECT_GE(match.captured(2).toLongLong(), last) << line.constData();
+        last = match.captured(2).toLongLong();
+    }
+    EXPECT_EQ(names.first(), QStringLiteral("main"));
+    EXPECT_EQ(names.last(), QStringLiteral("first frame of the main view"));
+    EXPECT_TRUE(names.contains(QStringLiteral("application library loaded"))) << names.join(", ").toStdString();
+    program.terminate();
+    EXPECT_TRUE(program.waitForExit());
+}
+
+}  // namespace runner_tests
