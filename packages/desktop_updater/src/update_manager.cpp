@@ -92,6 +92,9 @@ QCoro::Task<> UpdateManager::deleteCache() {
 
 QCoro::Task<> UpdateManager::checkForUpdate() {
     auto alive = common::guard(this);
+    // Without the publisher's key no package could ever be installed: every
+    // check, wherever it comes from, ends before it asks for a release.
+    if (m_platform->publicKey().isEmpty()) co_return;
     std::optional<UpdateInfo> info;
     try {
         const QString url = UpdateConfig::instance().updateJsonUrl();

@@ -51,6 +51,23 @@ TEST_F(UpdateCheck, OffersOnlyANewerReleaseAndDropsTheCacheOtherwise) {
     }
 }
 
+TEST_F(UpdateCheck, EveryCheckWithoutAPublisherKeyAsksNothingAndOffersNothing) {
+    serve("package", QByteArray(64, 'x'));
+    desktop_updater::UpdateManager::Options noKey = options();
+    noKey.platform.publicKey.clear();
+    UpdateManager manager(noKey);
+    await(manager.checkForUpdate());
+    EXPECT_TRUE(m_server.requestsTo(kReleasePath).isEmpty());
+    EXPECT_EQ(manager.status(), UpdateStatus::initial);
+    EXPECT_FALSE(manager.release());
+
+    // The configured key serves as well as one given in the options.
+    UpdateConfig::instance().setPublicKey(m_key.publicKey);
+    await(manager.checkForUpdate());
+    EXPECT_EQ(m_server.requestsTo(kReleasePath).size(), 1);
+    EXPECT_EQ(manager.status(), UpdateStatus::updateAvailable);
+}
+
 TEST_F(UpdateCheck, AFailedCheckLeavesTheStateAsItWas) {
     serve("package", QByteArray(64, 'x'));
     auto manager = makeManager();

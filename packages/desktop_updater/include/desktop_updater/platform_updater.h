@@ -58,9 +58,11 @@ public:
     // the program folder: ".<folder name>.update-<ms since 1970>".
     static QString stagingPrefix(const QString& targetFolder);
 
+    // The trusted publisher's key: the one in the options, else the configured one; empty when there is none.
+    QByteArray publicKey() const;
+
 private:
     void log(const QString& message) const;
-    QByteArray publicKey() const;
 
     Options m_options;
     std::optional<QString> m_scriptPath;

@@ -45,7 +45,8 @@ public:
     PlatformUpdater& platformUpdater() { return *m_platform; }
     QString cacheFile() const;
 
-    // Reads the release endpoint and offers a newer release. Never fails.
+    // Reads the release endpoint and offers a newer release; does nothing
+    // when no publisher key is known. Never fails.
     QCoro::Task<> checkForUpdate();
     QCoro::Task<> setUpdateInfo(std::optional<UpdateInfo> info);
     void dismiss();
