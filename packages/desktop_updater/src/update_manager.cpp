@@ -190,7 +190,7 @@ QCoro::Task<> UpdateManager::startUpdate() {
         if (havePackage) {
             setProgress(1);
         } else {
-            const std::optional<QString> file = co_await download(release.downloadUrl);
+            const std::optional<QString> file = co_await download(release.downloadUrl, release.fileSize);
             if (!alive) co_return;
             if (!file) throw std::runtime_error("Download failed");
             m_packagePath = file;
@@ -235,34 +235,39 @@ QCoro::Task<> UpdateManager::startUpdate() {
     co_await deleteCache();
 }
 
-QCoro::Task<std::optional<QString>> UpdateManager::download(QString url) {
+QCoro::Task<std::optional<QString>> UpdateManager::download(QString url, qint64 announcedSize) {
     auto alive = common::guard(this);
-    if (!ensurePrivateFolder(m_options.workFolder)) co_return std::nullopt;
+    if (announcedSize <= 0 || !ensurePrivateFolder(m_options.workFolder)) co_return std::nullopt;
     const QString destination = QDir(m_options.workFolder).filePath(packageFileName(url));
     auto file = std::make_shared<QFile>(destination);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) co_return std::nullopt;
 
-    QNetworkReply* reply = common::HttpClient::networkManager().get(QNetworkRequest(QUrl(url)));
-    // Small blocks: the file and the progress keep up with the network.
+    QNetworkRequest request{QUrl(url)};
+    // A transfer that stalls ends instead of waiting for ever.
+    request.setTransferTimeout(int(m_options.downloadStallTimeout.count()));
+    QNetworkReply* reply = common::HttpClient::networkManager().get(request);
+    // Small blocks: the file and the progress keep up with the network, and
+    // an oversized answer is cut off soon after it passes the limit.
     reply->setReadBufferSize(64 * 1024);
+    const qint64 limit = announcedSize + kDownloadSizeMargin;
     bool failed = false;
     qint64 received = 0;
-    // Every received block goes to the file; the progress follows when the
-    // answer announced its length.
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, file, &failed, &received] {
+    // Every received block goes to the file and moves the progress, until
+    // more arrives than the release announced.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, file, limit, announcedSize, &failed, &received] {
         if (!failed && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) failed = true;
         if (failed) {
             reply->readAll();  // an error page or a broken file: read on, keep nothing
             return;
         }
         const QByteArray block = reply->readAll();
-        if (file->write(block) != block.size()) {
+        received += block.size();
+        if (received > limit || file->write(block) != block.size()) {
             failed = true;
+            reply->abort();
             return;
         }
-        received += block.size();
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0) setProgress(std::min(1.0, double(received) / double(length)));
+        setProgress(std::min(1.0, double(received) / double(announcedSize)));
     });
     co_await reply;
     reply->deleteLater();
@@ -270,13 +275,18 @@ QCoro::Task<std::optional<QString>> UpdateManager::download(QString url) {
     // Whatever readyRead left behind.
     if (!failed && reply->bytesAvailable() > 0) {
         const QByteArray block = reply->readAll();
+        received += block.size();
         failed = file->write(block) != block.size();
     }
-    const bool ok = !failed && reply->error() == QNetworkReply::NoError &&
+    const bool ok = !failed && received == announcedSize && reply->error() == QNetworkReply::NoError &&
                     reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     if (!file->flush()) failed = true;
     file->close();
-    if (!ok || failed) co_return std::nullopt;
+    if (!ok || failed) {
+        // Too long, too short, stalled or refused: nothing of it is kept.
+        file->remove();
+        co_return std::nullopt;
+    }
     co_return destination;
 }
 

@@ -5,6 +5,7 @@
 #include "common/json.h"
 #include "desktop_updater/desktop_updater.h"
 #include "desktop_updater/update_cache.h"
+#include "raw_http_server.h"
 #include "testing/log_capture.h"
 #include "updater_fixture.h"
 
@@ -232,6 +233,41 @@ TEST_F(UpdateInstall, AFailedDownloadIsReportedAndRetryDownloadsAgain) {
     await(manager->startUpdate());
     EXPECT_EQ(manager->status(), UpdateStatus::readyToRestart) << manager->errorMessage().value_or("").toStdString();
     EXPECT_EQ(m_server.requestsTo(kPackagePath).size(), 2);
+}
+
+TEST_F(UpdateInstall, ADownloadThatSendsTooMuchStallsOrEndsShortFailsAndKeepsNothing) {
+    const QByteArray package = makeArchive(newVersion(300'000));
+    using After = RawHttpServer::After;
+    struct Case {
+        const char* what;
+        RawHttpServer::Script script;
+    };
+    const QList<Case> cases = {
+        {"sends on without end", {package, 1LL << 40, After::endless}},
+        {"sends a little more than announced", {package + QByteArray(100, 'x'), -1, After::close}},
+        {"stalls halfway", {package.left(package.size() / 2), package.size(), After::stall}},
+        {"ends short", {package.left(package.size() - 1000), -1, After::close}},
+    };
+    for (const Case& c : cases) {
+        RawHttpServer download(c.script);
+        serve(package, m_key.sign(package), QStringLiteral("1.2.0"), 130,
+              [&](common::Json& entry) { entry["download_url"] = download.url().toStdString(); });
+        desktop_updater::UpdateManager::Options quickToGiveUp = options();
+        quickToGiveUp.downloadStallTimeout = std::chrono::milliseconds(300);
+        UpdateManager manager(quickToGiveUp);
+        await(manager.checkForUpdate());
+        ASSERT_EQ(manager.status(), UpdateStatus::updateAvailable) << c.what;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        await(manager.startUpdate(), std::chrono::seconds(20));
+        EXPECT_LT(elapsed.elapsed(), 5000) << c.what;
+        EXPECT_EQ(manager.status(), UpdateStatus::error) << c.what;
+        EXPECT_EQ(manager.errorMessage(), "Update failed: Download failed") << c.what;
+        // Cut off soon after the announced size plus the margin, not at the server's leisure.
+        EXPECT_LT(download.bodyBytesSent(), package.size() + 8 * 1024 * 1024) << c.what;
+        EXPECT_FALSE(QFile::exists(work() + "/app-update.zip")) << c.what;
+        EXPECT_FALSE(QFile::exists(cacheFile())) << c.what;
+    }
 }
 
 TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms) {
