@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "common/app_link.h"
+#include "common/package_info.h"
 #include "common/process_wait.h"
 #include "engine/engine.h"
 #include "runner_window.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1.8+129"));
+    const common::PackageInfo package = common::currentPackageInfo();
+    QApplication::setApplicationVersion(package.version + u'+' + package.buildNumber);
     QApplication::setDesktopFileName(QStringLiteral("Quorvel"));
     // Hiding the last window into the notification area must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
