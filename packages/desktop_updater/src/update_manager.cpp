@@ -85,6 +85,12 @@ void UpdateManager::setProgress(double progress) {
     emit changed();
 }
 
+PackageCheck UpdateManager::packageCheck(const UpdateInfo& release) const {
+    return {QByteArray::fromBase64(release.signature.toLatin1()),
+            {release.version, release.buildNumber},
+            m_options.current};
+}
+
 QCoro::Task<> UpdateManager::deleteCache() {
     const QString file = cacheFile();
     co_await QtConcurrent::run([file] { UpdateCache::remove(file); });
@@ -207,8 +213,7 @@ QCoro::Task<> UpdateManager::startUpdate() {
             }
         }
 
-        const QByteArray signature = QByteArray::fromBase64(release.signature.toLatin1());
-        const bool installed = co_await m_platform->installUpdate(*m_packagePath, signature);
+        const bool installed = co_await m_platform->installUpdate(*m_packagePath, packageCheck(release));
         if (!alive) co_return;
         if (!installed) throw std::runtime_error("Installation failed");
         m_extractionPath = m_platform->extractionPath();
@@ -302,12 +307,12 @@ QCoro::Task<> UpdateManager::restartApp() {
         if (exists) m_platform->setPreparedScriptPath(m_scriptPath);
     }
     if (!m_platform->scriptPath()) {
-        co_await m_platform->restartApp(QString(), QByteArray());
+        co_await m_platform->restartApp(QString(), PackageCheck{});
         co_return;
     }
     const QString package = m_packagePath.value_or(QString());
-    const QByteArray signature = m_release ? QByteArray::fromBase64(m_release->signature.toLatin1()) : QByteArray();
-    const std::optional<QString> failure = co_await m_platform->restartApp(package, signature);
+    const PackageCheck check = m_release ? packageCheck(*m_release) : PackageCheck{};
+    const std::optional<QString> failure = co_await m_platform->restartApp(package, check);
     if (!alive || !failure) co_return;
     m_restarting = false;
     co_await deleteCache();

@@ -185,12 +185,14 @@ TEST_F(UpdateInstall, APreparedUpdateSurvivesARestartOfTheProgramWhileItsFilesEx
     EXPECT_FALSE(afterCleanup->packagePath());
 }
 
-TEST_F(UpdateInstall, RefusesPackagesThatAreNotSignedByTheTrustedKeyOrWouldEscape) {
+TEST_F(UpdateInstall, RefusesPackagesThatAreNotSignedByTheTrustedKeyWouldEscapeOrHoldAnOlderRelease) {
     const KeyPair stranger = KeyPair::generate();
     const QByteArray good = makeArchive(newVersion());
     QList<Entry> escaping = newVersion();
     escaping.append(Entry::file("../../evil.txt", "x"));
     const QByteArray escapingPackage = makeArchive(escaping);
+    // A genuine older package, signed back then, under a record that calls it 1.2.0.
+    const QByteArray olderPackage = makeArchive(newVersion(0, 0755, releaseFile("1.1.0", "100")));
     struct Case {
         const char* what;
         QByteArray package;
@@ -201,6 +203,7 @@ TEST_F(UpdateInstall, RefusesPackagesThatAreNotSignedByTheTrustedKeyOrWouldEscap
         {"no signature", good, std::nullopt},
         {"signature of other bytes", good, m_key.sign(good + "x")},
         {"an entry with ../", escapingPackage, m_key.sign(escapingPackage)},
+        {"an older signed package announced as newer", olderPackage, m_key.sign(olderPackage)},
     };
     for (const Case& c : cases) {
         serve(c.package, c.signature);

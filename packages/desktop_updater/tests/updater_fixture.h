@@ -74,14 +74,19 @@ protected:
         return std::make_unique<desktop_updater::UpdateManager>(options());
     }
 
-    // The new version's files: a program one folder deep, its library, and
-    // `payload` bytes of noise that do not compress.
-    static QList<Entry> newVersion(int payload = 0, int programMode = 0755) {
+    // The new version's files: a program one folder deep, the release it
+    // holds (1.2.0 build 130 unless `release` says otherwise), its library,
+    // and `payload` bytes of noise that do not compress.
+    static QList<Entry> newVersion(int payload = 0, int programMode = 0755,
+                                   const QByteArray& release = releaseFile("1.2.0", "130")) {
         QByteArray noise(payload, '\0');
         QRandomGenerator random(7);
         for (char& c : noise) c = char(random.generate() & 0xFF);
-        return {Entry::folder("Quorvel"), Entry::file("Quorvel/Quorvel", recordingProgram(), programMode),
-                Entry::file("Quorvel/version.txt", "new"), Entry::file("Quorvel/data/app.so", "new library"),
+        return {Entry::folder("Quorvel"),
+                Entry::file("Quorvel/Quorvel", recordingProgram(), programMode),
+                Entry::file("Quorvel/release.json", release),
+                Entry::file("Quorvel/version.txt", "new"),
+                Entry::file("Quorvel/data/app.so", "new library"),
                 Entry::file("Quorvel/data/noise.bin", noise)};
     }
 

@@ -9,13 +9,25 @@
 #include <QObject>
 #include <QString>
 
+#include "common/package_info.h"
+
 namespace desktop_updater {
+
+// What a package must prove before it is installed: the detached Ed25519
+// signature over the whole file, and (inside the verified package) the
+// announced release, newer than the running program.
+struct PackageCheck {
+    QByteArray signature;
+    common::PackageInfo announced;
+    common::PackageInfo running;
+};
 
 // Prepares a downloaded package and installs it by a restart. The program is
 // installed as one folder; an update replaces that folder as a whole:
 //   - prepare: check the package's Ed25519 signature, unpack it into the
-//     private work folder, find the program in it;
-//   - restart: check the package again, unpack it beside the program folder,
+//     private work folder, find the program in it and check the release it
+//     holds (package_release.h);
+//   - restart: check and unpack the package again, beside the program folder,
 //     swap the two folders in one step, start the new program with
 //     "--finish-update=<our pid>" and end this process 500 ms later. The old
 //     folder stays beside the new one until the new program has started (it
@@ -46,13 +58,13 @@ public:
     void setPreparedScriptPath(std::optional<QString> path);
 
     // Checks and unpacks the package; false when it is refused or unreadable.
-    QCoro::Task<bool> installUpdate(QString package, QByteArray signature);
+    QCoro::Task<bool> installUpdate(QString package, PackageCheck check);
 
     // Installs the prepared package and restarts into it. Gives the reason
     // when nothing was installed and this process keeps running; none when
     // the new program runs and this process is about to end (or, without a
     // prepared program, ends at once).
-    QCoro::Task<std::optional<QString>> restartApp(QString package, QByteArray signature);
+    QCoro::Task<std::optional<QString>> restartApp(QString package, PackageCheck check);
 
     // The name of a folder that holds an update while it is installed, beside
     // the program folder: ".<folder name>.update-<ms since 1970>".

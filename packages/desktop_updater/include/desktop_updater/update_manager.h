@@ -71,6 +71,8 @@ private:
     void setProgress(double progress);
     QCoro::Task<std::optional<QString>> download(QString url, qint64 announcedSize);
     QCoro::Task<> deleteCache();
+    // What the package of `release` must prove before it is installed.
+    PackageCheck packageCheck(const UpdateInfo& release) const;
 
     Options m_options;
     PlatformUpdater* m_platform;
