@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <qcoro/qcorofuture.h>
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
 #include <QtConcurrent>
 
 #include <fcntl.h>
@@ -82,11 +82,22 @@ PlatformUpdater::Options PlatformUpdater::defaultOptions(const QString& workFold
     options.targetFolder = QCoreApplication::applicationDirPath();
     options.programFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     options.processId = QCoreApplication::applicationPid();
-    options.exitProcess = [](int code) {
+    options.quitApplication = [] { QCoreApplication::exit(0); };
+    options.forceExit = [](int code) {
         std::fflush(nullptr);
         ::_exit(code);
     };
     return options;
+}
+
+void PlatformUpdater::leave() {
+    // A thread of its own: the watchdog must fire even when the event loop
+    // has ended or the shutdown hangs; when the process ends first, so does it.
+    std::thread([delay = m_options.exitWatchdog, forceExit = m_options.forceExit] {
+        std::this_thread::sleep_for(delay);
+        forceExit(0);
+    }).detach();
+    m_options.quitApplication();
 }
 
 PlatformUpdater::PlatformUpdater(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
@@ -146,7 +157,7 @@ QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package,
     log(QStringLiteral("User clicked restart button"));
     if (!m_scriptPath) {
         log(QStringLiteral("No script prepared, just exiting"));
-        m_options.exitProcess(0);
+        leave();
         co_return std::nullopt;
     }
 
@@ -191,8 +202,7 @@ QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package,
     }
 
     log(QStringLiteral("New version launched, exiting app..."));
-    auto exitProcess = m_options.exitProcess;
-    QTimer::singleShot(m_options.exitDelay, this, [exitProcess] { exitProcess(0); });
+    leave();
     co_return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "common/json.h"
 #include "desktop_updater/desktop_updater.h"
@@ -273,7 +274,7 @@ TEST_F(UpdateInstall, ADownloadThatSendsTooMuchStallsOrEndsShortFailsAndKeepsNot
     }
 }
 
-TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms) {
+TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndQuitsThroughTheEventLoop) {
     serveSigned(newVersion());
     auto manager = makeManager();
     prepare(*manager);
@@ -281,10 +282,10 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
 
     // A second press while the first restart runs changes nothing.
     QElapsedTimer sinceRestart;
+    sinceRestart.start();
     auto first = manager->restartApp();
     await(manager->restartApp());
     await(std::move(first));
-    sinceRestart.start();
     EXPECT_EQ(manager->status(), UpdateStatus::readyToRestart);
     EXPECT_EQ(readFile(target() + "/version.txt"), "new");
     EXPECT_EQ(readFile(target() + "/data/app.so"), "new library");
@@ -293,11 +294,13 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
     ASSERT_EQ(staging.size(), 1);
     EXPECT_EQ(readFile(install() + "/" + staging.first() + "/Quorvel/version.txt"), "old");
 
+    // This program is asked to quit through its event loop at once; only
+    // when it is still running after the watchdog's bound is it ended.
+    EXPECT_EQ(m_quits, 1);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return *m_forcedExits > 0; }, std::chrono::seconds(5)));
+    EXPECT_GE(sinceRestart.elapsed(), kExitWatchdog.count());
+    EXPECT_EQ(*m_forcedExits, 1);
     // The new program runs with the switch that makes it wait for this process.
-    EXPECT_TRUE(m_exits.isEmpty());
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !m_exits.isEmpty(); }, std::chrono::seconds(5)));
-    EXPECT_GE(sinceRestart.elapsed(), 400) << "the process ends 500 ms after the new program started";
-    EXPECT_EQ(m_exits, QList<int>{0});
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(target() + "/started.txt"); },
                                                     std::chrono::seconds(10)));
     EXPECT_EQ(readFile(target() + "/started.txt").trimmed(),
@@ -307,6 +310,41 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
     await(finishUpdate(target()));
     EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_EQ(readFile(target() + "/version.txt"), "new");
+}
+
+// A real process restarts into an update: it leaves through its event loop,
+// so the write it had queued is finished, and a shutdown that hangs is ended
+// by the watchdog within its bound.
+TEST_F(UpdateRestart, TheProcessFinishesItsQueuedWritesAndEndsWithinTheBound) {
+    const QByteArray package = makeArchive(newVersion());
+    writeFile(m_dir.filePath("app-update.zip"), package);
+    for (const char* mode : {"orderly", "hang"}) {
+        SCOPED_TRACE(mode);
+        const QString written = m_dir.filePath(QStringLiteral("written-") + mode);
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        probe.start(QStringLiteral(QUORVEL_RESTART_PROBE),
+                    {work(), target(), m_dir.filePath("app-update.zip"), m_key.sign(package).toBase64(),
+                     m_key.publicKey.toBase64(), written, mode});
+        ASSERT_TRUE(probe.waitForStarted(5000));
+        const qint64 pid = probe.processId();
+        ASSERT_TRUE(probe.waitForFinished(15000)) << "the process did not end";
+        EXPECT_LT(elapsed.elapsed(), 10000);
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), 0);
+        EXPECT_EQ(readFile(written), QByteArray("written"));
+        // The new program was started in its place.
+        EXPECT_EQ(readFile(target() + "/version.txt"), "new");
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(target() + "/started.txt"); },
+                                                        std::chrono::seconds(10)));
+        EXPECT_EQ(readFile(target() + "/started.txt").trimmed(), "--finish-update=" + QByteArray::number(pid));
+        // The next round starts from the old version again.
+        await(finishUpdate(target()));
+        QDir(target()).removeRecursively();
+        SetUp();
+    }
 }
 
 TEST_F(UpdateRestart, ANewProgramThatCannotStartIsRolledBack) {
@@ -323,8 +361,9 @@ TEST_F(UpdateRestart, ANewProgramThatCannotStartIsRolledBack) {
     EXPECT_TRUE(QFileInfo(target() + "/Quorvel").isExecutable());
     EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_FALSE(QFile::exists(cacheFile()));
-    QTest::qWait(600);
-    EXPECT_TRUE(m_exits.isEmpty());
+    QTest::qWait(int(kExitWatchdog.count()) * 2);
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_EQ(*m_forcedExits, 0);
 }
 
 TEST_F(UpdateRestart, APackageChangedAfterPreparationIsRefusedAndTheProgramKeepsRunning) {
@@ -341,8 +380,9 @@ TEST_F(UpdateRestart, APackageChangedAfterPreparationIsRefusedAndTheProgramKeeps
     EXPECT_EQ(readFile(target() + "/version.txt"), "old");
     EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_FALSE(QFile::exists(cacheFile()));
-    QTest::qWait(600);
-    EXPECT_TRUE(m_exits.isEmpty());
+    QTest::qWait(int(kExitWatchdog.count()) * 2);
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_EQ(*m_forcedExits, 0);
 }
 
 TEST_F(UpdateCheck, TheEntrysCheckOffersNothingWithoutAPublisherKey) {

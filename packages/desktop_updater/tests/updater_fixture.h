@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,7 @@ class UpdaterFixture : public ::testing::Test {
 protected:
     static constexpr const char* kReleasePath = "/api/app-releases/latest";
     static constexpr const char* kPackagePath = "/downloads/quorvel-1.2.0.zip";
+    static constexpr std::chrono::milliseconds kExitWatchdog{300};
 
     void SetUp() override {
         desktop_updater::UpdateConfig::instance().configure(m_server.baseUrl() + "api/app-releases/latest");
@@ -67,7 +70,9 @@ protected:
         o.platform.programFileName = QStringLiteral("Quorvel");
         o.platform.publicKey = m_key.publicKey;
         o.platform.processId = QCoreApplication::applicationPid();
-        o.platform.exitProcess = [this](int code) { m_exits.append(code); };
+        o.platform.quitApplication = [this] { ++m_quits; };
+        o.platform.exitWatchdog = kExitWatchdog;
+        o.platform.forceExit = [forced = m_forcedExits](int) { ++*forced; };
         return o;
     }
     std::unique_ptr<desktop_updater::UpdateManager> makeManager() {
@@ -130,7 +135,9 @@ protected:
     testing_support::FakeHttpServer m_server;
     QTemporaryDir m_dir;
     KeyPair m_key = KeyPair::generate();
-    QList<int> m_exits;
+    // How often the program was asked to quit, and ended by the watchdog.
+    int m_quits = 0;
+    std::shared_ptr<std::atomic<int>> m_forcedExits = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace update_test

@@ -29,7 +29,9 @@ struct PackageCheck {
 //     holds (package_release.h);
 //   - restart: check and unpack the package again, beside the program folder,
 //     swap the two folders in one step, start the new program with
-//     "--finish-update=<our pid>" and end this process 500 ms later. The old
+//     "--finish-update=<our pid>" and quit this program through its event
+//     loop; a watchdog ends the process if it has not ended a few seconds
+//     later (the new program waits for it before it takes over). The old
 //     folder stays beside the new one until the new program has started (it
 //     removes it, finishUpdate()); when the new program cannot be started
 //     the folders are swapped back.
@@ -43,11 +45,17 @@ public:
         QString programFileName;  // the program's file name inside that folder
         QByteArray publicKey;     // raw Ed25519 key of the trusted publisher; empty: the configured one
         qint64 processId = 0;
-        std::chrono::milliseconds exitDelay{500};
-        std::function<void(int code)> exitProcess;
+        // Ends the program the orderly way, through its event loop, so that
+        // its normal shutdown runs and queued writes are finished.
+        std::function<void()> quitApplication;
+        // When the process still runs this long after quitApplication, forceExit ends it.
+        std::chrono::milliseconds exitWatchdog{5000};
+        // Called on a thread of its own; ends the process at once.
+        std::function<void(int code)> forceExit;
     };
 
-    // The running program's folder and name, the process id, and an exit that ends the process at once.
+    // The running program's folder and name, the process id, the event
+    // loop's quit and an exit that ends the process at once.
     static Options defaultOptions(const QString& workFolder);
 
     explicit PlatformUpdater(Options options, QObject* parent = nullptr);
@@ -75,6 +83,8 @@ public:
 
 private:
     void log(const QString& message) const;
+    // Quits through the event loop and arms the watchdog.
+    void leave();
 
     Options m_options;
     std::optional<QString> m_scriptPath;
