@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     worker.start();
     QObject writer;
     writer.moveToThread(&worker);
-    QMetaObject::invokeMethod(&writer, [file = args[6]] { slowWrite(file); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &writer, [file = args[6]] { slowWrite(file); }, Qt::QueuedConnection);
 
     QTimer::singleShot(0, &app, [&] { (void)update(updater, args[3], check); });
     const int code = app.exec();
