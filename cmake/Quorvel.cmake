@@ -31,6 +31,9 @@ function(quorvel_package)
       ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${PKG_NAME}_tests PRIVATE ${PKG_NAME} quorvel_testing ${PKG_TEST_LIBS})
     target_precompile_headers(${PKG_NAME}_tests PRIVATE ${QUORVEL_PCH_HEADERS} <gtest/gtest.h>)
+    # The version the tests expect the program to report, from the project's one source.
+    target_compile_definitions(${PKG_NAME}_tests PRIVATE
+      QUORVEL_VERSION="${QUORVEL_VERSION}" QUORVEL_BUILD_NUMBER="${QUORVEL_BUILD_NUMBER}")
     add_test(NAME ${PKG_NAME} COMMAND ${PKG_NAME}_tests)
     set_tests_properties(${PKG_NAME} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots"

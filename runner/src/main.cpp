@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "common/app_link.h"
+#include "common/package_info.h"
 #include "common/process_wait.h"
 #include "common/startup_trace.h"
 #include "engine/engine.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     common::StartupTrace::mark(QStringLiteral("application object"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1.8+129"));
+    const common::PackageInfo package = common::currentPackageInfo();
+    QApplication::setApplicationVersion(package.version + u'+' + package.buildNumber);
     QApplication::setDesktopFileName(QStringLiteral("Quorvel"));
     // Hiding the last window into the notification area must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);

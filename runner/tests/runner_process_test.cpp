@@ -23,6 +23,8 @@ namespace {
 TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) {
     Program program(m_dir.path(), env(), {QStringLiteral("--first"), QStringLiteral("with blank")});
     EXPECT_EQ(program.waitForLine("args"), "args --first with blank");
+    // The version the program reports is the project's, with its build number.
+    EXPECT_EQ(program.waitForLine("version"), QByteArray("version " QUORVEL_VERSION "+" QUORVEL_BUILD_NUMBER));
     // 1400 x 900 centred on a 1920 x 1080 screen.
     EXPECT_EQ(program.waitForLine("main"), "main Quorvel 260 90 1400 900") << program.output().constData();
     const auto window = mainWindow();

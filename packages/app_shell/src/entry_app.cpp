@@ -211,8 +211,13 @@ QCoro::Task<> EntryApp::performLogout() {
 }
 
 QCoro::Task<> EntryApp::_clearConversationsCache() {
-    co_await m_registry.ensureInit(kOpenConversations, m_locator);
-    if (m_services.clearConversationsCache) co_await m_services.clearConversationsCache(m_locator);
+    // The view can go during the sign-out while the chat module is prepared;
+    // the cache must be cleared all the same: keep what is needed after the
+    // wait (the registry and the locator outlive every view).
+    const auto clear = m_services.clearConversationsCache;
+    common::ServiceLocator& locator = m_locator;
+    co_await m_registry.ensureInit(kOpenConversations, locator);
+    if (clear) co_await clear(locator);
 }
 
 QCoro::Task<> EntryApp::openModule(QString tag) {

@@ -278,6 +278,22 @@ TEST_F(EntryAppTest, SignOutAsksFirstAndLeadsToOnboardingWithoutAnEmail) {
     EXPECT_EQ(routeNames(), QStringList{"/"});
 }
 
+// The root view can go while the sign-out still prepares the chat module to
+// clear its cache: the clearing finishes without touching the freed view.
+TEST_F(EntryAppTest, TheRootGoingDuringSignOutStillClearsTheConversationsCache) {
+    modules[0]->initDelayMs = 100;  // "openConversations" takes a while to prepare
+    start(ana());
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmButton") != nullptr; }));
+    press(popupButton("confirmButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("init openConversations"); }));
+    ASSERT_FALSE(journal->contains("ready openConversations"));
+
+    app.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("ready openConversations"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("clearConversationsCache"); }));
+}
+
 TEST_F(EntryAppTest, ComingBackAfterFiveMinutesAwayChecksForUpdates) {
     start(std::nullopt);
     struct Case {

@@ -43,9 +43,6 @@ void startUpdateCheck(const QList<QByteArray>& arguments) {
         if (UpdateConfig::instance().publicKey().isEmpty())
             common::consoleLog(QStringLiteral("[PlatformUpdater] No update key configured, not checking for updates"));
     }
-    // Without the publisher's key no package could ever be installed: no
-    // release is offered at all.
-    if (UpdateConfig::instance().publicKey().isEmpty()) return;
     (void)manager.checkForUpdate();
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <qcoro/qcorofuture.h>
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
 #include <QtConcurrent>
 
 #include <fcntl.h>
@@ -22,6 +22,7 @@
 #include "common/logger.h"
 #include "common/process_wait.h"
 #include "desktop_updater/package_archive.h"
+#include "desktop_updater/package_release.h"
 #include "desktop_updater/package_signature.h"
 #include "desktop_updater/update_config.h"
 
@@ -38,12 +39,13 @@ struct Prepared {
     QString error;
 };
 
-// Checks the signature, unpacks into `folder` and finds the program there.
-// Runs on a worker thread; a refused package leaves no folder behind.
-Prepared checkAndUnpack(const QString& package, const QByteArray& signature, const QByteArray& key,
-                        const QString& folder, const QString& programFileName) {
+// Checks the signature, unpacks into `folder`, finds the program there and
+// checks the release it holds. Runs on a worker thread; a refused package
+// leaves no folder behind.
+Prepared checkAndUnpack(const QString& package, const PackageCheck& check, const QByteArray& key, const QString& folder,
+                        const QString& programFileName) {
     Prepared result;
-    if (!verifyPackageSignature(package, signature, key)) {
+    if (!verifyPackageSignature(package, check.signature, key)) {
         result.error = QStringLiteral("the package's signature is missing or not valid");
         return result;
     }
@@ -53,9 +55,22 @@ Prepared checkAndUnpack(const QString& package, const QByteArray& signature, con
         result.error = QStringLiteral("Extract error: ") + error;
         return result;
     }
+    const std::optional<QString> program = findProgram(folder, programFileName);
+    if (!program) {
+        result.folder = folder;
+        result.error = QStringLiteral("App not found in extracted files");
+        return result;
+    }
+    // The release record is not signed: the version that counts is the one
+    // inside the verified package, so an older signed package cannot pass
+    // for a newer one.
+    if (const auto refusal = checkPackageRelease(QFileInfo(*program).path(), check.announced, check.running)) {
+        QDir(folder).removeRecursively();
+        result.error = *refusal;
+        return result;
+    }
     result.folder = folder;
-    result.program = findProgram(folder, programFileName);
-    if (!result.program) result.error = QStringLiteral("App not found in extracted files");
+    result.program = program;
     return result;
 }
 
@@ -67,11 +82,22 @@ PlatformUpdater::Options PlatformUpdater::defaultOptions(const QString& workFold
     options.targetFolder = QCoreApplication::applicationDirPath();
     options.programFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     options.processId = QCoreApplication::applicationPid();
-    options.exitProcess = [](int code) {
+    options.quitApplication = [] { QCoreApplication::exit(0); };
+    options.forceExit = [](int code) {
         std::fflush(nullptr);
         ::_exit(code);
     };
     return options;
+}
+
+void PlatformUpdater::leave() {
+    // A thread of its own: the watchdog must fire even when the event loop
+    // has ended or the shutdown hangs; when the process ends first, so does it.
+    std::thread([delay = m_options.exitWatchdog, forceExit = m_options.forceExit] {
+        std::this_thread::sleep_for(delay);
+        forceExit(0);
+    }).detach();
+    m_options.quitApplication();
 }
 
 PlatformUpdater::PlatformUpdater(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
@@ -94,7 +120,7 @@ QString PlatformUpdater::stagingPrefix(const QString& targetFolder) {
     return QStringLiteral(".") + target.fileName() + QStringLiteral(".update-");
 }
 
-QCoro::Task<bool> PlatformUpdater::installUpdate(QString package, QByteArray signature) {
+QCoro::Task<bool> PlatformUpdater::installUpdate(QString package, PackageCheck check) {
     auto alive = common::guard(this);
     log(QStringLiteral("Starting installation: ") + package);
     if (!ensurePrivateFolder(m_options.workFolder)) {
@@ -106,7 +132,7 @@ QCoro::Task<bool> PlatformUpdater::installUpdate(QString package, QByteArray sig
     const QString name = m_options.programFileName;
     log(QStringLiteral("Extracting to: ") + folder);
     const Prepared prepared =
-        co_await QtConcurrent::run([=] { return checkAndUnpack(package, signature, key, folder, name); });
+        co_await QtConcurrent::run([=] { return checkAndUnpack(package, check, key, folder, name); });
     if (!alive) co_return false;
     if (!prepared.folder) {
         log(prepared.error);
@@ -126,12 +152,12 @@ QCoro::Task<bool> PlatformUpdater::installUpdate(QString package, QByteArray sig
     co_return true;
 }
 
-QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package, QByteArray signature) {
+QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package, PackageCheck check) {
     auto alive = common::guard(this);
     log(QStringLiteral("User clicked restart button"));
     if (!m_scriptPath) {
         log(QStringLiteral("No script prepared, just exiting"));
-        m_options.exitProcess(0);
+        leave();
         co_return std::nullopt;
     }
 
@@ -141,7 +167,7 @@ QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package,
     const QByteArray key = publicKey();
     const QString name = m_options.programFileName;
     const Prepared prepared =
-        co_await QtConcurrent::run([=] { return checkAndUnpack(package, signature, key, staging, name); });
+        co_await QtConcurrent::run([=] { return checkAndUnpack(package, check, key, staging, name); });
     if (!alive) co_return QStringLiteral("stopped");
     if (!prepared.program) {
         if (prepared.folder) co_await QtConcurrent::run([staging] { QDir(staging).removeRecursively(); });
@@ -176,8 +202,7 @@ QCoro::Task<std::optional<QString>> PlatformUpdater::restartApp(QString package,
     }
 
     log(QStringLiteral("New version launched, exiting app..."));
-    auto exitProcess = m_options.exitProcess;
-    QTimer::singleShot(m_options.exitDelay, this, [exitProcess] { exitProcess(0); });
+    leave();
     co_return std::nullopt;
 }
 

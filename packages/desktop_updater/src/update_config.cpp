@@ -23,9 +23,10 @@ QString UpdateConfig::updateJsonUrl() const {
     return *m_updateJsonUrl;
 }
 
+QByteArray UpdateConfig::builtInPublicKey() { return QByteArrayLiteral(QUORVEL_BUILT_IN_UPDATE_KEY); }
+
 void UpdateConfig::configureFromSettings() {
     QString url = common::ApiUrl::hosts().core + QString::fromLatin1(kReleasePath);
-    QString key;
     const QString file = qEnvironmentVariable("QUORVEL_HOSTS_FILE");
     if (!file.isEmpty()) {
         QFile f(file);
@@ -33,17 +34,19 @@ void UpdateConfig::configureFromSettings() {
             try {
                 const common::Json json = common::parseJson(f.readAll());
                 if (auto value = common::json::optString(json, "updateJsonUrl")) url = *value;
-                if (auto value = common::json::optString(json, "updatePublicKey")) key = *value;
             } catch (const std::exception&) {
                 // The hosts themselves report an unreadable file.
             }
         }
     }
     if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_JSON_URL")) url = qEnvironmentVariable("QUORVEL_UPDATE_JSON_URL");
-    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_PUBLIC_KEY")) key = qEnvironmentVariable("QUORVEL_UPDATE_PUBLIC_KEY");
-
     configure(url);
-    const QByteArray raw = QByteArray::fromBase64(key.trimmed().toLatin1());
+
+    QByteArray key = builtInPublicKey();
+#ifdef QUORVEL_UPDATE_KEY_FROM_ENVIRONMENT
+    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_PUBLIC_KEY")) key = qgetenv("QUORVEL_UPDATE_PUBLIC_KEY");
+#endif
+    const QByteArray raw = QByteArray::fromBase64(key.trimmed());
     if (raw.size() == 32) {
         m_publicKey = raw;
     } else {

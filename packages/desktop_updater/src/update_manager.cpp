@@ -85,6 +85,12 @@ void UpdateManager::setProgress(double progress) {
     emit changed();
 }
 
+PackageCheck UpdateManager::packageCheck(const UpdateInfo& release) const {
+    return {QByteArray::fromBase64(release.signature.toLatin1()),
+            {release.version, release.buildNumber},
+            m_options.current};
+}
+
 QCoro::Task<> UpdateManager::deleteCache() {
     const QString file = cacheFile();
     co_await QtConcurrent::run([file] { UpdateCache::remove(file); });
@@ -92,6 +98,9 @@ QCoro::Task<> UpdateManager::deleteCache() {
 
 QCoro::Task<> UpdateManager::checkForUpdate() {
     auto alive = common::guard(this);
+    // Without the publisher's key no package could ever be installed: every
+    // check, wherever it comes from, ends before it asks for a release.
+    if (m_platform->publicKey().isEmpty()) co_return;
     std::optional<UpdateInfo> info;
     try {
         const QString url = UpdateConfig::instance().updateJsonUrl();
@@ -187,7 +196,7 @@ QCoro::Task<> UpdateManager::startUpdate() {
         if (havePackage) {
             setProgress(1);
         } else {
-            const std::optional<QString> file = co_await download(release.downloadUrl);
+            const std::optional<QString> file = co_await download(release.downloadUrl, release.fileSize);
             if (!alive) co_return;
             if (!file) throw std::runtime_error("Download failed");
             m_packagePath = file;
@@ -204,8 +213,7 @@ QCoro::Task<> UpdateManager::startUpdate() {
             }
         }
 
-        const QByteArray signature = QByteArray::fromBase64(release.signature.toLatin1());
-        const bool installed = co_await m_platform->installUpdate(*m_packagePath, signature);
+        const bool installed = co_await m_platform->installUpdate(*m_packagePath, packageCheck(release));
         if (!alive) co_return;
         if (!installed) throw std::runtime_error("Installation failed");
         m_extractionPath = m_platform->extractionPath();
@@ -232,34 +240,39 @@ QCoro::Task<> UpdateManager::startUpdate() {
     co_await deleteCache();
 }
 
-QCoro::Task<std::optional<QString>> UpdateManager::download(QString url) {
+QCoro::Task<std::optional<QString>> UpdateManager::download(QString url, qint64 announcedSize) {
     auto alive = common::guard(this);
-    if (!ensurePrivateFolder(m_options.workFolder)) co_return std::nullopt;
+    if (announcedSize <= 0 || !ensurePrivateFolder(m_options.workFolder)) co_return std::nullopt;
     const QString destination = QDir(m_options.workFolder).filePath(packageFileName(url));
     auto file = std::make_shared<QFile>(destination);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) co_return std::nullopt;
 
-    QNetworkReply* reply = common::HttpClient::networkManager().get(QNetworkRequest(QUrl(url)));
-    // Small blocks: the file and the progress keep up with the network.
+    QNetworkRequest request{QUrl(url)};
+    // A transfer that stalls ends instead of waiting for ever.
+    request.setTransferTimeout(int(m_options.downloadStallTimeout.count()));
+    QNetworkReply* reply = common::HttpClient::networkManager().get(request);
+    // Small blocks: the file and the progress keep up with the network, and
+    // an oversized answer is cut off soon after it passes the limit.
     reply->setReadBufferSize(64 * 1024);
+    const qint64 limit = announcedSize + kDownloadSizeMargin;
     bool failed = false;
     qint64 received = 0;
-    // Every received block goes to the file; the progress follows when the
-    // answer announced its length.
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, file, &failed, &received] {
+    // Every received block goes to the file and moves the progress, until
+    // more arrives than the release announced.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, file, limit, announcedSize, &failed, &received] {
         if (!failed && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) failed = true;
         if (failed) {
             reply->readAll();  // an error page or a broken file: read on, keep nothing
             return;
         }
         const QByteArray block = reply->readAll();
-        if (file->write(block) != block.size()) {
+        received += block.size();
+        if (received > limit || file->write(block) != block.size()) {
             failed = true;
+            reply->abort();
             return;
         }
-        received += block.size();
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0) setProgress(std::min(1.0, double(received) / double(length)));
+        setProgress(std::min(1.0, double(received) / double(announcedSize)));
     });
     co_await reply;
     reply->deleteLater();
@@ -267,13 +280,18 @@ QCoro::Task<std::optional<QString>> UpdateManager::download(QString url) {
     // Whatever readyRead left behind.
     if (!failed && reply->bytesAvailable() > 0) {
         const QByteArray block = reply->readAll();
+        received += block.size();
         failed = file->write(block) != block.size();
     }
-    const bool ok = !failed && reply->error() == QNetworkReply::NoError &&
+    const bool ok = !failed && received == announcedSize && reply->error() == QNetworkReply::NoError &&
                     reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     if (!file->flush()) failed = true;
     file->close();
-    if (!ok || failed) co_return std::nullopt;
+    if (!ok || failed) {
+        // Too long, too short, stalled or refused: nothing of it is kept.
+        file->remove();
+        co_return std::nullopt;
+    }
     co_return destination;
 }
 
@@ -289,12 +307,12 @@ QCoro::Task<> UpdateManager::restartApp() {
         if (exists) m_platform->setPreparedScriptPath(m_scriptPath);
     }
     if (!m_platform->scriptPath()) {
-        co_await m_platform->restartApp(QString(), QByteArray());
+        co_await m_platform->restartApp(QString(), PackageCheck{});
         co_return;
     }
     const QString package = m_packagePath.value_or(QString());
-    const QByteArray signature = m_release ? QByteArray::fromBase64(m_release->signature.toLatin1()) : QByteArray();
-    const std::optional<QString> failure = co_await m_platform->restartApp(package, signature);
+    const PackageCheck check = m_release ? packageCheck(*m_release) : PackageCheck{};
+    const std::optional<QString> failure = co_await m_platform->restartApp(package, check);
     if (!alive || !failure) co_return;
     m_restarting = false;
     co_await deleteCache();

@@ -3,6 +3,9 @@
 #include "desktop_updater/update_config.h"
 #include "desktop_updater/update_info.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using desktop_updater::UpdateConfig;
 using desktop_updater::UpdateInfo;
 
@@ -81,7 +84,7 @@ TEST(UpdateInfo, RefusesMissingOrMistypedFields) {
         EXPECT_THROW(UpdateInfo::fromJson(common::Json::parse(entry)), std::runtime_error) << entry;
 }
 
-TEST(UpdateConfig, FailsUntilConfiguredAndReadsTheSettings) {
+TEST(UpdateConfig, FailsUntilConfiguredAndReadsTheAddressFromTheSettings) {
     auto& config = UpdateConfig::instance();
     config.reset();
     try {
@@ -91,18 +94,55 @@ TEST(UpdateConfig, FailsUntilConfiguredAndReadsTheSettings) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("UpdateConfig not initialized!\n"));
     }
 
-    const QByteArray key(32, '\x07');
+    QTemporaryDir dir;
+    const QString hosts = dir.filePath("hosts.json");
+    QFile file(hosts);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"updateJsonUrl": "http://127.0.0.1:2/releases"})");
+    file.close();
+    qputenv("QUORVEL_HOSTS_FILE", hosts.toUtf8());
+    config.configureFromSettings();
+    EXPECT_EQ(config.updateJsonUrl(), "http://127.0.0.1:2/releases");
+
     qputenv("QUORVEL_UPDATE_JSON_URL", "http://127.0.0.1:1/api/app-releases/latest");
-    qputenv("QUORVEL_UPDATE_PUBLIC_KEY", key.toBase64());
     config.configureFromSettings();
     EXPECT_EQ(config.updateJsonUrl(), "http://127.0.0.1:1/api/app-releases/latest");
-    EXPECT_EQ(config.publicKey(), key);
 
-    qputenv("QUORVEL_UPDATE_PUBLIC_KEY", "c2hvcnQ=");  // not 32 bytes: no key at all
+    qunsetenv("QUORVEL_HOSTS_FILE");
     qunsetenv("QUORVEL_UPDATE_JSON_URL");
     config.configureFromSettings();
-    EXPECT_TRUE(config.publicKey().isEmpty());
     EXPECT_TRUE(config.updateJsonUrl().endsWith("/api/app-releases/latest"));
+    config.reset();
+}
+
+// The publisher's key is the one built into the program: neither the hosts
+// file nor (outside test builds) the environment can put another in its place.
+TEST(UpdateConfig, TheKeyIsTheBuiltInOneWhateverTheSettingsSay) {
+    auto& config = UpdateConfig::instance();
+    const QByteArray builtIn = QByteArray::fromBase64(UpdateConfig::builtInPublicKey());
+    const QByteArray fromEnvironment(32, '\x07');
+    const QByteArray fromHostsFile(32, '\x09');
+
+    QTemporaryDir dir;
+    const QString hosts = dir.filePath("hosts.json");
+    QFile file(hosts);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"updatePublicKey": ")" + fromHostsFile.toBase64() + R"("})");
+    file.close();
+    qputenv("QUORVEL_HOSTS_FILE", hosts.toUtf8());
+    qputenv("QUORVEL_UPDATE_PUBLIC_KEY", fromEnvironment.toBase64());
+    config.configureFromSettings();
+#ifdef QUORVEL_UPDATE_KEY_FROM_ENVIRONMENT
+    EXPECT_EQ(config.publicKey(), fromEnvironment);
+    qputenv("QUORVEL_UPDATE_PUBLIC_KEY", "c2hvcnQ=");  // not 32 bytes: no key at all
+    config.configureFromSettings();
+    EXPECT_TRUE(config.publicKey().isEmpty());
+#else
+    EXPECT_EQ(config.publicKey(), builtIn);
+    EXPECT_NE(config.publicKey(), fromHostsFile);
+    EXPECT_NE(config.publicKey(), fromEnvironment);
+#endif
+    qunsetenv("QUORVEL_HOSTS_FILE");
     qunsetenv("QUORVEL_UPDATE_PUBLIC_KEY");
     config.reset();
 }

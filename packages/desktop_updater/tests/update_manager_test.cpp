@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "common/json.h"
 #include "desktop_updater/desktop_updater.h"
 #include "desktop_updater/update_cache.h"
+#include "raw_http_server.h"
 #include "testing/log_capture.h"
 #include "updater_fixture.h"
 
@@ -49,6 +51,23 @@ TEST_F(UpdateCheck, OffersOnlyANewerReleaseAndDropsTheCacheOtherwise) {
             EXPECT_FALSE(manager->release());
         }
     }
+}
+
+TEST_F(UpdateCheck, EveryCheckWithoutAPublisherKeyAsksNothingAndOffersNothing) {
+    serve("package", QByteArray(64, 'x'));
+    desktop_updater::UpdateManager::Options noKey = options();
+    noKey.platform.publicKey.clear();
+    UpdateManager manager(noKey);
+    await(manager.checkForUpdate());
+    EXPECT_TRUE(m_server.requestsTo(kReleasePath).isEmpty());
+    EXPECT_EQ(manager.status(), UpdateStatus::initial);
+    EXPECT_FALSE(manager.release());
+
+    // The configured key serves as well as one given in the options.
+    UpdateConfig::instance().setPublicKey(m_key.publicKey);
+    await(manager.checkForUpdate());
+    EXPECT_EQ(m_server.requestsTo(kReleasePath).size(), 1);
+    EXPECT_EQ(manager.status(), UpdateStatus::updateAvailable);
 }
 
 TEST_F(UpdateCheck, AFailedCheckLeavesTheStateAsItWas) {
@@ -167,12 +186,14 @@ TEST_F(UpdateInstall, APreparedUpdateSurvivesARestartOfTheProgramWhileItsFilesEx
     EXPECT_FALSE(afterCleanup->packagePath());
 }
 
-TEST_F(UpdateInstall, RefusesPackagesThatAreNotSignedByTheTrustedKeyOrWouldEscape) {
+TEST_F(UpdateInstall, RefusesPackagesThatAreNotSignedByTheTrustedKeyWouldEscapeOrHoldAnOlderRelease) {
     const KeyPair stranger = KeyPair::generate();
     const QByteArray good = makeArchive(newVersion());
     QList<Entry> escaping = newVersion();
     escaping.append(Entry::file("../../evil.txt", "x"));
     const QByteArray escapingPackage = makeArchive(escaping);
+    // A genuine older package, signed back then, under a record that calls it 1.2.0.
+    const QByteArray olderPackage = makeArchive(newVersion(0, 0755, releaseFile("1.1.0", "100")));
     struct Case {
         const char* what;
         QByteArray package;
@@ -183,6 +204,7 @@ TEST_F(UpdateInstall, RefusesPackagesThatAreNotSignedByTheTrustedKeyOrWouldEscap
         {"no signature", good, std::nullopt},
         {"signature of other bytes", good, m_key.sign(good + "x")},
         {"an entry with ../", escapingPackage, m_key.sign(escapingPackage)},
+        {"an older signed package announced as newer", olderPackage, m_key.sign(olderPackage)},
     };
     for (const Case& c : cases) {
         serve(c.package, c.signature);
@@ -217,7 +239,42 @@ TEST_F(UpdateInstall, AFailedDownloadIsReportedAndRetryDownloadsAgain) {
     EXPECT_EQ(m_server.requestsTo(kPackagePath).size(), 2);
 }
 
-TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms) {
+TEST_F(UpdateInstall, ADownloadThatSendsTooMuchStallsOrEndsShortFailsAndKeepsNothing) {
+    const QByteArray package = makeArchive(newVersion(300'000));
+    using After = RawHttpServer::After;
+    struct Case {
+        const char* what;
+        RawHttpServer::Script script;
+    };
+    const QList<Case> cases = {
+        {"sends on without end", {package, 1LL << 40, After::endless}},
+        {"sends a little more than announced", {package + QByteArray(100, 'x'), -1, After::close}},
+        {"stalls halfway", {package.left(package.size() / 2), package.size(), After::stall}},
+        {"ends short", {package.left(package.size() - 1000), -1, After::close}},
+    };
+    for (const Case& c : cases) {
+        RawHttpServer download(c.script);
+        serve(package, m_key.sign(package), QStringLiteral("1.2.0"), 130,
+              [&](common::Json& entry) { entry["download_url"] = download.url().toStdString(); });
+        desktop_updater::UpdateManager::Options quickToGiveUp = options();
+        quickToGiveUp.downloadStallTimeout = std::chrono::milliseconds(300);
+        UpdateManager manager(quickToGiveUp);
+        await(manager.checkForUpdate());
+        ASSERT_EQ(manager.status(), UpdateStatus::updateAvailable) << c.what;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        await(manager.startUpdate(), std::chrono::seconds(20));
+        EXPECT_LT(elapsed.elapsed(), 5000) << c.what;
+        EXPECT_EQ(manager.status(), UpdateStatus::error) << c.what;
+        EXPECT_EQ(manager.errorMessage(), "Update failed: Download failed") << c.what;
+        // Cut off soon after the announced size plus the margin, not at the server's leisure.
+        EXPECT_LT(download.bodyBytesSent(), package.size() + 8 * 1024 * 1024) << c.what;
+        EXPECT_FALSE(QFile::exists(work() + "/app-update.zip")) << c.what;
+        EXPECT_FALSE(QFile::exists(cacheFile())) << c.what;
+    }
+}
+
+TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndQuitsThroughTheEventLoop) {
     serveSigned(newVersion());
     auto manager = makeManager();
     prepare(*manager);
@@ -225,10 +282,10 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
 
     // A second press while the first restart runs changes nothing.
     QElapsedTimer sinceRestart;
+    sinceRestart.start();
     auto first = manager->restartApp();
     await(manager->restartApp());
     await(std::move(first));
-    sinceRestart.start();
     EXPECT_EQ(manager->status(), UpdateStatus::readyToRestart);
     EXPECT_EQ(readFile(target() + "/version.txt"), "new");
     EXPECT_EQ(readFile(target() + "/data/app.so"), "new library");
@@ -237,11 +294,13 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
     ASSERT_EQ(staging.size(), 1);
     EXPECT_EQ(readFile(install() + "/" + staging.first() + "/Quorvel/version.txt"), "old");
 
+    // This program is asked to quit through its event loop at once; only
+    // when it is still running after the watchdog's bound is it ended.
+    EXPECT_EQ(m_quits, 1);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return *m_forcedExits > 0; }, std::chrono::seconds(5)));
+    EXPECT_GE(sinceRestart.elapsed(), kExitWatchdog.count());
+    EXPECT_EQ(*m_forcedExits, 1);
     // The new program runs with the switch that makes it wait for this process.
-    EXPECT_TRUE(m_exits.isEmpty());
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !m_exits.isEmpty(); }, std::chrono::seconds(5)));
-    EXPECT_GE(sinceRestart.elapsed(), 400) << "the process ends 500 ms after the new program started";
-    EXPECT_EQ(m_exits, QList<int>{0});
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(target() + "/started.txt"); },
                                                     std::chrono::seconds(10)));
     EXPECT_EQ(readFile(target() + "/started.txt").trimmed(),
@@ -251,6 +310,41 @@ TEST_F(UpdateRestart, SwapsTheProgramFolderStartsTheNewProgramAndEndsAfter500ms)
     await(finishUpdate(target()));
     EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_EQ(readFile(target() + "/version.txt"), "new");
+}
+
+// A real process restarts into an update: it leaves through its event loop,
+// so the write it had queued is finished, and a shutdown that hangs is ended
+// by the watchdog within its bound.
+TEST_F(UpdateRestart, TheProcessFinishesItsQueuedWritesAndEndsWithinTheBound) {
+    const QByteArray package = makeArchive(newVersion());
+    writeFile(m_dir.filePath("app-update.zip"), package);
+    for (const char* mode : {"orderly", "hang"}) {
+        SCOPED_TRACE(mode);
+        const QString written = m_dir.filePath(QStringLiteral("written-") + mode);
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        probe.start(QStringLiteral(QUORVEL_RESTART_PROBE),
+                    {work(), target(), m_dir.filePath("app-update.zip"), m_key.sign(package).toBase64(),
+                     m_key.publicKey.toBase64(), written, mode});
+        ASSERT_TRUE(probe.waitForStarted(5000));
+        const qint64 pid = probe.processId();
+        ASSERT_TRUE(probe.waitForFinished(15000)) << "the process did not end";
+        EXPECT_LT(elapsed.elapsed(), 10000);
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), 0);
+        EXPECT_EQ(readFile(written), QByteArray("written"));
+        // The new program was started in its place.
+        EXPECT_EQ(readFile(target() + "/version.txt"), "new");
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(target() + "/started.txt"); },
+                                                        std::chrono::seconds(10)));
+        EXPECT_EQ(readFile(target() + "/started.txt").trimmed(), "--finish-update=" + QByteArray::number(pid));
+        // The next round starts from the old version again.
+        await(finishUpdate(target()));
+        QDir(target()).removeRecursively();
+        SetUp();
+    }
 }
 
 TEST_F(UpdateRestart, ANewProgramThatCannotStartIsRolledBack) {
@@ -267,8 +361,9 @@ TEST_F(UpdateRestart, ANewProgramThatCannotStartIsRolledBack) {
     EXPECT_TRUE(QFileInfo(target() + "/Quorvel").isExecutable());
     EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_FALSE(QFile::exists(cacheFile()));
-    QTest::qWait(600);
-    EXPECT_TRUE(m_exits.isEmpty());
+    QTest::qWait(int(kExitWatchdog.count()) * 2);
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_EQ(*m_forcedExits, 0);
 }
 
 TEST_F(UpdateRestart, APackageChangedAfterPreparationIsRefusedAndTheProgramKeepsRunning) {
@@ -285,8 +380,9 @@ TEST_F(UpdateRestart, APackageChangedAfterPreparationIsRefusedAndTheProgramKeeps
     EXPECT_EQ(readFile(target() + "/version.txt"), "old");
     EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_FALSE(QFile::exists(cacheFile()));
-    QTest::qWait(600);
-    EXPECT_TRUE(m_exits.isEmpty());
+    QTest::qWait(int(kExitWatchdog.count()) * 2);
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_EQ(*m_forcedExits, 0);
 }
 
 TEST_F(UpdateCheck, TheEntrysCheckOffersNothingWithoutAPublisherKey) {

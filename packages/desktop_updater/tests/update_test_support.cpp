@@ -74,6 +74,10 @@ QByteArray makeArchive(const QList<Entry>& entries, Format format) {
     return buffer;
 }
 
+QByteArray releaseFile(const QByteArray& version, const QByteArray& buildNumber) {
+    return R"({"version": ")" + version + R"(", "build_number": ")" + buildNumber + R"("})";
+}
+
 QByteArray recordingProgram() { return "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n"; }
 
 }  // namespace update_test

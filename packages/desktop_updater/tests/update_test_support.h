@@ -35,6 +35,9 @@ enum class Format { Zip, TarGz };
 // Writes the entries, in order and unchecked, into an archive in memory.
 QByteArray makeArchive(const QList<Entry>& entries, Format format = Format::Zip);
 
+// The "release.json" a package holds.
+QByteArray releaseFile(const QByteArray& version, const QByteArray& buildNumber);
+
 // A program that writes its arguments into "started.txt" beside itself.
 QByteArray recordingProgram();
 

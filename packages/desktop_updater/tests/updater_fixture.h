@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,7 @@ class UpdaterFixture : public ::testing::Test {
 protected:
     static constexpr const char* kReleasePath = "/api/app-releases/latest";
     static constexpr const char* kPackagePath = "/downloads/quorvel-1.2.0.zip";
+    static constexpr std::chrono::milliseconds kExitWatchdog{300};
 
     void SetUp() override {
         desktop_updater::UpdateConfig::instance().configure(m_server.baseUrl() + "api/app-releases/latest");
@@ -67,21 +70,28 @@ protected:
         o.platform.programFileName = QStringLiteral("Quorvel");
         o.platform.publicKey = m_key.publicKey;
         o.platform.processId = QCoreApplication::applicationPid();
-        o.platform.exitProcess = [this](int code) { m_exits.append(code); };
+        o.platform.quitApplication = [this] { ++m_quits; };
+        o.platform.exitWatchdog = kExitWatchdog;
+        o.platform.forceExit = [forced = m_forcedExits](int) { ++*forced; };
         return o;
     }
     std::unique_ptr<desktop_updater::UpdateManager> makeManager() {
         return std::make_unique<desktop_updater::UpdateManager>(options());
     }
 
-    // The new version's files: a program one folder deep, its library, and
-    // `payload` bytes of noise that do not compress.
-    static QList<Entry> newVersion(int payload = 0, int programMode = 0755) {
+    // The new version's files: a program one folder deep, the release it
+    // holds (1.2.0 build 130 unless `release` says otherwise), its library,
+    // and `payload` bytes of noise that do not compress.
+    static QList<Entry> newVersion(int payload = 0, int programMode = 0755,
+                                   const QByteArray& release = releaseFile("1.2.0", "130")) {
         QByteArray noise(payload, '\0');
         QRandomGenerator random(7);
         for (char& c : noise) c = char(random.generate() & 0xFF);
-        return {Entry::folder("Quorvel"), Entry::file("Quorvel/Quorvel", recordingProgram(), programMode),
-                Entry::file("Quorvel/version.txt", "new"), Entry::file("Quorvel/data/app.so", "new library"),
+        return {Entry::folder("Quorvel"),
+                Entry::file("Quorvel/Quorvel", recordingProgram(), programMode),
+                Entry::file("Quorvel/release.json", release),
+                Entry::file("Quorvel/version.txt", "new"),
+                Entry::file("Quorvel/data/app.so", "new library"),
                 Entry::file("Quorvel/data/noise.bin", noise)};
     }
 
@@ -125,7 +135,9 @@ protected:
     testing_support::FakeHttpServer m_server;
     QTemporaryDir m_dir;
     KeyPair m_key = KeyPair::generate();
-    QList<int> m_exits;
+    // How often the program was asked to quit, and ended by the watchdog.
+    int m_quits = 0;
+    std::shared_ptr<std::atomic<int>> m_forcedExits = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace update_test

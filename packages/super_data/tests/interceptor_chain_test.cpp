@@ -65,7 +65,7 @@ TEST_F(InterceptorChainTest, EveryRequestCarriesTheIdentifyingHeaders) {
     ASSERT_EQ(requests.size(), 2);
     for (const auto& r : requests) {
         EXPECT_EQ(r.header("app-platform"), QByteArray(""));
-        EXPECT_EQ(r.header("user-agent"), "Quorvel/1.0.0 (1; linux)");
+        EXPECT_EQ(r.header("user-agent"), QByteArray("Quorvel/" QUORVEL_VERSION " (" QUORVEL_BUILD_NUMBER "; linux)"));
     }
     EXPECT_EQ(requests[0].headerCount("authorization"), 1);
     EXPECT_EQ(requests[0].header("authorization"), "Bearer acc");

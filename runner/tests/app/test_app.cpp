@@ -128,6 +128,7 @@ QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
     QByteArray args = "args";
     for (int i = 0; i < argc; ++i) args += ' ' + QByteArray(argv[i]);
     say(args);
+    say("version " + QCoreApplication::applicationVersion().toUtf8());
     engine::Engine* engine = engine::Engine::instance();
     g_main = engine->implicitViewId();
     auto* root = new QLabel(QStringLiteral("Quorvel"));

@@ -25,12 +25,17 @@ public:
     void setPublicKey(const QByteArray& rawKey) { m_publicKey = rawKey; }
     const QByteArray& publicKey() const { return m_publicKey; }
 
-    // Configures both from the settings: the JSON file named in
-    // QUORVEL_HOSTS_FILE (keys "updateJsonUrl", "updatePublicKey"), then the
-    // environment (QUORVEL_UPDATE_JSON_URL, QUORVEL_UPDATE_PUBLIC_KEY). The
-    // address defaults to the release path below the core service; the key,
-    // Base64 of the raw key, has no default.
+    // Configures both. The address comes from the settings: the JSON file
+    // named in QUORVEL_HOSTS_FILE (key "updateJsonUrl"), then the environment
+    // (QUORVEL_UPDATE_JSON_URL), by default the release path below the core
+    // service. The key is the one built into the program; only a build made
+    // with QUORVEL_UPDATE_KEY_FROM_ENVIRONMENT (for tests) lets the
+    // environment's QUORVEL_UPDATE_PUBLIC_KEY replace it.
     void configureFromSettings();
+
+    // The Base64 key this program was built with (the CMake setting
+    // QUORVEL_UPDATE_PUBLIC_KEY); empty by default.
+    static QByteArray builtInPublicKey();
 
     // Forgets everything (tests).
     void reset();

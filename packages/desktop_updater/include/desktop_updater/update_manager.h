@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -25,7 +26,12 @@ public:
         QString workFolder;  // the private folder of the cache, packages and unpacked packages
         common::PackageInfo current;
         PlatformUpdater::Options platform;
+        // A download that receives nothing for this long ends as a failure.
+        std::chrono::milliseconds downloadStallTimeout{60'000};
     };
+    // How many bytes beyond the announced size a download may receive before
+    // it is cut off; the finished package must still be exactly the announced size.
+    static constexpr qint64 kDownloadSizeMargin = 64 * 1024;
     // "desktop_updater" in the system's temporary folder, the running
     // program's version, the default platform options.
     static Options defaultOptions();
@@ -45,7 +51,8 @@ public:
     PlatformUpdater& platformUpdater() { return *m_platform; }
     QString cacheFile() const;
 
-    // Reads the release endpoint and offers a newer release. Never fails.
+    // Reads the release endpoint and offers a newer release; does nothing
+    // when no publisher key is known. Never fails.
     QCoro::Task<> checkForUpdate();
     QCoro::Task<> setUpdateInfo(std::optional<UpdateInfo> info);
     void dismiss();
@@ -62,8 +69,10 @@ private:
     void setStatus(UpdateStatus status);
     void setError(const QString& message);
     void setProgress(double progress);
-    QCoro::Task<std::optional<QString>> download(QString url);
+    QCoro::Task<std::optional<QString>> download(QString url, qint64 announcedSize);
     QCoro::Task<> deleteCache();
+    // What the package of `release` must prove before it is installed.
+    PackageCheck packageCheck(const UpdateInfo& release) const;
 
     Options m_options;
     PlatformUpdater* m_platform;
