@@ -1,6 +1,7 @@
 #include "store/transaction.h"
 
 #include "connection.h"
+#include "query_sql.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -12,70 +13,6 @@ int TableSpec::indexOf(const QString& property) const {
 }
 
 namespace {
-
-struct Clause {
-    QString where;  // with " WHERE " when there are conditions
-    QString order;
-    QList<Value> binds;
-};
-
-QString columnFor(const TableSpec& spec, const QString& property) {
-    if (spec.indexOf(property) == -2)
-        throw StoreError(QStringLiteral("%1 has no property %2").arg(spec.name, property));
-    return quoteIdentifier(property);
-}
-
-Clause buildClause(const TableSpec& spec, const Query& query) {
-    using Op = Condition::Op;
-    Clause clause;
-    QStringList parts;
-    for (const Condition& c : query.conditions()) {
-        const QString column = columnFor(spec, c.property);
-        switch (c.op) {
-            case Op::Equal:
-                // An unset value selects the unset rows.
-                if (isNull(c.value))
-                    parts << column + QStringLiteral(" IS NULL");
-                else
-                    parts << column + QStringLiteral(" = ?"), clause.binds << c.value;
-                break;
-            case Op::NotEqual:
-                if (isNull(c.value))
-                    parts << column + QStringLiteral(" IS NOT NULL");
-                else
-                    parts << QStringLiteral("%1 IS NOT ?").arg(column), clause.binds << c.value;
-                break;
-            case Op::Less: parts << column + QStringLiteral(" < ?"), clause.binds << c.value; break;
-            case Op::LessOrEqual: parts << column + QStringLiteral(" <= ?"), clause.binds << c.value; break;
-            case Op::Greater: parts << column + QStringLiteral(" > ?"), clause.binds << c.value; break;
-            case Op::GreaterOrEqual: parts << column + QStringLiteral(" >= ?"), clause.binds << c.value; break;
-            case Op::IsNull: parts << column + QStringLiteral(" IS NULL"); break;
-            case Op::NotNull: parts << column + QStringLiteral(" IS NOT NULL"); break;
-            case Op::Contains: parts << QStringLiteral("instr(%1, ?) > 0").arg(column), clause.binds << c.value; break;
-            case Op::In: {
-                if (c.values.isEmpty()) {
-                    parts << QStringLiteral("0");
-                    break;
-                }
-                parts << QStringLiteral("%1 IN (%2)")
-                             .arg(column, QStringList(c.values.size(), QStringLiteral("?")).join(u','));
-                clause.binds << c.values;
-                break;
-            }
-        }
-    }
-    if (!parts.isEmpty()) clause.where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
-    QStringList order;
-    for (const auto& o : query.order())
-        order << columnFor(spec, o.property) + (o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    order << quoteIdentifier(spec.idName) + QStringLiteral(" ASC");
-    clause.order = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    if (query.limitCount() || query.offsetCount()) {
-        clause.order += QStringLiteral(" LIMIT ? OFFSET ?");
-        clause.binds << Value(query.limitCount().value_or(-1)) << Value(query.offsetCount().value_or(0));
-    }
-    return clause;
-}
 
 void bindAll(Statement& statement, const QList<Value>& binds) {
     for (qsizetype i = 0; i < binds.size(); ++i) statement.bind(int(i + 1), binds[i]);
@@ -134,10 +71,8 @@ void Transaction::eachRow(const TableSpec& spec, const Query& query,
                           const std::function<void(qint64 id, const QList<Value>& values)>& row) {
     const TableSql& sql = m_connection.table(spec);
     const Clause clause = buildClause(spec, query);
-    StatementUse select(m_connection.statement((QStringLiteral("SELECT ") + sql.selectColumns +
-                                                QStringLiteral(" FROM ") + sql.quotedName + clause.where + clause.order)
-                                                   .toUtf8()));
-    bindAll(*select.operator->(), clause.binds);
+    StatementUse select(m_connection.statement(selectRowsSql(sql, clause)));
+    bindAll(*select, clause.binds);
     QList<Value> values;
     values.reserve(spec.columns.size());
     while (select->step()) {
@@ -153,7 +88,7 @@ QList<qint64> Transaction::findIds(const TableSpec& spec, const Query& query) {
     StatementUse select(m_connection.statement((QStringLiteral("SELECT ") + quoteIdentifier(spec.idName) +
                                                 QStringLiteral(" FROM ") + sql.quotedName + clause.where + clause.order)
                                                    .toUtf8()));
-    bindAll(*select.operator->(), clause.binds);
+    bindAll(*select, clause.binds);
     QList<qint64> ids;
     while (select->step()) ids << select->columnInt(0);
     return ids;
@@ -167,13 +102,13 @@ qint64 Transaction::count(const TableSpec& spec, const Query& query) {
         StatementUse select(m_connection.statement((QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") +
                                                     sql.quotedName + clause.where + clause.order + u')')
                                                        .toUtf8()));
-        bindAll(*select.operator->(), clause.binds);
+        bindAll(*select, clause.binds);
         select->step();
         return select->columnInt(0);
     }
     StatementUse select(
         m_connection.statement((QStringLiteral("SELECT COUNT(*) FROM ") + sql.quotedName + clause.where).toUtf8()));
-    bindAll(*select.operator->(), clause.binds);
+    bindAll(*select, clause.binds);
     select->step();
     return select->columnInt(0);
 }

@@ -20,6 +20,13 @@ enum class IdAssignment {
     Fixed,
 };
 
+// An index of a box on one or more of its properties, in that order; for
+// example a conversation and a creation time serve "the messages of one
+// conversation by time". It is made with the box's table.
+struct Index {
+    QList<QString> properties;
+};
+
 // The type-free description of one box: its table, id column and columns.
 struct TableSpec {
     QString name;
@@ -27,6 +34,7 @@ struct TableSpec {
     IdAssignment assignment = IdAssignment::Store;
     QList<QString> columns;
     QList<ColumnType> types;
+    QList<Index> indexes;
 
     // The column's index, -1 for the id, -2 when there is no such property.
     int indexOf(const QString& property) const;
@@ -139,11 +147,13 @@ Property<T> property(QString name, M T::*member) {
 template <class T>
 class EntitySchema {
 public:
-    EntitySchema(QString name, QString idName, qint64 T::*id, IdAssignment assignment, QList<Property<T>> properties)
+    EntitySchema(QString name, QString idName, qint64 T::*id, IdAssignment assignment, QList<Property<T>> properties,
+                 QList<Index> indexes = {})
         : m_id(id), m_properties(std::move(properties)) {
         m_spec.name = std::move(name);
         m_spec.idName = std::move(idName);
         m_spec.assignment = assignment;
+        m_spec.indexes = std::move(indexes);
         for (const auto& p : m_properties) {
             m_spec.columns << p.name;
             m_spec.types << p.type;
