@@ -22,7 +22,8 @@ struct Message {
 
 QList<Property<Message>> messageProperties() {
     return {property(QStringLiteral("conversationId"), &Message::conversationId),
-            property(QStringLiteral("createdAt"), &Message::createdAt), property(QStringLiteral("text"), &Message::text)};
+            property(QStringLiteral("createdAt"), &Message::createdAt),
+            property(QStringLiteral("text"), &Message::text)};
 }
 
 const EntitySchema<Message>& indexedSchema() {
@@ -127,9 +128,8 @@ TEST_F(IndexTest, AnIndexOnAPropertyTheBoxLacksFailsOnFirstUse) {
         QList<QString> properties;
     } cases[] = {{"unknown property", {QStringLiteral("name"), QStringLiteral("missing")}}, {"no properties", {}}};
     for (const auto& c : cases) {
-        const EntitySchema<Thing> schema(QStringLiteral("Thing"), QStringLiteral("id"), &Thing::id,
-                                         IdAssignment::Store, {property(QStringLiteral("name"), &Thing::name)},
-                                         {Index{c.properties}});
+        const EntitySchema<Thing> schema(QStringLiteral("Thing"), QStringLiteral("id"), &Thing::id, IdAssignment::Store,
+                                         {property(QStringLiteral("name"), &Thing::name)}, {Index{c.properties}});
         auto db = await(Store::open(directory("obx-broken")));
         EXPECT_THROW(await(Box<Thing>(db, schema).put(Thing{0, QStringLiteral("x")})), StoreError) << c.name;
     }

@@ -55,8 +55,8 @@ TEST_F(StatementCacheTest, ManyDistinctQueriesKeepTheCacheAtItsBoundAndFinalizeT
 
     // The most recently used statement is still cached: using it again
     // prepares nothing new, while an evicted one comes back prepared anew.
-    const auto recent = m_connection->statement(QByteArray("SELECT x + ") + QByteArray::number(bound * 3 - 1) +
-                                                " FROM t");
+    const auto recent =
+        m_connection->statement(QByteArray("SELECT x + ") + QByteArray::number(bound * 3 - 1) + " FROM t");
     EXPECT_EQ(m_connection->statement(QByteArray("SELECT x + ") + QByteArray::number(bound * 3 - 1) + " FROM t"),
               recent);
     runDistinct(0, 1);
