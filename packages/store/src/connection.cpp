@@ -162,6 +162,7 @@ const TableSql& Connection::table(const TableSpec& spec) {
     makeIndexes(spec);
 
     TableSql sql;
+    sql.linkTables = makeLinkTables(spec);
     sql.quotedName = name;
     QStringList columns{id};
     for (const QString& c : spec.columns) columns << quoteIdentifier(c);
@@ -194,6 +195,21 @@ void Connection::makeIndexes(const TableSpec& spec) {
                  .toUtf8()
                  .constData());
     }
+}
+
+QHash<QString, QString> Connection::makeLinkTables(const TableSpec& spec) {
+    QHash<QString, QString> tables;
+    for (const QString& link : spec.links) {
+        // One row per target: its holder, its place in the holder's list and its id.
+        const QString table = quoteIdentifier(spec.name + u'.' + link);
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (source INTEGER NOT NULL, position INTEGER NOT NULL, "
+                            "target INTEGER NOT NULL, PRIMARY KEY (source, position)) WITHOUT ROWID")
+                 .arg(table)
+                 .toUtf8()
+                 .constData());
+        tables.insert(link, table);
+    }
+    return tables;
 }
 
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }

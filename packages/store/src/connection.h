@@ -77,6 +77,7 @@ struct TableSql {
     QByteArray removeAll;   // DELETE
     QString selectColumns;  // "id", "a", "b"
     QString quotedName;
+    QHash<QString, QString> linkTables;  // to-many link name -> quoted table name
 };
 
 // The SQLite connection of one store. Used on the store's thread only.
@@ -103,6 +104,7 @@ public:
 
 private:
     void makeIndexes(const TableSpec& spec);
+    QHash<QString, QString> makeLinkTables(const TableSpec& spec);
 
     sqlite3* m_db = nullptr;
     StatementCache m_statements{kStatementCacheSize};

@@ -18,6 +18,18 @@ void bindAll(Statement& statement, const QList<Value>& binds) {
     for (qsizetype i = 0; i < binds.size(); ++i) statement.bind(int(i + 1), binds[i]);
 }
 
+void removeLinksOf(Connection& connection, const QString& table, qint64 source) {
+    StatementUse remove(connection.statement(QStringLiteral("DELETE FROM %1 WHERE source = ?").arg(table).toUtf8()));
+    remove->bindInt(1, source);
+    remove->step();
+}
+
+const QString& linkTable(const TableSql& sql, const TableSpec& spec, const QString& link) {
+    const auto it = sql.linkTables.constFind(link);
+    if (it == sql.linkTables.cend()) throw StoreError(QStringLiteral("%1 has no link %2").arg(spec.name, link));
+    return *it;
+}
+
 }  // namespace
 
 void Transaction::requireWritable() const {
@@ -113,6 +125,35 @@ qint64 Transaction::count(const TableSpec& spec, const Query& query) {
     return select->columnInt(0);
 }
 
+void Transaction::setLinks(const TableSpec& source, const QString& link, qint64 id, const QList<qint64>& targets) {
+    requireWritable();
+    const QString& table = linkTable(m_connection.table(source), source, link);
+    removeLinksOf(m_connection, table, id);
+    for (qsizetype position = 0; position < targets.size(); ++position) {
+        StatementUse insert(m_connection.statement(
+            QStringLiteral("INSERT INTO %1 (source, position, target) VALUES (?, ?, ?)").arg(table).toUtf8()));
+        insert->bindInt(1, id);
+        insert->bindInt(2, position);
+        insert->bindInt(3, targets[position]);
+        insert->step();
+    }
+    m_touched.insert(source.name);
+}
+
+QList<qint64> Transaction::linkedIds(const TableSpec& source, const QString& link, qint64 id, const TableSpec& target) {
+    const QString& table = linkTable(m_connection.table(source), source, link);
+    const TableSql& targetSql = m_connection.table(target);
+    // Joined with the target box, so that removed targets drop out.
+    StatementUse select(m_connection.statement(QStringLiteral("SELECT l.target FROM %1 l JOIN %2 t ON t.%3 = l.target "
+                                                              "WHERE l.source = ? ORDER BY l.position")
+                                                   .arg(table, targetSql.quotedName, quoteIdentifier(target.idName))
+                                                   .toUtf8()));
+    select->bindInt(1, id);
+    QList<qint64> ids;
+    while (select->step()) ids << select->columnInt(0);
+    return ids;
+}
+
 bool Transaction::remove(const TableSpec& spec, qint64 id) {
     requireWritable();
     const TableSql& sql = m_connection.table(spec);
@@ -120,6 +161,7 @@ bool Transaction::remove(const TableSpec& spec, qint64 id) {
     remove->bindInt(1, id);
     remove->step();
     const bool removed = m_connection.changes() > 0;
+    for (const QString& table : sql.linkTables) removeLinksOf(m_connection, table, id);
     if (removed) m_touched.insert(spec.name);
     return removed;
 }
@@ -136,6 +178,8 @@ qsizetype Transaction::removeAll(const TableSpec& spec) {
     StatementUse remove(m_connection.statement(sql.removeAll));
     remove->step();
     const qsizetype removed = m_connection.changes();
+    for (const QString& table : sql.linkTables)
+        m_connection.exec(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
     if (removed > 0) m_touched.insert(spec.name);
     return removed;
 }
