@@ -1,6 +1,7 @@
 // The object store beside raw SQLite on the same file system: 10,000 puts in
-// one transaction, 10,000 gets by id, a query over 10,000 rows, and the time
-// from a commit to the watch delivering it.
+// one transaction, 10,000 gets by id, a query over 10,000 rows, the time
+// from a commit to the watch delivering it, and the messages of one
+// conversation by time out of 100,000, with and without the box's index.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -89,6 +90,46 @@ void BM_StoreCommitToWatch(benchmark::State& state) {
         await(f.box.put(Row{0, QStringLiteral("x"), 1}));
         testing_support::processEventsUntil([&] { return deliveries > before; });
     }
+}
+
+// The chat cache's query: one conversation's messages by time.
+struct Message {
+    qint64 id = 0;
+    qint64 conversationId = 0;
+    qint64 createdAt = 0;
+    QString text;
+};
+
+const store::EntitySchema<Message>& messageSchema(bool indexed) {
+    const QList<store::Property<Message>> properties{
+        store::property(QStringLiteral("conversationId"), &Message::conversationId),
+        store::property(QStringLiteral("createdAt"), &Message::createdAt),
+        store::property(QStringLiteral("text"), &Message::text)};
+    static const store::EntitySchema<Message> plain(QStringLiteral("Message"), QStringLiteral("id"), &Message::id,
+                                                    store::IdAssignment::Store, properties);
+    static const store::EntitySchema<Message> withIndex(
+        QStringLiteral("Message"), QStringLiteral("id"), &Message::id, store::IdAssignment::Store, properties,
+        {store::Index{{QStringLiteral("conversationId"), QStringLiteral("createdAt")}}});
+    return indexed ? withIndex : plain;
+}
+
+void BM_StoreConversationByTime(benchmark::State& state) {
+    constexpr int kMessages = 100'000;
+    constexpr int kConversations = 500;
+    QTemporaryDir dir;
+    auto db = await(store::Store::open(dir.path()));
+    store::Box<Message> box(db, messageSchema(state.range(0) != 0));
+    QList<Message> messages;
+    messages.reserve(kMessages);
+    for (int i = 0; i < kMessages; ++i)
+        messages.append(Message{0, i % kConversations, (i * 7919) % kMessages, QStringLiteral("message %1").arg(i)});
+    await(box.putMany(messages));
+    const auto query = store::Query()
+                           .where(store::Condition::equal(QStringLiteral("conversationId"), qint64(42)))
+                           .orderBy(QStringLiteral("createdAt"));
+    for (auto _ : state)
+        if (await(box.find(query)).size() != kMessages / kConversations) state.SkipWithError("wrong result");
+    state.SetLabel(state.range(0) != 0 ? "indexed" : "no index");
 }
 
 // ---- raw SQLite ---------------------------------------------------------------
@@ -183,6 +224,7 @@ BENCHMARK(BM_StoreGetById)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreCommitToWatch)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_StoreConversationByTime)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

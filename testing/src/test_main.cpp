@@ -1,11 +1,18 @@
-// The main of every test executable: an offscreen QApplication around GoogleTest.
+// The main of every test executable: an offscreen QApplication around
+// GoogleTest, in an environment that reaches no service and no home folder.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+
+#include "testing/test_environment.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir hostsFolder;
+    if (!hostsFolder.isValid()) qFatal("cannot make a temporary folder for the test hosts file");
+    testing_support::isolateTestEnvironment(hostsFolder.path());
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -73,6 +73,28 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_statement);
 }
 
+std::shared_ptr<Statement> StatementCache::get(sqlite3* db, const QByteArray& sql) {
+    std::string key(sql.constData(), size_t(sql.size()));
+    if (auto it = m_index.find(key); it != m_index.end()) {
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return it->second->second;
+    }
+    auto statement = std::make_shared<Statement>(db, sql);
+    m_order.emplace_front(key, statement);
+    m_index.emplace(std::move(key), m_order.begin());
+    while (size() > m_capacity) {
+        // A statement still in use is finalized when its user lets it go.
+        m_index.erase(m_order.back().first);
+        m_order.pop_back();
+    }
+    return statement;
+}
+
+void StatementCache::clear() {
+    m_index.clear();
+    m_order.clear();
+}
+
 Connection::Connection(const QString& path) {
     const QByteArray file = path.toUtf8();
     if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -101,12 +123,7 @@ void Connection::exec(const char* sql) {
     }
 }
 
-Statement& Connection::statement(const QByteArray& sql) {
-    const std::string key(sql.constData(), size_t(sql.size()));
-    auto it = m_statements.find(key);
-    if (it == m_statements.end()) it = m_statements.emplace(key, std::make_unique<Statement>(m_db, sql)).first;
-    return *it->second;
-}
+std::shared_ptr<Statement> Connection::statement(const QByteArray& sql) { return m_statements.get(m_db, sql); }
 
 static const char* sqlType(ColumnType type) {
     switch (type) {
@@ -142,7 +159,10 @@ const TableSql& Connection::table(const TableSpec& spec) {
                  .constData());
     }
 
+    makeIndexes(spec);
+
     TableSql sql;
+    sql.linkTables = makeLinkTables(spec);
     sql.quotedName = name;
     QStringList columns{id};
     for (const QString& c : spec.columns) columns << quoteIdentifier(c);
@@ -155,6 +175,41 @@ const TableSql& Connection::table(const TableSpec& spec) {
     sql.remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, id).toUtf8();
     sql.removeAll = QStringLiteral("DELETE FROM %1").arg(name).toUtf8();
     return *m_tables.insert(spec.name, sql);
+}
+
+void Connection::makeIndexes(const TableSpec& spec) {
+    for (const Index& index : spec.indexes) {
+        if (index.properties.isEmpty())
+            throw StoreError(QStringLiteral("an index of %1 without properties").arg(spec.name));
+        QStringList columns;
+        for (const QString& property : index.properties) {
+            if (spec.indexOf(property) == -2)
+                throw StoreError(QStringLiteral("an index of %1 names no property %2").arg(spec.name, property));
+            columns << quoteIdentifier(property);
+        }
+        // Named after its box and properties, so that a store opened again
+        // finds the index it made before.
+        const QString indexName = quoteIdentifier(spec.name + u'_' + index.properties.join(u'_'));
+        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                 .arg(indexName, quoteIdentifier(spec.name), columns.join(u", "))
+                 .toUtf8()
+                 .constData());
+    }
+}
+
+QHash<QString, QString> Connection::makeLinkTables(const TableSpec& spec) {
+    QHash<QString, QString> tables;
+    for (const QString& link : spec.links) {
+        // One row per target: its holder, its place in the holder's list and its id.
+        const QString table = quoteIdentifier(spec.name + u'.' + link);
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (source INTEGER NOT NULL, position INTEGER NOT NULL, "
+                            "target INTEGER NOT NULL, PRIMARY KEY (source, position)) WITHOUT ROWID")
+                 .arg(table)
+                 .toUtf8()
+                 .constData());
+        tables.insert(link, table);
+    }
+    return tables;
 }
 
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -33,15 +34,39 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-// Resets a statement when the scope ends, so that it can be reused.
+// Holds a statement while it runs and resets it when the scope ends, so that
+// it can be reused. Holding it keeps it alive even when the cache lets it go.
 class StatementUse {
 public:
-    explicit StatementUse(Statement& statement) : m_statement(statement) {}
-    ~StatementUse() { m_statement.reset(); }
-    Statement* operator->() { return &m_statement; }
+    explicit StatementUse(std::shared_ptr<Statement> statement) : m_statement(std::move(statement)) {}
+    ~StatementUse() { m_statement->reset(); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    Statement* operator->() { return m_statement.get(); }
+    Statement& operator*() { return *m_statement; }
 
 private:
-    Statement& m_statement;
+    std::shared_ptr<Statement> m_statement;
+};
+
+// The prepared statements of one connection, by SQL text, at most `capacity`
+// of them: the one used longest ago is finalized to make room. Queries build
+// their SQL from their conditions, so without a bound every distinct query
+// would keep a statement for the life of the store.
+class StatementCache {
+public:
+    explicit StatementCache(qsizetype capacity) : m_capacity(capacity) {}
+
+    std::shared_ptr<Statement> get(sqlite3* db, const QByteArray& sql);
+    qsizetype size() const { return qsizetype(m_order.size()); }
+    qsizetype capacity() const { return m_capacity; }
+    void clear();
+
+private:
+    using Entry = std::pair<std::string, std::shared_ptr<Statement>>;
+    qsizetype m_capacity;
+    std::list<Entry> m_order;  // the most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
 };
 
 // The SQL texts of one box, made once.
@@ -52,6 +77,7 @@ struct TableSql {
     QByteArray removeAll;   // DELETE
     QString selectColumns;  // "id", "a", "b"
     QString quotedName;
+    QHash<QString, QString> linkTables;  // to-many link name -> quoted table name
 };
 
 // The SQLite connection of one store. Used on the store's thread only.
@@ -60,8 +86,12 @@ public:
     explicit Connection(const QString& path);
     ~Connection();
 
+    // How many prepared statements a connection keeps.
+    static constexpr qsizetype kStatementCacheSize = 64;
+
     void exec(const char* sql);
-    Statement& statement(const QByteArray& sql);
+    std::shared_ptr<Statement> statement(const QByteArray& sql);
+    const StatementCache& statements() const { return m_statements; }
     // Makes the box's table (and columns added since) on first use.
     const TableSql& table(const TableSpec& spec);
 
@@ -73,8 +103,11 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    void makeIndexes(const TableSpec& spec);
+    QHash<QString, QString> makeLinkTables(const TableSpec& spec);
+
     sqlite3* m_db = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
+    StatementCache m_statements{kStatementCacheSize};
     QHash<QString, TableSql> m_tables;
 };
 

@@ -1,6 +1,7 @@
 #include "store/transaction.h"
 
 #include "connection.h"
+#include "query_sql.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -13,72 +14,20 @@ int TableSpec::indexOf(const QString& property) const {
 
 namespace {
 
-struct Clause {
-    QString where;  // with " WHERE " when there are conditions
-    QString order;
-    QList<Value> binds;
-};
-
-QString columnFor(const TableSpec& spec, const QString& property) {
-    if (spec.indexOf(property) == -2)
-        throw StoreError(QStringLiteral("%1 has no property %2").arg(spec.name, property));
-    return quoteIdentifier(property);
-}
-
-Clause buildClause(const TableSpec& spec, const Query& query) {
-    using Op = Condition::Op;
-    Clause clause;
-    QStringList parts;
-    for (const Condition& c : query.conditions()) {
-        const QString column = columnFor(spec, c.property);
-        switch (c.op) {
-            case Op::Equal:
-                // An unset value selects the unset rows.
-                if (isNull(c.value))
-                    parts << column + QStringLiteral(" IS NULL");
-                else
-                    parts << column + QStringLiteral(" = ?"), clause.binds << c.value;
-                break;
-            case Op::NotEqual:
-                if (isNull(c.value))
-                    parts << column + QStringLiteral(" IS NOT NULL");
-                else
-                    parts << QStringLiteral("%1 IS NOT ?").arg(column), clause.binds << c.value;
-                break;
-            case Op::Less: parts << column + QStringLiteral(" < ?"), clause.binds << c.value; break;
-            case Op::LessOrEqual: parts << column + QStringLiteral(" <= ?"), clause.binds << c.value; break;
-            case Op::Greater: parts << column + QStringLiteral(" > ?"), clause.binds << c.value; break;
-            case Op::GreaterOrEqual: parts << column + QStringLiteral(" >= ?"), clause.binds << c.value; break;
-            case Op::IsNull: parts << column + QStringLiteral(" IS NULL"); break;
-            case Op::NotNull: parts << column + QStringLiteral(" IS NOT NULL"); break;
-            case Op::Contains: parts << QStringLiteral("instr(%1, ?) > 0").arg(column), clause.binds << c.value; break;
-            case Op::In: {
-                if (c.values.isEmpty()) {
-                    parts << QStringLiteral("0");
-                    break;
-                }
-                parts << QStringLiteral("%1 IN (%2)")
-                             .arg(column, QStringList(c.values.size(), QStringLiteral("?")).join(u','));
-                clause.binds << c.values;
-                break;
-            }
-        }
-    }
-    if (!parts.isEmpty()) clause.where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
-    QStringList order;
-    for (const auto& o : query.order())
-        order << columnFor(spec, o.property) + (o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    order << quoteIdentifier(spec.idName) + QStringLiteral(" ASC");
-    clause.order = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    if (query.limitCount() || query.offsetCount()) {
-        clause.order += QStringLiteral(" LIMIT ? OFFSET ?");
-        clause.binds << Value(query.limitCount().value_or(-1)) << Value(query.offsetCount().value_or(0));
-    }
-    return clause;
-}
-
 void bindAll(Statement& statement, const QList<Value>& binds) {
     for (qsizetype i = 0; i < binds.size(); ++i) statement.bind(int(i + 1), binds[i]);
+}
+
+void removeLinksOf(Connection& connection, const QString& table, qint64 source) {
+    StatementUse remove(connection.statement(QStringLiteral("DELETE FROM %1 WHERE source = ?").arg(table).toUtf8()));
+    remove->bindInt(1, source);
+    remove->step();
+}
+
+const QString& linkTable(const TableSql& sql, const TableSpec& spec, const QString& link) {
+    const auto it = sql.linkTables.constFind(link);
+    if (it == sql.linkTables.cend()) throw StoreError(QStringLiteral("%1 has no link %2").arg(spec.name, link));
+    return *it;
 }
 
 }  // namespace
@@ -134,10 +83,8 @@ void Transaction::eachRow(const TableSpec& spec, const Query& query,
                           const std::function<void(qint64 id, const QList<Value>& values)>& row) {
     const TableSql& sql = m_connection.table(spec);
     const Clause clause = buildClause(spec, query);
-    StatementUse select(m_connection.statement((QStringLiteral("SELECT ") + sql.selectColumns +
-                                                QStringLiteral(" FROM ") + sql.quotedName + clause.where + clause.order)
-                                                   .toUtf8()));
-    bindAll(*select.operator->(), clause.binds);
+    StatementUse select(m_connection.statement(selectRowsSql(sql, clause)));
+    bindAll(*select, clause.binds);
     QList<Value> values;
     values.reserve(spec.columns.size());
     while (select->step()) {
@@ -153,7 +100,7 @@ QList<qint64> Transaction::findIds(const TableSpec& spec, const Query& query) {
     StatementUse select(m_connection.statement((QStringLiteral("SELECT ") + quoteIdentifier(spec.idName) +
                                                 QStringLiteral(" FROM ") + sql.quotedName + clause.where + clause.order)
                                                    .toUtf8()));
-    bindAll(*select.operator->(), clause.binds);
+    bindAll(*select, clause.binds);
     QList<qint64> ids;
     while (select->step()) ids << select->columnInt(0);
     return ids;
@@ -167,15 +114,44 @@ qint64 Transaction::count(const TableSpec& spec, const Query& query) {
         StatementUse select(m_connection.statement((QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") +
                                                     sql.quotedName + clause.where + clause.order + u')')
                                                        .toUtf8()));
-        bindAll(*select.operator->(), clause.binds);
+        bindAll(*select, clause.binds);
         select->step();
         return select->columnInt(0);
     }
     StatementUse select(
         m_connection.statement((QStringLiteral("SELECT COUNT(*) FROM ") + sql.quotedName + clause.where).toUtf8()));
-    bindAll(*select.operator->(), clause.binds);
+    bindAll(*select, clause.binds);
     select->step();
     return select->columnInt(0);
+}
+
+void Transaction::setLinks(const TableSpec& source, const QString& link, qint64 id, const QList<qint64>& targets) {
+    requireWritable();
+    const QString& table = linkTable(m_connection.table(source), source, link);
+    removeLinksOf(m_connection, table, id);
+    for (qsizetype position = 0; position < targets.size(); ++position) {
+        StatementUse insert(m_connection.statement(
+            QStringLiteral("INSERT INTO %1 (source, position, target) VALUES (?, ?, ?)").arg(table).toUtf8()));
+        insert->bindInt(1, id);
+        insert->bindInt(2, position);
+        insert->bindInt(3, targets[position]);
+        insert->step();
+    }
+    m_touched.insert(source.name);
+}
+
+QList<qint64> Transaction::linkedIds(const TableSpec& source, const QString& link, qint64 id, const TableSpec& target) {
+    const QString& table = linkTable(m_connection.table(source), source, link);
+    const TableSql& targetSql = m_connection.table(target);
+    // Joined with the target box, so that removed targets drop out.
+    StatementUse select(m_connection.statement(QStringLiteral("SELECT l.target FROM %1 l JOIN %2 t ON t.%3 = l.target "
+                                                              "WHERE l.source = ? ORDER BY l.position")
+                                                   .arg(table, targetSql.quotedName, quoteIdentifier(target.idName))
+                                                   .toUtf8()));
+    select->bindInt(1, id);
+    QList<qint64> ids;
+    while (select->step()) ids << select->columnInt(0);
+    return ids;
 }
 
 bool Transaction::remove(const TableSpec& spec, qint64 id) {
@@ -185,6 +161,7 @@ bool Transaction::remove(const TableSpec& spec, qint64 id) {
     remove->bindInt(1, id);
     remove->step();
     const bool removed = m_connection.changes() > 0;
+    for (const QString& table : sql.linkTables) removeLinksOf(m_connection, table, id);
     if (removed) m_touched.insert(spec.name);
     return removed;
 }
@@ -201,6 +178,8 @@ qsizetype Transaction::removeAll(const TableSpec& spec) {
     StatementUse remove(m_connection.statement(sql.removeAll));
     remove->step();
     const qsizetype removed = m_connection.changes();
+    for (const QString& table : sql.linkTables)
+        m_connection.exec(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
     if (removed > 0) m_touched.insert(spec.name);
     return removed;
 }

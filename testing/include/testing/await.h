@@ -3,8 +3,10 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include <qcoro/qcorotask.h>
 #include <QCoreApplication>
@@ -15,50 +17,51 @@
 namespace testing_support {
 
 namespace detail {
+
+// What an awaited task gave, shared between await() and the coroutine that
+// waits for the task: a task that finishes after await() gave up writes here,
+// not into await()'s finished stack frame.
 template <class T>
-struct Outcome {
+struct AwaitState {
     bool done = false;
-    std::optional<T> value;
+    std::optional<std::conditional_t<std::is_void_v<T>, int, T>> value;
     std::exception_ptr error;
+    QEventLoop* loop = nullptr;  // set while await() runs its loop
 };
 
 template <class T>
-QCoro::Task<> settle(QCoro::Task<T> task, Outcome<T>& outcome, QEventLoop& loop) {
+QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> state) {
     try {
         if constexpr (std::is_void_v<T>) {
             co_await std::move(task);
         } else {
-            outcome.value.emplace(co_await std::move(task));
+            state->value.emplace(co_await std::move(task));
         }
     } catch (...) {
-        outcome.error = std::current_exception();
+        state->error = std::current_exception();
     }
-    outcome.done = true;
-    loop.quit();
+    state->done = true;
+    if (state->loop) state->loop->quit();
 }
 
-template <>
-struct Outcome<void> {
-    bool done = false;
-    std::optional<int> value;
-    std::exception_ptr error;
-};
 }  // namespace detail
 
 // Runs the event loop until the task is done; gives its value or rethrows
-// what it threw. Gives up after `timeout`.
+// what it threw. Gives up after `timeout`; the task may still finish later.
 template <class T>
 T await(QCoro::Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
-    QEventLoop loop;
-    detail::Outcome<T> outcome;
-    detail::settle<T>(std::move(task), outcome, loop);
-    if (!outcome.done) {
+    auto state = std::make_shared<detail::AwaitState<T>>();
+    detail::settle<T>(std::move(task), state);
+    if (!state->done) {
+        QEventLoop loop;
+        state->loop = &loop;
         QTimer::singleShot(timeout, &loop, [&loop] { loop.quit(); });
         loop.exec();
+        state->loop = nullptr;
     }
-    if (!outcome.done) throw std::runtime_error("the awaited task did not finish in time");
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);
+    if (!state->done) throw std::runtime_error("the awaited task did not finish in time");
+    if (state->error) std::rethrow_exception(state->error);
+    if constexpr (!std::is_void_v<T>) return std::move(*state->value);
 }
 
 // Runs the event loop until `done` holds or the time runs out; gives `done()`.

@@ -11,12 +11,7 @@ namespace common {
 
 namespace {
 
-struct Member {
-    const char* key;
-    QString ApiHosts::*field;
-};
-
-const Member kMembers[] = {
+const ApiHosts::Address kMembers[] = {
     {"relationship", &ApiHosts::relationship},
     {"core", &ApiHosts::core},
     {"squad", &ApiHosts::squad},
@@ -37,6 +32,8 @@ std::optional<ApiHosts>& overridden() {
 }
 
 }  // namespace
+
+QList<ApiHosts::Address> ApiHosts::addresses() { return QList<Address>(std::begin(kMembers), std::end(kMembers)); }
 
 ApiHosts ApiHosts::defaults() {
     ApiHosts h;

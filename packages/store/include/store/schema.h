@@ -11,6 +11,8 @@
 
 namespace store {
 
+class Transaction;
+
 // Who gives a new object its id.
 enum class IdAssignment {
     // An object put with the id 0 gets the next free id, written back into it.
@@ -20,6 +22,13 @@ enum class IdAssignment {
     Fixed,
 };
 
+// An index of a box on one or more of its properties, in that order; for
+// example a conversation and a creation time serve "the messages of one
+// conversation by time". It is made with the box's table.
+struct Index {
+    QList<QString> properties;
+};
+
 // The type-free description of one box: its table, id column and columns.
 struct TableSpec {
     QString name;
@@ -27,18 +36,31 @@ struct TableSpec {
     IdAssignment assignment = IdAssignment::Store;
     QList<QString> columns;
     QList<ColumnType> types;
+    QList<Index> indexes;
+    QList<QString> links;  // names of the to-many links, each kept in a table of its own
 
     // The column's index, -1 for the id, -2 when there is no such property.
     int indexOf(const QString& property) const;
 };
 
-// One stored property of T: how to read it from an object and write it back.
+// One stored property of T: how to read it from an object and write it back,
+// and for a to-one link how to fill in its target once the object is read.
 template <class T>
 struct Property {
     QString name;
     ColumnType type;
     std::function<Value(const T&)> read;
     std::function<void(T&, const Value&)> write;
+    std::function<void(Transaction&, T&)> resolve;
+};
+
+// One to-many link of T (see store/links.h): how to keep an object's targets
+// in the link's table and read them back into the object.
+template <class T>
+struct Link {
+    QString name;
+    std::function<void(Transaction&, const TableSpec& source, qint64 id, const T&)> save;
+    std::function<void(Transaction&, const TableSpec& source, qint64 id, T&)> resolve;
 };
 
 namespace detail {
@@ -139,15 +161,18 @@ Property<T> property(QString name, M T::*member) {
 template <class T>
 class EntitySchema {
 public:
-    EntitySchema(QString name, QString idName, qint64 T::*id, IdAssignment assignment, QList<Property<T>> properties)
-        : m_id(id), m_properties(std::move(properties)) {
+    EntitySchema(QString name, QString idName, qint64 T::*id, IdAssignment assignment, QList<Property<T>> properties,
+                 QList<Index> indexes = {}, QList<Link<T>> links = {})
+        : m_id(id), m_properties(std::move(properties)), m_links(std::move(links)) {
         m_spec.name = std::move(name);
         m_spec.idName = std::move(idName);
         m_spec.assignment = assignment;
+        m_spec.indexes = std::move(indexes);
         for (const auto& p : m_properties) {
             m_spec.columns << p.name;
             m_spec.types << p.type;
         }
+        for (const auto& link : m_links) m_spec.links << link.name;
     }
 
     const TableSpec& spec() const { return m_spec; }
@@ -168,10 +193,22 @@ public:
         return object;
     }
 
+    // Fills in the targets of the object's links, as they are in `tx`.
+    void resolveLinks(Transaction& tx, T& object) const {
+        for (const auto& p : m_properties)
+            if (p.resolve) p.resolve(tx, object);
+        for (const auto& link : m_links) link.resolve(tx, m_spec, idOf(object), object);
+    }
+    // Writes the object's to-many links (its to-one links are columns).
+    void saveLinks(Transaction& tx, qint64 id, const T& object) const {
+        for (const auto& link : m_links) link.save(tx, m_spec, id, object);
+    }
+
 private:
     TableSpec m_spec;
     qint64 T::*m_id;
     QList<Property<T>> m_properties;
+    QList<Link<T>> m_links;
 };
 
 }  // namespace store

@@ -43,6 +43,7 @@ public:
     qint64 put(const EntitySchema<T>& schema, T& object) {
         const qint64 id = putRow(schema.spec(), schema.idOf(object), schema.values(object));
         schema.setId(object, id);
+        schema.saveLinks(*this, id, object);
         return id;
     }
     template <class T>
@@ -53,8 +54,16 @@ public:
         return ids;
     }
 
+    // Objects are read with the targets of their links filled in (see
+    // store/links.h); the targets' own links are left unresolved.
     template <class T>
     std::optional<T> get(const EntitySchema<T>& schema, qint64 id) {
+        auto object = getWithoutLinks(schema, id);
+        if (object) schema.resolveLinks(*this, *object);
+        return object;
+    }
+    template <class T>
+    std::optional<T> getWithoutLinks(const EntitySchema<T>& schema, qint64 id) {
         auto row = getRow(schema.spec(), id);
         if (!row) return std::nullopt;
         return schema.make(row->id, row->values);
@@ -63,6 +72,7 @@ public:
     QList<T> find(const EntitySchema<T>& schema, const Query& query = {}) {
         QList<T> out;
         eachRow(schema.spec(), query, [&](qint64 id, const QList<Value>& values) { out << schema.make(id, values); });
+        for (T& object : out) schema.resolveLinks(*this, object);
         return out;
     }
     template <class T>
@@ -81,6 +91,12 @@ public:
     bool remove(const TableSpec& spec, qint64 id);
     qsizetype removeMany(const TableSpec& spec, const QList<qint64>& ids);
     qsizetype removeAll(const TableSpec& spec);
+
+    // The ordered targets of the object `source` in the to-many link `link`
+    // of its box: replaced as a whole, read back without the ids whose
+    // objects are no longer in `target`.
+    void setLinks(const TableSpec& source, const QString& link, qint64 id, const QList<qint64>& targets);
+    QList<qint64> linkedIds(const TableSpec& source, const QString& link, qint64 id, const TableSpec& target);
 
     // The untyped forms the templates above build on.
     qint64 putRow(const TableSpec& spec, qint64 id, const QList<Value>& values);

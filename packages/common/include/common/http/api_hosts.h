@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace common {
@@ -21,6 +22,15 @@ struct ApiHosts {
     QString resetPasswordPage;  // https://…/authentication/reset-password-confirm
 
     bool operator==(const ApiHosts&) const = default;
+
+    // One address: its key in the hosts file and its member. Its variable is
+    // QUORVEL_HOST_ and the key in capitals.
+    struct Address {
+        const char* key;
+        QString ApiHosts::*field;
+    };
+    // Every address, in the order of the members.
+    static QList<Address> addresses();
 
     // The built-in addresses.
     static ApiHosts defaults();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+
+namespace testing_support {
+
+// The QUORVEL_ variables the test harness sets on purpose, which tests keep:
+// QUORVEL_REQUIRE_DBUS (scripts/test: the D-Bus tests fail instead of
+// skipping), QUORVEL_SCREENSHOTS (CTest: where screen tests save pictures),
+// QUORVEL_KEYCHAIN_TEST (CTest: the credential-store test may run).
+QByteArrayList keptQuorvelVariables();
+
+// The port of every service address in tests: on 127.0.0.1, nothing listens
+// there (it is below 1024, and no test serves on it).
+constexpr int kClosedPort = 1;
+
+// Run by the test main before any test: every QUORVEL_ variable but the kept
+// ones leaves the environment, every service address points at the closed
+// port through a hosts file in `hostsFolder` (so processes that tests start
+// inherit them too), and the standard paths are Qt's test-mode folders. A
+// test that needs an address of its own sets it explicitly.
+void isolateTestEnvironment(const QString& hostsFolder);
+
+}  // namespace testing_support

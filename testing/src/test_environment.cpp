@@ -1,0 +1,59 @@
+#include "testing/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "common/http/api_hosts.h"
+#include "common/json.h"
+
+namespace testing_support {
+
+namespace {
+
+void clearQuorvelVariables() {
+    const QByteArrayList kept = keptQuorvelVariables();
+    const QStringList names = QProcessEnvironment::systemEnvironment().keys();
+    for (const QString& name : names) {
+        const QByteArray variable = name.toLocal8Bit();
+        if (variable.startsWith("QUORVEL_") && !kept.contains(variable)) qunsetenv(variable.constData());
+    }
+}
+
+// The built-in address moved to the closed port on 127.0.0.1, with its path
+// kept; secure schemes become plain ones, as nothing there speaks TLS.
+QString closedAddress(const QString& address) {
+    QUrl url(address);
+    url.setScheme(url.scheme() == QLatin1String("wss") || url.scheme() == QLatin1String("ws") ? QStringLiteral("ws")
+                                                                                              : QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(kClosedPort);
+    return url.toString();
+}
+
+QString writeClosedHostsFile(const QString& folder) {
+    const common::ApiHosts defaults = common::ApiHosts::defaults();
+    common::Json hosts = common::Json::object();
+    for (const auto& a : common::ApiHosts::addresses()) hosts[a.key] = closedAddress(defaults.*a.field).toStdString();
+    const QString path = QDir(folder).filePath(QStringLiteral("closed_hosts.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(hosts.dump())) < 0)
+        qFatal("cannot write the test hosts file %s", qPrintable(path));
+    return path;
+}
+
+}  // namespace
+
+QByteArrayList keptQuorvelVariables() {
+    return {"QUORVEL_REQUIRE_DBUS", "QUORVEL_SCREENSHOTS", "QUORVEL_KEYCHAIN_TEST"};
+}
+
+void isolateTestEnvironment(const QString& hostsFolder) {
+    clearQuorvelVariables();
+    qputenv("QUORVEL_HOSTS_FILE", writeClosedHostsFile(hostsFolder).toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+}  // namespace testing_support
