@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotimer.h>
+#include <QPointer>
 
 #include "startup_fakes.h"
 
@@ -114,6 +115,31 @@ TEST_F(CurrentUserControllerTest, AProfileSyncFinishesAlsoWhenNoOrganisationIsKn
     m_world.syncResult = failed<Unit>(500);
     testing_support::await(users->syncMyProfile(), std::chrono::seconds(2));
     EXPECT_EQ(m_world.journal.count("syncCurrentUser acme.example"), 1);
+}
+
+TEST_F(CurrentUserControllerTest, AProfileSyncEndsWhenTheControllerClosesWhileItRuns) {
+    // Each step's answer arrives after the controller is gone, so none of its
+    // callbacks runs; the sync must end all the same.
+    const struct {
+        const char* name;
+        Result<QString> ensured;
+    } cases[] = {
+        {"while the organisation is checked", ok<QString>(QStringLiteral("acme.example"))},
+        {"when no organisation is known",
+         Result<QString>(common::Left<common::FailurePtr>{
+             common::makeFailure<common::OtherFailure>(QStringLiteral("Organization domain not available"))})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.ensured = c.ensured;
+        testing_support::await(presentation::RootBinding::dependencies());
+        auto* controller = &presentation::currentUserController();
+        QPointer<QObject> alive(controller);
+        QCoro::Task<> sync = controller->syncMyProfile();
+        shared::Controllers::reset();
+        EXPECT_NO_THROW(testing_support::await(std::move(sync), std::chrono::seconds(2)));
+        EXPECT_TRUE(alive.isNull());
+    }
 }
 
 TEST_F(CurrentUserControllerTest, SignOutCleansUpFirstThenSignsOutThenAsksForBiometricsAgain) {

@@ -24,6 +24,13 @@ public:
         return requests.back().answer.future();
     }
 
+    // Loads still waiting when the calendar closes get an empty answer: a load
+    // left suspended for good would keep its coroutine frames forever.
+    void onClose() override {
+        shared::CalendarBaseController::onClose();
+        for (Request& request : requests) request.answer.complete(std::nullopt);
+    }
+
     std::vector<Request> requests;
     bool autoAnswer = false;
     std::optional<shared::CalendarEntries> autoEntries;

@@ -140,7 +140,9 @@ QPointF ScreenRetriever::getCursorPhysicalPoint() const { return getCursorScreen
 
 WindowPositionCalculator WindowPositionCalculator::forScreens(const FlatApi& api,
                                                               std::function<double()> devicePixelRatio) {
-    return WindowPositionCalculator([&api, devicePixelRatio] {
+    // The calculator is a value that outlives the caller's table (the views
+    // manager keeps a copy), so it keeps its own copy of the function pointers.
+    return WindowPositionCalculator([api, devicePixelRatio] {
         ScreenRetriever screens(api);
         const Display primary = screens.getPrimaryDisplay();
         const QList<Display> displays = screens.getAllDisplays();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -40,18 +41,20 @@ public:
     QList<qint64> live{0};
 };
 
-// Frames only when the test says so.
+// Frames only when the test says so. As with the real clock, a frame whose
+// context object is gone by then is dropped.
 class Clock : public tessival::FrameClock {
 public:
-    void requestFrame(QObject*, std::function<void(qint64)> callback) override {
-        pending.push_back(std::move(callback));
+    void requestFrame(QObject* context, std::function<void(qint64)> callback) override {
+        pending.push_back({context, std::move(callback)});
     }
     void frame(qint64 timestamp) {
         auto now = std::move(pending);
         pending.clear();
-        for (auto& c : now) c(timestamp);
+        for (auto& [context, callback] : now)
+            if (context) callback(timestamp);
     }
-    std::vector<std::function<void(qint64)>> pending;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(qint64)>>> pending;
 };
 
 }  // namespace fake

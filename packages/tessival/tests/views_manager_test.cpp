@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -145,6 +147,18 @@ TEST(Placement, ScoresAndCentres) {
     WindowPositionCalculator calc([&] { return right; });
     EXPECT_EQ(calc.calcWindowPosition(QSizeF(901, 720)), QPointF(1000 + 500 - 450.5, 380 - 360));
     EXPECT_EQ(calc.calcWindowPosition(QSizeF(3000, 100)), QPointF(1000 + 500 - 1500, 330));
+}
+
+TEST(Placement, TheScreenCalculatorOutlivesTheTableItWasMadeFrom) {
+    fake::Plugin::get().reset();
+    std::optional<WindowPositionCalculator> calc;
+    {
+        tessival::FlatApi api = fake::Plugin::get().api();
+        calc.emplace(WindowPositionCalculator::forScreens(api, [] { return 1.0; }));
+        api = tessival::FlatApi{};  // the caller's table is emptied before it goes
+    }
+    // Centred in the fake's work area of 1920 x 1040.
+    EXPECT_EQ(calc->calcWindowPosition(QSizeF(800, 600)), QPointF(560, 220));
 }
 
 TEST(Animation, FadesInFourFramesFiftyMillisecondsApart) {

@@ -50,8 +50,9 @@ TEST_F(WebsocketModuleTest, TheTokenIsPostedOnTheChatClientWithItsHeaders) {
     http.on("POST", kTokenPath, FakeReply::json(200, {{"token", "rt-1"}}));
     const auto token = await(WebsocketModule::fetchRealtimeToken(locator.get<common::HttpClient>(kWebsocketDio)));
     EXPECT_EQ(token, "rt-1");
-    ASSERT_EQ(http.requestsTo(kTokenPath).size(), 1);
-    const auto& request = http.requestsTo(kTokenPath)[0];
+    const auto requests = http.requestsTo(kTokenPath);  // a copy: keep it while its items are read
+    ASSERT_EQ(requests.size(), 1);
+    const auto& request = requests[0];
     EXPECT_EQ(request.method, "POST");
     EXPECT_TRUE(request.body.isEmpty());
     EXPECT_EQ(request.header("Authorization"), "Bearer access-1");

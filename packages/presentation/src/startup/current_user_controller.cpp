@@ -167,18 +167,18 @@ QCoro::Task<> CurrentUserController::reconnectRealtime() {
 
 QCoro::Task<> CurrentUserController::syncMyProfile() {
     common::Completer<> done;
+    // The sync ends when the last callback holding `finished` goes, whether it
+    // ran or not: no callback runs once this controller is gone.
+    std::shared_ptr<void> finished(nullptr, [done](void*) mutable { done.complete(); });
     streamApplications();
-    launchUseCaseNoParams<QString>(
-        getUseCase<EnsureOrganizationUseCase>(), {}, [this, done](const Result<QString>& ensured) mutable {
-            if (ensured.isLeft()) {
-                done.complete();
-                return;
-            }
-            launchUseCase<Unit, SyncCurrentUserParams>(getUseCase<SyncCurrentUserUseCase>(),
-                                                       SyncCurrentUserParams{ensured.right()},
-                                                       {QStringLiteral("getProfile"), QStringLiteral("getApps")},
-                                                       [done](const Result<Unit>&) mutable { done.complete(); });
-        });
+    launchUseCaseNoParams<QString>(getUseCase<EnsureOrganizationUseCase>(), {},
+                                   [this, finished = std::move(finished)](const Result<QString>& ensured) {
+                                       if (ensured.isLeft()) return;
+                                       launchUseCase<Unit, SyncCurrentUserParams>(
+                                           getUseCase<SyncCurrentUserUseCase>(), SyncCurrentUserParams{ensured.right()},
+                                           {QStringLiteral("getProfile"), QStringLiteral("getApps")},
+                                           [finished](const Result<Unit>&) {});
+                                   });
     co_await done.future();
 }
 

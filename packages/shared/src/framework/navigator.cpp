@@ -37,7 +37,6 @@ public:
         update();
     }
     QRect contentRect() const { return m_content ? m_content->geometry() : QRect(); }
-    void forgetRoute() { m_route = nullptr; }
 
     void layoutContent() {
         if (!m_content) return;
@@ -115,13 +114,13 @@ private:
     bool draggable() const { return m_options.kind == ModalRoute::Kind::BottomSheet && m_options.enableDrag; }
     void dismiss() {
         if (!m_route) return;
-        if (auto* nav = m_route->navigator(); nav && nav->topRoute() == m_route) nav->pop();
+        if (auto* nav = m_route->navigator(); nav && nav->topRoute() == m_route.data()) nav->pop();
     }
 
     // The route goes when its exit animation ends, this widget a little later
     // (deleted later): from then on it only paints and lays out from its copy
-    // of the options.
-    ModalRoute* m_route;
+    // of the options. Either may go first, so the route is only watched.
+    QPointer<ModalRoute> m_route;
     const ModalRoute::Options m_options;
     QPointer<QWidget> m_content;
     qreal m_progress = 0.0;
@@ -215,7 +214,6 @@ ModalRoute::ModalRoute(QWidget* content, Options options, RouteSettings settings
 
 ModalRoute::~ModalRoute() {
     if (m_content && !widget()) delete m_content;  // never shown
-    if (auto* host = static_cast<ModalHost*>(widget())) host->forgetRoute();
 }
 
 QWidget* ModalRoute::build(QWidget* host) { return new ModalHost(host, *this, m_content); }

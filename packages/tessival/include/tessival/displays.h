@@ -57,6 +57,7 @@ class WindowPositionCalculator {
 public:
     using DisplayProvider = std::function<Display()>;
     explicit WindowPositionCalculator(DisplayProvider provider) : m_provider(std::move(provider)) {}
+    // Asks the plug-in on every call; `api` is copied, so it may go first.
     static WindowPositionCalculator forScreens(const FlatApi& api, std::function<double()> devicePixelRatio);
     QPointF calcWindowPosition(QSizeF size) const;
 

@@ -324,7 +324,8 @@ void AppBottomNavWidget::setArgs(AppBottomNavArgs args) {
             auto* fresh = new BottomNavTab(m_args.items[i], i == m_activeIndex,
                                            bottom_nav::tabSidePadding(int(m_args.items.size())), old->parentWidget());
             fresh->onTap = [this, i] { tapTab(i); };
-            old->parentWidget()->layout()->replaceWidget(old, fresh);
+            // The layout hands back the old tab's item, which the caller owns.
+            delete old->parentWidget()->layout()->replaceWidget(old, fresh);
             fresh->setBadgeScale(m_badgeScale);
             delete old;
             m_tabs[i] = fresh;
