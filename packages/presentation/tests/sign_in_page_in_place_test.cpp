@@ -7,6 +7,7 @@
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/organization_field.h"
 #include "presentation/sign_in/otp_sign_in_page.h"
+#include "presentation/sign_in/reveal_widget.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
 #include "shared/framework/translations.h"
@@ -202,6 +203,14 @@ TEST_F(SignInInPlaceTest, ShortWindowsScrollTheColumnWithTheThinBar) {
         ASSERT_TRUE(waitFor([&] { return page->methodsSection() != nullptr; }));
         QScrollBar* bar = page->scrollArea()->verticalScrollBar();
         ASSERT_TRUE(waitFor([&] { return bar->maximum() > 0 && bar->isVisible(); })) << name;
+        // The revealed organisation field shows whole, not clipped by its reveal.
+        QWidget* picker = page->organizationPicker();
+        ASSERT_NE(picker, nullptr);
+        RevealWidget* reveal = nullptr;
+        for (QWidget* w = picker; w && !reveal; w = w->parentWidget()) reveal = qobject_cast<RevealWidget*>(w);
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_TRUE(waitFor([&] { return picker->mapTo(reveal, QPoint(0, picker->height())).y() <= reveal->height(); }))
+            << name << ": " << picker->mapTo(reveal, QPoint(0, picker->height())).y() << " > " << reveal->height();
         EXPECT_EQ(bar->width(), shared::ThinScrollBarStyle::kExtent);
         screenshot(window.get(), QStringLiteral("sign_in_scrolling_%1").arg(name));
         window.reset();

@@ -74,10 +74,9 @@ TEST(CalendarTitleLines, AWordWiderThanTheBlockIsCutWithAnEllipsisNotBrokenOntoT
     // Narrower than "Design": the old wrapping gave "De / sig / n".
     const qreal width = metrics.horizontalAdvance(QStringLiteral("Desig"));
     const QStringList lines = titleLines(QStringLiteral("Design review"), font, width, 3);
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 1) << "the cut word ends the title: no letters spill onto the next lines";
     EXPECT_TRUE(lines[0].endsWith(kEllipsis)) << lines[0].toStdString();
     EXPECT_TRUE(QStringLiteral("Design").startsWith(lines[0].chopped(kEllipsis.size())));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("re"))) << "the next word starts its own line";
     EXPECT_TRUE(wordsWhole(lines, QStringLiteral("Design review")));
     for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QTimer>
 
 #include "shared/theme/motion.h"
 #include "shared/widgets/graphics_effects.h"
@@ -105,8 +106,11 @@ void RevealWidget::placeChild() {
 
 bool RevealWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_child && event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        placeChild();
+        // Measured again once the child has laid itself out anew.
+        QTimer::singleShot(0, this, [this] {
+            updateGeometry();
+            placeChild();
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

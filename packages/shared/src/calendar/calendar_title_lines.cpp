@@ -41,7 +41,12 @@ QStringList titleLines(const QString& title, const QFont& font, qreal width, int
             lines << endWithEllipsis(line + words.mid(i), metrics, width);
             return lines;
         }
-        lines << metrics.elidedText(line.join(u' '), Qt::ElideRight, width);
+        // A word too wide for the block is cut, and the title ends with it.
+        if (metrics.horizontalAdvance(line.join(u' ')) > width) {
+            lines << metrics.elidedText(line.join(u' '), Qt::ElideRight, width);
+            return lines;
+        }
+        lines << line.join(u' ');
         line = {words[i]};
     }
     lines << metrics.elidedText(line.join(u' '), Qt::ElideRight, width);
