@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iostream>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,8 +15,9 @@ class Program {
 public:
     Program(const QString& folder, const QProcessEnvironment& env, const QStringList& args = {}) {
         m_process.setProcessEnvironment(env);
-        // Standard error goes to the test's own: an unread pipe would fill and stop the program.
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Standard error is read with the output (an unread pipe would fill and
+        // stop the program), kept for the tests and passed on to the test's own.
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QDir(folder).filePath(QStringLiteral("Quorvel")), args);
         m_process.waitForStarted(5000);
     }
@@ -61,9 +64,19 @@ public:
         read();
         return m_lines.join('\n');
     }
+    // What the program wrote to standard error (Qt's warnings among it).
+    QByteArray errors() {
+        read();
+        return m_errors;
+    }
 
 private:
     void read() {
+        const QByteArray errors = m_process.readAllStandardError();
+        if (!errors.isEmpty()) {
+            m_errors += errors;
+            std::cerr << errors.constData() << std::flush;
+        }
         m_buffer += m_process.readAllStandardOutput();
         qsizetype end;
         while ((end = m_buffer.indexOf('\n')) >= 0) {
@@ -73,6 +86,7 @@ private:
     }
     QProcess m_process;
     QByteArray m_buffer;
+    QByteArray m_errors;
     QList<QByteArray> m_lines;
     qsizetype m_seen = 0;
 };

@@ -1,4 +1,6 @@
+#include <QGraphicsEffect>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 
 #include "account_fixture.h"
@@ -22,6 +24,16 @@ using ChangePassword =
     ScriptedUseCase<super_domain::ChangePasswordUseCase, common::Unit, super_domain::ChangePasswordParams>;
 
 QList<EditTextRoundedWidget*> fieldsOf(QWidget* page) { return page->findChildren<EditTextRoundedWidget*>(); }
+
+// Waits until `page` is shown with its fade-in finished.
+bool shown(QWidget* page) {
+    return testing_support::processEventsUntil([page] { return page->isVisible() && !page->graphicsEffect(); });
+}
+
+// Waits until the navigator has dropped `page` after a pop.
+bool gone(QPointer<QWidget> page) {
+    return testing_support::processEventsUntil([page] { return !page || !page->isVisible(); });
+}
 
 // Replaces the field's text by typing, as a person would.
 void type(EditTextRoundedWidget* field, const QString& text) {
@@ -74,7 +86,7 @@ TEST_F(ResetPasswordPageTest, RulesThenSuccessInBothLayouts) {
             scripted<auth_domain::ResetPasswordConfirmUseCase, common::Unit, auth_domain::ResetPasswordConfirmParams>();
         auto* page = new ResetPasswordPage(QStringLiteral("tok-123"));
         shared::AppRouter::pushSlideRightAny(page, {.pageName = "reset"});
-        QTest::qWait(200);
+        ASSERT_TRUE(shown(page));
         const auto fields = fieldsOf(page);
         ASSERT_EQ(fields.size(), 2);
         EXPECT_EQ(page->button()->shownText(), "Reset password");
@@ -114,7 +126,7 @@ TEST_F(ResetPasswordPageTest, RulesThenSuccessInBothLayouts) {
         saveScreenshot(m_window.get(),
                        width < 900 ? "account_reset_password_done_phone" : "account_reset_password_done_desktop");
         m_navigator->pop();
-        QTest::qWait(200);
+        ASSERT_TRUE(gone(page));
     }
 }
 
@@ -128,7 +140,7 @@ TEST_F(ResetPasswordPageTest, FailedResetKeepsTheFormAndLogInReturnsToSignIn) {
     shared::AppRouter::pushSlideRightAny(page, {.pageName = "reset"});
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "other"});
     m_navigator->pop();
-    QTest::qWait(200);
+    ASSERT_TRUE(shown(page));
     const auto fields = fieldsOf(page);
     type(fields[0], "Abcdefg1");
     type(fields[1], "Abcdefg1");
@@ -155,7 +167,7 @@ TEST_F(CreateNewPasswordPageTest, ButtonFollowsTheRuleInBothLayouts) {
         auto* page = new CreateNewPasswordPage;
         shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "settings"});
         shared::AppRouter::pushSlideRightAny(page, {.pageName = "change"});
-        QTest::qWait(200);
+        ASSERT_TRUE(shown(page));
         const auto fields = fieldsOf(page);
         ASSERT_EQ(fields.size(), 3);
         EXPECT_FALSE(page->button()->args().enabled);
@@ -189,7 +201,7 @@ TEST_F(CreateNewPasswordPageTest, ButtonFollowsTheRuleInBothLayouts) {
         EXPECT_EQ(change->calls[1].newPassword, "Abcdefg1");
         EXPECT_EQ(change->calls[1].confirmPassword, "Abcdefg1");
         m_navigator->pop();
-        QTest::qWait(200);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return m_navigator->routeNames().isEmpty(); }));
         if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
     }
 }
@@ -199,7 +211,7 @@ TEST_F(CreateNewPasswordPageTest, EmptyCurrentAndShortNewGiveTwoMessages) {
     auto change = scripted<super_domain::ChangePasswordUseCase, common::Unit, super_domain::ChangePasswordParams>();
     auto* page = new CreateNewPasswordPage;
     shared::AppRouter::pushSlideRightAny(page, {.pageName = "change"});
-    QTest::qWait(200);
+    ASSERT_TRUE(shown(page));
     const auto fields = fieldsOf(page);
     type(fields[1], "abc");
     page->controller()->changePassword({}, {});

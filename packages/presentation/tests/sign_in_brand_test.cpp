@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDate>
-#include <QGraphicsOpacityEffect>
 #include <QTest>
 
+#include "painter_warnings.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
 
 using namespace presentation;
+using shared::AppColors;
 
 TEST(SignInBrandTest, HopCycleRisesFallsAndRests) {
     const qreal lift = -shared::units::h(8);
@@ -20,15 +22,25 @@ TEST(SignInBrandTest, HopCycleRisesFallsAndRests) {
 }
 
 TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
+    sign_in_test::PainterWarnings painterWarnings;
     int started = 0;
     QApplication::setEffectEnabled(Qt::UI_General, true);
     DesktopWelcomeView view(nullptr, false, [&] { ++started; });
     view.resize(1000, 700);
     view.show();
-    QTest::qWait(50);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.startButton()->graphicsEffect());
-    ASSERT_NE(effect, nullptr);
-    EXPECT_DOUBLE_EQ(effect->opacity(), 0.5);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // Half transparent over the view's background, drawn without a graphics effect.
+    const auto pillColour = [&] {
+        QWidget* button = view.startButton();
+        const QImage image = view.grab().toImage();
+        return image.pixelColor(button->mapTo(&view, QPoint(8, button->height() / 2)) * image.devicePixelRatio());
+    };
+    const QColor pill = AppColors::secondary.s3;
+    const QColor background = AppColors::surface.s3;
+    EXPECT_EQ(view.startButton()->graphicsEffect(), nullptr);
+    EXPECT_TRUE(view.isDimmed());
+    EXPECT_NEAR(pillColour().red(), (pill.red() + background.red()) / 2, 2);
+    EXPECT_NEAR(pillColour().green(), (pill.green() + background.green()) / 2, 2);
     EXPECT_FALSE(view.hop()->isRunning());
     QTest::mouseClick(view.startButton(), Qt::LeftButton);
     QTest::qWait(50);
@@ -36,11 +48,15 @@ TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
 
     view.setCanStart(true);
     EXPECT_TRUE(view.hop()->isRunning());
-    effect = qobject_cast<QGraphicsOpacityEffect*>(view.startButton()->graphicsEffect());
-    EXPECT_DOUBLE_EQ(effect->opacity(), 1.0);
+    EXPECT_FALSE(view.isDimmed());
+    EXPECT_EQ(view.startButton()->graphicsEffect(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pillColour() == pill; }, 1000)) << pillColour().name().toStdString();
     QTest::qWait(450);
+    // The press shrinks the button while it hops: the painter has nothing to complain of.
     QTest::mouseClick(view.startButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 1000));
+    QTest::qWait(300);
+    EXPECT_TRUE(painterWarnings.messages().isEmpty()) << painterWarnings.messages().join('\n').toStdString();
 
     view.setCanStart(false);
     EXPECT_FALSE(view.hop()->isRunning());

@@ -12,12 +12,15 @@
 #include "common/service_locator.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
+#include "painter_warnings.h"
 #include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/navigator.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "standin/standin_services.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
@@ -36,6 +39,8 @@ inline const QString kPassword = QStringLiteral("quorvel-demo");
 class SignInFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Reveals and fades end at once: the tests need not wait them out.
+        shared::motion::setDurationScale(0);
         ASSERT_TRUE(services.isListening());
         services.addSampleData();
         services.setQrTimes(1, 120);
@@ -58,6 +63,7 @@ protected:
         shared::Controllers::reset();
         testing_support::await(presentation::RootBinding::dependencies());
 
+        shared::ThinScrollBarStyle::install();  // as the program's start-up does
         window = std::make_unique<QWidget>();
         navigator = new shared::Navigator(window.get());
         shared::AppRouter::setNavigator(navigator);
@@ -69,6 +75,8 @@ protected:
         QTest::qWait(20);
         shared::Controllers::reset();
         common::ServiceLocator::instance().reset();
+        shared::motion::setDurationScale(1);
+        EXPECT_TRUE(PainterWarnings::messages().isEmpty()) << PainterWarnings::messages().join('\n').toStdString();
     }
 
     // Shows `page` as the navigator's first page in a window `width` wide.
@@ -77,8 +85,11 @@ protected:
         window->resize(width, height);
         navigator->setGeometry(window->rect());
         window->show();
+        // Active, so that the keyboard focus and the keys go to it.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         [[maybe_unused]] auto route = navigator->push(shared::AppRouter::pageRoute(page, {}));
-        QTest::qWait(200);
+        EXPECT_TRUE(waitFor([page, width] { return page->isVisible() && page->width() == width; }));
         return page;
     }
 
@@ -103,7 +114,7 @@ protected:
     static bool waitFor(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
 
     void screenshot(QWidget* widget, const QString& name) {
-        QTest::qWait(350);  // let the page's fade finish
+        testing_support::flushEvents();
         const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath() + "/screenshots");
         QDir().mkpath(folder);
         EXPECT_TRUE(widget->grab().save(folder + "/" + name + ".png"));
@@ -114,6 +125,7 @@ protected:
             common::ServiceLocator::instance().get<common::AuthLocalSource>()->getAccessToken());
     }
 
+    PainterWarnings painterWarnings;
     standin::StandinServices services;
     QStringList console;
     QTemporaryDir dir;

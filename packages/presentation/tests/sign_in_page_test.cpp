@@ -98,8 +98,7 @@ TEST_P(SignInPageTest, MethodButtonsFollowTheSelectedOrganisation) {
     auto* c = page->controller();
     c->select(1);
     c->loadAuthMethods();
-    ASSERT_TRUE(waitFor([&] { return c->authMethods.value() && page->methodsSection(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() && tiles(page) == QList{AuthMethodType::passkey}; }));
     EXPECT_EQ(*c->authMethods.value(), (QList{AuthMethodType::otp, AuthMethodType::passkey}));
     ASSERT_NE(page->methodsSection()->primaryButton(), nullptr);
     EXPECT_EQ(page->methodsSection()->primaryButton()->shownText(), shared::tr("send_code"));
@@ -113,13 +112,12 @@ TEST_P(SignInPageTest, PasswordSignInOpensTheWorkspace) {
     lookUp(page, QStringLiteral("lee+ops@quorvel.test"));  // a "+" address is accepted
     type(page->passwordField(), QStringLiteral("wrong-password"));
     tap(page->methodsSection()->primaryButton()->bouncing());
-    QTest::qWait(600);
+    ASSERT_TRUE(waitFor([&] { return !page->controller()->containPendingKeys({QStringLiteral("login")}); }));
     EXPECT_FALSE(workspaceShown());
     EXPECT_FALSE(accessToken());
 
     page->passwordField()->lineEdit()->clear();
     type(page->passwordField(), kPassword);
-    QTest::qWait(450);  // the button's press burst
     tap(page->methodsSection()->primaryButton()->bouncing());
     ASSERT_TRUE(waitFor([&] { return workspaceShown(); }));
     EXPECT_TRUE(accessToken());
@@ -204,8 +202,7 @@ TEST_F(SignInDesktopTest, QrStagesAgainstTheStandIn) {
         return qr->stage() == DesktopQrSignIn::Stage::showing && qr->session() &&
                qr->session()->qrSessionId != first->id;
     }));
-    QTest::qWait(100);
-    EXPECT_EQ(services.qrSession(first->id)->status, QStringLiteral("canceled"));
+    EXPECT_TRUE(waitFor([&] { return services.qrSession(first->id)->status == QStringLiteral("canceled"); }));
 
     // Denied: polling stops with the note and the new-code button.
     const QString second = qr->session()->qrSessionId;
@@ -229,8 +226,7 @@ TEST_F(SignInDesktopTest, LeavingThePageCancelsTheShownCode) {
     ASSERT_TRUE(waitFor([&] { return page->qrSignIn()->stage() == DesktopQrSignIn::Stage::showing; }));
     const QString id = page->qrSignIn()->session()->qrSessionId;
     window.reset();
-    QTest::qWait(300);
-    EXPECT_EQ(services.qrSession(id)->status, QStringLiteral("canceled"));
+    EXPECT_TRUE(waitFor([&] { return services.qrSession(id)->status == QStringLiteral("canceled"); }));
 }
 
 TEST_F(SignInDesktopTest, OrganisationDropDownSwitchesTheMethods) {
@@ -265,7 +261,6 @@ TEST_F(SignInDesktopTest, PhonePickerSheetSelectsAnOrganisation) {
     OrganizationPickerSheet* sheet = nullptr;
     ASSERT_TRUE(waitFor([&] { return (sheet = window->findChild<OrganizationPickerSheet*>()) != nullptr; }));
     EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("drag_handle")), nullptr);
-    QTest::qWait(300);
     screenshot(window.get(), "sign_in_organization_sheet_phone");
     ASSERT_EQ(sheet->list()->rows().size(), 2);
     tap(sheet->list()->rows().at(1)->tapTarget());
@@ -279,17 +274,14 @@ TEST_F(SignInDesktopTest, PhonePickerSheetSelectsAnOrganisation) {
                                    std::nullopt, i == 0};
     page->controller()->organizations.set(many);
     ASSERT_TRUE(waitFor([&] { return !window->findChild<OrganizationPickerSheet*>(); }));
-    QTest::qWait(300);
     openOrganizationPickerSheet(page->controller(), {});
     ASSERT_TRUE(waitFor([&] { return (sheet = window->findChild<OrganizationPickerSheet*>()) != nullptr; }));
-    QTest::qWait(400);
-    EXPECT_LE(sheet->height(), window->height());
+    EXPECT_TRUE(waitFor([&] { return sheet->isVisible() && sheet->height() <= window->height(); }));
     auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("organization_scroll"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     QWidget* last = sheet->list()->rows().last()->tapTarget();
     scroll->ensureWidgetVisible(last);
-    QTest::qWait(50);
     tap(last);
     ASSERT_TRUE(
         waitFor([&] { return page->controller()->selectedOrganization()->domainName == QStringLiteral("org29"); }));
@@ -335,8 +327,7 @@ TEST(SignInLinks, AuthorisationAddressesOpenOnlyOverHttps) {
     EXPECT_FALSE(SignInPage::openWebsite(QStringLiteral("javascript:alert(1)")));
     EXPECT_FALSE(SignInPage::openWebsite(QString()));
     EXPECT_TRUE(SignInPage::openWebsite(QStringLiteral("https://accounts.example.com/auth?state=1")));
-    QTest::qWait(20);
-    ASSERT_EQ(recorder->opened.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->opened.size() == 1; }, 2000));
     EXPECT_EQ(recorder->opened.first().host(), QStringLiteral("accounts.example.com"));
     shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
 }

@@ -13,6 +13,7 @@
 #include "shared/calendar/mobile_event_sheet.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/images/user_avatar_widget.h"
+#include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "testing/await.h"
 
 using namespace shared;
@@ -31,6 +32,7 @@ class CalendarViewsTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
+        ThinScrollBarStyle::install();  // as the program's start-up does
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         auto made = std::make_unique<FakeCalendarController>();
         made->autoAnswer = true;

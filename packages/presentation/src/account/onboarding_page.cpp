@@ -6,7 +6,6 @@
 
 #include "common/detach.h"
 #include "common/logger.h"
-#include "common/service_locator.h"
 #include "presentation/account/account_widgets.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
@@ -19,47 +18,25 @@
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/language/language_selection.h"
-#include "super_domain/usecases/settings_use_cases.h"
 
 namespace presentation {
 
 using namespace shared;
 
-namespace {
-
-QCoro::Task<> loadTermsAccepted(QPointer<OnboardingPage> page, Rx<bool>* accepted) {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<super_domain::GetOnboardingUseCase>()) co_return;
-    try {
-        const bool value = co_await locator.get<super_domain::GetOnboardingUseCase>()->call();
-        if (page) accepted->set(value);
-    } catch (const std::exception& error) {
-        common::consoleLog(QStringLiteral("terms acceptance unavailable: ") + QString::fromUtf8(error.what()));
-    }
-}
-
-QCoro::Task<> storeTermsAccepted() {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<super_domain::SetOnboardingUseCase>()) co_return;
-    try {
-        co_await locator.get<super_domain::SetOnboardingUseCase>()->call();
-    } catch (const std::exception& error) {
-        common::consoleLog(QStringLiteral("terms acceptance not stored: ") + QString::fromUtf8(error.what()));
-    }
-}
-
-}  // namespace
-
-OnboardingPage::OnboardingPage(QWidget* parent) : QWidget(parent) {
+OnboardingPage::OnboardingPage(QWidget* parent)
+    : QWidget(parent), BaseState([] { return std::make_unique<OnboardingController>(); }) {
+    initState();
     m_terms.items.append(CheckBoxViewItem{.title = QStringLiteral("terms_conditions_description"),
                                           .checkedIcon = AppIcons::squareBrandCheckedIcon()});
     column(this);
     auto* holder = new BindingHolder(this);
-    holder->keep(m_termsAccepted.listen([this](const bool&) { build(); }, this));
+    holder->keep(controller()->termsAccepted.listen([this](const bool&) { build(); }, this));
     holder->keep(Translations::instance().locale().listen([this](const QString&) { build(); }, this));
     build();
-    loadTermsAccepted(this, &m_termsAccepted);
+    common::detach(controller()->loadTermsAccepted(), QStringLiteral("read the terms acceptance"));
 }
+
+OnboardingPage::~OnboardingPage() { dispose(); }
 
 void OnboardingPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -82,7 +59,7 @@ void OnboardingPage::build() {
                        QStringLiteral("open a web page"));
     };
     m_checkBox = nullptr;
-    if (!m_termsAccepted())
+    if (!controller()->termsAccepted())
         m_checkBox =
             new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
 
@@ -132,7 +109,7 @@ void OnboardingPage::refreshStart() {
 
 void OnboardingPage::start() {
     if (!canStart()) return;
-    storeTermsAccepted();
+    controller()->acceptTerms();
     common::detach(MainAppRouter::openSignInPage(), QStringLiteral("open the sign-in page"));
 }
 

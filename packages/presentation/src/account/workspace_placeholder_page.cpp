@@ -3,37 +3,19 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "common/guard.h"
-#include "common/logger.h"
-#include "common/service_locator.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/base_page.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
-#include "super_domain/usecases/current_user_use_cases.h"
 
 namespace presentation {
 
 using namespace shared;
 
-namespace {
-
-QCoro::Task<> loadUser(QPointer<WorkspacePlaceholderPage> page,
-                       std::function<void(const super_domain::CurrentUserEntity&)> show) {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<super_domain::GetCurrentUserUseCase>()) co_return;
-    try {
-        const auto user = co_await locator.get<super_domain::GetCurrentUserUseCase>()->call();
-        if (page && user) show(*user);
-    } catch (const std::exception& error) {
-        common::consoleLog(QStringLiteral("current user unavailable: ") + QString::fromUtf8(error.what()));
-    }
-}
-
-}  // namespace
-
-WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent) : QWidget(parent) {
+WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
+    : QWidget(parent), BaseState([] { return std::make_unique<WorkspacePlaceholderController>(); }) {
+    initState();
     auto* page = new BasePage({.body = [this](QWidget* context) {
         auto* body = new QWidget(context);
         auto* layout = new QVBoxLayout(body);
@@ -55,19 +37,14 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent) : QWidget(pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    const auto show = [this](const super_domain::CurrentUserEntity& user) {
-        showUser((user.firstName + u' ' + user.lastName).trimmed(), user.email);
-    };
-    auto& locator = common::ServiceLocator::instance();
-    if (locator.isRegistered<super_domain::StreamCurrentUserUseCase>()) {
-        m_userSubscription = locator.get<super_domain::StreamCurrentUserUseCase>()->callStream().listen(
-            [show](const std::optional<super_domain::CurrentUserEntity>& user) {
-                if (user) show(*user);
-            },
-            this);
-    }
-    loadUser(this, show);
+    shared::bind<std::optional<super_domain::CurrentUserEntity>>(
+        controller()->user, this, [this](const std::optional<super_domain::CurrentUserEntity>& user) {
+            if (user) showUser((user->firstName + u' ' + user->lastName).trimmed(), user->email);
+        });
+    controller()->start();
 }
+
+WorkspacePlaceholderPage::~WorkspacePlaceholderPage() { dispose(); }
 
 QString WorkspacePlaceholderPage::shownName() const { return m_name ? m_name->text() : QString(); }
 

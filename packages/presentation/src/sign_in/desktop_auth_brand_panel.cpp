@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QEasingCurve>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -161,22 +160,24 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
     brand->addStretch(1);
     col->addLayout(brand);
     col->addSpacing(int(units::h(48)));
-    col->addWidget(label(shared::tr(QStringLiteral("login_brand_title")),
-                         TextStyles::bold.style({.color = Qt::white, .size = 36}), content));
+    auto* title = label(QString(), TextStyles::bold.style({.color = Qt::white, .size = 36}), content);
+    col->addWidget(title);
     col->addSpacing(int(units::h(12)));
-    col->addWidget(label(shared::tr(QStringLiteral("login_brand_subtitle")),
-                         TextStyles::regular.style({.color = AppColors::secondary.s1, .size = 17}), content));
+    auto* subtitle =
+        label(QString(), TextStyles::regular.style({.color = AppColors::secondary.s1, .size = 17}), content);
+    col->addWidget(subtitle);
     col->addSpacing(int(units::h(40)));
     col->addWidget(new SampleCards(content));
     col->addStretch(1);
     col->addSpacing(int(units::h(24)));
 
-    const QString footerText =
-        QStringLiteral("© %1 Quorvel   %{%2%}   %{%3%}")
+    const auto footerText = [] {
+        return QStringLiteral("© %1 Quorvel   %{%2%}   %{%3%}")
             .arg(QDate::currentDate().year())
             .arg(shared::tr(QStringLiteral("privacy_policy")), shared::tr(QStringLiteral("cookies_notice")));
-    m_footer = new shared::CustomRichTextWidget(
-        footerText,
+    };
+    auto* footer = new shared::CustomRichTextWidget(
+        footerText(),
         {.style = TextStyles::regular.style({.color = AppColors::secondary.s1, .size = 13}),
          .markedStyle = TextStyles::medium.style({.color = Qt::white, .size = 13}),
          .onTapIndex =
@@ -185,8 +186,16 @@ DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPoli
                  if (index == 1 && onCookies) onCookies();
              }},
         content);
-    m_footer->setObjectName(QStringLiteral("brand_footer"));
-    col->addWidget(m_footer);
+    footer->setObjectName(QStringLiteral("brand_footer"));
+    col->addWidget(footer);
+    m_footer = footer;
+    shared::onLanguage(this, [title, subtitle, footer, footerText] {
+        title->setText(shared::tr(QStringLiteral("login_brand_title")));
+        subtitle->setText(shared::tr(QStringLiteral("login_brand_subtitle")));
+        footer->setText(footerText());
+        // The sample cards paint translated words.
+        footer->parentWidget()->update();
+    });
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
 }
@@ -211,13 +220,48 @@ QVBoxLayout* desktopSide(QWidget* parent, std::function<void()> onBack, QWidget*
     right->setPalette(palette);
     auto* rc = new QVBoxLayout(right);
     rc->setContentsMargins(int(units::w(40)), int(units::h(32)), int(units::w(40)), int(units::h(32)));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new shared::AppNavBarBackButton(std::move(onBack), Qt::white, right));
+    auto* topRow = new QWidget(right);
+    topRow->setObjectName(QStringLiteral("desktop_top_row"));
+    auto* top = new QHBoxLayout(topRow);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(new shared::AppNavBarBackButton(std::move(onBack), Qt::white, topRow));
     top->addStretch(1);
     if (topRight) top->addWidget(topRight);
-    rc->addLayout(top);
+    rc->addWidget(topRow);
     *side = right;
     return rc;
+}
+
+AuthFrame buildAuthFrame(const std::function<void()>& onBack, QWidget* topRight) {
+    AuthFrame frame;
+    frame.root = new QWidget;
+    auto* row = new QHBoxLayout(frame.root);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    frame.brand = DesktopAuthBrandPanel::withWebPages(frame.root);
+    row->addWidget(frame.brand, 1);
+    frame.column = desktopSide(frame.root, onBack, &frame.side, topRight);
+    frame.topRow = frame.side->findChild<QWidget*>(QStringLiteral("desktop_top_row"));
+    frame.desktopBack = frame.topRow->findChild<shared::AppNavBarBackButton*>();
+    auto* bar = new shared::SimpleNavBarWidget(
+        {.backgroundColorNavBar = AppColors::surface.s1, .onPressBackButton = onBack}, frame.side);
+    frame.navBar = bar;
+    frame.phoneBack = bar->backButton();
+    frame.column->insertWidget(0, bar);
+    row->addWidget(frame.side, 1);
+    return frame;
+}
+
+void AuthFrame::setDesktop(bool desktop) const {
+    brand->setVisible(desktop);
+    topRow->setVisible(desktop);
+    navBar->setVisible(!desktop);
+    const int across = desktop ? int(units::w(40)) : 0;
+    const int down = desktop ? int(units::h(32)) : 0;
+    column->setContentsMargins(across, down, across, down);
+    QPalette palette = side->palette();
+    palette.setColor(QPalette::Window, desktop ? AppColors::surface.s3 : AppColors::surface.s1);
+    side->setPalette(palette);
 }
 
 void paintCard(QWidget* widget, qreal radius) {
@@ -283,6 +327,29 @@ void BouncingHop::sync() {
     place();
 }
 
+DimVeil::DimVeil(QColor background, qreal radius, QWidget* covered)
+    : QWidget(covered), m_background(std::move(background)), m_radius(radius) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    covered->installEventFilter(this);
+    setGeometry(covered->rect());
+    raise();
+}
+
+bool DimVeil::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void DimVeil::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor veil = m_background;
+    veil.setAlphaF(0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(veil);
+    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}
+
 DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, std::function<void()> onStart,
                                        QWidget* parent)
     : QWidget(parent), m_canStart(canStart), m_onStart(std::move(onStart)) {
@@ -327,6 +394,7 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
                             .arg(AppColors::secondary.s3.name())
                             .arg(int(units::h(24))));
     pill->setAttribute(Qt::WA_StyledBackground);
+    m_dim = new DimVeil(AppColors::surface.s3, units::h(24), pill);
     m_button = new shared::BouncingWidget(pill, [this] {
         if (m_canStart && m_onStart) m_onStart();
     });
@@ -338,9 +406,7 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
 
 void DesktopWelcomeView::setCanStart(bool canStart) {
     m_canStart = canStart;
-    auto* effect = new QGraphicsOpacityEffect(m_button);
-    effect->setOpacity(canStart ? 1.0 : 0.5);
-    m_button->setGraphicsEffect(effect);
+    m_dim->setVisible(!canStart);
     m_button->setAttribute(Qt::WA_TransparentForMouseEvents, !canStart);
     m_hop->setActive(canStart);
 }

@@ -1,7 +1,5 @@
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 
-#include <qcoro/qcorotimer.h>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,14 +7,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "auth_domain/usecases/cancel_qr_login_use_case.h"
-#include "auth_domain/usecases/start_qr_login_use_case.h"
-#include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "code_scanner/qr_code_view.h"
-#include "common/detach.h"
-#include "common/guard.h"
-#include "common/logger.h"
-#include "common/service_locator.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "shared/framework/rx.h"
 #include "shared/framework/translations.h"
@@ -31,7 +22,6 @@ namespace presentation {
 
 namespace units = shared::units;
 
-using auth_domain::QrLoginStatus;
 using shared::AppColors;
 using shared::TextStyles;
 
@@ -60,10 +50,8 @@ QWidget* textButton(const QString& text, const shared::VectorIcon& icon, std::fu
 
 }  // namespace
 
-DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
-                                 std::function<void(const auth_domain::QrLoginResultEntity&)> onSignedIn,
-                                 QWidget* parent)
-    : QWidget(parent), m_domainName(std::move(domainName)), m_onSignedIn(std::move(onSignedIn)) {
+DesktopQrSignIn::DesktopQrSignIn(std::function<void()> onNewCode, QWidget* parent)
+    : QWidget(parent), m_onNewCode(std::move(onNewCode)) {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(int(units::h(12)));
@@ -81,7 +69,10 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
         Qt::AlignCenter);
     m_newCode = textButton(
         shared::tr(QStringLiteral("qr_sign_in_new_code")),
-        shared::AppIcons::repeat({.color = AppColors::secondary.s3, .width = units::h(18)}), [this] { restart(); },
+        shared::AppIcons::repeat({.color = AppColors::secondary.s3, .width = units::h(18)}),
+        [this] {
+            if (m_onNewCode) m_onNewCode();
+        },
         card);
     m_newCode->setObjectName(QStringLiteral("qr_new_code"));
     m_newCodeText = m_newCode->findChild<QLabel*>();
@@ -123,7 +114,11 @@ DesktopQrSignIn::DesktopQrSignIn(std::optional<QString> domainName,
     m_resetText = new QLabel;
     TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}).applyTo(m_resetText);
     m_reset = new shared::BouncingWidget(
-        m_resetText, [this] { restart(); }, true, noteRow);
+        m_resetText,
+        [this] {
+            if (m_onNewCode) m_onNewCode();
+        },
+        true, noteRow);
     m_reset->setObjectName(QStringLiteral("qr_reset"));
     nr->addWidget(m_reset);
     nr->addStretch(1);
@@ -140,20 +135,9 @@ void DesktopQrSignIn::retranslate() {
     render();
 }
 
-DesktopQrSignIn::~DesktopQrSignIn() {
-    ++m_generation;
-    cancel();
-}
-
-void DesktopQrSignIn::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_started) return;
-    m_started = true;
-    common::detach(start(true), QStringLiteral("start the QR sign-in"));
-}
-
-void DesktopQrSignIn::setStage(Stage stage) {
+void DesktopQrSignIn::setState(Stage stage, const std::optional<auth_domain::QrLoginSessionEntity>& session) {
     m_stage = stage;
+    m_session = session;
     render();
 }
 
@@ -183,98 +167,6 @@ void DesktopQrSignIn::render() {
     m_note->setText(shared::tr(key));
     TextStyles::regular.style({.color = color, .size = 14}).applyTo(m_note);
     m_reset->setVisible(m_stage == Stage::scanned);
-}
-
-void DesktopQrSignIn::cancel() {
-    if (!m_session) return;
-    const auto session = *m_session;
-    m_session.reset();
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<auth_domain::CancelQrLoginUseCase>()) return;
-    // Sent without waiting for, or looking at, the answer.
-    [](std::shared_ptr<auth_domain::CancelQrLoginUseCase> useCase,
-       auth_domain::QrLoginSessionParams params) -> QCoro::Task<> {
-        try {
-            co_await useCase->call(std::move(params));
-        } catch (...) {
-        }
-    }(locator.get<auth_domain::CancelQrLoginUseCase>(), {session.qrSessionId, session.qrWebToken});
-}
-
-QCoro::Task<> DesktopQrSignIn::start(bool first) {
-    auto alive = common::guard(this);
-    const int g = ++m_generation;
-    cancel();
-    if (!first) setStage(Stage::loading);
-    common::Result<auth_domain::QrLoginSessionEntity> result =
-        common::makeFailure<common::OtherFailure>(QStringLiteral("not started"));
-    try {
-        result = co_await common::ServiceLocator::instance().get<auth_domain::StartQrLoginUseCase>()->call(
-            {m_domainName && !m_domainName->isEmpty() ? m_domainName : std::nullopt});
-    } catch (const std::exception& e) {
-        result = common::makeFailure<common::OtherFailure>(QString::fromUtf8(e.what()));
-    }
-    if (!alive || m_generation != g) co_return;
-    if (result.isLeft()) {
-        common::consoleLog(QStringLiteral("qr sign in start failed ") + result.left()->toString());
-        setStage(Stage::failed);
-        co_return;
-    }
-    m_session = result.right();
-    setStage(Stage::showing);
-    common::detach(wait(result.right(), g), QStringLiteral("wait for the QR sign-in"));
-}
-
-QCoro::Task<> DesktopQrSignIn::wait(auth_domain::QrLoginSessionEntity session, int g) {
-    auto alive = common::guard(this);
-    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + qint64(session.expiresIn.count()) * 1000;
-    int failures = 0;
-    const auto waitUseCase = common::ServiceLocator::instance().get<auth_domain::WaitQrLoginUseCase>();
-    while (true) {
-        if (!alive || m_generation != g) co_return;
-        std::optional<common::Result<auth_domain::QrLoginResultEntity>> answer;
-        try {
-            answer.emplace(co_await waitUseCase->call({session.qrSessionId, session.qrWebToken}));
-        } catch (const std::exception& e) {
-            answer.emplace(common::makeFailure<common::OtherFailure>(QString::fromUtf8(e.what())));
-        }
-        if (!alive || m_generation != g) co_return;
-        bool leave = false;
-        if (answer->isLeft()) {
-            ++failures;
-            common::consoleLog(QStringLiteral("qr sign in wait failed ") + answer->left()->toString());
-            if (failures > 2) {
-                setStage(Stage::failed);  // the session stays held: the next start cancels it
-                co_return;
-            }
-        } else {
-            failures = 0;
-            const auto& r = answer->right();
-            switch (r.loginStatus) {
-                case QrLoginStatus::approved:
-                    m_session.reset();
-                    setStage(Stage::signingIn);
-                    if (m_onSignedIn) m_onSignedIn(r);
-                    co_return;
-                case QrLoginStatus::denied:
-                    m_session.reset();
-                    setStage(Stage::denied);
-                    co_return;
-                case QrLoginStatus::expired:
-                case QrLoginStatus::canceled: leave = true; break;
-                case QrLoginStatus::scanned:
-                    if (m_stage != Stage::scanned) setStage(Stage::scanned);
-                    break;
-                case QrLoginStatus::pending: break;
-            }
-        }
-        if (!leave && QDateTime::currentMSecsSinceEpoch() >= deadline) leave = true;
-        if (leave) break;
-        co_await QCoro::sleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(session.pollInterval));
-    }
-    // The session ended without a decision: a new one replaces it, uncancelled.
-    m_session.reset();
-    common::detach(start(false), QStringLiteral("renew the QR code"));
 }
 
 }  // namespace presentation

@@ -95,14 +95,11 @@ DesktopOrganizationField::DesktopOrganizationField(SignInController* controller,
     col->setContentsMargins(0, int(units::h(12)), 0, 0);
     col->setSpacing(int(units::h(6)));
     auto* heading = new QHBoxLayout;
-    auto* title = new QLabel(shared::tr(QStringLiteral("organization")), this);
+    auto* title = new QLabel(this);
     TextStyles::medium.style({.color = AppColors::secondary.s3, .size = 14}).applyTo(title);
-    const int count = int(controller->organizations.value().size());
-    auto* counter = new QLabel(shared::tr(count == 1 ? QStringLiteral("organizations_for_email_one")
-                                                     : QStringLiteral("organizations_for_email_other"),
-                                          {QString::number(count)}),
-                               this);
+    auto* counter = new QLabel(this);
     TextStyles::regular.style({.color = AppColors::grey.s500, .size = 13}).applyTo(counter);
+    const int count = int(controller->organizations.value().size());
     heading->addWidget(title, 1, Qt::AlignBaseline);
     heading->addWidget(counter, 0, Qt::AlignBaseline);
     col->addLayout(heading);
@@ -119,6 +116,13 @@ DesktopOrganizationField::DesktopOrganizationField(SignInController* controller,
                                            .notListedEmail = m_email},
                                           this);
     col->addWidget(m_dropdown);
+    shared::onLanguage(this, [this, title, counter, count] {
+        title->setText(shared::tr(QStringLiteral("organization")));
+        counter->setText(shared::tr(count == 1 ? QStringLiteral("organizations_for_email_one")
+                                               : QStringLiteral("organizations_for_email_other"),
+                                    {QString::number(count)}));
+        if (m_name) renderField();
+    });
 }
 
 QWidget* DesktopOrganizationField::buildField(QWidget* context, bool isOpen, std::function<void()> toggle) {

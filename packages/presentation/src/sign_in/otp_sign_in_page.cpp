@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "auth_domain/usecases/request_otp_code_use_case.h"
@@ -41,6 +40,7 @@ using shared::TextStyles;
 
 namespace {
 constexpr int kCells = 6;
+constexpr int kDesktopWidth = 900;
 const QStringList kOverlayIds = {QStringLiteral("login"),
                                  QStringLiteral("getOrganizations"),
                                  QStringLiteral("getSharableLink"),
@@ -83,12 +83,9 @@ void OtpSignInController::resendCode(const QString& domainName, const QString& e
 }
 
 OtpCodeInput::OtpCodeInput(bool large, std::function<void(const QString&)> onCompleted, QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_large(large) {
-    const int cell = int(units::h(large ? 56 : 46));
-    const int gap = int(units::w(large ? 12 : 8));
-    setFixedSize(kCells * cell + (kCells - 1) * gap, cell);
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_large(!large) {
+    setLarge(large);
     // The line edit takes the keys; the cells are painted over it.
-    m_edit->setGeometry(rect());
     m_edit->setStyleSheet(QStringLiteral("background: transparent; border: none; color: transparent;"));
     m_edit->setInputMethodHints(Qt::ImhDigitsOnly);
     m_edit->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -112,6 +109,16 @@ OtpCodeInput::OtpCodeInput(bool large, std::function<void(const QString&)> onCom
 }
 
 QString OtpCodeInput::code() const { return m_edit->text(); }
+
+void OtpCodeInput::setLarge(bool large) {
+    if (large == m_large) return;
+    m_large = large;
+    const int cell = int(units::h(large ? 56 : 46));
+    const int gap = int(units::w(large ? 12 : 8));
+    setFixedSize(kCells * cell + (kCells - 1) * gap, cell);
+    m_edit->setGeometry(rect());
+    update();
+}
 
 void OtpCodeInput::clear() { m_edit->clear(); }
 
@@ -145,128 +152,25 @@ OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     initState();
     mainEntryAppController().startCountDownTimer();
     controller()->initCode(m_args.otpAccessToken);
-
-    m_holder = new QWidget;
-    auto* hl = new QVBoxLayout(m_holder);
-    hl->setContentsMargins(0, 0, 0, 0);
-    auto* page = new shared::BasePage({.body = [this](QWidget*) { return m_holder; },
-                                       .pendingIds = kOverlayIds,
-                                       .resizeToAvoidBottomInset = false,
-                                       .backgroundColor = AppColors::surface.s1,
-                                       .bodyColor = AppColors::surface.s1},
-                                      this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(page);
-    m_desktop = width() >= 900;
-    rebuild();
+    m_desktop = width() >= kDesktopWidth;
+    build();
     auto* holder = new shared::BindingHolder(this);
     holder->keep(
         mainEntryAppController().countdown.listen([this](const std::optional<int>&) { renderResend(); }, this));
-    // A new interface language redraws the page in it (once for a burst of changes).
-    m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(0);
-    connect(&m_rebuildTimer, &QTimer::timeout, this, [this] { rebuild(); });
-    holder->keep(
-        shared::Translations::instance().locale().listen([this](const QString&) { m_rebuildTimer.start(); }, this));
+    shared::onLanguage(this, [this] { retranslate(); });
 }
 
 OtpSignInPage::~OtpSignInPage() { dispose(); }
 
-void OtpSignInPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if ((width() >= 900) != m_desktop) {
-        m_desktop = width() >= 900;
-        rebuild();
-    }
-}
+void OtpSignInPage::build() {
+    m_language = new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); });
+    m_frame = buildAuthFrame([this] { shared::AppRouter::pop(this); }, m_language);
+    QWidget* root = m_frame.root;
+    m_side = m_frame.side;
+    QVBoxLayout* side = m_frame.column;
 
-QString OtpSignInPage::resendShownText() const {
-    const auto* label = m_resendHolder ? m_resendHolder->findChild<shared::CustomRichTextWidget*>() : nullptr;
-    if (!label) return {};
-    QString out;
-    for (const auto& part : label->parts()) out += part.text;
-    return out;
-}
-
-void OtpSignInPage::renderResend() {
-    if (!m_resendHolder) return;
-    qDeleteAll(m_resendHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    const std::optional<int> left = mainEntryAppController().countdown.value();
-    QString argument = QStringLiteral("try again ");
-    if (left) argument += QStringLiteral("(%1)").arg(*left, 2, 10, QLatin1Char('0'));
-    const QString source = shared::tr(QStringLiteral("try_again_desc"), {argument});
-    auto* label = new shared::CustomRichTextWidget(
-        source,
-        {.style = TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14}),
-         .markedStyle =
-             TextStyles::bold.style({.color = left ? AppColors::grey.s500 : AppColors::secondary.s3, .size = 14}),
-         .onTapIndex = [this](int) { onResend(); },
-         .textAlign = Qt::AlignHCenter},
-        m_resendHolder);
-    m_resendHolder->layout()->addWidget(label);
-}
-
-QWidget* OtpSignInPage::resendSection(QWidget* parent) {
-    m_resendHolder = new QWidget(parent);
-    auto* l = new QVBoxLayout(m_resendHolder);
-    l->setContentsMargins(0, 0, 0, 0);
-    renderResend();
-    return m_resendHolder;
-}
-
-void OtpSignInPage::rebuild() {
-    const QString code = m_input ? m_input->code() : QString();
-    auto* layout = m_holder->layout();
-    while (auto* item = layout->takeAt(0)) {
-        if (auto* w = item->widget()) w->hide(), w->deleteLater();
-        delete item;
-    }
-    m_resendHolder = nullptr;
-    auto* root = new QWidget;
-    layout->addWidget(root);
-    m_input = new OtpCodeInput(m_desktop, [this](const QString& c) { onVerify(c); });
-    {
-        QSignalBlocker block(m_input->lineEdit());
-        m_input->lineEdit()->setText(code);
-    }
-    m_signIn = new shared::ButtonWidget(
-        {.onPressed = [this] { onVerify(m_input->code()); }, .text = QStringLiteral("sign_in")});
-    m_signIn->setObjectName(QStringLiteral("otp_sign_in"));
-    auto* description = new QLabel(shared::tr(QStringLiteral("otp_sent_desc"), {m_args.maskedDestination}));
-    description->setWordWrap(true);
-    TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 15}).applyTo(description);
-
-    if (!m_desktop) {
-        auto* col = new QVBoxLayout(root);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(new shared::SimpleNavBarWidget({.backgroundColorNavBar = AppColors::surface.s1,
-                                                       .onPressBackButton = [this] { shared::AppRouter::pop(this); }},
-                                                      root));
-        auto* body = new QVBoxLayout;
-        body->setContentsMargins(int(units::w(16)), 0, int(units::w(16)), int(units::h(16)));
-        body->setSpacing(int(units::h(16)));
-        body->addStretch(1);
-        body->addWidget(new shared::HeaderTextWidget(
-            {.titleKey = QStringLiteral("enter_verification_code"), .textAlign = Qt::AlignLeft}, root));
-        body->addWidget(description);
-        body->addWidget(m_input, 0, Qt::AlignHCenter);
-        body->addStretch(2);
-        body->addWidget(resendSection(root));
-        body->addWidget(m_signIn);
-        col->addLayout(body, 1);
-        return;
-    }
-    auto* row = new QHBoxLayout(root);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(DesktopAuthBrandPanel::withWebPages(root), 1);
-    QWidget* right = nullptr;
-    auto* rc = desktopSide(
-        root, [this] { shared::AppRouter::pop(this); }, &right,
-        new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); }));
     // Centred, and scrolling when the window is too short for the column.
-    auto* scroll = new QScrollArea(right);
+    auto* scroll = new QScrollArea(m_side);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -275,29 +179,99 @@ void OtpSignInPage::rebuild() {
     content->setAutoFillBackground(false);
     auto* centred = new QVBoxLayout(content);
     centred->setContentsMargins(0, 0, 0, 0);
-    centred->addStretch(1);
-    auto* column = new QWidget(content);
-    column->setMaximumWidth(420);
-    auto* fc = new QVBoxLayout(column);
-    fc->setContentsMargins(0, int(units::h(24)), 0, int(units::h(24)));
+    m_topStretch = new QWidget(content);
+    centred->addWidget(m_topStretch, 1);
+    m_column = new QWidget(content);
+    auto* fc = new QVBoxLayout(m_column);
     fc->setSpacing(0);
-    auto* title = new QLabel(shared::tr(QStringLiteral("enter_verification_code")), column);
-    title->setWordWrap(true);
-    TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 32}).applyTo(title);
-    fc->addWidget(title);
+    m_title = new QLabel(m_column);
+    m_title->setObjectName(QStringLiteral("otp_title"));
+    m_title->setWordWrap(true);
+    fc->addWidget(m_title);
     fc->addSpacing(8);
-    fc->addWidget(description);
+    m_description = new QLabel(m_column);
+    m_description->setWordWrap(true);
+    TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 15}).applyTo(m_description);
+    fc->addWidget(m_description);
     fc->addSpacing(28);
+    m_input = new OtpCodeInput(
+        m_desktop, [this](const QString& c) { onVerify(c); }, m_column);
     fc->addWidget(m_input, 0, Qt::AlignHCenter);
     fc->addSpacing(28);
-    fc->addWidget(m_signIn);
-    fc->addSpacing(20);
-    fc->addWidget(resendSection(column));
-    centred->addWidget(column, 0, Qt::AlignHCenter);
+    // The phone keeps the resend text over the button at the bottom; the desktop puts it under the button.
+    m_bottom = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_bottom->setSpacing(20);
+    m_signIn = new shared::ButtonWidget(
+        {.onPressed = [this] { onVerify(m_input->code()); }, .text = QStringLiteral("sign_in")}, m_column);
+    m_signIn->setObjectName(QStringLiteral("otp_sign_in"));
+    m_bottom->addWidget(m_signIn);
+    m_resend = new shared::CustomRichTextWidget(
+        QString(),
+        {.style = TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14}),
+         .onTapIndex = [this](int) { onResend(); },
+         .textAlign = Qt::AlignHCenter},
+        m_column);
+    m_bottom->addWidget(m_resend);
+    fc->addLayout(m_bottom);
+    centred->addWidget(m_column, 0, Qt::AlignHCenter);
     centred->addStretch(2);
     scroll->setWidget(content);
-    rc->addWidget(scroll, 1);
-    row->addWidget(right, 1);
+    side->addWidget(scroll, 1);
+
+    auto* page = new shared::BasePage({.body = [root](QWidget*) { return root; },
+                                       .pendingIds = kOverlayIds,
+                                       .resizeToAvoidBottomInset = false,
+                                       .backgroundColor = AppColors::surface.s1,
+                                       .bodyColor = AppColors::surface.s1},
+                                      this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(page);
+    applyLayout();
+}
+
+void OtpSignInPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool desktop = width() >= kDesktopWidth;
+    if (desktop == m_desktop) return;
+    m_desktop = desktop;
+    applyLayout();
+}
+
+void OtpSignInPage::applyLayout() {
+    m_frame.setDesktop(m_desktop);
+    const int inset = m_desktop ? 0 : int(units::w(16));
+    m_column->layout()->setContentsMargins(inset, int(units::h(24)), inset, int(units::h(m_desktop ? 24 : 16)));
+    m_column->setMaximumWidth(m_desktop ? 420 : QWIDGETSIZE_MAX);
+    m_column->setSizePolicy(m_desktop ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
+    TextStyles::bold.style({.color = AppColors::foreground.s1, .size = m_desktop ? 32.0 : 36.0}).applyTo(m_title);
+    m_input->setLarge(m_desktop);
+    m_bottom->setDirection(m_desktop ? QBoxLayout::TopToBottom : QBoxLayout::BottomToTop);
+}
+
+void OtpSignInPage::retranslate() {
+    m_title->setText(shared::tr(QStringLiteral("enter_verification_code")));
+    m_description->setText(shared::tr(QStringLiteral("otp_sent_desc"), {m_args.maskedDestination}));
+    m_language->setLanguage(interfaceLanguage());
+    m_signIn->setArgs(m_signIn->args());  // the button reads its key again
+    renderResend();
+}
+
+QWidget* OtpSignInPage::resendText() const { return m_resend; }
+
+QString OtpSignInPage::resendShownText() const {
+    QString out;
+    for (const auto& part : m_resend->parts()) out += part.text;
+    return out;
+}
+
+void OtpSignInPage::renderResend() {
+    const std::optional<int> left = mainEntryAppController().countdown.value();
+    QString argument = QStringLiteral("try again ");
+    if (left) argument += QStringLiteral("(%1)").arg(*left, 2, 10, QLatin1Char('0'));
+    m_resend->setMarkedStyle(
+        TextStyles::bold.style({.color = left ? AppColors::grey.s500 : AppColors::secondary.s3, .size = 14}));
+    m_resend->setText(shared::tr(QStringLiteral("try_again_desc"), {argument}));
 }
 
 void OtpSignInPage::onVerify(const QString& code) {

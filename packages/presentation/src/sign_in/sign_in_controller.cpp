@@ -1,13 +1,18 @@
 #include "presentation/sign_in/sign_in_controller.h"
 
+#include "auth_domain/platform/passkey_authenticator.h"
 #include "auth_domain/usecases/init_entra_id_auth_use_case.h"
 #include "auth_domain/usecases/init_google_auth_use_case.h"
+#include "auth_domain/usecases/init_passkey_auth_use_case.h"
 #include "auth_domain/usecases/login_use_case.h"
 #include "auth_domain/usecases/request_otp_code_use_case.h"
 #include "auth_domain/usecases/social_login_use_case.h"
+#include "auth_domain/usecases/verify_passkey_auth_use_case.h"
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/http/api_hosts.h"
+#include "common/logger.h"
+#include "common/service_locator.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/deep_link.h"
 #include "presentation/startup/root_binding.h"
@@ -26,7 +31,10 @@ namespace units = shared::units;
 
 using shared::AuthMethodType;
 
-SignInController::SignInController() {
+SignInController::SignInController() : m_qrFlow(new QrSignInFlow(this)) {
+    m_qrFlow->onApproved = [this](const auth_domain::QrLoginResultEntity& result) {
+        common::detach(onQrSignedIn(result), QStringLiteral("finish the QR sign-in"));
+    };
     emailItem.labelKey = QStringLiteral("email");
     emailItem.hintKey = QStringLiteral("email_hint");
     emailItem.rightIcon = shared::AppIcons::smsIcon({.color = shared::AppColors::secondary.s2, .width = units::w(18)});
@@ -243,6 +251,42 @@ QCoro::Task<> SignInController::onQrSignedIn(auth_domain::QrLoginResultEntity re
     co_await currentUserController().syncMyProfile();
     if (!alive) co_return;
     if (onSignedIn) onSignedIn();
+}
+
+QCoro::Task<> SignInController::passkeySignIn(std::function<void()> onSignedIn) {
+    auto alive = common::guard(this);
+    const QStringList initIds{QStringLiteral("initPasskeyAuth")};
+    addPendingIds(initIds);
+    const auto challenge = co_await getUseCase<auth_domain::InitPasskeyAuthUseCase>()->call({});
+    if (!alive) co_return;
+    removePendingIds(initIds);
+    if (challenge.isLeft()) {
+        handleResponse(challenge.left(), true);
+        co_return;
+    }
+    common::consoleLog(QStringLiteral("passkey rpId: ") + challenge.right().relyingPartyId.value_or(QString()));
+    auto& locator = common::ServiceLocator::instance();
+    std::shared_ptr<auth_domain::PasskeyAuthenticator> authenticator =
+        locator.isRegistered<auth_domain::PasskeyAuthenticator>() ? locator.get<auth_domain::PasskeyAuthenticator>()
+                                                                  : auth_domain::makePlatformPasskeyAuthenticator();
+    QString credential;
+    try {
+        credential = co_await authenticator->authenticate(
+            auth_domain::PasskeyAssertionRequest::fromChallenge(challenge.right()));
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("failed to auth ") + QString::fromUtf8(e.what()));
+        if (!alive) co_return;
+        shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(),
+                                        shared::tr(QStringLiteral("no_passkey_registered")), true);
+        co_return;
+    }
+    if (!alive) co_return;
+    launchUseCase<common::Unit, auth_domain::VerifyPasskeyAuthUseCaseParams>(
+        getUseCase<auth_domain::VerifyPasskeyAuthUseCase>(),
+        auth_domain::VerifyPasskeyAuthUseCaseParams{challenge.right().challengeId, credential},
+        {QStringLiteral("verifyPasskeyAuth")}, std::function([onSignedIn](const common::Result<common::Unit>& result) {
+            if (result.isRight() && onSignedIn) onSignedIn();
+        }));
 }
 
 }  // namespace presentation

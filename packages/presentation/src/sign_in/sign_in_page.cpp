@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/organization_field.h"
 #include "presentation/sign_in/otp_sign_in_page.h"
+#include "presentation/sign_in/reveal_widget.h"
 #include "presentation/sign_in/sign_in_links.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
 #include "presentation/startup/current_user_controller.h"
@@ -49,6 +49,9 @@ namespace {
 
 constexpr int kDesktopWidth = 900;
 constexpr int kSideBySideWidth = 728;
+constexpr int kColumnMaxWidth = 420;
+// The password collapses over 300 ms and fades over 200 ms.
+constexpr RevealWidgetArgs kPasswordReveal{.heightMs = 300, .fadeMs = 200};
 
 const QStringList kLoadingIds = {QStringLiteral("login"), QStringLiteral("getOrganizations"),
                                  QStringLiteral("getSharableLink"), QStringLiteral("getProfile"),
@@ -62,17 +65,21 @@ const QStringList kOverlayIds = {QStringLiteral("initGoogleAuth"),
                                  QStringLiteral("requestSignInLinkPendingId"),
                                  QStringLiteral("getAuthMethods")};
 
-QLabel* text(const QString& t, const shared::TextStyle& style, QWidget* parent) {
-    auto* l = new QLabel(t, parent);
-    style.applyTo(l);
-    l->setWordWrap(true);
-    return l;
+QWidget* column(QWidget* parent, int spacing, QVBoxLayout** layout) {
+    auto* w = new QWidget(parent);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spacing);
+    *layout = l;
+    return w;
 }
 
-// The language button: the interface language, opening the language sheet.
-QWidget* languageButton(QWidget* parent) {
-    return new shared::SelectLanguageButtonWidget(
-        interfaceLanguage(), [] { openLanguageSheet(); }, parent);
+// Takes a part off the page at once and deletes it on the next turn of the loop.
+void retire(QWidget* part) {
+    if (!part) return;
+    part->hide();
+    part->setParent(nullptr);
+    part->deleteLater();
 }
 
 }  // namespace
@@ -84,47 +91,14 @@ SignInPage::SignInPage(SignInPageArgs args, QWidget* parent)
     c->initItems(m_args.email);
     // Redirect and QR sign-ins sync the profile in the controller; what is left is the workspace.
     c->onSignedIn = [] { common::detach(MainAppRouter::openSuperMainPage(), QStringLiteral("open the workspace")); };
-
-    auto* holder = new QWidget;
-    auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    m_page = new shared::BasePage({.body = [holder](QWidget*) { return holder; },
-                                   .pendingIds = kOverlayIds,
-                                   .backgroundColor = AppColors::surface.s1,
-                                   .bodyColor = AppColors::surface.s1},
-                                  this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_page);
-    m_body = holder;
-
-    // Changes that come together rebuild the body once, on the next turn of the loop.
-    m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(0);
-    connect(&m_rebuildTimer, &QTimer::timeout, this, [this] { rebuild(); });
-    const auto queue = [this] { m_rebuildTimer.start(); };
-    auto* bindings = new shared::BindingHolder(this);
-    bindings->keep(c->organizations.listen([queue](const QList<SignInOrganization>&) { queue(); }, this));
-    bindings->keep(c->authMethods.listen([queue](const std::optional<QList<AuthMethodType>>&) { queue(); }, this));
-    bindings->keep(c->fields.listen([this](const int&) { refreshFields(); }, this));
-    // A new interface language redraws the page in it.
-    bindings->keep(shared::Translations::instance().locale().listen([queue](const QString&) { queue(); }, this));
-    auto loading = std::make_shared<bool>(isLoading());
-    bindings->keep(c->pendingIds.listen(
-        [this, queue, loading](const QList<QString>&) {
-            if (isLoading() == *loading) return;
-            *loading = isLoading();
-            queue();
-        },
-        this));
-
     m_desktop = width() >= kDesktopWidth;
-    rebuild();
+    build();
+    bindState();
     if (m_args.email) c->findOrganizations(m_args.domainName);
 }
 
 SignInPage::~SignInPage() {
-    delete m_qr;  // cancels its session while the controller still exists
+    controller()->qrFlow()->stop();  // cancels the shown code while the services are there
     dispose();
 }
 
@@ -147,269 +121,432 @@ QString SignInPage::descriptionKey() const {
     return allowFormMethod() ? QStringLiteral("log_in_desc") : QStringLiteral("select_sign_in_method");
 }
 
-void SignInPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const bool desktop = width() >= kDesktopWidth;
-    // The desktop layout also changes when the QR view moves beside the form or under it.
-    if (desktop != m_desktop || (desktop && sideBySide() != m_sideBySide)) {
-        m_desktop = desktop;
-        rebuild();
-    }
+// ---- the parts as shown
+
+shared::EditTextRoundedWidget* SignInPage::passwordField() const {
+    return m_passwordReveal->isShown() ? m_passwordField : nullptr;
 }
 
-void SignInPage::refreshFields() {
-    if (m_emailField) m_emailField->refresh();
-    if (m_passwordField) m_passwordField->refresh();
+shared::ButtonWidget* SignInPage::nextButton() const {
+    const RevealWidget* reveal = m_desktop ? m_desktopNextReveal : m_phoneNextReveal;
+    if (!reveal->isShown()) return nullptr;
+    return m_desktop ? m_desktopNext : m_phoneNext;
 }
 
-void SignInPage::rebuild() {
-    const bool emailFocused = m_emailField && m_emailField->isFocused();
-    const bool passwordFocused = m_passwordField && m_passwordField->isFocused();
-    if (!m_desktop && m_qr) delete m_qr;  // leaving the desktop layout ends the QR session
-    if (m_qr) m_qr->setParent(nullptr);
-    auto* layout = m_body->layout();
-    while (auto* item = layout->takeAt(0)) {
-        if (auto* w = item->widget()) w->deleteLater(), w->hide();
-        delete item;
-    }
-    m_emailField = m_passwordField = nullptr;
-    m_next = nullptr;
-    m_section = nullptr;
-    m_organizationPicker = m_help = m_back = nullptr;
-    layout->addWidget(buildBody());
-    if (emailFocused && m_emailField) m_emailField->lineEdit()->setFocus();
-    if (passwordFocused && m_passwordField) m_passwordField->lineEdit()->setFocus();
+SocialAuthSectionWidget* SignInPage::methodsSection() const { return m_sectionReveal->isShown() ? m_section : nullptr; }
+
+QWidget* SignInPage::organizationPicker() const {
+    if (!m_pickerReveal->isShown()) return nullptr;
+    return m_desktop ? static_cast<QWidget*>(m_desktopPicker) : m_phonePicker;
 }
 
-QWidget* SignInPage::buildBody() { return m_desktop ? desktopLayout() : phoneLayout(); }
+QWidget* SignInPage::helpLink() const {
+    const RevealWidget* reveal = m_desktop ? m_desktopHelpReveal : m_phoneHelpReveal;
+    return reveal->isShown() ? reveal->child() : nullptr;
+}
+
+QWidget* SignInPage::backButton() const { return m_desktop ? m_frame.desktopBack : m_frame.phoneBack; }
+
+// ---- building, once
+
+void SignInPage::build() {
+    m_language = new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); });
+    m_frame = buildAuthFrame([this] { onBack(); }, m_language);
+    buildSide();
+    QWidget* root = m_frame.root;
+
+    m_page = new shared::BasePage({.body = [root](QWidget*) { return root; },
+                                   .pendingIds = kOverlayIds,
+                                   .backgroundColor = AppColors::surface.s1,
+                                   .bodyColor = AppColors::surface.s1},
+                                  this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+    m_built = true;
+    applyLayout();
+    syncState();
+}
+
+void SignInPage::buildSide() {
+    m_side = m_frame.side;
+    QVBoxLayout* side = m_frame.column;
+
+    m_scroll = new QScrollArea(m_side);
+    m_scroll->setObjectName(QStringLiteral("sign_in_scroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
+    m_topGap = new QWidget(content);
+    contentColumn->addWidget(m_topGap);
+    m_arrangement = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_arrangement->setSpacing(int(units::w(48)));
+    contentColumn->addLayout(m_arrangement);
+    contentColumn->addStretch(1);
+    m_arrangement->addWidget(buildColumn(content), 0, Qt::AlignTop);
+    m_scroll->setWidget(content);
+    side->addWidget(m_scroll, 1);
+
+    QVBoxLayout* bottom = nullptr;
+    m_bottom = column(m_side, int(units::h(12)), &bottom);
+    bottom->setContentsMargins(int(units::w(16)), int(units::h(8)), int(units::w(16)), int(units::h(16)));
+    m_phoneHelp = buildHelpLink(nullptr);
+    m_phoneHelpReveal = new RevealWidget(m_phoneHelp, false, {}, m_bottom);
+    bottom->addWidget(m_phoneHelpReveal);
+    m_phoneNext = buildNextButton(nullptr);
+    m_phoneNextReveal = new RevealWidget(m_phoneNext, true, {}, m_bottom);
+    bottom->addWidget(m_phoneNextReveal);
+    side->addWidget(m_bottom);
+}
+
+QWidget* SignInPage::buildColumn(QWidget* parent) {
+    QVBoxLayout* col = nullptr;
+    m_column = column(parent, int(units::h(12)), &col);
+    m_title = new QLabel(m_column);
+    m_title->setWordWrap(true);
+    col->addWidget(m_title);
+    m_description = new QLabel(m_column);
+    m_description->setWordWrap(true);
+    col->addWidget(m_description);
+    col->addSpacing(int(units::h(8)));
+    col->addWidget(buildForm(m_column));
+
+    m_sectionHolder = new QWidget;
+    auto* holder = new QVBoxLayout(m_sectionHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_sectionReveal = new RevealWidget(m_sectionHolder, false, {}, m_column);
+    col->addWidget(m_sectionReveal);
+
+    QVBoxLayout* tail = nullptr;
+    m_desktopTail = column(m_column, int(units::h(8)), &tail);
+    tail->setContentsMargins(0, int(units::h(8)), 0, 0);
+    m_desktopNext = buildNextButton(nullptr);
+    m_desktopNextReveal = new RevealWidget(m_desktopNext, true, {}, m_desktopTail);
+    tail->addWidget(m_desktopNextReveal);
+    m_desktopHelp = buildHelpLink(nullptr);
+    m_desktopHelpReveal = new RevealWidget(m_desktopHelp, false, {}, m_desktopTail);
+    tail->addWidget(m_desktopHelpReveal);
+    col->addWidget(m_desktopTail);
+    col->addStretch(1);
+    return m_column;
+}
 
 QWidget* SignInPage::buildForm(QWidget* parent) {
     auto* c = controller();
-    auto* form = new QWidget(parent);
-    auto* col = new QVBoxLayout(form);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(int(units::h(12)));
+    QVBoxLayout* col = nullptr;
+    auto* form = column(parent, int(units::h(12)), &col);
 
+    // Enter in the e-mail: the page decides where the focus goes next.
     m_emailField = new shared::EditTextRoundedWidget(
-        &c->emailItem, {.onChanged = [this](const QString&, const std::optional<QString>&) { onEmailChanged(); }},
+        &c->emailItem,
+        {.onChanged = [this](const QString&, const std::optional<QString>&) { onEmailChanged(); },
+         .onNextFocus = [this] { onEmailSubmitted(); }},
         form);
     m_emailField->setObjectName(QStringLiteral("email_field"));
-    c->emailItem.onSubmitted = [this] { onEmailSubmitted(); };
     col->addWidget(m_emailField);
 
-    if (c->hasOrganizations()) {
-        if (m_desktop) {
-            m_organizationPicker = new DesktopOrganizationField(
-                c, c->emailItem.text.value_or(QString()), [this] { onOrganizationSelected(); }, form);
-        } else {
-            auto* item = new shared::SelectableRoundedItemViewItem<SignInOrganization>;
-            item->labelKey = QStringLiteral("organizations");
-            item->hintKey = QStringLiteral("choose_organization");
-            const auto selected = c->selectedOrganization();
-            if (selected) item->text = selected->name;
-            item->value = selected;
-            item->rightIcon = shared::AppIcons::chevronDown({.color = AppColors::grey.s500, .width = units::h(18)});
-            auto* field = new shared::SelectableFieldWidget(
-                item,
-                [this] {
-                    shared::hideKeyboard(this);
-                    openOrganizationPickerSheet(controller(), [this] { onOrganizationSelected(); });
-                },
-                form);
-            connect(field, &QObject::destroyed, [item] { delete item; });
-            m_organizationPicker = field;
-        }
-        m_organizationPicker->setObjectName(QStringLiteral("organization_picker"));
-        col->addWidget(m_organizationPicker);
-    }
+    // One picker slot: the drop-down on the desktop, the sheet's field on the phone.
+    auto* pickers = new QWidget;
+    auto* pl = new QVBoxLayout(pickers);
+    pl->setContentsMargins(0, 0, 0, 0);
+    m_desktopPickerHolder = new QWidget(pickers);
+    auto* dl = new QVBoxLayout(m_desktopPickerHolder);
+    dl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(m_desktopPickerHolder);
+    pl->addWidget(buildPhonePicker(pickers));
+    m_pickerReveal = new RevealWidget(pickers, false, {}, form);
+    col->addWidget(m_pickerReveal);
 
-    if (allowFormMethod() && !m_codeMode) {
-        m_passwordField = new shared::EditTextRoundedWidget(&c->passwordItem, {}, form);
-        m_passwordField->setObjectName(QStringLiteral("password_field"));
-        col->addWidget(m_passwordField);
-    }
+    m_passwordField = new shared::EditTextRoundedWidget(&c->passwordItem, {});
+    m_passwordField->setObjectName(QStringLiteral("password_field"));
+    // Enter in the password, the last field, signs in.
+    c->passwordItem.onSubmitted = [this] { onLoginUser(); };
+    m_passwordReveal = new RevealWidget(m_passwordField, false, kPasswordReveal, form);
+    col->addWidget(m_passwordReveal);
     return form;
 }
 
-QWidget* SignInPage::phoneLayout() {
-    auto* c = controller();
-    auto* root = new QWidget;
-    auto* col = new QVBoxLayout(root);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    auto* bar = new shared::SimpleNavBarWidget(
-        {.backgroundColorNavBar = AppColors::surface.s1, .onPressBackButton = [this] { onBack(); }}, root);
-    m_back = bar->backButton();
-    col->addWidget(bar);
-
-    auto* scroll = new QScrollArea(root);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    auto* cc = new QVBoxLayout(content);
-    cc->setContentsMargins(int(units::w(16)), 0, int(units::w(16)), int(units::h(16)));
-    cc->setSpacing(int(units::h(16)));
-    cc->addSpacing(qMax(0, height() / 10 - 56));
-    cc->addWidget(new shared::HeaderTextWidget(
-        {.titleKey = QStringLiteral("log_in"), .subtitleKey = descriptionKey(), .textAlign = Qt::AlignLeft}, content));
-    cc->addWidget(buildForm(content));
-    if (c->authMethods.value()) cc->addWidget(buildSection(content));
-    cc->addStretch(1);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    col->addWidget(scroll, 1);
-
-    auto* bottom = new QWidget(root);
-    auto* bl = new QVBoxLayout(bottom);
-    bl->setContentsMargins(int(units::w(16)), int(units::h(8)), int(units::w(16)), int(units::h(16)));
-    bl->setSpacing(int(units::h(12)));
-    if (c->authMethods.value()) bl->addWidget(buildHelpLink(bottom));
-    if (!c->hasOrganizations()) {
-        m_next = new shared::ButtonWidget(
-            {.onPressed = [this] { onFindOrganizations(); }, .text = QStringLiteral("next"), .loading = isLoading()},
-            bottom);
-        m_next->setObjectName(QStringLiteral("next_button"));
-        bl->addWidget(m_next);
-    }
-    col->addWidget(bottom);
-    return root;
-}
-
-QWidget* SignInPage::desktopLayout() {
-    auto* c = controller();
-    auto* root = new QWidget;
-    auto* row = new QHBoxLayout(root);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(DesktopAuthBrandPanel::withWebPages(root), 1);
-
-    QWidget* right = nullptr;
-    auto* rc = desktopSide(
-        root, [this] { onBack(); }, &right, languageButton(nullptr));
-    m_back = right->findChild<shared::AppNavBarBackButton*>();
-
-    auto* scroll = new QScrollArea(right);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    const int halfWidth = width() / 2 - int(units::w(80));
-    m_sideBySide = sideBySide();
-    auto* arrangement = m_sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(content))
-                                     : static_cast<QBoxLayout*>(new QVBoxLayout(content));
-    arrangement->setContentsMargins(0, int(units::h(24)), 0, int(units::h(24)));
-    arrangement->setSpacing(int(units::w(48)));
-    arrangement->setAlignment(Qt::AlignCenter);
-
-    auto* column = new QWidget(content);
-    column->setMaximumWidth(420);
-    column->setMinimumWidth(qMin(360, qMax(260, halfWidth)));
-    auto* fc = new QVBoxLayout(column);
-    fc->setContentsMargins(0, 0, 0, 0);
-    fc->setSpacing(int(units::h(12)));
-    fc->addWidget(text(shared::tr(QStringLiteral("log_in")),
-                       TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 32}), column));
-    fc->addWidget(text(shared::tr(descriptionKey()),
-                       TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 15}), column));
-    fc->addSpacing(int(units::h(8)));
-    fc->addWidget(buildForm(column));
-    if (c->authMethods.value()) fc->addWidget(buildSection(column));
-    if (!c->hasOrganizations()) {
-        m_next = new shared::ButtonWidget(
-            {.onPressed = [this] { onFindOrganizations(); }, .text = QStringLiteral("next"), .loading = isLoading()},
-            column);
-        m_next->setObjectName(QStringLiteral("next_button"));
-        fc->addSpacing(int(units::h(8)));
-        fc->addWidget(m_next);
-    }
-    if (c->authMethods.value()) {
-        fc->addSpacing(int(units::h(8)));
-        fc->addWidget(buildHelpLink(column));
-    }
-    fc->addStretch(1);
-    arrangement->addWidget(column, 0, Qt::AlignTop);
-
-    const auto selected = c->selectedOrganization();
-    const std::optional<QString> domain = selected ? std::optional(selected->domainName) : std::nullopt;
-    if (!m_qr) {
-        m_qr = new DesktopQrSignIn(domain, [this](const auth_domain::QrLoginResultEntity& result) {
-            common::detach(controller()->onQrSignedIn(result), QStringLiteral("finish the QR sign-in"));
-        });
-        m_qr->setObjectName(QStringLiteral("qr_sign_in"));
-    }
-    m_qr->setDomainName(domain);
-    m_qr->setParent(content);
-    arrangement->addWidget(m_qr, 0, Qt::AlignTop | Qt::AlignHCenter);
-    m_qr->show();
-
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    rc->addWidget(scroll, 1);
-    row->addWidget(right, 1);
-    return root;
-}
-
-SocialAuthSectionWidget* SignInPage::buildSection(QWidget* parent) {
-    auto* c = controller();
-    m_section = new SocialAuthSectionWidget(
-        {.methods = *c->authMethods.value(),
-         .onLogIn = [this] { onLoginUser(); },
-         .onGoogle =
-             [this] { controller()->initGoogleAuth([](const QString& url) { openWebsite(url); }, domainName()); },
-         .onMicrosoft =
-             [this] { controller()->initMicrosoft([](const QString& url) { openWebsite(url); }, domainName()); },
-         .onPasskeySignedIn = [this] { onSignedIn(); },
-         .codeMode = m_codeMode,
-         .onToggleCodeMode =
-             [this] {
-                 m_codeMode = !m_codeMode;
-                 rebuild();
-             },
-         .isLoading = isLoading(),
-         .controller = c},
+QWidget* SignInPage::buildPhonePicker(QWidget* parent) {
+    // The field's record lives as long as the field.
+    m_phonePickerItem = new shared::SelectableRoundedItemViewItem<SignInOrganization>;
+    m_phonePickerItem->labelKey = QStringLiteral("organizations");
+    m_phonePickerItem->hintKey = QStringLiteral("choose_organization");
+    m_phonePickerItem->rightIcon =
+        shared::AppIcons::chevronDown({.color = AppColors::grey.s500, .width = units::h(18)});
+    m_phonePicker = new shared::SelectableFieldWidget(
+        m_phonePickerItem,
+        [this] {
+            shared::hideKeyboard(this);
+            openOrganizationPickerSheet(controller(), [this] { onOrganizationSelected(); });
+        },
         parent);
-    return m_section;
+    m_phonePicker->setObjectName(QStringLiteral("organization_picker"));
+    connect(m_phonePicker, &QObject::destroyed, [item = m_phonePickerItem] { delete item; });
+    return m_phonePicker;
 }
 
-QWidget* SignInPage::buildHelpLink(QWidget* parent) {
-    m_help = new shared::CustomRichTextWidget(
-        shared::tr(allowFormMethod() ? QStringLiteral("can_t_sign_in") : QStringLiteral("auth_troubles")),
+shared::ButtonWidget* SignInPage::buildNextButton(QWidget* parent) {
+    auto* button = new shared::ButtonWidget(
+        {.onPressed = [this] { onFindOrganizations(); }, .text = QStringLiteral("next"), .loading = isLoading()},
+        parent);
+    button->setObjectName(QStringLiteral("next_button"));
+    return button;
+}
+
+shared::CustomRichTextWidget* SignInPage::buildHelpLink(QWidget* parent) {
+    return new shared::CustomRichTextWidget(
+        QString(),
         {.markedStyle = TextStyles::bold.style({.color = AppColors::secondary.s3, .size = 14}),
-         .onTapIndex =
-             [this](int) {
-                 if (allowFormMethod()) {
-                     const QString email = controller()->emailItem.text.value_or(QString());
-                     common::detach(MainAppRouter::openForgotPasswordPage(
-                                        email.isEmpty() ? std::nullopt : std::optional<QString>(email)),
-                                    QStringLiteral("open the forgotten-password page"));
-                     return;
-                 }
-                 [](QString mail) -> QCoro::Task<> {
-                     try {
-                         co_await shared::UrlLauncherUtils::launchBasicUrl(QStringLiteral("mailto:") + mail);
-                     } catch (const std::exception& e) {
-                         common::consoleLog(QStringLiteral("_launchURL error ") + QString::fromUtf8(e.what()));
-                     }
-                 }(SignInLinks::supportMailbox());
-             },
+         .onTapIndex = [this](int) { onHelp(); },
          .textAlign = Qt::AlignHCenter},
         parent);
-    return m_help;
 }
+
+// ---- following the state
+
+void SignInPage::bindState() {
+    auto* c = controller();
+    auto* bindings = new shared::BindingHolder(this);
+    bindings->keep(c->organizations.listen(
+        [this](const QList<SignInOrganization>&) {
+            rebuildDesktopPicker();
+            syncPhonePicker();
+            syncQr();
+            syncState();
+        },
+        this));
+    bindings->keep(c->authMethods.listen(
+        [this](const std::optional<QList<AuthMethodType>>&) {
+            rebuildSection();
+            syncState();
+        },
+        this));
+    bindings->keep(c->fields.listen(
+        [this](const int&) {
+            m_emailField->refresh();
+            m_passwordField->refresh();
+        },
+        this));
+    bindings->keep(c->pendingIds.listen([this](const QList<QString>&) { syncLoading(); }, this));
+    shared::onLanguage(this, [this] { retranslate(); });
+}
+
+void SignInPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool desktop = width() >= kDesktopWidth;
+    if (desktop != m_desktop) {
+        m_desktop = desktop;
+        applyLayout();
+        syncState();
+    } else if (desktop) {
+        applyArrangement();
+    }
+    m_topGap->setFixedHeight(m_desktop ? 0 : qMax(0, height() / 10 - 56));
+}
+
+void SignInPage::applyLayout() {
+    m_frame.setDesktop(m_desktop);
+    m_desktopTail->setVisible(m_desktop);
+    m_bottom->setVisible(!m_desktop);
+    m_desktopPickerHolder->setVisible(m_desktop);
+    m_phonePicker->setVisible(!m_desktop);
+
+    const int inset = m_desktop ? 0 : int(units::w(16));
+    m_arrangement->setContentsMargins(inset, m_desktop ? int(units::h(24)) : 0, inset,
+                                      int(units::h(m_desktop ? 24 : 16)));
+    m_column->setMaximumWidth(m_desktop ? kColumnMaxWidth : QWIDGETSIZE_MAX);
+    m_arrangement->setAlignment(m_desktop ? Qt::AlignHCenter | Qt::AlignTop : Qt::Alignment());
+    if (m_desktop) {
+        TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 32}).applyTo(m_title);
+        TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 15}).applyTo(m_description);
+    } else {
+        TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 36}).applyTo(m_title);
+        TextStyles::regular.style({.color = AppColors::foreground.s2, .size = 16}).applyTo(m_description);
+    }
+    m_topGap->setFixedHeight(m_desktop ? 0 : qMax(0, height() / 10 - 56));
+    syncQr();
+    applyArrangement();
+    orderTabs();
+}
+
+void SignInPage::applyArrangement() {
+    if (!m_desktop) {
+        m_column->setMinimumWidth(0);
+        m_arrangement->setDirection(QBoxLayout::TopToBottom);
+        return;
+    }
+    // The QR view stands beside the form when the half is wide enough, else under it.
+    const int halfWidth = width() / 2 - int(units::w(80));
+    m_column->setMinimumWidth(qMin(360, qMax(260, halfWidth)));
+    m_arrangement->setDirection(sideBySide() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void SignInPage::syncQr() {
+    if (!m_built) return;
+    auto* flow = controller()->qrFlow();
+    const auto selected = controller()->selectedOrganization();
+    flow->setDomainName(selected ? std::optional(selected->domainName) : std::nullopt);
+    if (!m_desktop) {
+        // Leaving the desktop layout ends the QR session.
+        flow->stop();
+        delete m_qr;
+        return;
+    }
+    if (m_qr) return;
+    m_qr = new DesktopQrSignIn([flow] { flow->restart(); });
+    m_qr->setObjectName(QStringLiteral("qr_sign_in"));
+    m_arrangement->addWidget(m_qr, 0, Qt::AlignTop | Qt::AlignHCenter);
+    const auto show = [qr = m_qr.data(), flow] { qr->setState(flow->stage.value(), flow->session.value()); };
+    auto* bindings = new shared::BindingHolder(m_qr);
+    bindings->keep(flow->stage.listen([show](const QrSignInStage&) { show(); }, m_qr));
+    bindings->keep(
+        flow->session.listen([show](const std::optional<auth_domain::QrLoginSessionEntity>&) { show(); }, m_qr));
+    show();
+    flow->restart();
+}
+
+void SignInPage::syncState() {
+    auto* c = controller();
+    const bool listed = c->hasOrganizations();
+    const bool methodsKnown = c->authMethods.value().has_value();
+    m_pickerReveal->setShown(listed);
+    m_passwordReveal->setShown(allowFormMethod() && !m_codeMode);
+    m_sectionReveal->setShown(methodsKnown && m_section);
+    m_phoneNextReveal->setShown(!listed);
+    m_desktopNextReveal->setShown(!listed);
+    m_phoneHelpReveal->setShown(methodsKnown);
+    m_desktopHelpReveal->setShown(methodsKnown);
+    if (m_section) m_section->setCodeMode(m_codeMode);
+    syncTexts();
+    syncLoading();
+}
+
+void SignInPage::syncTexts() {
+    m_description->setText(shared::tr(descriptionKey()));
+    const QString help =
+        shared::tr(allowFormMethod() ? QStringLiteral("can_t_sign_in") : QStringLiteral("auth_troubles"));
+    m_phoneHelp->setText(help);
+    m_desktopHelp->setText(help);
+}
+
+void SignInPage::syncLoading() {
+    const bool loading = isLoading();
+    for (auto* next : {m_phoneNext, m_desktopNext}) {
+        if (next->args().loading == loading) continue;
+        auto args = next->args();
+        args.loading = loading;
+        next->setArgs(args);
+    }
+    if (m_section) m_section->setLoading(loading);
+    // A button made again for its new state joins the walk at its place.
+    orderTabs();
+}
+
+void SignInPage::retranslate() {
+    m_title->setText(shared::tr(QStringLiteral("log_in")));
+    syncTexts();
+    m_language->setLanguage(interfaceLanguage());
+    m_emailField->refresh();
+    m_passwordField->refresh();
+    m_phonePicker->refresh();
+    // A button reads its translation key again when its arguments are set.
+    for (auto* next : {m_phoneNext, m_desktopNext}) next->setArgs(next->args());
+    orderTabs();
+}
+
+void SignInPage::rebuildSection() {
+    // The method buttons change in number with the methods: the section is
+    // made again (the old one goes on the next turn: a press may be running in it).
+    retire(m_section);
+    m_section = nullptr;
+    auto* c = controller();
+    if (c->authMethods.value()) {
+        m_section = new SocialAuthSectionWidget(
+            {.methods = *c->authMethods.value(),
+             .onLogIn = [this] { onLoginUser(); },
+             .onGoogle =
+                 [this] {
+                     mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::googleSignIn);
+                     controller()->initGoogleAuth([](const QString& url) { openWebsite(url); }, domainName());
+                 },
+             .onMicrosoft =
+                 [this] {
+                     mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::entraIdSignIn);
+                     controller()->initMicrosoft([](const QString& url) { openWebsite(url); }, domainName());
+                 },
+             .onPasskey =
+                 [this] {
+                     mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::passkey);
+                     common::detach(controller()->passkeySignIn([this] { onSignedIn(); }),
+                                    QStringLiteral("passkey sign-in"));
+                 },
+             .codeMode = m_codeMode,
+             .onToggleCodeMode = [this] { onToggleCodeMode(); },
+             .isLoading = isLoading()},
+            m_sectionHolder);
+        m_sectionHolder->layout()->addWidget(m_section);
+    }
+    orderTabs();
+}
+
+void SignInPage::rebuildDesktopPicker() {
+    // The drop-down lists the organisations: it is made again when they change.
+    auto* c = controller();
+    retire(m_desktopPicker);  // a pick in it may be what changed the organisations
+    m_desktopPicker = nullptr;
+    if (!c->hasOrganizations()) return;
+    m_desktopPicker = new DesktopOrganizationField(
+        c, c->emailItem.text.value_or(QString()), [this] { onOrganizationSelected(); }, m_desktopPickerHolder);
+    m_desktopPicker->setObjectName(QStringLiteral("organization_picker"));
+    m_desktopPickerHolder->layout()->addWidget(m_desktopPicker);
+    orderTabs();
+}
+
+void SignInPage::syncPhonePicker() {
+    const auto selected = controller()->selectedOrganization();
+    m_phonePickerItem->text = selected ? std::optional(selected->name) : std::nullopt;
+    m_phonePickerItem->value = selected;
+    m_phonePicker->refresh();
+}
+
+void SignInPage::orderTabs() {
+    // Tab walks the parts top to bottom, as they are drawn; parts made later
+    // (the drop-down, the method buttons) would otherwise come last.
+    QList<QWidget*> chain{m_emailField->lineEdit()};
+    if (m_desktop && m_desktopPicker) chain << m_desktopPicker->field();
+    if (!m_desktop) chain << m_phonePicker->findChild<shared::BouncingWidget*>();
+    chain << m_passwordField->lineEdit();
+    if (m_section) chain << m_section->focusChain();
+    chain << (m_desktop ? m_desktopNext : m_phoneNext)->bouncing();
+    chain.removeAll(nullptr);
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+// ---- what the user does
 
 void SignInPage::onEmailChanged() {
     if (!controller()->hasOrganizations()) return;
-    controller()->resetOrganizations();
     m_codeMode = false;
+    controller()->resetOrganizations();
 }
 
 void SignInPage::onEmailSubmitted() {
-    if (controller()->hasOrganizations()) {
-        if (allowFormMethod() && !m_codeMode && m_passwordField) m_passwordField->lineEdit()->setFocus();
+    if (!controller()->hasOrganizations()) {
+        onFindOrganizations();
         return;
     }
-    onFindOrganizations();
+    // The password follows when it is offered; else the e-mail is the last field and Enter signs in.
+    if (allowFormMethod() && !m_codeMode) {
+        m_passwordField->lineEdit()->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (m_section && m_section->primaryButton()) onLoginUser();
 }
 
 void SignInPage::onFindOrganizations() {
@@ -419,9 +556,14 @@ void SignInPage::onFindOrganizations() {
 }
 
 void SignInPage::onOrganizationSelected() {
-    controller()->organizations.refresh();
     m_codeMode = false;
+    controller()->organizations.refresh();
     controller()->loadAuthMethods();
+}
+
+void SignInPage::onToggleCodeMode() {
+    m_codeMode = !m_codeMode;
+    syncState();
 }
 
 void SignInPage::onLoginUser() {
@@ -443,6 +585,23 @@ void SignInPage::onLoginUser() {
         return;
     }
     c->logIn(domainName(), [this] { onSignedIn(); });
+}
+
+void SignInPage::onHelp() {
+    if (allowFormMethod()) {
+        const QString email = controller()->emailItem.text.value_or(QString());
+        common::detach(
+            MainAppRouter::openForgotPasswordPage(email.isEmpty() ? std::nullopt : std::optional<QString>(email)),
+            QStringLiteral("open the forgotten-password page"));
+        return;
+    }
+    [](QString mail) -> QCoro::Task<> {
+        try {
+            co_await shared::UrlLauncherUtils::launchBasicUrl(QStringLiteral("mailto:") + mail);
+        } catch (const std::exception& e) {
+            common::consoleLog(QStringLiteral("_launchURL error ") + QString::fromUtf8(e.what()));
+        }
+    }(SignInLinks::supportMailbox());
 }
 
 void SignInPage::onSignedIn() {

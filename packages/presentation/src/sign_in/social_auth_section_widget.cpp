@@ -3,22 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "auth_domain/platform/passkey_authenticator.h"
-#include "auth_domain/usecases/init_passkey_auth_use_case.h"
-#include "auth_domain/usecases/verify_passkey_auth_use_case.h"
-#include "common/detach.h"
-#include "common/guard.h"
-#include "common/logger.h"
-#include "common/service_locator.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
-#include "presentation/startup/main_entry_app_controller.h"
-#include "presentation/startup/root_binding.h"
-#include "shared/framework/app_router.h"
-#include "shared/framework/base_getx_controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -79,7 +67,8 @@ QWidget* dividerRow(QWidget* parent) {
         f->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.s1.name()));
         return f;
     };
-    auto* text = new QLabel(shared::tr(QStringLiteral("or_key")), row);
+    auto* text = new QLabel(row);
+    shared::onLanguage(text, [text] { text->setText(shared::tr(QStringLiteral("or_key"))); });
     shared::TextStyles::regular.style({.color = AppColors::grey.s500, .size = 14}).applyTo(text);
     l->addWidget(line(), 1);
     l->addWidget(text);
@@ -99,21 +88,51 @@ OauthButtonWidget::OauthButtonWidget(AuthMethodType method, std::function<void()
         auto* l = new QVBoxLayout(tile);
         l->setContentsMargins(int(units::w(8)), int(units::h(12)), int(units::w(8)), int(units::h(12)));
         l->setSpacing(int(units::h(6)));
-        auto* icon = shared::authMethodCompactIcon(method).widget(tile);
-        l->addWidget(icon, 0, Qt::AlignHCenter);
-        auto* text = new QLabel(shared::tr(compactLabelKey(method)), tile);
-        text->setAlignment(Qt::AlignCenter);
-        shared::TextStyles::medium.style({.color = AppColors::grey.s500, .size = 12}).applyTo(text);
-        l->addWidget(text);
-        outer->addWidget(new shared::BouncingWidget(tile, std::move(onTap)));
+        m_icon = shared::authMethodCompactIcon(method).widget(tile);
+        l->addWidget(m_icon, 0, Qt::AlignHCenter);
+        m_text = new QLabel(tile);
+        m_text->setAlignment(Qt::AlignCenter);
+        shared::TextStyles::medium.style({.color = AppColors::grey.s500, .size = 12}).applyTo(m_text);
+        l->addWidget(m_text);
+        m_press = new shared::BouncingWidget(tile, std::move(onTap));
+        outer->addWidget(m_press);
     } else {
-        outer->addWidget(new shared::ButtonWidget({.onPressed = std::move(onTap),
-                                                   .icon = shared::authMethodIcon(method),
-                                                   .text = fullTitleKey(method),
-                                                   .color = QColor(Qt::white),
-                                                   .borderColor = AppColors::border.s1,
-                                                   .textColor = AppColors::foreground.s1}));
+        m_button = new shared::ButtonWidget({.onPressed = std::move(onTap),
+                                             .icon = shared::authMethodIcon(method),
+                                             .text = fullTitleKey(method),
+                                             .color = QColor(Qt::white),
+                                             .borderColor = AppColors::border.s1,
+                                             .textColor = AppColors::foreground.s1});
+        m_press = m_button;
+        outer->addWidget(m_button);
     }
+    shared::onLanguage(this, [this] { retranslate(); });
+}
+
+void OauthButtonWidget::setMethod(AuthMethodType method) {
+    if (method == m_method) return;
+    m_method = method;
+    setObjectName(QStringLiteral("oauth_") + shared::serverName(method));
+    if (m_compact) {
+        auto* tile = m_icon->parentWidget();
+        auto* icon = shared::authMethodCompactIcon(method).widget(tile);
+        static_cast<QVBoxLayout*>(tile->layout())->insertWidget(0, icon, 0, Qt::AlignHCenter);
+        delete m_icon;
+        m_icon = icon;
+    } else {
+        auto args = m_button->args();
+        args.icon = shared::authMethodIcon(method);
+        args.text = fullTitleKey(method);
+        m_button->setArgs(args);
+    }
+    retranslate();
+}
+
+void OauthButtonWidget::retranslate() {
+    if (m_compact)
+        m_text->setText(shared::tr(compactLabelKey(m_method)));
+    else
+        m_button->setArgs(m_button->args());  // the button reads its key again
 }
 
 QString OauthButtonWidget::label() const {
@@ -130,60 +149,54 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent)
 
     // An organisation that allows the e-mail code but not the password gets a
     // primary button that sends the code; there is no password to switch to.
-    const bool otpOnly = !allowForm && allowOtp;
+    m_otpOnly = !allowForm && allowOtp;
 
-    // Method entries in their fixed order.
-    QList<std::pair<AuthMethodType, std::function<void()>>> entries;
-    if (allowOtp && !otpOnly)
-        entries.append({m_args.codeMode ? AuthMethodType::form : AuthMethodType::otp, m_args.onToggleCodeMode});
-    // The page's controller lives as long as the page: a page closed within the
-    // 400 ms takes the pending start with it.
-    const auto later = [context = QPointer<QObject>(m_args.controller)](std::function<void()> f) {
-        return [f, context] {
-            if (context)
-                QTimer::singleShot(400, context, [f] {
-                    if (f) f();
-                });
+    // Method entries in their fixed order. The redirect and passkey sign-ins
+    // start after the press has shown (400 ms); a section closed sooner takes
+    // the pending start with it.
+    const auto later = [this](std::function<void()> f) {
+        return [this, f] {
+            QTimer::singleShot(400, this, [f] {
+                if (f) f();
+            });
         };
     };
-    if (has(AuthMethodType::google))
-        entries.append({AuthMethodType::google, [go = later(m_args.onGoogle)] {
-                            mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::googleSignIn);
-                            go();
+    QList<std::pair<AuthMethodType, std::function<void()>>> entries;
+    const bool withToggle = allowOtp && !m_otpOnly;
+    if (withToggle)
+        entries.append({m_args.codeMode ? AuthMethodType::form : AuthMethodType::otp, [this] {
+                            if (m_args.onToggleCodeMode) m_args.onToggleCodeMode();
                         }});
-    if (has(AuthMethodType::microsoft))
-        entries.append({AuthMethodType::microsoft, [go = later(m_args.onMicrosoft)] {
-                            mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::entraIdSignIn);
-                            go();
-                        }});
-    if (has(AuthMethodType::passkey))
-        entries.append({AuthMethodType::passkey, [controller = m_args.controller, done = m_args.onPasskeySignedIn] {
-                            mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::passkey);
-                            passkeySignIn(controller, done);
-                        }});
+    if (has(AuthMethodType::google)) entries.append({AuthMethodType::google, later(m_args.onGoogle)});
+    if (has(AuthMethodType::microsoft)) entries.append({AuthMethodType::microsoft, later(m_args.onMicrosoft)});
+    if (has(AuthMethodType::passkey)) entries.append({AuthMethodType::passkey, m_args.onPasskey});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    const auto add = [this](AuthMethodType method, std::function<void()> action, bool compact, QWidget* parent) {
+        auto* button = new OauthButtonWidget(method, std::move(action), compact, parent);
+        m_buttons << button;
+        return button;
+    };
     const auto compactRow = [&] {
         auto* row = new QWidget(this);
         auto* l = new QHBoxLayout(row);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(int(units::w(8)));
-        for (const auto& [method, action] : entries) l->addWidget(new OauthButtonWidget(method, action, true, row), 1);
+        for (const auto& [method, action] : entries) l->addWidget(add(method, action, true, row), 1);
         layout->addWidget(row);
     };
+    const auto fullColumn = [&] {
+        for (const auto& [method, action] : entries) layout->addWidget(add(method, action, false, this));
+    };
 
-    if (allowForm || otpOnly) {
-        const bool sendsCode = m_args.codeMode || otpOnly;
+    if (allowForm || m_otpOnly) {
         layout->addSpacing(int(units::h(12)));
-        m_primary =
-            new shared::ButtonWidget({.onPressed = m_args.onLogIn,
-                                      .text = sendsCode ? QStringLiteral("send_code") : QStringLiteral("log_in"),
-                                      .loading = m_args.isLoading},
-                                     this);
+        m_primary = new shared::ButtonWidget({.onPressed = m_args.onLogIn, .loading = m_args.isLoading}, this);
         m_primary->setObjectName(QStringLiteral("primary_sign_in"));
         layout->addWidget(m_primary);
+        syncPrimary();
         if (!entries.isEmpty()) {
             m_divider = dividerRow(this);
             layout->addWidget(m_divider);
@@ -191,59 +204,51 @@ SocialAuthSectionWidget::SocialAuthSectionWidget(Args args, QWidget* parent)
             if (allowForm || entries.size() >= 4)
                 compactRow();
             else
-                for (const auto& [method, action] : entries)
-                    layout->addWidget(new OauthButtonWidget(method, action, false, this));
+                fullColumn();
         }
     } else if (entries.size() >= 4) {
         layout->addSpacing(int(units::h(12)));
         compactRow();
     } else {
-        for (const auto& [method, action] : entries)
-            layout->addWidget(new OauthButtonWidget(method, action, false, this));
+        fullColumn();
     }
+    if (withToggle) m_toggle = m_buttons.first();
+    shared::onLanguage(this, [this] { syncPrimary(); });
 }
 
-QList<OauthButtonWidget*> SocialAuthSectionWidget::methodButtons() const { return findChildren<OauthButtonWidget*>(); }
+QList<OauthButtonWidget*> SocialAuthSectionWidget::methodButtons() const { return m_buttons; }
 
-namespace {
-QCoro::Task<> runPasskeySignIn(QPointer<shared::BaseGetXController> controller, std::function<void()> onSignedIn) {
-    auto& locator = common::ServiceLocator::instance();
-    if (!controller) co_return;
-    const QStringList initIds{QStringLiteral("initPasskeyAuth")};
-    controller->addPendingIds(initIds);
-    const auto challenge = co_await locator.get<auth_domain::InitPasskeyAuthUseCase>()->call({});
-    if (!controller) co_return;
-    controller->removePendingIds(initIds);
-    if (challenge.isLeft()) {
-        controller->handleResponse(challenge.left(), true);
-        co_return;
+QList<QWidget*> SocialAuthSectionWidget::focusChain() const {
+    QList<QWidget*> chain;
+    if (m_primary) chain << m_primary->bouncing();
+    for (auto* button : m_buttons) {
+        auto* target = button->pressTarget();
+        if (auto* full = qobject_cast<shared::ButtonWidget*>(target)) target = full->bouncing();
+        chain << target;
     }
-    common::consoleLog(QStringLiteral("passkey rpId: ") + challenge.right().relyingPartyId.value_or(QString()));
-    std::shared_ptr<auth_domain::PasskeyAuthenticator> authenticator =
-        locator.isRegistered<auth_domain::PasskeyAuthenticator>() ? locator.get<auth_domain::PasskeyAuthenticator>()
-                                                                  : auth_domain::makePlatformPasskeyAuthenticator();
-    QString credential;
-    try {
-        credential = co_await authenticator->authenticate(
-            auth_domain::PasskeyAssertionRequest::fromChallenge(challenge.right()));
-    } catch (const std::exception& e) {
-        common::consoleLog(QStringLiteral("failed to auth ") + QString::fromUtf8(e.what()));
-        shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(),
-                                        shared::tr(QStringLiteral("no_passkey_registered")), true);
-        co_return;
-    }
-    if (!controller) co_return;
-    controller->launchUseCase<common::Unit, auth_domain::VerifyPasskeyAuthUseCaseParams>(
-        locator.get<auth_domain::VerifyPasskeyAuthUseCase>(),
-        auth_domain::VerifyPasskeyAuthUseCaseParams{challenge.right().challengeId, credential},
-        {QStringLiteral("verifyPasskeyAuth")}, std::function([onSignedIn](const common::Result<common::Unit>& result) {
-            if (result.isRight() && onSignedIn) onSignedIn();
-        }));
+    return chain;
 }
-}  // namespace
 
-void SocialAuthSectionWidget::passkeySignIn(shared::BaseGetXController* controller, std::function<void()> onSignedIn) {
-    common::detach(runPasskeySignIn(controller, std::move(onSignedIn)), QStringLiteral("passkey sign-in"));
+void SocialAuthSectionWidget::setCodeMode(bool codeMode) {
+    if (codeMode == m_args.codeMode) return;
+    m_args.codeMode = codeMode;
+    if (m_toggle) m_toggle->setMethod(codeMode ? AuthMethodType::form : AuthMethodType::otp);
+    syncPrimary();
+}
+
+void SocialAuthSectionWidget::setLoading(bool loading) {
+    if (loading == m_args.isLoading) return;
+    m_args.isLoading = loading;
+    syncPrimary();
+}
+
+void SocialAuthSectionWidget::syncPrimary() {
+    if (!m_primary) return;
+    auto args = m_primary->args();
+    const bool sendsCode = m_args.codeMode || m_otpOnly;
+    args.text = sendsCode ? QStringLiteral("send_code") : QStringLiteral("log_in");
+    args.loading = m_args.isLoading;
+    m_primary->setArgs(args);
 }
 
 }  // namespace presentation

@@ -14,6 +14,7 @@
 
 #include "calendar/calendar_paint.h"
 #include "shared/calendar/calendar_chip_widget.h"
+#include "shared/calendar/calendar_title_lines.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
@@ -192,25 +193,25 @@ void CalendarHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect,
     const QRectF box = narrow ? rect.adjusted(3 + 3, 2, -2, -2)
                               : rect.adjusted(3 + units::w(8), units::h(4), -units::w(8), -units::h(4));
     painter.setFont(title);
-    const QString key =
-        QString::number(qRound(box.width())) + (narrow ? u'n' : u'w') + (entry.isCanceled ? u's' : u'-') + entry.title;
+    const qreal lineHeight = QFontMetricsF(title).height();
+    const int maxLines = std::max(1, int(box.height() / lineHeight));
+    const QString key = QString::number(qRound(box.width())) + u'x' + QString::number(maxLines) +
+                        (narrow ? u'n' : u'w') + (entry.isCanceled ? u's' : u'-') + entry.title;
     auto cached = m_titles.find(key);
     if (cached == m_titles.end()) {
         if (m_titles.size() > 4000) m_titles.clear();
-        QStaticText text(entry.title);
-        text.setTextFormat(Qt::PlainText);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        text.setTextOption(option);
-        text.setTextWidth(box.width());
-        text.prepare(QTransform(), title);
-        cached = m_titles.insert(key, text);
+        // Whole words per line; what does not fit in the block ends in "…".
+        cached = m_titles.insert(key, calendar::titleLines(entry.title, title, box.width(), maxLines));
     }
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawStaticText(box.topLeft(), *cached);
+    qreal y = box.top();
+    for (const QString& line : *cached) {
+        painter.drawText(QRectF(box.left(), y, box.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop, line);
+        y += lineHeight;
+    }
     painter.restore();
-    qreal y = box.top() + std::min(cached->size().height(), box.height());
+    y = std::min(y, box.bottom());
     if (showTime) {
         const QFont font = fontOf(TextStyles::regular, 11);
         painter.setFont(font);

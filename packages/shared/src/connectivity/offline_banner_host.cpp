@@ -7,6 +7,7 @@
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 
 namespace shared {
@@ -57,7 +58,7 @@ OfflineBannerHost::OfflineBannerHost(QWidget* child, QWidget* parent)
         rebuild();
     });
 
-    m_animation.setDuration(kAnimationMs);
+    m_animation.setDuration(motion::duration(kAnimationMs));
     m_animation.setEasingCurve(easeOutCurve());
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_t = v.toReal();

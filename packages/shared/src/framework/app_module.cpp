@@ -6,6 +6,7 @@
 #include "common/logger.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
+#include "shared/widgets/scroll/thin_scroll_bar_style.h"
 
 namespace shared {
 
@@ -65,6 +66,7 @@ void initShared(const std::optional<QString>& storedLanguage) {
     main.iniCurrentLanguageApp(storedLanguage.value_or(QStringLiteral("en")));
     Translations::instance().setLocale(main.currentLanguage, main.currentLanguage);
     AppPopup::installDefaultCalendarOpener();
+    ThinScrollBarStyle::install();
 }
 
 }  // namespace shared

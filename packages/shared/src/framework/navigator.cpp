@@ -1,5 +1,8 @@
 #include "shared/framework/navigator.h"
 
+#include "shared/theme/motion.h"
+#include "shared/widgets/graphics_effects.h"
+
 #include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -133,7 +136,7 @@ private:
 void runAnimation(QWidget* owner, int ms, qreal from, qreal to, const QEasingCurve& curve,
                   std::function<void(qreal)> step, std::function<void()> done) {
     auto* animation = new QVariantAnimation(owner);
-    animation->setDuration(ms);
+    animation->setDuration(motion::duration(ms));
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setEasingCurve(curve);
@@ -177,6 +180,7 @@ QWidget* PageRoute::build(QWidget* host) {
 
 void PageRoute::animateIn() {
     QWidget* page = widget();
+    if (!effectAllowed(page)) return;  // shown at once
     auto* effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
     // A pop during the fade-in replaces (and deletes) this effect: the
@@ -194,6 +198,13 @@ void PageRoute::animateIn() {
 
 void PageRoute::animateOut(std::function<void()> done) {
     QWidget* page = widget();
+    if (!effectAllowed(page)) {
+        // Gone without a fade, still after this call, as at the end of one.
+        QTimer::singleShot(0, [done = std::move(done)] {
+            if (done) done();
+        });
+        return;
+    }
     auto* effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
     QEasingCurve reverse = easeOutCurve();

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "shared/framework/navigator.h"
+#include "shared/theme/motion.h"
 
 namespace shared {
 
@@ -101,7 +102,7 @@ TopSnackBar::TopSnackBar(Navigator* overlay, CustomSnackBar* child, QList<Dismis
 
     m_slide.setStartValue(0.0);
     m_slide.setEndValue(1.0);
-    m_slide.setDuration(kForwardMs);
+    m_slide.setDuration(motion::duration(kForwardMs));
     m_slide.setEasingCurve(elasticOut());
     connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_offset = 1.0 - v.toReal();
@@ -120,7 +121,7 @@ TopSnackBar::TopSnackBar(Navigator* overlay, CustomSnackBar* child, QList<Dismis
 
     m_bounce.setStartValue(0.0);
     m_bounce.setEndValue(kBounceDepth);
-    m_bounce.setDuration(kBounceMs);
+    m_bounce.setDuration(motion::duration(kBounceMs));
     connect(&m_bounce, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { m_card->setScale(1.0 - v.toReal()); });
 
@@ -161,7 +162,7 @@ void TopSnackBar::leave() {
     m_displayTimer.stop();
     m_drag = 0;
     m_slide.stop();
-    m_slide.setDuration(kReverseMs);
+    m_slide.setDuration(motion::duration(kReverseMs));
     m_slide.setEasingCurve(linearToEaseOut());
     m_slide.setDirection(QAbstractAnimation::Backward);
     m_slide.setCurrentTime(kReverseMs);

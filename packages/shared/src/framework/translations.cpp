@@ -107,4 +107,8 @@ QString Translations::translate(const QString& key, const QStringList& args) {
     return text;
 }
 
+void onLanguage(QObject* owner, std::function<void()> apply) {
+    bind<QString>(Translations::instance().locale(), owner, [apply = std::move(apply)](const QString&) { apply(); });
+}
+
 }  // namespace shared

@@ -12,6 +12,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/date_sheet.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 
@@ -41,7 +42,7 @@ DrumWheel::DrumWheel(int count, std::function<QString(int)> label, int start, QW
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(160);
+    m_animation->setDuration(motion::duration(160));
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOffset(v.toReal()); });
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include "shared/theme/motion.h"
+
 namespace shared::widget_parts {
 
 PressArea::PressArea(std::function<void()> onPress, QWidget* parent) : QWidget(parent), m_onPress(std::move(onPress)) {
@@ -120,7 +122,7 @@ QVariantAnimation* animate(QObject* owner, qreal from, qreal to, int durationMs,
     auto* anim = new QVariantAnimation(owner);
     anim->setStartValue(from);
     anim->setEndValue(to);
-    anim->setDuration(durationMs);
+    anim->setDuration(motion::duration(durationMs));
     anim->setEasingCurve(curve);
     QObject::connect(anim, &QVariantAnimation::valueChanged, owner,
                      [apply = std::move(apply)](const QVariant& v) { apply(v.toReal()); });

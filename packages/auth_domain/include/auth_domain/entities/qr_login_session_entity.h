@@ -15,6 +15,8 @@ struct QrLoginSessionEntity {
     QString qrCodeText;
     std::chrono::seconds expiresIn{120};
     std::chrono::seconds pollInterval{2};
+
+    bool operator==(const QrLoginSessionEntity&) const = default;
 };
 
 }  // namespace auth_domain

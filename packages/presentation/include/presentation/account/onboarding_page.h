@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "presentation/account/onboarding_controller.h"
 #include "shared/framework/rx.h"
 #include "shared/icons/vector_icon.h"
+#include "shared/screens/base_state.h"
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
 
 namespace presentation {
@@ -14,13 +16,14 @@ class DesktopWelcomeView;
 // The first screen without a signed-in user: the application's pitch, the
 // interface language, the one-time acceptance of the terms, and the way on
 // to the sign-in page.
-class OnboardingPage : public QWidget {
+class OnboardingPage : public QWidget, public shared::BaseState<OnboardingController> {
     Q_OBJECT
 public:
     explicit OnboardingPage(QWidget* parent = nullptr);
+    ~OnboardingPage() override;
 
     // True when the terms were accepted on this device before, or are ticked now.
-    bool canStart() const { return m_termsAccepted() || m_terms.items.first().isChecked; }
+    bool canStart() const { return controller()->termsAccepted() || m_terms.items.first().isChecked; }
     QWidget* termsCheckBox() const { return m_checkBox; }
     QWidget* startButton() const { return m_start; }
     QWidget* languageButton() const { return m_language; }
@@ -34,7 +37,6 @@ private:
     void start();
     void refreshStart();
 
-    shared::Rx<bool> m_termsAccepted{false};
     shared::CheckBoxListViewItem m_terms;
     QPointer<QWidget> m_body;
     QPointer<shared::CheckBoxWidget> m_checkBox;

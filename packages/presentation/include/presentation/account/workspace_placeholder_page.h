@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-#include "common/stream.h"
+#include "presentation/account/workspace_placeholder_controller.h"
+#include "shared/screens/base_state.h"
 
 class QLabel;
 
@@ -10,10 +11,11 @@ namespace presentation {
 
 // The workspace's main page until the workspace exists: it names the
 // signed-in user.
-class WorkspacePlaceholderPage : public QWidget {
+class WorkspacePlaceholderPage : public QWidget, public shared::BaseState<WorkspacePlaceholderController> {
     Q_OBJECT
 public:
     explicit WorkspacePlaceholderPage(QWidget* parent = nullptr);
+    ~WorkspacePlaceholderPage() override;
 
     QString shownName() const;
 
@@ -22,7 +24,6 @@ private:
 
     QLabel* m_name = nullptr;
     QLabel* m_email = nullptr;
-    common::Subscription m_userSubscription;
 };
 
 }  // namespace presentation

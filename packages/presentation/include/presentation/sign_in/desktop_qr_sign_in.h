@@ -3,11 +3,10 @@
 #include <functional>
 #include <optional>
 
-#include <qcoro/qcorotask.h>
 #include <QWidget>
 
-#include "auth_domain/entities/qr_login_result_entity.h"
 #include "auth_domain/entities/qr_login_session_entity.h"
+#include "presentation/sign_in/qr_sign_in_flow.h"
 
 class QLabel;
 class QStackedLayout;
@@ -18,21 +17,17 @@ class QrCodeView;
 
 namespace presentation {
 
-// The desktop QR sign-in: opens a session at the service, shows its code,
-// polls for the other device's decision, starts a new session when one ends,
-// and hands an approval to `onSignedIn`.
+// The desktop QR sign-in's view: the session's code in a card, a title,
+// a note for the stage and the links to start over. It shows the stage and
+// session it is given; the sign-in controller's QR flow does the work.
 class DesktopQrSignIn : public QWidget {
     Q_OBJECT
 public:
-    enum class Stage { loading, showing, scanned, signingIn, denied, failed };
+    using Stage = QrSignInStage;
 
-    DesktopQrSignIn(std::optional<QString> domainName,
-                    std::function<void(const auth_domain::QrLoginResultEntity&)> onSignedIn, QWidget* parent = nullptr);
-    ~DesktopQrSignIn() override;
+    explicit DesktopQrSignIn(std::function<void()> onNewCode, QWidget* parent = nullptr);
 
-    // The organisation of the next session (a running one is kept).
-    void setDomainName(std::optional<QString> domainName) { m_domainName = std::move(domainName); }
-
+    void setState(Stage stage, const std::optional<auth_domain::QrLoginSessionEntity>& session);
     Stage stage() const { return m_stage; }
     const std::optional<auth_domain::QrLoginSessionEntity>& session() const { return m_session; }
     code_scanner::QrCodeView* codeView() const { return m_code; }
@@ -40,28 +35,14 @@ public:
     QWidget* newCodeButton() const { return m_newCode; }
     QWidget* resetLink() const { return m_reset; }
 
-    // Opens a new session (the held one is cancelled first).
-    void restart() { start(false); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    QCoro::Task<> start(bool first);
-    QCoro::Task<> wait(auth_domain::QrLoginSessionEntity session, int generation);
-    void cancel();
-    void setStage(Stage stage);
     void render();
     // The fixed texts, in the interface language.
     void retranslate();
 
-    std::optional<QString> m_domainName;
-    std::function<void(const auth_domain::QrLoginResultEntity&)> m_onSignedIn;
+    std::function<void()> m_onNewCode;
     std::optional<auth_domain::QrLoginSessionEntity> m_session;
     Stage m_stage = Stage::loading;
-    int m_generation = 0;
-    bool m_started = false;
-
     QStackedLayout* m_codeStack = nullptr;
     QWidget* m_progress = nullptr;
     QWidget* m_newCode = nullptr;

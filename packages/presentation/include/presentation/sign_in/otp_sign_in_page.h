@@ -3,17 +3,20 @@
 #include <functional>
 #include <optional>
 
-#include <QTimer>
 #include <QWidget>
 
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "shared/framework/base_getx_controller.h"
 #include "shared/screens/base_state.h"
 
+class QBoxLayout;
+class QLabel;
 class QLineEdit;
 
 namespace shared {
 class ButtonWidget;
 class CustomRichTextWidget;
+class SelectLanguageButtonWidget;
 }  // namespace shared
 
 namespace presentation {
@@ -38,6 +41,8 @@ public:
     QString code() const;
     void clear();
     QLineEdit* lineEdit() const { return m_edit; }
+    // The desktop's larger cells, or the phone's.
+    void setLarge(bool large);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,7 +61,8 @@ struct OtpSignInPageArgs {
 };
 
 // Asks for the code mailed for the e-mail and organisation, verifies it and
-// opens the workspace; a new code can be asked for.
+// opens the workspace; a new code can be asked for. Built once: the layout,
+// the language and the countdown change the parts in place.
 class OtpSignInPage : public QWidget, public shared::BaseState<OtpSignInController> {
     Q_OBJECT
 public:
@@ -65,26 +71,33 @@ public:
 
     OtpCodeInput* codeInput() const { return m_input; }
     shared::ButtonWidget* signInButton() const { return m_signIn; }
-    QWidget* resendText() const { return m_resendHolder; }
+    QWidget* resendText() const;
     QString resendShownText() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuild();
-    QWidget* resendSection(QWidget* parent);
+    void build();
+    void applyLayout();
+    void retranslate();
     void renderResend();
     void onVerify(const QString& code);
     void onResend();
 
     OtpSignInPageArgs m_args;
     bool m_desktop = false;
-    QTimer m_rebuildTimer;
-    QWidget* m_holder = nullptr;
+    AuthFrame m_frame;
+    QWidget* m_side = nullptr;
+    QWidget* m_column = nullptr;
+    QBoxLayout* m_bottom = nullptr;
+    QWidget* m_topStretch = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_description = nullptr;
+    shared::SelectLanguageButtonWidget* m_language = nullptr;
     OtpCodeInput* m_input = nullptr;
     shared::ButtonWidget* m_signIn = nullptr;
-    QWidget* m_resendHolder = nullptr;
+    shared::CustomRichTextWidget* m_resend = nullptr;
 };
 
 }  // namespace presentation

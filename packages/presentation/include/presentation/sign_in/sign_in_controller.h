@@ -8,6 +8,7 @@
 
 #include "auth_domain/entities/otp_request_entity.h"
 #include "auth_domain/entities/qr_login_result_entity.h"
+#include "presentation/sign_in/qr_sign_in_flow.h"
 #include "shared/framework/auth_method_type.h"
 #include "shared/framework/base_getx_controller.h"
 #include "shared/widgets/controls/fields/edit_text_view_item.h"
@@ -44,6 +45,8 @@ public:
     shared::Rx<QList<SignInOrganization>> organizations;
     // What runs after a redirect or QR sign-in succeeded.
     std::function<void()> onSignedIn;
+    // The desktop QR sign-in; an approval finishes through onQrSignedIn.
+    QrSignInFlow* qrFlow() const { return m_qrFlow; }
 
     std::optional<SignInOrganization> selectedOrganization() const;
     bool hasOrganizations() const { return !organizations.value().isEmpty(); }
@@ -61,11 +64,16 @@ public:
     void initMicrosoft(std::function<void(const QString&)> onAddress, const QString& domainName);
     void onNewEvent(const shared::EventViewModel& event) override;
     QCoro::Task<> onQrSignedIn(auth_domain::QrLoginResultEntity result);
+    // The passkey sign-in: the service's challenge, the platform's assertion,
+    // the service's check; `onSignedIn` runs after a successful check.
+    QCoro::Task<> passkeySignIn(std::function<void()> onSignedIn);
 
     // The redirect address of social sign-in: the deep-link base address.
     static QString redirectAddress();
 
 private:
+    QrSignInFlow* m_qrFlow;
+
     void showNoOrganizations();
     void socialLogin(const QString& code, const QString& provider);
     template <class UseCase, class Params>

@@ -3,21 +3,32 @@
 #include <optional>
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
+#include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_controller.h"
 #include "shared/screens/base_state.h"
+
+class QBoxLayout;
+class QLabel;
+class QScrollArea;
 
 namespace shared {
 class BasePage;
 class ButtonWidget;
+class CustomRichTextWidget;
 class EditTextRoundedWidget;
+class SelectableFieldWidget;
+class SelectLanguageButtonWidget;
+template <class T>
+struct SelectableRoundedItemViewItem;
 }  // namespace shared
 
 namespace presentation {
 
-class DesktopQrSignIn;
+class DesktopOrganizationField;
+class RevealWidget;
 class SocialAuthSectionWidget;
 
 struct SignInPageArgs {
@@ -29,6 +40,12 @@ struct SignInPageArgs {
 // The sign-in page: the e-mail, then the organisation, then one of its
 // sign-in methods. From 900 logical pixels wide it shows the brand panel and
 // the QR sign-in beside the form.
+//
+// The page is built once: both layouts share one form, and a change of
+// state, language or width shows, hides, restyles or retexts the parts in
+// place (the fields keep their text, caret, selection and focus). Only the
+// method buttons and the organisation drop-down are made again, when the
+// methods or the organisations change.
 class SignInPage : public QWidget, public shared::BaseState<SignInController> {
     Q_OBJECT
 public:
@@ -42,13 +59,14 @@ public:
 
     // The parts as shown now (null when not shown), for tests.
     shared::EditTextRoundedWidget* emailField() const { return m_emailField; }
-    shared::EditTextRoundedWidget* passwordField() const { return m_passwordField; }
-    shared::ButtonWidget* nextButton() const { return m_next; }
-    SocialAuthSectionWidget* methodsSection() const { return m_section; }
-    QWidget* organizationPicker() const { return m_organizationPicker; }
+    shared::EditTextRoundedWidget* passwordField() const;
+    shared::ButtonWidget* nextButton() const;
+    SocialAuthSectionWidget* methodsSection() const;
+    QWidget* organizationPicker() const;
     DesktopQrSignIn* qrSignIn() const { return m_qr; }
-    QWidget* helpLink() const { return m_help; }
-    QWidget* backButton() const { return m_back; }
+    QWidget* helpLink() const;
+    QWidget* backButton() const;
+    QScrollArea* scrollArea() const { return m_scroll; }
 
     // Opens an authorisation address in the browser: https only.
     static bool openWebsite(const QString& address);
@@ -57,42 +75,82 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuild();
-    QWidget* buildBody();
+    void build();
+    void buildSide();
+    QWidget* buildColumn(QWidget* parent);
     QWidget* buildForm(QWidget* parent);
-    SocialAuthSectionWidget* buildSection(QWidget* parent);
-    QWidget* buildHelpLink(QWidget* parent);
-    QWidget* phoneLayout();
-    QWidget* desktopLayout();
-    void refreshFields();
+    QWidget* buildPhonePicker(QWidget* parent);
+    shared::ButtonWidget* buildNextButton(QWidget* parent);
+    shared::CustomRichTextWidget* buildHelpLink(QWidget* parent);
+    void bindState();
+
+    void applyLayout();
+    void applyArrangement();
+    void syncState();
+    void syncLoading();
+    void syncTexts();
+    void retranslate();
+    void rebuildSection();
+    void rebuildDesktopPicker();
+    void syncPhonePicker();
+    void syncQr();
+    void orderTabs();
     QString domainName() const;
     QString descriptionKey() const;
+    bool sideBySide() const;
 
     void onEmailChanged();
     void onEmailSubmitted();
     void onFindOrganizations();
     void onOrganizationSelected();
+    void onToggleCodeMode();
     void onLoginUser();
+    void onHelp();
     void onBack();
     void onSignedIn();
-    bool sideBySide() const;
 
     SignInPageArgs m_args;
     bool m_codeMode = false;
     bool m_desktop = false;
-    // The desktop layout's QR view stands beside the form (else under it).
-    bool m_sideBySide = false;
-    QTimer m_rebuildTimer;
+    bool m_built = false;
     shared::BasePage* m_page = nullptr;
-    QPointer<QWidget> m_body;
-    QPointer<DesktopQrSignIn> m_qr;
+
+    // Both layouts.
+    AuthFrame m_frame;
+    QWidget* m_side = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QBoxLayout* m_arrangement = nullptr;
+    QWidget* m_column = nullptr;
+    QWidget* m_topGap = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_description = nullptr;
     shared::EditTextRoundedWidget* m_emailField = nullptr;
+    RevealWidget* m_pickerReveal = nullptr;
+    QWidget* m_desktopPickerHolder = nullptr;
+    DesktopOrganizationField* m_desktopPicker = nullptr;
+    shared::SelectableFieldWidget* m_phonePicker = nullptr;
+    shared::SelectableRoundedItemViewItem<SignInOrganization>* m_phonePickerItem = nullptr;
     shared::EditTextRoundedWidget* m_passwordField = nullptr;
-    shared::ButtonWidget* m_next = nullptr;
+    RevealWidget* m_passwordReveal = nullptr;
+    RevealWidget* m_sectionReveal = nullptr;
+    QWidget* m_sectionHolder = nullptr;
     SocialAuthSectionWidget* m_section = nullptr;
-    QWidget* m_organizationPicker = nullptr;
-    QWidget* m_help = nullptr;
-    QWidget* m_back = nullptr;
+
+    // Phone only: the area under the scrolling.
+    QWidget* m_bottom = nullptr;
+    RevealWidget* m_phoneHelpReveal = nullptr;
+    RevealWidget* m_phoneNextReveal = nullptr;
+    shared::ButtonWidget* m_phoneNext = nullptr;
+    shared::CustomRichTextWidget* m_phoneHelp = nullptr;
+
+    // Desktop only: the language button, the tail of the column, the QR view.
+    shared::SelectLanguageButtonWidget* m_language = nullptr;
+    QWidget* m_desktopTail = nullptr;
+    RevealWidget* m_desktopNextReveal = nullptr;
+    RevealWidget* m_desktopHelpReveal = nullptr;
+    shared::ButtonWidget* m_desktopNext = nullptr;
+    shared::CustomRichTextWidget* m_desktopHelp = nullptr;
+    QPointer<DesktopQrSignIn> m_qr;
 };
 
 }  // namespace presentation

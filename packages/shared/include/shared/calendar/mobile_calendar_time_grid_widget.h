@@ -6,7 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStaticText>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,7 +65,7 @@ private:
     CalendarOpen m_onOpen;
     CalendarCreate m_onCreate;
     // Wrapped titles by width, size and text: a repaint lays out no text again.
-    mutable QHash<QString, QStaticText> m_titles;
+    mutable QHash<QString, QStringList> m_titles;  // the lines of each title, per block width
 };
 
 // The week and day views of the phone calendar: the strip of the cursor's

@@ -51,4 +51,10 @@ inline QString tr(const QString& key, const QStringList& args = {}) {
     return Translations::instance().translate(key, args);
 }
 
+// Runs `apply` now and after every change of the interface language, until
+// `owner` is destroyed: texts shown in place follow the language.
+//
+//     onLanguage(label, [label] { label->setText(tr("log_in")); });
+void onLanguage(QObject* owner, std::function<void()> apply);
+
 }  // namespace shared

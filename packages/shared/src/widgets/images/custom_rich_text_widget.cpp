@@ -56,6 +56,21 @@ CustomRichTextWidget::CustomRichTextWidget(const QString& text, Options options,
     build();
 }
 
+void CustomRichTextWidget::setText(const QString& text) {
+    auto parts = parseRichText(text);
+    if (parts == m_parts) return;
+    m_parts = std::move(parts);
+    build();
+    updateGeometry();
+    update();
+}
+
+void CustomRichTextWidget::setMarkedStyle(const TextStyle& style) {
+    m_options.markedStyle = style;
+    build();
+    update();
+}
+
 void CustomRichTextWidget::build() {
     const TextStyle plain = m_options.style.value_or(TextStyles::medium.style({.color = AppColors::grey.s500}));
     const TextStyle marked = m_options.markedStyle.value_or(plain);

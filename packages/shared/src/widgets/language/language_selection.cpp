@@ -148,9 +148,9 @@ SelectLanguageButtonWidget::SelectLanguageButtonWidget(const QString& languageCo
     auto* pill = new RoundedBox(fill, units::r(100));
     auto* l = new QHBoxLayout(pill);
     l->setContentsMargins(qRound(units::h(10)), qRound(units::h(4)), qRound(units::h(10)), qRound(units::h(4)));
-    auto* label = new QLabel(m_text, pill);
-    TextStyles::medium.style(QColor(Qt::black), 14).applyTo(label);
-    l->addWidget(label);
+    m_label = new QLabel(m_text, pill);
+    TextStyles::medium.style(QColor(Qt::black), 14).applyTo(m_label);
+    l->addWidget(m_label);
     m_tap = new BouncingWidget(pill, std::move(onTap), true, this);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -158,6 +158,11 @@ SelectLanguageButtonWidget::SelectLanguageButtonWidget(const QString& languageCo
 }
 
 QString SelectLanguageButtonWidget::shownText() const { return m_text; }
+
+void SelectLanguageButtonWidget::setLanguage(const QString& languageCode) {
+    m_text = languageCode.toUpper();
+    m_label->setText(m_text);
+}
 
 // ---- LanguageSheet ----
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shared/framework/navigator.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "widgets/widget_parts.h"
@@ -172,7 +173,7 @@ protected:
         auto* fade = new QGraphicsOpacityEffect(host);
         host->setGraphicsEffect(fade);
         auto* animation = new QPropertyAnimation(fade, "opacity", host);
-        animation->setDuration(kFadeMs);
+        animation->setDuration(motion::duration(kFadeMs));
         animation->setStartValue(0.0);
         animation->setEndValue(1.0);
         animation->setEasingCurve(QEasingCurve::OutCubic);

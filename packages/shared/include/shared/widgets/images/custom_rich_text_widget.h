@@ -47,6 +47,10 @@ public:
     explicit CustomRichTextWidget(const QString& text, Options options = {}, QWidget* parent = nullptr);
 
     const QList<RichTextPart>& parts() const { return m_parts; }
+    // Shows another marked-up text with the same styles and taps.
+    void setText(const QString& text);
+    // Draws the marked parts in another style.
+    void setMarkedStyle(const TextStyle& style);
     // Where marked part `index` is drawn, in widget coordinates (its first line).
     QRectF markedPartRect(int index) const;
 

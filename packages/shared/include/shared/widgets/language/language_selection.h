@@ -8,6 +8,8 @@
 #include "shared/framework/view_models.h"
 #include "shared/icons/vector_icon.h"
 
+class QLabel;
+
 namespace shared {
 
 // One language of ChangeLanguagePage.
@@ -28,9 +30,12 @@ public:
     SelectLanguageButtonWidget(const QString& languageCode, std::function<void()> onTap, QWidget* parent = nullptr);
     QString shownText() const;
     QWidget* tapTarget() const { return m_tap; }
+    // Shows another language in place.
+    void setLanguage(const QString& languageCode);
 
 private:
     QWidget* m_tap;
+    QLabel* m_label;
     QString m_text;
 };
 

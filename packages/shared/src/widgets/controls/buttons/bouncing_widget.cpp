@@ -12,11 +12,14 @@
 
 #include "common/logger.h"
 #include "common/repository_guard.h"
+#include "shared/theme/motion.h"
+#include "shared/widgets/graphics_effects.h"
 #include "widgets/controls/controls_focus.h"
 
 namespace shared {
 
-// Draws the wrapped child scaled about its centre.
+// Draws the wrapped child scaled about its centre, straight through the
+// painter it is given.
 class BounceScaleEffect : public QGraphicsEffect {
 public:
     using QGraphicsEffect::QGraphicsEffect;
@@ -30,15 +33,13 @@ public:
 protected:
     void draw(QPainter* painter) override {
         if (qFuzzyCompare(m_scale, 1.0)) return drawSource(painter);
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-        const QRectF box(offset, pixmap.deviceIndependentSize());
+        const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->translate(box.center());
         painter->scale(m_scale, m_scale);
         painter->translate(-box.center());
-        painter->drawPixmap(offset, pixmap);
+        drawSource(painter);
         painter->restore();
     }
 
@@ -76,13 +77,13 @@ BouncingWidget::BouncingWidget(QWidget* child, std::function<void()> onPressed, 
     m_ring = new FocusRing(this);
     m_ring->raise();
 
-    m_animation.setDuration(kAnimationMs);
+    m_animation.setDuration(motion::duration(kAnimationMs));
     m_animation.setEasingCurve(QEasingCurve::Linear);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_value = v.toReal();
         // The effect exists only while the child is scaled: effects do not nest
         // well, and a wrapper at rest costs nothing.
-        if (m_value > 0 && !m_effect) {
+        if (m_value > 0 && !m_effect && effectAllowed(m_child)) {
             m_effect = new BounceScaleEffect(m_child);
             m_child->setGraphicsEffect(m_effect);
         }
@@ -123,7 +124,7 @@ void BouncingWidget::runTo(qreal target) {
     m_animation.stop();
     m_animation.setStartValue(m_value);
     m_animation.setEndValue(target);
-    m_animation.setDuration(int(kAnimationMs * std::abs(target - m_value) / kMaxValue));
+    m_animation.setDuration(motion::duration(int(kAnimationMs * std::abs(target - m_value) / kMaxValue)));
     m_animation.start();
 }
 

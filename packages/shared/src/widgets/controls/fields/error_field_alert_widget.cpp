@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "shared/icons/app_icons.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "widgets/controls/controls_focus.h"
@@ -29,7 +30,7 @@ ErrorFieldAlertWidget::ErrorFieldAlertWidget(std::optional<QString> message, QWi
     TextStyles::medium.style(AppColors::black.s1, 11).applyTo(m_label);
     row->addWidget(m_label, 1);
 
-    m_animation.setDuration(kAnimationMs);
+    m_animation.setDuration(motion::duration(kAnimationMs));
     m_animation.setEasingCurve(easeCurve());
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_height = v.toInt();
@@ -80,7 +81,7 @@ KeyboardAwareOverlay::KeyboardAwareOverlay(QWidget* child, bool ignoreKeyboard, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child);
-    m_animation.setDuration(200);
+    m_animation.setDuration(motion::duration(200));
     m_animation.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { this->layout()->setContentsMargins(0, 0, 0, v.toInt()); });

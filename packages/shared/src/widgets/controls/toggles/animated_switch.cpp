@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "shared/theme/motion.h"
 #include "widgets/controls/controls_focus.h"
 
 namespace shared {
@@ -14,7 +15,7 @@ namespace shared {
 AnimatedSwitch::AnimatedSwitch(bool value, Look look, QWidget* parent)
     : QWidget(parent), m_value(value), m_look(std::move(look)), m_position(value ? 1 : 0) {
     setFixedSize(sizeHint());
-    m_slide.setDuration(200);
+    m_slide.setDuration(motion::duration(200));
     m_slide.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_position = v.toReal();
