@@ -81,6 +81,13 @@ UpdateInfo UpdateInfo::fromJson(const common::Json& json) {
     return info;
 }
 
+std::optional<UpdateInfo> UpdateInfo::fromReleaseRecord(const common::Json& record) {
+    if (!record.is_object()) return std::nullopt;
+    const auto entry = record.find("linux");
+    if (entry == record.end() || !entry->is_object()) return std::nullopt;
+    return fromJson(*entry);
+}
+
 bool UpdateInfo::isNewerThan(const QString& currentVersion, const QString& currentBuildNumber) const {
     const QList<qint64> release = versionParts(version);
     const QList<qint64> current = versionParts(currentVersion);

@@ -81,6 +81,23 @@ TEST(UpdateInfo, RefusesMissingOrMistypedFields) {
         EXPECT_THROW(UpdateInfo::fromJson(common::Json::parse(entry)), std::runtime_error) << entry;
 }
 
+TEST(UpdateInfo, TakesThisPlatformsEntryOfTheReleaseRecord) {
+    const auto info = UpdateInfo::fromReleaseRecord(common::Json::parse(R"({
+        "windows": {"version": "9"},
+        "linux": {"version": "1.2.0", "download_url": "u", "file_size": 5}})"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->version, "1.2.0");
+    EXPECT_EQ(info->fileSize, 5);
+
+    // No entry for this platform: no release, and no error.
+    const char* without[] = {R"([{"linux": {}}])", R"({"windows": {"version": "9"}})", R"({"linux": null})",
+                             R"({"linux": "1.2.0"})"};
+    for (const char* record : without)
+        EXPECT_EQ(UpdateInfo::fromReleaseRecord(common::Json::parse(record)), std::nullopt) << record;
+    EXPECT_THROW(UpdateInfo::fromReleaseRecord(common::Json::parse(R"({"linux": {"version": "1"}})")),
+                 std::runtime_error);
+}
+
 TEST(UpdateConfig, FailsUntilConfiguredAndReadsTheSettings) {
     auto& config = UpdateConfig::instance();
     config.reset();
