@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include "common/integer_part.h"
+
 namespace desktop_updater {
 
 namespace {
@@ -38,7 +40,9 @@ qint64 fileSizeOf(const common::Json& json) {
         fail("\"file_size\" is not numeric");
     }
     if (!std::isfinite(value)) fail("\"file_size\" is not numeric");
-    return qint64(std::trunc(value));
+    const auto size = common::integerPart(value);
+    if (!size) fail("\"file_size\" is not a 64-bit number");
+    return *size;
 }
 
 QString optionalText(const common::Json& json, const char* key) {

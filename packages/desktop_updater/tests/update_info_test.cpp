@@ -73,6 +73,11 @@ TEST(UpdateInfo, RefusesMissingOrMistypedFields) {
         R"({"version": "1", "file_size": 1})",
         R"({"version": "1", "download_url": "u"})",
         R"({"version": "1", "download_url": "u", "file_size": "big"})",
+        // Sizes no 64-bit count can hold.
+        R"({"version": "1", "download_url": "u", "file_size": 1e19})",
+        R"({"version": "1", "download_url": "u", "file_size": -1e300})",
+        R"({"version": "1", "download_url": "u", "file_size": "9.3e18"})",
+        R"({"version": "1", "download_url": "u", "file_size": 18446744073709551615})",
         R"({"version": "1", "download_url": "u", "file_size": 1, "release_notes": 3})",
         R"({"version": "1", "download_url": "u", "file_size": 1, "update_required": "yes"})",
         R"({"version": "1", "download_url": "u", "file_size": 1, "signature": 5})",
