@@ -1,8 +1,11 @@
 #include "common/json.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QStringList>
+
+#include "common/integer_part.h"
 
 namespace nlohmann {
 void adl_serializer<QString>::from_json(const common::Json& j, QString& s) {
@@ -140,9 +143,16 @@ double requireDouble(const Json& object, const char* key) {
 std::optional<qint64> optInt(const Json& object, const char* key) {
     const Json* v = find(object, key);
     if (!v) return std::nullopt;
+    if (v->is_number_unsigned()) {
+        const quint64 value = v->get<quint64>();
+        if (value > quint64(std::numeric_limits<qint64>::max())) typeError(key, "a 64-bit number", v);
+        return qint64(value);
+    }
     if (v->is_number_integer()) return v->get<qint64>();
     if (!v->is_number()) typeError(key, "a number", v);
-    return qint64(std::trunc(v->get<double>()));
+    const auto value = integerPart(v->get<double>());
+    if (!value) typeError(key, "a 64-bit number", v);
+    return value;
 }
 
 qint64 requireInt(const Json& object, const char* key) {

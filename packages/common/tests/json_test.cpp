@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/json.h"
 
 using common::Json;
@@ -43,6 +45,19 @@ TEST(JsonReaders, RequiredAndOptionalFields) {
     EXPECT_THROW(json::optBool(j, "s"), common::TypeError);
     EXPECT_THROW(json::optStringList(j, "bad"), common::TypeError);
     EXPECT_THROW(json::requireString(Json::array(), "s"), common::TypeError);
+}
+
+TEST(JsonReaders, IntegersOutsideTheRangeOfA64BitNumberAreATypeError) {
+    const Json j = common::parseJson(R"({"max": 9223372036854775807, "min": -9223372036854775808,
+        "big": 1e19, "huge": 1e300, "tooLow": -9.3e18, "unsigned": 18446744073709551615,
+        "justOver": 9223372036854775808, "nearMax": 9.2e18})");
+    EXPECT_EQ(json::requireInt(j, "max"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(json::requireInt(j, "min"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(json::optInt(j, "nearMax"), qint64(9200000000000000000));
+    for (const char* key : {"big", "huge", "tooLow", "unsigned", "justOver"}) {
+        EXPECT_THROW(json::optInt(j, key), common::TypeError) << key;
+        EXPECT_THROW(json::requireInt(j, key), common::TypeError) << key;
+    }
 }
 
 TEST(JsonKeys, KeepTheOrderTheyArrivedIn) {

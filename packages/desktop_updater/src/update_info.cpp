@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include "common/integer_part.h"
+
 namespace desktop_updater {
 
 namespace {
@@ -38,7 +40,9 @@ qint64 fileSizeOf(const common::Json& json) {
         fail("\"file_size\" is not numeric");
     }
     if (!std::isfinite(value)) fail("\"file_size\" is not numeric");
-    return qint64(std::trunc(value));
+    const auto size = common::integerPart(value);
+    if (!size) fail("\"file_size\" is not a 64-bit number");
+    return *size;
 }
 
 QString optionalText(const common::Json& json, const char* key) {
@@ -79,6 +83,13 @@ UpdateInfo UpdateInfo::fromJson(const common::Json& json) {
     }
     info.signature = optionalText(json, "signature");
     return info;
+}
+
+std::optional<UpdateInfo> UpdateInfo::fromReleaseRecord(const common::Json& record) {
+    if (!record.is_object()) return std::nullopt;
+    const auto entry = record.find("linux");
+    if (entry == record.end() || !entry->is_object()) return std::nullopt;
+    return fromJson(*entry);
 }
 
 bool UpdateInfo::isNewerThan(const QString& currentVersion, const QString& currentBuildNumber) const {

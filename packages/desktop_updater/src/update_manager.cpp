@@ -114,11 +114,8 @@ QCoro::Task<> UpdateManager::checkForUpdate() {
         if (!decoder.isValid()) co_return;
         const QString text = decoder(response.rawBody);
         if (decoder.hasError()) co_return;
-        const common::Json record = common::parseJson(text.toUtf8());
-        if (!record.is_object()) co_return;
-        const auto entry = record.find("linux");
-        if (entry == record.end() || !entry->is_object()) co_return;
-        info = UpdateInfo::fromJson(*entry);
+        info = UpdateInfo::fromReleaseRecord(common::parseJson(text.toUtf8()));
+        if (!info) co_return;
     } catch (...) {
         // Unreachable, not JSON, no entry for this platform or a malformed
         // one: the check ends and nothing changes.

@@ -76,12 +76,34 @@ TEST(UpdateInfo, RefusesMissingOrMistypedFields) {
         R"({"version": "1", "file_size": 1})",
         R"({"version": "1", "download_url": "u"})",
         R"({"version": "1", "download_url": "u", "file_size": "big"})",
+        // Sizes no 64-bit count can hold.
+        R"({"version": "1", "download_url": "u", "file_size": 1e19})",
+        R"({"version": "1", "download_url": "u", "file_size": -1e300})",
+        R"({"version": "1", "download_url": "u", "file_size": "9.3e18"})",
+        R"({"version": "1", "download_url": "u", "file_size": 18446744073709551615})",
         R"({"version": "1", "download_url": "u", "file_size": 1, "release_notes": 3})",
         R"({"version": "1", "download_url": "u", "file_size": 1, "update_required": "yes"})",
         R"({"version": "1", "download_url": "u", "file_size": 1, "signature": 5})",
     };
     for (const char* entry : entries)
         EXPECT_THROW(UpdateInfo::fromJson(common::Json::parse(entry)), std::runtime_error) << entry;
+}
+
+TEST(UpdateInfo, TakesThisPlatformsEntryOfTheReleaseRecord) {
+    const auto info = UpdateInfo::fromReleaseRecord(common::Json::parse(R"({
+        "windows": {"version": "9"},
+        "linux": {"version": "1.2.0", "download_url": "u", "file_size": 5}})"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->version, "1.2.0");
+    EXPECT_EQ(info->fileSize, 5);
+
+    // No entry for this platform: no release, and no error.
+    const char* without[] = {R"([{"linux": {}}])", R"({"windows": {"version": "9"}})", R"({"linux": null})",
+                             R"({"linux": "1.2.0"})"};
+    for (const char* record : without)
+        EXPECT_EQ(UpdateInfo::fromReleaseRecord(common::Json::parse(record)), std::nullopt) << record;
+    EXPECT_THROW(UpdateInfo::fromReleaseRecord(common::Json::parse(R"({"linux": {"version": "1"}})")),
+                 std::runtime_error);
 }
 
 TEST(UpdateConfig, FailsUntilConfiguredAndReadsTheAddressFromTheSettings) {

@@ -22,6 +22,9 @@ bool readDelimited(const QByteArray& frame, google::protobuf::MessageLite& messa
     while (input.CurrentPosition() < int(frame.size())) {
         uint32_t size = 0;
         if (!input.ReadVarint32(&size)) return false;
+        // A message cut off by the frame's end would otherwise read as a
+        // whole one: the stream's end passes for the message's end.
+        if (size > uint32_t(int(frame.size()) - input.CurrentPosition())) return false;
         const auto limit = input.PushLimit(int(size));
         message.Clear();
         if (!message.MergeFromCodedStream(&input) || !input.ConsumedEntireMessage()) return false;

@@ -72,7 +72,7 @@ QString toQString(const std::string& s);
 // Readers of record fields. "require" fails with TypeError when the key is
 // missing, null or of another type; "opt" gives none for missing or null and
 // fails when the value has another type. Integers accept any JSON number and
-// keep its integer part.
+// keep its integer part; one a qint64 cannot hold is a TypeError.
 namespace json {
 QString requireString(const Json& object, const char* key);
 std::optional<QString> optString(const Json& object, const char* key);

@@ -25,6 +25,10 @@ struct UpdateInfo {
     // Reads an entry; throws std::runtime_error when a field is missing or of
     // the wrong type.
     static UpdateInfo fromJson(const common::Json& json);
+    // Reads this platform's entry ("linux") of the whole release record; none
+    // when the record is no object or has no such entry. Throws like fromJson
+    // when the entry is malformed.
+    static std::optional<UpdateInfo> fromReleaseRecord(const common::Json& record);
 
     // Whether this release is newer than the running version and build.
     // Throws std::runtime_error when a version part or a build number is not
