@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QString>
+
+namespace tms_domain {
+
+// Who may see a project.
+enum class ProjectVisibility { Public, Private };
+
+// The text sent as "visibility".
+QString wireText(ProjectVisibility visibility);
+
+// A project to create, as the user typed it; the repository trims the texts.
+struct NewProject {
+    QString name;
+    QString key;
+    QString description;
+    std::optional<QDate> startDate;
+    std::optional<QDate> dueDate;
+    std::optional<qint64> hoursBudgetMinutes;
+    ProjectVisibility visibility = ProjectVisibility::Public;
+
+    bool operator==(const NewProject&) const = default;
+};
+
+}  // namespace tms_domain
