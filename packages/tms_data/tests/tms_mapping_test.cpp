@@ -146,10 +146,10 @@ TEST(TmsMapping, PriorityLevelsAreFoundByTheirExactWireText) {
         std::optional<QString> text;
         std::optional<TaskPriorityLevel> level;
     } cases[] = {
-        {"urgent", TaskPriorityLevel::Urgent},
-        {"high", TaskPriorityLevel::High},
-        {"normal", TaskPriorityLevel::Normal},
-        {"low", TaskPriorityLevel::Low},
+        {"urgent", TaskPriorityLevel::urgent},
+        {"high", TaskPriorityLevel::high},
+        {"normal", TaskPriorityLevel::normal},
+        {"low", TaskPriorityLevel::low},
         {"High", std::nullopt},
         {"medium", std::nullopt},
         {"", std::nullopt},
@@ -157,6 +157,6 @@ TEST(TmsMapping, PriorityLevelsAreFoundByTheirExactWireText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(taskPriorityLevelFromValue(c.text), c.level) << c.text.value_or("(none)").toStdString();
-    EXPECT_EQ(wireText(ProjectVisibility::Public), "public");
-    EXPECT_EQ(wireText(ProjectVisibility::Private), "private");
+    EXPECT_EQ(wireText(ProjectVisibility::public_), "public");
+    EXPECT_EQ(wireText(ProjectVisibility::private_), "private");
 }

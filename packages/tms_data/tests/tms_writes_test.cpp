@@ -15,13 +15,13 @@ TEST(TmsWrites, ANewProjectIsSentKeyByKeyInOrder) {
         const char* body;
     } cases[] = {
         {"name, key and visibility only",
-         {"Launch", "lch", "", std::nullopt, std::nullopt, std::nullopt, ProjectVisibility::Public},
+         {"Launch", "lch", "", std::nullopt, std::nullopt, std::nullopt, ProjectVisibility::public_},
          R"({"name":"Launch","key":"LCH","visibility":"public"})"},
         {"trimmed texts, a blank description left out",
-         {"   ", "  ab-1 ", " \n ", std::nullopt, std::nullopt, std::nullopt, ProjectVisibility::Private},
+         {"   ", "  ab-1 ", " \n ", std::nullopt, std::nullopt, std::nullopt, ProjectVisibility::private_},
          R"({"name":"","key":"AB-1","visibility":"private"})"},
         {"everything, days from the date's own fields",
-         {" Site ", "st", " Rebuild it ", QDate(2025, 3, 7), QDate(987, 12, 31), 90, ProjectVisibility::Public},
+         {" Site ", "st", " Rebuild it ", QDate(2025, 3, 7), QDate(987, 12, 31), 90, ProjectVisibility::public_},
          R"({"name":"Site","key":"ST","description":"Rebuild it","start_date":"2025-03-07",)"
          R"("due_date":"0987-12-31","hours_budget_minutes":90,"visibility":"public"})"},
     };
@@ -45,9 +45,9 @@ TEST(TmsWrites, ATaskUpdateSendsOnlyWhatIsGiven) {
         std::optional<qint64> status;
         const char* body;
     } cases[] = {
-        {"priority alone", std::nullopt, TaskPriorityLevel::High, std::nullopt, R"({"priority":"high"})"},
+        {"priority alone", std::nullopt, TaskPriorityLevel::high, std::nullopt, R"({"priority":"high"})"},
         {"status and no assignees", QList<qint64>{}, std::nullopt, 12, R"({"status":12,"assignees":[]})"},
-        {"all three in order", QList<qint64>{3, 1}, TaskPriorityLevel::Normal, 4,
+        {"all three in order", QList<qint64>{3, 1}, TaskPriorityLevel::normal, 4,
          R"({"status":4,"priority":"normal","assignees":[3,1]})"},
         {"nothing still sends an object", std::nullopt, std::nullopt, std::nullopt, "{}"},
     };

@@ -7,18 +7,18 @@ namespace tms_domain {
 
 QString wireText(ProjectVisibility visibility) {
     switch (visibility) {
-        case ProjectVisibility::Public: return QStringLiteral("public");
-        case ProjectVisibility::Private: return QStringLiteral("private");
+        case ProjectVisibility::public_: return QStringLiteral("public");
+        case ProjectVisibility::private_: return QStringLiteral("private");
     }
     return QStringLiteral("public");
 }
 
 QString wireText(TaskPriorityLevel level) {
     switch (level) {
-        case TaskPriorityLevel::Urgent: return QStringLiteral("urgent");
-        case TaskPriorityLevel::High: return QStringLiteral("high");
-        case TaskPriorityLevel::Normal: return QStringLiteral("normal");
-        case TaskPriorityLevel::Low: return QStringLiteral("low");
+        case TaskPriorityLevel::urgent: return QStringLiteral("urgent");
+        case TaskPriorityLevel::high: return QStringLiteral("high");
+        case TaskPriorityLevel::normal: return QStringLiteral("normal");
+        case TaskPriorityLevel::low: return QStringLiteral("low");
     }
     return QStringLiteral("normal");
 }
@@ -26,7 +26,7 @@ QString wireText(TaskPriorityLevel level) {
 std::optional<TaskPriorityLevel> taskPriorityLevelFromValue(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
     for (auto level :
-         {TaskPriorityLevel::Urgent, TaskPriorityLevel::High, TaskPriorityLevel::Normal, TaskPriorityLevel::Low})
+         {TaskPriorityLevel::urgent, TaskPriorityLevel::high, TaskPriorityLevel::normal, TaskPriorityLevel::low})
         if (wireText(level) == *text) return level;
     return std::nullopt;
 }

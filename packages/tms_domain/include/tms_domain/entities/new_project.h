@@ -8,7 +8,8 @@
 namespace tms_domain {
 
 // Who may see a project.
-enum class ProjectVisibility { Public, Private };
+// "public" and "private" are C++ keywords, hence the trailing underscore.
+enum class ProjectVisibility { public_, private_ };
 
 // The text sent as "visibility".
 QString wireText(ProjectVisibility visibility);
@@ -21,7 +22,7 @@ struct NewProject {
     std::optional<QDate> startDate;
     std::optional<QDate> dueDate;
     std::optional<qint64> hoursBudgetMinutes;
-    ProjectVisibility visibility = ProjectVisibility::Public;
+    ProjectVisibility visibility = ProjectVisibility::public_;
 
     bool operator==(const NewProject&) const = default;
 };

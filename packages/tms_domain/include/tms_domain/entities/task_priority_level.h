@@ -7,7 +7,7 @@
 namespace tms_domain {
 
 // The priorities a task update can set, most pressing first.
-enum class TaskPriorityLevel { Urgent, High, Normal, Low };
+enum class TaskPriorityLevel { urgent, high, normal, low };
 
 // The text sent as "priority".
 QString wireText(TaskPriorityLevel level);
