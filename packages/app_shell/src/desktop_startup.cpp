@@ -41,6 +41,7 @@
 #include "super_domain/di/device_manager_domain_module.h"
 #include "super_domain/super_domain_dependencies.h"
 #include "super_domain/usecases/current_user_use_cases.h"
+#include "tms_data/di/tms_data_module.h"
 #include "websocket/websocket_module.h"
 
 namespace app_shell {
@@ -106,6 +107,8 @@ void DesktopStartupSteps::registerUserDomain(ServiceLocator& locator) {
     super_domain::configureSuperDomainDependencies(locator);
     super_domain::configureDeviceManagerDomainDependencies(locator);
 }
+
+void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::initTmsDi(locator); }
 
 void DesktopStartupSteps::registerNotifications(ServiceLocator& locator) {
     notifications_data::configureNotificationsDataDependencies(locator);

@@ -14,9 +14,12 @@ namespace {
 QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator) {
     co_await steps.registerUserData(locator);
     steps.registerUserDomain(locator);
-    // The agents, HR, mail, tasks, CRM and office features join here, in this
-    // order, once they are part of the program.
+    // The agents, HR and mail features join here, in this order, once they
+    // are part of the program.
+    steps.registerTasks(locator);
+    // The CRM joins here once it is part of the program.
     steps.registerNotifications(locator);
+    // The office joins here once it is part of the program.
 }
 
 QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator& locator) {

@@ -42,6 +42,7 @@ public:
     void registerRealtime(common::ServiceLocator&) override { step("registerRealtime"); }
     QCoro::Task<> registerUserData(common::ServiceLocator&) override { return awaited("registerUserData"); }
     void registerUserDomain(common::ServiceLocator&) override { step("registerUserDomain"); }
+    void registerTasks(common::ServiceLocator&) override { step("registerTasks"); }
     void registerNotifications(common::ServiceLocator&) override { step("registerNotifications"); }
     QCoro::Task<> rootBindings() override { return awaited("rootBindings"); }
     QCoro::Task<> initChatModule(common::ServiceLocator&) override { return awaited("initChatModule"); }
@@ -92,19 +93,27 @@ private:
     }
 };
 
-const QStringList kUntilSession = {
+// The workspace features, in the order they are wired; a feature that joins
+// the program takes its place in this one list.
+const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData", "registerUserDomain", "registerTasks",
+                                      "registerNotifications"};
+
+const QStringList kBeforeWorkspace = {
     "ensureToolkit", "registerPermissionHandler", "keepSplash", "installHttpOverrides", "setSystemUiStyle",
     // three operations started together, then awaited as a group
     "setPreferredOrientation", "initializeRemoteConfig", "initTranslations", "/setPreferredOrientation",
     "/initializeRemoteConfig", "/initTranslations",
     // the dependency wiring
-    "registerSession", "initShared", "/initShared", "registerAuthData", "registerAuthDomain", "registerRealtime",
-    "registerUserData", "/registerUserData", "registerUserDomain", "registerNotifications", "rootBindings",
-    "/rootBindings", "initChatModule", "/initChatModule", "initCalls", "/initCalls",
+    "registerSession", "initShared", "/initShared", "registerAuthData", "registerAuthDomain", "registerRealtime"};
+
+const QStringList kAfterWorkspace = {
+    "rootBindings", "/rootBindings", "initChatModule", "/initChatModule", "initCalls", "/initCalls",
     // the stored session
     "startSupportedTemplates", "initRemoteConfigValues", "/initRemoteConfigValues", "initCurrentUser",
     "initCurrentOrganization", "/initCurrentUser", "/initCurrentOrganization", "initCurrentLanguage",
     "/initCurrentLanguage", "startDeviceId", "initKeyboardListener", "currentUser", "startStreamCurrentUser"};
+
+const QStringList kUntilSession = kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace;
 
 TEST(Startup, RunsEveryStepInOrderWithoutAStoredUser) {
     RecordingSteps steps;

@@ -1,5 +1,7 @@
 #include "standin/standin_services.h"
 
+#include "standin/task_service.h"
+
 #include <cstdio>
 
 #include <QDateTime>
@@ -67,6 +69,7 @@ Json json(const QString& s) { return s.toStdString(); }
 
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
+    m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -111,6 +114,7 @@ void StandinServices::addSampleData() {
              QStringLiteral("quorvel-demo"),
              QStringLiteral("Operations"),
              {1}});
+    m_tasks->addSampleData(1, m_users, QDate::currentDate());
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -238,6 +242,10 @@ const Organization* StandinServices::organizationById(qint64 id) const {
     return nullptr;
 }
 
+QString StandinServices::appToken(const QString& type, qint64 organizationId) {
+    return QStringLiteral("app-%1-%2").arg(type).arg(organizationId);
+}
+
 Json StandinServices::userJson(const User& user) const {
     return Json{{"id", user.id},
                 {"sso_id", json(user.ssoId)},
@@ -296,6 +304,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     const QString rest = slash < 0 ? QString() : path.mid(slash + 1);
     if (service == QLatin1String("core")) return core(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
+    if (service == QLatin1String("tms")) return tms(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -432,6 +441,16 @@ FakeReply StandinServices::notification(const QString& path, const RecordedReque
     if (m == "GET" && (path == QLatin1String("template/") || path == QLatin1String("notification/items/")))
         return FakeReply::json(200, Json{{"count", 0}, {"next", nullptr}, {"results", Json::array()}});
     return fail(404, QStringLiteral("Not found."));
+}
+
+FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+    const auto grant = grantOf(request);
+    if (!grant) return notSignedIn();
+    const auto appHeader = request.header("SAAS-APP-TOKEN");
+    if (!grant->organizationId || !appHeader ||
+        QString::fromLatin1(*appHeader) != appToken(QStringLiteral("tms"), *grant->organizationId))
+        return fail(403, QStringLiteral("You do not have access to this application."));
+    return m_tasks->handle(path, request, {grant->userId, *grant->organizationId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {
@@ -585,12 +604,12 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
         apps.push_back(Json{{"id", o->id * 10 + 1},
                             {"name", "Tasks"},
                             {"instance_type", Json{{"type", "tms"}}},
-                            {"token", json(QStringLiteral("app-tms-%1").arg(o->id))},
+                            {"token", json(appToken(QStringLiteral("tms"), o->id))},
                             {"show_on_mobile", true}});
         apps.push_back(Json{{"id", o->id * 10 + 2},
                             {"name", "CRM"},
                             {"instance_type", Json{{"type", "crm"}}},
-                            {"token", json(QStringLiteral("app-crm-%1").arg(o->id))},
+                            {"token", json(appToken(QStringLiteral("crm"), o->id))},
                             {"show_on_mobile", true}});
     }
     return FakeReply::json(200, Json{{"user", userJson(*user)},

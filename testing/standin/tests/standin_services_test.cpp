@@ -15,6 +15,8 @@
 #include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "common/http/api_hosts.h"
 #include "common/service_locator.h"
+#include "common/session/application_type.h"
+#include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
 #include "standin/standin_services.h"
@@ -27,6 +29,14 @@
 #include "super_domain/usecases/device_manager_use_cases.h"
 #include "super_domain/usecases/organization_use_cases.h"
 #include "testing/await.h"
+#include "tms_data/di/tms_data_module.h"
+#include "tms_domain/usecases/create_project_use_case.h"
+#include "tms_domain/usecases/get_my_tasks_summary_use_case.h"
+#include "tms_domain/usecases/get_projects_use_case.h"
+#include "tms_domain/usecases/get_task_statuses_use_case.h"
+#include "tms_domain/usecases/get_tasks_use_case.h"
+#include "tms_domain/usecases/get_users_use_case.h"
+#include "tms_domain/usecases/update_task_use_case.h"
 
 using testing_support::await;
 
@@ -234,3 +244,94 @@ TEST_F(StandinTest, QrSessionsCanBeDeniedCancelledAndExpire) {
 }
 
 }  // namespace
+
+// The task service end to end: signed in, the "tms" application's token taken
+// from the organisation's applications as the program does, every use case
+// through the registered "tms_dio" clients.
+TEST_F(StandinTest, TheTaskServiceListsChangesAndSummarisesTheSampleTasks) {
+    using namespace tms_domain;
+    Device desktop;
+    tms_data::initTmsDi(desktop.locator);
+    ASSERT_TRUE(
+        desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+    ASSERT_TRUE(
+        desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"}).isRight());
+
+    // Without the application's token the service refuses.
+    const auto refused = await(desktop.locator.get<GetProjectsUseCase>()->call({1}));
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 403);
+
+    QObject context;
+    QList<common::App> apps;
+    auto subscription = desktop.locator.get<super_domain::StreamApplicationsUseCase>()
+                            ->callStream({QStringLiteral("northwind")})
+                            .listen(
+                                [&](const QList<super_domain::ApplicationEntity>& list) {
+                                    apps.clear();
+                                    for (const auto& app : list)
+                                        apps.push_back({common::applicationTypeValue(app.type), app.token});
+                                },
+                                &context);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !apps.isEmpty(); }));
+    desktop.locator.get<common::AuthSession>()->setApps(apps);
+
+    const auto projects = await(desktop.locator.get<GetProjectsUseCase>()->call({1}));
+    ASSERT_TRUE(projects.isRight());
+    ASSERT_EQ(projects.right().projects.size(), 2);
+    EXPECT_FALSE(projects.right().hasMore);
+    const ProjectEntity web = projects.right().projects.first();
+    EXPECT_EQ(web.key, "WEB");
+    EXPECT_EQ(web.owner->ssoId, "sso-demo-1");
+
+    // Seven tasks on pages of five.
+    const auto firstPage = await(desktop.locator.get<GetTasksUseCase>()->call({web.id, 1}));
+    const auto secondPage = await(desktop.locator.get<GetTasksUseCase>()->call({web.id, 2}));
+    ASSERT_TRUE(firstPage.isRight() && secondPage.isRight());
+    EXPECT_EQ(firstPage.right().count, 7);
+    EXPECT_TRUE(firstPage.right().hasMore);
+    EXPECT_EQ(firstPage.right().tasks.size() + secondPage.right().tasks.size(), 7);
+    EXPECT_FALSE(secondPage.right().hasMore);
+
+    const auto statuses = await(desktop.locator.get<GetTaskStatusesUseCase>()->call());
+    ASSERT_TRUE(statuses.isRight());
+    QList<qint64> positions;
+    for (const auto& s : statuses.right()) positions << s.position;
+    EXPECT_EQ(positions, (QList<qint64>{1, 2, 3, 4, 5, 6}));
+    const TaskStatusEntity doneStatus = statuses.right()[4];
+    EXPECT_TRUE(doneStatus.isDone());
+
+    const auto lee = await(desktop.locator.get<GetUsersUseCase>()->call({1, "  moran "}));
+    ASSERT_TRUE(lee.isRight());
+    ASSERT_EQ(lee.right().users.size(), 1);
+    EXPECT_EQ(lee.right().users.first().ssoId, "sso-demo-2");
+
+    const auto before = await(desktop.locator.get<GetMyTasksSummaryUseCase>()->call());
+    ASSERT_TRUE(before.isRight());
+    EXPECT_GT(before.right().assigned, 0);
+    EXPECT_GT(before.right().overdue, 0);
+
+    // Closing one of the user's open tasks moves it from assigned to done.
+    const TaskEntity open = firstPage.right().tasks.first();
+    ASSERT_FALSE(open.isCompleted);
+    const auto updated = await(desktop.locator.get<UpdateTaskUseCase>()->call(
+        {open.id, doneStatus.id, TaskPriorityLevel::low, QList<qint64>{lee.right().users.first().id, 1}}));
+    ASSERT_TRUE(updated.isRight());
+    ASSERT_TRUE(updated.right());
+    EXPECT_TRUE(updated.right()->isCompleted);
+    EXPECT_EQ(updated.right()->priority, "low");
+    EXPECT_EQ(updated.right()->assignees.size(), 2);
+    const auto after = await(desktop.locator.get<GetMyTasksSummaryUseCase>()->call());
+    ASSERT_TRUE(after.isRight());
+    EXPECT_EQ(after.right().assigned, before.right().assigned - 1);
+    EXPECT_EQ(after.right().done, before.right().done + 1);
+
+    const auto created = await(desktop.locator.get<CreateProjectUseCase>()->call(
+        {" Brand book ", " bb ", "", QDate(2026, 1, 5), std::nullopt, 600, ProjectVisibility::private_}));
+    ASSERT_TRUE(created.isRight());
+    ASSERT_TRUE(created.right());
+    EXPECT_EQ(created.right()->name, "Brand book");
+    EXPECT_EQ(created.right()->key, "BB");
+    EXPECT_EQ(created.right()->startDate, common::DateTime::local(2026, 1, 5));
+    EXPECT_EQ(await(desktop.locator.get<GetProjectsUseCase>()->call({1})).right().count, 3);
+}

@@ -53,6 +53,7 @@ public:
     void registerRealtime(common::ServiceLocator& locator) override;
     QCoro::Task<> registerUserData(common::ServiceLocator& locator) override;
     void registerUserDomain(common::ServiceLocator& locator) override;
+    void registerTasks(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
     QCoro::Task<> rootBindings() override;
     QCoro::Task<> initChatModule(common::ServiceLocator& locator) override;

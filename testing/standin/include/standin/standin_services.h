@@ -14,6 +14,8 @@
 
 namespace standin {
 
+class TaskService;
+
 // An organisation of the stand-in services. `authMethods` are the server's
 // method names ("email_otp", "password", "google", "entraid", "apple",
 // "passkey").
@@ -55,7 +57,8 @@ struct QrSession {
 // Covers sign-in (password, e-mail code, e-mail link, QR code, password reset),
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
-// device, and the notification service's settings and push tokens. Social and
+// device, the notification service's settings and push tokens, and the task
+// service (TaskService). Social and
 // passkey sign-in cannot finish here: their start answers, their finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
@@ -126,6 +129,7 @@ private:
     testing_support::FakeReply dispatch(const testing_support::RecordedRequest& request);
     testing_support::FakeReply core(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply notification(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -147,6 +151,8 @@ private:
     const User* userByEmail(const QString& email) const;
     const User* userById(qint64 id) const;
     const Organization* organizationById(qint64 id) const;
+    // The token the stand-in issues for an application of an organisation.
+    static QString appToken(const QString& type, qint64 organizationId);
     common::Json userJson(const User& user) const;
     common::Json organizationJson(const Organization& organization) const;
     void expireQrSessions();
@@ -154,6 +160,7 @@ private:
 
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
     std::function<void(const QString&)> m_print;
+    std::unique_ptr<TaskService> m_tasks;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace tms_domain {
+
+// The project a task belongs to, as the task carries it.
+struct TaskProjectEntity {
+    qint64 id = 0;
+    QString key;
+    QString name;
+
+    bool operator==(const TaskProjectEntity&) const = default;
+};
+
+}  // namespace tms_domain
