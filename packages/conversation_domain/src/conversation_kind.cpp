@@ -5,18 +5,18 @@
 namespace conversation_domain {
 
 namespace {
-constexpr std::array kKinds{ConversationKind::channel, ConversationKind::group, ConversationKind::dm,
+constexpr std::array kKinds{ConversationKind::channel,  ConversationKind::group, ConversationKind::dm,
                             ConversationKind::external, ConversationKind::agent, ConversationKind::room};
 }
 
 QString wireValue(ConversationKind kind) {
     switch (kind) {
-    case ConversationKind::channel: return QStringLiteral("channel");
-    case ConversationKind::group: return QStringLiteral("group");
-    case ConversationKind::dm: return QStringLiteral("dm");
-    case ConversationKind::external: return QStringLiteral("external");
-    case ConversationKind::agent: return QStringLiteral("agent");
-    case ConversationKind::room: return QStringLiteral("room");
+        case ConversationKind::channel: return QStringLiteral("channel");
+        case ConversationKind::group: return QStringLiteral("group");
+        case ConversationKind::dm: return QStringLiteral("dm");
+        case ConversationKind::external: return QStringLiteral("external");
+        case ConversationKind::agent: return QStringLiteral("agent");
+        case ConversationKind::room: return QStringLiteral("room");
     }
     return {};
 }

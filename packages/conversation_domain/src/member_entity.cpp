@@ -2,9 +2,7 @@
 
 namespace conversation_domain {
 
-bool MemberStatusEntity::isActive(const common::DateTime& now) const {
-    return !expiresAt || expiresAt->isAfter(now);
-}
+bool MemberStatusEntity::isActive(const common::DateTime& now) const { return !expiresAt || expiresAt->isAfter(now); }
 
 QString MemberStatusEntity::label() const {
     if (emoji.isEmpty()) return text;

@@ -20,13 +20,13 @@ std::optional<QString> payloadText(const std::optional<JsonObject>& payload, con
 
 QString wireValue(MessageKind kind) {
     switch (kind) {
-    case MessageKind::text: return QStringLiteral("text");
-    case MessageKind::file: return QStringLiteral("file");
-    case MessageKind::system: return QStringLiteral("system");
-    case MessageKind::agent: return QStringLiteral("agent");
-    case MessageKind::approval: return QStringLiteral("approval");
-    case MessageKind::notes: return QStringLiteral("notes");
-    case MessageKind::poll: return QStringLiteral("poll");
+        case MessageKind::text: return QStringLiteral("text");
+        case MessageKind::file: return QStringLiteral("file");
+        case MessageKind::system: return QStringLiteral("system");
+        case MessageKind::agent: return QStringLiteral("agent");
+        case MessageKind::approval: return QStringLiteral("approval");
+        case MessageKind::notes: return QStringLiteral("notes");
+        case MessageKind::poll: return QStringLiteral("poll");
     }
     return {};
 }

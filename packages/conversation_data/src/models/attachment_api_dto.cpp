@@ -36,20 +36,13 @@ Json AttachmentLinkApiDto::toJson() const { return {{"url", url}, {"expires_at",
 
 AttachmentApiDto AttachmentApiDto::fromJson(const Json& j) {
     json::expectObject(j, "attachment");
-    return {json::requireString(j, "id"),
-            json::optString(j, "filename"),
-            json::optString(j, "url"),
-            wire::optRecord<AttachmentLinkApiDto>(j, "link"),
-            json::optString(j, "content_type"),
-            json::optInt(j, "size"),
-            json::optString(j, "status"),
-            json::optString(j, "created_at"),
-            json::optString(j, "kind"),
-            wire::optRecord<AttachmentLinkApiDto>(j, "thumbnail"),
-            json::optInt(j, "width"),
-            json::optInt(j, "height"),
-            json::optInt(j, "duration_ms"),
-            optIntList(j, "waveform")};
+    return {json::requireString(j, "id"),       json::optString(j, "filename"),
+            json::optString(j, "url"),          wire::optRecord<AttachmentLinkApiDto>(j, "link"),
+            json::optString(j, "content_type"), json::optInt(j, "size"),
+            json::optString(j, "status"),       json::optString(j, "created_at"),
+            json::optString(j, "kind"),         wire::optRecord<AttachmentLinkApiDto>(j, "thumbnail"),
+            json::optInt(j, "width"),           json::optInt(j, "height"),
+            json::optInt(j, "duration_ms"),     optIntList(j, "waveform")};
 }
 
 Json AttachmentApiDto::toJson() const {
@@ -95,7 +88,9 @@ CreateAttachmentApiDto CreateAttachmentApiDto::fromJson(const Json& j) {
 }
 
 Json CreateAttachmentApiDto::toJson() const {
-    return {{"attachment_id", attachmentId}, {"upload_url", uploadUrl}, {"object_key", objectKey},
+    return {{"attachment_id", attachmentId},
+            {"upload_url", uploadUrl},
+            {"object_key", objectKey},
             {"expires_in", expiresIn}};
 }
 

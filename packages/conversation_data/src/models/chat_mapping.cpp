@@ -7,14 +7,18 @@ namespace json = common::json;
 
 MessageSenderApiDto MessageSenderApiDto::fromJson(const Json& j) {
     json::expectObject(j, "sender");
-    return {json::optString(j, "sso_id"),       json::optString(j, "email"),     json::optString(j, "first_name"),
-            json::optString(j, "last_name"),    json::optString(j, "display_name"), json::optBool(j, "is_active"),
+    return {json::optString(j, "sso_id"),          json::optString(j, "email"),        json::optString(j, "first_name"),
+            json::optString(j, "last_name"),       json::optString(j, "display_name"), json::optBool(j, "is_active"),
             photoUrlFromJson(json::at(j, "photo"))};
 }
 
 Json MessageSenderApiDto::toJson() const {
-    return {{"sso_id", ssoId},         {"email", email},        {"first_name", firstName},
-            {"last_name", lastName},   {"display_name", displayName}, {"is_active", isActive},
+    return {{"sso_id", ssoId},
+            {"email", email},
+            {"first_name", firstName},
+            {"last_name", lastName},
+            {"display_name", displayName},
+            {"is_active", isActive},
             {"photo", photoUrl}};
 }
 

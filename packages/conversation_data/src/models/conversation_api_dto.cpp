@@ -55,8 +55,8 @@ ConversationPresenceApiDto ConversationPresenceApiDto::fromJson(const Json& j) {
 }
 
 Json ConversationPresenceApiDto::toJson() const {
-    return {{"online", online}, {"level", level}, {"in_call", inCall}, {"version", version},
-            {"last_seen_at", lastSeenAt}};
+    return {
+        {"online", online}, {"level", level}, {"in_call", inCall}, {"version", version}, {"last_seen_at", lastSeenAt}};
 }
 
 ConversationAgentApiDto ConversationAgentApiDto::fromJson(const Json& j) {

@@ -13,21 +13,32 @@ using namespace conversation_domain;
 
 MeetingUserApiDto MeetingUserApiDto::fromJson(const Json& j) {
     json::expectObject(j, "meeting user");
-    return {json::optString(j, "sso_id"),       json::optString(j, "email"),    json::optString(j, "first_name"),
-            json::optString(j, "last_name"),    json::optString(j, "display_name"), json::optString(j, "position"),
+    return {json::optString(j, "sso_id"),           json::optString(j, "email"),
+            json::optString(j, "first_name"),       json::optString(j, "last_name"),
+            json::optString(j, "display_name"),     json::optString(j, "position"),
             photoUrlFromJson(json::at(j, "photo")), json::optBool(j, "is_active")};
 }
 
 Json MeetingUserApiDto::toJson() const {
-    return {{"sso_id", ssoId},         {"email", email},          {"first_name", firstName},
-            {"last_name", lastName},   {"display_name", displayName}, {"position", position},
-            {"photo", photoUrl},       {"is_active", isActive}};
+    return {{"sso_id", ssoId},
+            {"email", email},
+            {"first_name", firstName},
+            {"last_name", lastName},
+            {"display_name", displayName},
+            {"position", position},
+            {"photo", photoUrl},
+            {"is_active", isActive}};
 }
 
 MeetingUserEntity MeetingUserApiDto::toEntity() const {
-    return {ssoId.value_or(QString()),     email.value_or(QString()),       firstName.value_or(QString()),
-            lastName.value_or(QString()),  displayName.value_or(QString()), position,
-            photoUrl,                      isActive.value_or(false)};
+    return {ssoId.value_or(QString()),
+            email.value_or(QString()),
+            firstName.value_or(QString()),
+            lastName.value_or(QString()),
+            displayName.value_or(QString()),
+            position,
+            photoUrl,
+            isActive.value_or(false)};
 }
 
 MeetingInvitationApiDto MeetingInvitationApiDto::fromJson(const Json& j) {
@@ -39,8 +50,13 @@ MeetingInvitationApiDto MeetingInvitationApiDto::fromJson(const Json& j) {
 }
 
 Json MeetingInvitationApiDto::toJson() const {
-    return {{"id", id},         {"user", wire::record(user)}, {"email", email},         {"channel", channel},
-            {"delivery", delivery}, {"response", response},   {"responded_at", respondedAt}};
+    return {{"id", id},
+            {"user", wire::record(user)},
+            {"email", email},
+            {"channel", channel},
+            {"delivery", delivery},
+            {"response", response},
+            {"responded_at", respondedAt}};
 }
 
 MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {

@@ -36,29 +36,37 @@ std::optional<MemberStatusEntity> MemberStatusApiDto::toEntity() const {
 
 ConversationMemberUserApiDto ConversationMemberUserApiDto::fromJson(const Json& j) {
     json::expectObject(j, "member user");
-    return {json::optString(j, "sso_id"),     json::optString(j, "email"),
-            json::optString(j, "first_name"), json::optString(j, "last_name"),
-            json::optString(j, "display_name"), json::optBool(j, "is_active"),
-            photoUrlFromJson(json::at(j, "photo")), json::optBool(j, "is_online"),
-            json::optString(j, "last_seen_at")};
+    return {
+        json::optString(j, "sso_id"),           json::optString(j, "email"),        json::optString(j, "first_name"),
+        json::optString(j, "last_name"),        json::optString(j, "display_name"), json::optBool(j, "is_active"),
+        photoUrlFromJson(json::at(j, "photo")), json::optBool(j, "is_online"),      json::optString(j, "last_seen_at")};
 }
 
 Json ConversationMemberUserApiDto::toJson() const {
-    return {{"sso_id", ssoId},        {"email", email},         {"first_name", firstName},
-            {"last_name", lastName},  {"display_name", displayName}, {"is_active", isActive},
-            {"photo", photoUrl},      {"is_online", isOnline},  {"last_seen_at", lastSeenAt}};
+    return {{"sso_id", ssoId},
+            {"email", email},
+            {"first_name", firstName},
+            {"last_name", lastName},
+            {"display_name", displayName},
+            {"is_active", isActive},
+            {"photo", photoUrl},
+            {"is_online", isOnline},
+            {"last_seen_at", lastSeenAt}};
 }
 
 ConversationMemberApiDto ConversationMemberApiDto::fromJson(const Json& j) {
     json::expectObject(j, "member");
-    return {wire::optRecord<ConversationMemberUserApiDto>(j, "user"), json::optString(j, "role"),
-            json::optString(j, "joined_at"), json::optInt(j, "last_read_seq"), json::optString(j, "muted_at"),
+    return {wire::optRecord<ConversationMemberUserApiDto>(j, "user"),
+            json::optString(j, "role"),
+            json::optString(j, "joined_at"),
+            json::optInt(j, "last_read_seq"),
+            json::optString(j, "muted_at"),
             wire::optRecord<MemberStatusApiDto>(j, "status")};
 }
 
 Json ConversationMemberApiDto::toJson() const {
-    return {{"user", wire::record(user)},     {"role", role},         {"joined_at", joinedAt},
-            {"last_read_seq", lastReadSeq},   {"muted_at", mutedAt},  {"status", wire::record(status)}};
+    return {{"user", wire::record(user)},   {"role", role},        {"joined_at", joinedAt},
+            {"last_read_seq", lastReadSeq}, {"muted_at", mutedAt}, {"status", wire::record(status)}};
 }
 
 ConversationMemberEntity ConversationMemberApiDto::toEntity() const {

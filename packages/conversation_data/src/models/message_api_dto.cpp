@@ -27,7 +27,8 @@ std::optional<SendersById> sendersByIdFromJson(const Json& value) {
     if (!value.is_object()) return std::nullopt;
     SendersById senders;
     for (auto it = value.begin(); it != value.end(); ++it)
-        if (it.value().is_object()) senders.insert(common::toQString(it.key()), MessageSenderApiDto::fromJson(it.value()));
+        if (it.value().is_object())
+            senders.insert(common::toQString(it.key()), MessageSenderApiDto::fromJson(it.value()));
     return senders;
 }
 
@@ -111,8 +112,7 @@ Json MessageThreadApiDto::toJson() const {
 }
 
 bool MessageThreadApiDto::operator==(const MessageThreadApiDto& other) const {
-    return replyCount == other.replyCount && lastReplySeq == other.lastReplySeq &&
-           latestReplies == other.latestReplies;
+    return replyCount == other.replyCount && lastReplySeq == other.lastReplySeq && latestReplies == other.latestReplies;
 }
 
 // --- quoted message ---
@@ -334,9 +334,8 @@ MessagesPageApiDto MessagesPageApiDto::fromJson(const Json& j) {
 }
 
 Json MessagesPageApiDto::toJson() const {
-    return {{"results", wire::recordList(results)},
-            {"has_more", hasMore},
-            {"conversation_last_seq", conversationLastSeq}};
+    return {
+        {"results", wire::recordList(results)}, {"has_more", hasMore}, {"conversation_last_seq", conversationLastSeq}};
 }
 
 MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) const {
@@ -352,8 +351,8 @@ MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) c
 
 ThreadPageApiDto ThreadPageApiDto::fromJson(const Json& j) {
     json::expectObject(j, "thread page");
-    return {MessageApiDto::fromJson(json::requireObject(j, "post")),
-            wire::optRecordList<MessageApiDto>(j, "results"), json::optBool(j, "has_more")};
+    return {MessageApiDto::fromJson(json::requireObject(j, "post")), wire::optRecordList<MessageApiDto>(j, "results"),
+            json::optBool(j, "has_more")};
 }
 
 Json ThreadPageApiDto::toJson() const {
@@ -365,8 +364,9 @@ ThreadPageEntity ThreadPageApiDto::toEntity(const QString& conversationId) const
     page.post = post.toEntity(conversationId);
     for (const MessageApiDto& reply : results.value_or(QList<MessageApiDto>()))
         page.replies.append(reply.toEntity(conversationId));
-    std::stable_sort(page.replies.begin(), page.replies.end(),
-                     [](const MessageEntity& a, const MessageEntity& b) { return a.seq.value_or(0) < b.seq.value_or(0); });
+    std::stable_sort(page.replies.begin(), page.replies.end(), [](const MessageEntity& a, const MessageEntity& b) {
+        return a.seq.value_or(0) < b.seq.value_or(0);
+    });
     page.hasMore = hasMore.value_or(false);
     return page;
 }

@@ -10,15 +10,21 @@ using namespace conversation_domain;
 
 SharedItemApiDto SharedItemApiDto::fromJson(const Json& j) {
     json::expectObject(j, "shared item");
-    return {json::requireString(j, "message_id"), json::optInt(j, "seq"),
-            wire::optRecord<MessageSenderApiDto>(j, "sender"), json::optString(j, "created_at"),
-            wire::optRecord<AttachmentApiDto>(j, "attachment"), json::optString(j, "url")};
+    return {json::requireString(j, "message_id"),
+            json::optInt(j, "seq"),
+            wire::optRecord<MessageSenderApiDto>(j, "sender"),
+            json::optString(j, "created_at"),
+            wire::optRecord<AttachmentApiDto>(j, "attachment"),
+            json::optString(j, "url")};
 }
 
 Json SharedItemApiDto::toJson() const {
-    return {{"message_id", messageId},       {"seq", seq},
-            {"sender", wire::record(sender)}, {"created_at", createdAt},
-            {"attachment", wire::record(attachment)}, {"url", url}};
+    return {{"message_id", messageId},
+            {"seq", seq},
+            {"sender", wire::record(sender)},
+            {"created_at", createdAt},
+            {"attachment", wire::record(attachment)},
+            {"url", url}};
 }
 
 SharedItemEntity SharedItemApiDto::toEntity() const {

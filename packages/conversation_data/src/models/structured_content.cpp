@@ -177,12 +177,12 @@ QString overviewFrom(const Json& summary, const QList<QString>& paragraphs) {
 
 }  // namespace
 
-std::optional<SystemEventEntity> systemEventFrom(const std::optional<Json>& payload,
-                                                 const std::optional<QString>& body,
+std::optional<SystemEventEntity> systemEventFrom(const std::optional<Json>& payload, const std::optional<QString>& body,
                                                  const std::optional<QString>& kind) {
     const std::optional<Json> object = payload && payload->is_object() ? payload : std::nullopt;
     const QString typeText = object ? textForm(valueAt(*object, "type")).value_or(QString()) : QString();
-    if (object && !typeText.isEmpty()) return SystemEventEntity{systemEventTypeFromValue(typeText), JsonObject(*object)};
+    if (object && !typeText.isEmpty())
+        return SystemEventEntity{systemEventTypeFromValue(typeText), JsonObject(*object)};
 
     const bool readBody = (kind == QLatin1String("system") || object) && body && !body->isEmpty();
     if (!readBody) {
@@ -218,7 +218,8 @@ std::optional<PollEntity> pollFrom(const std::optional<Json>& poll) {
     return entity;
 }
 
-std::optional<MeetingNotesEntity> meetingNotesFrom(const std::optional<Json>& notes, const std::optional<QString>& body) {
+std::optional<MeetingNotesEntity> meetingNotesFrom(const std::optional<Json>& notes,
+                                                   const std::optional<QString>& body) {
     if (!notes) return std::nullopt;
     static const Json empty = Json::object();
     const Json& n = notes->is_object() ? *notes : empty;

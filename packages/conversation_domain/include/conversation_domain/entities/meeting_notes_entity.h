@@ -17,7 +17,7 @@ struct MeetingActionItemEntity {
 };
 
 struct MeetingTopicEntity {
-    QString title;  // never empty
+    QString title;                                   // never empty
     std::optional<std::chrono::milliseconds> start;  // offset from the start of the recording
     QString summary;
 
