@@ -15,7 +15,8 @@ MessageSenderApiDto sender(const char* json) { return MessageSenderApiDto::fromJ
 TEST(ChatMapping, ConversationKindMatchesExactly) {
     EXPECT_EQ(conversationKindFromValue(QStringLiteral("dm")), ConversationKind::dm);
     EXPECT_EQ(conversationKindFromValue(QStringLiteral("room")), ConversationKind::room);
-    for (const char* text : {"DM", "", " dm"}) EXPECT_FALSE(conversationKindFromValue(QString::fromLatin1(text))) << text;
+    for (const char* text : {"DM", "", " dm"})
+        EXPECT_FALSE(conversationKindFromValue(QString::fromLatin1(text))) << text;
     EXPECT_FALSE(conversationKindFromValue(std::nullopt));
 }
 
@@ -27,7 +28,8 @@ TEST(ChatMapping, DateTimesBecomeLocalMoments) {
     const auto utc = parseLocalDateTime(QStringLiteral("2025-03-01T16:00:00.1234567Z"));
     ASSERT_TRUE(utc);
     EXPECT_FALSE(utc->isUtc());
-    EXPECT_EQ(utc->microsecondsSinceEpoch(), common::DateTime::utc(2025, 3, 1, 16, 0, 0, 123, 456).microsecondsSinceEpoch());
+    EXPECT_EQ(utc->microsecondsSinceEpoch(),
+              common::DateTime::utc(2025, 3, 1, 16, 0, 0, 123, 456).microsecondsSinceEpoch());
 
     EXPECT_EQ(parseLocalDateTime(QStringLiteral("2025-03-01 09:30")), common::DateTime::local(2025, 3, 1, 9, 30));
     EXPECT_EQ(parseLocalDateTime(QStringLiteral("2025-03-01")), common::DateTime::local(2025, 3, 1));

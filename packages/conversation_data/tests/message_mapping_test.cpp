@@ -24,7 +24,8 @@ TEST(MessageRecords, FullMessageMapsEveryPart) {
     EXPECT_EQ(m.senderPhotoUrl, "https://img.example.test/ana.png");
     EXPECT_EQ(m.kind, MessageKind::text);
     ASSERT_TRUE(m.sentAt);
-    EXPECT_EQ(m.sentAt->microsecondsSinceEpoch(), common::DateTime::utc(2025, 3, 1, 15, 59, 0, 123, 456).microsecondsSinceEpoch());
+    EXPECT_EQ(m.sentAt->microsecondsSinceEpoch(),
+              common::DateTime::utc(2025, 3, 1, 15, 59, 0, 123, 456).microsecondsSinceEpoch());
     EXPECT_FALSE(m.sentAt->isUtc());
     EXPECT_FALSE(m.editedAt) << "an unparsable edit time is absent";
     EXPECT_FALSE(m.isDeleted());
@@ -67,7 +68,8 @@ TEST(MessageRecords, FullMessageMapsEveryPart) {
 
     ASSERT_TRUE(m.pin);
     ASSERT_TRUE(m.pin->pinnedAt);
-    EXPECT_EQ(m.pin->pinnedAt->microsecondsSinceEpoch(), common::DateTime::utc(2025, 3, 1, 16).microsecondsSinceEpoch());
+    EXPECT_EQ(m.pin->pinnedAt->microsecondsSinceEpoch(),
+              common::DateTime::utc(2025, 3, 1, 16).microsecondsSinceEpoch());
     EXPECT_EQ(m.pin->pinnedByName, "Ana");
 
     ASSERT_TRUE(m.poll);
@@ -100,7 +102,12 @@ TEST(MessageRecords, OneWrongTypeFailsTheMessageAndItsPage) {
         {"text seq", with(message, "seq", "12")},
         {"number body", with(message, "body", 5)},
         {"list sender", with(message, "sender", Json::array())},
-        {"missing id", [&] { Json j = message; j.erase("id"); return j; }()},
+        {"missing id",
+         [&] {
+             Json j = message;
+             j.erase("id");
+             return j;
+         }()},
         {"number id", with(message, "id", 7)},
         {"text in waveform", with(message, "attachments", Json::parse(R"([{"id":"a","waveform":[1,"x"]}])"))},
         {"text reply count", with(message, "thread", Json::parse(R"({"reply_count":"3"})"))},
@@ -169,11 +176,18 @@ TEST(MessageRecords, ReactionEntries) {
         {R"({"emoji":"","count":3})", false, 0, false, {}},
         {R"({"emoji":"x"})", true, 1, false, {}},
         {R"({"emoji":"x","users":[]})", true, 0, false, {}},
-        {R"({"emoji":"x","count":2,"me":true,"users":[{"sso_id":"a","display_name":"A"}]})", true, 2, true, {{"a", "A"}}},
+        {R"({"emoji":"x","count":2,"me":true,"users":[{"sso_id":"a","display_name":"A"}]})",
+         true,
+         2,
+         true,
+         {{"a", "A"}}},
         {R"({"emoji":"x","users":[{"sso_id":"a","display_name":"  ","first_name":"Ana","last_name":"B"},
             {"sso_id":"b","email":"b@x.test"},{"display_name":"no id"},{"sso_id":"","display_name":"empty id"},
             {"sso_id":"c"},{"sso_id":"a","display_name":"Ana again"}]})",
-         true, 6, false, {{"a", "Ana again"}, {"b", "b@x.test"}, {"c", ""}}},
+         true,
+         6,
+         false,
+         {{"a", "Ana again"}, {"b", "b@x.test"}, {"c", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -203,8 +217,10 @@ TEST(MessageRecords, PinFromEveryShape) {
         {R"({"pinned_at":"2025-03-01T18:00:00+02:00","pinned_by":{"first_name":"Ana"}})", true,
          at("2025-03-01T16:00:00Z"), "Ana"},
         {R"({"at":5,"by":"Jon "})", true, {}, "Jon"},
-        {R"({"created_at":"2025-03-01T10:00:00","user":{"display_name":"","first_name":"A","last_name":"B"}})", true,
-         at("2025-03-01T10:00:00"), {}},
+        {R"({"created_at":"2025-03-01T10:00:00","user":{"display_name":"","first_name":"A","last_name":"B"}})",
+         true,
+         at("2025-03-01T10:00:00"),
+         {}},
         {R"({"pinned_at":null,"at":"2025-03-01T10:00:00Z","pinned_by":null,"by":{"display_name":"Kim"}})", true,
          at("2025-03-01T10:00:00Z"), "Kim"},
     };

@@ -127,7 +127,7 @@ TEST(MeetingNotes, SummaryFirstThenBodyParagraphs) {
         "open_questions":"not a list",
         "topics":[{"title":"Intro","start_ms":90000},{"title":"Mid","start_ms":"90000"},
                   {"title":"Odd","start_ms":1500.7},{"title":"Late","start_ms":"soon"},{"title":""},"x"]}})"),
-                                                                QStringLiteral("Ignored: body"));
+                                                             QStringLiteral("Ignored: body"));
     EXPECT_EQ(fromSummary.title, "Plan");
     EXPECT_EQ(fromSummary.overview, "Short");
     EXPECT_EQ(fromSummary.callId, "12");
