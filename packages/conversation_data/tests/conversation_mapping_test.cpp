@@ -110,8 +110,8 @@ TEST(ConversationRecords, MuteIsDecidedAtMappingTime) {
         EXPECT_EQ(e.isMuted, c.muted) << c.json;
         EXPECT_EQ(e.mutedUntil.has_value(), c.hasEnd) << c.json;
     }
-    const ConversationApiDto timed = ConversationApiDto::fromJson(
-        conversation(R"({"my_muted":true,"my_muted_until":"2025-03-01T13:00:00"})"));
+    const ConversationApiDto timed =
+        ConversationApiDto::fromJson(conversation(R"({"my_muted":true,"my_muted_until":"2025-03-01T13:00:00"})"));
     EXPECT_TRUE(timed.toEntity(kNow).isMuted);
     EXPECT_FALSE(timed.toEntity(kNow.addSeconds(7200)).isMuted) << "mapped again after the end";
 }
