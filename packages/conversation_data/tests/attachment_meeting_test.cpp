@@ -108,9 +108,10 @@ TEST(Meetings, StartIsRequiredAndOccurrencesAreSorted) {
 TEST(Meetings, GuestsAndInvitations) {
     const char* invitations = R"("invitations":[{"id":"i-a","user":{"sso_id":"A"}},{"id":"i-b","user":{"sso_id":"B"}},
         {"id":"i-none"},{"id":"i-b2","user":{"sso_id":"B"},"response":"accepted"}])";
-    const MeetingEntity withCreator = *meeting(
-        (std::string(R"({"id":"m","starts_at":"2025-03-03T09:00:00Z","created_by":{"sso_id":"A"},)") + invitations + "}")
-            .c_str());
+    const MeetingEntity withCreator =
+        *meeting((std::string(R"({"id":"m","starts_at":"2025-03-03T09:00:00Z","created_by":{"sso_id":"A"},)") +
+                  invitations + "}")
+                     .c_str());
     auto ids = [](const QList<MeetingInvitationEntity>& list) {
         QList<QString> out;
         for (const auto& i : list) out.append(i.id);
@@ -131,7 +132,8 @@ TEST(Meetings, UserPhotoAndRoundTrip) {
     struct Case {
         const char* photo;
         std::optional<QString> url;
-    } cases[] = {{R"({"url":"P"})", "P"}, {R"({"url":""})", std::nullopt}, {"5", std::nullopt}, {R"("")", std::nullopt}};
+    } cases[] = {
+        {R"({"url":"P"})", "P"}, {R"({"url":""})", std::nullopt}, {"5", std::nullopt}, {R"("")", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(MeetingUserApiDto::fromJson(Json{{"photo", Json::parse(c.photo)}}).toEntity().photoUrl, c.url);
 

@@ -232,7 +232,7 @@ TEST(MessageRecords, PinFromEveryShape) {
         EXPECT_EQ(pin->pinnedAt, c.pinnedAt);
         EXPECT_EQ(pin->pinnedByName, c.name);
     }
-    EXPECT_FALSE(pinFrom(std::nullopt));
+    EXPECT_FALSE(pinFrom(Json()));
 }
 
 TEST(MessageRecords, PagesKeepOrderAndThreadsSortBySeq) {
@@ -252,6 +252,22 @@ TEST(MessageRecords, PagesKeepOrderAndThreadsSortBySeq) {
     EXPECT_EQ(seqs, (QList<qint64>{3, 5, 7}));
     EXPECT_TRUE(entity.hasMore);
     EXPECT_EQ(throughText(thread), thread);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageRecords, TextWriterWritesWhatTheTreeDumps) {
+    Json message = loadFixture("message_full.json");
+    message["body"] = "quote \" backslash \\ tab \t newline \n bell \x07 del \x7f é 👍";
+    message["mentioned_users"]["k\"ey"] = Json::parse(R"({"sso_id":"k"})");
+    const MessagesPageApiDto page = MessagesPageApiDto::fromJson(
+        Json{{"results", Json::array({message, Json::parse(R"({"id":"bare"})")})}, {"has_more", true}});
+    EXPECT_EQ(jsonText(page), page.toJson().dump());
+
+    const ThreadPageApiDto thread{MessageApiDto::fromJson(message), std::nullopt, std::nullopt};
+    EXPECT_EQ(jsonText(thread), thread.toJson().dump());
 }
 
 }  // namespace

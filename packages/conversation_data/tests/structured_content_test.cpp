@@ -8,12 +8,12 @@ using common::Json;
 
 namespace {
 
-std::optional<Json> object(const char* json) { return Json::parse(json); }
+Json object(const char* json) { return Json::parse(json); }
 
 TEST(SystemEvents, ReadFromObjectOrBody) {
     struct Case {
         const char* what;
-        std::optional<Json> payload;
+        Json payload;
         std::optional<QString> body;
         std::optional<QString> kind;
         std::optional<SystemEventType> type;  // none: no event
@@ -24,15 +24,15 @@ TEST(SystemEvents, ReadFromObjectOrBody) {
         {"body details, object overrides, type from body", object(R"({"a":"obj","type":""})"),
          "member_added|actor_sso=A|a=body", "text", SystemEventType::memberAdded,
          R"({"actor_sso":"A","a":"obj","type":"member_added"})"},
-        {"a=1=2 keeps the rest, =x and plain x skipped", std::nullopt, "call|a=1=2|=x|x|a=3=4", "system",
+        {"a=1=2 keeps the rest, =x and plain x skipped", Json(), "call|a=1=2|=x|x|a=3=4", "system",
          SystemEventType::call, R"({"a":"3=4","type":"call"})"},
-        {"no bar gives only the type", std::nullopt, "conversation_renamed", "system",
-         SystemEventType::conversationRenamed, R"({"type":"conversation_renamed"})"},
-        {"unknown first piece kept unchanged", std::nullopt, "Member_Added|a=b", "system", SystemEventType::unknown,
+        {"no bar gives only the type", Json(), "conversation_renamed", "system", SystemEventType::conversationRenamed,
+         R"({"type":"conversation_renamed"})"},
+        {"unknown first piece kept unchanged", Json(), "Member_Added|a=b", "system", SystemEventType::unknown,
          R"({"a":"b","type":"Member_Added"})"},
-        {"system kind with empty body", std::nullopt, "", "system", std::nullopt, ""},
+        {"system kind with empty body", Json(), "", "system", std::nullopt, ""},
         {"untyped object with empty body", object(R"({"k":1})"), "", "system", SystemEventType::unknown, R"({"k":1})"},
-        {"other kind without object", std::nullopt, "member_added|a=b", "text", std::nullopt, ""},
+        {"other kind without object", Json(), "member_added|a=b", "text", std::nullopt, ""},
         {"absent body", object(R"({"k":1})"), std::nullopt, std::nullopt, SystemEventType::unknown, R"({"k":1})"},
     };
     for (const Case& c : cases) {
@@ -68,7 +68,7 @@ TEST(Polls, ReadLooselyWithDefaults) {
 
     EXPECT_EQ(pollFrom(object(R"({"total_voters":"many","my_votes":{}})"))->totalVoters, 0);
     EXPECT_TRUE(pollFrom(object(R"({"my_votes":{}})"))->myVotes.isEmpty());
-    EXPECT_FALSE(pollFrom(std::nullopt));
+    EXPECT_FALSE(pollFrom(Json()));
 }
 
 TEST(Polls, MyVotesMoveTheCounts) {
@@ -143,7 +143,7 @@ TEST(MeetingNotes, SummaryFirstThenBodyParagraphs) {
     EXPECT_FALSE(fromSummary.topics[3].start);
     EXPECT_TRUE(fromSummary.hasDetails());
 
-    EXPECT_FALSE(meetingNotesFrom(std::nullopt, QStringLiteral("body")));
+    EXPECT_FALSE(meetingNotesFrom(Json(), QStringLiteral("body")));
     EXPECT_TRUE(meetingNotesFrom(object("{}"), std::nullopt)->isReady());
 }
 

@@ -6,17 +6,23 @@ namespace conversation_domain {
 
 using common::Json;
 
-JsonObject::JsonObject(Json value) : m_value(std::move(value)) {
-    if (!m_value.is_object()) m_value = Json::object();
-}
+JsonObject::JsonObject() : JsonObject(Json::object()) {}
+
+JsonObject::JsonObject(Json value)
+    : m_value(std::make_shared<const Json>(value.is_object() ? std::move(value) : Json::object())) {}
+
+JsonObject::JsonObject(std::shared_ptr<const Json> value)
+    : m_value(value && value->is_object() ? std::move(value) : std::make_shared<const Json>(Json::object())) {}
 
 const Json& JsonObject::at(const char* key) const {
     static const Json null;
-    auto it = m_value.find(key);
-    return it == m_value.end() ? null : *it;
+    auto it = m_value->find(key);
+    return it == m_value->end() ? null : *it;
 }
 
-bool JsonObject::operator==(const JsonObject& other) const { return jsonEqualIgnoringKeyOrder(m_value, other.m_value); }
+bool JsonObject::operator==(const JsonObject& other) const {
+    return m_value == other.m_value || jsonEqualIgnoringKeyOrder(*m_value, *other.m_value);
+}
 
 bool jsonEqualIgnoringKeyOrder(const Json& a, const Json& b) {
     if (a.is_object() && b.is_object()) {

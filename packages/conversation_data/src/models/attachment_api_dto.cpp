@@ -32,7 +32,23 @@ AttachmentLinkApiDto AttachmentLinkApiDto::fromJson(const Json& j) {
     return {json::optString(j, "url"), json::optString(j, "expires_at")};
 }
 
-Json AttachmentLinkApiDto::toJson() const { return {{"url", url}, {"expires_at", expiresAt}}; }
+template <class Out>
+void fields(const AttachmentLinkApiDto& r, Out& out) {
+    out.field("url", r.url);
+    out.field("expires_at", r.expiresAt);
+}
+
+Json AttachmentLinkApiDto::toJson() const {
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void AttachmentLinkApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
+}
 
 AttachmentApiDto AttachmentApiDto::fromJson(const Json& j) {
     json::expectObject(j, "attachment");
@@ -45,21 +61,34 @@ AttachmentApiDto AttachmentApiDto::fromJson(const Json& j) {
             json::optInt(j, "duration_ms"),     optIntList(j, "waveform")};
 }
 
+template <class Out>
+void fields(const AttachmentApiDto& r, Out& out) {
+    out.field("id", r.id);
+    out.field("filename", r.filename);
+    out.field("url", r.url);
+    out.field("link", r.link);
+    out.field("content_type", r.contentType);
+    out.field("size", r.size);
+    out.field("status", r.status);
+    out.field("created_at", r.createdAt);
+    out.field("kind", r.kind);
+    out.field("thumbnail", r.thumbnail);
+    out.field("width", r.width);
+    out.field("height", r.height);
+    out.field("duration_ms", r.durationMs);
+    out.field("waveform", r.waveform);
+}
+
 Json AttachmentApiDto::toJson() const {
-    return {{"id", id},
-            {"filename", filename},
-            {"url", url},
-            {"link", wire::record(link)},
-            {"content_type", contentType},
-            {"size", size},
-            {"status", status},
-            {"created_at", createdAt},
-            {"kind", kind},
-            {"thumbnail", wire::record(thumbnail)},
-            {"width", width},
-            {"height", height},
-            {"duration_ms", durationMs},
-            {"waveform", waveform ? Json(*waveform) : Json(nullptr)}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void AttachmentApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 conversation_domain::AttachmentEntity AttachmentApiDto::toEntity() const {

@@ -12,14 +12,27 @@ MessageSenderApiDto MessageSenderApiDto::fromJson(const Json& j) {
             photoUrlFromJson(json::at(j, "photo"))};
 }
 
+template <class Out>
+void fields(const MessageSenderApiDto& r, Out& out) {
+    out.field("sso_id", r.ssoId);
+    out.field("email", r.email);
+    out.field("first_name", r.firstName);
+    out.field("last_name", r.lastName);
+    out.field("display_name", r.displayName);
+    out.field("is_active", r.isActive);
+    out.field("photo", r.photoUrl);
+}
+
 Json MessageSenderApiDto::toJson() const {
-    return {{"sso_id", ssoId},
-            {"email", email},
-            {"first_name", firstName},
-            {"last_name", lastName},
-            {"display_name", displayName},
-            {"is_active", isActive},
-            {"photo", photoUrl}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MessageSenderApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 std::optional<common::DateTime> parseLocalDateTime(const std::optional<QString>& text) {

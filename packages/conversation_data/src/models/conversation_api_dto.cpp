@@ -135,7 +135,7 @@ MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId)
     e.kind = messageKindFromValue(kind);
     e.senderName = senderName;
     e.deletedAt = parseLocalDateTime(deletedAt);
-    e.systemEvent = systemEventFrom(systemEvent ? std::optional(systemEvent->value) : std::nullopt, body, kind);
+    e.systemEvent = systemEventFrom(wire::jsonOrNull(systemEvent), body, kind);
     for (const AttachmentApiDto& attachment : attachments.value_or(QList<AttachmentApiDto>()))
         e.attachments.append(attachment.toEntity());
     e.attachmentKind = attachmentKind;

@@ -19,15 +19,28 @@ MeetingUserApiDto MeetingUserApiDto::fromJson(const Json& j) {
             photoUrlFromJson(json::at(j, "photo")), json::optBool(j, "is_active")};
 }
 
+template <class Out>
+void fields(const MeetingUserApiDto& r, Out& out) {
+    out.field("sso_id", r.ssoId);
+    out.field("email", r.email);
+    out.field("first_name", r.firstName);
+    out.field("last_name", r.lastName);
+    out.field("display_name", r.displayName);
+    out.field("position", r.position);
+    out.field("photo", r.photoUrl);
+    out.field("is_active", r.isActive);
+}
+
 Json MeetingUserApiDto::toJson() const {
-    return {{"sso_id", ssoId},
-            {"email", email},
-            {"first_name", firstName},
-            {"last_name", lastName},
-            {"display_name", displayName},
-            {"position", position},
-            {"photo", photoUrl},
-            {"is_active", isActive}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MeetingUserApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 MeetingUserEntity MeetingUserApiDto::toEntity() const {
@@ -49,14 +62,27 @@ MeetingInvitationApiDto MeetingInvitationApiDto::fromJson(const Json& j) {
             json::optString(j, "responded_at")};
 }
 
+template <class Out>
+void fields(const MeetingInvitationApiDto& r, Out& out) {
+    out.field("id", r.id);
+    out.field("user", r.user);
+    out.field("email", r.email);
+    out.field("channel", r.channel);
+    out.field("delivery", r.delivery);
+    out.field("response", r.response);
+    out.field("responded_at", r.respondedAt);
+}
+
 Json MeetingInvitationApiDto::toJson() const {
-    return {{"id", id},
-            {"user", wire::record(user)},
-            {"email", email},
-            {"channel", channel},
-            {"delivery", delivery},
-            {"response", response},
-            {"responded_at", respondedAt}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MeetingInvitationApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {
@@ -76,7 +102,23 @@ MeetingOccurrenceApiDto MeetingOccurrenceApiDto::fromJson(const Json& j) {
     return {json::optString(j, "starts_at"), json::optString(j, "ends_at")};
 }
 
-Json MeetingOccurrenceApiDto::toJson() const { return {{"starts_at", startsAt}, {"ends_at", endsAt}}; }
+template <class Out>
+void fields(const MeetingOccurrenceApiDto& r, Out& out) {
+    out.field("starts_at", r.startsAt);
+    out.field("ends_at", r.endsAt);
+}
+
+Json MeetingOccurrenceApiDto::toJson() const {
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MeetingOccurrenceApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
+}
 
 MeetingApiDto MeetingApiDto::fromJson(const Json& j) {
     json::expectObject(j, "meeting");
@@ -104,27 +146,40 @@ MeetingApiDto MeetingApiDto::fromJson(const Json& j) {
     return r;
 }
 
+template <class Out>
+void fields(const MeetingApiDto& r, Out& out) {
+    out.field("id", r.id);
+    out.field("conversation_id", r.conversationId);
+    out.field("code", r.code);
+    out.field("path", r.path);
+    out.field("title", r.title);
+    out.field("starts_at", r.startsAt);
+    out.field("next_starts_at", r.nextStartsAt);
+    out.field("duration_minutes", r.durationMinutes);
+    out.field("timezone", r.timezone);
+    out.field("repeat", r.repeat);
+    out.field("reminder_minutes", r.reminderMinutes);
+    out.field("remind_guests", r.remindGuests);
+    out.field("source", r.source);
+    out.field("calendar_provider", r.calendarProvider);
+    out.field("guests_allowed", r.guestsAllowed);
+    out.field("created_by", r.createdBy);
+    out.field("created_at", r.createdAt);
+    out.field("invitations", r.invitations);
+    out.field("occurrences", r.occurrences);
+    out.field("unread_count", r.unreadCount);
+}
+
 Json MeetingApiDto::toJson() const {
-    return {{"id", id},
-            {"conversation_id", conversationId},
-            {"code", code},
-            {"path", path},
-            {"title", title},
-            {"starts_at", startsAt},
-            {"next_starts_at", nextStartsAt},
-            {"duration_minutes", durationMinutes},
-            {"timezone", timezone},
-            {"repeat", repeat},
-            {"reminder_minutes", reminderMinutes},
-            {"remind_guests", remindGuests},
-            {"source", source},
-            {"calendar_provider", calendarProvider},
-            {"guests_allowed", guestsAllowed},
-            {"created_by", wire::record(createdBy)},
-            {"created_at", createdAt},
-            {"invitations", wire::recordList(invitations)},
-            {"occurrences", wire::recordList(occurrences)},
-            {"unread_count", unreadCount}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MeetingApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 std::optional<MeetingEntity> MeetingApiDto::toEntity() const {

@@ -19,8 +19,6 @@ std::optional<SendersById> optSenders(const Json& object, const char* key) {
     return SendersById::fromJson(value, key);
 }
 
-Json sendersJson(const std::optional<SendersById>& senders) { return senders ? senders->toJson() : Json(nullptr); }
-
 // The mentioned users of a forwarded source: entries that are not objects are
 // skipped, and a value that is not an object gives none.
 std::optional<SendersById> sendersByIdFromJson(const Json& value) {
@@ -30,10 +28,6 @@ std::optional<SendersById> sendersByIdFromJson(const Json& value) {
         if (it.value().is_object())
             senders.insert(common::toQString(it.key()), MessageSenderApiDto::fromJson(it.value()));
     return senders;
-}
-
-std::optional<Json> jsonOf(const std::optional<AsIsJson>& value) {
-    return value ? std::optional<Json>(value->value) : std::nullopt;
 }
 
 QList<AttachmentEntity> attachmentEntities(const std::optional<QList<AttachmentApiDto>>& attachments) {
@@ -105,10 +99,23 @@ MessageThreadApiDto MessageThreadApiDto::fromJson(const Json& j) {
             wire::optRecordList<MessageApiDto>(j, "latest_replies")};
 }
 
+template <class Out>
+void fields(const MessageThreadApiDto& r, Out& out) {
+    out.field("reply_count", r.replyCount);
+    out.field("last_reply_seq", r.lastReplySeq);
+    out.field("latest_replies", r.latestReplies);
+}
+
 Json MessageThreadApiDto::toJson() const {
-    return {{"reply_count", replyCount},
-            {"last_reply_seq", lastReplySeq},
-            {"latest_replies", wire::recordList(latestReplies)}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MessageThreadApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 bool MessageThreadApiDto::operator==(const MessageThreadApiDto& other) const {
@@ -130,16 +137,29 @@ MessageReplyToApiDto MessageReplyToApiDto::fromJson(const Json& j) {
             optSenders(j, "mentioned_users")};
 }
 
+template <class Out>
+void fields(const MessageReplyToApiDto& r, Out& out) {
+    out.field("id", r.id);
+    out.field("seq", r.seq);
+    out.field("sender", r.sender);
+    out.field("kind", r.kind);
+    out.field("body", r.body);
+    out.field("attachments", r.attachments);
+    out.field("attachment_kind", r.attachmentKind);
+    out.field("deleted_at", r.deletedAt);
+    out.field("mentioned_users", r.mentionedUsers);
+}
+
 Json MessageReplyToApiDto::toJson() const {
-    return {{"id", id},
-            {"seq", seq},
-            {"sender", wire::record(sender)},
-            {"kind", kind},
-            {"body", body},
-            {"attachments", wire::recordList(attachments)},
-            {"attachment_kind", attachmentKind},
-            {"deleted_at", deletedAt},
-            {"mentioned_users", sendersJson(mentionedUsers)}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MessageReplyToApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 MessageEntity MessageReplyToApiDto::toEntity(const QString& conversationId) const {
@@ -175,15 +195,28 @@ MessageForwardedApiDto MessageForwardedApiDto::fromJson(const Json& j) {
             sendersByIdFromJson(json::at(j, "mentioned_users"))};
 }
 
+template <class Out>
+void fields(const MessageForwardedApiDto& r, Out& out) {
+    out.field("message_id", r.messageId);
+    out.field("conversation_id", r.conversationId);
+    out.field("conversation_name", r.conversationName);
+    out.field("conversation_kind", r.conversationKind);
+    out.field("sender", r.sender);
+    out.field("created_at", r.createdAt);
+    out.field("body", r.body);
+    out.field("mentioned_users", r.mentionedUsers);
+}
+
 Json MessageForwardedApiDto::toJson() const {
-    return {{"message_id", messageId},
-            {"conversation_id", conversationId},
-            {"conversation_name", conversationName},
-            {"conversation_kind", conversationKind},
-            {"sender", wire::record(sender)},
-            {"created_at", createdAt},
-            {"body", body},
-            {"mentioned_users", sendersJson(mentionedUsers)}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MessageForwardedApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
@@ -208,8 +241,24 @@ MessageReactionApiDto MessageReactionApiDto::fromJson(const Json& j) {
             wire::optRecordList<MessageSenderApiDto>(j, "users")};
 }
 
+template <class Out>
+void fields(const MessageReactionApiDto& r, Out& out) {
+    out.field("emoji", r.emoji);
+    out.field("count", r.count);
+    out.field("me", r.me);
+    out.field("users", r.users);
+}
+
 Json MessageReactionApiDto::toJson() const {
-    return {{"emoji", emoji}, {"count", count}, {"me", me}, {"users", wire::recordList(users)}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MessageReactionApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 // --- message ---
@@ -245,32 +294,45 @@ MessageApiDto MessageApiDto::fromJson(const Json& j) {
     return r;
 }
 
+template <class Out>
+void fields(const MessageApiDto& r, Out& out) {
+    out.field("id", r.id);
+    out.field("conversation_id", r.conversationId);
+    out.field("seq", r.seq);
+    out.field("sender", r.sender);
+    out.field("kind", r.kind);
+    out.field("body", r.body);
+    out.field("subject", r.subject);
+    out.field("system_event", r.systemEvent);
+    out.field("attachments", r.attachments);
+    out.field("client_msg_id", r.clientMsgId);
+    out.field("created_at", r.createdAt);
+    out.field("deleted_at", r.deletedAt);
+    out.field("edited_at", r.editedAt);
+    out.field("mentioned_users", r.mentionedUsers);
+    out.field("mentions_all", r.mentionsAll);
+    out.field("thread_seq", r.threadSeq);
+    out.field("thread", r.thread);
+    out.field("reply_to", r.replyTo);
+    out.field("reactions", r.reactions);
+    out.field("payload", r.payload);
+    out.field("forwarded", r.forwarded);
+    out.field("meeting_notes", r.meetingNotes);
+    out.field("meeting", r.meeting);
+    out.field("pinned", r.pinned);
+    out.field("poll", r.poll);
+}
+
 Json MessageApiDto::toJson() const {
-    return {{"id", id},
-            {"conversation_id", conversationId},
-            {"seq", seq},
-            {"sender", wire::record(sender)},
-            {"kind", kind},
-            {"body", body},
-            {"subject", subject},
-            {"system_event", wire::asIs(systemEvent)},
-            {"attachments", wire::recordList(attachments)},
-            {"client_msg_id", clientMsgId},
-            {"created_at", createdAt},
-            {"deleted_at", deletedAt},
-            {"edited_at", editedAt},
-            {"mentioned_users", sendersJson(mentionedUsers)},
-            {"mentions_all", mentionsAll},
-            {"thread_seq", threadSeq},
-            {"thread", thread ? thread->toJson() : Json(nullptr)},
-            {"reply_to", wire::record(replyTo)},
-            {"reactions", wire::recordList(reactions)},
-            {"payload", wire::asIs(payload)},
-            {"forwarded", wire::record(forwarded)},
-            {"meeting_notes", wire::asIs(meetingNotes)},
-            {"meeting", wire::record(meeting)},
-            {"pinned", wire::asIs(pinned)},
-            {"poll", wire::asIs(poll)}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MessageApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 MessageEntity MessageApiDto::toEntity(const QString& fallbackConversationId) const {
@@ -289,7 +351,7 @@ MessageEntity MessageApiDto::toEntity(const QString& fallbackConversationId) con
     }
     e.deletedAt = parseLocalDateTime(deletedAt);
     e.editedAt = parseLocalDateTime(editedAt);
-    e.systemEvent = systemEventFrom(jsonOf(systemEvent), body, kind);
+    e.systemEvent = systemEventFrom(wire::jsonOrNull(systemEvent), body, kind);
     e.attachments = attachmentEntities(attachments);
     e.clientMsgId = clientMsgId;
     e.mentionedUsers = mentionNames(mentionedUsers);
@@ -303,21 +365,21 @@ MessageEntity MessageApiDto::toEntity(const QString& fallbackConversationId) con
     if (replyTo) e.replyTo = replyTo->toEntity(e.conversationId);
     if (forwarded) e.forwarded = forwarded->toEntity();
     e.reactions = reactionEntities(reactions);
-    if (payload) e.payload = JsonObject(payload->value);
-    e.meetingNotes = meetingNotesFrom(jsonOf(meetingNotes), body);
+    if (payload) e.payload = JsonObject(payload->shared());
+    e.meetingNotes = meetingNotesFrom(wire::jsonOrNull(meetingNotes), body);
     if (meeting) e.meeting = meeting->toEntity();
-    e.pin = pinFrom(jsonOf(pinned));
-    e.poll = pollFrom(jsonOf(poll));
+    e.pin = pinFrom(wire::jsonOrNull(pinned));
+    e.poll = pollFrom(wire::jsonOrNull(poll));
     return e;
 }
 
-std::optional<MessagePinEntity> pinFrom(const std::optional<Json>& value) {
-    if (!value || value->is_null() || *value == false) return std::nullopt;
-    if (!value->is_object()) return MessagePinEntity{};
+std::optional<MessagePinEntity> pinFrom(const Json& value) {
+    if (value.is_null() || value == false) return std::nullopt;
+    if (!value.is_object()) return MessagePinEntity{};
     MessagePinEntity pin;
-    const Json& at = firstPresent(*value, {"pinned_at", "at", "created_at"});
+    const Json& at = firstPresent(value, {"pinned_at", "at", "created_at"});
     if (at.is_string()) pin.pinnedAt = parseLocalDateTime(common::toQString(at.get<std::string>()));
-    const Json& by = firstPresent(*value, {"pinned_by", "by", "user"});
+    const Json& by = firstPresent(value, {"pinned_by", "by", "user"});
     if (!by.is_null()) {
         const QString name = pinnerName(by).trimmed();
         if (!name.isEmpty()) pin.pinnedByName = name;
@@ -333,9 +395,23 @@ MessagesPageApiDto MessagesPageApiDto::fromJson(const Json& j) {
             json::optInt(j, "conversation_last_seq")};
 }
 
+template <class Out>
+void fields(const MessagesPageApiDto& r, Out& out) {
+    out.field("results", r.results);
+    out.field("has_more", r.hasMore);
+    out.field("conversation_last_seq", r.conversationLastSeq);
+}
+
 Json MessagesPageApiDto::toJson() const {
-    return {
-        {"results", wire::recordList(results)}, {"has_more", hasMore}, {"conversation_last_seq", conversationLastSeq}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void MessagesPageApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) const {
@@ -355,8 +431,23 @@ ThreadPageApiDto ThreadPageApiDto::fromJson(const Json& j) {
             json::optBool(j, "has_more")};
 }
 
+template <class Out>
+void fields(const ThreadPageApiDto& r, Out& out) {
+    out.field("post", r.post);
+    out.field("results", r.results);
+    out.field("has_more", r.hasMore);
+}
+
 Json ThreadPageApiDto::toJson() const {
-    return {{"post", post.toJson()}, {"results", wire::recordList(results)}, {"has_more", hasMore}};
+    JsonTreeWriter out;
+    fields(*this, out);
+    return out.take();
+}
+
+void ThreadPageApiDto::writeTo(JsonTextWriter& out) const {
+    out.beginObject();
+    fields(*this, out);
+    out.endObject();
 }
 
 ThreadPageEntity ThreadPageApiDto::toEntity(const QString& conversationId) const {

@@ -46,7 +46,7 @@ std::optional<common::DateTime> dateOf(const Json& value) {
 
 // --- system events ---
 
-Json detailsFromBody(const QString& body, const QString& type, const std::optional<Json>& payload) {
+Json detailsFromBody(const QString& body, const QString& type, const Json& payload) {
     Json details = Json::object();
     const QStringList pieces = body.split(QLatin1Char('|'));
     for (qsizetype i = 1; i < pieces.size(); ++i) {
@@ -54,8 +54,8 @@ Json detailsFromBody(const QString& body, const QString& type, const std::option
         if (eq < 1) continue;  // "=x" and a piece without "=" carry no key
         details[pieces[i].left(eq).toStdString()] = pieces[i].mid(eq + 1);
     }
-    if (payload)
-        for (auto it = payload->begin(); it != payload->end(); ++it) details[it.key()] = it.value();
+    if (payload.is_object())
+        for (auto it = payload.begin(); it != payload.end(); ++it) details[it.key()] = it.value();
     details["type"] = type;
     return details;
 }
@@ -177,26 +177,26 @@ QString overviewFrom(const Json& summary, const QList<QString>& paragraphs) {
 
 }  // namespace
 
-std::optional<SystemEventEntity> systemEventFrom(const std::optional<Json>& payload, const std::optional<QString>& body,
+std::optional<SystemEventEntity> systemEventFrom(const Json& payload, const std::optional<QString>& body,
                                                  const std::optional<QString>& kind) {
-    const std::optional<Json> object = payload && payload->is_object() ? payload : std::nullopt;
-    const QString typeText = object ? textForm(valueAt(*object, "type")).value_or(QString()) : QString();
+    const bool object = payload.is_object();
+    const QString typeText = object ? textForm(valueAt(payload, "type")).value_or(QString()) : QString();
     if (object && !typeText.isEmpty())
-        return SystemEventEntity{systemEventTypeFromValue(typeText), JsonObject(*object)};
+        return SystemEventEntity{systemEventTypeFromValue(typeText), JsonObject(payload)};
 
     const bool readBody = (kind == QLatin1String("system") || object) && body && !body->isEmpty();
     if (!readBody) {
         if (!object) return std::nullopt;
-        return SystemEventEntity{SystemEventType::unknown, JsonObject(*object)};
+        return SystemEventEntity{SystemEventType::unknown, JsonObject(payload)};
     }
     const QString type = body->section(QLatin1Char('|'), 0, 0);
-    return SystemEventEntity{systemEventTypeFromValue(type), JsonObject(detailsFromBody(*body, type, object))};
+    return SystemEventEntity{systemEventTypeFromValue(type), JsonObject(detailsFromBody(*body, type, payload))};
 }
 
-std::optional<PollEntity> pollFrom(const std::optional<Json>& poll) {
-    if (!poll) return std::nullopt;
+std::optional<PollEntity> pollFrom(const Json& poll) {
+    if (poll.is_null()) return std::nullopt;
     static const Json empty = Json::object();
-    const Json& p = poll->is_object() ? *poll : empty;
+    const Json& p = poll.is_object() ? poll : empty;
     PollEntity entity;
     entity.question = textForm(valueAt(p, "question")).value_or(QString());
     entity.anonymous = valueAt(p, "anonymous") == true;
@@ -218,11 +218,10 @@ std::optional<PollEntity> pollFrom(const std::optional<Json>& poll) {
     return entity;
 }
 
-std::optional<MeetingNotesEntity> meetingNotesFrom(const std::optional<Json>& notes,
-                                                   const std::optional<QString>& body) {
-    if (!notes) return std::nullopt;
+std::optional<MeetingNotesEntity> meetingNotesFrom(const Json& notes, const std::optional<QString>& body) {
+    if (notes.is_null()) return std::nullopt;
     static const Json empty = Json::object();
-    const Json& n = notes->is_object() ? *notes : empty;
+    const Json& n = notes.is_object() ? notes : empty;
     const Json& summary = valueAt(n, "summary").is_object() ? valueAt(n, "summary") : empty;
     const QList<QString> paragraphs = paragraphsOf(body.value_or(QString()));
 

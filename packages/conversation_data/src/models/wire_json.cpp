@@ -5,7 +5,7 @@
 namespace conversation_data {
 
 bool AsIsJson::operator==(const AsIsJson& other) const {
-    return conversation_domain::jsonEqualIgnoringKeyOrder(value, other.value);
+    return m_value == other.m_value || conversation_domain::jsonEqualIgnoringKeyOrder(*m_value, *other.m_value);
 }
 
 namespace wire {
@@ -14,13 +14,18 @@ std::optional<AsIsJson> optObject(const common::Json& object, const char* key) {
     const common::Json& value = common::json::at(object, key);
     if (value.is_null()) return std::nullopt;
     common::json::expectObject(value, key);
-    return AsIsJson{value};
+    return AsIsJson(value);
 }
 
 std::optional<AsIsJson> optAny(const common::Json& object, const char* key) {
     const common::Json& value = common::json::at(object, key);
     if (value.is_null()) return std::nullopt;
-    return AsIsJson{value};
+    return AsIsJson(value);
+}
+
+const common::Json& jsonOrNull(const std::optional<AsIsJson>& value) {
+    static const common::Json null;
+    return value ? value->value() : null;
 }
 
 }  // namespace wire

@@ -48,6 +48,9 @@ common::Json recordList(const std::optional<QList<T>>& list) {
     return array;
 }
 
-inline common::Json asIs(const std::optional<AsIsJson>& value) { return value ? value->value : common::Json(nullptr); }
+// The kept value, or null.
+const common::Json& jsonOrNull(const std::optional<AsIsJson>& value);
+
+inline common::Json asIs(const std::optional<AsIsJson>& value) { return jsonOrNull(value); }
 
 }  // namespace conversation_data::wire

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/json.h"
+#include "conversation_data/models/json_writer.h"
 #include "conversation_domain/entities/attachment_entity.h"
 
 namespace conversation_data {
@@ -17,6 +18,7 @@ struct AttachmentLinkApiDto {
 
     static AttachmentLinkApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     bool operator==(const AttachmentLinkApiDto&) const = default;
 };
 
@@ -38,6 +40,7 @@ struct AttachmentApiDto {
 
     static AttachmentApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     // The link's address wins over the record's own; never fails.
     conversation_domain::AttachmentEntity toEntity() const;
     bool operator==(const AttachmentApiDto&) const = default;

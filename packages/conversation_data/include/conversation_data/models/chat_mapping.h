@@ -6,6 +6,7 @@
 
 #include "common/date_time.h"
 #include "common/json.h"
+#include "conversation_data/models/json_writer.h"
 #include "conversation_data/models/keyed_records.h"
 #include "conversation_domain/entities/text_map.h"
 
@@ -23,6 +24,7 @@ struct MessageSenderApiDto {
 
     static MessageSenderApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     bool operator==(const MessageSenderApiDto&) const = default;
 };
 

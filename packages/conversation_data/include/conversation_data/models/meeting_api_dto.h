@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/json.h"
+#include "conversation_data/models/json_writer.h"
 #include "conversation_domain/entities/meeting_entity.h"
 
 namespace conversation_data {
@@ -22,6 +23,7 @@ struct MeetingUserApiDto {
 
     static MeetingUserApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     conversation_domain::MeetingUserEntity toEntity() const;
     bool operator==(const MeetingUserApiDto&) const = default;
 };
@@ -37,6 +39,7 @@ struct MeetingInvitationApiDto {
 
     static MeetingInvitationApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     conversation_domain::MeetingInvitationEntity toEntity() const;
     bool operator==(const MeetingInvitationApiDto&) const = default;
 };
@@ -47,6 +50,7 @@ struct MeetingOccurrenceApiDto {
 
     static MeetingOccurrenceApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     bool operator==(const MeetingOccurrenceApiDto&) const = default;
 };
 
@@ -74,6 +78,7 @@ struct MeetingApiDto {
 
     static MeetingApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     // None when the start is missing or does not parse: such a meeting is
     // dropped on every road.
     std::optional<conversation_domain::MeetingEntity> toEntity() const;

@@ -9,6 +9,7 @@
 #include "conversation_data/models/as_is_json.h"
 #include "conversation_data/models/attachment_api_dto.h"
 #include "conversation_data/models/chat_mapping.h"
+#include "conversation_data/models/json_writer.h"
 #include "conversation_data/models/meeting_api_dto.h"
 #include "conversation_domain/entities/indirect.h"
 #include "conversation_domain/entities/message_entity.h"
@@ -25,6 +26,7 @@ struct MessageThreadApiDto {
 
     static MessageThreadApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     bool operator==(const MessageThreadApiDto& other) const;
 };
 
@@ -42,6 +44,7 @@ struct MessageReplyToApiDto {
 
     static MessageReplyToApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     // A reduced message of the quoting message's conversation, without `sentAt`.
     conversation_domain::MessageEntity toEntity(const QString& conversationId) const;
     bool operator==(const MessageReplyToApiDto&) const = default;
@@ -60,6 +63,7 @@ struct MessageForwardedApiDto {
 
     static MessageForwardedApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     conversation_domain::ForwardedMessageEntity toEntity() const;
     bool operator==(const MessageForwardedApiDto&) const = default;
 };
@@ -73,6 +77,7 @@ struct MessageReactionApiDto {
 
     static MessageReactionApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     bool operator==(const MessageReactionApiDto&) const = default;
 };
 
@@ -106,6 +111,7 @@ struct MessageApiDto {
 
     static MessageApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     // `conversationId` stands in when the message names none.
     conversation_domain::MessageEntity toEntity(const QString& conversationId) const;
     bool operator==(const MessageApiDto&) const = default;
@@ -118,6 +124,7 @@ struct MessagesPageApiDto {
 
     static MessagesPageApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     conversation_domain::MessagesPageEntity toEntity(const QString& conversationId) const;
     bool operator==(const MessagesPageApiDto&) const = default;
 };
@@ -129,6 +136,7 @@ struct ThreadPageApiDto {
 
     static ThreadPageApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeTo(JsonTextWriter& out) const;
     // The replies come out ascending by seq.
     conversation_domain::ThreadPageEntity toEntity(const QString& conversationId) const;
     bool operator==(const ThreadPageApiDto&) const = default;
@@ -136,6 +144,6 @@ struct ThreadPageApiDto {
 
 // The pin of a message from its "pinned" value: false or absent is no pin,
 // any other non-object a pin without time or name. Never fails.
-std::optional<conversation_domain::MessagePinEntity> pinFrom(const std::optional<common::Json>& value);
+std::optional<conversation_domain::MessagePinEntity> pinFrom(const common::Json& value);
 
 }  // namespace conversation_data
