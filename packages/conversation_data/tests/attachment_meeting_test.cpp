@@ -167,3 +167,14 @@ TEST(SharedItems, PagesAndFallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Attachments, HugeWaveformSamplesStayAtTheEndsOfTheRange) {
+    const AttachmentApiDto dto =
+        AttachmentApiDto::fromJson(Json::parse(R"({"id":"a","waveform":[1e30,18446744073709551615,-1e30]})"));
+    EXPECT_EQ(dto.waveform, (QList<qint64>{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(),
+                                           std::numeric_limits<qint64>::min()}));
+}
+
+}  // namespace

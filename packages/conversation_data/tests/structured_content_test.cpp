@@ -148,3 +148,21 @@ TEST(MeetingNotes, SummaryFirstThenBodyParagraphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers beyond the 64-bit range are held at its ends instead of wrapping
+// round to a negative count.
+TEST(Polls, HugeNumbersStayAtTheEndsOfTheRange) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const PollEntity poll = *pollFrom(Json::parse(
+        R"({"total_voters":1e30,"options":[{"id":18446744073709551615,"votes":-1e30},{"votes":18446744073709551615}]})"));
+    EXPECT_EQ(poll.totalVoters, kMax);
+    EXPECT_EQ(poll.options[0].id, kMax);
+    EXPECT_EQ(poll.options[0].votes, std::numeric_limits<qint64>::min());
+    EXPECT_EQ(poll.options[1].votes, kMax);
+    const auto notes = meetingNotesFrom(Json::parse(R"({"people":1e300})"), std::nullopt);
+    EXPECT_EQ(notes->people, kMax);
+}
+
+}  // namespace

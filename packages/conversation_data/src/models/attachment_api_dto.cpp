@@ -16,12 +16,8 @@ std::optional<QList<qint64>> optIntList(const Json& object, const char* key) {
     QList<qint64> list;
     list.reserve(qsizetype(value.size()));
     for (const Json& item : value) {
-        if (item.is_number_integer())
-            list.append(item.get<qint64>());
-        else if (item.is_number())
-            list.append(qint64(std::trunc(item.get<double>())));
-        else
-            throw common::TypeError(std::string("type error: ") + key + " should hold numbers only");
+        if (!item.is_number()) throw common::TypeError(std::string("type error: ") + key + " should hold numbers only");
+        list.append(wire::integerPart(item));
     }
     return list;
 }

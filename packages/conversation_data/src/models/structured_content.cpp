@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "conversation_data/models/chat_mapping.h"
+#include "models/wire_json.h"
 
 namespace conversation_data {
 
@@ -22,8 +23,7 @@ std::optional<QString> textForm(const Json& value) {
 
 // A JSON number's integer part; any other value read as decimal text, else 0.
 qint64 looseInt(const Json& value) {
-    if (value.is_number_integer()) return value.get<qint64>();
-    if (value.is_number()) return qint64(std::trunc(value.get<double>()));
+    if (value.is_number()) return wire::integerPart(value);
     bool ok = false;
     const qint64 parsed = textForm(value).value_or(QString()).toLongLong(&ok);
     return ok ? parsed : 0;
@@ -31,8 +31,7 @@ qint64 looseInt(const Json& value) {
 
 // A JSON number's integer part, a decimal text, or none.
 std::optional<qint64> intOrNone(const Json& value) {
-    if (value.is_number_integer()) return value.get<qint64>();
-    if (value.is_number()) return qint64(std::trunc(value.get<double>()));
+    if (value.is_number()) return wire::integerPart(value);
     if (!value.is_string()) return std::nullopt;
     bool ok = false;
     const qint64 parsed = common::toQString(value.get_ref<const std::string&>()).toLongLong(&ok);

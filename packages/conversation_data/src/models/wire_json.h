@@ -30,6 +30,10 @@ std::optional<QList<T>> optRecordList(const common::Json& object, const char* ke
     return list;
 }
 
+// The integer part of a JSON number (`number.is_number()` must hold),
+// held at the ends of the 64-bit range rather than wrapped round.
+qint64 integerPart(const common::Json& number);
+
 // An object kept as it arrived.
 std::optional<AsIsJson> optObject(const common::Json& object, const char* key);
 // Any value kept as it arrived; null counts as absent.
