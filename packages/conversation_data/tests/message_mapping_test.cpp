@@ -271,3 +271,25 @@ TEST(MessageRecords, TextWriterWritesWhatTheTreeDumps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageRecords, WireEqualityIgnoresKeyOrderOfMapsAndKeptObjects) {
+    const MessageApiDto a = MessageApiDto::fromJson(Json::parse(R"({"id":"m",
+        "payload":{"run_id":1,"steps":[{"x":1,"y":2}]},"system_event":{"a":1,"b":{"c":2,"d":3}},
+        "mentioned_users":{"u1":{"sso_id":"u1"},"u2":{"sso_id":"u2"}},"pinned":{"at":"t","by":"b"}})"));
+    const MessageApiDto b = MessageApiDto::fromJson(Json::parse(R"({"id":"m",
+        "payload":{"steps":[{"y":2,"x":1}],"run_id":1},"system_event":{"b":{"d":3,"c":2},"a":1},
+        "mentioned_users":{"u2":{"sso_id":"u2"},"u1":{"sso_id":"u1"}},"pinned":{"by":"b","at":"t"}})"));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.toEntity("c"), b.toEntity("c"));
+    EXPECT_EQ(qHash(a.toEntity("c")), qHash(b.toEntity("c")));
+
+    const MessageApiDto changed = MessageApiDto::fromJson(Json::parse(R"({"id":"m",
+        "payload":{"steps":[{"y":2,"x":9}],"run_id":1},"system_event":{"b":{"d":3,"c":2},"a":1},
+        "mentioned_users":{"u2":{"sso_id":"u2"},"u1":{"sso_id":"u1"}},"pinned":{"by":"b","at":"t"}})"));
+    EXPECT_NE(a, changed);
+    EXPECT_NE(a.toEntity("c"), changed.toEntity("c"));
+}
+
+}  // namespace
