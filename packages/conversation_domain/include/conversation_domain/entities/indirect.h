@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace conversation_domain {
+
+// An optional value held behind a shared, never-changed pointer, so that a
+// record may contain records of its own kind (a message quotes a message).
+// Compares by the held value, not by address.
+template <class T>
+class Indirect {
+public:
+    Indirect() = default;
+    Indirect(T value) : m_value(std::make_shared<const T>(std::move(value))) {}  // NOLINT: implicit on purpose
+
+    bool has_value() const { return bool(m_value); }
+    explicit operator bool() const { return has_value(); }
+    const T& operator*() const { return *m_value; }
+    const T* operator->() const { return m_value.get(); }
+
+    bool operator==(const Indirect& other) const {
+        if (!m_value || !other.m_value) return !m_value && !other.m_value;
+        return m_value == other.m_value || *m_value == *other.m_value;
+    }
+
+private:
+    std::shared_ptr<const T> m_value;
+};
+
+}  // namespace conversation_domain

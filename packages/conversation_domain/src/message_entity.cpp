@@ -1,0 +1,52 @@
+#include "conversation_domain/entities/message_entity.h"
+
+#include <array>
+
+#include <QHash>
+
+namespace conversation_domain {
+
+namespace {
+constexpr std::array kKinds{MessageKind::text,     MessageKind::file,  MessageKind::system, MessageKind::agent,
+                            MessageKind::approval, MessageKind::notes, MessageKind::poll};
+
+std::optional<QString> payloadText(const std::optional<JsonObject>& payload, const char* key) {
+    if (!payload) return std::nullopt;
+    const common::Json& value = payload->at(key);
+    if (value.is_null()) return std::nullopt;
+    return common::jsonTextForm(value);
+}
+}  // namespace
+
+QString wireValue(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::text: return QStringLiteral("text");
+        case MessageKind::file: return QStringLiteral("file");
+        case MessageKind::system: return QStringLiteral("system");
+        case MessageKind::agent: return QStringLiteral("agent");
+        case MessageKind::approval: return QStringLiteral("approval");
+        case MessageKind::notes: return QStringLiteral("notes");
+        case MessageKind::poll: return QStringLiteral("poll");
+    }
+    return {};
+}
+
+std::optional<MessageKind> messageKindFromValue(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    for (MessageKind kind : kKinds)
+        if (wireValue(kind) == *text) return kind;
+    return std::nullopt;
+}
+
+std::optional<QString> MessageEntity::runId() const { return payloadText(payload, "run_id"); }
+std::optional<QString> MessageEntity::runStatus() const { return payloadText(payload, "status"); }
+
+size_t qHash(const MessageEntity& m, size_t seed) {
+    // A subset of the fields is enough for a hash that agrees with equality;
+    // the maps and the payload hash without regard to their order.
+    return qHashMulti(seed, m.id, m.conversationId, m.senderId, m.text, m.seq.value_or(0), m.seq.has_value(),
+                      qHash(m.mentionedUsers), m.payload ? qHash(*m.payload) : size_t(0), m.reactions.size(),
+                      m.attachments.size());
+}
+
+}  // namespace conversation_domain
