@@ -108,12 +108,13 @@ QDate mondayOf(QDate date) { return date.addDays(1 - date.dayOfWeek()); }
 TaskService::TaskService(QString webBase)
     : m_webBase(std::move(webBase)),
       // Listed as the service pages them, two a page, positions out of order.
-      m_statuses({{5, QStringLiteral("Done"), QStringLiteral("done"), QStringLiteral("#16a34a"), 5, true, false},
-                  {1, QStringLiteral("To do"), QStringLiteral("unstarted"), QStringLiteral("#64748b"), 1, false, true},
-                  {3, QStringLiteral("In review"), QStringLiteral("started"), QStringLiteral("#f59e0b"), 3, false, false},
-                  {6, QStringLiteral("Cancelled"), QStringLiteral("cancelled"), QString(), 6, true, false},
-                  {2, QStringLiteral("In progress"), QStringLiteral("started"), QStringLiteral("#2563eb"), 2, false, false},
-                  {4, QStringLiteral("Blocked"), QStringLiteral("started"), QStringLiteral("#dc2626"), 4, false, false}}) {}
+      m_statuses(
+          {{5, QStringLiteral("Done"), QStringLiteral("done"), QStringLiteral("#16a34a"), 5, true, false},
+           {1, QStringLiteral("To do"), QStringLiteral("unstarted"), QStringLiteral("#64748b"), 1, false, true},
+           {3, QStringLiteral("In review"), QStringLiteral("started"), QStringLiteral("#f59e0b"), 3, false, false},
+           {6, QStringLiteral("Cancelled"), QStringLiteral("cancelled"), QString(), 6, true, false},
+           {2, QStringLiteral("In progress"), QStringLiteral("started"), QStringLiteral("#2563eb"), 2, false, false},
+           {4, QStringLiteral("Blocked"), QStringLiteral("started"), QStringLiteral("#dc2626"), 4, false, false}}) {}
 
 void TaskService::addSampleData(qint64 organizationId, const QList<User>& users, QDate today) {
     m_today = today;
@@ -156,9 +157,8 @@ TaskService::Task& TaskService::addTask(qint64 projectId, QString subject, qint6
     Task task;
     task.id = m_tasks.size() + 1;
     task.projectId = projectId;
-    task.number = int(std::count_if(m_tasks.begin(), m_tasks.end(),
-                                    [&](const Task& t) { return t.projectId == projectId; })) +
-                  1;
+    task.number =
+        int(std::count_if(m_tasks.begin(), m_tasks.end(), [&](const Task& t) { return t.projectId == projectId; })) + 1;
     task.subject = std::move(subject);
     task.statusId = statusId;
     task.priority = std::move(priority);
@@ -186,7 +186,8 @@ FakeReply TaskService::handle(const QString& path, const RecordedRequest& reques
     const QString tasksPrefix = QStringLiteral("tasks/tasks/");
     if (m == "PATCH" && path.startsWith(tasksPrefix) && path.endsWith(u'/')) {
         const QString segment = path.mid(tasksPrefix.size()).chopped(1);
-        if (!segment.contains(u'/')) return updateTask(QUrl::fromPercentEncoding(segment.toUtf8()), request, caller, users);
+        if (!segment.contains(u'/'))
+            return updateTask(QUrl::fromPercentEncoding(segment.toUtf8()), request, caller, users);
     }
     return fail(404, "Not found.");
 }
@@ -268,8 +269,7 @@ FakeReply TaskService::createProject(const RecordedRequest& request, const Calle
 
 // ---- users ----------------------------------------------------------------
 
-FakeReply TaskService::usersPage(const RecordedRequest& request, const Caller& caller,
-                                 const QList<User>& users) const {
+FakeReply TaskService::usersPage(const RecordedRequest& request, const Caller& caller, const QList<User>& users) const {
     const QString search = queryValue(request, QStringLiteral("search")).trimmed();
     QList<Json> items;
     for (const auto& u : users) {
@@ -299,30 +299,31 @@ Json TaskService::taskJson(const Task& t, const QList<User>& users) const {
         if (const User* u = userOf(id, users)) assignees.push_back(tmsUserJson(*u));
     const QString key = p ? QStringLiteral("%1-%2").arg(p->key).arg(t.number) : QString::number(t.id);
     const Status* s = status(t.statusId);
-    return Json{{"id", t.id},
-                {"key", text(key)},
-                {"subject", text(t.subject)},
-                {"description", nullptr},
-                {"status", s ? statusJson(*s) : Json(nullptr)},
-                {"type", Json{{"id", 1}, {"name", "Task"}, {"icon", Json{{"name", "task"}, {"color", nullptr}}}}},
-                {"priority", text(t.priority)},
-                {"assignees", assignees},
-                {"author", userOrNull(t.authorId, users)},
-                {"modifier", userOrNull(t.modifierId, users)},
-                {"project", t.projectId},
-                {"project_info", p ? Json{{"id", p->id}, {"key", text(p->key)}, {"name", text(p->name)}} : Json(nullptr)},
-                {"start_date", nullptr},
-                {"due_date", day(t.dueDate)},
-                {"completed", isoTime(t.completed)},
-                {"has_completed", isDone(t)},
-                {"is_blocked", false},
-                {"subtask_count", 0},
-                {"subtask_done_count", 0},
-                {"comment_count", 0},
-                {"tracked_minutes", 0},
-                {"created", isoTime(t.created)},
-                {"modified", isoTime(t.modified)},
-                {"web_url", text(m_webBase + QStringLiteral("tasks/%1/").arg(t.id))}};
+    return Json{
+        {"id", t.id},
+        {"key", text(key)},
+        {"subject", text(t.subject)},
+        {"description", nullptr},
+        {"status", s ? statusJson(*s) : Json(nullptr)},
+        {"type", Json{{"id", 1}, {"name", "Task"}, {"icon", Json{{"name", "task"}, {"color", nullptr}}}}},
+        {"priority", text(t.priority)},
+        {"assignees", assignees},
+        {"author", userOrNull(t.authorId, users)},
+        {"modifier", userOrNull(t.modifierId, users)},
+        {"project", t.projectId},
+        {"project_info", p ? Json{{"id", p->id}, {"key", text(p->key)}, {"name", text(p->name)}} : Json(nullptr)},
+        {"start_date", nullptr},
+        {"due_date", day(t.dueDate)},
+        {"completed", isoTime(t.completed)},
+        {"has_completed", isDone(t)},
+        {"is_blocked", false},
+        {"subtask_count", 0},
+        {"subtask_done_count", 0},
+        {"comment_count", 0},
+        {"tracked_minutes", 0},
+        {"created", isoTime(t.created)},
+        {"modified", isoTime(t.modified)},
+        {"web_url", text(m_webBase + QStringLiteral("tasks/%1/").arg(t.id))}};
 }
 
 FakeReply TaskService::tasks(const RecordedRequest& request, const Caller& caller, const QList<User>& users) const {
@@ -340,9 +341,8 @@ FakeReply TaskService::updateTask(const QString& idText, const RecordedRequest& 
                                   const QList<User>& users) {
     bool ok = false;
     const qint64 id = idText.toLongLong(&ok);
-    const auto it = std::find_if(m_tasks.begin(), m_tasks.end(), [&](const Task& t) {
-        return ok && t.id == id && project(t.projectId, caller);
-    });
+    const auto it = std::find_if(m_tasks.begin(), m_tasks.end(),
+                                 [&](const Task& t) { return ok && t.id == id && project(t.projectId, caller); });
     if (it == m_tasks.end()) return fail(404, "Task not found.");
     const auto parsed = objectBody(request);
     if (!parsed) return fail(400, "The body is not a JSON object.");
@@ -447,16 +447,17 @@ FakeReply TaskService::summary(const Caller& caller) const {
         if (*t.dueDate >= monday && *t.dueDate <= sunday) ++dueThisWeek;
     }
     return FakeReply::json(
-        200, Json{{"web_url", text(m_webBase + QStringLiteral("my-tasks/"))},
-                  {"today", day(m_today)},
-                  {"tabs", Json{{"assigned", assigned}, {"created", created}, {"watching", 0}, {"done", done}}},
-                  {"overdue", Json{{"count", overdue}, {"oldest_days", oldest ? Json(*oldest) : Json(nullptr)}}},
-                  {"due_today", Json{{"count", dueToday}, {"running_timers", 0}}},
-                  {"due_this_week", Json{{"count", dueThisWeek}, {"from", day(monday)}, {"to", day(sunday)}}},
-                  {"done_this_week", Json{{"count", doneThisWeek}, {"delta_vs_last_week", doneThisWeek - doneLastWeek}}},
-                  {"scheduled", Json{{"count", scheduled}}},
-                  {"high_priority", Json{{"count", highPriority}}},
-                  {"no_date", Json{{"count", noDate}}}});
+        200,
+        Json{{"web_url", text(m_webBase + QStringLiteral("my-tasks/"))},
+             {"today", day(m_today)},
+             {"tabs", Json{{"assigned", assigned}, {"created", created}, {"watching", 0}, {"done", done}}},
+             {"overdue", Json{{"count", overdue}, {"oldest_days", oldest ? Json(*oldest) : Json(nullptr)}}},
+             {"due_today", Json{{"count", dueToday}, {"running_timers", 0}}},
+             {"due_this_week", Json{{"count", dueThisWeek}, {"from", day(monday)}, {"to", day(sunday)}}},
+             {"done_this_week", Json{{"count", doneThisWeek}, {"delta_vs_last_week", doneThisWeek - doneLastWeek}}},
+             {"scheduled", Json{{"count", scheduled}}},
+             {"high_priority", Json{{"count", highPriority}}},
+             {"no_date", Json{{"count", noDate}}}});
 }
 
 }  // namespace standin
