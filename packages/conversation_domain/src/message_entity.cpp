@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include <QHash>
-
 namespace conversation_domain {
 
 namespace {
@@ -40,13 +38,5 @@ std::optional<MessageKind> messageKindFromValue(const std::optional<QString>& te
 
 std::optional<QString> MessageEntity::runId() const { return payloadText(payload, "run_id"); }
 std::optional<QString> MessageEntity::runStatus() const { return payloadText(payload, "status"); }
-
-size_t qHash(const MessageEntity& m, size_t seed) {
-    // A subset of the fields is enough for a hash that agrees with equality;
-    // the maps and the payload hash without regard to their order.
-    return qHashMulti(seed, m.id, m.conversationId, m.senderId, m.text, m.seq.value_or(0), m.seq.has_value(),
-                      qHash(m.mentionedUsers), m.payload ? qHash(*m.payload) : size_t(0), m.reactions.size(),
-                      m.attachments.size());
-}
 
 }  // namespace conversation_domain

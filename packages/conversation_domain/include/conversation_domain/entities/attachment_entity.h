@@ -12,6 +12,9 @@ namespace conversation_domain {
 
 enum class AttachmentType { media, voice, document };
 
+// "AttachmentType." and the value's name.
+QString toString(AttachmentType type);
+
 // A file carried by a chat message.
 struct AttachmentEntity {
     QString id;
@@ -36,6 +39,9 @@ struct AttachmentEntity {
     AttachmentType type() const;
 
     bool operator==(const AttachmentEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const AttachmentEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

@@ -16,6 +16,8 @@ namespace conversation_domain {
 enum class SupportThreadMode { single, perRequest, perDeal };
 
 QString wireValue(SupportThreadMode mode);
+// "SupportThreadMode." and the value's name, such as "SupportThreadMode.perDeal".
+QString toString(SupportThreadMode mode);
 std::optional<SupportThreadMode> supportThreadModeFromValue(const std::optional<QString>& text);
 
 struct ConversationSupportEntity {
@@ -26,7 +28,10 @@ struct ConversationSupportEntity {
     std::optional<QString> providerAvatarUrl;
 
     bool operator==(const ConversationSupportEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationSupportEntity& record, size_t seed = 0);
 
 struct ConversationAgentEntity {
     QString id;  // trimmed, never empty
@@ -34,7 +39,10 @@ struct ConversationAgentEntity {
     std::optional<QString> avatarUrl;  // trimmed, never empty when present
 
     bool operator==(const ConversationAgentEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationAgentEntity& record, size_t seed = 0);
 
 // A conversation as the chat screens see it.
 struct ConversationEntity {
@@ -74,13 +82,19 @@ struct ConversationEntity {
     }
 
     bool operator==(const ConversationEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationEntity& record, size_t seed = 0);
 
 struct ConversationsPageEntity {
     QList<ConversationEntity> conversations;
     std::optional<QString> nextCursor;
 
     bool operator==(const ConversationsPageEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationsPageEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

@@ -20,7 +20,10 @@ struct MeetingUserEntity {
     bool isActive = false;
 
     bool operator==(const MeetingUserEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingUserEntity& record, size_t seed = 0);
 
 struct MeetingInvitationEntity {
     QString id;
@@ -32,14 +35,20 @@ struct MeetingInvitationEntity {
     std::optional<common::DateTime> respondedAt;
 
     bool operator==(const MeetingInvitationEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingInvitationEntity& record, size_t seed = 0);
 
 struct MeetingOccurrenceEntity {
     common::DateTime startsAt;
     common::DateTime endsAt;
 
     bool operator==(const MeetingOccurrenceEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingOccurrenceEntity& record, size_t seed = 0);
 
 // A scheduled call of the chat service.
 struct MeetingEntity {
@@ -73,6 +82,9 @@ struct MeetingEntity {
     std::optional<MeetingInvitationEntity> invitationOf(const QString& ssoId) const;
 
     bool operator==(const MeetingEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

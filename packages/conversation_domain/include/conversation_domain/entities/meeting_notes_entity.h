@@ -14,7 +14,10 @@ struct MeetingActionItemEntity {
     std::optional<QString> due;  // as the server sends it, not parsed
 
     bool operator==(const MeetingActionItemEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingActionItemEntity& record, size_t seed = 0);
 
 struct MeetingTopicEntity {
     QString title;                                   // never empty
@@ -22,7 +25,10 @@ struct MeetingTopicEntity {
     QString summary;
 
     bool operator==(const MeetingTopicEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingTopicEntity& record, size_t seed = 0);
 
 // AI notes of a meeting, made from its transcription.
 struct MeetingNotesEntity {
@@ -44,6 +50,9 @@ struct MeetingNotesEntity {
     }
 
     bool operator==(const MeetingNotesEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingNotesEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

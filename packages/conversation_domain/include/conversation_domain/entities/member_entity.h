@@ -10,6 +10,9 @@ namespace conversation_domain {
 
 enum class PresenceLevel { active, idle, offline };
 
+// "PresenceLevel." and the value's name.
+QString toString(PresenceLevel level);
+
 // A custom status. The mapping trims both texts and never leaves both empty.
 struct MemberStatusEntity {
     QString emoji;
@@ -22,7 +25,10 @@ struct MemberStatusEntity {
     QString label() const;
 
     bool operator==(const MemberStatusEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MemberStatusEntity& record, size_t seed = 0);
 
 struct ConversationMemberEntity {
     QString ssoId;
@@ -45,6 +51,9 @@ struct ConversationMemberEntity {
     std::optional<MemberStatusEntity> activeStatus(const common::DateTime& now = common::DateTime::now()) const;
 
     bool operator==(const ConversationMemberEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationMemberEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

@@ -22,6 +22,8 @@ namespace conversation_domain {
 enum class MessageKind { text, file, system, agent, approval, notes, poll };
 
 QString wireValue(MessageKind kind);
+// "MessageKind." and the value's name.
+QString toString(MessageKind kind);
 // The kind whose wire text equals `text` exactly (no trimming); none otherwise.
 std::optional<MessageKind> messageKindFromValue(const std::optional<QString>& text);
 
@@ -33,7 +35,10 @@ struct MessageReactionEntity {
     TextMap users;  // SSO id to the name to show, in the order listed
 
     bool operator==(const MessageReactionEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessageReactionEntity& record, size_t seed = 0);
 
 // Marks a pinned message; both fields absent still means pinned.
 struct MessagePinEntity {
@@ -41,7 +46,10 @@ struct MessagePinEntity {
     std::optional<QString> pinnedByName;  // never empty when present
 
     bool operator==(const MessagePinEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessagePinEntity& record, size_t seed = 0);
 
 // Where a forwarded message came from.
 struct ForwardedMessageEntity {
@@ -56,7 +64,10 @@ struct ForwardedMessageEntity {
     TextMap mentionedUsers;
 
     bool operator==(const ForwardedMessageEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ForwardedMessageEntity& record, size_t seed = 0);
 
 // A chat message. A quoted message (`replyTo`) is a reduced message without
 // `sentAt`; `latestReply` is a full one.
@@ -98,11 +109,10 @@ struct MessageEntity {
     std::optional<QString> runStatus() const;
 
     bool operator==(const MessageEntity&) const = default;
+    QString toString() const;
 };
 
-// Agrees with equality: equal messages hash equally whatever the insertion
-// order of their maps.
-size_t qHash(const MessageEntity& message, size_t seed = 0);
+size_t qHash(const MessageEntity& record, size_t seed = 0);
 
 struct MessagesPageEntity {
     QList<MessageEntity> messages;
@@ -110,7 +120,10 @@ struct MessagesPageEntity {
     qint64 conversationLastSeq = 0;
 
     bool operator==(const MessagesPageEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessagesPageEntity& record, size_t seed = 0);
 
 struct ThreadPageEntity {
     MessageEntity post;
@@ -118,6 +131,9 @@ struct ThreadPageEntity {
     bool hasMore = false;
 
     bool operator==(const ThreadPageEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ThreadPageEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

@@ -19,7 +19,10 @@ struct PollOptionEntity {
     QList<QString> voterIds;
 
     bool operator==(const PollOptionEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const PollOptionEntity& record, size_t seed = 0);
 
 struct PollEntity {
     QString question;
@@ -41,6 +44,9 @@ struct PollEntity {
     PollEntity withMyVotes(const QList<qint64>& newVotes) const;
 
     bool operator==(const PollEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const PollEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

@@ -14,6 +14,8 @@ namespace conversation_domain {
 enum class SharedItemsTab { media, files, voice, links };
 
 QString wireValue(SharedItemsTab tab);
+// "SharedItemsTab." and the value's name.
+QString toString(SharedItemsTab tab);
 
 struct SharedItemEntity {
     QString messageId;
@@ -25,13 +27,19 @@ struct SharedItemEntity {
     std::optional<QString> url;
 
     bool operator==(const SharedItemEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const SharedItemEntity& record, size_t seed = 0);
 
 struct SharedItemsPageEntity {
     QList<SharedItemEntity> items;
     std::optional<QString> nextCursor;  // none: no further page
 
     bool operator==(const SharedItemsPageEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const SharedItemsPageEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

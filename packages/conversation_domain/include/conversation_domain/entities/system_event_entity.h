@@ -23,6 +23,8 @@ enum class SystemEventType {
 };
 
 QString wireValue(SystemEventType type);
+// "SystemEventType." and the value's name, such as "SystemEventType.memberJoined".
+QString toString(SystemEventType type);
 // The type whose wire text equals `text` exactly; `unknown` otherwise.
 SystemEventType systemEventTypeFromValue(const QString& text);
 
@@ -32,6 +34,9 @@ struct SystemEventEntity {
     JsonObject payload;
 
     bool operator==(const SystemEventEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const SystemEventEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain

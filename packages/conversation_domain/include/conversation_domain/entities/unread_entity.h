@@ -12,7 +12,10 @@ struct UnreadCountsEntity {
     qint64 totalUnreadMentions = 0;
 
     bool operator==(const UnreadCountsEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const UnreadCountsEntity& record, size_t seed = 0);
 
 // The unread counters; meeting conversations are counted under `meetings`
 // only, and taken out of `total` and of the group counters.
@@ -23,6 +26,9 @@ struct UnreadSummaryEntity {
     UnreadCountsEntity meetings;
 
     bool operator==(const UnreadSummaryEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const UnreadSummaryEntity& record, size_t seed = 0);
 
 }  // namespace conversation_domain
