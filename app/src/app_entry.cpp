@@ -1,5 +1,6 @@
 // The entry of the application library.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "engine/app_entry.h"
 #include "engine/engine.h"
 #include "presentation/startup/deep_link.h"
+#include "shared/framework/controller.h"
 #include "tessival/multi_app.h"
 
 namespace {
@@ -45,12 +47,20 @@ void listenForLinks(int argc, const char* const* argv) {
         });
 }
 
+// The permanent controllers live as long as the program: when its event loop
+// ends they are closed and deleted, the newest first.
+void closeControllersAtExit() {
+    QCoreApplication* app = QCoreApplication::instance();
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { shared::Controllers::shutdown(); });
+}
+
 }  // namespace
 
 // The arguments are read for a link to open and for the switch a finished
 // update restarts the program with.
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
     listenForLinks(argc, argv);
+    closeControllersAtExit();
     QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QByteArray(argv[i]));
 

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "auth_domain/usecases/wait_qr_login_use_case.h"
 #include "code_scanner/qr_code_view.h"
 #include "shared/framework/translations.h"
 
@@ -227,6 +228,23 @@ TEST_F(SignInDesktopTest, LeavingThePageCancelsTheShownCode) {
     const QString id = page->qrSignIn()->session()->qrSessionId;
     window.reset();
     EXPECT_TRUE(waitFor([&] { return services.qrSession(id)->status == QStringLiteral("canceled"); }));
+}
+
+// Between two polls the loop waits on a timer of its own flow: when the page
+// goes, the loop ends at once instead of sleeping out the interval.
+TEST_F(SignInDesktopTest, LeavingThePageEndsThePollLoopWaitingBetweenPolls) {
+    services.setQrTimes(60, 120);
+    services.server().on("POST", QStringLiteral("/core/authorization/qr/wait/"),
+                         testing_support::FakeReply::json(200, common::Json{{"status", "scanned"}}));
+    auto* page = show(new SignInPage, 1280);
+    // Scanned: the first poll has been answered and the loop waits a minute.
+    ASSERT_TRUE(waitFor([&] { return page->qrSignIn()->stage() == DesktopQrSignIn::Stage::scanned; }));
+    // The loop holds the use case while it runs; the locator lets go of it here.
+    std::weak_ptr<auth_domain::WaitQrLoginUseCase> polling =
+        common::ServiceLocator::instance().get<auth_domain::WaitQrLoginUseCase>();
+    window.reset();
+    common::ServiceLocator::instance().reset();
+    EXPECT_TRUE(waitFor([&] { return polling.expired(); }));
 }
 
 TEST_F(SignInDesktopTest, OrganisationDropDownSwitchesTheMethods) {

@@ -89,3 +89,24 @@ TEST_F(ControllerRegistry, RegistersUnderAnInterface) {
     EXPECT_EQ(Controllers::find<IGreeter>().greet(), "hi");
     EXPECT_FALSE(Controllers::isRegistered<Greeter>());
 }
+
+TEST_F(ControllerRegistry, ShutdownClosesAndDeletesEveryControllerAtOnceNewestFirst) {
+    QPointer<Probe> a = Controllers::put(std::make_unique<Probe>("a"), {}, true);
+    Controllers::alias<QObject>(a.data(), "a as object", true);  // closed and deleted once
+    Controllers::lazyPut<Probe>([] { return std::make_unique<Probe>("b"); }, "lazy", true);
+    Controllers::lazyPut<Probe>([] { return std::make_unique<Probe>("never"); }, "never found");
+    QPointer<Probe> c = Controllers::put(std::make_unique<Probe>("c"), "c");
+    QPointer<Probe> b = &Controllers::find<Probe>("lazy");  // made after c
+    g_journal.clear();
+
+    Controllers::shutdown();
+
+    EXPECT_EQ(g_journal, (QStringList{"b.close", "c.close", "a.close"}));
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+    EXPECT_TRUE(c.isNull());
+    EXPECT_FALSE(Controllers::isRegistered<Probe>());
+    EXPECT_FALSE(Controllers::isRegistered<Probe>("never found"));
+    testing_support::flushEvents();
+    EXPECT_EQ(g_journal.size(), 3);  // no ready after the close
+}

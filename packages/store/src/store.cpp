@@ -28,6 +28,10 @@ Store::~Store() {
     m_thread->quit();
     m_thread->wait();
     m_connection.reset();
+    // Their answers were posted to this object and die with it: their callers
+    // get an error instead. An operation started by a caller woken here is
+    // never run and is ended the same way.
+    abandonPending();
     delete m_worker;
 }
 
@@ -68,6 +72,22 @@ void Store::post(Job job) {
             job(*m_connection);
         },
         Qt::QueuedConnection);
+}
+
+quint64 Store::addPending(Abandon abandon) {
+    const quint64 id = m_nextPending++;
+    m_pending.insert(id, std::move(abandon));
+    return id;
+}
+
+void Store::removePending(quint64 id) { m_pending.remove(id); }
+
+void Store::abandonPending() {
+    // A woken caller may start another operation: take one at a time.
+    while (!m_pending.isEmpty()) {
+        Abandon abandon = m_pending.take(m_pending.constBegin().key());
+        abandon(std::make_exception_ptr(StoreError(QStringLiteral("the store closed before the operation finished"))));
+    }
 }
 
 void Store::execute(Connection& connection, bool writable, const std::function<void(Transaction&)>& work) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -63,6 +66,22 @@ Note note(QString title, std::optional<QString> tag = std::nullopt, std::optiona
     n.tag = std::move(tag);
     n.rank = rank;
     return n;
+}
+
+// How an operation ended, for operations the test does not await.
+struct Ending {
+    bool ended = false;
+    QString storeError;
+};
+
+template <class T>
+QCoro::Task<> recordEnding(QCoro::Task<T> operation, std::shared_ptr<Ending> ending) {
+    try {
+        co_await std::move(operation);
+    } catch (const StoreError& error) {
+        ending->storeError = error.message();
+    }
+    ending->ended = true;
 }
 
 class StoreTest : public ::testing::Test {
@@ -310,6 +329,25 @@ TEST_F(StoreTest, EveryNewListenerGetsTheCurrentResultAndAWatchOutlivesItsStream
 
     common::Subscription b = box.watch().listen([&](const QList<Note>& notes) { second = int(notes.size()); });
     ASSERT_TRUE(processEventsUntil([&] { return second == 2; }));
+}
+
+TEST_F(StoreTest, OperationsPendingWhenTheirStoreClosesEndWithAStoreError) {
+    const std::function<QCoro::Task<>(Box<Note>, std::shared_ptr<Ending>)> operations[] = {
+        [](Box<Note> box, std::shared_ptr<Ending> ending) { return recordEnding(box.put(note("a")), ending); },
+        [](Box<Note> box, std::shared_ptr<Ending> ending) { return recordEnding(box.count(), ending); },
+        [](Box<Note> box, std::shared_ptr<Ending> ending) {
+            return recordEnding(box.store().write([](Transaction&) {}), ending);
+        },
+    };
+    for (const auto& operation : operations) {
+        reopen();
+        auto ending = std::make_shared<Ending>();
+        operation(notes(), ending);
+        ASSERT_FALSE(ending->ended);
+        m_store.reset();  // the last owner: the store closes with the operation pending
+        ASSERT_TRUE(processEventsUntil([&] { return ending->ended; }));
+        EXPECT_EQ(ending->storeError, QStringLiteral("the store closed before the operation finished"));
+    }
 }
 
 }  // namespace

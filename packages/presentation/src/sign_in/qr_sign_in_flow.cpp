@@ -1,7 +1,7 @@
 #include "presentation/sign_in/qr_sign_in_flow.h"
 
-#include <qcoro/qcorotimer.h>
 #include <QDateTime>
+#include <QTimer>
 
 #include "auth_domain/usecases/cancel_qr_login_use_case.h"
 #include "auth_domain/usecases/start_qr_login_use_case.h"
@@ -26,8 +26,13 @@ void QrSignInFlow::restart() {
 
 void QrSignInFlow::stop() {
     m_running = false;
-    ++m_generation;
+    nextGeneration();
     cancel();
+}
+
+int QrSignInFlow::nextGeneration() {
+    m_pollWake.complete();
+    return ++m_generation;
 }
 
 void QrSignInFlow::cancel() {
@@ -48,7 +53,7 @@ void QrSignInFlow::cancel() {
 
 QCoro::Task<> QrSignInFlow::start() {
     auto alive = common::guard(this);
-    const int g = ++m_generation;
+    const int g = nextGeneration();
     cancel();
     stage.set(QrSignInStage::loading);
     common::Result<auth_domain::QrLoginSessionEntity> result =
@@ -113,7 +118,12 @@ QCoro::Task<> QrSignInFlow::wait(auth_domain::QrLoginSessionEntity held, int g) 
         }
         if (!leave && QDateTime::currentMSecsSinceEpoch() >= deadline) leave = true;
         if (leave) break;
-        co_await QCoro::sleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(held.pollInterval));
+        // Not a plain sleep: a sleep would outlive the flow when it goes.
+        common::Completer<> wake;
+        m_pollWake = wake;
+        QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(held.pollInterval), this,
+                           [wake]() mutable { wake.complete(); });
+        co_await wake.future();
     }
     // The session ended without a decision: a new one replaces it, uncancelled.
     session.set(std::nullopt);

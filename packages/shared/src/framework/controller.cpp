@@ -1,6 +1,8 @@
 #include "shared/framework/controller.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include <QPointer>
 #include <QTimer>
@@ -14,7 +16,13 @@ struct Entry {
     void* asType = nullptr;
     std::function<std::pair<Controller*, void*>()> make;
     bool permanent = false;
+    quint64 made = 0;  // when the controller was made: 1 for the first
 };
+
+quint64 nextMade() {
+    static quint64 count = 0;
+    return ++count;
+}
 
 }  // namespace
 
@@ -50,7 +58,7 @@ void* Controllers::insert(const Key& key, Controller* controller, void* asType, 
         delete controller;
         return lookup(key, key.type.name());
     }
-    map.emplace(k, Entry{controller, asType, {}, permanent});
+    map.emplace(k, Entry{controller, asType, {}, permanent, nextMade()});
     start(controller);
     return asType;
 }
@@ -81,6 +89,7 @@ void* Controllers::lookup(const Key& key, const char* typeName) {
         auto [controller, asType] = entry.make();
         entry.controller = controller;
         entry.asType = asType;
+        entry.made = nextMade();
         start(controller);
     }
     return entry.asType;
@@ -102,6 +111,23 @@ bool Controllers::erase(const Key& key, bool force) {
 void Controllers::reset() {
     auto map = std::exchange(entries(), {});
     for (auto& [k, entry] : map) close(entry.controller);
+}
+
+void Controllers::shutdown() {
+    auto map = std::exchange(entries(), {});
+    // An alias shares its controller (and is not counted as made): once each.
+    std::vector<std::pair<quint64, QPointer<Controller>>> made;
+    for (auto& [k, entry] : map)
+        if (entry.controller && entry.made != 0) made.emplace_back(entry.made, entry.controller);
+    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [order, controller] : made) {
+        if (!controller) continue;  // deleted by one closed before it
+        if (!controller->m_closed) {
+            controller->m_closed = true;
+            if (controller->m_initialized) controller->onClose();
+        }
+        delete controller.data();
+    }
 }
 
 }  // namespace shared

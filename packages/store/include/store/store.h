@@ -69,6 +69,7 @@ private:
     explicit Store(QString directory);
 
     using Job = std::function<void(Connection&)>;
+    using Abandon = std::function<void(std::exception_ptr)>;
     using WatchRun = std::function<void(Transaction&)>;
     struct Watcher {
         QString table;
@@ -80,6 +81,12 @@ private:
     auto run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, Transaction&>>;
 
     void post(Job job);
+    // Operations that have not reported back yet, each with the way to end it
+    // with an error: the store ends them when it closes, so that no caller
+    // waits for an answer that will never come.
+    quint64 addPending(Abandon abandon);
+    void removePending(quint64 id);
+    void abandonPending();
     // Runs one transaction on the store's thread; after a write's commit it
     // runs the watches of the boxes it changed.
     void execute(Connection& connection, bool writable, const std::function<void(Transaction&)>& work);
@@ -95,6 +102,8 @@ private:
     std::mutex m_watchersMutex;
     QHash<quint64, Watcher> m_watchers;
     quint64 m_nextWatcher = 1;
+    QHash<quint64, Abandon> m_pending;  // used on the caller's thread only
+    quint64 m_nextPending = 1;
 };
 
 template <class F>
@@ -102,7 +111,8 @@ auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, T
     using R = std::invoke_result_t<F&, Transaction&>;
     using Held = std::conditional_t<std::is_void_v<R>, common::Unit, R>;
     common::Completer<Held> done;
-    post([this, writable, work = std::move(work), done](Connection& connection) mutable {
+    const quint64 pending = addPending([done](std::exception_ptr error) mutable { done.completeError(error); });
+    post([this, writable, work = std::move(work), done, pending](Connection& connection) mutable {
         std::optional<Held> value;
         std::exception_ptr error;
         try {
@@ -119,7 +129,8 @@ auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, T
         }
         QMetaObject::invokeMethod(
             this,
-            [done, value = std::move(value), error]() mutable {
+            [this, pending, done, value = std::move(value), error]() mutable {
+                removePending(pending);
                 if (error)
                     done.completeError(error);
                 else

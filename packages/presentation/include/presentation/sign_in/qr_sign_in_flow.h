@@ -8,6 +8,7 @@
 
 #include "auth_domain/entities/qr_login_result_entity.h"
 #include "auth_domain/entities/qr_login_session_entity.h"
+#include "common/completer.h"
 #include "shared/framework/rx.h"
 
 namespace presentation {
@@ -41,9 +42,13 @@ private:
     QCoro::Task<> start();
     QCoro::Task<> wait(auth_domain::QrLoginSessionEntity session, int generation);
     void cancel();
+    // Starts the next generation: the running one's poll loop ends, also
+    // when it is waiting out the interval between two polls.
+    int nextGeneration();
 
     std::optional<QString> m_domainName;
     int m_generation = 0;
+    common::Completer<> m_pollWake;  // completed to end the current wait between polls
     bool m_running = false;
 };
 

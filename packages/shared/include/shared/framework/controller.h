@@ -110,6 +110,11 @@ public:
     // Closes and deletes every entry, permanent ones too.
     static void reset();
 
+    // The program's end: closes every entry, permanent ones too, and deletes
+    // it at once (no event loop runs after this), the newest first, so that a
+    // controller is closed before the ones made before it.
+    static void shutdown();
+
 private:
     struct Key {
         std::type_index type;
