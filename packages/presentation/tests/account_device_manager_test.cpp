@@ -207,6 +207,11 @@ TEST_F(DeviceManagerTest, PairingPopUpAnswers) {
         if (sameSubnet) saveScreenshot(m_window.get(), "account_device_pair_phone");
         click(popup->closeButton());
         ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
+        // The next round looks the pop-up up again: this one must be gone.
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return m_window->findChild<DevicePairPopUpWidget*>() == nullptr;
+        }));
         EXPECT_EQ(denied, QStringList{"deny"}) << "closing by the icon refuses";
         EXPECT_TRUE(allowed.isEmpty());
         EXPECT_EQ(m_navigator->depth(), 0);

@@ -13,7 +13,6 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
-#include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "super_domain/repositories/organizations_repository.h"
@@ -86,8 +85,6 @@ std::shared_ptr<ScriptedUseCase<Base, T, P>> scripted() {
 class AccountTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Fades and slides end as they start: the tests need not wait them out.
-        shared::motion::setDurationScale(0);
         shared::Controllers::reset();
         common::ServiceLocator::instance().reset();
         testing_support::flushEvents();
@@ -100,7 +97,6 @@ protected:
         shared::Controllers::reset();
         testing_support::flushEvents();
         common::ServiceLocator::instance().reset();
-        shared::motion::setDurationScale(1);
     }
 
     shared::Navigator* openWindow(int width, int height = 800) {
