@@ -60,11 +60,19 @@ TEST_F(RunnerProcessTest, TheApplicationStartsOnTheWelcomePageWithoutAStoredUser
         if (const auto again = mainWindow()) geometry = again->geometry;
     }
     EXPECT_EQ(geometry, QRect(320, 130, 1280, 820));
-    QThread::msleep(800);  // its first frames
-    const QImage screen = grabScreen(m_x.display());
+    // The welcome page fills the window's client area once its first frames are drawn.
+    const QPoint inside = geometry.bottomLeft() + QPoint(5, -5);
+    const QColor background(0xF8, 0xFA, 0xFB);
+    QImage screen;
+    QElapsedTimer drawing;
+    drawing.start();
+    do {
+        screen = grabScreen(m_x.display());
+        if (!screen.isNull() && screen.pixelColor(inside) == background) break;
+        QThread::msleep(50);
+    } while (drawing.elapsed() < 10000);
     ASSERT_FALSE(screen.isNull());
-    // The welcome page fills the window's client area.
-    EXPECT_EQ(screen.pixelColor(geometry.bottomLeft() + QPoint(5, -5)), QColor(0xF8, 0xFA, 0xFB));
+    EXPECT_EQ(screen.pixelColor(inside), background);
     EXPECT_EQ(screen.pixelColor(10, 10), QColor(Qt::black));  // the bare screen around it
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (!folder.isEmpty()) screen.save(folder + QStringLiteral("/main_window.png"));

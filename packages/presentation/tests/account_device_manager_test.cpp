@@ -107,7 +107,7 @@ protected:
     DeviceManagerPage* openPage(int width) {
         openWindow(width);
         MainAppRouter::openDeviceManagerPage();
-        QTest::qWait(300);
+        settle();
         auto* page = m_window->findChild<DeviceManagerPage*>();
         if (page) testing_support::processEventsUntil([page] { return page->rows().size() == 2; });
         return page;
@@ -130,15 +130,14 @@ TEST_F(DeviceManagerTest, ListsOtherSessionsInBothLayouts) {
         EXPECT_TRUE(rows[0]->secondLine().startsWith("192.168.1.1 / "));
         EXPECT_EQ(rows[1]->secondLine(), "192.168.1.2");
         EXPECT_FALSE(page->emptyView()->isVisible());
-        QTest::qWait(600);
+        settle();
         saveScreenshot(m_window.get(), width < 900 ? "account_device_manager_phone" : "account_device_manager_desktop");
         if (width >= 900) {
             click(page->closeButton());
         } else {
             m_navigator->pop();
         }
-        QTest::qWait(300);
-        EXPECT_EQ(m_navigator->depth(), 0);
+        EXPECT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
     }
 }
 
@@ -146,7 +145,7 @@ TEST_F(DeviceManagerTest, RevokeOneAfterConfirmation) {
     auto* page = openPage(kPhoneWidth);
     ASSERT_NE(page, nullptr);
     click(page->rows()[1]->tapTarget());
-    QTest::qWait(300);
+    settle();
     auto* popup = m_window->findChild<shared::MessagePopupWidget*>();
     ASSERT_NE(popup, nullptr);
     saveScreenshot(m_window.get(), "account_revoke_session_phone");
@@ -179,7 +178,7 @@ TEST_F(DeviceManagerTest, RevokeAllShowsProgressThenTheEmptyList) {
         EXPECT_TRUE(page->emptyView()->isVisible());
         EXPECT_FALSE(page->revokeAll()->property("busy").toBool());
         EXPECT_EQ(snackBarText(), "All other devices were signed out");
-        QTest::qWait(600);
+        settle();
         saveScreenshot(m_window.get(),
                        width < 900 ? "account_device_manager_empty_phone" : "account_device_manager_empty_desktop");
         TearDown();
@@ -199,7 +198,7 @@ TEST_F(DeviceManagerTest, PairingPopUpAnswers) {
         AppPopup::openDeviceParingPopupWidget(
             shared::AppIcons::pairDevicesIcon(), [&] { allowed << "allow"; }, [&] { denied << "deny"; },
             {.item = item});
-        QTest::qWait(300);
+        settle();
         auto* popup = m_window->findChild<DevicePairPopUpWidget*>();
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(popup->description()->text().contains("Chrome on Linux"));
@@ -207,7 +206,12 @@ TEST_F(DeviceManagerTest, PairingPopUpAnswers) {
         EXPECT_EQ(popup->nearbyBadge() != nullptr, sameSubnet);
         if (sameSubnet) saveScreenshot(m_window.get(), "account_device_pair_phone");
         click(popup->closeButton());
-        QTest::qWait(300);
+        ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
+        // The next round looks the pop-up up again: this one must be gone.
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return m_window->findChild<DevicePairPopUpWidget*>() == nullptr;
+        }));
         EXPECT_EQ(denied, QStringList{"deny"}) << "closing by the icon refuses";
         EXPECT_TRUE(allowed.isEmpty());
         EXPECT_EQ(m_navigator->depth(), 0);
@@ -219,27 +223,27 @@ TEST_F(DeviceManagerTest, PairingPopUpAnswers) {
     AppPopup::openDeviceParingPopupWidget(
         shared::AppIcons::pairDevicesIcon(), [&] { ++answers; }, [&] { ++answers; },
         {.deviceName = QStringLiteral("Pellomar")});
-    QTest::qWait(300);
+    settle();
     auto* popup = m_window->findChild<DevicePairPopUpWidget*>();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->description()->text().contains("Pellomar"));
     EXPECT_EQ(popup->deviceRow(), nullptr);
     saveScreenshot(m_window.get(), "account_device_pair_desktop");
     QTest::mouseClick(m_navigator->topRoute()->widget(), Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
+    settle();
     EXPECT_EQ(answers, 0);
-    EXPECT_EQ(m_navigator->depth(), 0);
 
     // "allow" reports and closes.
     AppPopup::openDeviceParingPopupWidget(
         shared::AppIcons::pairDevicesIcon(), [&] { answers += 10; }, [&] { ++answers; });
-    QTest::qWait(300);
+    settle();
     popup = m_window->findChild<DevicePairPopUpWidget*>();
     EXPECT_TRUE(popup->description()->text().contains(" wants"));
     click(popup->buttons()->confirmButton()->bouncing());
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
+    settle();
     EXPECT_EQ(answers, 10);
-    EXPECT_EQ(m_navigator->depth(), 0);
 }
 
 TEST(SessionAuthMethodTypeTest, WireTextsAndLabels) {

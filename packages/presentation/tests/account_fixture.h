@@ -17,6 +17,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "super_domain/repositories/organizations_repository.h"
 #include "super_domain/usecases/organization_use_cases.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 
 namespace account_test {
@@ -138,10 +139,25 @@ inline void saveScreenshot(QWidget* widget, const QString& name) {
 
 inline void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
-// Presses a design-system button as a person would, after the previous
-// press's burst window (400 ms, with room for a busy machine) has ended.
+// Runs the event loop until `done` holds (or five seconds pass); gives `done()`.
+inline bool waitFor(const std::function<bool()>& done) { return testing_support::processEventsUntil(done); }
+
+// Runs the event loop until the route and widget animations are over.
+inline void settle() { EXPECT_TRUE(testing_support::settleAnimations()) << "an animation still runs"; }
+
+// Waits until a press of `target` (a press wrapper, or a widget holding one)
+// calls again: its previous burst is over.
+inline void waitForBurstEnd(const QWidget* target) {
+    const auto* tap = qobject_cast<const shared::BouncingWidget*>(target);
+    if (!tap) tap = target->findChild<shared::BouncingWidget*>();
+    ASSERT_NE(tap, nullptr) << "no press wrapper";
+    EXPECT_TRUE(waitFor([tap] { return !tap->inBurst(); })) << "the press burst did not end";
+}
+
+// Presses a design-system button as a person would, once the previous
+// press's burst is over.
 inline void press(shared::ButtonWidget* button) {
-    QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+    waitForBurstEnd(button->bouncing());
     click(button->bouncing());
     testing_support::flushEvents();
 }

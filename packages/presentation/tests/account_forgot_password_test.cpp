@@ -40,7 +40,7 @@ protected:
         m_mail = scripted<auth_domain::ResetPasswordUseCase, QString, QString>();
         auto* page = new ForgotPasswordPage(std::move(email));
         shared::AppRouter::pushSlideRightAny(page, {.pageName = "forgot"});
-        QTest::qWait(200);
+        settle();
         return page;
     }
     static shared::EditTextRoundedWidget* field(QWidget* page) {
@@ -117,7 +117,7 @@ TEST_F(ForgotPasswordPageTest, SentStateCountdownAndMailAppInBothLayouts) {
         EXPECT_EQ(launcher->launched[1], QUrl(ForgotPasswordPage::webMailInboxUrl()));
         shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
         m_navigator->pop();
-        QTest::qWait(200);
+        EXPECT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
     }
 }
 

@@ -43,7 +43,7 @@ protected:
         openWindow(width);
         auto* page = new OnboardingPage;
         shared::AppRouter::pushSlideRightAny(page, {.pageName = "onboarding"});
-        QTest::qWait(200);
+        settle();
         return page;
     }
     static QWidget* firstRow(OnboardingPage* page) {
@@ -63,27 +63,25 @@ TEST_F(OnboardingPageTest, TermsGateTheStartInBothLayouts) {
         // A tick enables the start, an untick disables it again.
         click(firstRow(page));
         EXPECT_TRUE(page->canStart());
-        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
-        click(firstRow(page));
+        click(firstRow(page));  // a check box row has no press burst
         EXPECT_FALSE(page->canStart());
-        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
         click(firstRow(page));
         ASSERT_TRUE(page->canStart());
 
-        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
         if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton()))
             click(button->bouncing());
         else
             click(page->startButton());
-        QTest::qWait(250);
+        EXPECT_TRUE(waitFor([&] { return m_navigator->routeNames().size() == 2; }));
+        settle();
         EXPECT_EQ(terms.stored, 1);
         EXPECT_EQ(m_navigator->routeNames(), (QStringList{"onboarding", "sign_in"}));
         // Back from the sign-in page: the same page in the same state.
         m_navigator->pop();
-        QTest::qWait(250);
+        ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 1; }));
         EXPECT_TRUE(page->canStart());
         m_navigator->pop();
-        QTest::qWait(250);
+        EXPECT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
     }
 }
 
@@ -135,7 +133,7 @@ TEST_F(OnboardingPageTest, TheLanguageSheetSwitchesAndStoresTheLanguage) {
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return (sheet = m_window->findChild<shared::LanguageSheet*>()) && sheet->isVisible(); }));
     EXPECT_TRUE(sheet->isMarked(QStringLiteral("en")));
-    QTest::qWait(450);
+    settle();
     click(sheet->rows().at(1));  // Romanian
 
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store->codes.isEmpty(); }));

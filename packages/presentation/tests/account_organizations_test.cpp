@@ -120,14 +120,14 @@ TEST_F(OrganizationsTest, TappingARowSelectsItAloneInBothLayouts) {
             log.contains("get selected [(Northwind, false), (Fabrikam Labs, true), (  contoso Retail, false)]"));
 
         // Tapping the selected row again (after the press burst) keeps it and still reports.
-        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+        waitForBurstEnd(list->rows().at(1)->tapTarget());
         click(list->rows().at(1)->tapTarget());
         EXPECT_EQ(changes, 2);
         EXPECT_EQ(selectedNames(controller->organizations.value()), QStringList{"Fabrikam Labs"});
 
         // Keyboard: the third row, by Tab focus and Space.
         list->rows().at(2)->tapTarget()->setFocus();
-        QTest::qWait(shared::BouncingWidget::kBurstMs + 250);
+        waitForBurstEnd(list->rows().at(2)->tapTarget());
         QTest::keyClick(list->rows().at(2)->tapTarget(), Qt::Key_Space);
         EXPECT_EQ(changes, 3);
         EXPECT_EQ(selectedNames(controller->organizations.value()), QStringList{"  contoso Retail"});

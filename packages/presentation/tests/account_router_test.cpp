@@ -32,15 +32,14 @@ TEST_F(RouterTest, DesktopDialogSizesFollowTheWindowHeight) {
         openWindow(kDesktopWidth, c.screenHeight);
         auto* page = new QWidget;
         MainAppRouter::openDesktopDialog(DesktopDialog::deviceManager, page);
-        QTest::qWait(250);
+        settle();
         const QWidget* frame = page->parentWidget();
         EXPECT_EQ(frame->size(), c.deviceManager);
         EXPECT_NEAR(frame->geometry().center().y(), c.screenHeight / 2, 1) << c.screenHeight;
         EXPECT_NEAR(frame->geometry().center().x(), kDesktopWidth / 2, 1);
         // Escape closes the dialog.
         QTest::keyClick(frame->parentWidget(), Qt::Key_Escape);
-        QTest::qWait(250);
-        EXPECT_EQ(m_navigator->depth(), 0);
+        EXPECT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
     }
 }
 
@@ -64,7 +63,7 @@ TEST_F(RouterTest, SuperMainPageReplacesEveryRouteAndNamesTheUser) {
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "onboarding"});
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "sign_in"});
     MainAppRouter::openSuperMainPage();
-    QTest::qWait(250);
+    settle();
     EXPECT_EQ(m_navigator->routeNames(), QStringList{"MainIncludedPage"});
     auto* page = m_window->findChild<WorkspacePlaceholderPage*>();
     ASSERT_NE(page, nullptr);
@@ -72,7 +71,7 @@ TEST_F(RouterTest, SuperMainPageReplacesEveryRouteAndNamesTheUser) {
     for (const int width : {kPhoneWidth, kDesktopWidth}) {
         m_window->resize(width, 800);
         m_navigator->resize(width, 800);
-        QTest::qWait(50);
+        settle();
         saveScreenshot(m_window.get(),
                        width < 900 ? "account_workspace_placeholder_phone" : "account_workspace_placeholder_desktop");
     }
@@ -111,7 +110,7 @@ TEST_F(CrmPopUpTest, ConfirmRunsAfterClosingInBothLayouts) {
                 depthWhenConfirmed = m_navigator->depth();
             },
             QStringLiteral("2.4.1"));
-        QTest::qWait(300);
+        settle();
         auto* popup = m_window->findChild<CrmIntegrationPopUpWidget*>();
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(popup->versionPill(), nullptr);
@@ -122,7 +121,7 @@ TEST_F(CrmPopUpTest, ConfirmRunsAfterClosingInBothLayouts) {
         click(popup->buttons()->confirmButton()->bouncing());
         EXPECT_EQ(confirmed, 1);
         EXPECT_EQ(depthWhenConfirmed, 0) << "the sheet is closed before the action runs";
-        QTest::qWait(300);
+        settle();
     }
 }
 
@@ -130,19 +129,18 @@ TEST_F(CrmPopUpTest, CancelAndDismissRunNothingAndNoVersionNoPill) {
     openWindow(kPhoneWidth);
     int confirmed = 0;
     AppPopup::openCrmIntegrationPopUpWidgetPopUp([&] { ++confirmed; }, std::nullopt);
-    QTest::qWait(300);
+    settle();
     auto* popup = m_window->findChild<CrmIntegrationPopUpWidget*>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->versionPill(), nullptr);
     click(popup->buttons()->cancelButton()->bouncing());
-    QTest::qWait(300);
-    EXPECT_EQ(m_navigator->depth(), 0);
+    EXPECT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
 
     AppPopup::openCrmIntegrationPopUpWidgetPopUp([&] { ++confirmed; }, std::nullopt);
-    QTest::qWait(300);
+    settle();
     QTest::mouseClick(m_navigator->topRoute()->widget(), Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(300);
-    EXPECT_EQ(m_navigator->depth(), 0);
+    EXPECT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
+    settle();
     EXPECT_EQ(confirmed, 0);
 }
 

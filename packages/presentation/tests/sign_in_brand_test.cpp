@@ -7,7 +7,9 @@
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
+#include "testing/await.h"
 
 using namespace presentation;
 using shared::AppColors;
@@ -43,7 +45,7 @@ TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
     EXPECT_NEAR(pillColour().green(), (pill.green() + background.green()) / 2, 2);
     EXPECT_FALSE(view.hop()->isRunning());
     QTest::mouseClick(view.startButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    QTest::qWait(shared::BouncingWidget::kReleaseDelayMs);  // as long as a press takes to call
     EXPECT_EQ(started, 0);
 
     view.setCanStart(true);
@@ -51,11 +53,14 @@ TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
     EXPECT_FALSE(view.isDimmed());
     EXPECT_EQ(view.startButton()->graphicsEffect(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pillColour() == pill; }, 1000)) << pillColour().name().toStdString();
-    QTest::qWait(450);
+    const auto* wrapper = qobject_cast<const shared::BouncingWidget*>(view.startButton());
+    ASSERT_NE(wrapper, nullptr);
+    ASSERT_TRUE(testing_support::processEventsUntil([wrapper] { return !wrapper->inBurst(); }));
     // The press shrinks the button while it hops: the painter has nothing to complain of.
     QTest::mouseClick(view.startButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 1000));
-    QTest::qWait(300);
+    // The press springs back while the button hops.
+    EXPECT_TRUE(testing_support::processEventsUntil([wrapper] { return wrapper->scale() == 1.0; }));
     EXPECT_TRUE(painterWarnings.messages().isEmpty()) << painterWarnings.messages().join('\n').toStdString();
 
     view.setCanStart(false);
@@ -74,7 +79,7 @@ TEST(SignInBrandTest, FooterNamesThisYearAndItsLinksOpenThePages) {
     DesktopAuthBrandPanel panel([&] { ++privacy; }, [&] { ++cookies; });
     panel.resize(640, 760);
     panel.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     auto* footer = qobject_cast<shared::CustomRichTextWidget*>(panel.footer());
     ASSERT_NE(footer, nullptr);
     QString text;

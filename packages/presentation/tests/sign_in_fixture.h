@@ -19,6 +19,7 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/navigator.h"
 #include "shared/theme/motion.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "standin/standin_services.h"
@@ -72,7 +73,7 @@ protected:
     void TearDown() override {
         shared::AppRouter::setNavigator(nullptr);
         window.reset();
-        QTest::qWait(20);
+        testing_support::flushEvents();
         shared::Controllers::reset();
         common::ServiceLocator::instance().reset();
         shared::motion::setDurationScale(1);
@@ -98,10 +99,18 @@ protected:
         QTest::keyClicks(field->lineEdit(), text);
     }
 
-    // A press of a control, clear of the previous press's burst.
+    // A press of a control, once the previous press's burst of its press
+    // wrapper (the control itself, or one around or inside it) is over.
     static void tap(QWidget* w) {
         ASSERT_NE(w, nullptr);
-        QTest::qWait(420);
+        const shared::BouncingWidget* wrapper = nullptr;
+        for (QWidget* up = w; up && !wrapper; up = up->parentWidget())
+            wrapper = qobject_cast<const shared::BouncingWidget*>(up);
+        if (!wrapper) wrapper = w->findChild<shared::BouncingWidget*>();
+        if (wrapper) {
+            EXPECT_TRUE(testing_support::processEventsUntil([wrapper] { return !wrapper->inBurst(); }))
+                << "the press burst did not end";
+        }
         QTest::mouseClick(w, Qt::LeftButton);
     }
 

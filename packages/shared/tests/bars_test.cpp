@@ -32,10 +32,6 @@ AppBottomNavItem navItem(const QString& key, int badge = 0, std::optional<QVaria
             .badgeSignature = std::move(signature)};
 }
 
-void waitMs(int ms) {
-    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(ms));
-}
-
 }  // namespace
 
 TEST(BottomNavRules, BadgeTextCapsAt99) {
@@ -90,17 +86,17 @@ TEST_F(BottomNavTest, TabsSwitchWithMouseAndKeyboardAndIgnoreTapsWhileAnimating)
     QTest::mouseClick(bar.tabs()[1], Qt::LeftButton);  // within the 500 ms change
     EXPECT_EQ(changes, QList<int>{2});
 
-    waitMs(AppBottomNavWidget::kTabChangeMs + 60);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !bar.isChangingTab(); }));
     bar.setFocus();
     QTest::keyClick(&bar, Qt::Key_Right);
     EXPECT_EQ(changes, (QList<int>{2, 3}));
-    waitMs(AppBottomNavWidget::kTabChangeMs + 60);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !bar.isChangingTab(); }));
     QTest::keyClick(&bar, Qt::Key_Right);  // already the last tab
     QTest::keyClick(&bar, Qt::Key_Left);
     EXPECT_EQ(changes, (QList<int>{2, 3, 2}));
     EXPECT_TRUE(bar.tabs()[2]->isActive());
     EXPECT_FALSE(bar.tabs()[3]->isActive());
-    waitMs(AppBottomNavWidget::kTabChangeMs + 60);
+    framework_test::settle();
     saveScreenshot(&bar, QStringLiteral("bars_bottom_nav"));
 }
 
@@ -149,7 +145,7 @@ TEST_F(BottomNavTest, SearchOpensClearsAndClosesAndKeyboardHidesTheTabs) {
 
     bar.setKeyboardHeight(300);  // search open: the bar stays
     EXPECT_TRUE(bar.searchField()->isVisible());
-    waitMs(350);
+    framework_test::settle();
     saveScreenshot(&bar, QStringLiteral("bars_bottom_nav_search"));
     bar.toggleSearch();
     EXPECT_EQ(toggles, (QList<bool>{true, false}));

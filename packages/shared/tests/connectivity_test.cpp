@@ -152,7 +152,7 @@ TEST_F(OfflineBanner, BackOnlineShowsTealForTwoSecondsFromTheLastChange) {
     fake->change({CR::wifi});
     ASSERT_TRUE(processEventsUntil([&] { return host->isShowingOnline(); }));
     EXPECT_EQ(host->stripText(), "Back online");
-    QTest::qWait(1000);
+    QTest::qWait(OfflineBannerHost::kOnlineMs / 2);
     // Offline again inside the two seconds: red at once, the timer is gone.
     fake->change({CR::none});
     ASSERT_TRUE(processEventsUntil([&] { return host->isOffline(); }));

@@ -1,5 +1,7 @@
 // Press wrapper, standard button and the cancel/confirm pair, driven by real
 // mouse and key events.
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include <QHBoxLayout>
@@ -24,7 +26,14 @@ QWidget* box(int w = 120, int h = 40) {
     return label;
 }
 
-class ButtonsTest : public ControlsTest {};
+class ButtonsTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        shared::motion::setDurationScale(1);  // the press animation is checked
+    }
+    static bool waitFor(const std::function<bool()>& done) { return testing_support::processEventsUntil(done); }
+};
 
 }  // namespace
 
@@ -33,19 +42,21 @@ TEST_F(ButtonsTest, BurstsOfTapsCallOnceAndTheWrapperIsReadyAgainAfter400ms) {
     auto* tap = add(new BouncingWidget(box(), [&] { ++calls; }));
 
     QTest::mouseClick(tap, Qt::LeftButton);
-    QTest::qWait(100);
+    QTest::qWait(BouncingWidget::kBurstMs / 4);
     QTest::mouseClick(tap, Qt::LeftButton);
-    EXPECT_EQ(calls, 1) << "two taps 100 ms apart";
+    EXPECT_EQ(calls, 1) << "two taps a quarter of the burst time apart";
 
-    for (int i = 0; i < 5; ++i) {  // every 300 ms: each extends the window
-        QTest::qWait(300);
+    // Taps three quarters of the burst time apart: each extends the burst, so
+    // five of them (longer than one burst together) still call nothing.
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(BouncingWidget::kBurstMs * 3 / 4);
         QTest::mouseClick(tap, Qt::LeftButton);
     }
-    EXPECT_EQ(calls, 1) << "taps every 300 ms";
+    EXPECT_EQ(calls, 1) << "taps inside the burst";
 
-    QTest::qWait(450);
+    ASSERT_TRUE(waitFor([&] { return !tap->inBurst(); }));
     QTest::mouseClick(tap, Qt::LeftButton);
-    EXPECT_EQ(calls, 2) << "a tap 450 ms after the last one";
+    EXPECT_EQ(calls, 2) << "a tap once the burst is over";
 }
 
 TEST_F(ButtonsTest, AThrowingActionDoesNotLockTheWrapper) {
@@ -56,10 +67,10 @@ TEST_F(ButtonsTest, AThrowingActionDoesNotLockTheWrapper) {
     }));
 
     EXPECT_THROW(tap->triggerOnPressed(), std::runtime_error);  // errors pass through to a direct caller
-    QTest::qWait(450);
+    ASSERT_TRUE(waitFor([&] { return !tap->inBurst(); }));
     QTest::mouseClick(tap, Qt::LeftButton);  // logged at the event boundary, not unwound through Qt
     EXPECT_EQ(calls, 2);
-    QTest::qWait(450);
+    ASSERT_TRUE(waitFor([&] { return !tap->inBurst(); }));
     QTest::mouseClick(tap, Qt::LeftButton);
     EXPECT_EQ(calls, 3);
 }
@@ -70,14 +81,12 @@ TEST_F(ButtonsTest, PressShrinksAndSpringsBackWithoutCallingWhenDraggedOff) {
     const QPoint inside = tap->rect().center();
 
     QTest::mousePress(tap, Qt::LeftButton, {}, inside);
-    QTest::qWait(150);
-    EXPECT_NEAR(tap->scale(), 0.91, 1e-6);
+    EXPECT_TRUE(waitFor([&] { return std::abs(tap->scale() - 0.91) < 1e-6; })) << tap->scale();
     QMouseEvent move(QEvent::MouseMove, QPointF(inside + QPoint(500, 0)),
                      tap->mapToGlobal(QPointF(inside + QPoint(500, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tap, &move);
     QTest::mouseRelease(tap, Qt::LeftButton, {}, inside + QPoint(500, 0));
-    QTest::qWait(150);
-    EXPECT_DOUBLE_EQ(tap->scale(), 1.0);
+    EXPECT_TRUE(waitFor([&] { return tap->scale() == 1.0; })) << tap->scale();
     EXPECT_EQ(calls, 0);
 }
 
@@ -88,18 +97,16 @@ TEST_F(ButtonsTest, DisabledOrActionlessWrappers) {
     auto* bare = add(new BouncingWidget(box()));
 
     QTest::mousePress(disabled, Qt::LeftButton);
-    QTest::qWait(150);
+    QTest::qWait(BouncingWidget::kAnimationMs);  // as long as a press animation takes
     EXPECT_DOUBLE_EQ(disabled->scale(), 1.0) << "a disabled wrapper does not shrink";
     QTest::mouseRelease(disabled, Qt::LeftButton);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(disabled->focusPolicy(), Qt::NoFocus);
 
     QTest::mousePress(bare, Qt::LeftButton);
-    QTest::qWait(150);
-    EXPECT_LT(bare->scale(), 1.0) << "without an action it still animates";
+    EXPECT_TRUE(waitFor([&] { return bare->scale() < 1.0; })) << "without an action it still animates";
     QTest::mouseRelease(bare, Qt::LeftButton);
-    QTest::qWait(300);
-    EXPECT_DOUBLE_EQ(bare->scale(), 1.0);
+    EXPECT_TRUE(waitFor([&] { return bare->scale() == 1.0; })) << bare->scale();
 }
 
 TEST_F(ButtonsTest, TabReachesButtonsAndEnterOrSpacePressesThem) {

@@ -112,8 +112,8 @@ TEST_F(ChoicesTest, SwitcherFlipsOnTapAndFollowsItsValue) {
     QTest::keyClick(switcher->switchControl(), Qt::Key_Space);
     EXPECT_EQ(changes, (QList<bool>{true, false}));
     switcher->setValue(true);
-    QTest::qWait(260);
-    EXPECT_DOUBLE_EQ(switcher->switchControl()->knobPosition(), 1.0);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return switcher->switchControl()->knobPosition() == 1.0; }))
+        << switcher->switchControl()->knobPosition();
     EXPECT_EQ(changes.size(), 2) << "a value set from outside is no flip";
 }
 
@@ -167,40 +167,39 @@ TEST_F(ChoicesTest, PermissionTogglesShowTheRealAnswerAndOthersFlip) {
                                                // the system's answer to the permission request
                                                if (&item == notifications.get()) item.value.set(granted);
                                            }));
-    QTest::qWait(260);
+    const auto waitFor = [](const std::function<bool()>& done) { return testing_support::processEventsUntil(done); };
     const auto rows = list->rows();
-    EXPECT_TRUE(rows[2]->shownValue()) << "an item that is on slides on after the first frame";
+    EXPECT_TRUE(waitFor([&] { return rows[2]->shownValue(); })) << "an item that is on slides on after the first frame";
 
     QTest::mouseClick(rows[0]->switchTap(), Qt::LeftButton);  // refused by the system
-    QTest::qWait(260);
+    ASSERT_TRUE(waitFor([&] { return calls.size() == 1; }));
+    testing_support::flushEvents();
     EXPECT_FALSE(rows[0]->shownValue()) << "the switch shows the answer, not on";
     granted = true;
-    QTest::qWait(450);
+    ASSERT_TRUE(waitFor([&] { return !rows[0]->switchTap()->inBurst(); }));
     QTest::mouseClick(rows[0]->switchTap(), Qt::LeftButton);
-    QTest::qWait(260);
-    EXPECT_TRUE(rows[0]->shownValue());
+    EXPECT_TRUE(waitFor([&] { return rows[0]->shownValue(); }));
 
     QTest::mouseClick(rows[1]->switchTap(), Qt::LeftButton);
     QTest::mouseClick(rows[1]->switchTap(), Qt::LeftButton);  // same burst: held back
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&] { return calls.size() == 3; }));
+    testing_support::flushEvents();
     EXPECT_TRUE(biometric->value());
     EXPECT_TRUE(rows[1]->shownValue());
 
     biometric->value.set(false);  // changed elsewhere: the switch follows
-    QTest::qWait(260);
-    EXPECT_FALSE(rows[1]->shownValue());
+    EXPECT_TRUE(waitFor([&] { return !rows[1]->shownValue(); }));
 
     QTest::mouseClick(rows[2]->switchTap(), Qt::LeftButton);
-    QTest::qWait(50);
+    testing_support::flushEvents();
     EXPECT_TRUE(jwt->value()) << "a disabled toggle refuses";
     EXPECT_EQ(calls, (QStringList{"SectionFilterType.notifications 0", "SectionFilterType.notifications 0",
                                   "SectionFilterType.biometricLogin 1"}));
 
     rows[1]->switchTap()->setFocus();
-    QTest::qWait(450);
+    ASSERT_TRUE(waitFor([&] { return !rows[1]->switchTap()->inBurst(); }));
     QTest::keyClick(rows[1]->switchTap(), Qt::Key_Space);
-    QTest::qWait(50);
-    EXPECT_TRUE(biometric->value()) << "Space toggles the focused switch";
+    EXPECT_TRUE(waitFor([&] { return biometric->value(); })) << "Space toggles the focused switch";
 }
 
 TEST_F(ChoicesTest, TappingADisabledRowSaysWhy) {
@@ -391,7 +390,8 @@ TEST_F(ChoicesTest, GalleryIsTidyAndShowsFocus) {
                                                                              .addMore = true,
                                                                              .addText = QStringLiteral("Add tags")}));
     gallery.show(820);
-    QTest::qWait(300);
+    QThreadPool::globalInstance()->waitForDone();
+    testing_support::flushEvents();
     layout_checks::expectFocusRingShows(checkGroup->rows().at(1), checkGroup);
     gallery.save(QStringLiteral("controls_choices"));
     layout_checks::expectFocusRingShows(toggleList->rows().at(1)->switchTap(), toggleList);

@@ -25,6 +25,13 @@ protected:
         m_next = add(new QLineEdit);
         return field;
     }
+    static bool waitFor(const std::function<bool()>& done) { return testing_support::processEventsUntil(done); }
+    // Takes the focus away from the field and lets the events it starts run.
+    void leave() {
+        m_next->setFocus();
+        EXPECT_TRUE(waitFor([&] { return m_next->hasFocus(); }));
+        testing_support::flushEvents();
+    }
     QLineEdit* m_next = nullptr;
 };
 
@@ -37,8 +44,8 @@ TEST_F(FieldsTest, RequiredEmailIsCheckedWhenTheFieldLosesTheFocus) {
 
     field->lineEdit()->setFocus();
     QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
-    QTest::qWait(10);
-    EXPECT_TRUE(m_next->hasFocus());
+    EXPECT_TRUE(waitFor([&] { return m_next->hasFocus(); }));
+    ASSERT_TRUE(waitFor([&] { return item.errorMessageKey.has_value(); }));
     EXPECT_EQ(item.errorMessageKey, shared::tr("field_required"));
     EXPECT_EQ(field->errorLine()->shownText(), shared::tr("field_required"));
 
@@ -47,7 +54,7 @@ TEST_F(FieldsTest, RequiredEmailIsCheckedWhenTheFieldLosesTheFocus) {
     EXPECT_FALSE(item.errorMessageKey.has_value()) << "typing clears the error at once";
     QTest::keyClicks(field->lineEdit(), "@host");
     m_next->setFocus();
-    QTest::qWait(10);
+    ASSERT_TRUE(waitFor([&] { return item.errorMessageKey.has_value(); }));
     EXPECT_EQ(item.errorMessageKey, shared::tr("invalid_email")) << "a one-part domain";
 
     field->lineEdit()->setFocus();
@@ -63,8 +70,7 @@ TEST_F(FieldsTest, OptionalEmailIsNeverCheckedAndAScreenErrorStaysUntilTheTextCh
     optional.isRequired = false;
     auto* field = fieldWithNeighbour(&optional);
     field->lineEdit()->setFocus();
-    m_next->setFocus();
-    QTest::qWait(10);
+    leave();
     EXPECT_FALSE(optional.errorMessageKey.has_value());
 
     auto& valid = record<EditTextViewItem>();
@@ -73,8 +79,7 @@ TEST_F(FieldsTest, OptionalEmailIsNeverCheckedAndAScreenErrorStaysUntilTheTextCh
     valid.errorMessageKey = QStringLiteral("taken by another account");
     auto* other = add(new EditTextRoundedWidget(&valid));
     other->lineEdit()->setFocus();
-    m_next->setFocus();
-    QTest::qWait(10);
+    leave();
     EXPECT_EQ(valid.errorMessageKey, QStringLiteral("taken by another account"));
 }
 
@@ -88,10 +93,10 @@ TEST_F(FieldsTest, DebounceHandsOnOnlyTheLastTextOfABurst) {
     }}));
     field->lineEdit()->setFocus();
     QTest::keyClicks(field->lineEdit(), "abc");
-    QTest::qWait(300);
+    QTest::qWait(EditTextRoundedWidget::kDebounceMs / 2);
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_FALSE(item.text.has_value()) << "the record keeps the older text until the debounce fires";
-    QTest::qWait(200);
+    ASSERT_TRUE(waitFor([&] { return !changes.isEmpty(); }));
     EXPECT_EQ(changes, QStringList{"abc/name"});
     EXPECT_EQ(item.text, QStringLiteral("abc"));
 
@@ -103,7 +108,7 @@ TEST_F(FieldsTest, DebounceHandsOnOnlyTheLastTextOfABurst) {
     gone->lineEdit()->setFocus();
     QTest::keyClicks(gone->lineEdit(), "x");
     delete gone;
-    QTest::qWait(450);
+    QTest::qWait(EditTextRoundedWidget::kDebounceMs + kTimerSlackMs);
     EXPECT_FALSE(called) << "removing the field drops the pending change";
     EXPECT_FALSE(dropped.text.has_value());
 }
@@ -146,14 +151,9 @@ TEST_F(FieldsTest, SelectableFieldTakesNoTypingAndOpensOnTapOrEnter) {
     EXPECT_EQ(opened, 1);
     auto* tap = field->findChild<BouncingWidget*>(QStringLiteral("fieldTap"));
     tap->setFocus();
-    QTest::qWait(450);
-    // Once the tap's burst is over (its timer may run late on a loaded
-    // machine), Return opens the field again.
-    EXPECT_TRUE(testing_support::processEventsUntil([&] {
-        QTest::keyClick(tap, Qt::Key_Return);
-        QTest::qWait(20);
-        return opened >= 2;
-    }));
+    // Once the tap's burst is over, Return opens the field again.
+    ASSERT_TRUE(waitFor([&] { return !tap->inBurst(); }));
+    QTest::keyClick(tap, Qt::Key_Return);
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(toString(EditTextType::selectable), QStringLiteral("EditTextType.selectable"));
 }
@@ -225,17 +225,15 @@ TEST_F(FieldsTest, SearchClearsOnlyTheShownTextAndTheSuffixShowsWhileFocused) {
 }
 
 TEST_F(FieldsTest, ErrorLineGrowsFromNothing) {
+    shared::motion::setDurationScale(1);  // the reveal itself is checked
     auto* line = add(new ErrorFieldAlertWidget);
     EXPECT_EQ(line->height(), 0);
     line->setMessage(QStringLiteral("Wrong"));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitFor([&] { return line->height() > 0; }));
     const int midway = line->height();
-    QTest::qWait(450);
-    EXPECT_GT(line->height(), midway);
-    EXPECT_GT(midway, 0);
+    EXPECT_TRUE(waitFor([&] { return line->height() > midway; })) << "the line grows, it does not jump";
     line->setMessage(std::nullopt);
-    QTest::qWait(600);
-    EXPECT_EQ(line->height(), 0);
+    EXPECT_TRUE(waitFor([&] { return line->height() == 0; })) << line->height();
 }
 
 TEST_F(FieldsTest, DateFieldShowsTodayInGreyAndWritesThePickedDay) {

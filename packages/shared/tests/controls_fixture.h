@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -15,13 +16,20 @@
 #include "screenshot.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "testing/await.h"
+
+// How late a program timer may fire on a loaded machine: added to a program
+// delay where a test checks that nothing more happens once it is over.
+inline constexpr int kTimerSlackMs = 200;
 
 // English texts and a shown, active window to put controls in.
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Fades and slides end as they start; the tests of an animation turn it back on.
+        shared::motion::setDurationScale(0);
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
         m_window = std::make_unique<QWidget>();
         m_window->setAutoFillBackground(true);
@@ -36,6 +44,7 @@ protected:
         m_window.reset();
         m_records.clear();
         testing_support::flushEvents();
+        shared::motion::setDurationScale(1);
     }
 
     // Adds `widget` to the window, shows and activates it.
@@ -111,10 +120,12 @@ public:
         (void)QTest::qWaitForWindowActive(&m_sheet);
         QApplication::processEvents();
     }
-    // Waits for animations to settle, checks that no text is cut off and
-    // nothing overlaps or sticks out, then saves the picture.
+    // Lets the parses on worker threads and the posted events end (fades and
+    // slides already have: the fixture turns them off), checks that no text
+    // is cut off and nothing overlaps or sticks out, then saves the picture.
     void save(const QString& name) {
-        QTest::qWait(600);
+        QThreadPool::globalInstance()->waitForDone();
+        testing_support::flushEvents();
         m_sheet.resize(m_sheet.width(), m_sheet.sizeHint().height());
         QApplication::processEvents();
         layout_checks::expectTidy(&m_sheet);

@@ -29,8 +29,13 @@ protected:
         m_next = add(new QLineEdit);
         return widget;
     }
-    // Lets the first frame and the parses it starts finish.
-    static void settle(int ms = 100) { QTest::qWait(ms); }
+    // Runs the event loop until `done` holds; the parses run on worker threads.
+    static bool waitFor(const std::function<bool()>& done) { return testing_support::processEventsUntil(done); }
+    // Lets every parse started so far finish and hand its result back.
+    static void finishParses() {
+        QThreadPool::globalInstance()->waitForDone();
+        testing_support::flushEvents();
+    }
 
     QLineEdit* m_next = nullptr;
 };
@@ -68,7 +73,7 @@ TEST_F(PhoneTest, AStoredNumberShowsWithoutItsCallingCode) {
     auto item = std::make_shared<PhoneNumberViewItem>();
     item->phone = QStringLiteral("+40721234567");
     auto* widget = row(item);
-    settle();
+    ASSERT_TRUE(waitFor([&] { return item->e164.has_value(); }));
     EXPECT_EQ(widget->input()->text(), QStringLiteral("721 234 567"));
     EXPECT_EQ(item->phone, QStringLiteral("721 234 567"));
     EXPECT_EQ(item->e164, QStringLiteral("+40721234567"));
@@ -80,8 +85,7 @@ TEST_F(PhoneTest, AStoredNumberShowsWithoutItsCallingCode) {
 TEST_F(PhoneTest, TypedNumbersTakeTheDefaultCountryAndAreValidated600msAfterLeaving) {
     auto item = std::make_shared<PhoneNumberViewItem>();
     auto* widget = row(item);
-    settle();
-    ASSERT_TRUE(item->country.has_value()) << "the default country";
+    ASSERT_TRUE(waitFor([&] { return item->country.has_value(); })) << "the default country";
     EXPECT_EQ(item->country->alpha2, QStringLiteral("md"));
     EXPECT_EQ(widget->prefixText(), QStringLiteral("+373 "));
     EXPECT_FALSE(item->errorMessageKey.has_value()) << "no error before the input loses focus";
@@ -90,20 +94,20 @@ TEST_F(PhoneTest, TypedNumbersTakeTheDefaultCountryAndAreValidated600msAfterLeav
     EXPECT_EQ(widget->borderColor(), AppColors::secondary.s2);
     QTest::keyClick(widget->input(), Qt::Key_Tab);
     EXPECT_EQ(widget->borderColor(), AppColors::sepBlueS2());
-    QTest::qWait(400);
-    EXPECT_FALSE(item->errorMessageKey.has_value());
-    QTest::qWait(300);
+    QTest::qWait(PhoneNumberWidget::kValidateDelayMs / 2);
+    EXPECT_FALSE(item->errorMessageKey.has_value()) << "too early for the check";
+    ASSERT_TRUE(waitFor([&] { return item->errorMessageKey.has_value(); }));
     EXPECT_EQ(item->errorMessageKey, shared::tr("field_required"));
     EXPECT_EQ(widget->errorLine()->shownText(), shared::tr("field_required"));
 
     widget->input()->setFocus();
     QTest::keyClicks(widget->input(), "069123456");
     EXPECT_FALSE(item->errorMessageKey.has_value()) << "typing clears the error";
-    settle();
+    ASSERT_TRUE(waitFor([&] { return item->e164.has_value(); }));
     EXPECT_EQ(item->e164, QStringLiteral("+37369123456"));
     EXPECT_EQ(widget->input()->text(), QStringLiteral("069123456")) << "the typed text stays as typed";
     m_next->setFocus();
-    QTest::qWait(700);
+    QTest::qWait(PhoneNumberWidget::kValidateDelayMs + kTimerSlackMs);  // the check runs and finds nothing
     EXPECT_FALSE(item->errorMessageKey.has_value());
     EXPECT_TRUE(widget->validatePhone());
 
@@ -115,13 +119,13 @@ TEST_F(PhoneTest, TypedNumbersTakeTheDefaultCountryAndAreValidated600msAfterLeav
 TEST_F(PhoneTest, ARejectedNumberIsReportedAfterLeaving) {
     auto item = std::make_shared<PhoneNumberViewItem>();
     auto* widget = row(item);
-    settle();
+    ASSERT_TRUE(waitFor([&] { return item->country.has_value(); }));
     widget->input()->setFocus();
     QTest::keyClicks(widget->input(), "12");
-    settle();
+    finishParses();
     EXPECT_FALSE(item->e164.has_value());
     m_next->setFocus();
-    QTest::qWait(700);
+    ASSERT_TRUE(waitFor([&] { return item->errorMessageKey.has_value(); }));
     EXPECT_EQ(item->errorMessageKey, shared::tr("invalid_phone"));
 }
 
@@ -140,25 +144,25 @@ TEST_F(PhoneTest, TheLaterInputWinsWhenParsesOverlap) {
     });
     auto item = std::make_shared<PhoneNumberViewItem>();
     auto* widget = row(item);
-    settle();
+    ASSERT_TRUE(waitFor([&] { return item->country.has_value(); }));
     widget->input()->setFocus();
     QTest::keyClicks(widget->input(), "+40721234567");  // each key starts a parse; the last is slow
     QTest::keyClick(widget->input(), Qt::Key_Backspace);
     QTest::keyClicks(widget->input(), "8");  // "+40721234568", fast
-    settle();
+    ASSERT_TRUE(waitFor([&] { return item->e164.has_value(); }));
     EXPECT_EQ(item->e164, QStringLiteral("+40721234568"));
     release = true;
-    settle();
+    finishParses();
     EXPECT_EQ(item->e164, QStringLiteral("+40721234568")) << "the earlier, slower parse must not overwrite";
 }
 
 TEST_F(PhoneTest, CountryButtonHandsOverToTheOwnersPickerAndReparses) {
     auto item = std::make_shared<PhoneNumberViewItem>();
     auto* widget = row(item);
-    settle();
+    ASSERT_TRUE(waitFor([&] { return item->country.has_value(); }));
     widget->input()->setFocus();
     QTest::keyClicks(widget->input(), "0721234567");
-    settle();
+    finishParses();
     EXPECT_FALSE(item->e164.has_value()) << "not a Moldovan number";
 
     item->onCountryTap = [&](std::function<void()> done) {
@@ -171,7 +175,7 @@ TEST_F(PhoneTest, CountryButtonHandsOverToTheOwnersPickerAndReparses) {
     QTest::keyClick(widget->input(), Qt::Key_Backtab);
     EXPECT_TRUE(widget->countryButton()->hasFocus()) << "the country button comes before the number";
     QTest::keyClick(widget->countryButton(), Qt::Key_Return);
-    settle();
+    ASSERT_TRUE(waitFor([&] { return item->e164.has_value(); }));
     EXPECT_EQ(item->e164, QStringLiteral("+40721234567"));
     EXPECT_EQ(widget->prefixText(), QStringLiteral("+40 "));
 }
@@ -180,7 +184,7 @@ TEST_F(PhoneTest, NoCountryLeavesTheFlagEmptyAndThePrefixBare) {
     auto item = std::make_shared<PhoneNumberViewItem>();
     item->defaultCountryCode = QStringLiteral("zz");
     auto* widget = add(new PhoneNumberWidget(item, std::nullopt, nullptr, QList<CountryViewItem>{}));
-    settle();
+    finishParses();
     EXPECT_FALSE(item->country.has_value());
     EXPECT_EQ(widget->prefixText(), QStringLiteral("+ "));
 }

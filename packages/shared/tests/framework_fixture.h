@@ -9,7 +9,15 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
+#include "testing/animations.h"
 #include "testing/await.h"
+
+namespace framework_test {
+
+// Runs the event loop until the route, menu and widget animations are over.
+inline void settle() { EXPECT_TRUE(testing_support::settleAnimations()) << "an animation still runs"; }
+
+}  // namespace framework_test
 
 // A clean registry, English texts and, when asked, a shown window whose
 // navigator is the app-wide one.

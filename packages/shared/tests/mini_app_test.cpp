@@ -25,9 +25,7 @@ QLabel* section(const QString& text, int height = 40) {
 }
 using Span = std::pair<qreal, qreal>;
 using Look = std::pair<qreal, QColor>;
-void waitMs(int ms) {
-    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(ms));
-}
+bool waitFor(const std::function<bool()>& done) { return testing_support::processEventsUntil(done); }
 }  // namespace
 
 TEST(MiniAppLayoutRules, GapsPaddingAndColumns) {
@@ -86,12 +84,9 @@ TEST(MiniAppLayoutRules, BoardStripShowsProgressUpToTheCurrentColumn) {
     EXPECT_EQ(strip.positionText(), "4/5");
     EXPECT_EQ(strip.findChild<QLabel*>("stripTitle")->text(), "Done");
     EXPECT_EQ(strip.segmentLook(3), Look(6, colors[3]));
-    waitMs(100);
-    const qreal midway = strip.shownLook(3).first;
-    EXPECT_GT(midway, 4);
-    EXPECT_LT(midway, 6);
-    waitMs(200);
-    EXPECT_EQ(strip.shownLook(3), Look(6, colors[3]));
+    ASSERT_TRUE(waitFor([&] { return strip.shownLook(3).first > 4; }));
+    EXPECT_LT(strip.shownLook(3).first, 6) << "the segment grows, it does not jump";
+    EXPECT_TRUE(waitFor([&] { return strip.shownLook(3) == Look(6, colors[3]); }));
     EXPECT_EQ(strip.shownLook(1).first, 4);
 }
 
@@ -155,7 +150,7 @@ TEST_F(MiniAppTest, PagedScrollPageKeepsEachPagesOffsetAndReportsPages) {
     EXPECT_EQ(pages, QList<int>{1});
     page.pageScrollView(1)->verticalScrollBar()->setValue(50);
     controller.animateToPage(0);
-    waitMs(300);
+    framework_test::settle();
     EXPECT_EQ(page.pageScrollView(0)->verticalScrollBar()->value(), 300);
     EXPECT_EQ(page.pageScrollView(1)->verticalScrollBar()->value(), 50);
 
@@ -197,7 +192,7 @@ TEST_F(MiniAppTest, TabBarSelectsByClickAndKeyboardAndScrollsTheNewTabIntoView) 
 
     args.selected = 4;
     bar.setArgs(args);
-    waitMs(350);
+    QTest::qWait(350);
     QWidget* tab = bar.tabAt(4);
     const int centre = tab->mapTo(&bar, QPoint(tab->width() / 2, 0)).x();
     EXPECT_NEAR(centre, bar.width() / 2, 2);
@@ -207,7 +202,7 @@ TEST_F(MiniAppTest, TabBarSelectsByClickAndKeyboardAndScrollsTheNewTabIntoView) 
     args.selected = 4;
     bar.setArgs(args);  // the same selection: no scroll
     const int offset = bar.strip()->horizontalScrollBar()->value();
-    waitMs(300);
+    QTest::qWait(300);
     EXPECT_EQ(bar.strip()->horizontalScrollBar()->value(), offset);
     saveScreenshot(&bar, QStringLiteral("mini_app_tab_bar"));
 }
@@ -240,11 +235,9 @@ TEST_F(MiniAppTest, SearchRevealGrowsFocused) {
     window.activateWindow();
     EXPECT_EQ(reveal->height(), 0);
     reveal->setRevealed(true);
-    waitMs(320);
-    EXPECT_GT(reveal->height(), int(units::h(46)));
+    EXPECT_TRUE(waitFor([&] { return reveal->height() > int(units::h(46)); })) << reveal->height();
     reveal->setRevealed(false);
-    waitMs(320);
-    EXPECT_EQ(reveal->height(), 0);
+    EXPECT_TRUE(waitFor([&] { return reveal->height() == 0; })) << reveal->height();
 }
 
 TEST_F(MiniAppTest, SmallPiecesFollowTheirRules) {
@@ -335,7 +328,7 @@ TEST_F(MiniAppTest, SquareButtonTurnsInANewGlyph) {
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
     button.setIcon(AppIcons::closeThin);
-    waitMs(60);
+    QTest::qWait(60);
     EXPECT_GT(button.turn(), 0.75);
     EXPECT_LT(button.turn(), 1.0);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return button.turn() == 1.0; }));
@@ -367,7 +360,7 @@ TEST_F(MiniAppTest, BoardPagePadsColumnsAndPages) {
     // The first page starts at the left edge; the last ends at the right edge.
     EXPECT_EQ(board.pagedView()->pages()[0]->x(), 0);
     controller.animateToPage(2);
-    waitMs(320);
+    framework_test::settle();
     QWidget* lastPage = board.pagedView()->pages()[2];
     EXPECT_NEAR(lastPage->x() + lastPage->width(), board.pagedView()->width(), 1);
 }

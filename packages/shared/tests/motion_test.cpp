@@ -34,7 +34,7 @@ TEST_F(MotionTest, AZeroScaleEndsAPageFadeAsSoonAsItStarts) {
         shared::Navigator* navigator = openWindow(400, 300);
         auto* page = new QWidget;
         [[maybe_unused]] auto route = navigator->push(shared::AppRouter::pageRoute(page, {}));
-        QTest::qWait(20);
+        testing_support::flushEvents();
         EXPECT_EQ(page->graphicsEffect() != nullptr, scale > 0) << "the fade runs only at a scale above 0";
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->graphicsEffect() == nullptr; }, 2000));
     }

@@ -74,7 +74,7 @@ TEST_F(Navigation, WideWindowShowsTheSheetAsADialogThatClosesWithItsResult) {
     ASSERT_NE(barrier, nullptr);
     QWidget* frame = findNamed(barrier, "desktopSheetFrame");
     ASSERT_NE(frame, nullptr);
-    QTest::qWait(260);
+    framework_test::settle();
     EXPECT_EQ(frame->width(), 460);
     EXPECT_EQ(frame->geometry().left(), (barrier->width() - 460) / 2);
     const auto* route = dynamic_cast<const ModalRoute*>(nav->topRoute());
@@ -93,16 +93,16 @@ TEST_F(Navigation, BarrierClosesTheDialogOnlyWhenDismissible) {
     Navigator* nav = openWindow(1000, 700);
     Pending<QString> kept;
     collect(AppRouter::showSheet<QString>(sheetContent(), {.isDismissible = false}), kept);
-    QTest::qWait(250);
+    framework_test::settle();
     QTest::mouseClick(findNamed(nav, "dialogBarrier"), Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(50);
+    framework_test::settle();
     EXPECT_FALSE(kept.done);
     nav->pop();
     ASSERT_TRUE(processEventsUntil([&] { return kept.done; }));
 
     Pending<QString> dismissed;
     collect(AppRouter::showSheet<QString>(sheetContent(), {.barrierColor = QColor::fromRgba(0x73101828)}), dismissed);
-    QTest::qWait(250);
+    framework_test::settle();
     QWidget* barrier = nav->findChildren<QWidget*>("dialogBarrier").last();
     QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(processEventsUntil([&] { return dismissed.done; }));
@@ -113,7 +113,7 @@ TEST_F(Navigation, NarrowWindowShowsABottomSheet) {
     Navigator* nav = openWindow(420, 760);
     Pending<QString> result;
     collect(AppRouter::showSheet<QString>(sheetContent()), result);
-    QTest::qWait(260);
+    framework_test::settle();
     QWidget* barrier = findNamed(nav, "sheetBarrier");
     ASSERT_NE(barrier, nullptr);
     QWidget* content = findNamed(barrier, "bottomSheetFrame");

@@ -278,7 +278,8 @@ TEST_F(OverlayMenus, MessagePopupButtonWaitsForTheTermsAndTheCloseIconCancels) {
         QWidget* row = popup->termsBox()->rows().first();
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, row->height() / 2));
         EXPECT_TRUE(popup->button()->args().enabled);
-        QTest::qWait(450);
+        ASSERT_TRUE(processEventsUntil([&] { return !popup->button()->bouncing()->inBurst(); }));
+        settle();
         QTest::mouseClick(popup->button()->bouncing(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return pressed == 1; }));
         EXPECT_EQ(nav->depth(), 1);  // the single button leaves the card open

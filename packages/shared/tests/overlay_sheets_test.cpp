@@ -289,7 +289,7 @@ TEST_F(OverlaySheets, TimeSheetWheelsLoopAndCancelKeepsNothing) {
                           QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(sheet->minuteWheel(), &wheel);
         ASSERT_TRUE(processEventsUntil([&] { return sheet->minuteIndex() == 2; }));
-        QTest::qWait(200);
+        settle();
         QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return done.done; }));
         EXPECT_EQ(done.value, QTime(1, 10));

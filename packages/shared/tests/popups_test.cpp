@@ -24,8 +24,7 @@ T* findShown(QWidget* root, const QString& name = {}) {
     return nullptr;
 }
 
-// Waits until the route animations are over.
-void settle() { QTest::qWait(260); }
+using framework_test::settle;
 
 }  // namespace
 

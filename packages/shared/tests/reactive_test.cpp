@@ -84,19 +84,20 @@ TEST(Workers, EndWithTheirContext) {
 }
 
 TEST(Workers, DebounceWaitsForQuietAndGivesTheLatestValue) {
+    constexpr auto kQuiet = 60ms;
     Rx<int> value{0};
     QList<int> seen;
     Worker w = debounce<int>(
-        value, [&](const int& v) { seen << v; }, 60ms);
+        value, [&](const int& v) { seen << v; }, kQuiet);
     value.set(1);
-    QTest::qWait(20);
+    QTest::qWait(int((kQuiet / 3).count()));
     value.set(2);
-    QTest::qWait(20);
+    QTest::qWait(int((kQuiet / 3).count()));
     value.set(3);
     EXPECT_TRUE(seen.isEmpty());
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, (QList<int>{3}));
-    QTest::qWait(100);
+    QTest::qWait(int((2 * kQuiet).count()));  // a second quiet period: nothing more comes
     EXPECT_EQ(seen.size(), 1);
 }
 

@@ -18,10 +18,6 @@
 using namespace shared;
 
 namespace {
-void waitMs(int ms) {
-    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(ms));
-}
-
 // A real drag on the list's viewport: press, move down by `dy`, release.
 void drag(QWidget* viewport, int dy) {
     const QPoint start(100, 20);
@@ -87,7 +83,7 @@ TEST_F(RefreshTest, PullingPastSeventyRefreshesOncePerGesture) {
     wheel(list->viewport(), 120);
     EXPECT_EQ(refreshes, 1);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return refreshes == 2; }));
-    waitMs(300);
+    QTest::qWait(2 * SmartRefresher::kWheelEndMs);  // a second gesture end would call again
     EXPECT_EQ(refreshes, 2);
 }
 
@@ -149,11 +145,11 @@ TEST_F(RowsCardsTest, SupportRowTapsCountsDownAndStopsWithTheRow) {
     EXPECT_NEAR(row->baseColor().alphaF(), 0.6, 0.01);
     row->initLoop();  // the sweeps restart, the count-down goes on
     EXPECT_EQ(row->countDown().value(), 1);
-    waitMs(200);
+    testing_support::flushEvents();
     saveScreenshot(row, QStringLiteral("rows_support_row_highlight"));
     EXPECT_TRUE(row->isCountingDown());
     delete row;  // no tick may arrive afterwards
-    waitMs(1100);
+    QTest::qWait(SupportRowWidget::kTickMs + SupportRowWidget::kTickMs / 10);
 }
 
 TEST_F(RowsCardsTest, CardsAndEmptyStates) {
@@ -204,7 +200,10 @@ TEST_F(RowsCardsTest, RowsAndCardsAreTidy) {
                       1);
     page.show();
     support->initLoop();
-    waitMs(1100);
+    // The page as it looks counting down: the blue base comes with the first tick.
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return support->countDown().value() == 1; },
+                                                    std::chrono::seconds(3)));
+    testing_support::flushEvents();  // the sweeps go on for seconds: the picture shows one under way
     layout_checks::expectTidy(&page);
     saveScreenshot(&page, QStringLiteral("rows_and_cards"));
 }

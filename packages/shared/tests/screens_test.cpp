@@ -221,7 +221,7 @@ TEST_F(BottomSheetFrame, RowButtonsCallBackAndCloseOnlyWhenImplicitBackIsAllowed
         ASSERT_EQ(nav->depth(), 1);
         EXPECT_TRUE(sheet->inDesktopDialog());
         EXPECT_FALSE(sheet->dragHandle()->isVisible());
-        QTest::qWait(250);
+        framework_test::settle();
         saveScreenshot(m_window.get(), "bottom_sheet_buttons_desktop");
 
         QTest::mouseClick(sheet->buttonRow()->findChild<ButtonWidget*>("rightButton")->bouncing(), Qt::LeftButton);
@@ -244,7 +244,7 @@ TEST_F(BottomSheetFrame, PhoneSheetShowsItsHandleAndTheToolbarClosesIt) {
     EXPECT_FALSE(sheet->inDesktopDialog());
     EXPECT_TRUE(sheet->dragHandle()->isVisible());
     EXPECT_EQ(sheet->buttonRow(), nullptr);
-    QTest::qWait(250);
+    framework_test::settle();
     saveScreenshot(m_window.get(), "bottom_sheet_frame_phone");
     QTest::mouseClick(sheet->findChild<QWidget*>("toolbarClose"), Qt::LeftButton);
     EXPECT_EQ(AppRouter::navigator()->depth(), 0);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QTest>
@@ -12,7 +14,9 @@ using testing_support::processEventsUntil;
 
 namespace {
 // Waits until the entering card has settled in place.
-void waitUntilShown() { QTest::qWait(TopSnackBar::kForwardMs + 80); }
+void waitUntilShown(const TopSnackBar* bar) {
+    ASSERT_TRUE(processEventsUntil([&] { return bar->isStaying(); }));
+}
 }  // namespace
 
 using SnackBars = FrameworkTest;
@@ -30,7 +34,7 @@ TEST_F(SnackBars, ErrorAndSuccessCardsOnAWideWindow) {
     EXPECT_EQ(error->card()->message(), "Not found");  // translated
     EXPECT_EQ(error->card()->background(), QColor::fromRgba(0xFFCF2A2A));
     EXPECT_EQ(error->card()->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
-    waitUntilShown();
+    waitUntilShown(error);
     const QRect rest = error->restingCardRect();
     EXPECT_EQ(rest.width(), 380);
     EXPECT_EQ(rest.right(), 1000 - 16 - 1);
@@ -49,7 +53,7 @@ TEST_F(SnackBars, ErrorAndSuccessCardsOnAWideWindow) {
     EXPECT_EQ(success->card()->background(), QColor::fromRgba(0xFF0FB16C));
     EXPECT_EQ(success->card()->alignment(), Qt::AlignCenter);
     EXPECT_EQ(success->card()->textStyle().color, QColor(Qt::white));
-    waitUntilShown();
+    waitUntilShown(success);
     saveScreenshot(m_window.get(), "snackbar_success");
 
     AppRouter::showSnackBar(nav, std::nullopt);
@@ -68,10 +72,10 @@ TEST_F(SnackBars, ATapBouncesThenSlidesTheCardOut) {
     Navigator* nav = openWindow(800, 600);
     AppRouter::showSnackBar(nav, QString("Tap me"));
     QPointer<TopSnackBar> bar = TopSnackBar::current();
-    waitUntilShown();
+    waitUntilShown(bar);
     QTest::mousePress(bar->card(), Qt::LeftButton, {}, bar->card()->rect().center());
-    QTest::qWait(TopSnackBar::kBounceMs + 30);
-    EXPECT_NEAR(bar->card()->scale(), 0.96, 0.005);
+    EXPECT_TRUE(processEventsUntil([&] { return std::abs(bar->card()->scale() - 0.96) < 0.005; }))
+        << bar->card()->scale();
     QElapsedTimer clock;
     clock.start();
     QTest::mouseRelease(bar->card(), Qt::LeftButton, {}, bar->card()->rect().center());
@@ -84,7 +88,7 @@ TEST_F(SnackBars, ASwipeDownDismissesAndTheCardLeavesByItselfAfterThreeSeconds) 
     Navigator* nav = openWindow(800, 600);
     AppRouter::showSnackBar(nav, QString("Swipe me"));
     QPointer<TopSnackBar> bar = TopSnackBar::current();
-    waitUntilShown();
+    waitUntilShown(bar);
     const QPoint start = bar->rect().center();
     QTest::mousePress(bar, Qt::LeftButton, {}, start);
     QMouseEvent move(QEvent::MouseMove, start + QPoint(0, 60), bar->mapToGlobal(start + QPoint(0, 60)), Qt::NoButton,

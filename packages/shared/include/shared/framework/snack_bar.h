@@ -74,6 +74,8 @@ public:
     // Where the card sits when fully shown (in the overlay's coordinates).
     QRect restingCardRect() const;
     bool isLeaving() const { return m_leaving; }
+    // True while the card rests in place: slid in, not yet leaving.
+    bool isStaying() const { return m_displayTimer.isActive(); }
     // Removes the entry at once, without the exit animation.
     void removeNow();
 

@@ -460,9 +460,11 @@ QSize AppBottomNavWidget::sizeHint() const {
     return QWidget::sizeHint();
 }
 
+bool AppBottomNavWidget::isChangingTab() const { return nowMs() < m_tabChangeEndsAt; }
+
 void AppBottomNavWidget::tapTab(int index) {
     if (index < 0 || index >= m_tabs.size()) return;
-    if (nowMs() < m_tabChangeEndsAt) return;  // a tab change is animating
+    if (isChangingTab()) return;  // a tab change is animating
     if (index != m_activeIndex) {
         m_tabs[m_activeIndex]->setActive(false, true);
         m_tabs[index]->setActive(true, true);

@@ -187,7 +187,7 @@ SmartRefresher::SmartRefresher(QAbstractScrollArea* list, SmartRefresherArgs arg
     m_footerView->hide();
     list->viewport()->installEventFilter(this);
     m_wheelEnd->setSingleShot(true);
-    m_wheelEnd->setInterval(250);
+    m_wheelEnd->setInterval(kWheelEndMs);
     connect(m_wheelEnd, &QTimer::timeout, this, [this] { release(); });
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkLoadMore(); });
     auto* spin = new QTimer(this);

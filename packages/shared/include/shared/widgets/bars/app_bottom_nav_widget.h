@@ -86,6 +86,8 @@ public:
     // whether the next pulse is waiting.
     int activeIndex() const;
     bool isBouncing() const;
+    // True for kTabChangeMs after a tab change: taps on tabs are ignored then.
+    bool isChangingTab() const;
     bool isPulseWaiting() const;
     qreal badgeScaleNow() const { return m_badgeScale; }
     QList<BottomNavTab*> tabs() const { return m_tabs; }

@@ -55,6 +55,9 @@ struct SmartRefresherArgs {
 class SmartRefresher : public QWidget {
     Q_OBJECT
 public:
+    // A wheel gesture ends when no wheel step came for this long.
+    static constexpr int kWheelEndMs = 250;
+
     SmartRefresher(QAbstractScrollArea* list, SmartRefresherArgs args, QWidget* parent = nullptr);
     ~SmartRefresher() override;
 

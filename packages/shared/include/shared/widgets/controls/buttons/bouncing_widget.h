@@ -42,6 +42,9 @@ public:
 
     // The child's current scale: 1 at rest, 0.91 fully pressed.
     qreal scale() const { return 1.0 - kScaleFactor * m_value; }
+    // True from a call until kBurstMs after the last tap of its burst: taps
+    // then only animate.
+    bool inBurst() const { return m_debounce; }
     // A completed tap's call, with the burst rule. Errors of `onPressed`
     // pass through to the caller; the wrapper stays ready for the next burst.
     void triggerOnPressed();
