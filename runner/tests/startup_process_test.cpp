@@ -41,8 +41,9 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
     const QStringList mapped = mappedObjects(program.pid());
     ASSERT_FALSE(mapped.isEmpty());
 
-    const char* const onDemand[] = {"libQt6WebEngine",  "libQt6Quick", "libQt6Qml", "libGLX_mesa", "_dri.so",
-                                    "libQt6Multimedia", "libpulse",    "libZXing",  "libqpdf",     "libarchive"};
+    const char* const onDemand[] = {"libQt6WebEngine",  "libQt6Quick",    "libQt6Qml", "libGLX_mesa", "_dri.so",
+                                    "libQt6Multimedia", "libpulse",       "libZXing",  "libqpdf",     "libarchive",
+                                    "libcrypto.",       "libphonenumber", "libabsl_"};
     for (const char* library : onDemand)
         EXPECT_TRUE(mapped.filter(QLatin1String(library)).isEmpty()) << library << " is loaded at the first frame";
 

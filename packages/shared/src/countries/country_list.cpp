@@ -1,10 +1,10 @@
 #include "shared/countries/country_list.h"
 
-#include <set>
-#include <string>
+#include <exception>
 
-#include <phonenumbers/phonenumberutil.h>
-
+#include "common/logger.h"
+#include "countries/phone_numbers_entry.h"
+#include "countries/phone_numbers_module.h"
 #include "shared/countries/countries.h"
 #include "shared/icons/app_icons.h"
 
@@ -18,19 +18,24 @@ QString CountryViewItem::name(const QString& language) const {
 VectorIcon CountryViewItem::flag() const { return AppIcons::getFlag(alpha2); }
 
 QList<CountryViewItem> buildCountryList() {
-    using i18n::phonenumbers::PhoneNumberUtil;
-    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
-    std::set<std::string> regions;
-    util->GetSupportedRegions(&regions);
+    // The supported regions come from libphonenumber in the phone-number
+    // module; a module that cannot be opened leaves the list empty.
+    QHash<QString, int> dialCodes;
+    try {
+        phoneNumbersModule().function<PhoneRegionsEntry>("quorvel_phone_regions")(&dialCodes);
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("countries: ") + QString::fromUtf8(e.what()));
+        return {};
+    }
 
     QList<CountryViewItem> countries;
     for (const CountryRow& english : countriesEn()) {
-        const std::string region = english.alpha2.toUpper().toStdString();
-        if (!regions.count(region)) continue;
+        const auto dialCode = dialCodes.constFind(english.alpha2.toUpper());
+        if (dialCode == dialCodes.constEnd()) continue;
         CountryViewItem item;
         item.alpha2 = english.alpha2;
         item.id = english.id;
-        item.dialCode = QString::number(util->GetCountryCodeForRegion(region));
+        item.dialCode = QString::number(*dialCode);
         item.names.insert(QStringLiteral("en"), english.name);
         if (const CountryRow* ro = findCountryRow(countriesRo(), english.alpha2))
             item.names.insert(QStringLiteral("ro"), ro->name);

@@ -13,8 +13,9 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-#include <phonenumbers/phonenumberutil.h>
-
+#include "common/logger.h"
+#include "countries/phone_numbers_entry.h"
+#include "countries/phone_numbers_module.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -24,24 +25,24 @@
 
 namespace shared {
 
+// libphonenumber does the parsing in the phone-number module; a module that
+// cannot be opened reads no text as a number.
 std::optional<PhoneParseResult> parsePhoneNumber(const QString& text, const QString& region) {
-    using i18n::phonenumbers::PhoneNumber;
-    using i18n::phonenumbers::PhoneNumberUtil;
-    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
-    PhoneNumber number;
-    const std::string regionCode = region.isEmpty() ? std::string("ZZ") : region.toUpper().toStdString();
-    if (util->Parse(text.trimmed().toStdString(), regionCode, &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+    const QString trimmed = text.trimmed();
+    const QString regionCode = region.isEmpty() ? QStringLiteral("ZZ") : region.toUpper();
+    PhoneParseResult result;
+    QString numberRegion;
+    try {
+        if (!phoneNumbersModule().function<ParsePhoneEntry>("quorvel_parse_phone")(
+                &trimmed, &regionCode, &result.e164, &result.international, &numberRegion))
+            return std::nullopt;
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("phone numbers: ") + QString::fromUtf8(e.what()));
         return std::nullopt;
-    if (!util->IsValidNumber(number)) return std::nullopt;
-    std::string e164;
-    std::string international;
-    std::string numberRegion;
-    util->Format(number, PhoneNumberUtil::E164, &e164);
-    util->Format(number, PhoneNumberUtil::INTERNATIONAL, &international);
-    util->GetRegionCodeForNumber(number, &numberRegion);
-    if (numberRegion == "ZZ" || numberRegion == "001") numberRegion.clear();
-    return PhoneParseResult{QString::fromStdString(e164), QString::fromStdString(international),
-                            QString::fromStdString(numberRegion).toLower()};
+    }
+    if (numberRegion != QLatin1String("ZZ") && numberRegion != QLatin1String("001"))
+        result.regionCode = numberRegion.toLower();
+    return result;
 }
 
 bool PhoneNumberViewItem::validatePhone() { return stateKey ? stateKey->validatePhone() : false; }
