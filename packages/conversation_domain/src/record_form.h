@@ -33,7 +33,9 @@ inline QString valueText(const QString& value) { return value; }
 inline QString valueText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 inline QString valueText(qint64 value) { return QString::number(value); }
 inline QString valueText(const common::DateTime& value) { return value.toIso8601String(); }
-inline QString valueText(std::chrono::milliseconds value) { return QString::number(value.count()) + QStringLiteral("ms"); }
+inline QString valueText(std::chrono::milliseconds value) {
+    return QString::number(value.count()) + QStringLiteral("ms");
+}
 inline QString valueText(std::chrono::seconds value) { return QString::number(value.count()) + u's'; }
 inline QString valueText(const JsonObject& value) { return common::jsonTextForm(value.value()); }
 QString valueText(const TextMap& value);
@@ -46,15 +48,10 @@ QString valueText(const QList<T>& values);
 template <class K, class V>
 QString valueText(const QMap<K, V>& values);
 template <class T>
-    requires std::is_enum_v<T>
-QString valueText(T value) {
-    return toString(value);
-}
+requires std::is_enum_v<T> QString valueText(T value) { return toString(value); }
 template <class T>
-    requires requires(const T& r) { r.toString(); }
-QString valueText(const T& record) {
-    return record.toString();
-}
+requires requires(const T& r) { r.toString(); }
+QString valueText(const T& record) { return record.toString(); }
 
 template <class T>
 QString valueText(const std::optional<T>& value) {
@@ -98,17 +95,11 @@ size_t valueHash(const QList<T>& values);
 template <class K, class V>
 size_t valueHash(const QMap<K, V>& values);
 template <class T>
-    requires std::is_enum_v<T>
-size_t valueHash(T value) {
-    return qHash(std::underlying_type_t<T>(value));
-}
+requires std::is_enum_v<T> size_t valueHash(T value) { return qHash(std::underlying_type_t<T>(value)); }
 // Records, text maps and JSON objects: their own `qHash`, found by lookup
 // in their namespace.
 template <class T>
-    requires std::is_class_v<T>
-size_t valueHash(const T& value) {
-    return qHash(value, 0);
-}
+requires std::is_class_v<T> size_t valueHash(const T& value) { return qHash(value, 0); }
 
 template <class T>
 size_t valueHash(const std::optional<T>& value) {
@@ -128,7 +119,8 @@ template <class K, class V>
 size_t valueHash(const QMap<K, V>& values) {
     // A QMap iterates in key order, so equal maps fold in the same order.
     size_t h = qHash(values.size());
-    for (auto it = values.begin(); it != values.end(); ++it) h = qHashMulti(h, valueHash(it.key()), valueHash(it.value()));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        h = qHashMulti(h, valueHash(it.key()), valueHash(it.value()));
     return h;
 }
 

@@ -58,8 +58,8 @@ QString toString(SharedItemsTab tab) {
 }
 
 // The text form and the hash of one record, both from its field list.
-#define CONVERSATION_RECORD_FORMS(Record)                                                      \
-    QString Record::toString() const { return recordText(#Record, *this); }                   \
+#define CONVERSATION_RECORD_FORMS(Record)                                   \
+    QString Record::toString() const { return recordText(#Record, *this); } \
     size_t qHash(const Record& record, size_t seed) { return recordHash(record, seed); }
 
 CONVERSATION_RECORD_FORMS(AttachmentEntity)

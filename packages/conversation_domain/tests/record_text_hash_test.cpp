@@ -91,8 +91,9 @@ TEST(RecordText, NestedMessagesShowInsideTheConversation) {
     const QString text = conversation.toString();
     EXPECT_TRUE(text.startsWith("ConversationEntity(id: c1, kind: null, title: , topic: null, isPrivate: false, "))
         << qPrintable(text);
-    EXPECT_TRUE(text.contains("lastMessage: MessageEntity(id: m9, conversationId: c1, senderId: , text: , "
-                              "sentAt: null, subject: null, seq: null, kind: MessageKind.text, "))
+    EXPECT_TRUE(
+        text.contains("lastMessage: MessageEntity(id: m9, conversationId: c1, senderId: , text: , "
+                      "sentAt: null, subject: null, seq: null, kind: MessageKind.text, "))
         << qPrintable(text);
     EXPECT_TRUE(text.endsWith("agentId: null, agent: null, support: null)")) << qPrintable(text);
 }
@@ -103,11 +104,12 @@ ConversationEntity conversation(bool reversed) {
     last.id = "m1";
     last.conversationId = "c1";
     last.mentionedUsers = reversed ? TextMap{{"u2", "Bo"}, {"u1", "Ana"}} : TextMap{{"u1", "Ana"}, {"u2", "Bo"}};
-    last.payload = JsonObject(Json::parse(reversed ? R"({"b":[1,{"y":2,"x":1}],"a":1})"
-                                                   : R"({"a":1,"b":[1,{"x":1,"y":2}]})"));
-    last.reactions = {{"👍", 2, false, reversed ? TextMap{{"u2", "Bo"}, {"u1", "Ana"}} : TextMap{{"u1", "Ana"}, {"u2", "Bo"}}}};
-    last.systemEvent = SystemEventEntity{SystemEventType::call,
-                                         JsonObject(Json::parse(reversed ? R"({"to":2,"from":1})" : R"({"from":1,"to":2})"))};
+    last.payload =
+        JsonObject(Json::parse(reversed ? R"({"b":[1,{"y":2,"x":1}],"a":1})" : R"({"a":1,"b":[1,{"x":1,"y":2}]})"));
+    last.reactions = {
+        {"👍", 2, false, reversed ? TextMap{{"u2", "Bo"}, {"u1", "Ana"}} : TextMap{{"u1", "Ana"}, {"u2", "Bo"}}}};
+    last.systemEvent = SystemEventEntity{
+        SystemEventType::call, JsonObject(Json::parse(reversed ? R"({"to":2,"from":1})" : R"({"from":1,"to":2})"))};
     ConversationMemberEntity ana;
     ana.ssoId = "u1";
     ana.status = MemberStatusEntity{"🌴", "away", kStart};
@@ -142,8 +144,7 @@ TEST(RecordHash, EveryChangedFieldChangesTextEqualityAndHash) {
         {"local rather than UTC time", [](ConversationEntity& c) { c.mutedUntil = kStart.toLocal(); }},
         {"presence level", [](ConversationEntity& c) { c.presenceLevel = PresenceLevel::idle; }},
         {"absent presence level", [](ConversationEntity& c) { c.presenceLevel.reset(); }},
-        {"member status text",
-         [](ConversationEntity& c) { c.membersPreview[0].status->text = "back"; }},
+        {"member status text", [](ConversationEntity& c) { c.membersPreview[0].status->text = "back"; }},
         {"member order",
          [](ConversationEntity& c) {
              ConversationMemberEntity bo;
