@@ -1,5 +1,6 @@
 #include "standin/standin_services.h"
 
+#include "standin/call_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -70,6 +71,7 @@ Json json(const QString& s) { return s.toStdString(); }
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
+    m_calls = std::make_unique<CallService>();
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -115,6 +117,7 @@ void StandinServices::addSampleData() {
              QStringLiteral("Operations"),
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
+    m_calls->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -305,6 +308,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("core")) return core(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
+    if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -443,14 +447,29 @@ FakeReply StandinServices::notification(const QString& path, const RecordedReque
     return fail(404, QStringLiteral("Not found."));
 }
 
-FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+std::variant<StandinServices::Grant, FakeReply> StandinServices::appGrant(const QString& type,
+                                                                          const RecordedRequest& request) {
     const auto grant = grantOf(request);
     if (!grant) return notSignedIn();
     const auto appHeader = request.header("SAAS-APP-TOKEN");
     if (!grant->organizationId || !appHeader ||
-        QString::fromLatin1(*appHeader) != appToken(QStringLiteral("tms"), *grant->organizationId))
+        QString::fromLatin1(*appHeader) != appToken(type, *grant->organizationId))
         return fail(403, QStringLiteral("You do not have access to this application."));
-    return m_tasks->handle(path, request, {grant->userId, *grant->organizationId}, m_users);
+    return *grant;
+}
+
+FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("tms"), request);
+    if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
+    const Grant& grant = std::get<Grant>(access);
+    return m_tasks->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+}
+
+FakeReply StandinServices::calls(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("chat"), request);
+    if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
+    const Grant& grant = std::get<Grant>(access);
+    return m_calls->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {
