@@ -1,5 +1,10 @@
 #include "common/http/http_types.h"
 
+#include <stdexcept>
+
+#include <QFile>
+#include <QFileInfo>
+
 namespace common {
 
 void HttpHeaders::set(const QString& name, const QString& value) {
@@ -20,6 +25,14 @@ std::optional<QString> HttpHeaders::value(const QString& name) const {
 qsizetype HttpHeaders::count(const QString& name) const {
     return std::count_if(m_entries.begin(), m_entries.end(),
                          [&](const auto& e) { return e.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+FileBody FileBody::of(const QString& path) {
+    QFile file(path);
+    // QFile opens a folder too; only a regular file has a size worth announcing.
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential() || QFileInfo(file).isDir())
+        throw std::runtime_error("cannot read the file " + path.toStdString());
+    return {path, file.size()};
 }
 
 QUrl HttpRequest::url() const {
