@@ -64,11 +64,15 @@ TEST(ConversationCommands, SendMessageBuildsItsBodyKeyByKey) {
         SendMessageUseCaseParams params;
         const char* body;
     } cases[] = {
-        {"text alone", {.conversationId = "c1", .body = "Hello", .clientMsgId = "cm-1"}, R"({"body":"Hello","client_msg_id":"cm-1"})"},
+        {"text alone",
+         {.conversationId = "c1", .body = "Hello", .clientMsgId = "cm-1"},
+         R"({"body":"Hello","client_msg_id":"cm-1"})"},
         {"an empty subject is left out",
          {.conversationId = "c1", .body = "Hello", .clientMsgId = "cm-1", .subject = QString()},
          R"({"body":"Hello","client_msg_id":"cm-1"})"},
-        {"a voice note", {.conversationId = "c1", .body = "", .clientMsgId = "cm-2", .attachmentIds = {"att-1"}}, R"({"body":"","client_msg_id":"cm-2","attachment_ids":["att-1"]})"},
+        {"a voice note",
+         {.conversationId = "c1", .body = "", .clientMsgId = "cm-2", .attachmentIds = {"att-1"}},
+         R"({"body":"","client_msg_id":"cm-2","attachment_ids":["att-1"]})"},
         {"everything, the page context first",
          {"c1", "Hi", "cm-3", {"a1", "a2"}, QString("Re: plan"), 12, 9, Json{{"page", "deal"}, {"id", 4}}},
          R"({"page_context":{"page":"deal","id":4},"body":"Hi","client_msg_id":"cm-3","attachment_ids":["a1","a2"],)"
@@ -176,43 +180,86 @@ TEST(ConversationCommands, CommandsWithoutAnAnswerMakeTheirRequest) {
         const char* body;  // nullptr: none
     } cases[] = {
         {"delete", [](auto& r) { return r.deleteMessage({"m1"}); }, "DELETE", "api/messages/m1/", nullptr},
-        {"forward", [](auto& r) { return r.forwardMessage({"m1", {"c2", "c3"}, ""}); }, "POST",
-         "api/messages/m1/forward/", R"({"conversation_ids":["c2","c3"],"body":""})"},
-        {"react 👍", [](auto& r) { return r.setReaction({"m1", QString::fromUtf8("👍"), true}); }, "PUT",
-         "api/messages/m1/reactions/%F0%9F%91%8D/", nullptr},
-        {"take 👍 back", [](auto& r) { return r.setReaction({"m1", QString::fromUtf8("👍"), false}); }, "DELETE",
-         "api/messages/m1/reactions/%F0%9F%91%8D/", nullptr},
-        {"pin", [](auto& r) { return r.setMessagePinned({"m1", true}); }, "PUT", "api/messages/m1/pin/", nullptr},
-        {"unpin", [](auto& r) { return r.setMessagePinned({"m1", false}); }, "DELETE", "api/messages/m1/pin/",
-         nullptr},
-        {"add members", [](auto& r) { return r.addMembers({"c1", {"sso-2", "sso-3"}}); }, "POST",
-         "api/conversations/c1/members/", R"({"sso_ids":["sso-2","sso-3"]})"},
-        {"leave", [](auto& r) { return r.removeMember({"c1", "sso-1"}); }, "DELETE",
-         "api/conversations/c1/members/sso-1/", nullptr},
-        {"rename", [](auto& r) { return r.renameConversation({"c1", "Launch"}); }, "PATCH", "api/conversations/c1/",
-         R"({"name":"Launch"})"},
-        {"archive", [](auto& r) { return r.setConversationArchived({"c1", true}); }, "PATCH",
-         "api/conversations/c1/", R"({"archived":true})"},
-        {"restore", [](auto& r) { return r.setConversationArchived({"c1", false}); }, "PATCH",
-         "api/conversations/c1/", R"({"archived":false})"},
+        {"forward",
+         [](auto& r) {
+             return r.forwardMessage({"m1", {"c2", "c3"}, ""});
+         },
+         "POST", "api/messages/m1/forward/", R"({"conversation_ids":["c2","c3"],"body":""})"},
+        {"react 👍",
+         [](auto& r) {
+             return r.setReaction({"m1", QString::fromUtf8("👍"), true});
+         },
+         "PUT", "api/messages/m1/reactions/%F0%9F%91%8D/", nullptr},
+        {"take 👍 back",
+         [](auto& r) {
+             return r.setReaction({"m1", QString::fromUtf8("👍"), false});
+         },
+         "DELETE", "api/messages/m1/reactions/%F0%9F%91%8D/", nullptr},
+        {"pin",
+         [](auto& r) {
+             return r.setMessagePinned({"m1", true});
+         },
+         "PUT", "api/messages/m1/pin/", nullptr},
+        {"unpin",
+         [](auto& r) {
+             return r.setMessagePinned({"m1", false});
+         },
+         "DELETE", "api/messages/m1/pin/", nullptr},
+        {"add members",
+         [](auto& r) {
+             return r.addMembers({"c1", {"sso-2", "sso-3"}});
+         },
+         "POST", "api/conversations/c1/members/", R"({"sso_ids":["sso-2","sso-3"]})"},
+        {"leave",
+         [](auto& r) {
+             return r.removeMember({"c1", "sso-1"});
+         },
+         "DELETE", "api/conversations/c1/members/sso-1/", nullptr},
+        {"rename",
+         [](auto& r) {
+             return r.renameConversation({"c1", "Launch"});
+         },
+         "PATCH", "api/conversations/c1/", R"({"name":"Launch"})"},
+        {"archive",
+         [](auto& r) {
+             return r.setConversationArchived({"c1", true});
+         },
+         "PATCH", "api/conversations/c1/", R"({"archived":true})"},
+        {"restore",
+         [](auto& r) {
+             return r.setConversationArchived({"c1", false});
+         },
+         "PATCH", "api/conversations/c1/", R"({"archived":false})"},
         {"mute without an end", [](auto& r) { return r.muteConversation({.conversationId = "c1"}); }, "PUT",
          "api/conversations/c1/mute/", "{}"},
         {"mute until 18:00 two hours ahead of UTC",
-         [](auto& r) { return r.muteConversation({"c1", common::DateTime::local(2025, 3, 1, 18)}); }, "PUT",
-         "api/conversations/c1/mute/", R"({"until":"2025-03-01T16:00:00.000Z"})"},
+         [](auto& r) {
+             return r.muteConversation({"c1", common::DateTime::local(2025, 3, 1, 18)});
+         },
+         "PUT", "api/conversations/c1/mute/", R"({"until":"2025-03-01T16:00:00.000Z"})"},
         {"mute with microseconds",
-         [](auto& r) { return r.muteConversation({"c1", common::DateTime::utc(2025, 3, 1, 16, 0, 0, 5, 250)}); },
+         [](auto& r) {
+             return r.muteConversation({"c1", common::DateTime::utc(2025, 3, 1, 16, 0, 0, 5, 250)});
+         },
          "PUT", "api/conversations/c1/mute/", R"({"until":"2025-03-01T16:00:00.005250Z"})"},
         {"unmute", [](auto& r) { return r.unmuteConversation({"c1"}); }, "DELETE", "api/conversations/c1/mute/",
          nullptr},
-        {"mark read", [](auto& r) { return r.markRead({"c1", 57}); }, "POST", "api/conversations/c1/read/",
-         R"({"seq":57})"},
+        {"mark read",
+         [](auto& r) {
+             return r.markRead({"c1", 57});
+         },
+         "POST", "api/conversations/c1/read/", R"({"seq":57})"},
         {"mark all read", [](auto& r) { return r.markAllRead({}); }, "POST", "api/conversations/read-all/", "{}"},
-        {"mark two read", [](auto& r) { return r.markAllRead({{"c1", "c2"}}); }, "POST",
-         "api/conversations/read-all/", R"({"conversation_ids":["c1","c2"]})"},
+        {"mark two read",
+         [](auto& r) {
+             return r.markAllRead({{"c1", "c2"}});
+         },
+         "POST", "api/conversations/read-all/", R"({"conversation_ids":["c1","c2"]})"},
         {"typing", [](auto& r) { return r.sendTyping({"c1"}); }, "POST", "api/conversations/c1/typing/", nullptr},
         {"a status without expiry",
-         [](auto& r) { return r.setMyStatus(MemberStatusEntity{QString::fromUtf8("🌴"), "Away", std::nullopt}); },
+         [](auto& r) {
+             return r.setMyStatus(MemberStatusEntity{QString::fromUtf8("🌴"), "Away", std::nullopt});
+         },
          "PUT", "api/me/status/", "{\"text\":\"Away\",\"emoji\":\"🌴\",\"expires_at\":null}"},
         {"a status with expiry",
          [](auto& r) {
@@ -308,8 +355,9 @@ TEST(ConversationCommands, FailuresBecomeServerOrOtherFailures) {
     probe.close();
 
     ChatClientFixture f;
-    f.server.setFallback(
-        [](const RecordedRequest&) { return FakeReply::json(404, Json{{"detail", "No such conversation."}}); });
+    f.server.setFallback([](const RecordedRequest&) {
+        return FakeReply::json(404, Json{{"detail", "No such conversation."}});
+    });
     const auto notFound = await(f.repository->renameConversation({"c404", "x"}));
     ASSERT_TRUE(notFound.isLeft());
     const auto* server = notFound.left()->as<common::ServerFailure>();
@@ -319,7 +367,8 @@ TEST(ConversationCommands, FailuresBecomeServerOrOtherFailures) {
 
     // A stored message that cannot be read, and a path value that names another resource.
     f.server.setFallback([](const RecordedRequest&) { return FakeReply::empty(204); });
-    const auto unreadable = await(f.repository->sendMessage({.conversationId = "c1", .body = "Hi", .clientMsgId = "cm-1"}));
+    const auto unreadable =
+        await(f.repository->sendMessage({.conversationId = "c1", .body = "Hi", .clientMsgId = "cm-1"}));
     ASSERT_TRUE(unreadable.isLeft());
     EXPECT_TRUE(unreadable.left()->is<common::OtherFailure>());
     f.server.clearRequests();
@@ -352,8 +401,8 @@ TEST(ConversationCommands, AutoNotesModeReadsEveryUnknownTextAsNever) {
     const struct {
         std::optional<QString> text;
         AutoNotesMode mode;
-    } cases[] = {{std::nullopt, AutoNotesMode::never}, {QString(""), AutoNotesMode::never},
-                 {QString("weekly"), AutoNotesMode::never}, {QString("Meetings"), AutoNotesMode::never},
+    } cases[] = {{std::nullopt, AutoNotesMode::never},           {QString(""), AutoNotesMode::never},
+                 {QString("weekly"), AutoNotesMode::never},      {QString("Meetings"), AutoNotesMode::never},
                  {QString("meetings"), AutoNotesMode::meetings}, {QString("all"), AutoNotesMode::all}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.value_or("(absent)").toStdString());
@@ -367,7 +416,8 @@ TEST(ConversationCommands, EachUseCaseHandsItsParametersToItsOperation) {
     ChatClientFixture f;
     f.server.setFallback([](const RecordedRequest& r) {
         if (r.method == "POST" && r.path.endsWith("/messages/")) return FakeReply::json(201, kStoredMessage);
-        if (r.method == "PATCH" && r.path.startsWith("/chat/api/messages/")) return FakeReply::json(200, kStoredMessage);
+        if (r.method == "PATCH" && r.path.startsWith("/chat/api/messages/"))
+            return FakeReply::json(200, kStoredMessage);
         if (r.method == "POST" && r.path.contains("/conversations/") && !r.path.contains("/c1/"))
             return FakeReply::json(201, kConversation);
         return FakeReply::empty(204);
@@ -379,21 +429,44 @@ TEST(ConversationCommands, EachUseCaseHandsItsParametersToItsOperation) {
         std::function<bool()> run;
         const char* request;
     } cases[] = {
-        {"send", [&] { return ok(await(SendMessageUseCase(repository).call({.conversationId = "c1", .body = "x", .clientMsgId = "cm"}))); },
+        {"send",
+         [&] {
+             return ok(await(
+                 SendMessageUseCase(repository).call({.conversationId = "c1", .body = "x", .clientMsgId = "cm"})));
+         },
          "POST /chat/api/conversations/c1/messages/"},
-        {"edit", [&] { return ok(await(EditMessageUseCase(repository).call({"c1", "m1", "y"}))); },
+        {"edit",
+         [&] {
+             return ok(await(EditMessageUseCase(repository).call({"c1", "m1", "y"})));
+         },
          "PATCH /chat/api/messages/m1/"},
         {"delete", [&] { return ok(await(DeleteMessageUseCase(repository).call({"m1"}))); },
          "DELETE /chat/api/messages/m1/"},
-        {"forward", [&] { return ok(await(ForwardMessageUseCase(repository).call({"m1", {"c2"}, ""}))); },
+        {"forward",
+         [&] {
+             return ok(await(ForwardMessageUseCase(repository).call({"m1", {"c2"}, ""})));
+         },
          "POST /chat/api/messages/m1/forward/"},
-        {"react", [&] { return ok(await(SetReactionUseCase(repository).call({"m1", "ok", true}))); },
+        {"react",
+         [&] {
+             return ok(await(SetReactionUseCase(repository).call({"m1", "ok", true})));
+         },
          "PUT /chat/api/messages/m1/reactions/ok/"},
-        {"pin", [&] { return ok(await(SetMessagePinnedUseCase(repository).call({"m1", false}))); },
+        {"pin",
+         [&] {
+             return ok(await(SetMessagePinnedUseCase(repository).call({"m1", false})));
+         },
          "DELETE /chat/api/messages/m1/pin/"},
-        {"poll", [&] { return ok(await(CreatePollUseCase(repository).call({.conversationId = "c1", .question = "q", .options = {"a"}}))); },
+        {"poll",
+         [&] {
+             return ok(await(
+                 CreatePollUseCase(repository).call({.conversationId = "c1", .question = "q", .options = {"a"}})));
+         },
          "POST /chat/api/conversations/c1/messages/"},
-        {"vote", [&] { return ok(await(VotePollUseCase(repository).call({"m1", {2}}))); },
+        {"vote",
+         [&] {
+             return ok(await(VotePollUseCase(repository).call({"m1", {2}})));
+         },
          "PUT /chat/api/messages/m1/poll/vote/"},
         {"close", [&] { return ok(await(ClosePollUseCase(repository).call("m1"))); },
          "POST /chat/api/messages/m1/poll/close/"},
@@ -401,19 +474,34 @@ TEST(ConversationCommands, EachUseCaseHandsItsParametersToItsOperation) {
          "POST /chat/api/conversations/"},
         {"direct", [&] { return ok(await(CreateDirectConversationUseCase(repository).call({"sso-2"}))); },
          "POST /chat/api/conversations/dm/"},
-        {"add", [&] { return ok(await(AddConversationMembersUseCase(repository).call({"c1", {"s"}}))); },
+        {"add",
+         [&] {
+             return ok(await(AddConversationMembersUseCase(repository).call({"c1", {"s"}})));
+         },
          "POST /chat/api/conversations/c1/members/"},
-        {"remove", [&] { return ok(await(RemoveConversationMemberUseCase(repository).call({"c1", "s"}))); },
+        {"remove",
+         [&] {
+             return ok(await(RemoveConversationMemberUseCase(repository).call({"c1", "s"})));
+         },
          "DELETE /chat/api/conversations/c1/members/s/"},
-        {"rename", [&] { return ok(await(RenameConversationUseCase(repository).call({"c1", "n"}))); },
+        {"rename",
+         [&] {
+             return ok(await(RenameConversationUseCase(repository).call({"c1", "n"})));
+         },
          "PATCH /chat/api/conversations/c1/"},
-        {"archive", [&] { return ok(await(ArchiveConversationUseCase(repository).call({"c1", true}))); },
+        {"archive",
+         [&] {
+             return ok(await(ArchiveConversationUseCase(repository).call({"c1", true})));
+         },
          "PATCH /chat/api/conversations/c1/"},
         {"mute", [&] { return ok(await(MuteConversationUseCase(repository).call({.conversationId = "c1"}))); },
          "PUT /chat/api/conversations/c1/mute/"},
         {"unmute", [&] { return ok(await(UnmuteConversationUseCase(repository).call({"c1"}))); },
          "DELETE /chat/api/conversations/c1/mute/"},
-        {"read", [&] { return ok(await(MarkConversationReadUseCase(repository).call({"c1", 3}))); },
+        {"read",
+         [&] {
+             return ok(await(MarkConversationReadUseCase(repository).call({"c1", 3})));
+         },
          "POST /chat/api/conversations/c1/read/"},
         {"read all", [&] { return ok(await(MarkAllConversationsReadUseCase(repository).call({}))); },
          "POST /chat/api/conversations/read-all/"},

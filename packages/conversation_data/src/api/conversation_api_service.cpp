@@ -22,7 +22,8 @@ public:
         return *this;
     }
     QueryBuilder& add(const char* key, const std::optional<bool>& value) {
-        if (value) m_items.append({QString::fromLatin1(key), *value ? QStringLiteral("true") : QStringLiteral("false")});
+        if (value)
+            m_items.append({QString::fromLatin1(key), *value ? QStringLiteral("true") : QStringLiteral("false")});
         return *this;
     }
     QueryBuilder& add(const char* key, const std::optional<QStringList>& values) {
@@ -46,9 +47,7 @@ QString message(const QString& id, const char* rest = "") {
     return QStringLiteral("api/messages/") + segment(id) + u'/' + QLatin1String(rest);
 }
 
-QString reaction(const QString& id, const QString& emoji) {
-    return message(id, "reactions/") + segment(emoji) + u'/';
-}
+QString reaction(const QString& id, const QString& emoji) { return message(id, "reactions/") + segment(emoji) + u'/'; }
 
 }  // namespace
 
@@ -135,8 +134,8 @@ QCoro::Task<> ConversationApiService::sendTyping(QString id) {
 // ---- Members --------------------------------------------------------------------
 
 QCoro::Task<Json> ConversationApiService::getMembers(QString id, std::optional<QString> cursor) {
-    const auto response =
-        co_await send(QStringLiteral("GET"), conversation(id, "members/"), QueryBuilder().add("cursor", cursor).items());
+    const auto response = co_await send(QStringLiteral("GET"), conversation(id, "members/"),
+                                        QueryBuilder().add("cursor", cursor).items());
     co_return response.data;
 }
 
@@ -163,14 +162,14 @@ QCoro::Task<MessageApiDto> ConversationApiService::sendMessage(QString id, Json 
 }
 
 QCoro::Task<ThreadPageApiDto> ConversationApiService::getThread(QString id, qint64 seq, ThreadQuery query) {
-    const auto response = co_await send(QStringLiteral("GET"),
-                                        conversation(id, "threads/") + segment(QString::number(seq)) + u'/',
-                                        QueryBuilder()
-                                            .add("limit", query.limit)
-                                            .add("page", query.page)
-                                            .add("before_seq", query.beforeSeq)
-                                            .add("after_seq", query.afterSeq)
-                                            .items());
+    const auto response =
+        co_await send(QStringLiteral("GET"), conversation(id, "threads/") + segment(QString::number(seq)) + u'/',
+                      QueryBuilder()
+                          .add("limit", query.limit)
+                          .add("page", query.page)
+                          .add("before_seq", query.beforeSeq)
+                          .add("after_seq", query.afterSeq)
+                          .items());
     co_return ThreadPageApiDto::fromJson(response.data);
 }
 
@@ -193,7 +192,9 @@ QCoro::Task<MessageApiDto> ConversationApiService::editMessage(QString id, Json 
     co_return MessageApiDto::fromJson(response.data);
 }
 
-QCoro::Task<> ConversationApiService::deleteMessage(QString id) { co_await send(QStringLiteral("DELETE"), message(id)); }
+QCoro::Task<> ConversationApiService::deleteMessage(QString id) {
+    co_await send(QStringLiteral("DELETE"), message(id));
+}
 
 QCoro::Task<> ConversationApiService::forwardMessage(QString id, Json body) {
     co_await send(QStringLiteral("POST"), message(id, "forward/"), {}, body);
@@ -207,7 +208,9 @@ QCoro::Task<> ConversationApiService::removeReaction(QString id, QString emoji) 
     co_await send(QStringLiteral("DELETE"), reaction(id, emoji));
 }
 
-QCoro::Task<> ConversationApiService::pinMessage(QString id) { co_await send(QStringLiteral("PUT"), message(id, "pin/")); }
+QCoro::Task<> ConversationApiService::pinMessage(QString id) {
+    co_await send(QStringLiteral("PUT"), message(id, "pin/"));
+}
 
 QCoro::Task<> ConversationApiService::unpinMessage(QString id) {
     co_await send(QStringLiteral("DELETE"), message(id, "pin/"));
@@ -231,7 +234,8 @@ QCoro::Task<CreateAttachmentApiDto> ConversationApiService::createAttachment(Jso
 }
 
 QCoro::Task<> ConversationApiService::confirmAttachment(QString id) {
-    co_await send(QStringLiteral("POST"), QStringLiteral("api/attachments/") + segment(id) + QStringLiteral("/confirm/"));
+    co_await send(QStringLiteral("POST"),
+                  QStringLiteral("api/attachments/") + segment(id) + QStringLiteral("/confirm/"));
 }
 
 // ---- The signed-in user ---------------------------------------------------------
@@ -258,6 +262,8 @@ QCoro::Task<> ConversationApiService::setMyStatus(Json body) {
     co_await send(QStringLiteral("PUT"), QStringLiteral("api/me/status/"), {}, body);
 }
 
-QCoro::Task<> ConversationApiService::clearMyStatus() { co_await send(QStringLiteral("DELETE"), QStringLiteral("api/me/status/")); }
+QCoro::Task<> ConversationApiService::clearMyStatus() {
+    co_await send(QStringLiteral("DELETE"), QStringLiteral("api/me/status/"));
+}
 
 }  // namespace conversation_data

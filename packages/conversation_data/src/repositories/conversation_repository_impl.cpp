@@ -108,8 +108,9 @@ ConversationRepository::Answer<MessageEntity> ConversationRepositoryImpl::create
 
 ConversationRepository::Answer<std::optional<PollEntity>> ConversationRepositoryImpl::votePoll(
     VotePollUseCaseParams params) {
-    return pollRequest(
-        [api = m_api, params] { return api->votePoll(params.messageId, Json{{"options", params.optionIds}}); });
+    return pollRequest([api = m_api, params] {
+        return api->votePoll(params.messageId, Json{{"options", params.optionIds}});
+    });
 }
 
 ConversationRepository::Answer<std::optional<PollEntity>> ConversationRepositoryImpl::closePoll(QString messageId) {
@@ -118,21 +119,20 @@ ConversationRepository::Answer<std::optional<PollEntity>> ConversationRepository
 
 ConversationRepository::Answer<std::optional<PollEntity>> ConversationRepositoryImpl::pollRequest(
     std::function<QCoro::Task<Json>()> request) {
-    return common::guarded<std::optional<PollEntity>>(
-        QString(), [request]() -> QCoro::Task<std::optional<PollEntity>> {
-            const Json answer = co_await request();
-            // The poll comes bare or under "poll"; an answer without a list
-            // of options holds none.
-            const Json* poll = &answer;
-            if (answer.is_object()) {
-                const auto inner = answer.find("poll");
-                if (inner != answer.end() && inner->is_object()) poll = &*inner;
-            }
-            if (!poll->is_object()) co_return std::nullopt;
-            const auto options = poll->find("options");
-            if (options == poll->end() || !options->is_array()) co_return std::nullopt;
-            co_return pollFrom(*poll);
-        });
+    return common::guarded<std::optional<PollEntity>>(QString(), [request]() -> QCoro::Task<std::optional<PollEntity>> {
+        const Json answer = co_await request();
+        // The poll comes bare or under "poll"; an answer without a list
+        // of options holds none.
+        const Json* poll = &answer;
+        if (answer.is_object()) {
+            const auto inner = answer.find("poll");
+            if (inner != answer.end() && inner->is_object()) poll = &*inner;
+        }
+        if (!poll->is_object()) co_return std::nullopt;
+        const auto options = poll->find("options");
+        if (options == poll->end() || !options->is_array()) co_return std::nullopt;
+        co_return pollFrom(*poll);
+    });
 }
 
 // ---- Conversations --------------------------------------------------------------
@@ -160,8 +160,9 @@ ConversationRepository::Answer<ConversationEntity> ConversationRepositoryImpl::c
 }
 
 ConversationRepository::Done ConversationRepositoryImpl::addMembers(AddConversationMembersUseCaseParams params) {
-    return command(
-        [api = m_api, params] { return api->addMembers(params.conversationId, Json{{"sso_ids", params.ssoIds}}); });
+    return command([api = m_api, params] {
+        return api->addMembers(params.conversationId, Json{{"sso_ids", params.ssoIds}});
+    });
 }
 
 ConversationRepository::Done ConversationRepositoryImpl::removeMember(RemoveConversationMemberUseCaseParams params) {
@@ -169,8 +170,9 @@ ConversationRepository::Done ConversationRepositoryImpl::removeMember(RemoveConv
 }
 
 ConversationRepository::Done ConversationRepositoryImpl::renameConversation(RenameConversationUseCaseParams params) {
-    return command(
-        [api = m_api, params] { return api->updateConversation(params.conversationId, Json{{"name", params.name}}); });
+    return command([api = m_api, params] {
+        return api->updateConversation(params.conversationId, Json{{"name", params.name}});
+    });
 }
 
 ConversationRepository::Done ConversationRepositoryImpl::setConversationArchived(

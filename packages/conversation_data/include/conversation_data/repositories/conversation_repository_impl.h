@@ -21,8 +21,10 @@ public:
                                common::HttpClientPtr uploadDio,
                                std::shared_ptr<ConversationPreferencesSource> preferences);
 
-    Answer<conversation_domain::MessageEntity> sendMessage(conversation_domain::SendMessageUseCaseParams params) override;
-    Answer<conversation_domain::MessageEntity> editMessage(conversation_domain::EditMessageUseCaseParams params) override;
+    Answer<conversation_domain::MessageEntity> sendMessage(
+        conversation_domain::SendMessageUseCaseParams params) override;
+    Answer<conversation_domain::MessageEntity> editMessage(
+        conversation_domain::EditMessageUseCaseParams params) override;
     Done deleteMessage(conversation_domain::DeleteMessageUseCaseParams params) override;
     Done forwardMessage(conversation_domain::ForwardMessageUseCaseParams params) override;
     Done setReaction(conversation_domain::SetReactionUseCaseParams params) override;
@@ -56,7 +58,8 @@ public:
 
 private:
     // Runs a poll request and reads the poll from its answer.
-    Answer<std::optional<conversation_domain::PollEntity>> pollRequest(std::function<QCoro::Task<common::Json>()> request);
+    Answer<std::optional<conversation_domain::PollEntity>> pollRequest(
+        std::function<QCoro::Task<common::Json>()> request);
     QCoro::Task<QString> activityClientId();
 
     std::shared_ptr<ConversationApiService> m_api;

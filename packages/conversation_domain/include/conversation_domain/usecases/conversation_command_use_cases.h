@@ -23,10 +23,10 @@ private:
 };
 
 // One class per operation, so that each is registered under a type of its own.
-#define QUORVEL_CONVERSATION_USE_CASE(Name, T, Params, operation)                                 \
-    class Name : public ConversationOperationUseCase<T, Params, &ConversationRepository::operation> {               \
-    public:                                                                                       \
-        using ConversationOperationUseCase::ConversationOperationUseCase;                         \
+#define QUORVEL_CONVERSATION_USE_CASE(Name, T, Params, operation)                                     \
+    class Name : public ConversationOperationUseCase<T, Params, &ConversationRepository::operation> { \
+    public:                                                                                           \
+        using ConversationOperationUseCase::ConversationOperationUseCase;                             \
     };
 
 QUORVEL_CONVERSATION_USE_CASE(SendMessageUseCase, MessageEntity, SendMessageUseCaseParams, sendMessage)
@@ -42,14 +42,17 @@ QUORVEL_CONVERSATION_USE_CASE(CreateConversationUseCase, ConversationEntity, Cre
                               createConversation)
 QUORVEL_CONVERSATION_USE_CASE(CreateDirectConversationUseCase, ConversationEntity,
                               CreateDirectConversationUseCaseParams, createDirectConversation)
-QUORVEL_CONVERSATION_USE_CASE(AddConversationMembersUseCase, common::Unit, AddConversationMembersUseCaseParams, addMembers)
+QUORVEL_CONVERSATION_USE_CASE(AddConversationMembersUseCase, common::Unit, AddConversationMembersUseCaseParams,
+                              addMembers)
 QUORVEL_CONVERSATION_USE_CASE(RemoveConversationMemberUseCase, common::Unit, RemoveConversationMemberUseCaseParams,
                               removeMember)
-QUORVEL_CONVERSATION_USE_CASE(RenameConversationUseCase, common::Unit, RenameConversationUseCaseParams, renameConversation)
+QUORVEL_CONVERSATION_USE_CASE(RenameConversationUseCase, common::Unit, RenameConversationUseCaseParams,
+                              renameConversation)
 QUORVEL_CONVERSATION_USE_CASE(ArchiveConversationUseCase, common::Unit, ArchiveConversationUseCaseParams,
                               setConversationArchived)
 QUORVEL_CONVERSATION_USE_CASE(MuteConversationUseCase, common::Unit, MuteConversationUseCaseParams, muteConversation)
-QUORVEL_CONVERSATION_USE_CASE(UnmuteConversationUseCase, common::Unit, UnmuteConversationUseCaseParams, unmuteConversation)
+QUORVEL_CONVERSATION_USE_CASE(UnmuteConversationUseCase, common::Unit, UnmuteConversationUseCaseParams,
+                              unmuteConversation)
 QUORVEL_CONVERSATION_USE_CASE(MarkConversationReadUseCase, common::Unit, MarkConversationReadUseCaseParams, markRead)
 QUORVEL_CONVERSATION_USE_CASE(MarkAllConversationsReadUseCase, common::Unit, MarkAllConversationsReadUseCaseParams,
                               markAllRead)
