@@ -1,5 +1,6 @@
 #include "standin/standin_services.h"
 
+#include "standin/chat_rest_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -70,6 +71,7 @@ Json json(const QString& s) { return s.toStdString(); }
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
+    m_chat = std::make_unique<ChatRestService>(m_server->baseUrl() + QStringLiteral("chat/"));
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -305,6 +307,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("core")) return core(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
+    if (service == QLatin1String("chat")) return chat(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -443,14 +446,30 @@ FakeReply StandinServices::notification(const QString& path, const RecordedReque
     return fail(404, QStringLiteral("Not found."));
 }
 
-FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+std::variant<StandinServices::Grant, FakeReply> StandinServices::appGrant(const QString& type,
+                                                                          const RecordedRequest& request) {
     const auto grant = grantOf(request);
     if (!grant) return notSignedIn();
     const auto appHeader = request.header("SAAS-APP-TOKEN");
     if (!grant->organizationId || !appHeader ||
-        QString::fromLatin1(*appHeader) != appToken(QStringLiteral("tms"), *grant->organizationId))
+        QString::fromLatin1(*appHeader) != appToken(type, *grant->organizationId))
         return fail(403, QStringLiteral("You do not have access to this application."));
-    return m_tasks->handle(path, request, {grant->userId, *grant->organizationId}, m_users);
+    return *grant;
+}
+
+FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("tms"), request);
+    if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
+    const Grant& grant = std::get<Grant>(access);
+    return m_tasks->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+}
+
+FakeReply StandinServices::chat(const QString& path, const RecordedRequest& request) {
+    if (auto signedDownload = m_chat->open(path, request)) return *signedDownload;
+    const auto access = appGrant(QStringLiteral("chat"), request);
+    if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
+    const Grant& grant = std::get<Grant>(access);
+    return m_chat->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include <QHash>
 #include <QObject>
@@ -14,6 +15,7 @@
 
 namespace standin {
 
+class ChatRestService;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -57,8 +59,9 @@ struct QrSession {
 // Covers sign-in (password, e-mail code, e-mail link, QR code, password reset),
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
-// device, the notification service's settings and push tokens, and the task
-// service (TaskService). Social and
+// device, the notification service's settings and push tokens, the task
+// service (TaskService) and the chat service's commands and uploads
+// (ChatRestService). Social and
 // passkey sign-in cannot finish here: their start answers, their finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
@@ -103,6 +106,11 @@ public:
     void revokeAllTokens();
 
     testing_support::FakeHttpServer& server() { return *m_server; }
+    // The chat service's commands and uploads.
+    ChatRestService& chat() { return *m_chat; }
+
+    // The token the stand-in issues for an application of an organisation.
+    static QString appToken(const QString& type, qint64 organizationId);
 
 private:
     struct Grant {
@@ -130,6 +138,7 @@ private:
     testing_support::FakeReply core(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply notification(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -146,13 +155,16 @@ private:
 
     // The grant of a "Bearer" access token, or none.
     std::optional<Grant> grantOf(const testing_support::RecordedRequest& request);
+    // The grant of a request to the service of application `type`: a valid
+    // bearer and that application's token of the caller's organisation;
+    // otherwise the answer that refuses it.
+    std::variant<Grant, testing_support::FakeReply> appGrant(const QString& type,
+                                                             const testing_support::RecordedRequest& request);
     common::Json issueTokens(qint64 userId, std::optional<qint64> organizationId, const QString& method,
                              const testing_support::RecordedRequest* request);
     const User* userByEmail(const QString& email) const;
     const User* userById(qint64 id) const;
     const Organization* organizationById(qint64 id) const;
-    // The token the stand-in issues for an application of an organisation.
-    static QString appToken(const QString& type, qint64 organizationId);
     common::Json userJson(const User& user) const;
     common::Json organizationJson(const Organization& organization) const;
     void expireQrSessions();
@@ -161,6 +173,7 @@ private:
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
     std::function<void(const QString&)> m_print;
     std::unique_ptr<TaskService> m_tasks;
+    std::unique_ptr<ChatRestService> m_chat;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
