@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "chat_client_fixture.h"
+#include "testing/log_capture.h"
 
 using common::Json;
 using testing_support::await;
@@ -127,6 +128,8 @@ TEST_F(AttachmentUploadTest, OnlyTheChatServicesOwnOriginGetsTheChatCredentials)
         bool credentials;
     } cases[] = {
         {"the chat service's own address", f.server.baseUrl() + "chat/uploads/att-1", &f.server, true},
+        {"the same origin written in capitals",
+         QStringLiteral("HTTP://127.0.0.1:%1/chat/uploads/att-1").arg(f.server.port()), &f.server, true},
         {"another port", other.baseUrl() + "bucket/att-1?X-Signature=abc%2Bdef", &other, false},
     };
     for (const auto& c : cases) {
@@ -134,8 +137,14 @@ TEST_F(AttachmentUploadTest, OnlyTheChatServicesOwnOriginGetsTheChatCredentials)
         f.server.clearRequests();
         other.clearRequests();
         uploadUrl = c.url;
+        testing_support::LogCapture log;
 
         ASSERT_TRUE(await(f.repository->uploadAttachment({.filePath = file("a.txt", "hello")})).isRight());
+
+        // The log names the PUT, never its signature, body or credentials.
+        EXPECT_TRUE(log.contains("--> PUT ")) << log.all().toStdString();
+        for (const char* hidden : {"X-Signature", "abc", "hello", "tok-acc-7", "app-chat"})
+            EXPECT_FALSE(log.contains(hidden)) << hidden;
 
         QList<RecordedRequest> puts;
         for (const auto& r : c.receiver->requests())

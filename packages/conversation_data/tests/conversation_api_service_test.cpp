@@ -367,3 +367,15 @@ TEST(ConversationApiService, LogsNameTheRouteButNeverBodiesTokensOrQueries) {
     for (const char* secret : {"secret-text", "secret-reply", "secret-search", "Bearer", "app-chat", "tok-acc-7"})
         EXPECT_FALSE(log.contains(secret)) << secret;
 }
+
+TEST(ConversationApiService, WithoutAChatApplicationOnlyTheBearerIsSent) {
+    ChatClientFixture f;
+    f.locator.get<common::AuthSession>()->setApps({{QStringLiteral("tms"), QStringLiteral("app-tms")}});
+    f.server.setFallback([](const RecordedRequest&) { return FakeReply::empty(204); });
+
+    await(f.api->sendTyping("c1"));
+
+    ASSERT_EQ(f.server.requests().size(), 1);
+    EXPECT_FALSE(f.server.requests()[0].header("SAAS-APP-TOKEN"));
+    EXPECT_EQ(f.server.requests()[0].header("Authorization"), "Bearer tok-acc-7");
+}

@@ -1,5 +1,6 @@
 #include "common/http/http_types.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QFile>
@@ -35,9 +36,15 @@ FileBody FileBody::of(const QString& path) {
     return {path, file.size()};
 }
 
+namespace {
+const char* const kSchemes[] = {"http://", "https://", "ws://", "wss://"};
+}
+
 QUrl HttpRequest::url() const {
-    const bool absolute = path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")) ||
-                          path.startsWith(QLatin1String("ws://")) || path.startsWith(QLatin1String("wss://"));
+    // Schemes compare without regard to case.
+    const bool absolute = std::any_of(std::begin(kSchemes), std::end(kSchemes), [this](const char* scheme) {
+        return path.startsWith(QLatin1String(scheme), Qt::CaseInsensitive);
+    });
     QUrl url(absolute ? path : options.baseUrl + path);
     if (queryParameters.isEmpty()) return url;
     // Every character outside the unreserved set is percent-encoded (UTF-8
