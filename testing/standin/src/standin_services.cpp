@@ -1,6 +1,7 @@
 #include "standin/standin_services.h"
 
 #include "standin/call_service.h"
+#include "standin/chat_rest_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -72,6 +73,7 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
     m_calls = std::make_unique<CallService>();
+    m_chat = std::make_unique<ChatRestService>(m_server->baseUrl() + QStringLiteral("chat/"));
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -309,6 +311,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
+    if (service == QLatin1String("chat")) return chat(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -470,6 +473,14 @@ FakeReply StandinServices::calls(const QString& path, const RecordedRequest& req
     if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
     const Grant& grant = std::get<Grant>(access);
     return m_calls->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+}
+
+FakeReply StandinServices::chat(const QString& path, const RecordedRequest& request) {
+    if (auto signedDownload = m_chat->open(path, request)) return *signedDownload;
+    const auto access = appGrant(QStringLiteral("chat"), request);
+    if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
+    const Grant& grant = std::get<Grant>(access);
+    return m_chat->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {

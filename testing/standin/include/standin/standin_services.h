@@ -16,6 +16,7 @@
 namespace standin {
 
 class CallService;
+class ChatRestService;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -59,8 +60,9 @@ struct QrSession {
 // Covers sign-in (password, e-mail code, e-mail link, QR code, password reset),
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
-// device, the notification service's settings and push tokens, and the task
-// service (TaskService) and the chat service's call history (CallService). Social and
+// device, the notification service's settings and push tokens, the task
+// service (TaskService), the chat service's commands and uploads
+// (ChatRestService) and its call history (CallService). Social and
 // passkey sign-in cannot finish here: their start answers, their finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
@@ -105,6 +107,8 @@ public:
     void revokeAllTokens();
 
     testing_support::FakeHttpServer& server() { return *m_server; }
+    // The chat service's commands and uploads.
+    ChatRestService& chat() { return *m_chat; }
 
     // The token the stand-in issues for an application of an organisation.
     static QString appToken(const QString& type, qint64 organizationId);
@@ -136,6 +140,7 @@ private:
     testing_support::FakeReply notification(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -152,8 +157,9 @@ private:
 
     // The grant of a "Bearer" access token, or none.
     std::optional<Grant> grantOf(const testing_support::RecordedRequest& request);
-    // The grant of a request that carries a bearer and the token of the
-    // organisation's application `type`; the refusal otherwise.
+    // The grant of a request to the service of application `type`: a valid
+    // bearer and that application's token of the caller's organisation;
+    // otherwise the answer that refuses it.
     std::variant<Grant, testing_support::FakeReply> appGrant(const QString& type,
                                                              const testing_support::RecordedRequest& request);
     common::Json issueTokens(qint64 userId, std::optional<qint64> organizationId, const QString& method,
@@ -170,6 +176,7 @@ private:
     std::function<void(const QString&)> m_print;
     std::unique_ptr<TaskService> m_tasks;
     std::unique_ptr<CallService> m_calls;
+    std::unique_ptr<ChatRestService> m_chat;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
