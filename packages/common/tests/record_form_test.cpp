@@ -63,14 +63,7 @@ void fieldsOf(const Sample& r, Out& out) {
 }
 
 Sample sample() {
-    return {"Ana",
-            true,
-            -3,
-            33.5,
-            std::nullopt,
-            {3, 9},
-            {{"red", 2}, {"blue", std::nullopt}},
-            std::nullopt};
+    return {"Ana", true, -3, 33.5, std::nullopt, {3, 9}, {{"red", 2}, {"blue", std::nullopt}}, std::nullopt};
 }
 
 TEST(RecordForm, TextListsEveryFieldByNameInOrder) {

@@ -66,3 +66,8 @@ Json recordJson(const R& record) {
 // record, after its `fieldsOf`.
 #define RECORD_JSON_WRITER(Record) \
     ::common::Json Record::toJson() const { return ::common::recordJson(*this); }
+
+// The writer and the text form, both from the field list.
+#define RECORD_JSON_AND_TEXT(Record) \
+    RECORD_JSON_WRITER(Record)       \
+    RECORD_TEXT_FORM(Record)
