@@ -22,11 +22,15 @@ FakeReply notFound() { return fail(404, "Not found."); }
 std::string s(const QString& text) { return text.toStdString(); }
 Json orNull(const std::optional<QString>& text) { return text ? Json(s(*text)) : Json(nullptr); }
 
-bool isText(const Json& body, const char* key) { return body.is_object() && body.contains(key) && body[key].is_string(); }
+bool isText(const Json& body, const char* key) {
+    return body.is_object() && body.contains(key) && body[key].is_string();
+}
 QString textOf(const Json& body, const char* key) {
     return isText(body, key) ? QString::fromStdString(body[key].get<std::string>()) : QString();
 }
-bool isList(const Json& body, const char* key) { return body.is_object() && body.contains(key) && body[key].is_array(); }
+bool isList(const Json& body, const char* key) {
+    return body.is_object() && body.contains(key) && body[key].is_array();
+}
 // A list of texts, or none when the value is not one.
 std::optional<QStringList> textsOf(const Json& body, const char* key) {
     if (!isList(body, key)) return std::nullopt;
@@ -73,9 +77,12 @@ struct ChatRestService::Context {
     Json person(qint64 id) const {
         const User* u = user(id);
         if (!u) return nullptr;
-        return Json{{"sso_id", s(u->ssoId)},       {"email", s(u->email)},
-                    {"first_name", s(u->firstName)}, {"last_name", s(u->lastName)},
-                    {"display_name", s(u->firstName + u' ' + u->lastName)}, {"is_active", true},
+        return Json{{"sso_id", s(u->ssoId)},
+                    {"email", s(u->email)},
+                    {"first_name", s(u->firstName)},
+                    {"last_name", s(u->lastName)},
+                    {"display_name", s(u->firstName + u' ' + u->lastName)},
+                    {"is_active", true},
                     {"photo", nullptr}};
     }
 };
@@ -132,7 +139,8 @@ FakeReply ChatRestService::conversations(const QString& path, Context& c) {
             marks.push_back(Json{{"conversation_id", s(conversation.id)}, {"last_read_seq", last}});
         }
         if (m_publish)
-            m_publish(QStringLiteral("user:") + c.me().ssoId, Json{{"event", "read.all"}, {"data", {{"conversations", marks}}}});
+            m_publish(QStringLiteral("user:") + c.me().ssoId,
+                      Json{{"event", "read.all"}, {"data", {{"conversations", marks}}}});
         return FakeReply::empty(204);
     }
 
@@ -382,7 +390,8 @@ FakeReply ChatRestService::messages(const QString& path, Context& c) {
     if (route.isEmpty() && m == "DELETE") {
         if (!mine) return fail(403, "Only the author deletes a message.");
         message->deletedAt = now();
-        publish(*conversation, "message.deleted", Json{{"id", s(message->id)}, {"conversation_id", s(conversation->id)}});
+        publish(*conversation, "message.deleted",
+                Json{{"id", s(message->id)}, {"conversation_id", s(conversation->id)}});
         return FakeReply::empty(204);
     }
     if (route == QLatin1String("forward") && m == "POST") {
@@ -417,7 +426,8 @@ FakeReply ChatRestService::messages(const QString& path, Context& c) {
                                   [&](const auto& r) { return r.first == emoji; });
         const bool add = m == "PUT";
         if (add) {
-            if (entry == message->reactions.end()) entry = message->reactions.insert(message->reactions.end(), {emoji, {}});
+            if (entry == message->reactions.end())
+                entry = message->reactions.insert(message->reactions.end(), {emoji, {}});
             if (!entry->second.contains(me)) entry->second << me;
         } else if (entry != message->reactions.end()) {
             entry->second.removeAll(me);
@@ -531,31 +541,33 @@ Json ChatRestService::messageJson(const Conversation& conversation, const Messag
                                      {"sender", c.person(original.senderId)},
                                      {"created_at", s(original.createdAt)},
                                      {"body", s(original.deletedAt ? QString() : original.body)}};
-    return Json{{"id", s(message.id)},
-                {"conversation_id", s(conversation.id)},
-                {"seq", message.seq},
-                {"sender", c.person(message.senderId)},
-                {"kind", s(message.kind)},
-                {"body", deleted ? "" : s(message.body)},
-                {"subject", orNull(message.subject)},
-                {"attachments", attachments},
-                {"client_msg_id", s(message.clientMsgId)},
-                {"created_at", s(message.createdAt)},
-                {"deleted_at", orNull(message.deletedAt)},
-                {"edited_at", orNull(message.editedAt)},
-                {"thread_seq", message.threadSeq ? Json(*message.threadSeq) : Json(nullptr)},
-                {"reply_to", message.replyToSeq ? Json{{"seq", *message.replyToSeq}} : Json(nullptr)},
-                {"reactions", reactions},
-                {"payload", message.pageContext.is_object() ? Json{{"page_context", message.pageContext}} : Json(nullptr)},
-                {"forwarded", forwarded},
-                {"pinned", message.pinnedAt ? Json{{"pinned_at", s(*message.pinnedAt)},
-                                                   {"pinned_by", c.person(message.pinnedBy)}}
-                                            : Json(false)},
-                {"poll", message.poll.is_null() ? Json(nullptr) : pollJson(message, c)}};
+    return Json{
+        {"id", s(message.id)},
+        {"conversation_id", s(conversation.id)},
+        {"seq", message.seq},
+        {"sender", c.person(message.senderId)},
+        {"kind", s(message.kind)},
+        {"body", deleted ? "" : s(message.body)},
+        {"subject", orNull(message.subject)},
+        {"attachments", attachments},
+        {"client_msg_id", s(message.clientMsgId)},
+        {"created_at", s(message.createdAt)},
+        {"deleted_at", orNull(message.deletedAt)},
+        {"edited_at", orNull(message.editedAt)},
+        {"thread_seq", message.threadSeq ? Json(*message.threadSeq) : Json(nullptr)},
+        {"reply_to", message.replyToSeq ? Json{{"seq", *message.replyToSeq}} : Json(nullptr)},
+        {"reactions", reactions},
+        {"payload", message.pageContext.is_object() ? Json{{"page_context", message.pageContext}} : Json(nullptr)},
+        {"forwarded", forwarded},
+        {"pinned", message.pinnedAt
+                       ? Json{{"pinned_at", s(*message.pinnedAt)}, {"pinned_by", c.person(message.pinnedBy)}}
+                       : Json(false)},
+        {"poll", message.poll.is_null() ? Json(nullptr) : pollJson(message, c)}};
 }
 
 void ChatRestService::publish(const Conversation& conversation, const char* event, Json data) const {
-    if (m_publish) m_publish(QStringLiteral("chat:") + conversation.id, Json{{"event", event}, {"data", std::move(data)}});
+    if (m_publish)
+        m_publish(QStringLiteral("chat:") + conversation.id, Json{{"event", event}, {"data", std::move(data)}});
 }
 
 // ---- The signed-in user ---------------------------------------------------------
@@ -565,7 +577,8 @@ FakeReply ChatRestService::me(const QString& path, Context& c) {
     const qint64 user = c.caller.userId;
     if (path == QLatin1String("activity/") && m == "POST") {
         const QString state = textOf(c.body, "state");
-        if (textOf(c.body, "client_id").isEmpty() || (state != QLatin1String("active") && state != QLatin1String("away")))
+        if (textOf(c.body, "client_id").isEmpty() ||
+            (state != QLatin1String("active") && state != QLatin1String("away")))
             return invalid("state", "A client id and the state \"active\" or \"away\".");
         m_activity.insert(user, state);
         return FakeReply::empty(204);
@@ -583,7 +596,9 @@ FakeReply ChatRestService::me(const QString& path, Context& c) {
         if (m == "PUT") {
             if (!isText(c.body, "text") || !isText(c.body, "emoji"))
                 return invalid("text", "A text and an emoji, either may be empty.");
-            status = Json{{"text", c.body["text"]}, {"emoji", c.body["emoji"]}, {"expires_at", c.body.value("expires_at", Json())}};
+            status = Json{{"text", c.body["text"]},
+                          {"emoji", c.body["emoji"]},
+                          {"expires_at", c.body.value("expires_at", Json())}};
             m_statuses.insert(user, status);
         } else {
             m_statuses.remove(user);

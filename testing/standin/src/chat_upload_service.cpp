@@ -106,10 +106,9 @@ bool ChatUploadService::isConfirmed(const QString& id, const Caller& caller) con
 }
 
 QString ChatUploadService::signature(const QString& id, qint64 expires) const {
-    return QString::fromLatin1(
-        QMessageAuthenticationCode::hash((id + u':' + QString::number(expires)).toUtf8(), m_secret,
-                                         QCryptographicHash::Sha256)
-            .toHex());
+    return QString::fromLatin1(QMessageAuthenticationCode::hash((id + u':' + QString::number(expires)).toUtf8(),
+                                                                m_secret, QCryptographicHash::Sha256)
+                                   .toHex());
 }
 
 Json ChatUploadService::attachmentJson(const QString& id, qint64 validSeconds) const {

@@ -134,11 +134,8 @@ TEST_F(ChatStandinTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) {
     const ConversationEntity direct = valueOf(await(ana.repository->createDirectConversation({"sso-demo-2"})));
     const AttachmentEntity uploaded =
         valueOf(await(ana.repository->uploadAttachment({file("Site plan.png", bytes), false, std::nullopt})));
-    const MessageEntity sent = valueOf(
-        await(ana.repository->sendMessage({.conversationId = direct.id,
-                                                 .body = "The plan",
-                                                 .clientMsgId = "cm-1",
-                                                 .attachmentIds = {uploaded.id}})));
+    const MessageEntity sent = valueOf(await(ana.repository->sendMessage(
+        {.conversationId = direct.id, .body = "The plan", .clientMsgId = "cm-1", .attachmentIds = {uploaded.id}})));
 
     EXPECT_EQ(direct.kind, ConversationKind::dm);
     EXPECT_EQ(direct.title, "Lee Moran");
@@ -181,8 +178,8 @@ TEST_F(ChatStandinTest, TwoMembersWorkAGroupThroughEveryCommand) {
         valueOf(await(a.createConversation({ConversationKind::group, "Launch", "", false, {"sso-demo-2"}})));
     EXPECT_EQ(group.memberCount, 2);
     const MessageEntity hello = valueOf(await(a.sendMessage(text(group.id, "Hello", "cm-1"))));
-    const MessageEntity reply = valueOf(await(l.sendMessage(
-        {.conversationId = group.id, .body = "Hi", .clientMsgId = "cm-2", .threadSeq = hello.seq})));
+    const MessageEntity reply = valueOf(await(
+        l.sendMessage({.conversationId = group.id, .body = "Hi", .clientMsgId = "cm-2", .threadSeq = hello.seq})));
     EXPECT_EQ(reply.threadSeq, hello.seq);
 
     EXPECT_TRUE(await(l.setReaction({hello.id, QString::fromUtf8("👍"), true})).isRight());
@@ -195,8 +192,7 @@ TEST_F(ChatStandinTest, TwoMembersWorkAGroupThroughEveryCommand) {
     EXPECT_TRUE(edited.pin);
     EXPECT_EQ(statusOf(await(l.editMessage({group.id, hello.id, "mine now"})).left()), 403);
 
-    const MessageEntity poll =
-        valueOf(await(a.createPoll(
+    const MessageEntity poll = valueOf(await(a.createPoll(
         {.conversationId = group.id, .clientMsgId = "cm-3", .question = "Ship Friday?", .options = {"Yes", "No"}})));
     const auto voted = valueOf(await(l.votePoll({poll.id, {1}})));
     ASSERT_TRUE(voted);
@@ -264,6 +260,11 @@ bool resetPeak() {
 // The stand-in runs as a program of its own, so only the uploader's memory is
 // measured: the file goes from disk to the socket piece by piece.
 TEST(ChatUploadMemory, A256MiBUploadGrowsTheUploaderByLessThan16MiB) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the peak says nothing here";
+#endif
+#endif
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QProcess standin;

@@ -63,12 +63,12 @@ private:
         std::optional<qint64> replyToSeq;
         QStringList attachmentIds;
         common::Json pageContext;
-        QString forwardedFrom;  // the forwarded message's id, empty for an original
+        QString forwardedFrom;                         // the forwarded message's id, empty for an original
         QList<QPair<QString, QStringList>> reactions;  // emoji → SSO ids, in the order they came
         std::optional<QString> pinnedAt;
         qint64 pinnedBy = 0;
-        common::Json poll;                         // the poll as sent, or null
-        QMap<qint64, QList<qint64>> votes;         // user → option ids
+        common::Json poll;                  // the poll as sent, or null
+        QMap<qint64, QList<qint64>> votes;  // user → option ids
         std::optional<QString> closedAt;
         QString createdAt;
         std::optional<QString> editedAt;
@@ -110,8 +110,8 @@ private:
     Publisher m_publish;
     QList<Conversation> m_conversations;
     QHash<qint64, common::Json> m_statuses;  // user → status
-    QHash<qint64, QString> m_autoNotes;       // user → preference
-    QHash<qint64, QString> m_activity;        // user → "active" or "away"
+    QHash<qint64, QString> m_autoNotes;      // user → preference
+    QHash<qint64, QString> m_activity;       // user → "active" or "away"
     int m_nextConversation = 1;
     int m_nextMessage = 1;
 };

@@ -30,7 +30,8 @@ public:
     explicit ChatUploadService(QString chatBase);
 
     // The answer to a route of the upload steps, or none for another route.
-    std::optional<testing_support::FakeReply> handle(const QString& path, const testing_support::RecordedRequest& request,
+    std::optional<testing_support::FakeReply> handle(const QString& path,
+                                                     const testing_support::RecordedRequest& request,
                                                      const Caller& caller);
     // The answer to a signed download, which needs no credentials; none for
     // another route.
