@@ -260,6 +260,11 @@ bool resetPeak() {
 // The stand-in runs as a program of its own, so only the uploader's memory is
 // measured: the file goes from disk to the socket piece by piece.
 TEST(ChatUploadMemory, A256MiBUploadGrowsTheUploaderByLessThan16MiB) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the peak says nothing here";
+#endif
+#endif
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QProcess standin;
