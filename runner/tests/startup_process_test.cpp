@@ -41,11 +41,15 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
     const QStringList mapped = mappedObjects(program.pid());
     ASSERT_FALSE(mapped.isEmpty());
 
-    const char* const onDemand[] = {"libQt6WebEngine",  "libQt6Quick",    "libQt6Qml", "libGLX_mesa", "_dri.so",
-                                    "libQt6Multimedia", "libpulse",       "libZXing",  "libqpdf",     "libarchive",
-                                    "libcrypto.",       "libphonenumber", "libabsl_"};
+    const char* const onDemand[] = {"libQt6WebEngine", "libQt6Quick",      "libQt6Qml",  "libGLX_mesa",
+                                    "_dri.so",         "libQt6Multimedia", "libpulse",   "libZXing",
+                                    "libqpdf",         "libarchive",       "libcrypto.", "libphonenumber",
+                                    "libabsl_",        "libQt6WebSockets", "libprotobuf"};
     for (const char* library : onDemand)
         EXPECT_TRUE(mapped.filter(QLatin1String(library)).isEmpty()) << library << " is loaded at the first frame";
+    EXPECT_TRUE(mapped.filter(QStringLiteral("/data/modules/")).isEmpty())
+        << "an on-demand library is open at the first frame: "
+        << mapped.filter(QStringLiteral("/data/modules/")).join(u' ').toStdString();
 
     // The phases, each after the one before.
     const QRegularExpression phase(QStringLiteral("^startup: (.+) after (\\d+) ms$"));
