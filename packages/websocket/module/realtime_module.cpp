@@ -92,7 +92,8 @@ frames::Reply read(protocol::Reply& in) {
         out.subscribe.offset = result.offset();
         out.subscribe.wasRecovering = result.was_recovering();
         out.subscribe.recovered = result.recovered();
-        for (auto& publication : *result.mutable_publications()) out.subscribe.publications.push_back(read(publication));
+        for (auto& publication : *result.mutable_publications())
+            out.subscribe.publications.push_back(read(publication));
     }
     if (in.has_refresh()) {
         out.refresh.expires = in.refresh().expires();
@@ -123,20 +124,22 @@ public:
         m_connections << QObject::connect(socket, &QWebSocket::connected, socket,
                                           [opened = m_events.opened] { opened(); });
         m_connections << QObject::connect(socket, &QWebSocket::binaryMessageReceived, socket,
-                         [received = m_events.received](const QByteArray& frame) {
-                             std::vector<frames::Reply> replies;
-                             protocol::Reply reply;
-                             const bool wellFormed = protocol::readEach<protocol::Reply>(
-                                 frame, reply, [&](protocol::Reply& message) { replies.push_back(read(message)); });
-                             received(replies, wellFormed);
-                         });
-        m_connections << QObject::connect(socket, &QWebSocket::disconnected, socket, [socket, closed = m_events.closed] {
-            closed(int(socket->closeCode()), socket->closeReason());
-        });
+                                          [received = m_events.received](const QByteArray& frame) {
+                                              std::vector<frames::Reply> replies;
+                                              protocol::Reply reply;
+                                              const bool wellFormed = protocol::readEach<protocol::Reply>(
+                                                  frame, reply,
+                                                  [&](protocol::Reply& message) { replies.push_back(read(message)); });
+                                              received(replies, wellFormed);
+                                          });
+        m_connections << QObject::connect(
+            socket, &QWebSocket::disconnected, socket,
+            [socket, closed = m_events.closed] { closed(int(socket->closeCode()), socket->closeReason()); });
         m_connections << QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
-                         [socket, failed = m_events.failed](QAbstractSocket::SocketError) {
-                             failed(socket->errorString(), socket->state() == QAbstractSocket::UnconnectedState);
-                         });
+                                          [socket, failed = m_events.failed](QAbstractSocket::SocketError) {
+                                              failed(socket->errorString(),
+                                                     socket->state() == QAbstractSocket::UnconnectedState);
+                                          });
         QWebSocketHandshakeOptions handshake;
         handshake.setSubprotocols({kSubprotocol});
         socket->open(QNetworkRequest(QUrl(url)), handshake);
