@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <qcoro/qcorofuture.h>
 #include <QApplication>
@@ -58,6 +59,30 @@ void DesktopStartupSteps::ensureToolkit() {
 }
 
 void DesktopStartupSteps::registerPermissionHandler() { shared::DesktopPermissionHandler::registerHandler(); }
+
+// The window appears with the splash before the store is opened and the
+// stored session is read; without a window system runRoot reports the error.
+void DesktopStartupSteps::keepSplash() {
+    if (!m_config.runMultiApp || m_splash) return;
+    auto splash = std::make_shared<Splash>();
+    m_splash = splash;
+    m_config.runMultiApp([splash]() -> QWidget* {
+        auto* host = new StartupRoot;
+        splash->host = host;
+        if (auto pending = std::exchange(splash->pending, nullptr)) host->setRoot(pending());
+        return host;
+    });
+}
+
+void DesktopStartupSteps::showInMainWindow(std::function<QWidget*()> build) {
+    if (!m_splash) {
+        m_config.runMultiApp(std::move(build));
+    } else if (m_splash->host) {
+        m_splash->host->setRoot(build());
+    } else {
+        m_splash->pending = std::move(build);
+    }
+}
 
 // The desktop keeps its window orientation.
 QCoro::Task<> DesktopStartupSteps::setPreferredOrientation() { co_return; }
@@ -181,14 +206,14 @@ void DesktopStartupSteps::runRoot(EntryAppInputs inputs) {
     if (!m_config.runMultiApp) throw std::runtime_error("no window system to show the program in");
     EntryAppServices services = desktopEntryAppServices(m_config);
     ServiceLocator& locator = m_locator;
-    m_config.runMultiApp([inputs = std::move(inputs), services = std::move(services), &locator]() -> QWidget* {
+    showInMainWindow([inputs = std::move(inputs), services = std::move(services), &locator]() -> QWidget* {
         return new EntryApp(inputs, services, moduleRegistry(), locator, locator.get<common::AuthSession>());
     });
 }
 
 void DesktopStartupSteps::runFailureRoot(const QString& message) {
     if (!m_config.runMultiApp) return;
-    m_config.runMultiApp([message] { return buildStartupFailurePage(message); });
+    showInMainWindow([message] { return buildStartupFailurePage(message); });
 }
 
 void connectScreens() {

@@ -63,8 +63,7 @@ protected:
     // Runs start-up and shows the root view it hands over.
     void startAndShowRoot() {
         await(app_shell::runDesktopStartup(config, locator));
-        ASSERT_EQ(builders.size(), 1u);
-        root.reset(builders.front()());
+        ASSERT_NE(buildMainWindow(), nullptr);
         root->resize(1100, 760);
         root->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
@@ -77,6 +76,22 @@ protected:
     std::vector<std::function<QWidget*()>> builders;
     std::unique_ptr<QWidget> root;
     int updateChecks = 0;
+
+    // Builds the main window's content handed over during start-up: the
+    // splash's host, holding what took the splash's place.
+    QWidget* buildMainWindow() {
+        if (builders.size() != 1u) {
+            ADD_FAILURE() << "the main window's content was handed over " << builders.size() << " times";
+            return nullptr;
+        }
+        root.reset(builders.front()());
+        auto* host = qobject_cast<app_shell::StartupRoot*>(root.get());
+        if (!host) {
+            ADD_FAILURE() << "the main window does not start with the splash";
+            return nullptr;
+        }
+        return host->root();
+    }
 };
 
 TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStoredUser) {
@@ -96,11 +111,10 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStor
     EXPECT_FALSE(QDir(dir.path()).isEmpty()) << "the session store is opened in the given folder";
     EXPECT_EQ(updateChecks, 1);
 
-    ASSERT_EQ(builders.size(), 1u);
-    root.reset(builders.front()());
-    ASSERT_NE(qobject_cast<app_shell::EntryApp*>(root.get()), nullptr);
-    EXPECT_FALSE(static_cast<app_shell::EntryApp*>(root.get())->inputs().startUser);
-    EXPECT_NE(root->findChild<presentation::OnboardingPage*>(), nullptr);
+    auto* entry = qobject_cast<app_shell::EntryApp*>(buildMainWindow());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->inputs().startUser);
+    EXPECT_NE(entry->findChild<presentation::OnboardingPage*>(), nullptr);
     // The start-up controllers are bound and know nobody is signed in.
     EXPECT_FALSE(presentation::currentUserController().isCurrentUserLoggedIn());
 }
@@ -166,9 +180,54 @@ TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {
 
     EXPECT_TRUE(log.contains("start-up failed: "));
     EXPECT_EQ(updateChecks, 0) << "start-up stopped before the update check";
-    ASSERT_EQ(builders.size(), 1u);
-    root.reset(builders.front()());
-    EXPECT_EQ(root->objectName(), "startupFailurePage");
+    QWidget* shown = buildMainWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->objectName(), "startupFailurePage");
+}
+
+// The window system builds the main window's content as soon as it gets it:
+// the splash is there before the store is opened, and the root view (or the
+// failure page) takes its place.
+TEST_F(DesktopStartupTest, TheSplashShowsBeforeTheStoreOpensAndWhatStartUpEndsWithTakesItsPlace) {
+    const struct {
+        const char* name;
+        bool storeOpens;
+        const char* shown;
+    } cases[] = {{"a fresh profile", true, "entryApp"}, {"a store that cannot open", false, "startupFailurePage"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Each case in a folder of its own; a file in its place keeps the store from opening.
+        const QString folder = dir.filePath(QString::fromUtf8(c.name));
+        if (!c.storeOpens) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        config.storeDirectory = folder + QStringLiteral("/store");
+        QPointer<app_shell::StartupRoot> host;
+        bool storeWasThere = true;
+        config.runMultiApp = [&](std::function<QWidget*()> build) {
+            storeWasThere = QFileInfo::exists(folder);
+            root.reset(build());
+            host = qobject_cast<app_shell::StartupRoot*>(root.get());
+        };
+        testing_support::LogCapture log;
+        auto startup = app_shell::runDesktopStartup(config, locator);
+        ASSERT_TRUE(host) << "the splash is handed over in the first steps";
+        if (c.storeOpens) EXPECT_FALSE(storeWasThere) << "the splash comes before the store is opened";
+        EXPECT_TRUE(host->showsSplash());
+        QPointer<QWidget> splash = host->findChild<QWidget*>("startupSplash");
+        ASSERT_TRUE(splash);
+
+        await(std::move(startup));
+        ASSERT_TRUE(host);
+        EXPECT_FALSE(host->showsSplash());
+        ASSERT_NE(host->root(), nullptr);
+        EXPECT_EQ(host->root()->objectName(), c.shown);
+        EXPECT_EQ(host->root()->parentWidget(), host.data());
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return !splash; })) << "the splash goes";
+    }
 }
 
 }  // namespace
