@@ -6,8 +6,8 @@
 
 using common::Json;
 using namespace squad_data;
-using squad_domain::ApprovalSeverityType;
 using squad_domain::ApprovalsEntity;
+using squad_domain::ApprovalSeverityType;
 using squad_domain::ApprovalToolType;
 
 namespace {
@@ -73,7 +73,8 @@ TEST(SquadApprovals, PayloadsReadIntoApprovalRequests) {
          changed([](ApprovalsEntity& e) { e.severity.reset(); })},
         {"an integer confidence", with(actionPayload(), "/value/self_assessment/confidence"_json_pointer, 1),
          changed([](ApprovalsEntity& e) { e.confidence = 1.0; })},
-        {"an assessment without confidence", with(actionPayload(), "/value/self_assessment"_json_pointer, Json::object()),
+        {"an assessment without confidence",
+         with(actionPayload(), "/value/self_assessment"_json_pointer, Json::object()),
          changed([](ApprovalsEntity& e) { e.confidence = 0; })},
         {"a question without preview flag", with(actionPayload(), "/value/preview"_json_pointer, {{"question", "Q?"}}),
          changed([](ApprovalsEntity& e) {

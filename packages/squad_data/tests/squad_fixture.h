@@ -44,6 +44,12 @@ struct SquadFixture {
     }
 
     QString storeDirectory() const { return dir.filePath(squad_data::kSquadStoreName); }
+    // Waits until every write posted to the store so far has committed and
+    // reported back, so that no model sync still runs when the test ends.
+    void settleStore() {
+        testing_support::await(store->read([](store::Transaction&) {}));
+        testing_support::flushEvents();
+    }
 
     QTemporaryDir dir;
     testing_support::FakeHttpServer server;

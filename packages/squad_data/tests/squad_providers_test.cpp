@@ -24,7 +24,9 @@ Json models(std::initializer_list<const char*> ids) {
 
 class SquadProvidersTest : public ::testing::Test, protected SquadFixture {
 protected:
-    void answerProviders(Json results) { server.on("GET", "/squad/api/providers/", FakeReply::json(200, {{"results", results}})); }
+    void answerProviders(Json results) {
+        server.on("GET", "/squad/api/providers/", FakeReply::json(200, {{"results", results}}));
+    }
     void answerModels(const QString& key, FakeReply reply) {
         server.on("GET", "/squad/api/providers/" + key + "/models/", std::move(reply));
     }
@@ -99,32 +101,42 @@ TEST_F(SquadProvidersTest, EdgeCasesOfTheProviderAnswer) {
     const struct {
         const char* name;
         Json results;
-        QStringList keysStored;        // in id order; "-" for a provider without a key
-        QStringList modelRequests;     // encoded paths after "/squad/api/providers/"
+        QStringList keysStored;     // in id order; "-" for a provider without a key
+        QStringList modelRequests;  // encoded paths after "/squad/api/providers/"
         QString labelOfFirst;
     } cases[] = {
         {"an empty list stores nothing", Json::array(), {}, {}, {}},
         {"a provider without a key is stored and its models are not fetched",
-         Json::array({Json{{"label", "Nameless"}}}), {"-"}, {}, "Nameless"},
+         Json::array({Json{{"label", "Nameless"}}}),
+         {"-"},
+         {},
+         "Nameless"},
         {"the same key twice is one record with the later values, fetched twice",
-         Json::array({provider("k", "First"), provider("k", "Second", true)}), {"k"},
-         {"k/models/", "k/models/"}, "Second"},
-        {"a key is one encoded path segment", Json::array({provider("a/b c", "Slash")}), {"a/b c"},
-         {"a%2Fb%20c/models/"}, "Slash"},
+         Json::array({provider("k", "First"), provider("k", "Second", true)}),
+         {"k"},
+         {"k/models/", "k/models/"},
+         "Second"},
+        {"a key is one encoded path segment",
+         Json::array({provider("a/b c", "Slash")}),
+         {"a/b c"},
+         {"a%2Fb%20c/models/"},
+         "Slash"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SquadFixture f;
         f.server.on("GET", "/squad/api/providers/", FakeReply::json(200, {{"results", c.results}}));
         f.server.setFallback([](const auto&) { return FakeReply::json(200, models({})); });
+        testing_support::LogCapture log;
 
         EXPECT_TRUE(await(f.providers->syncProviders()).isRight());
-        if (!c.modelRequests.isEmpty())
-            ASSERT_TRUE(processEventsUntil([&] { return f.server.requests().size() == 1 + c.modelRequests.size(); }));
-        testing_support::flushEvents();
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return log.lines().filter("syncModels 0 to ").size() == c.modelRequests.size(); }));
+        f.settleStore();
 
         QStringList requested;
-        for (const auto& r : f.server.requests().mid(1)) requested << r.encodedPath.mid(QString("/squad/api/providers/").size());
+        for (const auto& r : f.server.requests().mid(1))
+            requested << r.encodedPath.mid(QString("/squad/api/providers/").size());
         EXPECT_EQ(requested, c.modelRequests);
         const auto all = await(store::Box<ProviderBox>(f.store, providerBoxSchema()).getAll());
         QStringList keys;
@@ -201,8 +213,11 @@ TEST_F(SquadProvidersTest, TheProviderStreamCarriesProvidersWithTheirModels) {
     answerProviders(Json::array({provider("k", "K", true)}));
     answerModels("k", FakeReply::json(200, models({"m1", "m2"})));
     ASSERT_TRUE(await(providers->syncProviders()).isRight());
-    ASSERT_TRUE(processEventsUntil([&] { return !recorder.values.isEmpty() && !recorder.values.last().isEmpty() &&
-                                                recorder.values.last()[0].models.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !recorder.values.isEmpty() && !recorder.values.last().isEmpty() &&
+               recorder.values.last()[0].models.size() == 2;
+    }));
+    settleStore();
     const squad_domain::ProviderEntity entity = recorder.values.last()[0];
     EXPECT_EQ(entity, (squad_domain::ProviderEntity{"k", "K", true, {{"m1", "m1 model"}, {"m2", "m2 model"}}}));
 }

@@ -71,10 +71,11 @@ TEST_F(SquadStoreTest, UnsetFieldsReadBackUnsetAndEmptyTextsStayEmpty) {
 
     // Plain fields whose column holds nothing read as their empty value.
     const auto [provider, thread] = await(db->write([](store::Transaction& tx) {
-        const qint64 p = tx.putRow(providerBoxSchema().spec(), 0, {QStringLiteral("k"), store::Value{}, store::Value{}});
-        const qint64 t = tx.putRow(threadBoxSchema().spec(), 0,
-                                   {QStringLiteral("t"), store::Value{}, store::Value{}, store::Value{}, store::Value{},
-                                    store::Value{}});
+        const qint64 p =
+            tx.putRow(providerBoxSchema().spec(), 0, {QStringLiteral("k"), store::Value{}, store::Value{}});
+        const qint64 t = tx.putRow(
+            threadBoxSchema().spec(), 0,
+            {QStringLiteral("t"), store::Value{}, store::Value{}, store::Value{}, store::Value{}, store::Value{}});
         return std::pair(tx.get(providerBoxSchema(), p), tx.get(threadBoxSchema(), t));
     }));
     ASSERT_TRUE(provider && thread);
@@ -119,8 +120,9 @@ TEST_F(SquadStoreTest, AThreadListEntryReadsItsThreadAndIsFoundByIt) {
     EXPECT_EQ(found[0].order, 7);
     ASSERT_TRUE(found[0].thread.target);
     EXPECT_EQ(found[0].thread.target->title, "Plan");
-    EXPECT_EQ(await(entries.findFirst(store::Query().where(store::Condition::equal("order", qint64(8)))))->thread.target,
-              std::nullopt);
+    EXPECT_EQ(
+        await(entries.findFirst(store::Query().where(store::Condition::equal("order", qint64(8)))))->thread.target,
+        std::nullopt);
 }
 
 TEST_F(SquadStoreTest, ReopeningTheFolderFindsEveryRecordWrittenBefore) {

@@ -16,7 +16,8 @@ namespace {
 const char* const kToken = "lk-token-6f1d2c";
 
 Json sessionAnswer() {
-    return Json{{"livekit_url", "wss://voice.quorvel.test"}, {"token", kToken}, {"room", "agent-room-1"}, {"run_id", "r-5"}};
+    return Json{
+        {"livekit_url", "wss://voice.quorvel.test"}, {"token", kToken}, {"room", "agent-room-1"}, {"run_id", "r-5"}};
 }
 
 Json sessionWith(const char* key, Json value) {
@@ -53,7 +54,9 @@ TEST_F(SquadVoiceTest, FailuresKeepTheServicesReasonAndNoLineCarriesTheToken) {
         int status;  // 0: an OtherFailure
         std::optional<Json> body;
     } cases[] = {
-        {"no run id, though the answer is a success", FakeReply::json(200, sessionWith("run_id", Json(Json::value_t::discarded))), 0,
+        {"no run id, though the answer is a success",
+         FakeReply::json(200, sessionWith("run_id", Json(Json::value_t::discarded))),
+         0,
          {}},
         {"a quota", FakeReply::json(429, {{"code", "voice_quota_exceeded"}, {"token", kToken}}), 429,
          Json{{"code", "voice_quota_exceeded"}, {"token", kToken}}},
@@ -84,8 +87,9 @@ TEST_F(SquadVoiceTest, FailuresKeepTheServicesReasonAndNoLineCarriesTheToken) {
 
 TEST_F(SquadVoiceTest, TheTextFormsHideTheToken) {
     const VoiceSessionApiDto dto = VoiceSessionApiDto::fromJson(sessionAnswer());
-    EXPECT_EQ(dto.toString(),
-              "VoiceSessionApiDto(livekitUrl: wss://voice.quorvel.test, token: <hidden>, room: agent-room-1, runId: r-5)");
+    EXPECT_EQ(
+        dto.toString(),
+        "VoiceSessionApiDto(livekitUrl: wss://voice.quorvel.test, token: <hidden>, room: agent-room-1, runId: r-5)");
     EXPECT_FALSE(toEntity(dto).toString().contains(QLatin1String(kToken)));
     EXPECT_EQ(VoiceSessionApiDto::fromJson(dto.toJson()), dto);
     // Equality and the hash still see the token.

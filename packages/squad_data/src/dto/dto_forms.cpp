@@ -9,7 +9,6 @@
 // order: the one list from which its text form and its hash are made.
 namespace squad_data {
 
-
 template <class Out>
 void fieldsOf(const ProviderApiDto& r, Out& out) {
     out.field("providerKey", r.providerKey);

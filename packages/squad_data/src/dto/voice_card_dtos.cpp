@@ -18,14 +18,13 @@ Json VoiceSessionApiDto::toJson() const {
 
 CardPauseApiDto CardPauseApiDto::fromJson(const Json& j) {
     json::expectObject(j, "card pause");
-    return {json::optBool(j, "paused"),          json::optString(j, "source"), json::optString(j, "paused_by_sso_id"),
-            json::optString(j, "reason"),        json::optString(j, "paused_at"),
-            json::optBool(j, "has_agent")};
+    return {json::optBool(j, "paused"),   json::optString(j, "source"),    json::optString(j, "paused_by_sso_id"),
+            json::optString(j, "reason"), json::optString(j, "paused_at"), json::optBool(j, "has_agent")};
 }
 
 Json CardPauseApiDto::toJson() const {
-    return Json{{"paused", paused},         {"source", source},      {"paused_by_sso_id", pausedBySsoId},
-                {"reason", reason},         {"paused_at", pausedAt}, {"has_agent", hasAgent}};
+    return Json{{"paused", paused}, {"source", source},      {"paused_by_sso_id", pausedBySsoId},
+                {"reason", reason}, {"paused_at", pausedAt}, {"has_agent", hasAgent}};
 }
 
 }  // namespace squad_data

@@ -12,7 +12,8 @@ const EntitySchema<AgentBox>& agentBoxSchema() {
         {property(QStringLiteral("agentId"), &AgentBox::agentId), property(QStringLiteral("title"), &AgentBox::title),
          property(QStringLiteral("description"), &AgentBox::description),
          property(QStringLiteral("systemPrompt"), &AgentBox::systemPrompt),
-         property(QStringLiteral("avatarUrl"), &AgentBox::avatarUrl), property(QStringLiteral("model"), &AgentBox::model),
+         property(QStringLiteral("avatarUrl"), &AgentBox::avatarUrl),
+         property(QStringLiteral("model"), &AgentBox::model),
          property(QStringLiteral("application"), &AgentBox::application),
          property(QStringLiteral("skillCount"), &AgentBox::skillCount),
          property(QStringLiteral("voiceEnabled"), &AgentBox::voiceEnabled),
@@ -21,10 +22,10 @@ const EntitySchema<AgentBox>& agentBoxSchema() {
 }
 
 const EntitySchema<AiModelBox>& aiModelBoxSchema() {
-    static const EntitySchema<AiModelBox> schema(
-        QStringLiteral("AiModelBox"), QStringLiteral("dbId"), &AiModelBox::dbId, IdAssignment::Store,
-        {property(QStringLiteral("modelId"), &AiModelBox::modelId),
-         property(QStringLiteral("label"), &AiModelBox::label)});
+    static const EntitySchema<AiModelBox> schema(QStringLiteral("AiModelBox"), QStringLiteral("dbId"),
+                                                 &AiModelBox::dbId, IdAssignment::Store,
+                                                 {property(QStringLiteral("modelId"), &AiModelBox::modelId),
+                                                  property(QStringLiteral("label"), &AiModelBox::label)});
     return schema;
 }
 
@@ -39,14 +40,14 @@ const EntitySchema<ProviderBox>& providerBoxSchema() {
 }
 
 const EntitySchema<ThreadBox>& threadBoxSchema() {
-    static const EntitySchema<ThreadBox> schema(
-        QStringLiteral("ThreadBox"), QStringLiteral("dbId"), &ThreadBox::dbId, IdAssignment::Store,
-        {property(QStringLiteral("threadId"), &ThreadBox::threadId),
-         property(QStringLiteral("agentId"), &ThreadBox::agentId),
-         property(QStringLiteral("agentName"), &ThreadBox::agentName),
-         property(QStringLiteral("title"), &ThreadBox::title),
-         property(QStringLiteral("lastActivity"), &ThreadBox::lastActivity),
-         property(QStringLiteral("messages"), &ThreadBox::messages)});
+    static const EntitySchema<ThreadBox> schema(QStringLiteral("ThreadBox"), QStringLiteral("dbId"), &ThreadBox::dbId,
+                                                IdAssignment::Store,
+                                                {property(QStringLiteral("threadId"), &ThreadBox::threadId),
+                                                 property(QStringLiteral("agentId"), &ThreadBox::agentId),
+                                                 property(QStringLiteral("agentName"), &ThreadBox::agentName),
+                                                 property(QStringLiteral("title"), &ThreadBox::title),
+                                                 property(QStringLiteral("lastActivity"), &ThreadBox::lastActivity),
+                                                 property(QStringLiteral("messages"), &ThreadBox::messages)});
     return schema;
 }
 

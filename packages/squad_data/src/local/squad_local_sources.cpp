@@ -70,9 +70,9 @@ QCoro::Task<> AgentsLocalSourceImpl::syncAgents(QList<AgentBox> agents) {
 common::Stream<QList<AgentBox>> AgentsLocalSourceImpl::streamAgents() { return agentBox().watch(); }
 
 common::Stream<QList<ThreadsListBox>> ThreadsLocalSourceImpl::streamThreadsList(qint64 page) {
-    return m_store->watch(threadsListBoxSchema(), Query()
-                                                      .where(Condition::equal(QStringLiteral("page"), page))
-                                                      .orderBy(QStringLiteral("order")));
+    return m_store->watch(
+        threadsListBoxSchema(),
+        Query().where(Condition::equal(QStringLiteral("page"), page)).orderBy(QStringLiteral("order")));
 }
 
 QCoro::Task<> clearSquadStore(std::shared_ptr<store::Store> store) {

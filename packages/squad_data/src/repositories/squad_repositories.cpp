@@ -56,21 +56,22 @@ const QString kThreadsNotRead =
 // ---- providers ----------------------------------------------------------------
 
 QCoro::Task<Result<Unit>> ProvidersRepositoryImpl::syncProviders() {
-    return common::guardedErrorOn<Unit>(
-        QStringLiteral("syncProviders"), [api = m_api, local = m_local]() -> QCoro::Task<Unit> {
-            const ResponseProviderApiDto answer = co_await api->getProviders();
-            QList<ProviderBox> boxes;
-            boxes.reserve(answer.results.size());
-            for (const ProviderApiDto& provider : answer.results) boxes << toBox(provider);
-            co_await local->syncProviders(std::move(boxes));
-            // The models come on after the result; each sync keeps its own failure.
-            for (const ProviderApiDto& provider : answer.results) {
-                if (provider.providerKey)
-                    common::detach(syncModelsOf(api, local, *provider.providerKey),
-                                   QStringLiteral("sync a provider's models"));
-            }
-            co_return common::unit;
-        });
+    return common::guardedErrorOn<Unit>(QStringLiteral("syncProviders"),
+                                        [api = m_api, local = m_local]() -> QCoro::Task<Unit> {
+                                            const ResponseProviderApiDto answer = co_await api->getProviders();
+                                            QList<ProviderBox> boxes;
+                                            boxes.reserve(answer.results.size());
+                                            for (const ProviderApiDto& provider : answer.results)
+                                                boxes << toBox(provider);
+                                            co_await local->syncProviders(std::move(boxes));
+                                            // The models come on after the result; each sync keeps its own failure.
+                                            for (const ProviderApiDto& provider : answer.results) {
+                                                if (provider.providerKey)
+                                                    common::detach(syncModelsOf(api, local, *provider.providerKey),
+                                                                   QStringLiteral("sync a provider's models"));
+                                            }
+                                            co_return common::unit;
+                                        });
 }
 
 QCoro::Task<Result<Unit>> ProvidersRepositoryImpl::syncModels(QString key) {

@@ -36,7 +36,7 @@ struct ApprovalsOptionsApiDto {
 struct ApprovalRequestValueApiDto {
     std::optional<QString> type;
     std::optional<ApprovalsOptionsApiDto> preview;
-    std::optional<QString> actionRequires;               // "requires"
+    std::optional<QString> actionRequires;  // "requires"
     std::optional<QString> severity;
     std::optional<QList<QString>> actionDescription;     // "what_will_happen"
     std::optional<SelfAssessmentApiDto> selfAssessment;  // "self_assessment"

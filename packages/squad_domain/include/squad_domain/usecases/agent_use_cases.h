@@ -15,8 +15,7 @@ struct GetAgentParams {
 // Carries nothing the sync uses.
 struct SyncAgentsParams {};
 
-class GetAgentUseCase : public common::UseCase<AgentEntity, GetAgentParams>,
-                        RepositoryHolder<AgentsRepository> {
+class GetAgentUseCase : public common::UseCase<AgentEntity, GetAgentParams>, RepositoryHolder<AgentsRepository> {
 public:
     using RepositoryHolder::RepositoryHolder;
     QCoro::Task<common::Result<AgentEntity>> call(GetAgentParams params) override {
@@ -33,8 +32,7 @@ public:
     }
 };
 
-class SyncAgentsUseCase : public common::UseCase<common::Unit, SyncAgentsParams>,
-                          RepositoryHolder<AgentsRepository> {
+class SyncAgentsUseCase : public common::UseCase<common::Unit, SyncAgentsParams>, RepositoryHolder<AgentsRepository> {
 public:
     using RepositoryHolder::RepositoryHolder;
     QCoro::Task<common::Result<common::Unit>> call(SyncAgentsParams) override { return m_repository->syncAgents(); }

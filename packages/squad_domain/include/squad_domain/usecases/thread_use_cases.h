@@ -35,8 +35,7 @@ public:
     }
 };
 
-class SyncRecentChatsUseCase : public common::UseCase<bool, SyncRecentChatsParams>,
-                               RepositoryHolder<ThreadRepository> {
+class SyncRecentChatsUseCase : public common::UseCase<bool, SyncRecentChatsParams>, RepositoryHolder<ThreadRepository> {
 public:
     using RepositoryHolder::RepositoryHolder;
     QCoro::Task<common::Result<bool>> call(SyncRecentChatsParams params) override {
