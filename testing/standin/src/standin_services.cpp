@@ -1,5 +1,6 @@
 #include "standin/standin_services.h"
 
+#include "standin/agent_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -70,6 +71,8 @@ Json json(const QString& s) { return s.toStdString(); }
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
+    // Voice rooms are made up: nothing on this machine answers their address.
+    m_agents = std::make_unique<AgentService>(QStringLiteral("ws://127.0.0.1:%1/livekit").arg(m_server->port()));
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -115,6 +118,7 @@ void StandinServices::addSampleData() {
              QStringLiteral("Operations"),
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
+    m_agents->addSampleData(1, QStringLiteral("sso-demo-1"));
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -305,6 +309,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("core")) return core(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
+    if (service == QLatin1String("squad")) return squad(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -443,14 +448,34 @@ FakeReply StandinServices::notification(const QString& path, const RecordedReque
     return fail(404, QStringLiteral("Not found."));
 }
 
-FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+std::optional<StandinServices::Grant> StandinServices::appGrantOf(const RecordedRequest& request, const QString& type,
+                                                                  FakeReply& refusal) {
     const auto grant = grantOf(request);
-    if (!grant) return notSignedIn();
+    if (!grant) {
+        refusal = notSignedIn();
+        return std::nullopt;
+    }
     const auto appHeader = request.header("SAAS-APP-TOKEN");
     if (!grant->organizationId || !appHeader ||
-        QString::fromLatin1(*appHeader) != appToken(QStringLiteral("tms"), *grant->organizationId))
-        return fail(403, QStringLiteral("You do not have access to this application."));
+        QString::fromLatin1(*appHeader) != appToken(type, *grant->organizationId)) {
+        refusal = fail(403, QStringLiteral("You do not have access to this application."));
+        return std::nullopt;
+    }
+    return grant;
+}
+
+FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+    FakeReply refusal;
+    const auto grant = appGrantOf(request, QStringLiteral("tms"), refusal);
+    if (!grant) return refusal;
     return m_tasks->handle(path, request, {grant->userId, *grant->organizationId}, m_users);
+}
+
+FakeReply StandinServices::squad(const QString& path, const RecordedRequest& request) {
+    FakeReply refusal;
+    const auto grant = appGrantOf(request, QStringLiteral("squad"), refusal);
+    if (!grant) return refusal;
+    return m_agents->handle(path, request, {grant->userId, *grant->organizationId});
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {
@@ -610,6 +635,11 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
                             {"name", "CRM"},
                             {"instance_type", Json{{"type", "crm"}}},
                             {"token", json(appToken(QStringLiteral("crm"), o->id))},
+                            {"show_on_mobile", true}});
+        apps.push_back(Json{{"id", o->id * 10 + 3},
+                            {"name", "Agents"},
+                            {"instance_type", Json{{"type", "squad"}}},
+                            {"token", json(appToken(QStringLiteral("squad"), o->id))},
                             {"show_on_mobile", true}});
     }
     return FakeReply::json(200, Json{{"user", userJson(*user)},

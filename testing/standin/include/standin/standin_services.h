@@ -14,6 +14,7 @@
 
 namespace standin {
 
+class AgentService;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -57,8 +58,8 @@ struct QrSession {
 // Covers sign-in (password, e-mail code, e-mail link, QR code, password reset),
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
-// device, the notification service's settings and push tokens, and the task
-// service (TaskService). Social and
+// device, the notification service's settings and push tokens, the task
+// service (TaskService) and the agent service (AgentService). Social and
 // passkey sign-in cannot finish here: their start answers, their finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
@@ -130,6 +131,7 @@ private:
     testing_support::FakeReply core(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply notification(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply squad(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -146,6 +148,11 @@ private:
 
     // The grant of a "Bearer" access token, or none.
     std::optional<Grant> grantOf(const testing_support::RecordedRequest& request);
+    // The grant of a request to the service of the application `type`: a
+    // bearer with an organisation and that organisation's token of the
+    // application. Without them, none and `refusal` says why.
+    std::optional<Grant> appGrantOf(const testing_support::RecordedRequest& request, const QString& type,
+                                    testing_support::FakeReply& refusal);
     common::Json issueTokens(qint64 userId, std::optional<qint64> organizationId, const QString& method,
                              const testing_support::RecordedRequest* request);
     const User* userByEmail(const QString& email) const;
@@ -161,6 +168,7 @@ private:
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
     std::function<void(const QString&)> m_print;
     std::unique_ptr<TaskService> m_tasks;
+    std::unique_ptr<AgentService> m_agents;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
