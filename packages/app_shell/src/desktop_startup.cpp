@@ -37,6 +37,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/app_popup.h"
+#include "squad_data/di/squad_data_module.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
 #include "super_data/super_data_dependencies.h"
@@ -132,6 +133,10 @@ QCoro::Task<> DesktopStartupSteps::registerUserData(ServiceLocator& locator) {
 void DesktopStartupSteps::registerUserDomain(ServiceLocator& locator) {
     super_domain::configureSuperDomainDependencies(locator);
     super_domain::configureDeviceManagerDomainDependencies(locator);
+}
+
+QCoro::Task<> DesktopStartupSteps::registerAgents(ServiceLocator& locator) {
+    co_await squad_data::initSquadDi(locator, m_config.agentStoreDirectory);
 }
 
 void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::initTmsDi(locator); }
@@ -286,6 +291,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         if (auto* link = std::any_cast<std::optional<presentation::DeepLinkItem>>(&initialDeepLink)) item = *link;
         co_await presentation::mainEntryAppController().listenDeepLinks(std::move(item));
     };
+    services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
     services.initCountries = [] { return shared::mainSuperAppController().initCountries(); };
     services.checkForUpdate = config.checkForUpdate;
     services.isUpdateBusy = config.isUpdateBusy;

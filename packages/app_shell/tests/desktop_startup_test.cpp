@@ -22,6 +22,8 @@
 #include "shared/popups/message_popup_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "squad_data/di/squad_data_module.h"
+#include "squad_domain/usecases/agent_use_cases.h"
 #include "super_domain/usecases/current_user_use_cases.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
@@ -47,6 +49,7 @@ protected:
         shared::DesktopWindows::resetForTests();
         shared::Controllers::reset();
         config.storeDirectory = dir.path();
+        config.agentStoreDirectory = dir.filePath(QStringLiteral("obx-squad"));
         config.secureStorage = std::make_shared<common::InMemorySecureStorage>();
         config.runMultiApp = [this](std::function<QWidget*()> build) { builders.push_back(std::move(build)); };
         config.startUpdateCheck = [this] { ++updateChecks; };
@@ -109,6 +112,8 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStor
     EXPECT_NE(locator.get<call_domain::GetCallsUseCase>(), nullptr);
     EXPECT_NE(locator.get<call_domain::ParseCallUpdatedUseCase>(), nullptr);
     EXPECT_FALSE(QDir(dir.path()).isEmpty()) << "the session store is opened in the given folder";
+    EXPECT_EQ(locator.get<store::Store>(squad_data::kSquadStore)->directory(), config.agentStoreDirectory);
+    EXPECT_NE(locator.get<squad_domain::GetAgentUseCase>(), nullptr);
     EXPECT_EQ(updateChecks, 1);
 
     auto* entry = qobject_cast<app_shell::EntryApp*>(buildMainWindow());

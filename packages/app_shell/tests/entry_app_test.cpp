@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app_shell/entry_app.h"
@@ -15,6 +16,8 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "squad_data/di/squad_data_module.h"
+#include "squad_data/local/squad_local_sources.h"
 #include "tessival/app_shell.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
@@ -292,6 +295,54 @@ TEST_F(EntryAppTest, TheRootGoingDuringSignOutStillClearsTheConversationsCache) 
     app.reset();
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("ready openConversations"); }));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("clearConversationsCache"); }));
+}
+
+// The agent store keeps agents with their system prompts: the next user of
+// the machine, or the same user in another organisation, must not see them.
+TEST_F(EntryAppTest, SignOutAndAChangeOfOrganisationEmptyTheAgentStore) {
+    using namespace squad_data;
+    QTemporaryDir dir;
+    testing_support::await(initSquadDi(locator, dir.filePath(kSquadStoreName)));
+    services.clearAgentStore = [](common::ServiceLocator& l) { return clearSquadStore(l); };
+    const auto db = locator.get<store::Store>(kSquadStore);
+    AgentsLocalSourceImpl agents(db);
+    ProvidersLocalSourceImpl providers(db);
+    // What the syncs leave: agents with their prompts, a provider and its model.
+    const auto fill = [&] {
+        const auto prompt = QStringLiteral("internal pricing rules");
+        testing_support::await(agents.syncAgents({AgentBox{.agentId = "scout", .systemPrompt = prompt},
+                                                  AgentBox{.agentId = "closer", .systemPrompt = prompt}}));
+        testing_support::await(providers.syncProviders({ProviderBox{.providerKey = "acme"}}));
+        testing_support::await(providers.syncModels({AiModelBox{.modelId = "m"}}, "acme"));
+    };
+    const auto stored = [&] {
+        return testing_support::await(db->read([](store::Transaction& tx) {
+            return QList<qint64>{tx.count(agentBoxSchema().spec()), tx.count(providerBoxSchema().spec()),
+                                 tx.count(aiModelBoxSchema().spec())};
+        }));
+    };
+    const QList<qint64> empty{0, 0, 0};
+    QList<qsizetype> seen;
+    auto subscription = agents.streamAgents().listen([&](const QList<AgentBox>& list) { seen << list.size(); });
+    fill();
+    ASSERT_TRUE(processEventsUntil([&] { return seen.endsWith(2); }));
+    start(ana());
+
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("organizationChanged"));
+    ASSERT_TRUE(processEventsUntil([&] { return stored() == empty; }));
+    ASSERT_TRUE(processEventsUntil([&] { return seen.endsWith(0); }));
+
+    fill();
+    ASSERT_TRUE(processEventsUntil([&] { return seen.endsWith(2); }));
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmButton") != nullptr; }));
+    press(popupButton("confirmButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("signIn ana@example.test acme"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return stored() == empty; }));
+    ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 5; }));
+    testing_support::flushEvents();
+    // Each clearing reached the watchers as one empty list.
+    EXPECT_EQ(seen, (QList<qsizetype>{0, 2, 0, 2, 0}));
 }
 
 TEST_F(EntryAppTest, ComingBackAfterFiveMinutesAwayChecksForUpdates) {

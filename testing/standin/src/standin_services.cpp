@@ -2,6 +2,7 @@
 
 #include "standin/call_service.h"
 #include "standin/chat_rest_service.h"
+#include "standin/agent_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -74,6 +75,8 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
     m_calls = std::make_unique<CallService>();
     m_chat = std::make_unique<ChatRestService>(m_server->baseUrl() + QStringLiteral("chat/"));
+    // Voice rooms are made up: nothing on this machine answers their address.
+    m_agents = std::make_unique<AgentService>(QStringLiteral("ws://127.0.0.1:%1/livekit").arg(m_server->port()));
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -120,6 +123,7 @@ void StandinServices::addSampleData() {
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
     m_calls->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
+    m_agents->addSampleData(1, QStringLiteral("sso-demo-1"));
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -312,6 +316,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
     if (service == QLatin1String("chat")) return chat(rest, request);
+    if (service == QLatin1String("squad")) return squad(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -483,6 +488,13 @@ FakeReply StandinServices::chat(const QString& path, const RecordedRequest& requ
     return m_chat->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
 }
 
+FakeReply StandinServices::squad(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("squad"), request);
+    if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
+    const Grant& grant = std::get<Grant>(access);
+    return m_agents->handle(path, request, {grant.userId, *grant.organizationId});
+}
+
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {
     const User* user = userByEmail(text(body, "username"));
     if (!user || user->password != text(body, "password"))
@@ -640,6 +652,11 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
                             {"name", "CRM"},
                             {"instance_type", Json{{"type", "crm"}}},
                             {"token", json(appToken(QStringLiteral("crm"), o->id))},
+                            {"show_on_mobile", true}});
+        apps.push_back(Json{{"id", o->id * 10 + 3},
+                            {"name", "Agents"},
+                            {"instance_type", Json{{"type", "squad"}}},
+                            {"token", json(appToken(QStringLiteral("squad"), o->id))},
                             {"show_on_mobile", true}});
     }
     return FakeReply::json(200, Json{{"user", userJson(*user)},

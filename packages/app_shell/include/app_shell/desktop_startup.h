@@ -21,6 +21,8 @@ namespace app_shell {
 struct DesktopStartupConfig {
     // Folder of the session store; empty: the user's application-data folder.
     QString storeDirectory;
+    // Folder of the agent store; empty: "obx-squad" in the user's documents folder.
+    QString agentStoreDirectory;
     // The credential store; none: the system's (Secret Service).
     common::SecureStoragePtr secureStorage;
     // Hands the main window's content to the multi-window system; the builder
@@ -58,6 +60,7 @@ public:
     void registerRealtime(common::ServiceLocator& locator) override;
     QCoro::Task<> registerUserData(common::ServiceLocator& locator) override;
     void registerUserDomain(common::ServiceLocator& locator) override;
+    QCoro::Task<> registerAgents(common::ServiceLocator& locator) override;
     void registerTasks(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
     QCoro::Task<> rootBindings() override;

@@ -15,6 +15,7 @@
 
 namespace standin {
 
+class AgentService;
 class CallService;
 class ChatRestService;
 class TaskService;
@@ -62,7 +63,8 @@ struct QrSession {
 // organisation sign-in methods, device sessions and QR approval from a signed-in
 // device, the notification service's settings and push tokens, the task
 // service (TaskService), the chat service's commands and uploads
-// (ChatRestService) and its call history (CallService). Social and
+// (ChatRestService) and its call history (CallService), and the agent
+// service (AgentService). Social and
 // passkey sign-in cannot finish here: their start answers, their finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
@@ -141,6 +143,7 @@ private:
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply squad(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -177,6 +180,7 @@ private:
     std::unique_ptr<TaskService> m_tasks;
     std::unique_ptr<CallService> m_calls;
     std::unique_ptr<ChatRestService> m_chat;
+    std::unique_ptr<AgentService> m_agents;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
