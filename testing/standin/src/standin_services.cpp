@@ -1,8 +1,8 @@
 #include "standin/standin_services.h"
 
+#include "standin/agent_service.h"
 #include "standin/call_service.h"
 #include "standin/chat_rest_service.h"
-#include "standin/agent_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>

@@ -410,6 +410,7 @@ TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
               count([](const CallEntity& c) { return c.myState == CallParticipantState::missed; }));
     EXPECT_FALSE(missed.right().nextCursor);
     for (const auto& c : missed.right().calls) EXPECT_EQ(c.myState, CallParticipantState::missed);
+}
 
 TEST_F(StandinTest, TheAgentServiceServesAgentsProvidersVoiceSessionsAndCardPauses) {
     using namespace squad_domain;
