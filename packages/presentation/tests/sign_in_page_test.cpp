@@ -231,7 +231,9 @@ TEST_F(SignInDesktopTest, LeavingThePageCancelsTheShownCode) {
 }
 
 // Between two polls the loop waits on a timer of its own flow: when the page
-// goes, the loop ends at once instead of sleeping out the interval.
+// goes, the loop ends at once instead of sleeping out the interval, before
+// the page's going returns (as it must when the page goes while the program
+// quits, and no event is delivered any more).
 TEST_F(SignInDesktopTest, LeavingThePageEndsThePollLoopWaitingBetweenPolls) {
     services.setQrTimes(60, 120);
     services.server().on("POST", QStringLiteral("/core/authorization/qr/wait/"),
@@ -244,7 +246,7 @@ TEST_F(SignInDesktopTest, LeavingThePageEndsThePollLoopWaitingBetweenPolls) {
         common::ServiceLocator::instance().get<auth_domain::WaitQrLoginUseCase>();
     window.reset();
     common::ServiceLocator::instance().reset();
-    EXPECT_TRUE(waitFor([&] { return polling.expired(); }));
+    EXPECT_TRUE(polling.expired());
 }
 
 TEST_F(SignInDesktopTest, OrganisationDropDownSwitchesTheMethods) {
