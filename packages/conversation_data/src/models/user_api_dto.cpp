@@ -1,0 +1,105 @@
+#include "conversation_data/models/user_api_dto.h"
+
+#include "conversation_data/models/chat_mapping.h"
+#include "models/wire_json.h"
+
+namespace conversation_data {
+
+using common::Json;
+namespace json = common::json;
+using namespace conversation_domain;
+
+UserPhotoApiDto UserPhotoApiDto::fromJson(const Json& j) {
+    json::expectObject(j, "photo");
+    return {json::optInt(j, "id"),   json::optString(j, "title"),  json::optString(j, "file"),
+            json::optInt(j, "size"), json::optString(j, "status"), json::optString(j, "type")};
+}
+
+Json UserPhotoApiDto::toJson() const {
+    return {{"id", id}, {"title", title}, {"file", file}, {"size", size}, {"status", status}, {"type", type}};
+}
+
+UserApiDto UserApiDto::fromJson(const Json& j) {
+    json::expectObject(j, "user");
+    UserApiDto r;
+    r.id = json::requireInt(j, "id");
+    r.lastLogin = json::optString(j, "last_login");
+    r.isActive = json::optBool(j, "is_active");
+    r.dateJoined = json::optString(j, "date_joined");
+    r.firstName = json::optString(j, "first_name");
+    r.lastName = json::optString(j, "last_name");
+    r.email = json::optString(j, "email");
+    r.phone = json::optString(j, "phone");
+    r.position = json::optString(j, "position");
+    r.ssoId = json::optString(j, "sso_id");
+    r.language = json::optString(j, "language");
+    r.archived = json::optBool(j, "archived");
+    if (const Json& photo = json::at(j, "photo"); photo.is_object()) r.photo = UserPhotoApiDto::fromJson(photo);
+    r.aboutMe = json::optString(j, "about_me");
+    r.linkedinUrl = json::optString(j, "linkedin_url");
+    r.birthDate = json::optString(j, "birth_date");
+    r.settings = wire::optObject(j, "settings");
+    return r;
+}
+
+Json UserApiDto::toJson() const {
+    return {{"id", id},
+            {"last_login", lastLogin},
+            {"is_active", isActive},
+            {"date_joined", dateJoined},
+            {"first_name", firstName},
+            {"last_name", lastName},
+            {"email", email},
+            {"phone", phone},
+            {"position", position},
+            {"sso_id", ssoId},
+            {"language", language},
+            {"archived", archived},
+            {"photo", wire::record(photo)},
+            {"about_me", aboutMe},
+            {"linkedin_url", linkedinUrl},
+            {"birth_date", birthDate},
+            {"settings", wire::asIs(settings)}};
+}
+
+UserEntity UserApiDto::toEntity() const {
+    UserEntity e;
+    e.id = id;
+    e.ssoId = ssoId;
+    e.firstName = firstName.value_or(QString());
+    e.lastName = lastName.value_or(QString());
+    e.email = email.value_or(QString());
+    e.phone = phone;
+    e.position = position;
+    e.photoUrl = photo ? photo->file : std::nullopt;
+    e.language = language;
+    e.aboutMe = aboutMe;
+    e.linkedinUrl = linkedinUrl;
+    e.birthDate = birthDate ? common::DateTime::tryParse(*birthDate) : std::nullopt;
+    e.lastLogin = parseLocalDateTime(lastLogin);
+    e.dateJoined = parseLocalDateTime(dateJoined);
+    e.isActive = isActive.value_or(false);
+    e.archived = archived.value_or(false);
+    return e;
+}
+
+UsersPageApiDto UsersPageApiDto::fromJson(const Json& j) {
+    json::expectObject(j, "users page");
+    return {json::optInt(j, "count"), json::optInt(j, "next"), json::optInt(j, "previous"),
+            wire::optRecordList<UserApiDto>(j, "results")};
+}
+
+Json UsersPageApiDto::toJson() const {
+    return {{"count", count}, {"next", next}, {"previous", previous}, {"results", wire::recordList(results)}};
+}
+
+UsersPageEntity UsersPageApiDto::toEntity() const {
+    UsersPageEntity e;
+    e.count = count.value_or(0);
+    e.next = next;
+    e.previous = previous;
+    for (const UserApiDto& user : results.value_or(QList<UserApiDto>())) e.users.append(user.toEntity());
+    return e;
+}
+
+}  // namespace conversation_data
