@@ -1,5 +1,6 @@
 #include "standin/standin_services.h"
 
+#include "standin/chat_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -70,6 +71,15 @@ Json json(const QString& s) { return s.toStdString(); }
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
+    m_chat = std::make_unique<ChatService>(m_server->baseUrl() + QStringLiteral("chat/files/"));
+    m_realtime = std::make_unique<testing_support::FakeRealtimeServer>();
+    m_chat->setPublisher([this](const QString& channel, const Json& frame) {
+        m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
+    });
+    m_realtime->setChannelGuard([this](const QString& token, const QString& channel) {
+        return !channel.startsWith(QLatin1String("chat:")) ||
+               m_chat->isMember(channel.mid(5), m_realtimeTokens.value(token));
+    });
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -87,7 +97,7 @@ common::ApiHosts StandinServices::hosts() const {
     h.tms = base + QStringLiteral("tms/");
     h.notification = base + QStringLiteral("notification/");
     h.chat = base + QStringLiteral("chat/");
-    h.realtime = QStringLiteral("ws://127.0.0.1:%1/realtime/connection/websocket").arg(port());
+    h.realtime = m_realtime->url();
     return h;
 }
 
@@ -115,6 +125,7 @@ void StandinServices::addSampleData() {
              QStringLiteral("Operations"),
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
+    m_chat->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -305,6 +316,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("core")) return core(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
+    if (service == QLatin1String("chat")) return chat(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -374,6 +386,9 @@ FakeReply StandinServices::core(const QString& path, const RecordedRequest& requ
     }
     if (m == "POST" && path == QLatin1String("users/login/user/")) return profile(body, *grant);
     if (m == "PATCH" && path == QLatin1String("account/user/")) return changePassword(body, *grant);
+    if (m == "GET" && path == QLatin1String("users/") && grant->organizationId)
+        if (const User* user = userById(grant->userId))
+            return m_chat->organizationUsers(request, {user->id, user->ssoId, *grant->organizationId}, m_users);
     if (m == "PATCH" && path.startsWith(QLatin1String("users/"))) {
         for (auto& u : m_users) {
             if (u.id != grant->userId || path != QStringLiteral("users/%1/").arg(u.id)) continue;
@@ -451,6 +466,25 @@ FakeReply StandinServices::tms(const QString& path, const RecordedRequest& reque
         QString::fromLatin1(*appHeader) != appToken(QStringLiteral("tms"), *grant->organizationId))
         return fail(403, QStringLiteral("You do not have access to this application."));
     return m_tasks->handle(path, request, {grant->userId, *grant->organizationId}, m_users);
+}
+
+FakeReply StandinServices::chat(const QString& path, const RecordedRequest& request) {
+    if (request.method == "GET" && path.startsWith(QLatin1String("files/")))
+        if (auto file = m_chat->sampleFile(path.mid(6))) return *file;
+    const auto grant = grantOf(request);
+    if (!grant) return notSignedIn();
+    const auto appHeader = request.header("SAAS-APP-TOKEN");
+    const User* user = userById(grant->userId);
+    if (!user || !grant->organizationId || !appHeader ||
+        QString::fromLatin1(*appHeader) != appToken(QStringLiteral("chat"), *grant->organizationId))
+        return fail(403, QStringLiteral("You do not have access to this application."));
+    if (request.method == "POST" && path == QLatin1String("api/realtime/token/")) {
+        const QString token = randomToken();
+        m_realtimeTokens.insert(token, user->ssoId);
+        m_realtime->acceptToken(token);
+        return FakeReply::json(200, Json{{"token", json(token)}});
+    }
+    return m_chat->handle(request, {user->id, user->ssoId, *grant->organizationId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {
@@ -610,6 +644,16 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
                             {"name", "CRM"},
                             {"instance_type", Json{{"type", "crm"}}},
                             {"token", json(appToken(QStringLiteral("crm"), o->id))},
+                            {"show_on_mobile", true}});
+        apps.push_back(Json{{"id", o->id * 10 + 3},
+                            {"name", "Chat"},
+                            {"instance_type", Json{{"type", "chat"}}},
+                            {"token", json(appToken(QStringLiteral("chat"), o->id))},
+                            {"show_on_mobile", true}});
+        apps.push_back(Json{{"id", o->id * 10 + 4},
+                            {"name", "Squad"},
+                            {"instance_type", Json{{"type", "squad"}}},
+                            {"token", json(appToken(QStringLiteral("squad"), o->id))},
                             {"show_on_mobile", true}});
     }
     return FakeReply::json(200, Json{{"user", userJson(*user)},

@@ -20,6 +20,7 @@
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
 #include "standin/standin_services.h"
+#include "standin_fixture.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
 #include "super_data/super_data_dependencies.h"
@@ -41,48 +42,6 @@
 using testing_support::await;
 
 namespace {
-
-const QString kDemo = QStringLiteral("demo@quorvel.test");
-const QString kPassword = QStringLiteral("quorvel-demo");
-
-// One installation of the program's data layer (its own credential store and
-// object store) talking to the stand-in.
-struct Device {
-    Device() {
-        super_data::registerNetworkDependencies(locator, storage);
-        await(super_data::configureSuperDataDependencies(locator, dir.filePath(QStringLiteral("store"))));
-        super_data::registerDeviceManagerDependencies(locator);
-        locator.registerLazySingleton<auth_domain::AuthRepository>([](common::ServiceLocator& l) {
-            return std::make_shared<auth_data::AuthRepositoryImpl>(l.get<auth_data::AuthApiService>(),
-                                                                   l.get<common::AuthLocalSource>());
-        });
-        auth_domain::configureAuthDomainDependencies(locator);
-        super_domain::configureSuperDomainDependencies(locator);
-        super_domain::configureDeviceManagerDomainDependencies(locator);
-    }
-    template <class U, class P>
-    auto run(P params) {
-        return await(locator.get<U>()->call(std::move(params)));
-    }
-    std::optional<QString> access() { return await(locator.get<common::AuthLocalSource>()->getAccessToken()); }
-
-    QTemporaryDir dir;
-    common::ServiceLocator locator;
-    std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
-};
-
-class StandinTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(services.isListening());
-        services.addSampleData();
-        services.setConsole([this](const QString& line) { console << line; });
-        common::ApiUrl::setHosts(services.hosts());
-    }
-
-    standin::StandinServices services;
-    QStringList console;
-};
 
 TEST_F(StandinTest, OrganisationsOfAnAddressAndTheirSignInMethods) {
     Device desktop;

@@ -11,9 +11,11 @@
 #include "common/http/api_hosts.h"
 #include "common/json.h"
 #include "testing/fake_http_server.h"
+#include "testing/fake_realtime_server.h"
 
 namespace standin {
 
+class ChatService;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -57,8 +59,10 @@ struct QrSession {
 // Covers sign-in (password, e-mail code, e-mail link, QR code, password reset),
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
-// device, the notification service's settings and push tokens, and the task
-// service (TaskService). Social and
+// device, the notification service's settings and push tokens, the task
+// service (TaskService), the chat service and the organisation's users
+// (ChatService) with a realtime server whose tokens the chat service gives
+// out and which lets only members follow "chat:<id>". Social and
 // passkey sign-in cannot finish here: their start answers, their finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
@@ -103,6 +107,9 @@ public:
     void revokeAllTokens();
 
     testing_support::FakeHttpServer& server() { return *m_server; }
+    testing_support::FakeRealtimeServer& realtime() { return *m_realtime; }
+    ChatService& chat() { return *m_chat; }
+    const QList<User>& users() const { return m_users; }
 
 private:
     struct Grant {
@@ -130,6 +137,7 @@ private:
     testing_support::FakeReply core(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply notification(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -161,6 +169,9 @@ private:
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
     std::function<void(const QString&)> m_print;
     std::unique_ptr<TaskService> m_tasks;
+    std::unique_ptr<ChatService> m_chat;
+    std::unique_ptr<testing_support::FakeRealtimeServer> m_realtime;
+    QHash<QString, QString> m_realtimeTokens;  // token → SSO id
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
