@@ -25,8 +25,8 @@ struct ChatClientsFixture {
         common::ApiUrl::setHosts(hosts);
         auto tokens = std::make_shared<common::AuthLocalSourceImpl>(std::make_shared<common::InMemorySecureStorage>());
         testing_support::await(tokens->setTokens("acc-t", "ref-t"));
-        session->setApps({{QStringLiteral("tms"), QStringLiteral("app-tms")},
-                          {QStringLiteral("chat"), QStringLiteral("app-chat")}});
+        session->setApps(
+            {{QStringLiteral("tms"), QStringLiteral("app-tms")}, {QStringLiteral("chat"), QStringLiteral("app-chat")}});
         parts = {std::make_shared<common::HeadersInterceptor>(), refresher, tokens, session};
     }
 

@@ -63,15 +63,18 @@ Json view(const PollChangedEvent& e) {
             {"options", e.poll.options.size()}};
 }
 Json view(const ReactionChangedEvent& e) {
-    return {{"added", e.added},          {"conversationId", text(e.conversationId)},
-            {"count", e.count},          {"emoji", text(e.emoji)},
-            {"messageId", text(e.messageId)}, {"userId", text(e.userId)},
+    return {{"added", e.added},
+            {"conversationId", text(e.conversationId)},
+            {"count", e.count},
+            {"emoji", text(e.emoji)},
+            {"messageId", text(e.messageId)},
+            {"userId", text(e.userId)},
             {"userName", text(e.userName)}};
 }
 Json view(const AttachmentUpdatedEvent& e) {
-    return {{"messageId", text(e.messageId)},      {"id", text(e.attachment.id)},
+    return {{"messageId", text(e.messageId)},          {"id", text(e.attachment.id)},
             {"filename", text(e.attachment.filename)}, {"url", orNull(e.attachment.url)},
-            {"size", orNull(e.attachment.size)},     {"status", orNull(e.attachment.status)}};
+            {"size", orNull(e.attachment.size)},       {"status", orNull(e.attachment.status)}};
 }
 Json view(const TypingEventEntity& e) {
     return {{"conversationId", text(e.conversationId)},
@@ -90,7 +93,8 @@ Json view(const AgentDeltaEntity& e) {
 Json view(const UserStatusEvent& e) {
     Json status = nullptr;
     if (e.status)
-        status = {{"emoji", text(e.status->emoji)}, {"text", text(e.status->text)}, {"expiresAt", time(e.status->expiresAt)}};
+        status = {
+            {"emoji", text(e.status->emoji)}, {"text", text(e.status->text)}, {"expiresAt", time(e.status->expiresAt)}};
     return {{"ssoId", text(e.ssoId)}, {"status", status}};
 }
 Json view(const PresenceChangedEvent& e) {

@@ -46,9 +46,15 @@ TEST(ChatUsers, TheQueryCarriesPageSearchAndTheStoredOrganisation) {
         {"a stored organisation", "12", std::nullopt, std::nullopt, {{"organization", "12"}}},
         {"a stored text that is no integer", "north", 3, std::nullopt, {{"page", "3"}}},
         {"an empty stored text", "", std::nullopt, "Ana", {{"search", "Ana"}}},
-        {"page, search and organisation in that order", "1", 2, "Lee Moran",
+        {"page, search and organisation in that order",
+         "1",
+         2,
+         "Lee Moran",
          {{"page", "2"}, {"search", "Lee Moran"}, {"organization", "1"}}},
-        {"a plus sign in an address stays a plus sign", "1", std::nullopt, "lee+ops@quorvel.test",
+        {"a plus sign in an address stays a plus sign",
+         "1",
+         std::nullopt,
+         "lee+ops@quorvel.test",
          {{"search", "lee+ops@quorvel.test"}, {"organization", "1"}}},
     };
     for (const Case& c : cases) {
@@ -79,8 +85,7 @@ TEST(ChatUsers, TheOrganisationIsReadAnewOnEveryCall) {
 
 TEST(ChatUsers, APageMapsItsCountsAndUsersInOrder) {
     UsersFixture f;
-    f.reply = FakeReply::json(
-        200, Json::parse(R"({"count": 3, "next": 2, "previous": null, "results": [
+    f.reply = FakeReply::json(200, Json::parse(R"({"count": 3, "next": 2, "previous": null, "results": [
             {"id": 7, "sso_id": "sso-7", "first_name": "Lee", "last_name": "Moran", "email": "lee@x.test",
              "phone": "+40 700 000 000", "position": "Ops", "language": "en", "about_me": "Hi",
              "linkedin_url": "https://in.example.test/lee", "photo": {"id": 1, "file": "https://img.example.test/lee.png"},
@@ -128,8 +133,10 @@ TEST(ChatUsers, UserFieldsTakeTheirDefaults) {
          }},
         {"a photo as text", R"({"id": 1, "photo": "https://img.example.test/a.png"})",
          [](const UserEntity& u) { EXPECT_EQ(u.photoUrl, std::nullopt); }},
-        {"a photo as a number", R"({"id": 1, "photo": 5})", [](const UserEntity& u) { EXPECT_EQ(u.photoUrl, std::nullopt); }},
-        {"a null photo", R"({"id": 1, "photo": null})", [](const UserEntity& u) { EXPECT_EQ(u.photoUrl, std::nullopt); }},
+        {"a photo as a number", R"({"id": 1, "photo": 5})",
+         [](const UserEntity& u) { EXPECT_EQ(u.photoUrl, std::nullopt); }},
+        {"a null photo", R"({"id": 1, "photo": null})",
+         [](const UserEntity& u) { EXPECT_EQ(u.photoUrl, std::nullopt); }},
         {"a photo without a file", R"({"id": 1, "photo": {"id": 3, "title": "me"}})",
          [](const UserEntity& u) { EXPECT_EQ(u.photoUrl, std::nullopt); }},
         {"a last login that is no date", R"({"id": 1, "last_login": "yesterday", "birth_date": "05/17/1990"})",
@@ -176,8 +183,8 @@ TEST(ChatUsers, FailuresComeBackAsValues) {
         {"a user without an id fails the page",
          FakeReply::json(200, Json{{"results", Json::array({Json{{"id", 1}}, Json{{"first_name", "X"}}})}}),
          "OtherFailure: "},
-        {"a name of the wrong type", FakeReply::json(200, Json{{"results", Json::array({Json{{"id", 1}, {"email", 4}}})}}),
-         "OtherFailure: "},
+        {"a name of the wrong type",
+         FakeReply::json(200, Json{{"results", Json::array({Json{{"id", 1}, {"email", 4}}})}}), "OtherFailure: "},
         {"an answer without a body", FakeReply::empty(204), "OtherFailure: "},
         {"refused", FakeReply::json(403, Json{{"detail", "Forbidden"}}), "ServerFailure 403 {detail: Forbidden}"},
         {"no connection", FakeReply::dropped(), "ServerFailure -1 null"},

@@ -17,8 +17,7 @@ QCoro::Task<MeetingApiDto> MeetingApiService::createMeeting(Json body) {
     co_return MeetingApiDto::fromJson(response.data);
 }
 
-QCoro::Task<QList<MeetingApiDto>> MeetingApiService::getMeetings(std::optional<QString> from,
-                                                                 std::optional<QString> to,
+QCoro::Task<QList<MeetingApiDto>> MeetingApiService::getMeetings(std::optional<QString> from, std::optional<QString> to,
                                                                  std::optional<bool> unread) {
     QList<QPair<QString, QString>> query;
     if (from) query.append({QStringLiteral("from"), *from});
@@ -39,7 +38,8 @@ QCoro::Task<MeetingApiDto> MeetingApiService::getMeeting(QString id) {
 }
 
 QCoro::Task<MeetingApiDto> MeetingApiService::enterMeeting(QString code) {
-    const QString path = QStringLiteral("api/meetings/by-code/") + common::pathSegment(code) + QStringLiteral("/enter/");
+    const QString path =
+        QStringLiteral("api/meetings/by-code/") + common::pathSegment(code) + QStringLiteral("/enter/");
     const auto response = co_await m_client->post(path);
     co_return MeetingApiDto::fromJson(response.data);
 }

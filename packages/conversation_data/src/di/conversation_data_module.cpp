@@ -12,9 +12,9 @@ using std::chrono::seconds;
 HttpClientPtr ConversationDataModule::getSquadDio(const super_data::ClientParts& parts) {
     return common::NetworkUtil::buildDio(
         [&](const HttpClientPtr& client) {
-            return QList<InterceptorPtr>{parts.headers,
-                                         std::make_shared<common::AppInterceptor>(parts.session, QStringLiteral("chat")),
-                                         super_data::DataModule::authInterceptor(parts, client)};
+            return QList<InterceptorPtr>{
+                parts.headers, std::make_shared<common::AppInterceptor>(parts.session, QStringLiteral("chat")),
+                super_data::DataModule::authInterceptor(parts, client)};
         },
         common::ApiUrl::hosts().chat, seconds(60), seconds(120), seconds(60));
 }

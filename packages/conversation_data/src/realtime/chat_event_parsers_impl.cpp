@@ -67,9 +67,7 @@ std::optional<bool> flag(const Json& payload, const char* key) {
     return value.get<bool>();
 }
 
-void logDropped(const QString& what) {
-    common::consoleLog(what + common::exceptionText(std::current_exception()));
-}
+void logDropped(const QString& what) { common::consoleLog(what + common::exceptionText(std::current_exception())); }
 
 // Runs a reader that may throw; what it throws is logged after `prefix`
 // and the frame gives nothing.
@@ -87,9 +85,9 @@ auto readLogged(const QString& prefix, Read&& read) -> decltype(read()) {
 // the line names the event, never the payload.
 template <class Read>
 auto readOrDrop(const Json& frame, Read&& read) -> decltype(read()) {
-    return readLogged(QStringLiteral("realtime ") + QString::fromUtf8(eventOf(frame)) +
-                          QStringLiteral(" frame dropped: "),
-                      std::forward<Read>(read));
+    return readLogged(
+        QStringLiteral("realtime ") + QString::fromUtf8(eventOf(frame)) + QStringLiteral(" frame dropped: "),
+        std::forward<Read>(read));
 }
 
 // A message object: a non-null "id" and "conversation_id" and a "seq" key.
@@ -228,10 +226,9 @@ std::optional<TypingEventEntity> ChatEventParsersImpl::parseTypingEvent(const Js
         const Json& userJson = valueAt(*data, "user");
         const ConversationMemberUserApiDto user =
             userJson.is_object() ? ConversationMemberUserApiDto::fromJson(userJson) : ConversationMemberUserApiDto{};
-        return TypingEventEntity{identifier(*data, "conversation_id").value_or(QString()),
-                                 user.ssoId.value_or(QString()),
-                                 firstNonBlank({user.firstName, user.displayName, user.email}),
-                                 eventOf(frame) == "typing.started"};
+        return TypingEventEntity{
+            identifier(*data, "conversation_id").value_or(QString()), user.ssoId.value_or(QString()),
+            firstNonBlank({user.firstName, user.displayName, user.email}), eventOf(frame) == "typing.started"};
     });
 }
 
@@ -251,8 +248,10 @@ std::optional<AgentDeltaEntity> ChatEventParsersImpl::parseAgentDelta(const Json
     const auto runId = nonEmptyIdentifier(*data, "run_id");
     if (!runId) return std::nullopt;
     return readOrDrop(frame, [&]() -> std::optional<AgentDeltaEntity> {
-        AgentDeltaEntity delta{identifier(*data, "conversation_id").value_or(QString()), *runId,
-                               wire::looseInt(valueAt(*data, "seq")), {}};
+        AgentDeltaEntity delta{identifier(*data, "conversation_id").value_or(QString()),
+                               *runId,
+                               wire::looseInt(valueAt(*data, "seq")),
+                               {}};
         const Json& events = valueAt(*data, "events");
         if (events.is_null()) return delta;
         if (!events.is_array()) throw common::TypeError("type error: \"events\" should be a list");
@@ -282,15 +281,15 @@ std::optional<PresenceChangedEvent> ChatEventParsersImpl::parsePresenceChanged(c
     const auto version = number(*data, "version");
     if (!ssoId || !online || !version) return std::nullopt;
     const Json& lastSeen = valueAt(*data, "last_seen_at");
-    return PresenceChangedEvent{
-        data->contains("last_seen_at"),
-        flag(*data, "in_call"),
-        lastSeen.is_string() ? parseLocalDateTime(common::toQString(lastSeen.get_ref<const std::string&>()))
-                             : std::nullopt,
-        levelOf(valueAt(*data, "level"), *online),
-        *online,
-        *ssoId,
-        *version};
+    return PresenceChangedEvent{data->contains("last_seen_at"),
+                                flag(*data, "in_call"),
+                                lastSeen.is_string()
+                                    ? parseLocalDateTime(common::toQString(lastSeen.get_ref<const std::string&>()))
+                                    : std::nullopt,
+                                levelOf(valueAt(*data, "level"), *online),
+                                *online,
+                                *ssoId,
+                                *version};
 }
 
 std::optional<PresenceInCallEvent> ChatEventParsersImpl::parsePresenceInCall(const Json& frame) const {
@@ -334,10 +333,9 @@ std::optional<IncomingMessageEvent> ChatEventParsersImpl::parseIncomingMessage(c
 std::optional<ConversationEntity> ChatEventParsersImpl::parseAddedConversation(const Json& frame) const {
     const Json* data = payloadOf(frame, {"conversation.added"});
     if (!data) return std::nullopt;
-    return readLogged(QStringLiteral("realtime conversation parse failed: "),
-                      [data]() -> std::optional<ConversationEntity> {
-                          return ConversationApiDto::fromJson(*data).toEntity();
-                      });
+    return readLogged(
+        QStringLiteral("realtime conversation parse failed: "),
+        [data]() -> std::optional<ConversationEntity> { return ConversationApiDto::fromJson(*data).toEntity(); });
 }
 
 }  // namespace conversation_data

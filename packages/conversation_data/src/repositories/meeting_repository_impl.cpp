@@ -45,25 +45,26 @@ Json MeetingRepositoryImpl::createMeetingBody(const CreateMeetingUseCaseParams& 
 }
 
 QCoro::Task<Result<MeetingEntity>> MeetingRepositoryImpl::createMeeting(CreateMeetingUseCaseParams params) {
-    return common::guarded<MeetingEntity>({}, [api = m_api, body = createMeetingBody(params)]() -> QCoro::Task<MeetingEntity> {
-        const MeetingApiDto answer = co_await api->createMeeting(body);
-        co_return meetingOrFail(answer, "The created meeting has no start");
-    });
+    return common::guarded<MeetingEntity>(
+        {}, [api = m_api, body = createMeetingBody(params)]() -> QCoro::Task<MeetingEntity> {
+            const MeetingApiDto answer = co_await api->createMeeting(body);
+            co_return meetingOrFail(answer, "The created meeting has no start");
+        });
 }
 
 QCoro::Task<Result<QList<MeetingEntity>>> MeetingRepositoryImpl::getMeetings(std::optional<common::DateTime> from,
                                                                              std::optional<common::DateTime> to,
                                                                              bool unread) {
-    return common::guarded<QList<MeetingEntity>>({}, [api = m_api, from, to, unread]() -> QCoro::Task<QList<MeetingEntity>> {
-        const QList<MeetingApiDto> answer =
-            co_await api->getMeetings(from ? std::optional(utcText(*from)) : std::nullopt,
-                                      to ? std::optional(utcText(*to)) : std::nullopt,
-                                      unread ? std::optional(true) : std::nullopt);
-        QList<MeetingEntity> meetings;
-        for (const MeetingApiDto& item : answer)
-            if (auto meeting = item.toEntity()) meetings.append(std::move(*meeting));
-        co_return meetings;
-    });
+    return common::guarded<QList<MeetingEntity>>(
+        {}, [api = m_api, from, to, unread]() -> QCoro::Task<QList<MeetingEntity>> {
+            const QList<MeetingApiDto> answer = co_await api->getMeetings(
+                from ? std::optional(utcText(*from)) : std::nullopt, to ? std::optional(utcText(*to)) : std::nullopt,
+                unread ? std::optional(true) : std::nullopt);
+            QList<MeetingEntity> meetings;
+            for (const MeetingApiDto& item : answer)
+                if (auto meeting = item.toEntity()) meetings.append(std::move(*meeting));
+            co_return meetings;
+        });
 }
 
 QCoro::Task<Result<MeetingEntity>> MeetingRepositoryImpl::getMeeting(QString id) {

@@ -14,8 +14,7 @@ QCoro::Task<Result<UsersPageEntity>> UserRepositoryImpl::getUsers(std::optional<
             const std::optional<QString> stored = co_await storage->read(QStringLiteral("organization_id"));
             bool ok = false;
             const qint64 id = stored.value_or(QString()).toLongLong(&ok);
-            const UsersPageApiDto answer =
-                co_await api->getUsers(ok ? std::optional(id) : std::nullopt, page, search);
+            const UsersPageApiDto answer = co_await api->getUsers(ok ? std::optional(id) : std::nullopt, page, search);
             co_return answer.toEntity();
         });
 }

@@ -14,8 +14,7 @@ public:
     std::optional<conversation_domain::MessageEntity> parseEditedMessage(const common::Json& frame) const override;
     std::optional<conversation_domain::DeletedMessageEvent> parseDeletedMessage(
         const common::Json& frame) const override;
-    std::optional<conversation_domain::MessagePinnedEvent> parseMessagePinned(
-        const common::Json& frame) const override;
+    std::optional<conversation_domain::MessagePinnedEvent> parseMessagePinned(const common::Json& frame) const override;
     std::optional<conversation_domain::PollChangedEvent> parsePollChanged(const common::Json& frame) const override;
     std::optional<conversation_domain::ReactionChangedEvent> parseReactionChanged(
         const common::Json& frame) const override;

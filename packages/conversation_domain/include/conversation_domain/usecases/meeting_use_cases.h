@@ -48,8 +48,7 @@ private:
 // conversation whose call the caller then opens.
 class EnterMeetingUseCase : public common::UseCase<MeetingEntity, QString> {
 public:
-    explicit EnterMeetingUseCase(std::shared_ptr<MeetingRepository> repository)
-        : m_repository(std::move(repository)) {}
+    explicit EnterMeetingUseCase(std::shared_ptr<MeetingRepository> repository) : m_repository(std::move(repository)) {}
     QCoro::Task<common::Result<MeetingEntity>> call(QString code) override {
         return m_repository->enterMeeting(std::move(code));
     }
