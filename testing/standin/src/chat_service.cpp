@@ -183,8 +183,7 @@ QString ChatService::titleFor(const Conversation& c, const QString& viewer, cons
 
 qint64 ChatService::unreadOf(const Conversation& c, const Member& m, bool mentionsOnly) const {
     return std::count_if(c.messages.begin(), c.messages.end(), [&](const Message& message) {
-        if (message.seq <= m.lastReadSeq || message.senderSsoId == m.ssoId || message.deletedAt ||
-            message.threadSeq)
+        if (message.seq <= m.lastReadSeq || message.senderSsoId == m.ssoId || message.deletedAt || message.threadSeq)
             return false;
         return !mentionsOnly || message.mentionsAll || message.mentioned.contains(m.ssoId);
     });
@@ -194,22 +193,30 @@ qint64 ChatService::unreadOf(const Conversation& c, const Member& m, bool mentio
 
 Json ChatService::senderJson(const QString& ssoId, const QList<User>& users) const {
     if (ssoId == kAgentId)
-        return Json{{"sso_id", text(kAgentId)}, {"email", nullptr},          {"first_name", "Quorvel"},
-                    {"last_name", "Assistant"},  {"display_name", text(kAgentName)}, {"is_active", true},
+        return Json{{"sso_id", text(kAgentId)},
+                    {"email", nullptr},
+                    {"first_name", "Quorvel"},
+                    {"last_name", "Assistant"},
+                    {"display_name", text(kAgentName)},
+                    {"is_active", true},
                     {"photo", nullptr}};
     const User* u = userBySsoId(ssoId, users);
     if (!u) return Json{{"sso_id", text(ssoId)}, {"is_active", false}};
-    return Json{{"sso_id", text(u->ssoId)},        {"email", text(u->email)},
-                {"first_name", text(u->firstName)}, {"last_name", text(u->lastName)},
-                {"display_name", text(fullName(*u))}, {"is_active", true},
+    return Json{{"sso_id", text(u->ssoId)},
+                {"email", text(u->email)},
+                {"first_name", text(u->firstName)},
+                {"last_name", text(u->lastName)},
+                {"display_name", text(fullName(*u))},
+                {"is_active", true},
                 {"photo", nullptr}};
 }
 
 Json ChatService::presenceJson(const QString& ssoId) const {
     const QString state = m_activityState.value(ssoId);
     const bool online = state == QLatin1String("active");
-    const QString level = online ? QStringLiteral("active") : state.isEmpty() ? QStringLiteral("offline")
-                                                                              : QStringLiteral("idle");
+    const QString level = online            ? QStringLiteral("active")
+                          : state.isEmpty() ? QStringLiteral("offline")
+                                            : QStringLiteral("idle");
     return Json{{"online", online},
                 {"level", text(level)},
                 {"in_call", false},
@@ -275,8 +282,8 @@ Json ChatService::pollJson(const Message& m, const QString& viewer, const QList<
     return poll;
 }
 
-Json ChatService::messageJson(const Conversation& c, const Message& m, const QString& viewer,
-                              const QList<User>& users, bool withThread) const {
+Json ChatService::messageJson(const Conversation& c, const Message& m, const QString& viewer, const QList<User>& users,
+                              bool withThread) const {
     const bool deleted = m.deletedAt.has_value();
     Json attachments = Json::array();
     if (!deleted)
@@ -289,8 +296,10 @@ Json ChatService::messageJson(const Conversation& c, const Message& m, const QSt
     for (const Reaction& r : m.reactions) {
         Json people = Json::array();
         for (const QString& id : r.ssoIds) people.push_back(senderJson(id, users));
-        reactions.push_back(
-            Json{{"emoji", text(r.emoji)}, {"count", r.ssoIds.size()}, {"me", r.ssoIds.contains(viewer)}, {"users", people}});
+        reactions.push_back(Json{{"emoji", text(r.emoji)},
+                                 {"count", r.ssoIds.size()},
+                                 {"me", r.ssoIds.contains(viewer)},
+                                 {"users", people}});
     }
     Json thread = nullptr;
     if (withThread && !m.threadSeq) {
@@ -306,13 +315,13 @@ Json ChatService::messageJson(const Conversation& c, const Message& m, const QSt
     if (m.replyToSeq)
         for (const Message& quoted : c.messages)
             if (quoted.seq == *m.replyToSeq)
-                replyTo = Json{{"id", text(quoted.id)},
-                               {"seq", quoted.seq},
-                               {"sender", quoted.senderSsoId.isEmpty() ? Json(nullptr)
-                                                                        : senderJson(quoted.senderSsoId, users)},
-                               {"kind", text(quoted.kind)},
-                               {"body", quoted.deletedAt ? Json("") : text(quoted.body)},
-                               {"deleted_at", isoOrNull(quoted.deletedAt)}};
+                replyTo = Json{
+                    {"id", text(quoted.id)},
+                    {"seq", quoted.seq},
+                    {"sender", quoted.senderSsoId.isEmpty() ? Json(nullptr) : senderJson(quoted.senderSsoId, users)},
+                    {"kind", text(quoted.kind)},
+                    {"body", quoted.deletedAt ? Json("") : text(quoted.body)},
+                    {"deleted_at", isoOrNull(quoted.deletedAt)}};
     Json pinned = false;
     if (m.pin) pinned = Json{{"pinned_at", iso(m.pin->first)}, {"pinned_by", senderJson(m.pin->second, users)}};
     return Json{{"id", text(m.id)},
@@ -369,30 +378,31 @@ Json ChatService::conversationJson(const Conversation& c, const QString& viewer,
         for (const Member& m : c.members)
             if (m.ssoId != viewer) presence = presenceJson(m.ssoId);
     const bool muted = me && me->mutedAt && (!me->mutedUntil || *me->mutedUntil > QDateTime::currentDateTimeUtc());
-    return Json{{"id", text(c.id)},
-                {"kind", text(c.kind)},
-                {"name", text(titleFor(c, viewer, users))},
-                {"topic", text(c.topic)},
-                {"is_private", c.isPrivate},
-                {"created_at", iso(c.createdAt)},
-                {"archived_at", isoOrNull(c.archivedAt)},
-                {"last_message_at", last ? iso(last->createdAt) : Json(nullptr)},
-                {"last_seq", c.lastSeq},
-                {"last_message", lastMessage},
-                {"unread_count", me ? unreadOf(c, *me, false) : 0},
-                {"unread_mentions", me ? unreadOf(c, *me, true) : 0},
-                {"my_last_read_seq", me ? me->lastReadSeq : 0},
-                {"my_role", me ? text(me->role) : Json(nullptr)},
-                {"my_muted", muted},
-                {"my_muted_until", me ? isoOrNull(me->mutedUntil) : Json(nullptr)},
-                {"members_preview", preview},
-                {"member_count", c.members.size()},
-                {"presence", presence},
-                {"is_meeting", c.isMeeting},
-                {"photo", nullptr},
-                {"agent_id", c.agentId ? text(*c.agentId) : Json(nullptr)},
-                {"agent", c.agentId ? Json{{"id", text(*c.agentId)}, {"name", text(kAgentName)}, {"avatar_url", nullptr}}
-                                    : Json(nullptr)}};
+    return Json{
+        {"id", text(c.id)},
+        {"kind", text(c.kind)},
+        {"name", text(titleFor(c, viewer, users))},
+        {"topic", text(c.topic)},
+        {"is_private", c.isPrivate},
+        {"created_at", iso(c.createdAt)},
+        {"archived_at", isoOrNull(c.archivedAt)},
+        {"last_message_at", last ? iso(last->createdAt) : Json(nullptr)},
+        {"last_seq", c.lastSeq},
+        {"last_message", lastMessage},
+        {"unread_count", me ? unreadOf(c, *me, false) : 0},
+        {"unread_mentions", me ? unreadOf(c, *me, true) : 0},
+        {"my_last_read_seq", me ? me->lastReadSeq : 0},
+        {"my_role", me ? text(me->role) : Json(nullptr)},
+        {"my_muted", muted},
+        {"my_muted_until", me ? isoOrNull(me->mutedUntil) : Json(nullptr)},
+        {"members_preview", preview},
+        {"member_count", c.members.size()},
+        {"presence", presence},
+        {"is_meeting", c.isMeeting},
+        {"photo", nullptr},
+        {"agent_id", c.agentId ? text(*c.agentId) : Json(nullptr)},
+        {"agent", c.agentId ? Json{{"id", text(*c.agentId)}, {"name", text(kAgentName)}, {"avatar_url", nullptr}}
+                            : Json(nullptr)}};
 }
 
 Json ChatService::meetingJson(const Meeting& m, const QList<User>& users) const {
@@ -497,7 +507,8 @@ void ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
         c.isPrivate = c.kind == QLatin1String("dm");
         c.createdAt = start;
         for (qsizetype i = 0; i < members.size(); ++i)
-            c.members.append({members[i], i == 0 ? QStringLiteral("admin") : QStringLiteral("member"), start, 0, {}, {}});
+            c.members.append(
+                {members[i], i == 0 ? QStringLiteral("admin") : QStringLiteral("member"), start, 0, {}, {}});
         m_conversations.append(c);
         return c.id;
     };
@@ -511,7 +522,8 @@ void ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
         return seed(*conversation(conversationId), m);
     };
     auto event = [&](const QString& conversationId, const QString& by, Json systemEvent, int minutesAgo) -> Message& {
-        Message& m = say(conversationId, by, QString::fromStdString(systemEvent.at("type").get<std::string>()), minutesAgo);
+        Message& m =
+            say(conversationId, by, QString::fromStdString(systemEvent.at("type").get<std::string>()), minutesAgo);
         m.kind = QStringLiteral("system");
         m.systemEvent = std::move(systemEvent);
         return m;
@@ -535,9 +547,8 @@ void ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
     event(group, ana, Json{{"type", "member_added"}, {"sso_id", text(lee)}, {"by", text(ana)}}, 4300);
     say(group, ana, QStringLiteral("Welcome to the launch crew! This is where we track the release."), 4290);
     say(group, lee, QStringLiteral("Thanks! I'll post the checklist here."), 4280);
-    Message& checklist =
-        say(group, lee, QStringLiteral("Release checklist: QA sign-off, store listing, press kit, support macros."),
-            4270);
+    Message& checklist = say(
+        group, lee, QStringLiteral("Release checklist: QA sign-off, store listing, press kit, support macros."), 4270);
     checklist.pin = QPair<QDateTime, QString>(checklist.createdAt.addSecs(300), ana);
     const qint64 checklistSeq = checklist.seq;
     say(group, ana, QStringLiteral("QA sign-off is done for the desktop build."), 4200).threadSeq = checklistSeq;
@@ -552,17 +563,19 @@ void ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
     board.reactions = {{QStringLiteral("👍"), {lee}}, {QStringLiteral("🎉"), {lee, ana}}};
     Message& poll = say(group, ana, QStringLiteral("Which day for the launch party?"), 2900);
     poll.kind = QStringLiteral("poll");
-    poll.poll = Json{{"question", "Which day for the launch party?"},
-                     {"anonymous", false},
-                     {"multiple", false},
-                     {"closes_at", iso(now.addDays(2))},
-                     {"closed_at", nullptr},
-                     {"options", Json::array({Json{{"id", 1}, {"text", "Thursday"}}, Json{{"id", 2}, {"text", "Friday"}},
-                                              Json{{"id", 3}, {"text", "Monday"}}})}};
+    poll.poll =
+        Json{{"question", "Which day for the launch party?"},
+             {"anonymous", false},
+             {"multiple", false},
+             {"closes_at", iso(now.addDays(2))},
+             {"closed_at", nullptr},
+             {"options", Json::array({Json{{"id", 1}, {"text", "Thursday"}}, Json{{"id", 2}, {"text", "Friday"}},
+                                      Json{{"id", 3}, {"text", "Monday"}}})}};
     poll.votes = {{1, {ana}}, {2, {lee}}};
-    event(group, ana,
-          Json{{"type", "conversation_renamed"}, {"old_name", "Launch"}, {"new_name", "Launch crew"}, {"by", text(ana)}},
-          2800);
+    event(
+        group, ana,
+        Json{{"type", "conversation_renamed"}, {"old_name", "Launch"}, {"new_name", "Launch crew"}, {"by", text(ana)}},
+        2800);
     Meeting review;
     review.id = nextId("mt");
     review.organizationId = organizationId;
@@ -577,18 +590,25 @@ void ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
     review.createdAt = now.toUTC().addSecs(-2700 * 60);
     review.invitations = {{ana, QStringLiteral("accepted")}, {lee, QStringLiteral("tentative")}};
     m_meetings.append(review);
-    Message& card = event(group, ana,
-                          Json{{"type", "meeting_scheduled"}, {"meeting_id", text(review.id)}, {"title", "Launch review"}},
-                          2700);
+    Message& card =
+        event(group, ana,
+              Json{{"type", "meeting_scheduled"}, {"meeting_id", text(review.id)}, {"title", "Launch review"}}, 2700);
     card.meeting = meetingJson(review, users);
     static const char* const chatter[] = {
-        "Copy for the store listing is final.",  "Screenshots are exported in all sizes.",
-        "Support macros need one more pass.",    "I'll take the macros.",
-        "Release notes draft is in the doc.",    "Looks good, two typos fixed.",
-        "Beta feedback: sign-in is faster now.", "Crash rate is flat since Tuesday.",
-        "Marketing wants the launch video by Friday.", "The video cut is ready for review.",
-        "Pricing page goes live with the release.",  "Legal approved the new terms.",
-        "Should we invite the beta group to the party?", "Yes, let's do it.",
+        "Copy for the store listing is final.",
+        "Screenshots are exported in all sizes.",
+        "Support macros need one more pass.",
+        "I'll take the macros.",
+        "Release notes draft is in the doc.",
+        "Looks good, two typos fixed.",
+        "Beta feedback: sign-in is faster now.",
+        "Crash rate is flat since Tuesday.",
+        "Marketing wants the launch video by Friday.",
+        "The video cut is ready for review.",
+        "Pricing page goes live with the release.",
+        "Legal approved the new terms.",
+        "Should we invite the beta group to the party?",
+        "Yes, let's do it.",
     };
     for (int i = 0; i < 24; ++i) {
         Message& m = say(group, i % 2 ? lee : ana, QString::fromUtf8(chatter[i % 14]), 2600 - i * 100);
@@ -602,9 +622,10 @@ void ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
     const QString channel = conversationOf(QStringLiteral("channel"), QStringLiteral("Announcements"), {ana, lee});
     conversation(channel)->topic = QStringLiteral("News for the whole studio");
     for (int week = 1; week <= 26; ++week) {
-        Message& m = say(channel, week % 3 ? ana : lee,
-                         QStringLiteral("Weekly update #%1: the studio shipped %2 improvements.").arg(week).arg(week + 3),
-                         4000 - week * 140);
+        Message& m =
+            say(channel, week % 3 ? ana : lee,
+                QStringLiteral("Weekly update #%1: the studio shipped %2 improvements.").arg(week).arg(week + 3),
+                4000 - week * 140);
         if (week == 20) {
             m.body += QStringLiteral(" Changelog: https://quorvel.test/changelog");
             m.pin = QPair<QDateTime, QString>(m.createdAt, ana);
@@ -654,8 +675,7 @@ FakeReply ChatService::handle(const RecordedRequest& request, const Caller& call
         }
         if (rest.size() == 1 && rest[0] == QLatin1String("agent") && m == "GET")
             return conversations(request, caller, users, true);
-        if (rest.size() == 1 && rest[0] == QLatin1String("dm") && m == "POST")
-            return createDirect(body, caller, users);
+        if (rest.size() == 1 && rest[0] == QLatin1String("dm") && m == "POST") return createDirect(body, caller, users);
         if (rest.size() == 1 && rest[0] == QLatin1String("unread-summary") && m == "GET") return unreadSummary(caller);
         if (rest.size() == 1 && rest[0] == QLatin1String("read-all") && m == "POST") return readAll(body, caller);
         Conversation* c = conversation(rest[0]);
@@ -719,7 +739,8 @@ FakeReply ChatService::createConversation(const Json& body, const Caller& caller
         const User* u = userBySsoId(id, users);
         if (!u || !u->organizations.contains(caller.organizationId))
             return fieldError("member_sso_ids", "Every member must belong to the organization.");
-        const bool known = std::any_of(c.members.begin(), c.members.end(), [&](const Member& m) { return m.ssoId == id; });
+        const bool known =
+            std::any_of(c.members.begin(), c.members.end(), [&](const Member& m) { return m.ssoId == id; });
         if (!known) c.members.append({id, QStringLiteral("member"), c.createdAt, 0, {}, {}});
     }
     m_conversations.append(c);
@@ -809,8 +830,10 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
             Message event;
             event.kind = QStringLiteral("system");
             event.body = QStringLiteral("conversation_renamed");
-            event.systemEvent = Json{{"type", "conversation_renamed"}, {"old_name", text(old)},
-                                     {"new_name", text(c.name)}, {"by", text(caller.ssoId)}};
+            event.systemEvent = Json{{"type", "conversation_renamed"},
+                                     {"old_name", text(old)},
+                                     {"new_name", text(c.name)},
+                                     {"by", text(caller.ssoId)}};
             post(c, event, users);
         }
         if (body.contains("archived")) {
@@ -926,7 +949,8 @@ FakeReply ChatService::messages(const Conversation& c, const RecordedRequest& re
     const qsizetype first = std::max<qsizetype>(0, top.size() - limit);
     Json results = Json::array();
     for (qsizetype i = first; i < top.size(); ++i) results.push_back(messageJson(c, *top[i], caller.ssoId, users));
-    return FakeReply::json(200, Json{{"results", results}, {"has_more", first > 0}, {"conversation_last_seq", c.lastSeq}});
+    return FakeReply::json(200,
+                           Json{{"results", results}, {"has_more", first > 0}, {"conversation_last_seq", c.lastSeq}});
 }
 
 FakeReply ChatService::thread(const Conversation& c, qint64 seq, const RecordedRequest& request, const Caller& caller,
@@ -995,8 +1019,9 @@ FakeReply ChatService::sendMessage(Conversation& c, const Json& body, const Call
     if (c.kind == QLatin1String("agent") && c.agentId && !stored.threadSeq) {
         // The assistant answers at once: one delta of its run, then the message.
         const QString runId = nextId("run");
-        const QString reply = QStringLiteral("Here is what I found about \"%1\": the stand-in has no model, so this "
-                                             "answer is always the same.")
+        const QString reply = QStringLiteral(
+                                  "Here is what I found about \"%1\": the stand-in has no model, so this "
+                                  "answer is always the same.")
                                   .arg(stored.body.left(60));
         publish(QStringLiteral("chat:") + c.id, "agent.delta",
                 Json{{"conversation_id", text(c.id)},
@@ -1088,7 +1113,8 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
     }
     if (rest.size() == 1 && rest[0] == QLatin1String("forward") && m == "POST") {
         const auto targets = textsAt(body, "conversation_ids");
-        if (!targets || targets->isEmpty()) return fieldError("conversation_ids", "A list of conversations is required.");
+        if (!targets || targets->isEmpty())
+            return fieldError("conversation_ids", "A list of conversations is required.");
         for (const QString& target : *targets) {
             const Conversation* to = conversation(target);
             if (!to || to->organizationId != caller.organizationId || !isMember(target, caller.ssoId))
@@ -1145,7 +1171,9 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
         else
             message->pin.reset();
         Json data{{"conversation_id", text(c->id)}, {"message_id", text(message->id)}, {"seq", message->seq}};
-        if (pin) data["pinned"] = Json{{"pinned_at", iso(message->pin->first)}, {"pinned_by", senderJson(caller.ssoId, users)}};
+        if (pin)
+            data["pinned"] =
+                Json{{"pinned_at", iso(message->pin->first)}, {"pinned_by", senderJson(caller.ssoId, users)}};
         publish(channel, pin ? "message.pinned" : "message.unpinned", data);
         return FakeReply::empty(204);
     }
@@ -1228,7 +1256,8 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
         }
         Json status = nullptr;
         if (const auto it = m_statuses.find(caller.ssoId); it != m_statuses.end())
-            status = Json{{"text", text(it->text)}, {"emoji", text(it->emoji)}, {"expires_at", isoOrNull(it->expiresAt)}};
+            status =
+                Json{{"text", text(it->text)}, {"emoji", text(it->emoji)}, {"expires_at", isoOrNull(it->expiresAt)}};
         if (m != "GET") toMyConversations("user.status", Json{{"sso_id", text(caller.ssoId)}, {"status", status}});
         if (m == "DELETE") return FakeReply::empty(204);
         return FakeReply::json(200, Json{{"status", status}});
@@ -1256,9 +1285,10 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
             if (!visible(meeting) || (from && meeting.startsAt < *from) || (to && meeting.startsAt >= *to)) continue;
             if (unread) {
                 const Conversation* c = meeting.conversationId ? conversation(*meeting.conversationId) : nullptr;
-                const bool hasUnread = c && std::any_of(c->members.begin(), c->members.end(), [&](const Member& member) {
-                                           return member.ssoId == caller.ssoId && unreadOf(*c, member, false) > 0;
-                                       });
+                const bool hasUnread =
+                    c && std::any_of(c->members.begin(), c->members.end(), [&](const Member& member) {
+                        return member.ssoId == caller.ssoId && unreadOf(*c, member, false) > 0;
+                    });
                 if (!hasUnread) continue;
             }
             found << &meeting;
@@ -1312,7 +1342,8 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
             created.createdAt = meeting.createdAt;
             created.members.append({caller.ssoId, QStringLiteral("admin"), created.createdAt, 0, {}, {}});
             for (const QString& id : members)
-                if (id != caller.ssoId) created.members.append({id, QStringLiteral("member"), created.createdAt, 0, {}, {}});
+                if (id != caller.ssoId)
+                    created.members.append({id, QStringLiteral("member"), created.createdAt, 0, {}, {}});
             m_conversations.append(created);
             c = &m_conversations.last();
             publishToMembers(*c, "conversation.added",
@@ -1324,7 +1355,8 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
         card.senderSsoId = caller.ssoId;
         card.kind = QStringLiteral("system");
         card.body = QStringLiteral("meeting_scheduled");
-        card.systemEvent = Json{{"type", "meeting_scheduled"}, {"meeting_id", text(meeting.id)}, {"title", text(title)}};
+        card.systemEvent =
+            Json{{"type", "meeting_scheduled"}, {"meeting_id", text(meeting.id)}, {"title", text(title)}};
         card.meeting = meetingJson(meeting, users);
         post(*c, card, users);
         return FakeReply::json(201, meetingJson(meeting, users));
@@ -1334,7 +1366,8 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
             if (meeting.code != rest[1] || meeting.organizationId != caller.organizationId) continue;
             if (Conversation* c = meeting.conversationId ? conversation(*meeting.conversationId) : nullptr;
                 c && !isMember(c->id, caller.ssoId)) {
-                c->members.append({caller.ssoId, QStringLiteral("member"), QDateTime::currentDateTimeUtc(), c->lastSeq, {}, {}});
+                c->members.append(
+                    {caller.ssoId, QStringLiteral("member"), QDateTime::currentDateTimeUtc(), c->lastSeq, {}, {}});
                 publish(QStringLiteral("user:") + caller.ssoId, "conversation.added",
                         conversationJson(*c, caller.ssoId, users));
             }

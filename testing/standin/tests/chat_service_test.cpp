@@ -45,8 +45,8 @@ struct ChatUser {
 
     // Connects as `ssoId`; every frame received is kept in `frames`.
     void listen(const QString& ssoId) {
-        realtime = websocket::WebsocketModule::getRealtimeRepository(websocket::WebsocketModule::getWebsocketDio(
-            parts.headers, parts.refresher, parts.tokens, parts.session));
+        realtime = websocket::WebsocketModule::getRealtimeRepository(
+            websocket::WebsocketModule::getWebsocketDio(parts.headers, parts.refresher, parts.tokens, parts.session));
         subscription = realtime->events().listen([this](const websocket::RealtimeEvent& e) { frames << e.payload; });
         await(realtime->connect(ssoId));
     }
@@ -151,8 +151,9 @@ TEST_F(ChatStandinTest, ASentMessageReachesTheOtherMemberOverTheRealtimeConnecti
     ASSERT_TRUE(follow(lee, group));
     EXPECT_EQ(services.realtime().subscribedChannels(), (QStringList{"chat:" + group, "user:sso-demo-2"}));
 
-    const Json sent = ana.send("POST", "api/conversations/" + group + "/messages/",
-                               Json{{"body", "Ship it, <@sso-demo-2>"}, {"client_msg_id", "c0ffee00-0000-4000-8000-000000000001"}});
+    const Json sent =
+        ana.send("POST", "api/conversations/" + group + "/messages/",
+                 Json{{"body", "Ship it, <@sso-demo-2>"}, {"client_msg_id", "c0ffee00-0000-4000-8000-000000000001"}});
     const ParseRealtimeMessageUseCase parseMessage(parsers);
     const auto message = lee.waitFor<MessageEntity>([&](const Json& f) { return parseMessage.call(f); });
     ASSERT_TRUE(message);
@@ -200,8 +201,9 @@ TEST_F(ChatStandinTest, ChangesPublishTheFramesTheParsersRead) {
     const QString group = idOf("Launch crew");
     ASSERT_TRUE(follow(lee, group));
 
-    const Json mine = ana.send("POST", "api/conversations/" + group + "/messages/",
-                               Json{{"body", "To be changed"}, {"client_msg_id", "c0ffee00-0000-4000-8000-000000000002"}});
+    const Json mine =
+        ana.send("POST", "api/conversations/" + group + "/messages/",
+                 Json{{"body", "To be changed"}, {"client_msg_id", "c0ffee00-0000-4000-8000-000000000002"}});
     const QString id = QString::fromStdString(mine.at("id").get<std::string>());
     QString pollId;
     const Json page = ana.send("GET", "api/conversations/" + group + "/messages/");
@@ -303,8 +305,10 @@ TEST_F(ChatStandinTest, ChangesPublishTheFramesTheParsersRead) {
 TEST_F(ChatStandinTest, MeetingsAndColleaguesThroughTheChatRepositories) {
     ChatUser ana(kDemo);
     ChatUser lee(kLee);
-    conversation_data::MeetingRepositoryImpl anaMeetings(std::make_shared<conversation_data::MeetingApiService>(ana.chat));
-    conversation_data::MeetingRepositoryImpl leeMeetings(std::make_shared<conversation_data::MeetingApiService>(lee.chat));
+    conversation_data::MeetingRepositoryImpl anaMeetings(
+        std::make_shared<conversation_data::MeetingApiService>(ana.chat));
+    conversation_data::MeetingRepositoryImpl leeMeetings(
+        std::make_shared<conversation_data::MeetingApiService>(lee.chat));
     const common::DateTime now = common::DateTime::now();
 
     const auto soon = await(anaMeetings.getMeetings(now, now.addSeconds(259'200), false));
@@ -329,13 +333,15 @@ TEST_F(ChatStandinTest, MeetingsAndColleaguesThroughTheChatRepositories) {
     ASSERT_TRUE(entered.isRight());
     EXPECT_EQ(entered.right().conversationId, created.right().conversationId);
     ASSERT_TRUE(await(leeMeetings.rsvp(created.right().id, "accepted")).isRight());
-    EXPECT_EQ(await(anaMeetings.getMeeting(created.right().id)).right().invitationOf("sso-demo-2")->response, "accepted");
+    EXPECT_EQ(await(anaMeetings.getMeeting(created.right().id)).right().invitationOf("sso-demo-2")->response,
+              "accepted");
     EXPECT_EQ(await(leeMeetings.getMeeting("no-such-meeting")).left()->as<common::ServerFailure>()->statusCode(), 404);
 
     // The colleague search finds the address with a "+" in it.
     auto publicStorage = ana.device.locator.get<common::SecureStorage>(super_data::kPublicStorage);
     conversation_data::UserRepositoryImpl colleagues(
-        std::make_shared<conversation_data::UserApiService>(conversation_data::ConversationDataModule::getCoreDio(ana.parts)),
+        std::make_shared<conversation_data::UserApiService>(
+            conversation_data::ConversationDataModule::getCoreDio(ana.parts)),
         publicStorage);
     const auto lees = await(colleagues.getUsers(std::nullopt, kLee));
     ASSERT_TRUE(lees.isRight());

@@ -55,8 +55,8 @@ public:
                                       const QList<User>& users);
     // GET "core/users/": pages of the caller's organisation, searched by name
     // and e-mail.
-    testing_support::FakeReply organizationUsers(const testing_support::RecordedRequest& request,
-                                                 const Caller& caller, const QList<User>& users) const;
+    testing_support::FakeReply organizationUsers(const testing_support::RecordedRequest& request, const Caller& caller,
+                                                 const QList<User>& users) const;
 
     // GET "chat/files/<name>": a sample file; none for a name it does not have.
     std::optional<testing_support::FakeReply> sampleFile(const QString& name) const;
@@ -94,11 +94,11 @@ private:
         std::optional<qint64> threadSeq;
         std::optional<qint64> replyToSeq;
         QStringList attachmentIds;
-        common::Json systemEvent;  // null or an object
-        common::Json payload;      // null or an object
-        common::Json meeting;      // null or a meeting object
-        common::Json forwarded;    // null or an object
-        common::Json poll;         // null or {question, anonymous, multiple, closes_at, closed_at, options}
+        common::Json systemEvent;         // null or an object
+        common::Json payload;             // null or an object
+        common::Json meeting;             // null or a meeting object
+        common::Json forwarded;           // null or an object
+        common::Json poll;                // null or {question, anonymous, multiple, closes_at, closed_at, options}
         QMap<qint64, QStringList> votes;  // option id → voters
         std::optional<QPair<QDateTime, QString>> pin;  // when and by whom
         QList<Reaction> reactions;
@@ -155,8 +155,7 @@ private:
                                              const QList<User>& users, bool agentsOnly) const;
     testing_support::FakeReply createConversation(const common::Json& body, const Caller& caller,
                                                   const QList<User>& users);
-    testing_support::FakeReply createDirect(const common::Json& body, const Caller& caller,
-                                            const QList<User>& users);
+    testing_support::FakeReply createDirect(const common::Json& body, const Caller& caller, const QList<User>& users);
     testing_support::FakeReply unreadSummary(const Caller& caller) const;
     testing_support::FakeReply readAll(const common::Json& body, const Caller& caller);
     testing_support::FakeReply conversationRoute(Conversation& c, const QStringList& rest,
@@ -180,8 +179,7 @@ private:
     testing_support::FakeReply meRoute(const QString& what, const testing_support::RecordedRequest& request,
                                        const common::Json& body, const Caller& caller, const QList<User>& users);
     testing_support::FakeReply meetingRoute(const QStringList& rest, const testing_support::RecordedRequest& request,
-                                            const common::Json& body, const Caller& caller,
-                                            const QList<User>& users);
+                                            const common::Json& body, const Caller& caller, const QList<User>& users);
 
     Conversation* conversation(const QString& id);
     const Conversation* conversation(const QString& id) const;
@@ -190,12 +188,13 @@ private:
     // Adds a message and publishes it.
     Message& post(Conversation& c, Message message, const QList<User>& users);
     void publish(const QString& channel, const char* event, common::Json data) const;
-    void publishToMembers(const Conversation& c, const char* event, const std::function<common::Json(const QString&)>& dataFor) const;
+    void publishToMembers(const Conversation& c, const char* event,
+                          const std::function<common::Json(const QString&)>& dataFor) const;
 
     common::Json senderJson(const QString& ssoId, const QList<User>& users) const;
     common::Json memberJson(const Member& m, const QList<User>& users) const;
-    common::Json messageJson(const Conversation& c, const Message& m, const QString& viewer,
-                             const QList<User>& users, bool withThread = true) const;
+    common::Json messageJson(const Conversation& c, const Message& m, const QString& viewer, const QList<User>& users,
+                             bool withThread = true) const;
     common::Json pollJson(const Message& m, const QString& viewer, const QList<User>& users) const;
     common::Json attachmentJson(const Attachment& a) const;
     common::Json conversationJson(const Conversation& c, const QString& viewer, const QList<User>& users) const;
