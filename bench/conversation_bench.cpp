@@ -5,7 +5,11 @@
 // JSON tree).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
+
+#include <fstream>
+#include <string>
+
 #include <QCoreApplication>
 
 #include "conversation_data/models/message_api_dto.h"
@@ -80,14 +84,24 @@ const std::string& pageText() {
     return text;
 }
 
+// The process's peak resident memory is reset once the benchmark's input is
+// ready (after what earlier benchmarks freed is handed back), so that each
+// benchmark reports the peak of its own work with the input it holds, not
+// that of the benchmarks before it.
+void resetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void reportPeakMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) state.counters["peak_rss_mb"] = std::stod(line.substr(6)) / 1024.0;
 }
 
 void BM_BareParse(benchmark::State& state) {
     const std::string& text = pageText();
+    resetPeakMemory();
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
     state.SetItemsProcessed(state.iterations() * kMessages);
     state.SetBytesProcessed(state.iterations() * qint64(text.size()));
@@ -97,6 +111,7 @@ void BM_BareParse(benchmark::State& state) {
 // The same parse into the order-keeping document that the program reads with.
 void BM_BareParseOrdered(benchmark::State& state) {
     const std::string& text = pageText();
+    resetPeakMemory();
     for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
     state.SetItemsProcessed(state.iterations() * kMessages);
     state.SetBytesProcessed(state.iterations() * qint64(text.size()));
@@ -105,6 +120,7 @@ void BM_BareParseOrdered(benchmark::State& state) {
 
 void BM_ReadAndMap(benchmark::State& state) {
     const std::string& text = pageText();
+    resetPeakMemory();
     for (auto _ : state) {
         const MessagesPageApiDto page = MessagesPageApiDto::fromJson(Json::parse(text));
         benchmark::DoNotOptimize(page.toEntity(QStringLiteral("conv-1")));
@@ -116,6 +132,7 @@ void BM_ReadAndMap(benchmark::State& state) {
 
 void BM_BareDump(benchmark::State& state) {
     const nlohmann::json document = nlohmann::json::parse(pageText());
+    resetPeakMemory();
     for (auto _ : state) benchmark::DoNotOptimize(document.dump());
     state.SetItemsProcessed(state.iterations() * kMessages);
     reportPeakMemory(state);
@@ -123,6 +140,7 @@ void BM_BareDump(benchmark::State& state) {
 
 void BM_Write(benchmark::State& state) {
     const MessagesPageApiDto page = MessagesPageApiDto::fromJson(Json::parse(pageText()));
+    resetPeakMemory();
     for (auto _ : state) benchmark::DoNotOptimize(conversation_data::jsonText(page));
     state.SetItemsProcessed(state.iterations() * kMessages);
     reportPeakMemory(state);

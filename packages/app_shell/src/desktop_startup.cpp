@@ -14,6 +14,7 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "file_compression_plus/file_compressor.h"
+#include "live_kit/routing/calls_app_router.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
 #include "presentation/account/app_popup.h"
@@ -124,8 +125,7 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), locator);
 }
 
-// The calls feature joins here.
-QCoro::Task<> DesktopStartupSteps::initCalls(ServiceLocator&) { co_return; }
+QCoro::Task<> DesktopStartupSteps::initCalls(ServiceLocator& locator) { co_await live_kit::initCalls(locator); }
 
 QCoro::Task<> DesktopStartupSteps::initRemoteConfigValues() {
     co_await presentation::FirebaseManager::initRemoteConfig();
@@ -203,6 +203,10 @@ void connectScreens() {
     };
     navigation.openResetPasswordPage = [](const QString& token) {
         common::detach(MainAppRouter::openResetPasswordPage(token), QStringLiteral("open the reset-password page"));
+    };
+    // A meeting link opens the meeting's call with the camera on.
+    navigation.openCallPage = [](const presentation::StartupNavigation::MeetingEntry& meeting) {
+        live_kit::CallsAppRouter::openCallPage(meeting.conversationId, meeting.title, true);
     };
     navigation.openDevicePairing = [](const presentation::SessionDeviceViewItem& device, std::function<void()> onAccept,
                                       std::function<void()> onDeny) {

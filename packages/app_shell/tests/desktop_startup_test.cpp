@@ -8,6 +8,7 @@
 #include "app_shell/desktop_startup.h"
 #include "auth_domain/repositories/auth_repository.h"
 #include "auth_domain/usecases/login_use_case.h"
+#include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
 #include "notifications_domain/repositories/notifications_repository.h"
 #include "presentation/account/device_pair_pop_up_widget.h"
@@ -17,6 +18,7 @@
 #include "presentation/startup/root_binding.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
+#include "shared/framework/snack_bar.h"
 #include "shared/popups/message_popup_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -58,6 +60,16 @@ protected:
         locator.reset();
     }
 
+    // Runs start-up and shows the root view it hands over.
+    void startAndShowRoot() {
+        await(app_shell::runDesktopStartup(config, locator));
+        ASSERT_EQ(builders.size(), 1u);
+        root.reset(builders.front()());
+        root->resize(1100, 760);
+        root->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    }
+
     QTemporaryDir dir;
     // The app-wide locator: the start-up controllers look their use cases up there.
     common::ServiceLocator& locator = common::ServiceLocator::instance();
@@ -79,6 +91,8 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStor
     EXPECT_NE(locator.get<websocket::RealtimeRepository>(), nullptr);
     EXPECT_NE(locator.get<notifications_domain::NotificationsRepository>(), nullptr);
     EXPECT_NE(locator.get<super_domain::GetCurrentUserUseCase>(), nullptr);
+    EXPECT_NE(locator.get<call_domain::GetCallsUseCase>(), nullptr);
+    EXPECT_NE(locator.get<call_domain::ParseCallUpdatedUseCase>(), nullptr);
     EXPECT_FALSE(QDir(dir.path()).isEmpty()) << "the session store is opened in the given folder";
     EXPECT_EQ(updateChecks, 1);
 
@@ -94,12 +108,7 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStor
 // The start-up flows (pairing links, the biometric gate) open their pop-ups
 // in the main window through the wired navigation.
 TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWindow) {
-    await(app_shell::runDesktopStartup(config, locator));
-    ASSERT_EQ(builders.size(), 1u);
-    root.reset(builders.front()());
-    root->resize(1100, 760);
-    root->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    ASSERT_NO_FATAL_FAILURE(startAndShowRoot());
     auto& navigation = presentation::startupNavigation();
     ASSERT_TRUE(navigation.openDevicePairing && navigation.showMessage);
 
@@ -124,6 +133,25 @@ TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWi
     QTest::mouseClick(message->button()->bouncing(), Qt::LeftButton);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !message || !message->isVisible(); }))
         << "the button closes the message";
+}
+
+// A meeting link's call cannot be opened yet: the main window says so, and
+// no call window opens.
+TEST_F(DesktopStartupTest, AMeetingLinksCallShowsCallsUnavailableInTheMainWindow) {
+    ASSERT_NO_FATAL_FAILURE(startAndShowRoot());
+    auto& navigation = presentation::startupNavigation();
+    ASSERT_TRUE(navigation.openCallPage);
+    testing_support::LogCapture log;
+
+    navigation.openCallPage({QStringLiteral("conv-1"), QStringLiteral("Weekly")});
+
+    shared::TopSnackBar* bar = shared::TopSnackBar::current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->window(), root->window());
+    EXPECT_EQ(bar->card()->message(), QStringLiteral("Calls are not available in this version yet"));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Call: ")).size(), 1) << log.all().toStdString();
+    EXPECT_FALSE(shared::DesktopWindows::focus(QStringLiteral("call")));
+    bar->removeNow();
 }
 
 TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {

@@ -9,7 +9,8 @@ using common::Json;
 
 TEST(CallAlreadyActiveFailure, PassesEveryServerFailureTestAndKeepsItsCall) {
     const Json body = {{"code", "call_already_active"}, {"call", {{"id", "c-7"}}}};
-    const common::FailurePtr failure = common::makeFailure<CallAlreadyActiveFailure>(body, 409, CallEntity{"c-7"});
+    const common::FailurePtr failure =
+        common::makeFailure<CallAlreadyActiveFailure>(body, 409, CallEntity{.id = "c-7"});
 
     ASSERT_TRUE(failure->is<common::ServerFailure>());
     const auto* server = failure->as<common::ServerFailure>();

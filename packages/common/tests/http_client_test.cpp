@@ -241,3 +241,15 @@ TEST_F(HttpClientTest, QueryParametersFollowTheBaseAddressQuery) {
     const auto items = server.requests()[0].query.queryItems(QUrl::FullyDecoded);
     EXPECT_EQ(items, (QList<QPair<QString, QString>>{{"lang", "ro"}, {"q", "a+b"}}));
 }
+
+TEST_F(HttpClientTest, AnAbsoluteAddressReplacesTheBaseWhateverTheCaseOfItsScheme) {
+    server.on("GET", "/elsewhere/", FakeReply::json(200, Json::object()));
+    auto http = client({.baseUrl = server.baseUrl() + "api/"});
+    for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("HTTP"), QStringLiteral("Http")}) {
+        SCOPED_TRACE(scheme.toStdString());
+        server.clearRequests();
+        await(http->get(scheme + QStringLiteral("://127.0.0.1:%1/elsewhere/").arg(server.port())));
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(server.requests()[0].path, "/elsewhere/");
+    }
+}

@@ -20,6 +20,9 @@ TEST(PathSegment, EncodesEverythingThatCouldChangeThePath) {
         {"a b+c", "a%20b%2Bc"},
         {"...", "..."},
         {"é", "%C3%A9"},
+        {"it's (ok)!*", "it's%20(ok)!*"},
+        {"👍", "%F0%9F%91%8D"},
+        {"a;b,c:d@e$f", "a%3Bb%2Cc%3Ad%40e%24f"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

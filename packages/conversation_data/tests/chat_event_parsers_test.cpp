@@ -1,14 +1,17 @@
 // Every realtime reader against its table of frames in
 // tests/fixtures/realtime/<reader>.json: each case gives a frame, the value
 // expected (null for nothing) and the console lines expected (none unless
-// given). The readers are reached through their use cases, as callers do.
+// given). The readers are reached through their use cases, as callers do,
+// both on their own and as the chat repository.
 #include <functional>
 #include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "conversation_data/di/conversation_data_module.h"
 #include "conversation_data/realtime/chat_event_parsers_impl.h"
+#include "conversation_data/repositories/conversation_repository_impl.h"
 #include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
 #include "fixture.h"
 #include "testing/log_capture.h"
@@ -124,50 +127,65 @@ using Reader = std::function<Json(const Json& frame)>;
 const auto kParsers = std::make_shared<const conversation_data::ChatEventParsersImpl>();
 
 template <class UseCase>
-Reader reader() {
-    return [useCase = std::make_shared<UseCase>(kParsers)](const Json& frame) -> Json {
+Reader reader(const std::shared_ptr<const ChatEventParsers>& parsers) {
+    return [useCase = std::make_shared<UseCase>(parsers)](const Json& frame) -> Json {
         const auto value = useCase->call(frame);
         return value ? view(*value) : Json(nullptr);
     };
 }
 
-const std::map<std::string, Reader>& readers() {
-    static const std::map<std::string, Reader> table = {
-        {"parseRealtimeMessage", reader<ParseRealtimeMessageUseCase>()},
-        {"parseEditedMessage", reader<ParseEditedMessageUseCase>()},
-        {"parseDeletedMessage", reader<ParseDeletedMessageUseCase>()},
-        {"parseMessagePinned", reader<ParseMessagePinnedUseCase>()},
-        {"parsePollChanged", reader<ParsePollChangedUseCase>()},
-        {"parseReactionChanged", reader<ParseReactionChangedUseCase>()},
-        {"parseUpdatedAttachment", reader<ParseUpdatedAttachmentUseCase>()},
-        {"parseTypingEvent", reader<ParseTypingEventUseCase>()},
-        {"parseMemberRead", reader<ParseMemberReadUseCase>()},
-        {"parseAgentDelta", reader<ParseAgentDeltaUseCase>()},
-        {"parseUserStatus", reader<ParseUserStatusUseCase>()},
-        {"parsePresenceChanged", reader<ParsePresenceChangedUseCase>()},
-        {"parsePresenceInCall", reader<ParsePresenceInCallUseCase>()},
-        {"parseReadAll", reader<ParseReadAllUseCase>()},
-        {"parseUnreadChanged", reader<ParseUnreadChangedUseCase>()},
-        {"parseIncomingMessage", reader<ParseIncomingMessageUseCase>()},
-        {"parseAddedConversation", reader<ParseAddedConversationUseCase>()},
+std::map<std::string, Reader> readersOf(const std::shared_ptr<const ChatEventParsers>& parsers) {
+    return {
+        {"parseRealtimeMessage", reader<ParseRealtimeMessageUseCase>(parsers)},
+        {"parseEditedMessage", reader<ParseEditedMessageUseCase>(parsers)},
+        {"parseDeletedMessage", reader<ParseDeletedMessageUseCase>(parsers)},
+        {"parseMessagePinned", reader<ParseMessagePinnedUseCase>(parsers)},
+        {"parsePollChanged", reader<ParsePollChangedUseCase>(parsers)},
+        {"parseReactionChanged", reader<ParseReactionChangedUseCase>(parsers)},
+        {"parseUpdatedAttachment", reader<ParseUpdatedAttachmentUseCase>(parsers)},
+        {"parseTypingEvent", reader<ParseTypingEventUseCase>(parsers)},
+        {"parseMemberRead", reader<ParseMemberReadUseCase>(parsers)},
+        {"parseAgentDelta", reader<ParseAgentDeltaUseCase>(parsers)},
+        {"parseUserStatus", reader<ParseUserStatusUseCase>(parsers)},
+        {"parsePresenceChanged", reader<ParsePresenceChangedUseCase>(parsers)},
+        {"parsePresenceInCall", reader<ParsePresenceInCallUseCase>(parsers)},
+        {"parseReadAll", reader<ParseReadAllUseCase>(parsers)},
+        {"parseUnreadChanged", reader<ParseUnreadChangedUseCase>(parsers)},
+        {"parseIncomingMessage", reader<ParseIncomingMessageUseCase>(parsers)},
+        {"parseAddedConversation", reader<ParseAddedConversationUseCase>(parsers)},
     };
+}
+
+const std::map<std::string, Reader>& readers() {
+    static const std::map<std::string, Reader> table = readersOf(kParsers);
     return table;
+}
+
+// The chat repository, whose readers the program's callers use; its clients
+// are never called here.
+std::shared_ptr<const ConversationRepository> chatRepository() {
+    using conversation_data::ConversationDataModule;
+    return std::make_shared<const conversation_data::ConversationRepositoryImpl>(
+        std::make_shared<conversation_data::ConversationApiService>(ConversationDataModule::getUploadDio()),
+        ConversationDataModule::getUploadDio(), ConversationDataModule::getUploadDio(), nullptr);
 }
 
 class ChatEventParser : public testing::TestWithParam<std::string> {};
 
 TEST_P(ChatEventParser, AnswersItsTable) {
-    const Reader& read = readers().at(GetParam());
     const Json cases = loadFixture(QStringLiteral("realtime/%1.json").arg(QString::fromStdString(GetParam())));
     ASSERT_FALSE(cases.empty());
-    for (const Json& c : cases) {
-        SCOPED_TRACE(c.at("case").get<std::string>());
-        testing_support::LogCapture log;
-        EXPECT_EQ(read(c.at("frame")).dump(), c.at("expect").dump());
-        QStringList expectedLines;
-        for (const Json& line : c.value("log", Json::array())) expectedLines << QString::fromStdString(line);
-        EXPECT_EQ(log.all().toStdString(), expectedLines.join(u'\n').toStdString());
-    }
+    const std::pair<const char*, Reader> sources[] = {
+        {"the readers", readers().at(GetParam())}, {"the chat repository", readersOf(chatRepository()).at(GetParam())}};
+    for (const auto& [source, read] : sources)
+        for (const Json& c : cases) {
+            SCOPED_TRACE(std::string(source) + ": " + c.at("case").get<std::string>());
+            testing_support::LogCapture log;
+            EXPECT_EQ(read(c.at("frame")).dump(), c.at("expect").dump());
+            QStringList expectedLines;
+            for (const Json& line : c.value("log", Json::array())) expectedLines << QString::fromStdString(line);
+            EXPECT_EQ(log.all().toStdString(), expectedLines.join(u'\n').toStdString());
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ChatEventParser, testing::ValuesIn([] {

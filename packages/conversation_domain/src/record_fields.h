@@ -1,324 +1,362 @@
 #pragma once
 
 #include "conversation_domain/entities/conversation_entity.h"
+#include "conversation_domain/entities/realtime_event_entities.h"
 #include "conversation_domain/entities/shared_items_entity.h"
 #include "conversation_domain/entities/unread_entity.h"
+#include "conversation_domain/entities/user_entity.h"
 
 // Every chat record's fields, by name and in declaration order: the single
-// list from which its text form and its hash are made.
+// list from which its text form and its hash are made (common/record_form.h).
 namespace conversation_domain {
 
-template <class V>
-void fieldsOf(const AttachmentEntity& r, V&& v) {
-    v("id", r.id);
-    v("filename", r.filename);
-    v("url", r.url);
-    v("urlExpiresAt", r.urlExpiresAt);
-    v("contentType", r.contentType);
-    v("size", r.size);
-    v("status", r.status);
-    v("createdAt", r.createdAt);
-    v("kind", r.kind);
-    v("thumbnailUrl", r.thumbnailUrl);
-    v("width", r.width);
-    v("height", r.height);
-    v("duration", r.duration);
-    v("waveform", r.waveform);
+template <class Out>
+void fieldsOf(const AttachmentEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("filename", r.filename);
+    out.field("url", r.url);
+    out.field("urlExpiresAt", r.urlExpiresAt);
+    out.field("contentType", r.contentType);
+    out.field("size", r.size);
+    out.field("status", r.status);
+    out.field("createdAt", r.createdAt);
+    out.field("kind", r.kind);
+    out.field("thumbnailUrl", r.thumbnailUrl);
+    out.field("width", r.width);
+    out.field("height", r.height);
+    out.field("duration", r.duration);
+    out.field("waveform", r.waveform);
 }
 
-template <class V>
-void fieldsOf(const ConversationSupportEntity& r, V&& v) {
-    v("threadMode", r.threadMode);
-    v("lineId", r.lineId);
-    v("lineName", r.lineName);
-    v("providerName", r.providerName);
-    v("providerAvatarUrl", r.providerAvatarUrl);
+template <class Out>
+void fieldsOf(const ConversationSupportEntity& r, Out& out) {
+    out.field("threadMode", r.threadMode);
+    out.field("lineId", r.lineId);
+    out.field("lineName", r.lineName);
+    out.field("providerName", r.providerName);
+    out.field("providerAvatarUrl", r.providerAvatarUrl);
 }
 
-template <class V>
-void fieldsOf(const ConversationAgentEntity& r, V&& v) {
-    v("id", r.id);
-    v("name", r.name);
-    v("avatarUrl", r.avatarUrl);
+template <class Out>
+void fieldsOf(const ConversationAgentEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("avatarUrl", r.avatarUrl);
 }
 
-template <class V>
-void fieldsOf(const ConversationEntity& r, V&& v) {
-    v("id", r.id);
-    v("kind", r.kind);
-    v("title", r.title);
-    v("topic", r.topic);
-    v("isPrivate", r.isPrivate);
-    v("createdAt", r.createdAt);
-    v("archivedAt", r.archivedAt);
-    v("lastMessageAt", r.lastMessageAt);
-    v("lastSeq", r.lastSeq);
-    v("lastMessage", r.lastMessage);
-    v("unreadCount", r.unreadCount);
-    v("unreadMentions", r.unreadMentions);
-    v("myLastReadSeq", r.myLastReadSeq);
-    v("myRole", r.myRole);
-    v("isMuted", r.isMuted);
-    v("mutedUntil", r.mutedUntil);
-    v("membersPreview", r.membersPreview);
-    v("memberCount", r.memberCount);
-    v("isOnline", r.isOnline);
-    v("presenceLevel", r.presenceLevel);
-    v("presenceVersion", r.presenceVersion);
-    v("lastSeenAt", r.lastSeenAt);
-    v("isInCall", r.isInCall);
-    v("isMeeting", r.isMeeting);
-    v("photoUrl", r.photoUrl);
-    v("photoLargeUrl", r.photoLargeUrl);
-    v("agentId", r.agentId);
-    v("agent", r.agent);
-    v("support", r.support);
+template <class Out>
+void fieldsOf(const ConversationEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("kind", r.kind);
+    out.field("title", r.title);
+    out.field("topic", r.topic);
+    out.field("isPrivate", r.isPrivate);
+    out.field("createdAt", r.createdAt);
+    out.field("archivedAt", r.archivedAt);
+    out.field("lastMessageAt", r.lastMessageAt);
+    out.field("lastSeq", r.lastSeq);
+    out.field("lastMessage", r.lastMessage);
+    out.field("unreadCount", r.unreadCount);
+    out.field("unreadMentions", r.unreadMentions);
+    out.field("myLastReadSeq", r.myLastReadSeq);
+    out.field("myRole", r.myRole);
+    out.field("isMuted", r.isMuted);
+    out.field("mutedUntil", r.mutedUntil);
+    out.field("membersPreview", r.membersPreview);
+    out.field("memberCount", r.memberCount);
+    out.field("isOnline", r.isOnline);
+    out.field("presenceLevel", r.presenceLevel);
+    out.field("presenceVersion", r.presenceVersion);
+    out.field("lastSeenAt", r.lastSeenAt);
+    out.field("isInCall", r.isInCall);
+    out.field("isMeeting", r.isMeeting);
+    out.field("photoUrl", r.photoUrl);
+    out.field("photoLargeUrl", r.photoLargeUrl);
+    out.field("agentId", r.agentId);
+    out.field("agent", r.agent);
+    out.field("support", r.support);
 }
 
-template <class V>
-void fieldsOf(const ConversationsPageEntity& r, V&& v) {
-    v("conversations", r.conversations);
-    v("nextCursor", r.nextCursor);
+template <class Out>
+void fieldsOf(const ConversationsPageEntity& r, Out& out) {
+    out.field("conversations", r.conversations);
+    out.field("nextCursor", r.nextCursor);
 }
 
-template <class V>
-void fieldsOf(const MeetingUserEntity& r, V&& v) {
-    v("ssoId", r.ssoId);
-    v("email", r.email);
-    v("firstName", r.firstName);
-    v("lastName", r.lastName);
-    v("displayName", r.displayName);
-    v("position", r.position);
-    v("photoUrl", r.photoUrl);
-    v("isActive", r.isActive);
+template <class Out>
+void fieldsOf(const MeetingUserEntity& r, Out& out) {
+    out.field("ssoId", r.ssoId);
+    out.field("email", r.email);
+    out.field("firstName", r.firstName);
+    out.field("lastName", r.lastName);
+    out.field("displayName", r.displayName);
+    out.field("position", r.position);
+    out.field("photoUrl", r.photoUrl);
+    out.field("isActive", r.isActive);
 }
 
-template <class V>
-void fieldsOf(const MeetingInvitationEntity& r, V&& v) {
-    v("id", r.id);
-    v("user", r.user);
-    v("email", r.email);
-    v("channel", r.channel);
-    v("delivery", r.delivery);
-    v("response", r.response);
-    v("respondedAt", r.respondedAt);
+template <class Out>
+void fieldsOf(const MeetingInvitationEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("user", r.user);
+    out.field("email", r.email);
+    out.field("channel", r.channel);
+    out.field("delivery", r.delivery);
+    out.field("response", r.response);
+    out.field("respondedAt", r.respondedAt);
 }
 
-template <class V>
-void fieldsOf(const MeetingOccurrenceEntity& r, V&& v) {
-    v("startsAt", r.startsAt);
-    v("endsAt", r.endsAt);
+template <class Out>
+void fieldsOf(const MeetingOccurrenceEntity& r, Out& out) {
+    out.field("startsAt", r.startsAt);
+    out.field("endsAt", r.endsAt);
 }
 
-template <class V>
-void fieldsOf(const MeetingEntity& r, V&& v) {
-    v("id", r.id);
-    v("conversationId", r.conversationId);
-    v("code", r.code);
-    v("path", r.path);
-    v("title", r.title);
-    v("startsAt", r.startsAt);
-    v("nextStartsAt", r.nextStartsAt);
-    v("durationMinutes", r.durationMinutes);
-    v("timezone", r.timezone);
-    v("repeat", r.repeat);
-    v("reminderMinutes", r.reminderMinutes);
-    v("remindGuests", r.remindGuests);
-    v("source", r.source);
-    v("calendarProvider", r.calendarProvider);
-    v("guestsAllowed", r.guestsAllowed);
-    v("createdBy", r.createdBy);
-    v("createdAt", r.createdAt);
-    v("invitations", r.invitations);
-    v("occurrences", r.occurrences);
-    v("unreadCount", r.unreadCount);
+template <class Out>
+void fieldsOf(const MeetingEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("conversationId", r.conversationId);
+    out.field("code", r.code);
+    out.field("path", r.path);
+    out.field("title", r.title);
+    out.field("startsAt", r.startsAt);
+    out.field("nextStartsAt", r.nextStartsAt);
+    out.field("durationMinutes", r.durationMinutes);
+    out.field("timezone", r.timezone);
+    out.field("repeat", r.repeat);
+    out.field("reminderMinutes", r.reminderMinutes);
+    out.field("remindGuests", r.remindGuests);
+    out.field("source", r.source);
+    out.field("calendarProvider", r.calendarProvider);
+    out.field("guestsAllowed", r.guestsAllowed);
+    out.field("createdBy", r.createdBy);
+    out.field("createdAt", r.createdAt);
+    out.field("invitations", r.invitations);
+    out.field("occurrences", r.occurrences);
+    out.field("unreadCount", r.unreadCount);
 }
 
-template <class V>
-void fieldsOf(const MeetingActionItemEntity& r, V&& v) {
-    v("text", r.text);
-    v("ownerName", r.ownerName);
-    v("due", r.due);
+template <class Out>
+void fieldsOf(const MeetingActionItemEntity& r, Out& out) {
+    out.field("text", r.text);
+    out.field("ownerName", r.ownerName);
+    out.field("due", r.due);
 }
 
-template <class V>
-void fieldsOf(const MeetingTopicEntity& r, V&& v) {
-    v("title", r.title);
-    v("start", r.start);
-    v("summary", r.summary);
+template <class Out>
+void fieldsOf(const MeetingTopicEntity& r, Out& out) {
+    out.field("title", r.title);
+    out.field("start", r.start);
+    out.field("summary", r.summary);
 }
 
-template <class V>
-void fieldsOf(const MeetingNotesEntity& r, V&& v) {
-    v("transcriptionId", r.transcriptionId);
-    v("callId", r.callId);
-    v("status", r.status);
-    v("duration", r.duration);
-    v("people", r.people);
-    v("title", r.title);
-    v("overview", r.overview);
-    v("decisions", r.decisions);
-    v("actionItems", r.actionItems);
-    v("openQuestions", r.openQuestions);
-    v("topics", r.topics);
+template <class Out>
+void fieldsOf(const MeetingNotesEntity& r, Out& out) {
+    out.field("transcriptionId", r.transcriptionId);
+    out.field("callId", r.callId);
+    out.field("status", r.status);
+    out.field("duration", r.duration);
+    out.field("people", r.people);
+    out.field("title", r.title);
+    out.field("overview", r.overview);
+    out.field("decisions", r.decisions);
+    out.field("actionItems", r.actionItems);
+    out.field("openQuestions", r.openQuestions);
+    out.field("topics", r.topics);
 }
 
-template <class V>
-void fieldsOf(const MemberStatusEntity& r, V&& v) {
-    v("emoji", r.emoji);
-    v("text", r.text);
-    v("expiresAt", r.expiresAt);
+template <class Out>
+void fieldsOf(const MemberStatusEntity& r, Out& out) {
+    out.field("emoji", r.emoji);
+    out.field("text", r.text);
+    out.field("expiresAt", r.expiresAt);
 }
 
-template <class V>
-void fieldsOf(const ConversationMemberEntity& r, V&& v) {
-    v("ssoId", r.ssoId);
-    v("email", r.email);
-    v("firstName", r.firstName);
-    v("lastName", r.lastName);
-    v("displayName", r.displayName);
-    v("isActive", r.isActive);
-    v("isOnline", r.isOnline);
-    v("lastSeenAt", r.lastSeenAt);
-    v("photoUrl", r.photoUrl);
-    v("role", r.role);
-    v("joinedAt", r.joinedAt);
-    v("lastReadSeq", r.lastReadSeq);
-    v("mutedAt", r.mutedAt);
-    v("status", r.status);
+template <class Out>
+void fieldsOf(const ConversationMemberEntity& r, Out& out) {
+    out.field("ssoId", r.ssoId);
+    out.field("email", r.email);
+    out.field("firstName", r.firstName);
+    out.field("lastName", r.lastName);
+    out.field("displayName", r.displayName);
+    out.field("isActive", r.isActive);
+    out.field("isOnline", r.isOnline);
+    out.field("lastSeenAt", r.lastSeenAt);
+    out.field("photoUrl", r.photoUrl);
+    out.field("role", r.role);
+    out.field("joinedAt", r.joinedAt);
+    out.field("lastReadSeq", r.lastReadSeq);
+    out.field("mutedAt", r.mutedAt);
+    out.field("status", r.status);
 }
 
-template <class V>
-void fieldsOf(const UnreadCountsEntity& r, V&& v) {
-    v("unreadConversations", r.unreadConversations);
-    v("totalUnread", r.totalUnread);
-    v("totalUnreadMentions", r.totalUnreadMentions);
+template <class Out>
+void fieldsOf(const UnreadCountsEntity& r, Out& out) {
+    out.field("unreadConversations", r.unreadConversations);
+    out.field("totalUnread", r.totalUnread);
+    out.field("totalUnreadMentions", r.totalUnreadMentions);
 }
 
-template <class V>
-void fieldsOf(const UnreadSummaryEntity& r, V&& v) {
-    v("total", r.total);
-    v("byKind", r.byKind);
-    v("meetings", r.meetings);
+template <class Out>
+void fieldsOf(const UnreadSummaryEntity& r, Out& out) {
+    out.field("total", r.total);
+    out.field("byKind", r.byKind);
+    out.field("meetings", r.meetings);
 }
 
-template <class V>
-void fieldsOf(const MessageReactionEntity& r, V&& v) {
-    v("emoji", r.emoji);
-    v("count", r.count);
-    v("me", r.me);
-    v("users", r.users);
+template <class Out>
+void fieldsOf(const MessageReactionEntity& r, Out& out) {
+    out.field("emoji", r.emoji);
+    out.field("count", r.count);
+    out.field("me", r.me);
+    out.field("users", r.users);
 }
 
-template <class V>
-void fieldsOf(const MessagePinEntity& r, V&& v) {
-    v("pinnedAt", r.pinnedAt);
-    v("pinnedByName", r.pinnedByName);
+template <class Out>
+void fieldsOf(const MessagePinEntity& r, Out& out) {
+    out.field("pinnedAt", r.pinnedAt);
+    out.field("pinnedByName", r.pinnedByName);
 }
 
-template <class V>
-void fieldsOf(const ForwardedMessageEntity& r, V&& v) {
-    v("messageId", r.messageId);
-    v("conversationId", r.conversationId);
-    v("conversationName", r.conversationName);
-    v("conversationKind", r.conversationKind);
-    v("senderId", r.senderId);
-    v("senderName", r.senderName);
-    v("sentAt", r.sentAt);
-    v("text", r.text);
-    v("mentionedUsers", r.mentionedUsers);
+template <class Out>
+void fieldsOf(const ForwardedMessageEntity& r, Out& out) {
+    out.field("messageId", r.messageId);
+    out.field("conversationId", r.conversationId);
+    out.field("conversationName", r.conversationName);
+    out.field("conversationKind", r.conversationKind);
+    out.field("senderId", r.senderId);
+    out.field("senderName", r.senderName);
+    out.field("sentAt", r.sentAt);
+    out.field("text", r.text);
+    out.field("mentionedUsers", r.mentionedUsers);
 }
 
-template <class V>
-void fieldsOf(const MessageEntity& r, V&& v) {
-    v("id", r.id);
-    v("conversationId", r.conversationId);
-    v("senderId", r.senderId);
-    v("text", r.text);
-    v("sentAt", r.sentAt);
-    v("subject", r.subject);
-    v("seq", r.seq);
-    v("kind", r.kind);
-    v("senderName", r.senderName);
-    v("senderPhotoUrl", r.senderPhotoUrl);
-    v("deletedAt", r.deletedAt);
-    v("editedAt", r.editedAt);
-    v("systemEvent", r.systemEvent);
-    v("attachments", r.attachments);
-    v("attachmentKind", r.attachmentKind);
-    v("clientMsgId", r.clientMsgId);
-    v("mentionedUsers", r.mentionedUsers);
-    v("mentionsAll", r.mentionsAll);
-    v("threadSeq", r.threadSeq);
-    v("replyCount", r.replyCount);
-    v("lastReplySeq", r.lastReplySeq);
-    v("latestReply", r.latestReply);
-    v("replyTo", r.replyTo);
-    v("forwarded", r.forwarded);
-    v("reactions", r.reactions);
-    v("payload", r.payload);
-    v("meetingNotes", r.meetingNotes);
-    v("meeting", r.meeting);
-    v("pin", r.pin);
-    v("poll", r.poll);
+template <class Out>
+void fieldsOf(const MessageEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("conversationId", r.conversationId);
+    out.field("senderId", r.senderId);
+    out.field("text", r.text);
+    out.field("sentAt", r.sentAt);
+    out.field("subject", r.subject);
+    out.field("seq", r.seq);
+    out.field("kind", r.kind);
+    out.field("senderName", r.senderName);
+    out.field("senderPhotoUrl", r.senderPhotoUrl);
+    out.field("deletedAt", r.deletedAt);
+    out.field("editedAt", r.editedAt);
+    out.field("systemEvent", r.systemEvent);
+    out.field("attachments", r.attachments);
+    out.field("attachmentKind", r.attachmentKind);
+    out.field("clientMsgId", r.clientMsgId);
+    out.field("mentionedUsers", r.mentionedUsers);
+    out.field("mentionsAll", r.mentionsAll);
+    out.field("threadSeq", r.threadSeq);
+    out.field("replyCount", r.replyCount);
+    out.field("lastReplySeq", r.lastReplySeq);
+    out.field("latestReply", r.latestReply);
+    out.field("replyTo", r.replyTo);
+    out.field("forwarded", r.forwarded);
+    out.field("reactions", r.reactions);
+    out.field("payload", r.payload);
+    out.field("meetingNotes", r.meetingNotes);
+    out.field("meeting", r.meeting);
+    out.field("pin", r.pin);
+    out.field("poll", r.poll);
 }
 
-template <class V>
-void fieldsOf(const MessagesPageEntity& r, V&& v) {
-    v("messages", r.messages);
-    v("hasMore", r.hasMore);
-    v("conversationLastSeq", r.conversationLastSeq);
+template <class Out>
+void fieldsOf(const MessagesPageEntity& r, Out& out) {
+    out.field("messages", r.messages);
+    out.field("hasMore", r.hasMore);
+    out.field("conversationLastSeq", r.conversationLastSeq);
 }
 
-template <class V>
-void fieldsOf(const ThreadPageEntity& r, V&& v) {
-    v("post", r.post);
-    v("replies", r.replies);
-    v("hasMore", r.hasMore);
+template <class Out>
+void fieldsOf(const ThreadPageEntity& r, Out& out) {
+    out.field("post", r.post);
+    out.field("replies", r.replies);
+    out.field("hasMore", r.hasMore);
 }
 
-template <class V>
-void fieldsOf(const PollOptionEntity& r, V&& v) {
-    v("id", r.id);
-    v("text", r.text);
-    v("votes", r.votes);
-    v("voterNames", r.voterNames);
-    v("voterIds", r.voterIds);
+template <class Out>
+void fieldsOf(const PollOptionEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("text", r.text);
+    out.field("votes", r.votes);
+    out.field("voterNames", r.voterNames);
+    out.field("voterIds", r.voterIds);
 }
 
-template <class V>
-void fieldsOf(const PollEntity& r, V&& v) {
-    v("question", r.question);
-    v("anonymous", r.anonymous);
-    v("multiple", r.multiple);
-    v("closesAt", r.closesAt);
-    v("closedAt", r.closedAt);
-    v("totalVoters", r.totalVoters);
-    v("myVotes", r.myVotes);
-    v("options", r.options);
+template <class Out>
+void fieldsOf(const PollEntity& r, Out& out) {
+    out.field("question", r.question);
+    out.field("anonymous", r.anonymous);
+    out.field("multiple", r.multiple);
+    out.field("closesAt", r.closesAt);
+    out.field("closedAt", r.closedAt);
+    out.field("totalVoters", r.totalVoters);
+    out.field("myVotes", r.myVotes);
+    out.field("options", r.options);
 }
 
-template <class V>
-void fieldsOf(const SystemEventEntity& r, V&& v) {
-    v("type", r.type);
-    v("payload", r.payload);
+template <class Out>
+void fieldsOf(const SystemEventEntity& r, Out& out) {
+    out.field("type", r.type);
+    out.field("payload", r.payload);
 }
 
-template <class V>
-void fieldsOf(const SharedItemEntity& r, V&& v) {
-    v("messageId", r.messageId);
-    v("seq", r.seq);
-    v("senderId", r.senderId);
-    v("senderName", r.senderName);
-    v("sentAt", r.sentAt);
-    v("attachment", r.attachment);
-    v("url", r.url);
+template <class Out>
+void fieldsOf(const SharedItemEntity& r, Out& out) {
+    out.field("messageId", r.messageId);
+    out.field("seq", r.seq);
+    out.field("senderId", r.senderId);
+    out.field("senderName", r.senderName);
+    out.field("sentAt", r.sentAt);
+    out.field("attachment", r.attachment);
+    out.field("url", r.url);
 }
 
-template <class V>
-void fieldsOf(const SharedItemsPageEntity& r, V&& v) {
-    v("items", r.items);
-    v("nextCursor", r.nextCursor);
+template <class Out>
+void fieldsOf(const SharedItemsPageEntity& r, Out& out) {
+    out.field("items", r.items);
+    out.field("nextCursor", r.nextCursor);
+}
+
+template <class Out>
+void fieldsOf(const UserEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("ssoId", r.ssoId);
+    out.field("firstName", r.firstName);
+    out.field("lastName", r.lastName);
+    out.field("email", r.email);
+    out.field("phone", r.phone);
+    out.field("position", r.position);
+    out.field("photoUrl", r.photoUrl);
+    out.field("language", r.language);
+    out.field("aboutMe", r.aboutMe);
+    out.field("linkedinUrl", r.linkedinUrl);
+    out.field("birthDate", r.birthDate);
+    out.field("lastLogin", r.lastLogin);
+    out.field("dateJoined", r.dateJoined);
+    out.field("isActive", r.isActive);
+    out.field("archived", r.archived);
+}
+
+template <class Out>
+void fieldsOf(const UsersPageEntity& r, Out& out) {
+    out.field("count", r.count);
+    out.field("next", r.next);
+    out.field("previous", r.previous);
+    out.field("users", r.users);
+}
+
+template <class Out>
+void fieldsOf(const TypingEventEntity& r, Out& out) {
+    out.field("conversationId", r.conversationId);
+    out.field("userId", r.userId);
+    out.field("name", r.name);
+    out.field("isTyping", r.isTyping);
 }
 
 }  // namespace conversation_domain

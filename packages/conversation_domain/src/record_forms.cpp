@@ -1,21 +1,11 @@
 #include <array>
 
+#include "common/record_form.h"
 #include "record_fields.h"
-#include "record_form.h"
 
 namespace conversation_domain {
 
-using record_form::enumText;
-using record_form::recordHash;
-using record_form::recordText;
-
-namespace record_form {
-QString valueText(const TextMap& value) {
-    QStringList parts;
-    for (const TextMap::Entry& entry : value.entries()) parts.append(entry.first + QStringLiteral(": ") + entry.second);
-    return u'{' + parts.join(QStringLiteral(", ")) + u'}';
-}
-}  // namespace record_form
+using common::record_form::enumText;
 
 // The enumerations' value names, in declaration order.
 QString toString(ConversationKind kind) {
@@ -57,39 +47,36 @@ QString toString(SharedItemsTab tab) {
     return enumText("SharedItemsTab", names, tab);
 }
 
-// The text form and the hash of one record, both from its field list.
-#define CONVERSATION_RECORD_FORMS(Record)                                   \
-    QString Record::toString() const { return recordText(#Record, *this); } \
-    size_t qHash(const Record& record, size_t seed) { return recordHash(record, seed); }
-
-CONVERSATION_RECORD_FORMS(AttachmentEntity)
-CONVERSATION_RECORD_FORMS(ConversationSupportEntity)
-CONVERSATION_RECORD_FORMS(ConversationAgentEntity)
-CONVERSATION_RECORD_FORMS(ConversationEntity)
-CONVERSATION_RECORD_FORMS(ConversationsPageEntity)
-CONVERSATION_RECORD_FORMS(MeetingUserEntity)
-CONVERSATION_RECORD_FORMS(MeetingInvitationEntity)
-CONVERSATION_RECORD_FORMS(MeetingOccurrenceEntity)
-CONVERSATION_RECORD_FORMS(MeetingEntity)
-CONVERSATION_RECORD_FORMS(MeetingActionItemEntity)
-CONVERSATION_RECORD_FORMS(MeetingTopicEntity)
-CONVERSATION_RECORD_FORMS(MeetingNotesEntity)
-CONVERSATION_RECORD_FORMS(MemberStatusEntity)
-CONVERSATION_RECORD_FORMS(ConversationMemberEntity)
-CONVERSATION_RECORD_FORMS(UnreadCountsEntity)
-CONVERSATION_RECORD_FORMS(UnreadSummaryEntity)
-CONVERSATION_RECORD_FORMS(MessageReactionEntity)
-CONVERSATION_RECORD_FORMS(MessagePinEntity)
-CONVERSATION_RECORD_FORMS(ForwardedMessageEntity)
-CONVERSATION_RECORD_FORMS(MessageEntity)
-CONVERSATION_RECORD_FORMS(MessagesPageEntity)
-CONVERSATION_RECORD_FORMS(ThreadPageEntity)
-CONVERSATION_RECORD_FORMS(PollOptionEntity)
-CONVERSATION_RECORD_FORMS(PollEntity)
-CONVERSATION_RECORD_FORMS(SystemEventEntity)
-CONVERSATION_RECORD_FORMS(SharedItemEntity)
-CONVERSATION_RECORD_FORMS(SharedItemsPageEntity)
-
-#undef CONVERSATION_RECORD_FORMS
+// The text form and the hash of every record, from its field list.
+RECORD_TEXT_AND_HASH(AttachmentEntity)
+RECORD_TEXT_AND_HASH(ConversationSupportEntity)
+RECORD_TEXT_AND_HASH(ConversationAgentEntity)
+RECORD_TEXT_AND_HASH(ConversationEntity)
+RECORD_TEXT_AND_HASH(ConversationsPageEntity)
+RECORD_TEXT_AND_HASH(MeetingUserEntity)
+RECORD_TEXT_AND_HASH(MeetingInvitationEntity)
+RECORD_TEXT_AND_HASH(MeetingOccurrenceEntity)
+RECORD_TEXT_AND_HASH(MeetingEntity)
+RECORD_TEXT_AND_HASH(MeetingActionItemEntity)
+RECORD_TEXT_AND_HASH(MeetingTopicEntity)
+RECORD_TEXT_AND_HASH(MeetingNotesEntity)
+RECORD_TEXT_AND_HASH(MemberStatusEntity)
+RECORD_TEXT_AND_HASH(ConversationMemberEntity)
+RECORD_TEXT_AND_HASH(UnreadCountsEntity)
+RECORD_TEXT_AND_HASH(UnreadSummaryEntity)
+RECORD_TEXT_AND_HASH(MessageReactionEntity)
+RECORD_TEXT_AND_HASH(MessagePinEntity)
+RECORD_TEXT_AND_HASH(ForwardedMessageEntity)
+RECORD_TEXT_AND_HASH(MessageEntity)
+RECORD_TEXT_AND_HASH(MessagesPageEntity)
+RECORD_TEXT_AND_HASH(ThreadPageEntity)
+RECORD_TEXT_AND_HASH(PollOptionEntity)
+RECORD_TEXT_AND_HASH(PollEntity)
+RECORD_TEXT_AND_HASH(SystemEventEntity)
+RECORD_TEXT_AND_HASH(SharedItemEntity)
+RECORD_TEXT_AND_HASH(SharedItemsPageEntity)
+RECORD_TEXT_AND_HASH(UserEntity)
+RECORD_TEXT_AND_HASH(UsersPageEntity)
+RECORD_TEXT_AND_HASH(TypingEventEntity)
 
 }  // namespace conversation_domain

@@ -1,6 +1,7 @@
 #include "conversation_domain/entities/text_map.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace conversation_domain {
 
@@ -40,6 +41,12 @@ bool TextMap::operator==(const TextMap& other) const {
     for (const Entry& e : m_entries)
         if (!other.contains(e.first) || other.value(e.first) != e.second) return false;
     return true;
+}
+
+QString TextMap::toString() const {
+    QStringList parts;
+    for (const Entry& e : m_entries) parts.append(e.first + QStringLiteral(": ") + e.second);
+    return u'{' + parts.join(QStringLiteral(", ")) + u'}';
 }
 
 size_t qHash(const TextMap& map, size_t seed) {

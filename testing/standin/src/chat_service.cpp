@@ -145,6 +145,9 @@ QByteArray samplePng() {
 
 }  // namespace
 
+ChatService::ChatService(const QString& chatBase)
+    : m_fileBase(chatBase + QStringLiteral("files/")), m_uploads(std::make_unique<ChatUploadService>(chatBase)) {}
+
 // --- reading the model ---
 
 ChatService::Conversation* ChatService::conversation(const QString& id) {
@@ -258,6 +261,11 @@ Json ChatService::attachmentJson(const Attachment& a) const {
                 {"waveform", nullptr}};
 }
 
+Json ChatService::attachmentJson(const QString& id) const {
+    const auto sample = m_attachments.find(id);
+    return sample != m_attachments.end() ? attachmentJson(*sample) : m_uploads->attachmentJson(id);
+}
+
 Json ChatService::pollJson(const Message& m, const QString& viewer, const QList<User>& users) const {
     Json poll = m.poll;
     QSet<QString> voters;
@@ -287,9 +295,7 @@ Json ChatService::messageJson(const Conversation& c, const Message& m, const QSt
     const bool deleted = m.deletedAt.has_value();
     Json attachments = Json::array();
     if (!deleted)
-        for (const QString& id : m.attachmentIds)
-            attachments.push_back(m_attachments.contains(id) ? attachmentJson(m_attachments.value(id))
-                                                             : Json{{"id", text(id)}, {"status", "ready"}});
+        for (const QString& id : m.attachmentIds) attachments.push_back(attachmentJson(id));
     Json mentioned = Json::object();
     for (const QString& id : m.mentioned) mentioned[id.toStdString()] = senderJson(id, users);
     Json reactions = Json::array();
@@ -490,11 +496,12 @@ ChatService::Message& ChatService::post(Conversation& c, Message message, const 
 
 // --- sample data ---
 
-void ChatService::addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+ChatService::SampleConversations ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
+                                                            const QDateTime& now) {
     QStringList people;
     for (const User& u : users)
         if (u.organizations.contains(organizationId)) people << u.ssoId;
-    if (people.size() < 2) return;
+    if (people.size() < 2) return {};
     const QString ana = people[0];
     const QString lee = people[1];
     const QDateTime start = now.toUTC().addDays(-3);
@@ -644,18 +651,23 @@ void ChatService::addSampleData(qint64 organizationId, const QList<User>& users,
     answer.kind = QStringLiteral("agent");
     answer.payload = Json{{"run_id", "run-sample"}, {"status", "completed"}};
     readUpTo(agent, ana, conversation(agent)->lastSeq);
+    return {direct, group};
 }
 
 // --- routes ---
 
-std::optional<FakeReply> ChatService::sampleFile(const QString& name) const {
-    if (name != kSampleImage) return std::nullopt;
-    FakeReply reply = FakeReply::text(200, samplePng());
-    reply.contentType = "image/png";
-    return reply;
+std::optional<FakeReply> ChatService::open(const QString& path, const RecordedRequest& request) const {
+    if (request.method == "GET" && path == QLatin1String("files/") + kSampleImage) {
+        FakeReply reply = FakeReply::text(200, samplePng());
+        reply.contentType = "image/png";
+        return reply;
+    }
+    return m_uploads->download(path, request);
 }
 
-FakeReply ChatService::handle(const RecordedRequest& request, const Caller& caller, const QList<User>& users) {
+FakeReply ChatService::handle(const QString& path, const RecordedRequest& request, const Caller& caller,
+                              const QList<User>& users) {
+    if (auto upload = m_uploads->handle(path, request, {caller.userId, caller.organizationId})) return *upload;
     Json body;
     try {
         body = request.json();
@@ -799,7 +811,10 @@ FakeReply ChatService::unreadSummary(const Caller& caller) const {
 }
 
 FakeReply ChatService::readAll(const Json& body, const Caller& caller) {
-    const QStringList only = textsAt(body, "conversation_ids").value_or(QStringList());
+    const auto ids = textsAt(body, "conversation_ids");
+    if (body.is_object() && body.contains("conversation_ids") && !ids)
+        return fieldError("conversation_ids", "A list of conversation ids is required.");
+    const QStringList only = ids.value_or(QStringList());
     Json markers = Json::array();
     for (Conversation& c : m_conversations) {
         if (c.organizationId != caller.organizationId || (!only.isEmpty() && !only.contains(c.id))) continue;
@@ -823,6 +838,8 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
     if (rest.isEmpty()) {
         if (m == "GET") return FakeReply::json(200, conversationJson(c, caller.ssoId, users));
         if (m != "PATCH") return kNotFound;
+        if (body.is_object() && body.contains("name") && !textAt(body, "name"))
+            return fieldError("name", "A text is required.");
         if (const auto name = textAt(body, "name")) {
             if (c.kind == QLatin1String("dm")) return fieldError("name", "A direct conversation has no name.");
             const QString old = c.name;
@@ -902,6 +919,7 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
         }
         if (rest.size() == 2 && m == "DELETE") {
             const QString gone = rest[1];
+            if (c.kind == QLatin1String("dm")) return fail(400, "Nobody leaves a direct conversation.");
             if (gone != caller.ssoId && me->role != QLatin1String("admin"))
                 return fail(403, "Only an admin may remove other members.");
             if (!isMember(c.id, gone)) return kNotFound;
@@ -979,13 +997,31 @@ FakeReply ChatService::sendMessage(Conversation& c, const Json& body, const Call
     const auto clientMsgId = textAt(body, "client_msg_id");
     if (!clientMsgId || clientMsgId->isEmpty()) return fieldError("client_msg_id", "A client message id is required.");
     if (c.archivedAt) return fail(400, "The conversation is archived.");
+    const QString kind = textAt(body, "kind").value_or(QStringLiteral("text"));
+    if (kind != QLatin1String("text") && kind != QLatin1String("poll"))
+        return fieldError("kind", "A message is a text or a poll.");
     Message m;
     m.senderSsoId = caller.ssoId;
     m.body = *messageText;
     m.clientMsgId = clientMsgId;
     m.subject = textAt(body, "subject");
-    m.replyToSeq = intAt(body, "reply_to_seq");
-    m.attachmentIds = textsAt(body, "attachment_ids").value_or(QStringList());
+    if (body.contains("page_context")) m.payload = Json{{"page_context", body.at("page_context")}};
+    if (body.contains("attachment_ids")) {
+        const auto ids = textsAt(body, "attachment_ids");
+        if (!ids) return fieldError("attachment_ids", "A list of attachment ids is required.");
+        for (const QString& id : *ids)
+            if (!m_uploads->isConfirmed(id, {caller.userId, caller.organizationId}))
+                return fieldError("attachment_ids", "Every attachment must be uploaded and confirmed.");
+        m.attachmentIds = *ids;
+    }
+    if (m.body.isEmpty() && m.attachmentIds.isEmpty())
+        return fieldError("body", "A message without attachments needs a text.");
+    if (const auto replyTo = intAt(body, "reply_to_seq")) {
+        const bool quotedExists = std::any_of(c.messages.begin(), c.messages.end(),
+                                              [&](const Message& quoted) { return quoted.seq == *replyTo; });
+        if (!quotedExists) return fieldError("reply_to_seq", "No such message.");
+        m.replyToSeq = replyTo;
+    }
     if (const auto threadSeq = intAt(body, "thread_seq")) {
         const bool rootExists = std::any_of(c.messages.begin(), c.messages.end(), [&](const Message& root) {
             return root.seq == *threadSeq && !root.threadSeq && !root.deletedAt;
@@ -996,10 +1032,13 @@ FakeReply ChatService::sendMessage(Conversation& c, const Json& body, const Call
     for (const QString& id : mentionsIn(m.body))
         if (isMember(c.id, id)) m.mentioned << id;
     m.mentionsAll = m.body.contains(QLatin1String("<!all>"));
-    if (textAt(body, "kind") == QLatin1String("poll")) {
+    if (kind == QLatin1String("poll")) {
         const Json& poll = body.value("poll", Json());
-        if (!poll.is_object() || !poll.value("options", Json()).is_array() || poll.at("options").size() < 2)
+        if (!poll.is_object() || !textAt(poll, "question") || !poll.value("options", Json()).is_array() ||
+            poll.at("options").size() < 2)
             return fieldError("poll", "A poll needs a question and at least two options.");
+        for (const Json& option : poll.at("options"))
+            if (!textAt(option, "text")) return fieldError("poll", "Every option needs a text.");
         Json options = Json::array();
         qint64 id = 0;
         for (const Json& option : poll.at("options"))
@@ -1066,13 +1105,13 @@ FakeReply ChatService::sharedItems(const Conversation& c, const RecordedRequest&
             continue;
         }
         for (const QString& id : m.attachmentIds) {
-            if (!m_attachments.contains(id)) continue;
-            const Attachment& a = m_attachments[id];
-            const bool media = a.kind == QLatin1String("image") || a.kind == QLatin1String("video");
-            const bool voice = a.kind == QLatin1String("voice");
+            Json a = attachmentJson(id);
+            const QString kind = textAt(a, "kind").value_or(QString());
+            const bool media = kind == QLatin1String("image") || kind == QLatin1String("video");
+            const bool voice = kind == QLatin1String("voice");
             if ((tab == QLatin1String("media") && media) || (tab == QLatin1String("voice") && voice) ||
                 (tab == QLatin1String("files") && !media && !voice))
-                items << item(attachmentJson(a), nullptr);
+                items << item(std::move(a), nullptr);
         }
     }
     return FakeReply::json(200, cursorPage(items, cursorOf(request), limitOf(request, 50)));
@@ -1084,7 +1123,7 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
     Message* message = nullptr;
     for (Conversation& candidate : m_conversations)
         for (Message& m : candidate.messages)
-            if (m.id == id) {
+            if (m.id == id && !m.deletedAt) {
                 c = &candidate;
                 message = &m;
             }
@@ -1117,8 +1156,8 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
             return fieldError("conversation_ids", "A list of conversations is required.");
         for (const QString& target : *targets) {
             const Conversation* to = conversation(target);
-            if (!to || to->organizationId != caller.organizationId || !isMember(target, caller.ssoId))
-                return fieldError("conversation_ids", "You can forward only to your own conversations.");
+            if (!to || to->organizationId != caller.organizationId || !isMember(target, caller.ssoId) || to->archivedAt)
+                return fieldError("conversation_ids", "You can forward only to your own open conversations.");
         }
         const Message source = *message;
         const QString sourceName = titleFor(*c, caller.ssoId, users);
@@ -1177,7 +1216,8 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
         publish(channel, pin ? "message.pinned" : "message.unpinned", data);
         return FakeReply::empty(204);
     }
-    if (rest.size() == 2 && rest[0] == QLatin1String("poll") && !message->poll.is_null()) {
+    if (rest.size() == 2 && rest[0] == QLatin1String("poll")) {
+        if (message->poll.is_null()) return fail(400, "The message is not a poll.");
         const bool closed = !message->poll.at("closed_at").is_null();
         if (rest[1] == QLatin1String("vote") && m == "PUT") {
             if (closed) return fail(400, "The poll is closed.");
@@ -1188,7 +1228,7 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
             for (const Json& option : body.at("options")) {
                 if (!option.is_number_integer() || option.get<qint64>() < 1 || option.get<qint64>() > optionCount)
                     return fieldError("options", "No such option.");
-                chosen << option.get<qint64>();
+                if (!chosen.contains(option.get<qint64>())) chosen << option.get<qint64>();
             }
             if (chosen.size() > 1 && message->poll.at("multiple") != true)
                 return fieldError("options", "This poll takes one answer.");
@@ -1220,8 +1260,9 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
     };
     if (what == QLatin1String("activity") && m == "POST") {
         const QString state = textAt(body, "state").value_or(QString());
-        if (state != QLatin1String("active") && state != QLatin1String("away"))
-            return fieldError("state", "Must be \"active\" or \"away\".");
+        if (textAt(body, "client_id").value_or(QString()).isEmpty() ||
+            (state != QLatin1String("active") && state != QLatin1String("away")))
+            return fieldError("state", "A client id and the state \"active\" or \"away\" are required.");
         m_activityState[caller.ssoId] = state;
         m_lastActive[caller.ssoId] = QDateTime::currentDateTimeUtc();
         ++m_presenceVersions[caller.ssoId];
@@ -1243,7 +1284,9 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
     }
     if (what == QLatin1String("status")) {
         if (m == "PUT") {
-            Status status{textAt(body, "text").value_or(QString()), textAt(body, "emoji").value_or(QString()), {}};
+            if (!textAt(body, "text") || !textAt(body, "emoji"))
+                return fieldError("text", "A text and an emoji are required; either may be empty.");
+            Status status{*textAt(body, "text"), *textAt(body, "emoji"), {}};
             if (const auto expires = textAt(body, "expires_at")) {
                 status.expiresAt = timeOf(*expires);
                 if (!status.expiresAt) return fieldError("expires_at", "A date-time is required.");

@@ -1,5 +1,6 @@
 #include "standin/standin_services.h"
 
+#include "standin/call_service.h"
 #include "standin/chat_service.h"
 #include "standin/task_service.h"
 
@@ -71,7 +72,8 @@ Json json(const QString& s) { return s.toStdString(); }
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
-    m_chat = std::make_unique<ChatService>(m_server->baseUrl() + QStringLiteral("chat/files/"));
+    m_calls = std::make_unique<CallService>();
+    m_chat = std::make_unique<ChatService>(m_server->baseUrl() + QStringLiteral("chat/"));
     m_realtime = std::make_unique<testing_support::FakeRealtimeServer>();
     m_chat->setPublisher([this](const QString& channel, const Json& frame) {
         m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
@@ -125,7 +127,9 @@ void StandinServices::addSampleData() {
              QStringLiteral("Operations"),
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
-    m_chat->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ChatService::SampleConversations sample = m_chat->addSampleData(1, m_users, now);
+    m_calls->addSampleData(1, m_users, now, sample.direct, sample.group);
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -316,6 +320,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("core")) return core(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
+    if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
     if (service == QLatin1String("chat")) return chat(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
@@ -458,33 +463,46 @@ FakeReply StandinServices::notification(const QString& path, const RecordedReque
     return fail(404, QStringLiteral("Not found."));
 }
 
-FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+std::variant<StandinServices::Grant, FakeReply> StandinServices::appGrant(const QString& type,
+                                                                          const RecordedRequest& request) {
     const auto grant = grantOf(request);
     if (!grant) return notSignedIn();
     const auto appHeader = request.header("SAAS-APP-TOKEN");
     if (!grant->organizationId || !appHeader ||
-        QString::fromLatin1(*appHeader) != appToken(QStringLiteral("tms"), *grant->organizationId))
+        QString::fromLatin1(*appHeader) != appToken(type, *grant->organizationId))
         return fail(403, QStringLiteral("You do not have access to this application."));
-    return m_tasks->handle(path, request, {grant->userId, *grant->organizationId}, m_users);
+    return *grant;
+}
+
+FakeReply StandinServices::tms(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("tms"), request);
+    if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
+    const Grant& grant = std::get<Grant>(access);
+    return m_tasks->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+}
+
+FakeReply StandinServices::calls(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("chat"), request);
+    if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
+    const Grant& grant = std::get<Grant>(access);
+    return m_calls->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
 }
 
 FakeReply StandinServices::chat(const QString& path, const RecordedRequest& request) {
-    if (request.method == "GET" && path.startsWith(QLatin1String("files/")))
-        if (auto file = m_chat->sampleFile(path.mid(6))) return *file;
-    const auto grant = grantOf(request);
-    if (!grant) return notSignedIn();
-    const auto appHeader = request.header("SAAS-APP-TOKEN");
-    const User* user = userById(grant->userId);
-    if (!user || !grant->organizationId || !appHeader ||
-        QString::fromLatin1(*appHeader) != appToken(QStringLiteral("chat"), *grant->organizationId))
-        return fail(403, QStringLiteral("You do not have access to this application."));
+    // Sample files and signed downloads need no credentials.
+    if (auto file = m_chat->open(path, request)) return *file;
+    const auto access = appGrant(QStringLiteral("chat"), request);
+    if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
+    const Grant& grant = std::get<Grant>(access);
+    const User* user = userById(grant.userId);
+    if (!user) return fail(403, QStringLiteral("You do not have access to this application."));
     if (request.method == "POST" && path == QLatin1String("api/realtime/token/")) {
         const QString token = randomToken();
         m_realtimeTokens.insert(token, user->ssoId);
         m_realtime->acceptToken(token);
         return FakeReply::json(200, Json{{"token", json(token)}});
     }
-    return m_chat->handle(request, {user->id, user->ssoId, *grant->organizationId}, m_users);
+    return m_chat->handle(path, request, {user->id, user->ssoId, *grant.organizationId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "wire_values.h"
+
 namespace standin {
 
 using common::Json;
@@ -15,17 +17,13 @@ namespace {
 
 constexpr qsizetype kPageSize = 5;
 
-Json text(const QString& s) { return s.toStdString(); }
+using wire::fail;
+using wire::isoTime;
+using wire::text;
 
 Json day(const std::optional<QDate>& date) {
     return date ? Json(date->toString(Qt::ISODate).toStdString()) : Json(nullptr);
 }
-
-Json isoTime(const std::optional<QDateTime>& moment) {
-    return moment ? Json(moment->toUTC().toString(Qt::ISODate).toStdString()) : Json(nullptr);
-}
-
-FakeReply fail(int status, const char* detail) { return FakeReply::json(status, Json{{"detail", detail}}); }
 
 FakeReply fieldError(const char* field, const char* message) {
     return FakeReply::json(400, Json{{field, Json::array({message})}});

@@ -13,12 +13,15 @@
 #include "auth_domain/usecases/start_qr_login_use_case.h"
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "auth_domain/usecases/wait_qr_login_use_case.h"
+#include "call_data/di/call_data_module.h"
+#include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
 #include "common/service_locator.h"
 #include "common/session/application_type.h"
 #include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
+#include "standin/chat_service.h"
 #include "standin/standin_services.h"
 #include "standin_fixture.h"
 #include "super_data/data_module.h"
@@ -293,4 +296,74 @@ TEST_F(StandinTest, TheTaskServiceListsChangesAndSummarisesTheSampleTasks) {
     EXPECT_EQ(created.right()->key, "BB");
     EXPECT_EQ(created.right()->startDate, common::DateTime::local(2026, 1, 5));
     EXPECT_EQ(await(desktop.locator.get<GetProjectsUseCase>()->call({1})).right().count, 3);
+}
+
+// The call history end to end: signed in, the chat application's token in the
+// session, every page read through the registered "callDio" client.
+TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
+    using namespace call_domain;
+    Device desktop;
+    call_data::initCallDi(desktop.locator);
+    ASSERT_TRUE(
+        desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+
+    // Without the chat application's token the service refuses.
+    const auto refused = desktop.run<GetCallsUseCase>(GetCallsUseCaseParams{});
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 403);
+
+    desktop.locator.get<common::AuthSession>()->setApps(
+        {{QStringLiteral("chat"), standin::StandinServices::appToken(QStringLiteral("chat"), 1)}});
+    QList<CallEntity> all;
+    std::optional<QString> cursor;
+    int pages = 0;
+    do {
+        const auto page = desktop.run<GetCallsUseCase>(GetCallsUseCaseParams{.cursor = cursor});
+        ASSERT_TRUE(page.isRight());
+        EXPECT_LE(page.right().calls.size(), 20);
+        all += page.right().calls;
+        cursor = page.right().nextCursor;
+    } while (cursor && ++pages < 10);
+    ASSERT_EQ(all.size(), 25);
+
+    const CallEntity huddle = all.first();
+    EXPECT_EQ(huddle.mode, CallMode::huddle);
+    EXPECT_TRUE(huddle.isLive());
+    EXPECT_EQ(huddle.participants.size(), 2);
+    for (const auto& p : huddle.participants) EXPECT_EQ(p.state, CallParticipantState::joined);
+    EXPECT_EQ(huddle.myState, CallParticipantState::joined);
+
+    const auto count = [&](const std::function<bool(const CallEntity&)>& kind) {
+        return std::count_if(all.begin(), all.end(), kind);
+    };
+    const auto byMe = [](const CallEntity& c) { return c.startedBy && c.startedBy->ssoId == "sso-demo-1"; };
+    EXPECT_GT(count([&](const CallEntity& c) { return byMe(c) && c.status == CallStatus::ended && c.mySeconds > 0; }),
+              0)
+        << "outgoing";
+    EXPECT_GT(count([&](const CallEntity& c) { return !byMe(c) && c.status == CallStatus::ended && c.mySeconds > 0; }),
+              0)
+        << "incoming";
+    EXPECT_GT(
+        count([](const CallEntity& c) { return c.myState == CallParticipantState::missed && !c.startedWithVideo; }), 0)
+        << "missed audio";
+    EXPECT_GT(
+        count([](const CallEntity& c) { return c.myState == CallParticipantState::missed && c.startedWithVideo; }), 0)
+        << "missed video";
+    EXPECT_GT(count([](const CallEntity& c) { return c.myState == CallParticipantState::declined; }), 0) << "declined";
+    EXPECT_GT(count([&](const CallEntity& c) { return byMe(c) && c.status == CallStatus::missed; }), 0) << "unanswered";
+    for (int i = 1; i < all.size(); ++i) EXPECT_FALSE(all[i].createdAt->isAfter(*all[i - 1].createdAt));
+    // Every call belongs to a conversation of the chat service: the huddle to
+    // the group, the others to the sample users' direct conversation.
+    const auto conversations = services.chat().conversationIdsByTitle(1, "sso-demo-1", services.users());
+    ASSERT_FALSE(conversations.value("Launch crew").isEmpty());
+    ASSERT_FALSE(conversations.value("Lee Moran").isEmpty());
+    EXPECT_EQ(huddle.conversationId, conversations.value("Launch crew"));
+    for (int i = 1; i < all.size(); ++i) EXPECT_EQ(all[i].conversationId, conversations.value("Lee Moran"));
+
+    const auto missed = desktop.run<GetCallsUseCase>(GetCallsUseCaseParams{.missed = true});
+    ASSERT_TRUE(missed.isRight());
+    EXPECT_EQ(missed.right().calls.size(),
+              count([](const CallEntity& c) { return c.myState == CallParticipantState::missed; }));
+    EXPECT_FALSE(missed.right().nextCursor);
+    for (const auto& c : missed.right().calls) EXPECT_EQ(c.myState, CallParticipantState::missed);
 }

@@ -1,7 +1,11 @@
 #include "common/http/http_client.h"
 
+#include <memory>
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -115,6 +119,17 @@ QByteArray bodyBytes(const HttpRequest& request, QNetworkRequest& out) {
     return {};
 }
 
+// The file of a file body, opened for this send; throws when it cannot be read
+// or its size has changed since the body was made.
+std::unique_ptr<QFile> openFileBody(const FileBody& body) {
+    auto file = std::make_unique<QFile>(body.path);
+    if (!file->open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the file " + body.path.toStdString());
+    if (file->size() != body.size)
+        throw std::runtime_error("the file " + body.path.toStdString() +
+                                 " changed its size since the request was made");
+    return file;
+}
+
 HttpResponse readResponse(QNetworkReply* reply, const HttpRequest& request) {
     HttpResponse response;
     response.request = request;
@@ -221,7 +236,17 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         out.setRawHeader(name.toUtf8(), bytes);
     }
 
-    QNetworkReply* reply = networkManager().sendCustomRequest(out, request.method.toLatin1(), payload);
+    QNetworkReply* reply = nullptr;
+    if (const auto* file = std::get_if<FileBody>(&request.body)) {
+        // Qt reads a file that is not sequential piece by piece as the socket
+        // takes it, and can rewind it, so the body is never held whole.
+        auto source = openFileBody(*file);
+        out.setHeader(QNetworkRequest::ContentLengthHeader, file->size);
+        reply = networkManager().sendCustomRequest(out, request.method.toLatin1(), source.get());
+        source.release()->setParent(reply);
+    } else {
+        reply = networkManager().sendCustomRequest(out, request.method.toLatin1(), payload);
+    }
     auto* watch = new ReplyWatch(reply, request);
     co_await reply;
     reply->deleteLater();

@@ -1,5 +1,11 @@
 #include "common/http/http_types.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include <QFile>
+#include <QFileInfo>
+
 namespace common {
 
 void HttpHeaders::set(const QString& name, const QString& value) {
@@ -22,9 +28,23 @@ qsizetype HttpHeaders::count(const QString& name) const {
                          [&](const auto& e) { return e.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+FileBody FileBody::of(const QString& path) {
+    QFile file(path);
+    // QFile opens a folder too; only a regular file has a size worth announcing.
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential() || QFileInfo(file).isDir())
+        throw std::runtime_error("cannot read the file " + path.toStdString());
+    return {path, file.size()};
+}
+
+namespace {
+const char* const kSchemes[] = {"http://", "https://", "ws://", "wss://"};
+}
+
 QUrl HttpRequest::url() const {
-    const bool absolute = path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")) ||
-                          path.startsWith(QLatin1String("ws://")) || path.startsWith(QLatin1String("wss://"));
+    // Schemes compare without regard to case.
+    const bool absolute = std::any_of(std::begin(kSchemes), std::end(kSchemes), [this](const char* scheme) {
+        return path.startsWith(QLatin1String(scheme), Qt::CaseInsensitive);
+    });
     QUrl url(absolute ? path : options.baseUrl + path);
     if (queryParameters.isEmpty()) return url;
     // Every character outside the unreserved set is percent-encoded (UTF-8

@@ -9,7 +9,9 @@ namespace common {
 QString pathSegment(const QString& value) {
     if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String(".."))
         throw std::invalid_argument("\"" + value.toStdString() + "\" is not a path segment");
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    // As a URI component: besides the unreserved characters, ! * ' ( ) stay
+    // as they are; none of them ends a segment.
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, "!*'()"));
 }
 
 }  // namespace common

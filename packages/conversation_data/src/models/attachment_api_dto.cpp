@@ -29,21 +29,9 @@ AttachmentLinkApiDto AttachmentLinkApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const AttachmentLinkApiDto& r, Out& out) {
-    out.field("url", r.url);
-    out.field("expires_at", r.expiresAt);
-}
-
-Json AttachmentLinkApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void AttachmentLinkApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const AttachmentLinkApiDto& r, Out& out) {
+    out.field("url", "url", r.url);
+    out.field("expiresAt", "expires_at", r.expiresAt);
 }
 
 AttachmentApiDto AttachmentApiDto::fromJson(const Json& j) {
@@ -58,33 +46,21 @@ AttachmentApiDto AttachmentApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const AttachmentApiDto& r, Out& out) {
-    out.field("id", r.id);
-    out.field("filename", r.filename);
-    out.field("url", r.url);
-    out.field("link", r.link);
-    out.field("content_type", r.contentType);
-    out.field("size", r.size);
-    out.field("status", r.status);
-    out.field("created_at", r.createdAt);
-    out.field("kind", r.kind);
-    out.field("thumbnail", r.thumbnail);
-    out.field("width", r.width);
-    out.field("height", r.height);
-    out.field("duration_ms", r.durationMs);
-    out.field("waveform", r.waveform);
-}
-
-Json AttachmentApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void AttachmentApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const AttachmentApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("filename", "filename", r.filename);
+    out.field("url", "url", r.url);
+    out.field("link", "link", r.link);
+    out.field("contentType", "content_type", r.contentType);
+    out.field("size", "size", r.size);
+    out.field("status", "status", r.status);
+    out.field("createdAt", "created_at", r.createdAt);
+    out.field("kind", "kind", r.kind);
+    out.field("thumbnail", "thumbnail", r.thumbnail);
+    out.field("width", "width", r.width);
+    out.field("height", "height", r.height);
+    out.field("durationMs", "duration_ms", r.durationMs);
+    out.field("waveform", "waveform", r.waveform);
 }
 
 conversation_domain::AttachmentEntity AttachmentApiDto::toEntity() const {
@@ -112,11 +88,17 @@ CreateAttachmentApiDto CreateAttachmentApiDto::fromJson(const Json& j) {
             json::optString(j, "object_key"), json::optInt(j, "expires_in")};
 }
 
-Json CreateAttachmentApiDto::toJson() const {
-    return {{"attachment_id", attachmentId},
-            {"upload_url", uploadUrl},
-            {"object_key", objectKey},
-            {"expires_in", expiresIn}};
+template <class Out>
+void fieldsOf(const CreateAttachmentApiDto& r, Out& out) {
+    out.field("attachmentId", "attachment_id", r.attachmentId);
+    out.field("uploadUrl", "upload_url", r.uploadUrl);
+    out.field("objectKey", "object_key", r.objectKey);
+    out.field("expiresIn", "expires_in", r.expiresIn);
 }
+
+// Writers, text forms and hashes, from the field lists above.
+WIRE_RECORD_WRITTEN_AS_TEXT(AttachmentLinkApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(AttachmentApiDto)
+WIRE_RECORD(CreateAttachmentApiDto)
 
 }  // namespace conversation_data

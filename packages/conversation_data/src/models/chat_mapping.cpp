@@ -1,5 +1,7 @@
 #include "conversation_data/models/chat_mapping.h"
 
+#include "models/wire_json.h"
+
 namespace conversation_data {
 
 using common::Json;
@@ -13,26 +15,14 @@ MessageSenderApiDto MessageSenderApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MessageSenderApiDto& r, Out& out) {
-    out.field("sso_id", r.ssoId);
-    out.field("email", r.email);
-    out.field("first_name", r.firstName);
-    out.field("last_name", r.lastName);
-    out.field("display_name", r.displayName);
-    out.field("is_active", r.isActive);
-    out.field("photo", r.photoUrl);
-}
-
-Json MessageSenderApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MessageSenderApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MessageSenderApiDto& r, Out& out) {
+    out.field("ssoId", "sso_id", r.ssoId);
+    out.field("email", "email", r.email);
+    out.field("firstName", "first_name", r.firstName);
+    out.field("lastName", "last_name", r.lastName);
+    out.field("displayName", "display_name", r.displayName);
+    out.field("isActive", "is_active", r.isActive);
+    out.field("photoUrl", "photo", r.photoUrl);
 }
 
 std::optional<common::DateTime> parseLocalDateTime(const std::optional<QString>& text) {
@@ -69,5 +59,8 @@ conversation_domain::TextMap mentionNames(const std::optional<SendersById>& ment
     for (const auto& [ssoId, sender] : mentionedUsers->entries()) names.insert(ssoId, personName(sender, ssoId));
     return names;
 }
+
+// Writers, text forms and hashes, from the field lists above.
+WIRE_RECORD_WRITTEN_AS_TEXT(MessageSenderApiDto)
 
 }  // namespace conversation_data

@@ -54,9 +54,13 @@ ConversationPresenceApiDto ConversationPresenceApiDto::fromJson(const Json& j) {
             json::optInt(j, "version"), json::optString(j, "last_seen_at")};
 }
 
-Json ConversationPresenceApiDto::toJson() const {
-    return {
-        {"online", online}, {"level", level}, {"in_call", inCall}, {"version", version}, {"last_seen_at", lastSeenAt}};
+template <class Out>
+void fieldsOf(const ConversationPresenceApiDto& r, Out& out) {
+    out.field("online", "online", r.online);
+    out.field("level", "level", r.level);
+    out.field("inCall", "in_call", r.inCall);
+    out.field("version", "version", r.version);
+    out.field("lastSeenAt", "last_seen_at", r.lastSeenAt);
 }
 
 ConversationAgentApiDto ConversationAgentApiDto::fromJson(const Json& j) {
@@ -64,7 +68,12 @@ ConversationAgentApiDto ConversationAgentApiDto::fromJson(const Json& j) {
     return {json::optString(j, "id"), json::optString(j, "name"), json::optString(j, "avatar_url")};
 }
 
-Json ConversationAgentApiDto::toJson() const { return {{"id", id}, {"name", name}, {"avatar_url", avatarUrl}}; }
+template <class Out>
+void fieldsOf(const ConversationAgentApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("name", "name", r.name);
+    out.field("avatarUrl", "avatar_url", r.avatarUrl);
+}
 
 std::optional<ConversationAgentEntity> ConversationAgentApiDto::toEntity() const {
     const QString trimmedId = id.value_or(QString()).trimmed();
@@ -77,8 +86,11 @@ SupportProviderApiDto SupportProviderApiDto::fromJson(const Json& j) {
     return {json::optString(j, "id"), json::optString(j, "display_name"), json::optString(j, "avatar_url")};
 }
 
-Json SupportProviderApiDto::toJson() const {
-    return {{"id", id}, {"display_name", displayName}, {"avatar_url", avatarUrl}};
+template <class Out>
+void fieldsOf(const SupportProviderApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("displayName", "display_name", r.displayName);
+    out.field("avatarUrl", "avatar_url", r.avatarUrl);
 }
 
 SupportLineRefApiDto SupportLineRefApiDto::fromJson(const Json& j) {
@@ -86,7 +98,12 @@ SupportLineRefApiDto SupportLineRefApiDto::fromJson(const Json& j) {
     return {json::optString(j, "id"), json::optString(j, "key"), json::optString(j, "name")};
 }
 
-Json SupportLineRefApiDto::toJson() const { return {{"id", id}, {"key", key}, {"name", name}}; }
+template <class Out>
+void fieldsOf(const SupportLineRefApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("key", "key", r.key);
+    out.field("name", "name", r.name);
+}
 
 ConversationMessageApiDto ConversationMessageApiDto::fromJson(const Json& j) {
     json::expectObject(j, "last message");
@@ -108,20 +125,21 @@ ConversationMessageApiDto ConversationMessageApiDto::fromJson(const Json& j) {
     return r;
 }
 
-Json ConversationMessageApiDto::toJson() const {
-    return {{"id", id},
-            {"seq", seq},
-            {"kind", kind},
-            {"body", body},
-            {"sender_sso_id", senderSsoId},
-            {"sender_name", senderName},
-            {"created_at", createdAt},
-            {"deleted_at", deletedAt},
-            {"system_event", wire::asIs(systemEvent)},
-            {"attachments", wire::recordList(attachments)},
-            {"attachment_kind", attachmentKind},
-            {"mentioned_users", mentionedUsers ? mentionedUsers->toJson() : Json(nullptr)},
-            {"mentions_all", mentionsAll}};
+template <class Out>
+void fieldsOf(const ConversationMessageApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("seq", "seq", r.seq);
+    out.field("kind", "kind", r.kind);
+    out.field("body", "body", r.body);
+    out.field("senderSsoId", "sender_sso_id", r.senderSsoId);
+    out.field("senderName", "sender_name", r.senderName);
+    out.field("createdAt", "created_at", r.createdAt);
+    out.field("deletedAt", "deleted_at", r.deletedAt);
+    out.field("systemEvent", "system_event", r.systemEvent);
+    out.field("attachments", "attachments", r.attachments);
+    out.field("attachmentKind", "attachment_kind", r.attachmentKind);
+    out.field("mentionedUsers", "mentioned_users", r.mentionedUsers);
+    out.field("mentionsAll", "mentions_all", r.mentionsAll);
 }
 
 MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId) const {
@@ -177,34 +195,35 @@ ConversationApiDto ConversationApiDto::fromJson(const Json& j) {
     return r;
 }
 
-Json ConversationApiDto::toJson() const {
-    return {{"id", id},
-            {"kind", kind},
-            {"name", name},
-            {"topic", topic},
-            {"is_private", isPrivate},
-            {"created_at", createdAt},
-            {"archived_at", archivedAt},
-            {"last_message_at", lastMessageAt},
-            {"last_seq", lastSeq},
-            {"last_message", wire::record(lastMessage)},
-            {"unread_count", unreadCount},
-            {"unread_mentions", unreadMentions},
-            {"my_last_read_seq", myLastReadSeq},
-            {"my_role", myRole},
-            {"my_muted", myMuted},
-            {"my_muted_until", myMutedUntil},
-            {"members_preview", wire::recordList(membersPreview)},
-            {"member_count", memberCount},
-            {"presence", wire::record(presence)},
-            {"is_meeting", isMeeting},
-            {"photo", photoUrl},
-            {"photo_large_url", photoLargeUrl},
-            {"agent_id", agentId},
-            {"agent", wire::record(agent)},
-            {"thread_mode", threadMode},
-            {"line", wire::record(line)},
-            {"provider", wire::record(provider)}};
+template <class Out>
+void fieldsOf(const ConversationApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("kind", "kind", r.kind);
+    out.field("name", "name", r.name);
+    out.field("topic", "topic", r.topic);
+    out.field("isPrivate", "is_private", r.isPrivate);
+    out.field("createdAt", "created_at", r.createdAt);
+    out.field("archivedAt", "archived_at", r.archivedAt);
+    out.field("lastMessageAt", "last_message_at", r.lastMessageAt);
+    out.field("lastSeq", "last_seq", r.lastSeq);
+    out.field("lastMessage", "last_message", r.lastMessage);
+    out.field("unreadCount", "unread_count", r.unreadCount);
+    out.field("unreadMentions", "unread_mentions", r.unreadMentions);
+    out.field("myLastReadSeq", "my_last_read_seq", r.myLastReadSeq);
+    out.field("myRole", "my_role", r.myRole);
+    out.field("myMuted", "my_muted", r.myMuted);
+    out.field("myMutedUntil", "my_muted_until", r.myMutedUntil);
+    out.field("membersPreview", "members_preview", r.membersPreview);
+    out.field("memberCount", "member_count", r.memberCount);
+    out.field("presence", "presence", r.presence);
+    out.field("isMeeting", "is_meeting", r.isMeeting);
+    out.field("photoUrl", "photo", r.photoUrl);
+    out.field("photoLargeUrl", "photo_large_url", r.photoLargeUrl);
+    out.field("agentId", "agent_id", r.agentId);
+    out.field("agent", "agent", r.agent);
+    out.field("threadMode", "thread_mode", r.threadMode);
+    out.field("line", "line", r.line);
+    out.field("provider", "provider", r.provider);
 }
 
 ConversationEntity ConversationApiDto::toEntity(const common::DateTime& now) const {
@@ -262,8 +281,10 @@ ConversationsPageApiDto ConversationsPageApiDto::fromJson(const Json& j) {
     return {wire::optRecordList<ConversationApiDto>(j, "results"), json::optString(j, "next_cursor")};
 }
 
-Json ConversationsPageApiDto::toJson() const {
-    return {{"results", wire::recordList(results)}, {"next_cursor", nextCursor}};
+template <class Out>
+void fieldsOf(const ConversationsPageApiDto& r, Out& out) {
+    out.field("results", "results", r.results);
+    out.field("nextCursor", "next_cursor", r.nextCursor);
 }
 
 ConversationsPageEntity ConversationsPageApiDto::toEntity(const common::DateTime& now) const {
@@ -273,5 +294,14 @@ ConversationsPageEntity ConversationsPageApiDto::toEntity(const common::DateTime
     page.nextCursor = nextCursor;
     return page;
 }
+
+// Writers, text forms and hashes, from the field lists above.
+WIRE_RECORD(ConversationPresenceApiDto)
+WIRE_RECORD(ConversationAgentApiDto)
+WIRE_RECORD(SupportProviderApiDto)
+WIRE_RECORD(SupportLineRefApiDto)
+WIRE_RECORD(ConversationMessageApiDto)
+WIRE_RECORD(ConversationApiDto)
+WIRE_RECORD(ConversationsPageApiDto)
 
 }  // namespace conversation_data

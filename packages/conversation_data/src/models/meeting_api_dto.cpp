@@ -20,27 +20,15 @@ MeetingUserApiDto MeetingUserApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MeetingUserApiDto& r, Out& out) {
-    out.field("sso_id", r.ssoId);
-    out.field("email", r.email);
-    out.field("first_name", r.firstName);
-    out.field("last_name", r.lastName);
-    out.field("display_name", r.displayName);
-    out.field("position", r.position);
-    out.field("photo", r.photoUrl);
-    out.field("is_active", r.isActive);
-}
-
-Json MeetingUserApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MeetingUserApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MeetingUserApiDto& r, Out& out) {
+    out.field("ssoId", "sso_id", r.ssoId);
+    out.field("email", "email", r.email);
+    out.field("firstName", "first_name", r.firstName);
+    out.field("lastName", "last_name", r.lastName);
+    out.field("displayName", "display_name", r.displayName);
+    out.field("position", "position", r.position);
+    out.field("photoUrl", "photo", r.photoUrl);
+    out.field("isActive", "is_active", r.isActive);
 }
 
 MeetingUserEntity MeetingUserApiDto::toEntity() const {
@@ -63,26 +51,14 @@ MeetingInvitationApiDto MeetingInvitationApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MeetingInvitationApiDto& r, Out& out) {
-    out.field("id", r.id);
-    out.field("user", r.user);
-    out.field("email", r.email);
-    out.field("channel", r.channel);
-    out.field("delivery", r.delivery);
-    out.field("response", r.response);
-    out.field("responded_at", r.respondedAt);
-}
-
-Json MeetingInvitationApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MeetingInvitationApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MeetingInvitationApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("user", "user", r.user);
+    out.field("email", "email", r.email);
+    out.field("channel", "channel", r.channel);
+    out.field("delivery", "delivery", r.delivery);
+    out.field("response", "response", r.response);
+    out.field("respondedAt", "responded_at", r.respondedAt);
 }
 
 MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {
@@ -103,21 +79,9 @@ MeetingOccurrenceApiDto MeetingOccurrenceApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MeetingOccurrenceApiDto& r, Out& out) {
-    out.field("starts_at", r.startsAt);
-    out.field("ends_at", r.endsAt);
-}
-
-Json MeetingOccurrenceApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MeetingOccurrenceApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MeetingOccurrenceApiDto& r, Out& out) {
+    out.field("startsAt", "starts_at", r.startsAt);
+    out.field("endsAt", "ends_at", r.endsAt);
 }
 
 MeetingApiDto MeetingApiDto::fromJson(const Json& j) {
@@ -147,39 +111,27 @@ MeetingApiDto MeetingApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MeetingApiDto& r, Out& out) {
-    out.field("id", r.id);
-    out.field("conversation_id", r.conversationId);
-    out.field("code", r.code);
-    out.field("path", r.path);
-    out.field("title", r.title);
-    out.field("starts_at", r.startsAt);
-    out.field("next_starts_at", r.nextStartsAt);
-    out.field("duration_minutes", r.durationMinutes);
-    out.field("timezone", r.timezone);
-    out.field("repeat", r.repeat);
-    out.field("reminder_minutes", r.reminderMinutes);
-    out.field("remind_guests", r.remindGuests);
-    out.field("source", r.source);
-    out.field("calendar_provider", r.calendarProvider);
-    out.field("guests_allowed", r.guestsAllowed);
-    out.field("created_by", r.createdBy);
-    out.field("created_at", r.createdAt);
-    out.field("invitations", r.invitations);
-    out.field("occurrences", r.occurrences);
-    out.field("unread_count", r.unreadCount);
-}
-
-Json MeetingApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MeetingApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MeetingApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("conversationId", "conversation_id", r.conversationId);
+    out.field("code", "code", r.code);
+    out.field("path", "path", r.path);
+    out.field("title", "title", r.title);
+    out.field("startsAt", "starts_at", r.startsAt);
+    out.field("nextStartsAt", "next_starts_at", r.nextStartsAt);
+    out.field("durationMinutes", "duration_minutes", r.durationMinutes);
+    out.field("timezone", "timezone", r.timezone);
+    out.field("repeat", "repeat", r.repeat);
+    out.field("reminderMinutes", "reminder_minutes", r.reminderMinutes);
+    out.field("remindGuests", "remind_guests", r.remindGuests);
+    out.field("source", "source", r.source);
+    out.field("calendarProvider", "calendar_provider", r.calendarProvider);
+    out.field("guestsAllowed", "guests_allowed", r.guestsAllowed);
+    out.field("createdBy", "created_by", r.createdBy);
+    out.field("createdAt", "created_at", r.createdAt);
+    out.field("invitations", "invitations", r.invitations);
+    out.field("occurrences", "occurrences", r.occurrences);
+    out.field("unreadCount", "unread_count", r.unreadCount);
 }
 
 std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
@@ -216,5 +168,11 @@ std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
     e.unreadCount = unreadCount.value_or(0);
     return e;
 }
+
+// Writers, text forms and hashes, from the field lists above.
+WIRE_RECORD_WRITTEN_AS_TEXT(MeetingUserApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MeetingInvitationApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MeetingOccurrenceApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MeetingApiDto)
 
 }  // namespace conversation_data

@@ -25,7 +25,12 @@ MemberStatusApiDto MemberStatusApiDto::fromJson(const Json& j) {
     return {json::optString(j, "text"), json::optString(j, "emoji"), json::optString(j, "expires_at")};
 }
 
-Json MemberStatusApiDto::toJson() const { return {{"text", text}, {"emoji", emoji}, {"expires_at", expiresAt}}; }
+template <class Out>
+void fieldsOf(const MemberStatusApiDto& r, Out& out) {
+    out.field("text", "text", r.text);
+    out.field("emoji", "emoji", r.emoji);
+    out.field("expiresAt", "expires_at", r.expiresAt);
+}
 
 std::optional<MemberStatusEntity> MemberStatusApiDto::toEntity() const {
     const QString trimmedEmoji = emoji.value_or(QString()).trimmed();
@@ -42,16 +47,17 @@ ConversationMemberUserApiDto ConversationMemberUserApiDto::fromJson(const Json& 
         photoUrlFromJson(json::at(j, "photo")), json::optBool(j, "is_online"),      json::optString(j, "last_seen_at")};
 }
 
-Json ConversationMemberUserApiDto::toJson() const {
-    return {{"sso_id", ssoId},
-            {"email", email},
-            {"first_name", firstName},
-            {"last_name", lastName},
-            {"display_name", displayName},
-            {"is_active", isActive},
-            {"photo", photoUrl},
-            {"is_online", isOnline},
-            {"last_seen_at", lastSeenAt}};
+template <class Out>
+void fieldsOf(const ConversationMemberUserApiDto& r, Out& out) {
+    out.field("ssoId", "sso_id", r.ssoId);
+    out.field("email", "email", r.email);
+    out.field("firstName", "first_name", r.firstName);
+    out.field("lastName", "last_name", r.lastName);
+    out.field("displayName", "display_name", r.displayName);
+    out.field("isActive", "is_active", r.isActive);
+    out.field("photoUrl", "photo", r.photoUrl);
+    out.field("isOnline", "is_online", r.isOnline);
+    out.field("lastSeenAt", "last_seen_at", r.lastSeenAt);
 }
 
 ConversationMemberApiDto ConversationMemberApiDto::fromJson(const Json& j) {
@@ -64,9 +70,14 @@ ConversationMemberApiDto ConversationMemberApiDto::fromJson(const Json& j) {
             wire::optRecord<MemberStatusApiDto>(j, "status")};
 }
 
-Json ConversationMemberApiDto::toJson() const {
-    return {{"user", wire::record(user)},   {"role", role},        {"joined_at", joinedAt},
-            {"last_read_seq", lastReadSeq}, {"muted_at", mutedAt}, {"status", wire::record(status)}};
+template <class Out>
+void fieldsOf(const ConversationMemberApiDto& r, Out& out) {
+    out.field("user", "user", r.user);
+    out.field("role", "role", r.role);
+    out.field("joinedAt", "joined_at", r.joinedAt);
+    out.field("lastReadSeq", "last_read_seq", r.lastReadSeq);
+    out.field("mutedAt", "muted_at", r.mutedAt);
+    out.field("status", "status", r.status);
 }
 
 ConversationMemberEntity ConversationMemberApiDto::toEntity() const {
@@ -95,10 +106,11 @@ UnreadCountsApiDto UnreadCountsApiDto::fromJson(const Json& j) {
             json::optInt(j, "total_unread_mentions")};
 }
 
-Json UnreadCountsApiDto::toJson() const {
-    return {{"unread_conversations", unreadConversations},
-            {"total_unread", totalUnread},
-            {"total_unread_mentions", totalUnreadMentions}};
+template <class Out>
+void fieldsOf(const UnreadCountsApiDto& r, Out& out) {
+    out.field("unreadConversations", "unread_conversations", r.unreadConversations);
+    out.field("totalUnread", "total_unread", r.totalUnread);
+    out.field("totalUnreadMentions", "total_unread_mentions", r.totalUnreadMentions);
 }
 
 UnreadCountsEntity UnreadCountsApiDto::toEntity() const {
@@ -117,12 +129,13 @@ UnreadSummaryApiDto UnreadSummaryApiDto::fromJson(const Json& j) {
     return r;
 }
 
-Json UnreadSummaryApiDto::toJson() const {
-    return {{"unread_conversations", unreadConversations},
-            {"total_unread", totalUnread},
-            {"total_unread_mentions", totalUnreadMentions},
-            {"by_kind", byKind ? byKind->toJson() : Json(nullptr)},
-            {"meetings", wire::record(meetings)}};
+template <class Out>
+void fieldsOf(const UnreadSummaryApiDto& r, Out& out) {
+    out.field("unreadConversations", "unread_conversations", r.unreadConversations);
+    out.field("totalUnread", "total_unread", r.totalUnread);
+    out.field("totalUnreadMentions", "total_unread_mentions", r.totalUnreadMentions);
+    out.field("byKind", "by_kind", r.byKind);
+    out.field("meetings", "meetings", r.meetings);
 }
 
 UnreadSummaryEntity UnreadSummaryApiDto::toEntity() const {
@@ -139,5 +152,12 @@ UnreadSummaryEntity UnreadSummaryApiDto::toEntity() const {
     if (group != summary.byKind.end()) *group = without(*group, summary.meetings);
     return summary;
 }
+
+// Writers, text forms and hashes, from the field lists above.
+WIRE_RECORD(MemberStatusApiDto)
+WIRE_RECORD(ConversationMemberUserApiDto)
+WIRE_RECORD(ConversationMemberApiDto)
+WIRE_RECORD(UnreadCountsApiDto)
+WIRE_RECORD(UnreadSummaryApiDto)
 
 }  // namespace conversation_data

@@ -100,22 +100,10 @@ MessageThreadApiDto MessageThreadApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MessageThreadApiDto& r, Out& out) {
-    out.field("reply_count", r.replyCount);
-    out.field("last_reply_seq", r.lastReplySeq);
-    out.field("latest_replies", r.latestReplies);
-}
-
-Json MessageThreadApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MessageThreadApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MessageThreadApiDto& r, Out& out) {
+    out.field("replyCount", "reply_count", r.replyCount);
+    out.field("lastReplySeq", "last_reply_seq", r.lastReplySeq);
+    out.field("latestReplies", "latest_replies", r.latestReplies);
 }
 
 bool MessageThreadApiDto::operator==(const MessageThreadApiDto& other) const {
@@ -138,28 +126,16 @@ MessageReplyToApiDto MessageReplyToApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MessageReplyToApiDto& r, Out& out) {
-    out.field("id", r.id);
-    out.field("seq", r.seq);
-    out.field("sender", r.sender);
-    out.field("kind", r.kind);
-    out.field("body", r.body);
-    out.field("attachments", r.attachments);
-    out.field("attachment_kind", r.attachmentKind);
-    out.field("deleted_at", r.deletedAt);
-    out.field("mentioned_users", r.mentionedUsers);
-}
-
-Json MessageReplyToApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MessageReplyToApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MessageReplyToApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("seq", "seq", r.seq);
+    out.field("sender", "sender", r.sender);
+    out.field("kind", "kind", r.kind);
+    out.field("body", "body", r.body);
+    out.field("attachments", "attachments", r.attachments);
+    out.field("attachmentKind", "attachment_kind", r.attachmentKind);
+    out.field("deletedAt", "deleted_at", r.deletedAt);
+    out.field("mentionedUsers", "mentioned_users", r.mentionedUsers);
 }
 
 MessageEntity MessageReplyToApiDto::toEntity(const QString& conversationId) const {
@@ -196,27 +172,15 @@ MessageForwardedApiDto MessageForwardedApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MessageForwardedApiDto& r, Out& out) {
-    out.field("message_id", r.messageId);
-    out.field("conversation_id", r.conversationId);
-    out.field("conversation_name", r.conversationName);
-    out.field("conversation_kind", r.conversationKind);
-    out.field("sender", r.sender);
-    out.field("created_at", r.createdAt);
-    out.field("body", r.body);
-    out.field("mentioned_users", r.mentionedUsers);
-}
-
-Json MessageForwardedApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MessageForwardedApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MessageForwardedApiDto& r, Out& out) {
+    out.field("messageId", "message_id", r.messageId);
+    out.field("conversationId", "conversation_id", r.conversationId);
+    out.field("conversationName", "conversation_name", r.conversationName);
+    out.field("conversationKind", "conversation_kind", r.conversationKind);
+    out.field("sender", "sender", r.sender);
+    out.field("createdAt", "created_at", r.createdAt);
+    out.field("body", "body", r.body);
+    out.field("mentionedUsers", "mentioned_users", r.mentionedUsers);
 }
 
 ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
@@ -242,23 +206,11 @@ MessageReactionApiDto MessageReactionApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MessageReactionApiDto& r, Out& out) {
-    out.field("emoji", r.emoji);
-    out.field("count", r.count);
-    out.field("me", r.me);
-    out.field("users", r.users);
-}
-
-Json MessageReactionApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MessageReactionApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MessageReactionApiDto& r, Out& out) {
+    out.field("emoji", "emoji", r.emoji);
+    out.field("count", "count", r.count);
+    out.field("me", "me", r.me);
+    out.field("users", "users", r.users);
 }
 
 // --- message ---
@@ -295,44 +247,32 @@ MessageApiDto MessageApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MessageApiDto& r, Out& out) {
-    out.field("id", r.id);
-    out.field("conversation_id", r.conversationId);
-    out.field("seq", r.seq);
-    out.field("sender", r.sender);
-    out.field("kind", r.kind);
-    out.field("body", r.body);
-    out.field("subject", r.subject);
-    out.field("system_event", r.systemEvent);
-    out.field("attachments", r.attachments);
-    out.field("client_msg_id", r.clientMsgId);
-    out.field("created_at", r.createdAt);
-    out.field("deleted_at", r.deletedAt);
-    out.field("edited_at", r.editedAt);
-    out.field("mentioned_users", r.mentionedUsers);
-    out.field("mentions_all", r.mentionsAll);
-    out.field("thread_seq", r.threadSeq);
-    out.field("thread", r.thread);
-    out.field("reply_to", r.replyTo);
-    out.field("reactions", r.reactions);
-    out.field("payload", r.payload);
-    out.field("forwarded", r.forwarded);
-    out.field("meeting_notes", r.meetingNotes);
-    out.field("meeting", r.meeting);
-    out.field("pinned", r.pinned);
-    out.field("poll", r.poll);
-}
-
-Json MessageApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MessageApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MessageApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("conversationId", "conversation_id", r.conversationId);
+    out.field("seq", "seq", r.seq);
+    out.field("sender", "sender", r.sender);
+    out.field("kind", "kind", r.kind);
+    out.field("body", "body", r.body);
+    out.field("subject", "subject", r.subject);
+    out.field("systemEvent", "system_event", r.systemEvent);
+    out.field("attachments", "attachments", r.attachments);
+    out.field("clientMsgId", "client_msg_id", r.clientMsgId);
+    out.field("createdAt", "created_at", r.createdAt);
+    out.field("deletedAt", "deleted_at", r.deletedAt);
+    out.field("editedAt", "edited_at", r.editedAt);
+    out.field("mentionedUsers", "mentioned_users", r.mentionedUsers);
+    out.field("mentionsAll", "mentions_all", r.mentionsAll);
+    out.field("threadSeq", "thread_seq", r.threadSeq);
+    out.field("thread", "thread", r.thread);
+    out.field("replyTo", "reply_to", r.replyTo);
+    out.field("reactions", "reactions", r.reactions);
+    out.field("payload", "payload", r.payload);
+    out.field("forwarded", "forwarded", r.forwarded);
+    out.field("meetingNotes", "meeting_notes", r.meetingNotes);
+    out.field("meeting", "meeting", r.meeting);
+    out.field("pinned", "pinned", r.pinned);
+    out.field("poll", "poll", r.poll);
 }
 
 MessageEntity MessageApiDto::toEntity(const QString& fallbackConversationId) const {
@@ -396,22 +336,10 @@ MessagesPageApiDto MessagesPageApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const MessagesPageApiDto& r, Out& out) {
-    out.field("results", r.results);
-    out.field("has_more", r.hasMore);
-    out.field("conversation_last_seq", r.conversationLastSeq);
-}
-
-Json MessagesPageApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void MessagesPageApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const MessagesPageApiDto& r, Out& out) {
+    out.field("results", "results", r.results);
+    out.field("hasMore", "has_more", r.hasMore);
+    out.field("conversationLastSeq", "conversation_last_seq", r.conversationLastSeq);
 }
 
 MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) const {
@@ -432,22 +360,10 @@ ThreadPageApiDto ThreadPageApiDto::fromJson(const Json& j) {
 }
 
 template <class Out>
-void fields(const ThreadPageApiDto& r, Out& out) {
-    out.field("post", r.post);
-    out.field("results", r.results);
-    out.field("has_more", r.hasMore);
-}
-
-Json ThreadPageApiDto::toJson() const {
-    JsonTreeWriter out;
-    fields(*this, out);
-    return out.take();
-}
-
-void ThreadPageApiDto::writeTo(JsonTextWriter& out) const {
-    out.beginObject();
-    fields(*this, out);
-    out.endObject();
+void fieldsOf(const ThreadPageApiDto& r, Out& out) {
+    out.field("post", "post", r.post);
+    out.field("results", "results", r.results);
+    out.field("hasMore", "has_more", r.hasMore);
 }
 
 ThreadPageEntity ThreadPageApiDto::toEntity(const QString& conversationId) const {
@@ -461,5 +377,14 @@ ThreadPageEntity ThreadPageApiDto::toEntity(const QString& conversationId) const
     page.hasMore = hasMore.value_or(false);
     return page;
 }
+
+// Writers, text forms and hashes, from the field lists above.
+WIRE_RECORD_WRITTEN_AS_TEXT(MessageThreadApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MessageReplyToApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MessageForwardedApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MessageReactionApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MessageApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(MessagesPageApiDto)
+WIRE_RECORD_WRITTEN_AS_TEXT(ThreadPageApiDto)
 
 }  // namespace conversation_data

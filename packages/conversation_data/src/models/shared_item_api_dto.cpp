@@ -18,13 +18,14 @@ SharedItemApiDto SharedItemApiDto::fromJson(const Json& j) {
             json::optString(j, "url")};
 }
 
-Json SharedItemApiDto::toJson() const {
-    return {{"message_id", messageId},
-            {"seq", seq},
-            {"sender", wire::record(sender)},
-            {"created_at", createdAt},
-            {"attachment", wire::record(attachment)},
-            {"url", url}};
+template <class Out>
+void fieldsOf(const SharedItemApiDto& r, Out& out) {
+    out.field("messageId", "message_id", r.messageId);
+    out.field("seq", "seq", r.seq);
+    out.field("sender", "sender", r.sender);
+    out.field("createdAt", "created_at", r.createdAt);
+    out.field("attachment", "attachment", r.attachment);
+    out.field("url", "url", r.url);
 }
 
 SharedItemEntity SharedItemApiDto::toEntity() const {
@@ -46,8 +47,10 @@ SharedItemsPageApiDto SharedItemsPageApiDto::fromJson(const Json& j) {
     return {wire::optRecordList<SharedItemApiDto>(j, "results"), json::optString(j, "next_cursor")};
 }
 
-Json SharedItemsPageApiDto::toJson() const {
-    return {{"results", wire::recordList(results)}, {"next_cursor", nextCursor}};
+template <class Out>
+void fieldsOf(const SharedItemsPageApiDto& r, Out& out) {
+    out.field("results", "results", r.results);
+    out.field("nextCursor", "next_cursor", r.nextCursor);
 }
 
 SharedItemsPageEntity SharedItemsPageApiDto::toEntity() const {
@@ -56,5 +59,9 @@ SharedItemsPageEntity SharedItemsPageApiDto::toEntity() const {
     if (nextCursor && !nextCursor->isEmpty()) page.nextCursor = nextCursor;
     return page;
 }
+
+// Writers, text forms and hashes, from the field lists above.
+WIRE_RECORD(SharedItemApiDto)
+WIRE_RECORD(SharedItemsPageApiDto)
 
 }  // namespace conversation_data

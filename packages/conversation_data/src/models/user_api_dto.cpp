@@ -15,8 +15,14 @@ UserPhotoApiDto UserPhotoApiDto::fromJson(const Json& j) {
             json::optInt(j, "size"), json::optString(j, "status"), json::optString(j, "type")};
 }
 
-Json UserPhotoApiDto::toJson() const {
-    return {{"id", id}, {"title", title}, {"file", file}, {"size", size}, {"status", status}, {"type", type}};
+template <class Out>
+void fieldsOf(const UserPhotoApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("title", "title", r.title);
+    out.field("file", "file", r.file);
+    out.field("size", "size", r.size);
+    out.field("status", "status", r.status);
+    out.field("type", "type", r.type);
 }
 
 UserApiDto UserApiDto::fromJson(const Json& j) {
@@ -42,24 +48,25 @@ UserApiDto UserApiDto::fromJson(const Json& j) {
     return r;
 }
 
-Json UserApiDto::toJson() const {
-    return {{"id", id},
-            {"last_login", lastLogin},
-            {"is_active", isActive},
-            {"date_joined", dateJoined},
-            {"first_name", firstName},
-            {"last_name", lastName},
-            {"email", email},
-            {"phone", phone},
-            {"position", position},
-            {"sso_id", ssoId},
-            {"language", language},
-            {"archived", archived},
-            {"photo", wire::record(photo)},
-            {"about_me", aboutMe},
-            {"linkedin_url", linkedinUrl},
-            {"birth_date", birthDate},
-            {"settings", wire::asIs(settings)}};
+template <class Out>
+void fieldsOf(const UserApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("lastLogin", "last_login", r.lastLogin);
+    out.field("isActive", "is_active", r.isActive);
+    out.field("dateJoined", "date_joined", r.dateJoined);
+    out.field("firstName", "first_name", r.firstName);
+    out.field("lastName", "last_name", r.lastName);
+    out.field("email", "email", r.email);
+    out.field("phone", "phone", r.phone);
+    out.field("position", "position", r.position);
+    out.field("ssoId", "sso_id", r.ssoId);
+    out.field("language", "language", r.language);
+    out.field("archived", "archived", r.archived);
+    out.field("photo", "photo", r.photo);
+    out.field("aboutMe", "about_me", r.aboutMe);
+    out.field("linkedinUrl", "linkedin_url", r.linkedinUrl);
+    out.field("birthDate", "birth_date", r.birthDate);
+    out.field("settings", "settings", r.settings);
 }
 
 UserEntity UserApiDto::toEntity() const {
@@ -89,8 +96,12 @@ UsersPageApiDto UsersPageApiDto::fromJson(const Json& j) {
             wire::optRecordList<UserApiDto>(j, "results")};
 }
 
-Json UsersPageApiDto::toJson() const {
-    return {{"count", count}, {"next", next}, {"previous", previous}, {"results", wire::recordList(results)}};
+template <class Out>
+void fieldsOf(const UsersPageApiDto& r, Out& out) {
+    out.field("count", "count", r.count);
+    out.field("next", "next", r.next);
+    out.field("previous", "previous", r.previous);
+    out.field("results", "results", r.results);
 }
 
 UsersPageEntity UsersPageApiDto::toEntity() const {
@@ -101,5 +112,9 @@ UsersPageEntity UsersPageApiDto::toEntity() const {
     for (const UserApiDto& user : results.value_or(QList<UserApiDto>())) e.users.append(user.toEntity());
     return e;
 }
+
+WIRE_RECORD(UserPhotoApiDto)
+WIRE_RECORD(UserApiDto)
+WIRE_RECORD(UsersPageApiDto)
 
 }  // namespace conversation_data

@@ -11,6 +11,10 @@ bool AsIsJson::operator==(const AsIsJson& other) const {
     return m_value == other.m_value || conversation_domain::jsonEqualIgnoringKeyOrder(*m_value, *other.m_value);
 }
 
+size_t qHash(const AsIsJson& value, size_t seed) {
+    return conversation_domain::jsonHashIgnoringKeyOrder(value.value(), seed);
+}
+
 namespace wire {
 
 qint64 integerPart(const common::Json& number) {

@@ -5,11 +5,16 @@
 #include <QList>
 
 #include "common/json.h"
+#include "common/record_form.h"
+#include "common/record_json.h"
 #include "conversation_data/models/as_is_json.h"
+#include "conversation_data/models/json_writer.h"
 
 // Shared pieces of the wire readers and writers: nested records and lists of
 // records read by their own readers (null when absent, a type error when of
-// another type), and written back by their own writers.
+// another type), and the writers, text forms and hashes that every wire record
+// takes from its one field list, `fieldsOf(record, out)` calling
+// `out.field(name, key, value)` in declaration order.
 namespace conversation_data::wire {
 
 template <class T>
@@ -45,22 +50,21 @@ std::optional<AsIsJson> optObject(const common::Json& object, const char* key);
 // Any value kept as it arrived; null counts as absent.
 std::optional<AsIsJson> optAny(const common::Json& object, const char* key);
 
-template <class T>
-common::Json record(const std::optional<T>& value) {
-    return value ? value->toJson() : common::Json(nullptr);
-}
-
-template <class T>
-common::Json recordList(const std::optional<QList<T>>& list) {
-    if (!list) return nullptr;
-    common::Json array = common::Json::array();
-    for (const T& item : *list) array.push_back(item.toJson());
-    return array;
-}
-
 // The kept value, or null.
 const common::Json& jsonOrNull(const std::optional<AsIsJson>& value);
 
-inline common::Json asIs(const std::optional<AsIsJson>& value) { return jsonOrNull(value); }
-
 }  // namespace conversation_data::wire
+
+// `toJson`, the text form and `qHash` of a wire record, from its field list.
+#define WIRE_RECORD(Record)    \
+    RECORD_JSON_WRITER(Record) \
+    RECORD_TEXT_AND_HASH(Record)
+
+// The same, and `writeTo`, which writes the record straight to JSON text.
+#define WIRE_RECORD_WRITTEN_AS_TEXT(Record)           \
+    WIRE_RECORD(Record)                               \
+    void Record::writeTo(JsonTextWriter& out) const { \
+        out.beginObject();                            \
+        fieldsOf(*this, out);                         \
+        out.endObject();                              \
+    }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "common/guard.h"
 #include "common/logger.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
@@ -483,7 +484,9 @@ void SignInPage::rebuildSection() {
              .onPasskey =
                  [this] {
                      mainEntryAppController().pendingSocialSignIn.set(shared::NotificationType::passkey);
-                     common::detach(controller()->passkeySignIn([this] { onSignedIn(); }),
+                     common::detach(controller()->passkeySignIn([alive = common::guard(this)] {
+                         if (alive) alive->onSignedIn();
+                     }),
                                     QStringLiteral("passkey sign-in"));
                  },
              .codeMode = m_codeMode,
@@ -573,18 +576,24 @@ void SignInPage::onLoginUser() {
     // Without the password method the primary button always sends a code.
     if (m_codeMode || !allowFormMethod()) {
         const QString domain = domainName();
-        c->sendOtpCode(domain, [this, domain](const auth_domain::OtpRequestEntity& request) {
-            mainEntryAppController().startCountDownTimer();
-            auto* page = new OtpSignInPage({.domainName = domain,
-                                            .email = controller()->emailItem.text.value_or(QString()),
-                                            .maskedDestination = request.maskedDestination.value_or(QString()),
-                                            .otpAccessToken = request.otpAccessToken});
-            common::detach(shared::AppRouter::pushSlideRightAny(page, {.pageName = "OtpSignInPage"}),
-                           QStringLiteral("open the e-mail code page"));
-        });
+        // The page can go while the code is being requested (the user goes
+        // back, or the window closes): its answer then opens nothing.
+        c->sendOtpCode(
+            domain, [this, alive = common::guard(this), domain](const auth_domain::OtpRequestEntity& request) {
+                if (!alive) return;
+                mainEntryAppController().startCountDownTimer();
+                auto* page = new OtpSignInPage({.domainName = domain,
+                                                .email = controller()->emailItem.text.value_or(QString()),
+                                                .maskedDestination = request.maskedDestination.value_or(QString()),
+                                                .otpAccessToken = request.otpAccessToken});
+                common::detach(shared::AppRouter::pushSlideRightAny(page, {.pageName = "OtpSignInPage"}),
+                               QStringLiteral("open the e-mail code page"));
+            });
         return;
     }
-    c->logIn(domainName(), [this] { onSignedIn(); });
+    c->logIn(domainName(), [alive = common::guard(this)] {
+        if (alive) alive->onSignedIn();
+    });
 }
 
 void SignInPage::onHelp() {

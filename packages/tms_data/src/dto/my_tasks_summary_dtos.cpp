@@ -1,5 +1,7 @@
 #include "tms_data/dto/my_tasks_summary_dtos.h"
 
+#include "common/record_form.h"
+#include "common/record_json.h"
 #include "read_helpers.h"
 
 namespace tms_data {
@@ -34,5 +36,42 @@ MyTasksSummaryApiDto MyTasksSummaryApiDto::fromJson(const Json& j) {
     dto.noDate = read::record<MyTasksCountApiDto>(j, "no_date");
     return dto;
 }
+
+template <class Out>
+void fieldsOf(const MyTasksTabsApiDto& r, Out& out) {
+    out.field("assigned", "assigned", r.assigned);
+    out.field("created", "created", r.created);
+    out.field("watching", "watching", r.watching);
+    out.field("done", "done", r.done);
+}
+
+template <class Out>
+void fieldsOf(const MyTasksCountApiDto& r, Out& out) {
+    out.field("count", "count", r.count);
+    out.field("oldestDays", "oldest_days", r.oldestDays);
+    out.field("runningTimers", "running_timers", r.runningTimers);
+    out.field("from", "from", r.from);
+    out.field("to", "to", r.to);
+    out.field("deltaVsLastWeek", "delta_vs_last_week", r.deltaVsLastWeek);
+}
+
+template <class Out>
+void fieldsOf(const MyTasksSummaryApiDto& r, Out& out) {
+    out.field("webUrl", "web_url", r.webUrl);
+    out.field("today", "today", r.today);
+    out.field("tabs", "tabs", r.tabs);
+    out.field("overdue", "overdue", r.overdue);
+    out.field("dueToday", "due_today", r.dueToday);
+    out.field("dueThisWeek", "due_this_week", r.dueThisWeek);
+    out.field("doneThisWeek", "done_this_week", r.doneThisWeek);
+    out.field("scheduled", "scheduled", r.scheduled);
+    out.field("highPriority", "high_priority", r.highPriority);
+    out.field("noDate", "no_date", r.noDate);
+}
+
+// Writers and text forms, from the field lists above.
+RECORD_JSON_AND_TEXT(MyTasksTabsApiDto)
+RECORD_JSON_AND_TEXT(MyTasksCountApiDto)
+RECORD_JSON_AND_TEXT(MyTasksSummaryApiDto)
 
 }  // namespace tms_data

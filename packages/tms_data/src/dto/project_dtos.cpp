@@ -1,5 +1,7 @@
 #include "tms_data/dto/project_dtos.h"
 
+#include "common/record_form.h"
+#include "common/record_json.h"
 #include "read_helpers.h"
 
 namespace tms_data {
@@ -38,7 +40,47 @@ ProjectApiDto ProjectApiDto::fromJson(const Json& j) {
 
 ProjectsPageApiDto ProjectsPageApiDto::fromJson(const Json& j) {
     json::expectObject(j, "projects page");
-    return {json::optInt(j, "count"), json::at(j, "next"), read::results<ProjectApiDto>(j)};
+    return {json::optInt(j, "count"), json::at(j, "next"), read::records<ProjectApiDto>(j, "results")};
 }
+
+template <class Out>
+void fieldsOf(const ProjectIconApiDto& r, Out& out) {
+    out.field("name", "name", r.name);
+    out.field("color", "color", r.color);
+}
+
+template <class Out>
+void fieldsOf(const ProjectApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("name", "name", r.name);
+    out.field("key", "key", r.key);
+    out.field("description", "description", r.description);
+    out.field("status", "status", r.status);
+    out.field("color", "color", r.color);
+    out.field("icon", "icon", r.icon);
+    out.field("owner", "owner", r.owner);
+    out.field("startDate", "start_date", r.startDate);
+    out.field("dueDate", "due_date", r.dueDate);
+    out.field("completedAt", "completed_at", r.completedAt);
+    out.field("archivedAt", "archived_at", r.archivedAt);
+    out.field("tasksTotal", "tasks_total", r.tasksTotal);
+    out.field("tasksDone", "tasks_done", r.tasksDone);
+    out.field("progressPct", "progress_pct", r.progressPct);
+    out.field("overdue", "overdue", r.overdue);
+    out.field("peopleCount", "people_count", r.peopleCount);
+    out.field("webUrl", "web_url", r.webUrl);
+}
+
+template <class Out>
+void fieldsOf(const ProjectsPageApiDto& r, Out& out) {
+    out.field("count", "count", r.count);
+    out.field("next", "next", r.next);
+    out.field("results", "results", r.results);
+}
+
+// Writers and text forms, from the field lists above.
+RECORD_JSON_AND_TEXT(ProjectIconApiDto)
+RECORD_JSON_AND_TEXT(ProjectApiDto)
+RECORD_JSON_AND_TEXT(ProjectsPageApiDto)
 
 }  // namespace tms_data

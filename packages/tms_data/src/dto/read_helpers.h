@@ -31,10 +31,4 @@ std::optional<QList<Dto>> records(const common::Json& object, const char* key) {
     return out;
 }
 
-// A page's "results": an empty list when missing or null.
-template <class Dto>
-QList<Dto> results(const common::Json& object) {
-    return records<Dto>(object, "results").value_or(QList<Dto>());
-}
-
 }  // namespace tms_data::read

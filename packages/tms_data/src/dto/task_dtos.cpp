@@ -1,5 +1,7 @@
 #include "tms_data/dto/task_dtos.h"
 
+#include "common/record_form.h"
+#include "common/record_json.h"
 #include "read_helpers.h"
 
 namespace tms_data {
@@ -56,12 +58,87 @@ TaskApiDto TaskApiDto::fromJson(const Json& j) {
 
 TasksPageApiDto TasksPageApiDto::fromJson(const Json& j) {
     json::expectObject(j, "tasks page");
-    return {json::optInt(j, "count"), json::at(j, "next"), read::results<TaskApiDto>(j)};
+    return {json::optInt(j, "count"), json::at(j, "next"), read::records<TaskApiDto>(j, "results")};
 }
 
 TaskStatusesPageApiDto TaskStatusesPageApiDto::fromJson(const Json& j) {
     json::expectObject(j, "statuses page");
-    return {json::at(j, "next"), read::results<TaskStatusApiDto>(j)};
+    return {json::at(j, "next"), read::records<TaskStatusApiDto>(j, "results")};
 }
+
+template <class Out>
+void fieldsOf(const TaskStatusApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("name", "name", r.name);
+    out.field("state", "state", r.state);
+    out.field("stateGroup", "state_group", r.stateGroup);
+    out.field("color", "color", r.color);
+    out.field("position", "position", r.position);
+    out.field("isClosed", "is_closed", r.isClosed);
+    out.field("isDefault", "is_default", r.isDefault);
+}
+
+template <class Out>
+void fieldsOf(const TaskTypeApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("name", "name", r.name);
+    out.field("icon", "icon", r.icon);
+}
+
+template <class Out>
+void fieldsOf(const TaskProjectApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("key", "key", r.key);
+    out.field("name", "name", r.name);
+}
+
+template <class Out>
+void fieldsOf(const TaskApiDto& r, Out& out) {
+    out.field("id", "id", r.id);
+    out.field("key", "key", r.key);
+    out.field("subject", "subject", r.subject);
+    out.field("description", "description", r.description);
+    out.field("status", "status", r.status);
+    out.field("type", "type", r.type);
+    out.field("priority", "priority", r.priority);
+    out.field("assignees", "assignees", r.assignees);
+    out.field("author", "author", r.author);
+    out.field("modifier", "modifier", r.modifier);
+    out.field("project", "project", r.project);
+    out.field("projectInfo", "project_info", r.projectInfo);
+    out.field("startDate", "start_date", r.startDate);
+    out.field("dueDate", "due_date", r.dueDate);
+    out.field("completed", "completed", r.completed);
+    out.field("hasCompleted", "has_completed", r.hasCompleted);
+    out.field("isBlocked", "is_blocked", r.isBlocked);
+    out.field("subtaskCount", "subtask_count", r.subtaskCount);
+    out.field("subtaskDoneCount", "subtask_done_count", r.subtaskDoneCount);
+    out.field("commentCount", "comment_count", r.commentCount);
+    out.field("trackedMinutes", "tracked_minutes", r.trackedMinutes);
+    out.field("created", "created", r.created);
+    out.field("modified", "modified", r.modified);
+    out.field("webUrl", "web_url", r.webUrl);
+}
+
+template <class Out>
+void fieldsOf(const TasksPageApiDto& r, Out& out) {
+    out.field("count", "count", r.count);
+    out.field("next", "next", r.next);
+    out.field("results", "results", r.results);
+}
+
+template <class Out>
+void fieldsOf(const TaskStatusesPageApiDto& r, Out& out) {
+    out.field("next", "next", r.next);
+    out.field("results", "results", r.results);
+}
+
+// Writers and text forms, from the field lists above.
+RECORD_JSON_AND_TEXT(TaskStatusApiDto)
+RECORD_JSON_AND_TEXT(TaskTypeApiDto)
+RECORD_JSON_AND_TEXT(TaskProjectApiDto)
+RECORD_JSON_AND_TEXT(TaskApiDto)
+RECORD_JSON_AND_TEXT(TasksPageApiDto)
+RECORD_JSON_AND_TEXT(TaskStatusesPageApiDto)
 
 }  // namespace tms_data

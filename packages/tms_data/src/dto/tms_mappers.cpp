@@ -14,11 +14,13 @@ auto mapped(const std::optional<Dto>& dto) -> std::optional<decltype(toEntity(*d
     return toEntity(*dto);
 }
 
+// An absent list maps to the empty list.
 template <class Dto>
-auto mappedList(const QList<Dto>& dtos) {
-    QList<decltype(toEntity(dtos.first()))> out;
-    out.reserve(dtos.size());
-    for (const Dto& dto : dtos) out.append(toEntity(dto));
+auto mappedList(const std::optional<QList<Dto>>& dtos) {
+    QList<decltype(toEntity(Dto()))> out;
+    if (!dtos) return out;
+    out.reserve(dtos->size());
+    for (const Dto& dto : *dtos) out.append(toEntity(dto));
     return out;
 }
 
@@ -101,7 +103,7 @@ TaskEntity toEntity(const TaskApiDto& dto) {
     entity.status = mapped(dto.status);
     entity.type = mapped(dto.type);
     entity.priority = dto.priority;
-    entity.assignees = mappedList(dto.assignees.value_or(QList<TmsUserApiDto>()));
+    entity.assignees = mappedList(dto.assignees);
     entity.author = mapped(dto.author);
     entity.modifier = mapped(dto.modifier);
     entity.project = mapped(dto.projectInfo);

@@ -44,7 +44,8 @@ QCoro::Task<Result<QList<TaskStatusEntity>>> TasksRepositoryImpl::getStatuses() 
             // after kMaxStatusPages pages, whichever comes first.
             for (qint64 page = 1; page <= kMaxStatusPages; ++page) {
                 const TaskStatusesPageApiDto answer = co_await api->getStatuses(page);
-                for (const auto& status : answer.results) statuses.append(toEntity(status));
+                for (const auto& status : answer.results.value_or(QList<TaskStatusApiDto>()))
+                    statuses.append(toEntity(status));
                 if (answer.next.is_null()) break;
             }
             std::stable_sort(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include "common/json.h"
+#include "standin/chat_upload_service.h"
 #include "standin/standin_services.h"
 #include "testing/fake_http_server.h"
 
@@ -18,14 +20,17 @@ namespace standin {
 // The stand-in's chat service (the paths under "chat/"): the conversations of
 // each organisation with their members and messages (threads, polls,
 // reactions, pins, system events, meetings, agent replies), read markers,
-// mutes, the signed-in user's status, activity and preferences, and the
-// meetings interface; and the core service's list of organisation users
-// ("core/users/"). Only members reach a conversation. Every change publishes
-// its realtime frames ({"event", "data"}) through the publisher: on
-// "chat:<id>" for the conversation, and "unread.changed", "read.moved",
-// "read.all" and "conversation.added" on "user:<ssoId>". StandinServices
-// checks the bearer and the "chat" application token before a request gets
-// here. Its users are the stand-in's users, under their SSO ids.
+// mutes, the signed-in user's status, activity and preferences, the
+// meetings interface and the attachment uploads (ChatUploadService, whose
+// confirmed attachments messages carry); and the core service's list of
+// organisation users ("core/users/"). Only members reach a conversation, and
+// only users of its organisation are added to one. Every change publishes its
+// realtime frames ({"event", "data"}) through the publisher: on "chat:<id>"
+// for the conversation, and "unread.changed", "read.moved", "read.all" and
+// "conversation.added" on "user:<ssoId>". StandinServices checks the bearer
+// and the "chat" application token before a request gets here; the sample
+// files and signed downloads need neither. Its users are the stand-in's
+// users, under their SSO ids.
 class ChatService {
 public:
     struct Caller {
@@ -35,8 +40,9 @@ public:
     };
     using Publish = std::function<void(const QString& channel, const common::Json& frame)>;
 
-    // `fileBase` starts the addresses of the sample files ("<fileBase><name>").
-    explicit ChatService(QString fileBase) : m_fileBase(std::move(fileBase)) {}
+    // `chatBase` is the chat service's address ("http://127.0.0.1:<port>/chat/");
+    // sample files are served under "<chatBase>files/<name>".
+    explicit ChatService(const QString& chatBase);
 
     void setPublisher(Publish publish) { m_publish = std::move(publish); }
     // Members, conversations, users: how many a page holds.
@@ -45,21 +51,33 @@ public:
         m_userPageSize = users;
     }
 
+    // The ids of the sample conversations that other sample data refers to.
+    struct SampleConversations {
+        QString direct;
+        QString group;
+    };
     // For the organisation: a direct conversation of the first two users, a
     // group and a channel with dozens of messages (a thread, a poll, a pin,
     // an image, system events, a meeting), and a conversation with an AI
-    // agent, their times counted back from `now`.
-    void addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now);
+    // agent, their times counted back from `now`. None without two users.
+    SampleConversations addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
-    testing_support::FakeReply handle(const testing_support::RecordedRequest& request, const Caller& caller,
-                                      const QList<User>& users);
+    // A route under "chat/" (`path` is what follows it): the upload steps of
+    // ChatUploadService, the conversations, messages, the signed-in user and
+    // the meetings.
+    testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
+                                      const Caller& caller, const QList<User>& users);
     // GET "core/users/": pages of the caller's organisation, searched by name
     // and e-mail.
     testing_support::FakeReply organizationUsers(const testing_support::RecordedRequest& request, const Caller& caller,
                                                  const QList<User>& users) const;
 
-    // GET "chat/files/<name>": a sample file; none for a name it does not have.
-    std::optional<testing_support::FakeReply> sampleFile(const QString& name) const;
+    // The routes that need no credentials: a sample file ("files/<name>") or
+    // an uploaded one from its signed address; none for the others.
+    std::optional<testing_support::FakeReply> open(const QString& path,
+                                                   const testing_support::RecordedRequest& request) const;
+
+    ChatUploadService& uploads() { return *m_uploads; }
 
     // Whether the user may follow the conversation (and its channel).
     bool isMember(const QString& conversationId, const QString& ssoId) const;
@@ -197,6 +215,8 @@ private:
                              bool withThread = true) const;
     common::Json pollJson(const Message& m, const QString& viewer, const QList<User>& users) const;
     common::Json attachmentJson(const Attachment& a) const;
+    // A sample attachment or an uploaded one.
+    common::Json attachmentJson(const QString& id) const;
     common::Json conversationJson(const Conversation& c, const QString& viewer, const QList<User>& users) const;
     common::Json meetingJson(const Meeting& m, const QList<User>& users) const;
     common::Json presenceJson(const QString& ssoId) const;
@@ -206,6 +226,7 @@ private:
     QString nextId(const char* prefix) { return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(++m_lastId); }
 
     QString m_fileBase;
+    std::unique_ptr<ChatUploadService> m_uploads;
     Publish m_publish;
     int m_memberPageSize = 20;
     int m_userPageSize = 20;

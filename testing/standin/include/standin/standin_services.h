@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include <QHash>
 #include <QObject>
@@ -15,6 +16,7 @@
 
 namespace standin {
 
+class CallService;
 class ChatService;
 class TaskService;
 
@@ -60,10 +62,12 @@ struct QrSession {
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
 // device, the notification service's settings and push tokens, the task
-// service (TaskService), the chat service and the organisation's users
-// (ChatService) with a realtime server whose tokens the chat service gives
-// out and which lets only members follow "chat:<id>". Social and
-// passkey sign-in cannot finish here: their start answers, their finish fails.
+// service (TaskService), the chat service with its uploads and the
+// organisation's users (ChatService) with a realtime server whose tokens the
+// chat service gives out and which lets only members follow "chat:<id>", and
+// the chat service's call history of the sample conversations (CallService).
+// Social and passkey sign-in cannot finish here: their start answers, their
+// finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
 public:
@@ -111,6 +115,9 @@ public:
     ChatService& chat() { return *m_chat; }
     const QList<User>& users() const { return m_users; }
 
+    // The token the stand-in issues for an application of an organisation.
+    static QString appToken(const QString& type, qint64 organizationId);
+
 private:
     struct Grant {
         qint64 userId = 0;
@@ -137,6 +144,7 @@ private:
     testing_support::FakeReply core(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply notification(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
@@ -154,13 +162,16 @@ private:
 
     // The grant of a "Bearer" access token, or none.
     std::optional<Grant> grantOf(const testing_support::RecordedRequest& request);
+    // The grant of a request to the service of application `type`: a valid
+    // bearer and that application's token of the caller's organisation;
+    // otherwise the answer that refuses it.
+    std::variant<Grant, testing_support::FakeReply> appGrant(const QString& type,
+                                                             const testing_support::RecordedRequest& request);
     common::Json issueTokens(qint64 userId, std::optional<qint64> organizationId, const QString& method,
                              const testing_support::RecordedRequest* request);
     const User* userByEmail(const QString& email) const;
     const User* userById(qint64 id) const;
     const Organization* organizationById(qint64 id) const;
-    // The token the stand-in issues for an application of an organisation.
-    static QString appToken(const QString& type, qint64 organizationId);
     common::Json userJson(const User& user) const;
     common::Json organizationJson(const Organization& organization) const;
     void expireQrSessions();
@@ -169,6 +180,7 @@ private:
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
     std::function<void(const QString&)> m_print;
     std::unique_ptr<TaskService> m_tasks;
+    std::unique_ptr<CallService> m_calls;
     std::unique_ptr<ChatService> m_chat;
     std::unique_ptr<testing_support::FakeRealtimeServer> m_realtime;
     QHash<QString, QString> m_realtimeTokens;  // token → SSO id

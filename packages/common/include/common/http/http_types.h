@@ -63,15 +63,30 @@ private:
     QList<QPair<QString, QString>> m_entries;
 };
 
+// A body streamed from a file, never read into memory as a whole. The client
+// opens the file anew for every send, so a request sent again (after a token
+// refresh) carries the same bytes, and sends `size` as "content-length". A
+// file whose size is no longer `size` fails the send before anything goes out.
+struct FileBody {
+    QString path;
+    qint64 size = 0;
+
+    // The file at `path` with its size now; throws std::runtime_error when it
+    // is not a file that can be opened for reading.
+    static FileBody of(const QString& path);
+
+    bool operator==(const FileBody&) const = default;
+};
+
 struct HttpRequest {
     QString method = QStringLiteral("GET");
     // Relative to the base address (no leading "/"), or an absolute address.
     QString path;
     QList<QPair<QString, QString>> queryParameters;
     HttpHeaders headers;
-    // Json goes out as "application/json"; bytes go out as they are, with the
-    // content type that the caller sets.
-    std::variant<std::monostate, Json, QByteArray> body;
+    // Json goes out as "application/json"; bytes and files go out as they
+    // are, with the content type that the caller sets.
+    std::variant<std::monostate, Json, QByteArray, FileBody> body;
     ResponseType responseType = ResponseType::Json;
     BaseOptions options;
     std::shared_ptr<CancelToken> cancelToken;

@@ -17,10 +17,16 @@ public:
     const common::Json& value() const { return *m_value; }
     const std::shared_ptr<const common::Json>& shared() const { return m_value; }
 
+    common::Json toJson() const { return value(); }
+    // The value as common::jsonTextForm shows it.
+    QString toString() const { return common::jsonTextForm(value()); }
     bool operator==(const AsIsJson& other) const;
 
 private:
     std::shared_ptr<const common::Json> m_value;
 };
+
+// Agrees with the equality: the key order of objects plays no part.
+size_t qHash(const AsIsJson& value, size_t seed = 0);
 
 }  // namespace conversation_data

@@ -20,7 +20,10 @@ struct AttachmentLinkApiDto {
     common::Json toJson() const;
     void writeTo(JsonTextWriter& out) const;
     bool operator==(const AttachmentLinkApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const AttachmentLinkApiDto& record, size_t seed = 0);
 
 struct AttachmentApiDto {
     QString id;
@@ -44,7 +47,10 @@ struct AttachmentApiDto {
     // The link's address wins over the record's own; never fails.
     conversation_domain::AttachmentEntity toEntity() const;
     bool operator==(const AttachmentApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const AttachmentApiDto& record, size_t seed = 0);
 
 // The chat service's answer to the create step of an upload.
 struct CreateAttachmentApiDto {
@@ -56,6 +62,9 @@ struct CreateAttachmentApiDto {
     static CreateAttachmentApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
     bool operator==(const CreateAttachmentApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const CreateAttachmentApiDto& record, size_t seed = 0);
 
 }  // namespace conversation_data

@@ -26,7 +26,10 @@ struct MessageSenderApiDto {
     common::Json toJson() const;
     void writeTo(JsonTextWriter& out) const;
     bool operator==(const MessageSenderApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessageSenderApiDto& record, size_t seed = 0);
 
 using SendersById = KeyedRecords<MessageSenderApiDto>;
 

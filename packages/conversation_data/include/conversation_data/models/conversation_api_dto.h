@@ -25,7 +25,10 @@ struct ConversationPresenceApiDto {
     static ConversationPresenceApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
     bool operator==(const ConversationPresenceApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationPresenceApiDto& record, size_t seed = 0);
 
 struct ConversationAgentApiDto {
     std::optional<QString> id;
@@ -37,7 +40,10 @@ struct ConversationAgentApiDto {
     // None when the id is blank.
     std::optional<conversation_domain::ConversationAgentEntity> toEntity() const;
     bool operator==(const ConversationAgentApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationAgentApiDto& record, size_t seed = 0);
 
 struct SupportProviderApiDto {
     std::optional<QString> id;
@@ -47,7 +53,10 @@ struct SupportProviderApiDto {
     static SupportProviderApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
     bool operator==(const SupportProviderApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const SupportProviderApiDto& record, size_t seed = 0);
 
 struct SupportLineRefApiDto {
     std::optional<QString> id;
@@ -57,7 +66,10 @@ struct SupportLineRefApiDto {
     static SupportLineRefApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
     bool operator==(const SupportLineRefApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const SupportLineRefApiDto& record, size_t seed = 0);
 
 // The last-message preview inside a conversation.
 struct ConversationMessageApiDto {
@@ -79,7 +91,10 @@ struct ConversationMessageApiDto {
     common::Json toJson() const;
     conversation_domain::MessageEntity toEntity(const QString& conversationId) const;
     bool operator==(const ConversationMessageApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationMessageApiDto& record, size_t seed = 0);
 
 struct ConversationApiDto {
     QString id;
@@ -115,7 +130,10 @@ struct ConversationApiDto {
     // Whether the conversation is muted is decided against `now`, read once.
     conversation_domain::ConversationEntity toEntity(const common::DateTime& now = common::DateTime::now()) const;
     bool operator==(const ConversationApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationApiDto& record, size_t seed = 0);
 
 struct ConversationsPageApiDto {
     std::optional<QList<ConversationApiDto>> results;
@@ -125,6 +143,9 @@ struct ConversationsPageApiDto {
     common::Json toJson() const;
     conversation_domain::ConversationsPageEntity toEntity(const common::DateTime& now = common::DateTime::now()) const;
     bool operator==(const ConversationsPageApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationsPageApiDto& record, size_t seed = 0);
 
 }  // namespace conversation_data

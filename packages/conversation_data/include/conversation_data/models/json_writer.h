@@ -11,8 +11,8 @@
 #include "conversation_data/models/keyed_records.h"
 #include "conversation_domain/entities/indirect.h"
 
-// The writers of the wire records list their fields once, for either sink:
-// `JsonTreeWriter` builds the JSON object that `toJson` returns, and
+// The wire records list their fields once, for either writer:
+// common::JsonTreeWriter builds the JSON object that `toJson` returns, and
 // `JsonTextWriter` (`writeTo`) writes the same document straight to text,
 // byte for byte what `toJson().dump()` gives, without building the tree (the
 // chat cache writes whole pages of messages this way).
@@ -26,7 +26,7 @@ public:
     void endObject() { m_text += '}', m_first = false; }
 
     template <class V>
-    void field(const char* key, const V& value) {
+    void field(const char* /*name*/, const char* key, const V& value) {
         writeKey(key);
         write(value);
     }
@@ -61,7 +61,10 @@ public:
     template <class V>
     void write(const KeyedRecords<V>& records) {
         beginObject();
-        for (const auto& [key, value] : records.entries()) field(key.toUtf8().constData(), value);
+        for (const auto& [key, value] : records.entries()) {
+            writeKey(key.toUtf8().constData());
+            write(value);
+        }
         endObject();
     }
     // A nested record, by its own writer.
@@ -75,48 +78,6 @@ private:
 
     std::string m_text;
     bool m_first = true;
-};
-
-class JsonTreeWriter {
-public:
-    common::Json take() { return std::move(m_object); }
-
-    template <class V>
-    void field(const char* key, const V& value) {
-        m_object.get_ref<common::Json::object_t&>().emplace_back(key, toTree(value));
-    }
-
-    static common::Json toTree(const QString& value) { return value; }
-    static common::Json toTree(qint64 value) { return value; }
-    static common::Json toTree(bool value) { return value; }
-    static common::Json toTree(const AsIsJson& value) { return value.value(); }
-    template <class T>
-    static common::Json toTree(const std::optional<T>& value) {
-        return value ? toTree(*value) : common::Json(nullptr);
-    }
-    template <class T>
-    static common::Json toTree(const conversation_domain::Indirect<T>& value) {
-        return value ? toTree(*value) : common::Json(nullptr);
-    }
-    template <class T>
-    static common::Json toTree(const QList<T>& list) {
-        common::Json array = common::Json::array();
-        for (const T& item : list) array.push_back(toTree(item));
-        return array;
-    }
-    template <class V>
-    static common::Json toTree(const KeyedRecords<V>& records) {
-        JsonTreeWriter object;
-        for (const auto& [key, value] : records.entries()) object.field(key.toUtf8().constData(), value);
-        return object.take();
-    }
-    template <class R>
-    static auto toTree(const R& record) -> decltype(record.toJson()) {
-        return record.toJson();
-    }
-
-private:
-    common::Json m_object = common::Json::object();
 };
 
 // The record as JSON text.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include "common/json.h"
 
@@ -50,6 +52,12 @@ public:
             records.insert(common::toQString(it.key()), V::fromJson(it.value()));
         return records;
     }
+    // "{key: record, ...}" in the object's order.
+    QString toString() const {
+        QStringList parts;
+        for (const Entry& e : m_entries) parts.append(e.first + QStringLiteral(": ") + e.second.toString());
+        return u'{' + parts.join(QStringLiteral(", ")) + u'}';
+    }
     common::Json toJson() const {
         common::Json object = common::Json::object();
         for (const Entry& e : m_entries) object[e.first.toStdString()] = e.second.toJson();
@@ -59,5 +67,14 @@ public:
 private:
     QList<Entry> m_entries;
 };
+
+// Agrees with the equality: a sum of the entries' hashes does not depend on
+// their order.
+template <class V>
+size_t qHash(const KeyedRecords<V>& records, size_t seed = 0) {
+    size_t sum = 0;
+    for (const auto& [key, value] : records.entries()) sum += qHashMulti(0, key, qHash(value, 0));
+    return qHashMulti(seed, sum);
+}
 
 }  // namespace conversation_data

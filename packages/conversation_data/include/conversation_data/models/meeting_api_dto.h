@@ -26,7 +26,10 @@ struct MeetingUserApiDto {
     void writeTo(JsonTextWriter& out) const;
     conversation_domain::MeetingUserEntity toEntity() const;
     bool operator==(const MeetingUserApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingUserApiDto& record, size_t seed = 0);
 
 struct MeetingInvitationApiDto {
     QString id;
@@ -42,7 +45,10 @@ struct MeetingInvitationApiDto {
     void writeTo(JsonTextWriter& out) const;
     conversation_domain::MeetingInvitationEntity toEntity() const;
     bool operator==(const MeetingInvitationApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingInvitationApiDto& record, size_t seed = 0);
 
 struct MeetingOccurrenceApiDto {
     std::optional<QString> startsAt;
@@ -52,7 +58,10 @@ struct MeetingOccurrenceApiDto {
     common::Json toJson() const;
     void writeTo(JsonTextWriter& out) const;
     bool operator==(const MeetingOccurrenceApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingOccurrenceApiDto& record, size_t seed = 0);
 
 struct MeetingApiDto {
     QString id;
@@ -83,6 +92,9 @@ struct MeetingApiDto {
     // dropped on every road.
     std::optional<conversation_domain::MeetingEntity> toEntity() const;
     bool operator==(const MeetingApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MeetingApiDto& record, size_t seed = 0);
 
 }  // namespace conversation_data

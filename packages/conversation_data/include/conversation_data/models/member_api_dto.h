@@ -21,7 +21,10 @@ struct MemberStatusApiDto {
     // None when emoji and text are both blank, whatever the expiry says.
     std::optional<conversation_domain::MemberStatusEntity> toEntity() const;
     bool operator==(const MemberStatusApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MemberStatusApiDto& record, size_t seed = 0);
 
 struct ConversationMemberUserApiDto {
     std::optional<QString> ssoId;
@@ -37,7 +40,10 @@ struct ConversationMemberUserApiDto {
     static ConversationMemberUserApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
     bool operator==(const ConversationMemberUserApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationMemberUserApiDto& record, size_t seed = 0);
 
 struct ConversationMemberApiDto {
     std::optional<ConversationMemberUserApiDto> user;
@@ -51,7 +57,10 @@ struct ConversationMemberApiDto {
     common::Json toJson() const;
     conversation_domain::ConversationMemberEntity toEntity() const;
     bool operator==(const ConversationMemberApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ConversationMemberApiDto& record, size_t seed = 0);
 
 struct UnreadCountsApiDto {
     std::optional<qint64> unreadConversations;
@@ -62,7 +71,10 @@ struct UnreadCountsApiDto {
     common::Json toJson() const;
     conversation_domain::UnreadCountsEntity toEntity() const;
     bool operator==(const UnreadCountsApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const UnreadCountsApiDto& record, size_t seed = 0);
 
 struct UnreadSummaryApiDto {
     std::optional<qint64> unreadConversations;
@@ -76,6 +88,9 @@ struct UnreadSummaryApiDto {
     // Takes the meeting counters out of the total and of the group counters.
     conversation_domain::UnreadSummaryEntity toEntity() const;
     bool operator==(const UnreadSummaryApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const UnreadSummaryApiDto& record, size_t seed = 0);
 
 }  // namespace conversation_data

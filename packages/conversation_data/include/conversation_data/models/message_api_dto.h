@@ -28,7 +28,10 @@ struct MessageThreadApiDto {
     common::Json toJson() const;
     void writeTo(JsonTextWriter& out) const;
     bool operator==(const MessageThreadApiDto& other) const;
+    QString toString() const;
 };
+
+size_t qHash(const MessageThreadApiDto& record, size_t seed = 0);
 
 // The quoted message inside a reply.
 struct MessageReplyToApiDto {
@@ -48,7 +51,10 @@ struct MessageReplyToApiDto {
     // A reduced message of the quoting message's conversation, without `sentAt`.
     conversation_domain::MessageEntity toEntity(const QString& conversationId) const;
     bool operator==(const MessageReplyToApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessageReplyToApiDto& record, size_t seed = 0);
 
 // The source of a forwarded message.
 struct MessageForwardedApiDto {
@@ -66,7 +72,10 @@ struct MessageForwardedApiDto {
     void writeTo(JsonTextWriter& out) const;
     conversation_domain::ForwardedMessageEntity toEntity() const;
     bool operator==(const MessageForwardedApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessageForwardedApiDto& record, size_t seed = 0);
 
 // One emoji's reactions.
 struct MessageReactionApiDto {
@@ -79,7 +88,10 @@ struct MessageReactionApiDto {
     common::Json toJson() const;
     void writeTo(JsonTextWriter& out) const;
     bool operator==(const MessageReactionApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessageReactionApiDto& record, size_t seed = 0);
 
 // One message as the chat service sends it, and as the chat cache keeps it.
 struct MessageApiDto {
@@ -115,7 +127,10 @@ struct MessageApiDto {
     // `conversationId` stands in when the message names none.
     conversation_domain::MessageEntity toEntity(const QString& conversationId) const;
     bool operator==(const MessageApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessageApiDto& record, size_t seed = 0);
 
 struct MessagesPageApiDto {
     std::optional<QList<MessageApiDto>> results;
@@ -127,7 +142,10 @@ struct MessagesPageApiDto {
     void writeTo(JsonTextWriter& out) const;
     conversation_domain::MessagesPageEntity toEntity(const QString& conversationId) const;
     bool operator==(const MessagesPageApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const MessagesPageApiDto& record, size_t seed = 0);
 
 struct ThreadPageApiDto {
     MessageApiDto post;
@@ -140,7 +158,10 @@ struct ThreadPageApiDto {
     // The replies come out ascending by seq.
     conversation_domain::ThreadPageEntity toEntity(const QString& conversationId) const;
     bool operator==(const ThreadPageApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const ThreadPageApiDto& record, size_t seed = 0);
 
 // The pin of a message from its "pinned" value: false or absent is no pin,
 // any other non-object a pin without time or name. Never fails.

@@ -24,7 +24,10 @@ struct SharedItemApiDto {
     common::Json toJson() const;
     conversation_domain::SharedItemEntity toEntity() const;
     bool operator==(const SharedItemApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const SharedItemApiDto& record, size_t seed = 0);
 
 struct SharedItemsPageApiDto {
     std::optional<QList<SharedItemApiDto>> results;
@@ -35,6 +38,9 @@ struct SharedItemsPageApiDto {
     // An empty cursor ends the paging like an absent one.
     conversation_domain::SharedItemsPageEntity toEntity() const;
     bool operator==(const SharedItemsPageApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const SharedItemsPageApiDto& record, size_t seed = 0);
 
 }  // namespace conversation_data

@@ -23,7 +23,10 @@ struct UserPhotoApiDto {
     static UserPhotoApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
     bool operator==(const UserPhotoApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const UserPhotoApiDto& record, size_t seed = 0);
 
 // One user of the core service's user list.
 struct UserApiDto {
@@ -49,7 +52,10 @@ struct UserApiDto {
     common::Json toJson() const;
     conversation_domain::UserEntity toEntity() const;
     bool operator==(const UserApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const UserApiDto& record, size_t seed = 0);
 
 // One page of the user list: "next" and "previous" are page numbers.
 struct UsersPageApiDto {
@@ -62,6 +68,9 @@ struct UsersPageApiDto {
     common::Json toJson() const;
     conversation_domain::UsersPageEntity toEntity() const;
     bool operator==(const UsersPageApiDto&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const UsersPageApiDto& record, size_t seed = 0);
 
 }  // namespace conversation_data

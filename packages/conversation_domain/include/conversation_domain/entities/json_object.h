@@ -26,6 +26,8 @@ public:
     const common::Json& at(const char* key) const;
 
     bool operator==(const JsonObject& other) const;
+    // The object as common::jsonTextForm shows it.
+    QString toString() const { return common::jsonTextForm(*m_value); }
 
 private:
     std::shared_ptr<const common::Json> m_value;

@@ -26,6 +26,8 @@ public:
     QList<QString> keys() const;
 
     bool operator==(const TextMap& other) const;
+    // "{key: value, ...}" in insertion order.
+    QString toString() const;
 
 private:
     QList<Entry> m_entries;

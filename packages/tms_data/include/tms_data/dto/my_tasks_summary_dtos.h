@@ -16,7 +16,9 @@ struct MyTasksTabsApiDto {
     std::optional<qint64> done;
 
     static MyTasksTabsApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const MyTasksTabsApiDto&) const = default;
+    QString toString() const;
 };
 
 // One count block; every block has the same keys, and the summary's mapping
@@ -30,7 +32,9 @@ struct MyTasksCountApiDto {
     std::optional<qint64> deltaVsLastWeek;
 
     static MyTasksCountApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const MyTasksCountApiDto&) const = default;
+    QString toString() const;
 };
 
 struct MyTasksSummaryApiDto {
@@ -46,7 +50,9 @@ struct MyTasksSummaryApiDto {
     std::optional<MyTasksCountApiDto> noDate;
 
     static MyTasksSummaryApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const MyTasksSummaryApiDto&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_data

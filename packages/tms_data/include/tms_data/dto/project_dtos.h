@@ -17,7 +17,9 @@ struct ProjectIconApiDto {
     std::optional<QString> color;
 
     static ProjectIconApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const ProjectIconApiDto&) const = default;
+    QString toString() const;
 };
 
 struct ProjectApiDto {
@@ -41,16 +43,20 @@ struct ProjectApiDto {
     std::optional<QString> webUrl;
 
     static ProjectApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const ProjectApiDto&) const = default;
+    QString toString() const;
 };
 
 struct ProjectsPageApiDto {
     std::optional<qint64> count;
     common::Json next;
-    QList<ProjectApiDto> results;
+    std::optional<QList<ProjectApiDto>> results;
 
     static ProjectsPageApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const ProjectsPageApiDto&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_data

@@ -24,7 +24,9 @@ struct TaskStatusApiDto {
     std::optional<bool> isDefault;
 
     static TaskStatusApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const TaskStatusApiDto&) const = default;
+    QString toString() const;
 };
 
 struct TaskTypeApiDto {
@@ -33,7 +35,9 @@ struct TaskTypeApiDto {
     std::optional<ProjectIconApiDto> icon;
 
     static TaskTypeApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const TaskTypeApiDto&) const = default;
+    QString toString() const;
 };
 
 struct TaskProjectApiDto {
@@ -42,7 +46,9 @@ struct TaskProjectApiDto {
     std::optional<QString> name;
 
     static TaskProjectApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const TaskProjectApiDto&) const = default;
+    QString toString() const;
 };
 
 struct TaskApiDto {
@@ -72,25 +78,31 @@ struct TaskApiDto {
     std::optional<QString> webUrl;
 
     static TaskApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const TaskApiDto&) const = default;
+    QString toString() const;
 };
 
 struct TasksPageApiDto {
     std::optional<qint64> count;
     common::Json next;
-    QList<TaskApiDto> results;
+    std::optional<QList<TaskApiDto>> results;
 
     static TasksPageApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const TasksPageApiDto&) const = default;
+    QString toString() const;
 };
 
 // A page of statuses carries no count.
 struct TaskStatusesPageApiDto {
     common::Json next;
-    QList<TaskStatusApiDto> results;
+    std::optional<QList<TaskStatusApiDto>> results;
 
     static TaskStatusesPageApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
     bool operator==(const TaskStatusesPageApiDto&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_data

@@ -31,6 +31,7 @@ struct MyTasksSummaryEntity {
     qint64 noDate = 0;
 
     bool operator==(const MyTasksSummaryEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

@@ -13,6 +13,8 @@ enum class ProjectVisibility { public_, private_ };
 
 // The text sent as "visibility".
 QString wireText(ProjectVisibility visibility);
+// "ProjectVisibility.public" or "ProjectVisibility.private".
+QString toString(ProjectVisibility visibility);
 
 // A project to create, as the user typed it; the repository trims the texts.
 struct NewProject {

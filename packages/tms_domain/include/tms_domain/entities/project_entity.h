@@ -33,6 +33,7 @@ struct ProjectEntity {
     std::optional<QString> webUrl;
 
     bool operator==(const ProjectEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

@@ -12,6 +12,7 @@ struct ProjectIconEntity {
     std::optional<QString> color;
 
     bool operator==(const ProjectIconEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

@@ -12,6 +12,7 @@ struct ProjectsPageEntity {
     QList<ProjectEntity> projects;
 
     bool operator==(const ProjectsPageEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

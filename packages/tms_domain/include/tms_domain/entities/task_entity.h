@@ -43,6 +43,7 @@ struct TaskEntity {
     std::optional<QString> webUrl;
 
     bool operator==(const TaskEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

@@ -11,6 +11,8 @@ enum class TaskPriorityLevel { urgent, high, normal, low };
 
 // The text sent as "priority".
 QString wireText(TaskPriorityLevel level);
+// "TaskPriorityLevel." and the level's name, such as "TaskPriorityLevel.high".
+QString toString(TaskPriorityLevel level);
 
 // The first level whose wire text equals `text` exactly; none for any other text.
 std::optional<TaskPriorityLevel> taskPriorityLevelFromValue(const std::optional<QString>& text);

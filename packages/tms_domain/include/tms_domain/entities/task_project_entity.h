@@ -11,6 +11,7 @@ struct TaskProjectEntity {
     QString name;
 
     bool operator==(const TaskProjectEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

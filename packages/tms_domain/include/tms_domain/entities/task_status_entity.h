@@ -23,6 +23,7 @@ struct TaskStatusEntity {
     }
 
     bool operator==(const TaskStatusEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

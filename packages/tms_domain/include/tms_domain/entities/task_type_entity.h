@@ -12,6 +12,7 @@ struct TaskTypeEntity {
     std::optional<QString> iconName;
 
     bool operator==(const TaskTypeEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

@@ -13,6 +13,7 @@ struct TasksPageEntity {
     QList<TaskEntity> tasks;
 
     bool operator==(const TasksPageEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

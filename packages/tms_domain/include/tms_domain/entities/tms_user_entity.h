@@ -18,6 +18,7 @@ struct TmsUserEntity {
     std::optional<QString> photoUrl;
 
     bool operator==(const TmsUserEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

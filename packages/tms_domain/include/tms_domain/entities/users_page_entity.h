@@ -12,6 +12,7 @@ struct UsersPageEntity {
     QList<TmsUserEntity> users;
 
     bool operator==(const UsersPageEntity&) const = default;
+    QString toString() const;
 };
 
 }  // namespace tms_domain

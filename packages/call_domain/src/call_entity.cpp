@@ -1,1 +1,0 @@
-#include "call_domain/entities/call_entity.h"

@@ -1,0 +1,117 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "common/record_form.h"
+#include "common/record_json.h"
+
+namespace {
+
+using common::DateTime;
+using common::Json;
+
+enum class Shade { light, dark };
+
+QString toString(Shade shade) {
+    static constexpr std::array names{"light", "dark"};
+    return common::record_form::enumText("Shade", names, shade);
+}
+
+struct Tag {
+    QString label;
+    std::optional<qint64> weight;
+
+    bool operator==(const Tag&) const = default;
+    QString toString() const;
+    Json toJson() const;
+};
+
+template <class Out>
+void fieldsOf(const Tag& r, Out& out) {
+    out.field("label", "label", r.label);
+    out.field("weight", "weight", r.weight);
+}
+
+size_t qHash(const Tag& tag, size_t seed) { return common::record_form::recordHash(tag, seed); }
+QString Tag::toString() const { return common::record_form::recordText("Tag", *this); }
+Json Tag::toJson() const { return common::recordJson(*this); }
+
+// A record with a field of every kind the text form, the hash and the writer know.
+struct Sample {
+    QString name;
+    bool active = false;
+    qint64 count = 0;
+    double share = 0;
+    std::optional<QString> note;
+    QList<qint64> samples;
+    QList<Tag> tags;
+    std::optional<Tag> main;
+
+    bool operator==(const Sample&) const = default;
+};
+
+template <class Out>
+void fieldsOf(const Sample& r, Out& out) {
+    out.field("name", "name", r.name);
+    out.field("active", "is_active", r.active);
+    out.field("count", "count", r.count);
+    out.field("share", "share", r.share);
+    out.field("note", "note", r.note);
+    out.field("samples", "samples", r.samples);
+    out.field("tags", "tags", r.tags);
+    out.field("main", "main", r.main);
+}
+
+Sample sample() {
+    return {"Ana", true, -3, 33.5, std::nullopt, {3, 9}, {{"red", 2}, {"blue", std::nullopt}}, std::nullopt};
+}
+
+TEST(RecordForm, TextListsEveryFieldByNameInOrder) {
+    EXPECT_EQ(common::record_form::recordText("Sample", sample()).toStdString(),
+              "Sample(name: Ana, active: true, count: -3, share: 33.5, note: null, "
+              "samples: [3, 9], tags: [Tag(label: red, weight: 2), Tag(label: blue, weight: null)], main: null)");
+
+    using common::record_form::valueText;
+    const std::pair<QString, const char*> values[] = {
+        {valueText(Shade::dark), "Shade.dark"},
+        {valueText(QMap<Shade, Tag>{{Shade::light, {"l", 1}}}), "{Shade.light: Tag(label: l, weight: 1)}"},
+        {valueText(std::optional(DateTime::utc(2025, 3, 1, 16))), "2025-03-01T16:00:00.000Z"},
+        {valueText(std::chrono::milliseconds(1500)), "1500ms"},
+        {valueText(QList<std::optional<bool>>{false, std::nullopt}), "[false, null]"},
+        {valueText(0.1), "0.1"},
+        {valueText(Json::parse(R"({"b":[1,"x"],"a":null})")), "{b: [1, x], a: null}"},
+    };
+    for (const auto& [text, expected] : values) EXPECT_EQ(text.toStdString(), expected);
+}
+
+TEST(RecordForm, HashFollowsEqualityFieldByField) {
+    const Sample a = sample();
+    const struct {
+        const char* change;
+        std::function<void(Sample&)> apply;
+    } changes[] = {
+        {"a text", [](Sample& s) { s.name = "Bo"; }},
+        {"an absent value given", [](Sample& s) { s.note = ""; }},
+        {"a list element", [](Sample& s) { s.samples[1] = 8; }},
+        {"list order", [](Sample& s) { std::swap(s.samples[0], s.samples[1]); }},
+        {"a nested record's field", [](Sample& s) { s.tags[1].weight = 0; }},
+        {"a nested record given", [](Sample& s) { s.main = Tag{}; }},
+    };
+    const auto hash = [](const Sample& s) { return common::record_form::recordHash(s, 7); };
+    EXPECT_EQ(hash(a), hash(sample()));
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        Sample b = sample();
+        c.apply(b);
+        ASSERT_NE(a, b);
+        EXPECT_NE(hash(a), hash(b));
+    }
+}
+
+TEST(RecordForm, WriterPutsEveryKeyInOrderAndAbsentValuesAsNull) {
+    EXPECT_EQ(common::recordJson(sample()).dump(),
+              R"({"name":"Ana","is_active":true,"count":-3,"share":33.5,"note":null,"samples":[3,9],)"
+              R"("tags":[{"label":"red","weight":2},{"label":"blue","weight":null}],"main":null})");
+}
+
+}  // namespace

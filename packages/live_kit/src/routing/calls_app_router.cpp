@@ -1,0 +1,31 @@
+#include "live_kit/routing/calls_app_router.h"
+
+#include "call_data/di/call_data_module.h"
+#include "common/logger.h"
+#include "shared/framework/app_router.h"
+
+namespace live_kit {
+
+namespace {
+
+void callsUnavailable(const QString& what) {
+    common::consoleLog(QStringLiteral("Call: calls are not available yet, ") + what + QStringLiteral(" not opened"));
+    shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("calls_unavailable"), true);
+}
+
+}  // namespace
+
+void CallsAppRouter::openCallPage(const QString& conversationId, const QString&, bool) {
+    callsUnavailable(QStringLiteral("the call of conversation ") + conversationId);
+}
+
+void CallsAppRouter::openJoinCallPage(const QString& callId, const QString&, bool, bool) {
+    callsUnavailable(QStringLiteral("call ") + callId);
+}
+
+QCoro::Task<> initCalls(common::ServiceLocator& locator) {
+    call_data::initCallDi(locator);
+    co_return;
+}
+
+}  // namespace live_kit
