@@ -57,8 +57,9 @@ struct ChatDevice {
             {{QStringLiteral("chat"), standin::StandinServices::appToken(QStringLiteral("chat"), 1)}});
         const auto parts = super_data::clientParts(locator);
         using conversation_data::ConversationDataModule;
+        chat = ConversationDataModule::getSquadDio(parts);
         repository = std::make_shared<conversation_data::ConversationRepositoryImpl>(
-            std::make_shared<conversation_data::ConversationApiService>(ConversationDataModule::getSquadDio(parts)),
+            std::make_shared<conversation_data::ConversationApiService>(chat),
             ConversationDataModule::getSquadDio(parts), ConversationDataModule::getUploadDio(),
             std::make_shared<KeptClientId>());
     }
@@ -66,6 +67,7 @@ struct ChatDevice {
     common::ServiceLocator locator;
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
     bool signedIn = false;
+    common::HttpClientPtr chat;
     std::shared_ptr<conversation_data::ConversationRepositoryImpl> repository;
 };
 
@@ -158,6 +160,14 @@ TEST_F(ChatCommandsTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) 
     QString forgedUrl = *sent.attachments[0].url;
     forgedUrl.replace(QStringLiteral("signature="), QStringLiteral("signature=0"));
     EXPECT_EQ(await(download(forgedUrl)).first, 403);
+
+    // The file is among the conversation's shared files.
+    common::HttpRequest shared;
+    shared.path = "api/conversations/" + direct.id + "/shared/";
+    shared.queryParameters = {{"tab", "files"}};
+    const Json files = await(ana.chat->fetch(shared)).data.at("results");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.at(0).at("attachment").at("id"), uploaded.id.toStdString());
 
     // The same direct conversation comes back; an unconfirmed attachment is refused.
     EXPECT_EQ(valueOf(await(ana.repository->createDirectConversation({"sso-demo-2"}))).id, direct.id);

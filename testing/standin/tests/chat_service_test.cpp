@@ -43,6 +43,19 @@ struct ChatUser {
         return await(chat->fetch(std::move(request))).data;
     }
 
+    // The status of the answer, whether a success or not.
+    int statusOf(const char* method, const QString& path, Json body = nullptr) {
+        common::HttpRequest request;
+        request.method = QString::fromLatin1(method);
+        request.path = path;
+        if (!body.is_null()) request.body = std::move(body);
+        try {
+            return await(chat->fetch(std::move(request))).statusCode;
+        } catch (const common::HttpException& e) {
+            return e.error().statusCode();
+        }
+    }
+
     // Connects as `ssoId`; every frame received is kept in `frames`.
     void listen(const QString& ssoId) {
         realtime = websocket::WebsocketModule::getRealtimeRepository(
@@ -357,6 +370,84 @@ TEST_F(ChatStandinTest, MeetingsAndColleaguesThroughTheChatRepositories) {
     EXPECT_EQ(second.right().previous, 1);
     EXPECT_EQ(second.right().next, std::nullopt);
     EXPECT_NE(first.right().users.first().id, second.right().users.first().id);
+}
+
+// A command the service cannot carry out is refused and changes nothing.
+TEST_F(ChatStandinTest, MalformedCommandsAreRefusedAndChangeNothing) {
+    ChatUser ana(kDemo);
+    const QString group = idOf("Launch crew");
+    const QString direct = idOf("Lee Moran");
+    const QString messages = "api/conversations/" + group + "/messages/";
+    const Json gone = ana.send("POST", messages, Json{{"body", "Soon gone"}, {"client_msg_id", "cm-gone"}});
+    const QString goneId = QString::fromStdString(gone.at("id").get<std::string>());
+    ana.send("DELETE", "api/messages/" + goneId + "/");
+    const QString textId = QString::fromStdString(
+        ana.send("POST", messages, Json{{"body", "Plain"}, {"client_msg_id", "cm-plain"}}).at("id").get<std::string>());
+    const auto lastSeqOf = [&](const QString& id) {
+        return ana.send("GET", "api/conversations/" + id + "/").at("last_seq").get<qint64>();
+    };
+    const qint64 groupSeq = lastSeqOf(group);
+    const qint64 directSeq = lastSeqOf(direct);
+
+    struct Case {
+        const char* name;
+        const char* method;
+        QString path;
+        Json body;
+        int status;
+    };
+    const Json twoOptions = Json::array({Json{{"text", "Yes"}}, Json{{"text", "No"}}});
+    const Case cases[] = {
+        {"a kind of its own", "POST", messages, Json{{"body", "x"}, {"client_msg_id", "c1"}, {"kind", "file"}}, 400},
+        {"no text and no file", "POST", messages, Json{{"body", ""}, {"client_msg_id", "c2"}}, 400},
+        {"an unconfirmed file", "POST", messages,
+         Json{{"body", "x"}, {"client_msg_id", "c3"}, {"attachment_ids", Json::array({"no-such-file"})}}, 400},
+        {"a quote of nothing", "POST", messages, Json{{"body", "x"}, {"client_msg_id", "c4"}, {"reply_to_seq", 9999}},
+         400},
+        {"a poll of one option", "POST", messages,
+         Json{{"body", "Q"},
+              {"client_msg_id", "c5"},
+              {"kind", "poll"},
+              {"poll", Json{{"question", "Q"}, {"options", Json::array({Json{{"text", "Only"}}})}}}},
+         400},
+        {"a poll without a question", "POST", messages,
+         Json{{"body", "Q"}, {"client_msg_id", "c6"}, {"kind", "poll"}, {"poll", Json{{"options", twoOptions}}}}, 400},
+        {"a vote on a text", "PUT", "api/messages/" + textId + "/poll/vote/", Json{{"options", Json::array({1})}}, 400},
+        {"an edit of a deleted message", "PATCH", "api/messages/" + goneId + "/", Json{{"body", "Back"}}, 404},
+        {"a name that is no text", "PATCH", "api/conversations/" + group + "/", Json{{"name", 7}}, 400},
+        {"leaving a direct conversation", "DELETE", "api/conversations/" + direct + "/members/sso-demo-1/", nullptr,
+         400},
+        {"read-all of no list", "POST", "api/conversations/read-all/", Json{{"conversation_ids", group.toStdString()}},
+         400},
+        {"activity without a client id", "POST", "api/me/activity/", Json{{"state", "active"}}, 400},
+        {"a status without an emoji", "PUT", "api/me/status/", Json{{"text", "Away"}}, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ana.statusOf(c.method, c.path, c.body), c.status);
+    }
+    EXPECT_EQ(lastSeqOf(group), groupSeq);
+    EXPECT_EQ(lastSeqOf(direct), directSeq);
+    EXPECT_TRUE(ana.send("GET", "api/me/status/").at("status").is_null());
+    EXPECT_EQ(ana.send("GET", "api/conversations/" + group + "/").at("name"), "Launch crew");
+}
+
+// An option named twice in one vote counts once.
+TEST_F(ChatStandinTest, AVoteCountsEachOptionOnce) {
+    ChatUser ana(kDemo);
+    QString pollId;
+    const Json page = ana.send("GET", "api/conversations/" + idOf("Launch crew") + "/messages/");
+    for (const Json& m : page.at("results"))
+        if (!m.at("poll").is_null()) pollId = QString::fromStdString(m.at("id").get<std::string>());
+    ASSERT_FALSE(pollId.isEmpty());
+
+    const Json poll =
+        ana.send("PUT", "api/messages/" + pollId + "/poll/vote/", Json{{"options", Json::array({2, 2})}}).at("poll");
+
+    EXPECT_EQ(poll.at("my_votes"), Json::array({2}));
+    EXPECT_EQ(poll.at("options").at(0).at("votes"), 0);
+    EXPECT_EQ(poll.at("options").at(1).at("votes"), 2);
+    EXPECT_EQ(poll.at("total_voters"), 2);
 }
 
 TEST_F(ChatStandinTest, MembersComeInPages) {
