@@ -2,7 +2,7 @@
 
 #include "standin/agent_service.h"
 #include "standin/call_service.h"
-#include "standin/chat_rest_service.h"
+#include "standin/chat_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -74,7 +74,15 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
     m_calls = std::make_unique<CallService>();
-    m_chat = std::make_unique<ChatRestService>(m_server->baseUrl() + QStringLiteral("chat/"));
+    m_chat = std::make_unique<ChatService>(m_server->baseUrl() + QStringLiteral("chat/"));
+    m_realtime = std::make_unique<testing_support::FakeRealtimeServer>();
+    m_chat->setPublisher([this](const QString& channel, const Json& frame) {
+        m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
+    });
+    m_realtime->setChannelGuard([this](const QString& token, const QString& channel) {
+        return !channel.startsWith(QLatin1String("chat:")) ||
+               m_chat->isMember(channel.mid(5), m_realtimeTokens.value(token));
+    });
     // Voice rooms are made up: nothing on this machine answers their address.
     m_agents = std::make_unique<AgentService>(QStringLiteral("ws://127.0.0.1:%1/livekit").arg(m_server->port()));
     m_server->setRecording(false);
@@ -94,7 +102,7 @@ common::ApiHosts StandinServices::hosts() const {
     h.tms = base + QStringLiteral("tms/");
     h.notification = base + QStringLiteral("notification/");
     h.chat = base + QStringLiteral("chat/");
-    h.realtime = QStringLiteral("ws://127.0.0.1:%1/realtime/connection/websocket").arg(port());
+    h.realtime = m_realtime->url();
     return h;
 }
 
@@ -122,7 +130,9 @@ void StandinServices::addSampleData() {
              QStringLiteral("Operations"),
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
-    m_calls->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ChatService::SampleConversations sample = m_chat->addSampleData(1, m_users, now);
+    m_calls->addSampleData(1, m_users, now, sample.direct, sample.group);
     m_agents->addSampleData(1, QStringLiteral("sso-demo-1"));
 }
 
@@ -386,6 +396,9 @@ FakeReply StandinServices::core(const QString& path, const RecordedRequest& requ
     }
     if (m == "POST" && path == QLatin1String("users/login/user/")) return profile(body, *grant);
     if (m == "PATCH" && path == QLatin1String("account/user/")) return changePassword(body, *grant);
+    if (m == "GET" && path == QLatin1String("users/") && grant->organizationId)
+        if (const User* user = userById(grant->userId))
+            return m_chat->organizationUsers(request, {user->id, user->ssoId, *grant->organizationId}, m_users);
     if (m == "PATCH" && path.startsWith(QLatin1String("users/"))) {
         for (auto& u : m_users) {
             if (u.id != grant->userId || path != QStringLiteral("users/%1/").arg(u.id)) continue;
@@ -481,11 +494,20 @@ FakeReply StandinServices::calls(const QString& path, const RecordedRequest& req
 }
 
 FakeReply StandinServices::chat(const QString& path, const RecordedRequest& request) {
-    if (auto signedDownload = m_chat->open(path, request)) return *signedDownload;
+    // Sample files and signed downloads need no credentials.
+    if (auto file = m_chat->open(path, request)) return *file;
     const auto access = appGrant(QStringLiteral("chat"), request);
     if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
     const Grant& grant = std::get<Grant>(access);
-    return m_chat->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+    const User* user = userById(grant.userId);
+    if (!user) return fail(403, QStringLiteral("You do not have access to this application."));
+    if (request.method == "POST" && path == QLatin1String("api/realtime/token/")) {
+        const QString token = randomToken();
+        m_realtimeTokens.insert(token, user->ssoId);
+        m_realtime->acceptToken(token);
+        return FakeReply::json(200, Json{{"token", json(token)}});
+    }
+    return m_chat->handle(path, request, {user->id, user->ssoId, *grant.organizationId}, m_users);
 }
 
 FakeReply StandinServices::squad(const QString& path, const RecordedRequest& request) {
@@ -654,6 +676,11 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
                             {"token", json(appToken(QStringLiteral("crm"), o->id))},
                             {"show_on_mobile", true}});
         apps.push_back(Json{{"id", o->id * 10 + 3},
+                            {"name", "Chat"},
+                            {"instance_type", Json{{"type", "chat"}}},
+                            {"token", json(appToken(QStringLiteral("chat"), o->id))},
+                            {"show_on_mobile", true}});
+        apps.push_back(Json{{"id", o->id * 10 + 4},
                             {"name", "Agents"},
                             {"instance_type", Json{{"type", "squad"}}},
                             {"token", json(appToken(QStringLiteral("squad"), o->id))},

@@ -27,7 +27,9 @@
 #include "squad_domain/usecases/open_voice_session_use_case.h"
 #include "squad_domain/usecases/provider_use_cases.h"
 #include "standin/agent_service.h"
+#include "standin/chat_service.h"
 #include "standin/standin_services.h"
+#include "standin_fixture.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
 #include "super_data/super_data_dependencies.h"
@@ -49,65 +51,6 @@
 using testing_support::await;
 
 namespace {
-
-const QString kDemo = QStringLiteral("demo@quorvel.test");
-const QString kPassword = QStringLiteral("quorvel-demo");
-
-// One installation of the program's data layer (its own credential store and
-// object store) talking to the stand-in.
-struct Device {
-    Device() {
-        super_data::registerNetworkDependencies(locator, storage);
-        await(super_data::configureSuperDataDependencies(locator, dir.filePath(QStringLiteral("store"))));
-        super_data::registerDeviceManagerDependencies(locator);
-        locator.registerLazySingleton<auth_domain::AuthRepository>([](common::ServiceLocator& l) {
-            return std::make_shared<auth_data::AuthRepositoryImpl>(l.get<auth_data::AuthApiService>(),
-                                                                   l.get<common::AuthLocalSource>());
-        });
-        auth_domain::configureAuthDomainDependencies(locator);
-        super_domain::configureSuperDomainDependencies(locator);
-        super_domain::configureDeviceManagerDomainDependencies(locator);
-    }
-    template <class U, class P>
-    auto run(P params) {
-        return await(locator.get<U>()->call(std::move(params)));
-    }
-    std::optional<QString> access() { return await(locator.get<common::AuthLocalSource>()->getAccessToken()); }
-    // Hands the session the applications of the signed-in user's organisation,
-    // as the program does once the profile is synced.
-    void takeApplications() {
-        QObject context;
-        QList<common::App> apps;
-        auto subscription = locator.get<super_domain::StreamApplicationsUseCase>()
-                                ->callStream({QStringLiteral("northwind")})
-                                .listen(
-                                    [&](const QList<super_domain::ApplicationEntity>& list) {
-                                        apps.clear();
-                                        for (const auto& app : list)
-                                            apps.push_back({common::applicationTypeValue(app.type), app.token});
-                                    },
-                                    &context);
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !apps.isEmpty(); }));
-        locator.get<common::AuthSession>()->setApps(apps);
-    }
-
-    QTemporaryDir dir;
-    common::ServiceLocator locator;
-    std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
-};
-
-class StandinTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(services.isListening());
-        services.addSampleData();
-        services.setConsole([this](const QString& line) { console << line; });
-        common::ApiUrl::setHosts(services.hosts());
-    }
-
-    standin::StandinServices services;
-    QStringList console;
-};
 
 TEST_F(StandinTest, OrganisationsOfAnAddressAndTheirSignInMethods) {
     Device desktop;
@@ -403,6 +346,13 @@ TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
     EXPECT_GT(count([](const CallEntity& c) { return c.myState == CallParticipantState::declined; }), 0) << "declined";
     EXPECT_GT(count([&](const CallEntity& c) { return byMe(c) && c.status == CallStatus::missed; }), 0) << "unanswered";
     for (int i = 1; i < all.size(); ++i) EXPECT_FALSE(all[i].createdAt->isAfter(*all[i - 1].createdAt));
+    // Every call belongs to a conversation of the chat service: the huddle to
+    // the group, the others to the sample users' direct conversation.
+    const auto conversations = services.chat().conversationIdsByTitle(1, "sso-demo-1", services.users());
+    ASSERT_FALSE(conversations.value("Launch crew").isEmpty());
+    ASSERT_FALSE(conversations.value("Lee Moran").isEmpty());
+    EXPECT_EQ(huddle.conversationId, conversations.value("Launch crew"));
+    for (int i = 1; i < all.size(); ++i) EXPECT_EQ(all[i].conversationId, conversations.value("Lee Moran"));
 
     const auto missed = desktop.run<GetCallsUseCase>(GetCallsUseCaseParams{.missed = true});
     ASSERT_TRUE(missed.isRight());
