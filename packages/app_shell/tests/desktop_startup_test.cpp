@@ -21,6 +21,7 @@
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "super_domain/usecases/current_user_use_cases.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
 #include "websocket/repositories/realtime_repository.h"
@@ -53,7 +54,8 @@ protected:
         root.reset();
         shared::Controllers::reset();
         // The closed controllers go, and their queued work with them.
-        QTest::qWait(50);
+        testing_support::flushEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shared::DesktopWindows::resetForTests();
         locator.reset();
     }
@@ -120,7 +122,7 @@ TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWi
     QPointer<shared::MessagePopupWidget> message;
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return (message = root->findChild<shared::MessagePopupWidget*>()) && message->isVisible(); }));
-    QTest::qWait(450);  // clear of the pop-up's opening
+    EXPECT_TRUE(testing_support::settleAnimations()) << "the pop-up's opening ends";
     QTest::mouseClick(message->button()->bouncing(), Qt::LeftButton);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !message || !message->isVisible(); }))
         << "the button closes the message";
