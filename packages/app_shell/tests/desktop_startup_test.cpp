@@ -25,6 +25,7 @@
 #include "squad_data/di/squad_data_module.h"
 #include "squad_domain/usecases/agent_use_cases.h"
 #include "super_domain/usecases/current_user_use_cases.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
 #include "websocket/repositories/realtime_repository.h"
@@ -58,7 +59,8 @@ protected:
         root.reset();
         shared::Controllers::reset();
         // The closed controllers go, and their queued work with them.
-        QTest::qWait(50);
+        testing_support::flushEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shared::DesktopWindows::resetForTests();
         locator.reset();
     }
@@ -148,7 +150,7 @@ TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWi
     QPointer<shared::MessagePopupWidget> message;
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return (message = root->findChild<shared::MessagePopupWidget*>()) && message->isVisible(); }));
-    QTest::qWait(450);  // clear of the pop-up's opening
+    EXPECT_TRUE(testing_support::settleAnimations()) << "the pop-up's opening ends";
     QTest::mouseClick(message->button()->bouncing(), Qt::LeftButton);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !message || !message->isVisible(); }))
         << "the button closes the message";
