@@ -50,7 +50,8 @@ void StartupRoot::setRoot(QWidget* root) {
     QWidget* previous = m_splash ? m_splash.data() : m_root.data();
     m_root = root;
     if (previous) {
-        layout()->replaceWidget(previous, root);
+        // The layout hands back the item that held the previous content: ours to delete.
+        delete layout()->replaceWidget(previous, root);
         // The previous content may be the one delivering the event that got us here.
         previous->hide();
         previous->deleteLater();
