@@ -121,7 +121,7 @@ protected:
     // the painter complained of nothing while it ran.
     void quit(Program& program) {
         ASSERT_TRUE(mainWindow());
-        ASSERT_TRUE(requestMainWindowClose([&] { return program.waitForExit(5000); })) << program.output().constData();
+        ASSERT_TRUE(requestMainWindowClose([&] { return program.waitForExit(); })) << program.output().constData();
         EXPECT_EQ(program.exitCode(), 0);
         const QByteArray errors = program.errors();
         EXPECT_FALSE(errors.contains("QPainter") || errors.contains("paint device") ||
