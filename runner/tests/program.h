@@ -19,7 +19,7 @@ public:
         // stop the program), kept for the tests and passed on to the test's own.
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QDir(folder).filePath(QStringLiteral("Quorvel")), args);
-        m_process.waitForStarted(5000);
+        m_started = m_process.waitForStarted(5000);
     }
     ~Program() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -46,8 +46,12 @@ public:
             m_process.waitForReadyRead(30);
         }
     }
+    // Whether the program has ended, waiting up to `timeoutMs` for it. An end
+    // already seen while reading its output counts too (QProcess then says
+    // it has nothing to wait for).
     bool waitForExit(int timeoutMs = 10000) {
-        const bool done = m_process.waitForFinished(timeoutMs);
+        const bool done =
+            m_started && (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs));
         read();
         return done;
     }
@@ -85,6 +89,7 @@ private:
         }
     }
     QProcess m_process;
+    bool m_started = false;
     QByteArray m_buffer;
     QByteArray m_errors;
     QList<QByteArray> m_lines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -80,22 +81,27 @@ protected:
         } while (timer.elapsed() < timeoutMs);
         return std::nullopt;
     }
+    // Waits until no window of the display matches; false if one still does after `timeoutMs`.
+    bool waitUntilGone(const std::function<bool(const XWindow&)>& match, int timeoutMs = 10000) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (true) {
+            const QList<XWindow> windows = listWindows(m_x.display());
+            if (std::none_of(windows.begin(), windows.end(), match)) return true;
+            if (timer.elapsed() > timeoutMs) return false;
+            QThread::msleep(50);
+        }
+    }
     // The tray icon carries the program's name too; the window is the large one.
     static bool isMainWindow(const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }
     std::optional<XWindow> mainWindow() const { return findWindow(isMainWindow, 40000); }
-    // Asks the main window to close, as a window manager's close button does,
-    // until `answered` sees the program's reaction; at most `attempts` requests.
-    // A request sent while the program is still settling its window can be
-    // lost on a loaded machine, so each request goes to the main window the
-    // server shows at that moment.
-    bool requestMainWindowClose(const std::function<bool()>& answered, int attempts = 3) const {
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            const auto window = findWindow(isMainWindow, 5000);
-            if (!window) return answered();
-            if (!sendDeleteWindow(m_x.display(), window->id)) return false;
-            if (answered()) return true;
-        }
-        return false;
+    // Asks the main window the server shows now to close, as a window
+    // manager's close button does, and gives whether `answered` sees the
+    // program's reaction.
+    bool requestMainWindowClose(const std::function<bool()>& answered) const {
+        const auto window = findWindow(isMainWindow, 5000);
+        if (!window || !sendDeleteWindow(m_x.display(), window->id)) return false;
+        return answered();
     }
     // The application library with the desktop-window scenarios in place of the stand-in.
     void useChatApp() {
@@ -115,7 +121,11 @@ protected:
              QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
              QStringLiteral("--height"), QStringLiteral("32")});
         ASSERT_TRUE(trayer.waitForStarted(5000));
-        QThread::msleep(500);
+        // Ready once it owns the tray selection: the program looks for that owner.
+        QElapsedTimer timer;
+        timer.start();
+        while (!hasSystemTray(m_x.display()) && timer.elapsed() < 5000) QThread::msleep(20);
+        ASSERT_TRUE(hasSystemTray(m_x.display())) << "the notification area did not start";
     }
     static void stopTrayer(QProcess& trayer) {
         trayer.kill();

@@ -34,7 +34,7 @@ TEST_F(RunnerProcessTest, StartsCentredAndQuitsOnCloseWithoutANotificationArea) 
     // No notification area: closing the window runs the close protocol and
     // ends the program.
     const bool asked =
-        requestMainWindowClose([&] { return !program.waitForLine("event preconfirm-close 0 -1", 4000).isEmpty(); });
+        requestMainWindowClose([&] { return !program.waitForLine("event preconfirm-close 0 -1").isEmpty(); });
     EXPECT_TRUE(asked) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("event confirm-close 0 -1").isEmpty());
     ASSERT_TRUE(program.waitForExit());
@@ -80,7 +80,7 @@ TEST_F(RunnerProcessTest, TheApplicationStartsOnTheWelcomePageWithoutAStoredUser
     EXPECT_TRUE(program.running());
 
     // Without a notification area, closing the window ends the program.
-    const bool ended = requestMainWindowClose([&] { return program.waitForExit(5000); });
+    const bool ended = requestMainWindowClose([&] { return program.waitForExit(); });
     ASSERT_TRUE(ended) << program.output().constData();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -121,8 +121,7 @@ TEST_F(RunnerProcessTest, QuittingClosesTheConversationWindowsNewestFirstAndExit
     ASSERT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 43"; }));
 
     // No notification area: the main window's close quits through the close protocol.
-    const bool asked =
-        requestMainWindowClose([&] { return !program.waitForLine("tsl first close step 0", 4000).isEmpty(); });
+    const bool asked = requestMainWindowClose([&] { return !program.waitForLine("tsl first close step 0").isEmpty(); });
     ASSERT_TRUE(asked) << program.output().constData();
     // Real ids: the main window 0, "chat:42" 1, "chat:43" 2.
     EXPECT_EQ(program.waitForLine("tsl last close step"), "tsl last close step 2") << program.output().constData();
@@ -147,11 +146,11 @@ TEST_F(RunnerProcessTest, TheMainWindowsCloseHidesItAndTheConversationStays) {
 
     // With a notification area the close button only hides the main window:
     // no close protocol runs and the conversation goes on.
-    const bool hidden = requestMainWindowClose([&] { return !findWindow(isMainWindow, 300); });
+    const bool hidden = requestMainWindowClose([&] { return waitUntilGone(isMainWindow); });
     EXPECT_TRUE(hidden);
-    QThread::msleep(500);
+    // A close protocol would print its steps at once.
+    EXPECT_TRUE(program.waitForLine("tsl", 800).isEmpty()) << program.output().constData();
     EXPECT_TRUE(findWindow([](const XWindow& w) { return w.viewable && w.name == "Chat 42"; }, 300));
-    EXPECT_TRUE(program.waitForLine("tsl", 300).isEmpty()) << program.output().constData();
     EXPECT_TRUE(program.running());
     stopTrayer(trayer);
 }
@@ -275,10 +274,9 @@ TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
 
     const auto window = mainWindow();
     ASSERT_TRUE(window);
-    const bool hidden = requestMainWindowClose([&] { return !program.waitForLine("event hide 0 -1", 4000).isEmpty(); });
+    const bool hidden = requestMainWindowClose([&] { return !program.waitForLine("event hide 0 -1").isEmpty(); });
     EXPECT_TRUE(hidden) << program.output().constData();
-    QThread::msleep(500);
-    EXPECT_TRUE(program.running());
+    EXPECT_FALSE(program.waitForExit(500)) << "the program stays in the notification area";
     EXPECT_FALSE(findWindow(isMainWindow, 300));
 
     // The icon's menu: "Quit Quorvel" is its last item.

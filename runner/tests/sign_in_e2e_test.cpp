@@ -122,7 +122,7 @@ protected:
     // while it ran.
     void quit(Program& program) {
         ASSERT_TRUE(mainWindow());
-        ASSERT_TRUE(requestMainWindowClose([&] { return program.waitForExit(5000); })) << program.output().constData();
+        ASSERT_TRUE(requestMainWindowClose([&] { return program.waitForExit(); })) << program.output().constData();
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_TRUE(program.lines().contains("scenario: ended")) << program.output().constData();
         const QByteArray errors = program.errors();

@@ -95,9 +95,25 @@ bool sendDeleteWindow(const QString& display, quint32 window) {
     event.type = atom(connection.c, "WM_PROTOCOLS");
     event.data.data32[0] = atom(connection.c, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection.c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection.c);
-    return true;
+    // The server drops what a client sent but it has not yet read when the
+    // client goes: the request is checked, a round trip, before this
+    // connection closes. A window gone meanwhile is an error.
+    const xcb_void_cookie_t sent =
+        xcb_send_event_checked(connection.c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    Reply<xcb_generic_error_t> error(xcb_request_check(connection.c, sent), &std::free);
+    return !error;
+}
+
+bool hasSystemTray(const QString& display) {
+    Connection connection(display);
+    if (!connection.ok()) return false;
+    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(connection.screen);
+    const xcb_atom_t selection = atom(connection.c, name.constData());
+    if (selection == XCB_ATOM_NONE) return false;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection.c, xcb_get_selection_owner(connection.c, selection), nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 }  // namespace runner_tests

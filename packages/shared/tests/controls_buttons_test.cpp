@@ -1,9 +1,11 @@
 // Press wrapper, standard button and the cancel/confirm pair, driven by real
 // mouse and key events.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTest>
@@ -40,21 +42,30 @@ protected:
 TEST_F(ButtonsTest, BurstsOfTapsCallOnceAndTheWrapperIsReadyAgainAfter400ms) {
     int calls = 0;
     auto* tap = add(new BouncingWidget(box(), [&] { ++calls; }));
+    // The longest time between two taps, as the machine kept it.
+    QElapsedTimer sinceTap;
+    qint64 longestGap = 0;
+    const auto tapNow = [&] {
+        if (sinceTap.isValid()) longestGap = std::max(longestGap, sinceTap.elapsed());
+        QTest::mouseClick(tap, Qt::LeftButton);
+        sinceTap.start();
+    };
 
-    QTest::mouseClick(tap, Qt::LeftButton);
+    tapNow();
     QTest::qWait(BouncingWidget::kBurstMs / 4);
-    QTest::mouseClick(tap, Qt::LeftButton);
-    EXPECT_EQ(calls, 1) << "two taps a quarter of the burst time apart";
-
+    tapNow();
     // Taps three quarters of the burst time apart: each extends the burst, so
     // five of them (longer than one burst together) still call nothing.
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(BouncingWidget::kBurstMs * 3 / 4);
-        QTest::mouseClick(tap, Qt::LeftButton);
+        tapNow();
     }
+    // A machine that stalled a whole burst between two taps tried another case.
+    if (longestGap >= BouncingWidget::kBurstMs * 9 / 10) GTEST_SKIP() << "stalled " << longestGap << " ms";
     EXPECT_EQ(calls, 1) << "taps inside the burst";
 
     ASSERT_TRUE(waitFor([&] { return !tap->inBurst(); }));
+    EXPECT_GE(sinceTap.elapsed(), BouncingWidget::kBurstMs * 9 / 10) << "the burst lasts from the last tap";
     QTest::mouseClick(tap, Qt::LeftButton);
     EXPECT_EQ(calls, 2) << "a tap once the burst is over";
 }

@@ -1,5 +1,6 @@
 // The rounded text field, its error line, and the picker and date fields,
 // driven by real key and mouse events.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -88,16 +89,21 @@ TEST_F(FieldsTest, DebounceHandsOnOnlyTheLastTextOfABurst) {
     item.debounce = true;
     item.keyId = QStringLiteral("name");
     QStringList changes;
+    QElapsedTimer sinceTyping;
+    qint64 handedOnAfter = -1;
     auto* field = add(new EditTextRoundedWidget(&item, {.onChanged = [&](const QString& text, const auto& keyId) {
         changes << text + u'/' + keyId.value_or(QString());
+        handedOnAfter = sinceTyping.elapsed();
     }}));
     field->lineEdit()->setFocus();
     QTest::keyClicks(field->lineEdit(), "abc");
-    QTest::qWait(EditTextRoundedWidget::kDebounceMs / 2);
+    sinceTyping.start();
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_FALSE(item.text.has_value()) << "the record keeps the older text until the debounce fires";
     ASSERT_TRUE(waitFor([&] { return !changes.isEmpty(); }));
     EXPECT_EQ(changes, QStringList{"abc/name"});
+    // A coarse timer may fire up to a twentieth early, rounded to whole milliseconds.
+    EXPECT_GE(handedOnAfter, EditTextRoundedWidget::kDebounceMs * 9 / 10) << "handed on after the debounce";
     EXPECT_EQ(item.text, QStringLiteral("abc"));
 
     auto& dropped = record<EditTextViewItem>();

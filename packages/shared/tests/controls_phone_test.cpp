@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QThreadPool>
@@ -93,10 +94,12 @@ TEST_F(PhoneTest, TypedNumbersTakeTheDefaultCountryAndAreValidated600msAfterLeav
     widget->input()->setFocus();
     EXPECT_EQ(widget->borderColor(), AppColors::secondary.s2);
     QTest::keyClick(widget->input(), Qt::Key_Tab);
+    QElapsedTimer sinceLeaving;
+    sinceLeaving.start();
     EXPECT_EQ(widget->borderColor(), AppColors::sepBlueS2());
-    QTest::qWait(PhoneNumberWidget::kValidateDelayMs / 2);
     EXPECT_FALSE(item->errorMessageKey.has_value()) << "too early for the check";
     ASSERT_TRUE(waitFor([&] { return item->errorMessageKey.has_value(); }));
+    EXPECT_GE(sinceLeaving.elapsed(), PhoneNumberWidget::kValidateDelayMs * 9 / 10) << "checked once the delay is over";
     EXPECT_EQ(item->errorMessageKey, shared::tr("field_required"));
     EXPECT_EQ(widget->errorLine()->shownText(), shared::tr("field_required"));
 
