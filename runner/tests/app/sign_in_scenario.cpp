@@ -77,14 +77,14 @@ bool g_quit = false;
 // program quits before or during the wait.
 QCoro::Task<bool> pause(int ms) {
     if (g_quit) co_return false;
-    common::Pause pause;
+    common::Pause interval;
     // The event loop has ended when the program quits: the wait ends there and then.
     const auto quitting = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                                           QCoreApplication::instance(), [&pause] {
+                                           QCoreApplication::instance(), [&interval] {
                                                g_quit = true;
-                                               pause.interrupt();
+                                               interval.interrupt();
                                            });
-    co_await pause.wait(std::chrono::milliseconds(ms));
+    co_await interval.wait(std::chrono::milliseconds(ms));
     QObject::disconnect(quitting);
     co_return !g_quit;
 }
