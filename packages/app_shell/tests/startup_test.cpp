@@ -44,6 +44,7 @@ public:
     void registerUserDomain(common::ServiceLocator&) override { step("registerUserDomain"); }
     void registerTasks(common::ServiceLocator&) override { step("registerTasks"); }
     void registerNotifications(common::ServiceLocator&) override { step("registerNotifications"); }
+    void registerOffice(common::ServiceLocator&) override { step("registerOffice"); }
     QCoro::Task<> rootBindings() override { return awaited("rootBindings"); }
     QCoro::Task<> initChatModule(common::ServiceLocator&) override { return awaited("initChatModule"); }
     QCoro::Task<> initCalls(common::ServiceLocator&) override { return awaited("initCalls"); }
@@ -95,8 +96,8 @@ private:
 
 // The workspace features, in the order they are wired; a feature that joins
 // the program takes its place in this one list.
-const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData", "registerUserDomain", "registerTasks",
-                                      "registerNotifications"};
+const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData",     "registerUserDomain",
+                                      "registerTasks",    "registerNotifications", "registerOffice"};
 
 const QStringList kBeforeWorkspace = {
     "ensureToolkit", "registerPermissionHandler", "keepSplash", "installHttpOverrides", "setSystemUiStyle",

@@ -55,6 +55,7 @@ public:
     void registerUserDomain(common::ServiceLocator& locator) override;
     void registerTasks(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
+    void registerOffice(common::ServiceLocator& locator) override;
     QCoro::Task<> rootBindings() override;
     QCoro::Task<> initChatModule(common::ServiceLocator& locator) override;
     QCoro::Task<> initCalls(common::ServiceLocator& locator) override;
