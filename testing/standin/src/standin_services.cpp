@@ -2,6 +2,7 @@
 
 #include "standin/call_service.h"
 #include "standin/chat_rest_service.h"
+#include "standin/office_service.h"
 #include "standin/task_service.h"
 
 #include <cstdio>
@@ -74,6 +75,7 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
     m_calls = std::make_unique<CallService>();
     m_chat = std::make_unique<ChatRestService>(m_server->baseUrl() + QStringLiteral("chat/"));
+    m_office = std::make_unique<OfficeService>();
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -120,6 +122,7 @@ void StandinServices::addSampleData() {
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
     m_calls->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
+    m_office->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -311,6 +314,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
+    if (service == QLatin1String("chat") && OfficeService::serves(rest)) return office(rest, request);
     if (service == QLatin1String("chat")) return chat(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
@@ -481,6 +485,15 @@ FakeReply StandinServices::chat(const QString& path, const RecordedRequest& requ
     if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
     const Grant& grant = std::get<Grant>(access);
     return m_chat->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+}
+
+FakeReply StandinServices::office(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("chat"), request);
+    if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
+    const Grant& grant = std::get<Grant>(access);
+    const User* user = userById(grant.userId);
+    if (!user) return fail(403, QStringLiteral("You do not have access to this application."));
+    return *m_office->handle(path, request, {*grant.organizationId, user->ssoId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {

@@ -17,6 +17,7 @@ namespace standin {
 
 class CallService;
 class ChatRestService;
+class OfficeService;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -62,7 +63,8 @@ struct QrSession {
 // organisation sign-in methods, device sessions and QR approval from a signed-in
 // device, the notification service's settings and push tokens, the task
 // service (TaskService), the chat service's commands and uploads
-// (ChatRestService) and its call history (CallService). Social and
+// (ChatRestService), its call history (CallService) and its virtual office
+// (OfficeService). Social and
 // passkey sign-in cannot finish here: their start answers, their finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
@@ -109,6 +111,8 @@ public:
     testing_support::FakeHttpServer& server() { return *m_server; }
     // The chat service's commands and uploads.
     ChatRestService& chat() { return *m_chat; }
+    // The chat service's virtual office.
+    OfficeService& office() { return *m_office; }
 
     // The token the stand-in issues for an application of an organisation.
     static QString appToken(const QString& type, qint64 organizationId);
@@ -141,6 +145,7 @@ private:
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply office(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -177,6 +182,7 @@ private:
     std::unique_ptr<TaskService> m_tasks;
     std::unique_ptr<CallService> m_calls;
     std::unique_ptr<ChatRestService> m_chat;
+    std::unique_ptr<OfficeService> m_office;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
