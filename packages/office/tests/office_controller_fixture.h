@@ -56,6 +56,9 @@ struct TestRoomCalls {
                    bool video) { return open(std::move(text), std::move(join), std::move(title), video); });
     }
     ~TestRoomCalls() {
+        // Connects still on their way finish first: they write here.
+        testing_support::processEventsUntil([this] { return running == 0; });
+        testing_support::flushEvents();
         live_kit::CallsAppRouter::installRoomCallOpener(nullptr);
         if (auto call = live_kit::ActiveCall::current()) call->end();
         live_kit::CallLiveKitController::installFactory(nullptr);
@@ -74,7 +77,9 @@ struct TestRoomCalls {
     static QCoro::Task<> connectTask(std::shared_ptr<live_kit::ActiveCall> call,
                                      live_kit::CallsAppRouter::RoomCallFailureText text,
                                      live_kit::CallsAppRouter::RoomJoinStep join, bool video, TestRoomCalls* self) {
+        ++self->running;
         const auto session = co_await join(video);
+        --self->running;
         if (session.isLeft()) {
             const auto code = call_domain::callFailureCode(session.left());
             self->screenTexts << (code ? text(*code).value_or(QStringLiteral("<own text>"))
@@ -97,6 +102,7 @@ struct TestRoomCalls {
 
     QStringList titles;
     QStringList screenTexts;
+    int running = 0;
 };
 
 // Two offices on a fake chat service and a fake realtime server; the office

@@ -360,6 +360,13 @@ TEST(OfficeController, AWorkspaceChangeStartsAfreshAndAFailedReloadKeepsTheLobby
     EXPECT_FALSE(c.knock.value());
     EXPECT_EQ(f.requests("/chat/api/rooms/o-bo/knocks/k-1/"), 0);  // no cancel was sent
 
+    // Signing out forgets what the repository remembered; the lobby stays.
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("logout")));
+    testing_support::flushEvents();
+    EXPECT_TRUE(c.lobby.value());
+    f.await(c.load());
+    EXPECT_EQ(f.requests("/chat/api/me/"), meBefore + 2);
+
     // Without a lobby a failing load is told.
     f.http.on("GET", "/chat/api/offices/off-1/", FakeReply::json(500, Json::object()));
     c.lobby.set(std::nullopt);

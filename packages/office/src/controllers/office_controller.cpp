@@ -165,7 +165,6 @@ QCoro::Task<> OfficeController::pickSpace(int index) {
     if (index < 0 || index >= all.size()) co_return;
     const QString id = all[index].id;
     if (lobby.value() && lobby.value()->officeId == id) co_return;
-    auto alive = common::guard(this);
     floorId.set(std::nullopt);
     if (!co_await waitForLoad()) co_return;
     co_await load(id);

@@ -39,8 +39,10 @@ QList<const OfficeRoomApiDto*> roomsInOrder(const OfficeFloorApiDto& floor) { re
 LobbyMapper::LobbyMapper(KnockMap& knockMap, const QList<OfficeKnockApiDto>& knocks, QString ownSsoId,
                          const OfficeDetailApiDto& detail, const OfficePresenceApiDto& presence)
     : m_knockMap(knockMap), m_knocks(knocks), m_ownSsoId(std::move(ownSsoId)), m_detail(detail) {
-    if (presence.members)
-        for (const OfficeMemberApiDto& member : *presence.members) m_members.insert(member.ssoId, &member);
+    if (presence.members) {
+        m_known.reserve(presence.members->size());
+        for (const OfficeMemberApiDto& member : *presence.members) m_known[member.ssoId].member = &member;
+    }
     if (detail.floors)
         for (const OfficeFloorApiDto& floor : *detail.floors)
             if (floor.rooms)
@@ -48,17 +50,25 @@ LobbyMapper::LobbyMapper(KnockMap& knockMap, const QList<OfficeKnockApiDto>& kno
     if (presence.occupancy)
         for (const auto& [roomId, list] : presence.occupancy->entries) {
             m_occupancy.insert(roomId, &list);
-            for (const OfficeOccupantApiDto& occupant : list) m_seats.insert(occupant.ssoId, roomId);
+            for (const OfficeOccupantApiDto& occupant : list) m_known[occupant.ssoId].seat = &roomId;
         }
     if (presence.stages)
         for (const auto& [roomId, stage] : presence.stages->entries) m_stages.insert(roomId, &stage);
     if (presence.callStartedAt)
-        for (const auto& [roomId, start] : presence.callStartedAt->entries) m_callStarts.insert(roomId, &start);
+        for (const auto& [roomId, start] : presence.callStartedAt->entries) {
+            const auto moment = common::DateTime::tryParse(start);
+            m_callStarts.insert(roomId, moment ? std::optional(moment->toLocal()) : std::nullopt);
+        }
 }
 
-LobbyMapper::Level LobbyMapper::level(const QString& ssoId) const {
+const LobbyMapper::Known* LobbyMapper::known(const QString& ssoId) const {
+    const auto found = m_known.constFind(ssoId);
+    return found == m_known.constEnd() ? nullptr : &*found;
+}
+
+LobbyMapper::Level LobbyMapper::level(const QString& ssoId, const Known* k) const {
     if (ssoId == m_ownSsoId) return Level::active;
-    const OfficeMemberApiDto* member = m_members.value(ssoId);
+    const OfficeMemberApiDto* member = k ? k->member : nullptr;
     if (!member) return Level::offline;
     if (member->level == QLatin1String("active")) return Level::active;
     if (member->level == QLatin1String("idle")) return Level::idle;
@@ -67,22 +77,19 @@ LobbyMapper::Level LobbyMapper::level(const QString& ssoId) const {
 }
 
 OfficePersonEntity LobbyMapper::person(const QString& ssoId, const OfficeUserApiDto* user) const {
-    if (!user) {
-        const OfficeMemberApiDto* member = m_members.value(ssoId);
-        if (member && member->user) user = &*member->user;
-    }
+    const auto found = m_known.find(ssoId);
+    Known* k = found == m_known.end() ? nullptr : &*found;
+    // A person named by the member record is the same wherever they appear: made once.
+    if (!user && k && k->person) return *k->person;
+    const bool fromMember = !user;
+    if (!user && k && k->member && k->member->user) user = &*k->member->user;
     const QString name = user ? user->name() : QString();
     std::optional<QString> photo;
     if (user && user->photo) photo = user->photo->url;
-    return {ssoId, name.isEmpty() ? QStringLiteral("Someone") : name, std::move(photo), level(ssoId) == Level::idle};
-}
-
-std::optional<common::DateTime> LobbyMapper::callStart(const QString& roomId) const {
-    const QString* text = m_callStarts.value(roomId);
-    if (!text) return std::nullopt;
-    const auto moment = common::DateTime::tryParse(*text);
-    if (!moment) return std::nullopt;
-    return moment->toLocal();
+    OfficePersonEntity made{ssoId, name.isEmpty() ? QStringLiteral("Someone") : name, std::move(photo),
+                            level(ssoId, k) == Level::idle};
+    if (fromMember && k) k->person = made;
+    return made;
 }
 
 const QList<OfficeOccupantApiDto>& LobbyMapper::occupants(const QString& roomId) const {
@@ -155,8 +162,9 @@ OfficeEntity LobbyMapper::privateOffice(const OfficeRoomApiDto& room) {
             firstVisitor = person(o.ssoId);
             break;
         }
-    const auto seat = m_seats.constFind(owner);
-    const bool seatedElsewhere = seat != m_seats.constEnd() && *seat != room.id;
+    const Known* ownerKnown = known(owner);
+    const QString* seat = ownerKnown ? ownerKnown->seat : nullptr;
+    const bool seatedElsewhere = seat && *seat != room.id;
 
     const OfficeKnockApiDto* waiting = nullptr;
     for (const OfficeKnockApiDto& knock : m_knocks)
@@ -175,14 +183,14 @@ OfficeEntity LobbyMapper::privateOffice(const OfficeRoomApiDto& room) {
         else
             out.status = OfficeStatus::talking;
     } else {
-        const OfficeMemberApiDto* member = m_members.value(owner);
-        if (!online(owner))
+        const OfficeMemberApiDto* member = ownerKnown ? ownerKnown->member : nullptr;
+        if (!online(owner, ownerKnown))
             out.status = OfficeStatus::offline;
         else if (seatedElsewhere)
             out.status = OfficeStatus::away;
         else if (firstVisitor)
             out.status = OfficeStatus::talking;
-        else if (level(owner) == Level::idle)
+        else if (level(owner, ownerKnown) == Level::idle)
             out.status = OfficeStatus::idle;
         else if ((member && member->dnd.value_or(false)) || room.doorMode == QLatin1String("dnd"))
             out.status = OfficeStatus::focus;
@@ -205,10 +213,10 @@ OfficeFloorEntity LobbyMapper::floorSummary(const OfficeFloorApiDto& floor, qsiz
         if (!isPrivateOffice(*room)) continue;
         const QString owner = room->ownerSsoId.value_or(QString());
         OfficeDeskEntity desk;
-        if (online(owner)) {
+        const Known* k = known(owner);
+        if (online(owner, k)) {
             desk.person = person(owner);
-            const auto seat = m_seats.constFind(owner);
-            desk.live = seat != m_seats.constEnd() && callStart(*seat).has_value();
+            desk.live = k && k->seat && callStart(*k->seat).has_value();
         }
         out.desks.append(std::move(desk));
     }

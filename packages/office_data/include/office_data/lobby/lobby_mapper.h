@@ -41,11 +41,20 @@ public:
 
 private:
     enum class Level { active, idle, offline };
+    // What the presence says of one SSO id, found with one look-up.
+    struct Known {
+        const OfficeMemberApiDto* member = nullptr;
+        const QString* seat = nullptr;                            // the room id where they sit
+        std::optional<office_domain::OfficePersonEntity> person;  // made at its first use
+    };
 
-    Level level(const QString& ssoId) const;
-    bool online(const QString& ssoId) const { return level(ssoId) != Level::offline; }
+    const Known* known(const QString& ssoId) const;
+    Level level(const QString& ssoId, const Known* known) const;
+    Level level(const QString& ssoId) const { return level(ssoId, known(ssoId)); }
+    bool online(const QString& ssoId, const Known* k) const { return level(ssoId, k) != Level::offline; }
+    // The person of an SSO id, named by `user` or else by the member's user.
     office_domain::OfficePersonEntity person(const QString& ssoId, const OfficeUserApiDto* user = nullptr) const;
-    std::optional<common::DateTime> callStart(const QString& roomId) const;
+    std::optional<common::DateTime> callStart(const QString& roomId) const { return m_callStarts.value(roomId); }
     const QList<OfficeOccupantApiDto>& occupants(const QString& roomId) const;
     QString whereSentence(const QString& roomId) const;
     QString floorName(const OfficeFloorApiDto& floor, qsizetype place) const;
@@ -57,12 +66,11 @@ private:
     const QList<OfficeKnockApiDto>& m_knocks;
     QString m_ownSsoId;
     const OfficeDetailApiDto& m_detail;
-    QHash<QString, const OfficeMemberApiDto*> m_members;
+    mutable QHash<QString, Known> m_known;  // by SSO id: members and seated people
     QHash<QString, const OfficeRoomApiDto*> m_rooms;
-    QHash<QString, QString> m_seats;  // SSO id → room id
     QHash<QString, const QList<OfficeOccupantApiDto>*> m_occupancy;
     QHash<QString, const OfficeStageApiDto*> m_stages;
-    QHash<QString, const QString*> m_callStarts;
+    QHash<QString, std::optional<common::DateTime>> m_callStarts;  // read once, in local time
 };
 
 // The rooms of a floor by position (absent counts as 0).
