@@ -39,6 +39,16 @@ TEST(OfficeController, StartsWithTheMainOfficeAndFollowsItsChannel) {
     EXPECT_FALSE(c.hereRoomId());
     EXPECT_FALSE(c.failed.value());
 
+    // The server seats the user in a room: the user is there.
+    Json seated = OfficeControllerFixture::presence1();
+    seated["occupancy"] = {{"blue", Json::array({{{"sso_id", "me"}}})}};
+    f.http.on("GET", "/chat/api/offices/off-1/presence/", FakeReply::json(200, seated));
+    f.await(c.load());
+    EXPECT_EQ(c.hereRoomId(), "blue");
+    f.http.on("GET", "/chat/api/offices/off-1/presence/", FakeReply::json(200, OfficeControllerFixture::presence1()));
+    f.await(c.load());
+    EXPECT_FALSE(c.hereRoomId());
+
     // Out of range or the office shown: nothing.
     f.http.clearRequests();
     f.await(c.pickSpace(7));
