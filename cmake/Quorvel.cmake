@@ -53,6 +53,8 @@ function(quorvel_on_demand_library)
   add_library(${MOD_NAME}_module MODULE ${MOD_SOURCES})
   target_include_directories(${MOD_NAME}_module PRIVATE ${MOD_INCLUDES})
   target_link_libraries(${MOD_NAME}_module PRIVATE ${MOD_LIBS})
+  # What it takes from static libraries stays its own: only the entries are exported.
+  target_link_options(${MOD_NAME}_module PRIVATE -Wl,--exclude-libs,ALL)
   set_target_properties(${MOD_NAME}_module PROPERTIES
     PREFIX "" OUTPUT_NAME ${MOD_NAME}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/data/modules

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
+
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/util/message_differencer.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <QByteArray>
 
 #include "frame_codec.h"
@@ -37,10 +39,23 @@ bool wholeMessages(const QByteArray& frame) {
     return true;
 }
 
+// A reply's bytes with map entries in key order: two replies with the same
+// fields and unknown fields write the same bytes.
+std::string canonical(const Reply& reply) {
+    std::string bytes;
+    {
+        google::protobuf::io::StringOutputStream stream(&bytes);
+        google::protobuf::io::CodedOutputStream output(&stream);
+        output.SetSerializationDeterministic(true);
+        reply.SerializePartialToCodedStream(&output);
+    }
+    return bytes;
+}
+
 bool sameReplies(const std::vector<Reply>& a, const std::vector<Reply>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (!google::protobuf::util::MessageDifferencer::Equals(a[i], b[i])) return false;
+        if (canonical(a[i]) != canonical(b[i])) return false;
     return true;
 }
 

@@ -35,6 +35,8 @@ protected:
                                 m_dir.filePath(QStringLiteral("data/app.so"))));
         ASSERT_TRUE(
             QFile::link(bin.filePath(QStringLiteral("data/assets")), m_dir.filePath(QStringLiteral("data/assets"))));
+        ASSERT_TRUE(
+            QFile::link(bin.filePath(QStringLiteral("data/modules")), m_dir.filePath(QStringLiteral("data/modules"))));
         // Every service on a closed port of this machine unless a test sets its own.
         QFile hosts(m_dir.filePath(QStringLiteral("closed_hosts.json")));
         ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));

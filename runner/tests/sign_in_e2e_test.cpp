@@ -117,12 +117,14 @@ protected:
         return e;
     }
 
-    // Closes the main window; the program ends (no notification area), and
-    // the painter complained of nothing while it ran.
+    // Closes the main window; the program ends (no notification area), the
+    // scenario's waits ended with it, and the painter complained of nothing
+    // while it ran.
     void quit(Program& program) {
         ASSERT_TRUE(mainWindow());
         ASSERT_TRUE(requestMainWindowClose([&] { return program.waitForExit(5000); })) << program.output().constData();
         EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(program.lines().contains("scenario: ended")) << program.output().constData();
         const QByteArray errors = program.errors();
         EXPECT_FALSE(errors.contains("QPainter") || errors.contains("paint device") ||
                      errors.contains("Painter not active"))

@@ -24,10 +24,11 @@ QStringList mappedObjects(qint64 pid) {
 
 }  // namespace
 
-// The real application on the private X server, traced: at the first frame of
-// the first screen the program has mapped no GL driver and none of the
-// libraries that only some screens use, and the trace lists the phases before
-// that frame in order.
+// The real application on the private X server, traced: the main window's
+// first frame (the splash) comes before the object store is opened and the
+// stored user is read; at the first frame of the root view the program has
+// mapped no GL driver, none of the libraries that only some screens use and no
+// on-demand library; and the trace lists the phases in order.
 TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries) {
     const QDir bin(QStringLiteral(QUORVEL_BIN_DIR));
     QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
@@ -36,16 +37,20 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
     QProcessEnvironment environment = env();
     environment.insert(QStringLiteral("QUORVEL_STARTUP_TRACE"), QStringLiteral("1"));
     Program program(m_dir.path(), environment);
-    ASSERT_FALSE(program.waitForLine("startup: first frame of the main view", 40000).isEmpty())
+    ASSERT_FALSE(program.waitForLine("startup: first frame of the root view", 40000).isEmpty())
         << program.output().constData();
     const QStringList mapped = mappedObjects(program.pid());
     ASSERT_FALSE(mapped.isEmpty());
 
-    const char* const onDemand[] = {"libQt6WebEngine",  "libQt6Quick",    "libQt6Qml", "libGLX_mesa", "_dri.so",
-                                    "libQt6Multimedia", "libpulse",       "libZXing",  "libqpdf",     "libarchive",
-                                    "libcrypto.",       "libphonenumber", "libabsl_"};
+    const char* const onDemand[] = {"libQt6WebEngine", "libQt6Quick",      "libQt6Qml",  "libGLX_mesa",
+                                    "_dri.so",         "libQt6Multimedia", "libpulse",   "libZXing",
+                                    "libqpdf",         "libarchive",       "libcrypto.", "libphonenumber",
+                                    "libabsl_",        "libQt6WebSockets", "libprotobuf"};
     for (const char* library : onDemand)
         EXPECT_TRUE(mapped.filter(QLatin1String(library)).isEmpty()) << library << " is loaded at the first frame";
+    EXPECT_TRUE(mapped.filter(QStringLiteral("/data/modules/")).isEmpty())
+        << "an on-demand library is open at the first frame: "
+        << mapped.filter(QStringLiteral("/data/modules/")).join(u' ').toStdString();
 
     // The phases, each after the one before.
     const QRegularExpression phase(QStringLiteral("^startup: (.+) after (\\d+) ms$"));
@@ -58,9 +63,16 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
         EXPECT_GE(match.captured(2).toLongLong(), last) << line.constData();
         last = match.captured(2).toLongLong();
     }
+    const std::string all = names.join(", ").toStdString();
     EXPECT_EQ(names.first(), QStringLiteral("main"));
-    EXPECT_EQ(names.last(), QStringLiteral("first frame of the main view"));
-    EXPECT_TRUE(names.contains(QStringLiteral("application library loaded"))) << names.join(", ").toStdString();
+    EXPECT_EQ(names.last(), QStringLiteral("first frame of the root view")) << all;
+    const auto at = [&](const char* name) { return names.indexOf(QLatin1String(name)); };
+    EXPECT_GE(at("application library loaded"), 0) << all;
+    EXPECT_GE(at("first frame of the main view"), 0) << all;
+    // The store opens while the dependencies are wired; the user is read after them.
+    EXPECT_LT(at("first frame of the main view"), at("dependencies wired")) << all;
+    EXPECT_LT(at("dependencies wired"), at("current user, organisation and language read")) << all;
+    EXPECT_LT(at("root view built"), at("first frame of the root view")) << all;
     program.terminate();
     EXPECT_TRUE(program.waitForExit());
 }

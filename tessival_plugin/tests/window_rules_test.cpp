@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -103,10 +104,12 @@ TEST_F(WindowTest, ShowHideMoveAndResizeRaiseTheirEvents) {
 
     tsl_set_position(id, 120, 80);
     tsl_set_size(id, 500, 350);
-    settle();
-    QTest::qWait(400);  // the move and the resize settle
-    const auto names = eventNames(id);
-    auto count = [&names](const char* n) { return std::count(names.begin(), names.end(), std::string(n)); };
+    // The move and the resize count as ended once the window has kept still for a while.
+    const auto count = [id](const char* n) {
+        const auto names = eventNames(id);
+        return std::count(names.begin(), names.end(), std::string(n));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("moved") >= 1 && count("resized") >= 1; }, 5000));
     EXPECT_GE(count("move"), 1);
     EXPECT_EQ(count("moved"), 1);
     EXPECT_GE(count("resize"), 1);

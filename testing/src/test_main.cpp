@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "testing/test_environment.h"
 
@@ -15,5 +16,11 @@ int main(int argc, char** argv) {
     testing_support::isolateTestEnvironment(hostsFolder.path());
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The tests end as the program does, through the end of its event loop:
+    // whatever still waits for an answer then ends (the HTTP client cancels
+    // what is in flight) instead of being left suspended.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QApplication::exec();
+    return result;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <qcoro/qcorofuture.h>
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/app_popup.h"
+#include "squad_data/di/squad_data_module.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
 #include "super_data/super_data_dependencies.h"
@@ -59,6 +61,30 @@ void DesktopStartupSteps::ensureToolkit() {
 }
 
 void DesktopStartupSteps::registerPermissionHandler() { shared::DesktopPermissionHandler::registerHandler(); }
+
+// The window appears with the splash before the store is opened and the
+// stored session is read; without a window system runRoot reports the error.
+void DesktopStartupSteps::keepSplash() {
+    if (!m_config.runMultiApp || m_splash) return;
+    auto splash = std::make_shared<Splash>();
+    m_splash = splash;
+    m_config.runMultiApp([splash]() -> QWidget* {
+        auto* host = new StartupRoot;
+        splash->host = host;
+        if (auto pending = std::exchange(splash->pending, nullptr)) host->setRoot(pending());
+        return host;
+    });
+}
+
+void DesktopStartupSteps::showInMainWindow(std::function<QWidget*()> build) {
+    if (!m_splash) {
+        m_config.runMultiApp(std::move(build));
+    } else if (m_splash->host) {
+        m_splash->host->setRoot(build());
+    } else {
+        m_splash->pending = std::move(build);
+    }
+}
 
 // The desktop keeps its window orientation.
 QCoro::Task<> DesktopStartupSteps::setPreferredOrientation() { co_return; }
@@ -108,6 +134,10 @@ QCoro::Task<> DesktopStartupSteps::registerUserData(ServiceLocator& locator) {
 void DesktopStartupSteps::registerUserDomain(ServiceLocator& locator) {
     super_domain::configureSuperDomainDependencies(locator);
     super_domain::configureDeviceManagerDomainDependencies(locator);
+}
+
+QCoro::Task<> DesktopStartupSteps::registerAgents(ServiceLocator& locator) {
+    co_await squad_data::initSquadDi(locator, m_config.agentStoreDirectory);
 }
 
 void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::initTmsDi(locator); }
@@ -184,14 +214,14 @@ void DesktopStartupSteps::runRoot(EntryAppInputs inputs) {
     if (!m_config.runMultiApp) throw std::runtime_error("no window system to show the program in");
     EntryAppServices services = desktopEntryAppServices(m_config);
     ServiceLocator& locator = m_locator;
-    m_config.runMultiApp([inputs = std::move(inputs), services = std::move(services), &locator]() -> QWidget* {
+    showInMainWindow([inputs = std::move(inputs), services = std::move(services), &locator]() -> QWidget* {
         return new EntryApp(inputs, services, moduleRegistry(), locator, locator.get<common::AuthSession>());
     });
 }
 
 void DesktopStartupSteps::runFailureRoot(const QString& message) {
     if (!m_config.runMultiApp) return;
-    m_config.runMultiApp([message] { return buildStartupFailurePage(message); });
+    showInMainWindow([message] { return buildStartupFailurePage(message); });
 }
 
 void connectScreens() {
@@ -264,6 +294,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         if (auto* link = std::any_cast<std::optional<presentation::DeepLinkItem>>(&initialDeepLink)) item = *link;
         co_await presentation::mainEntryAppController().listenDeepLinks(std::move(item));
     };
+    services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
     services.initCountries = [] { return shared::mainSuperAppController().initCountries(); };
     services.checkForUpdate = config.checkForUpdate;
     services.isUpdateBusy = config.isUpdateBusy;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
 #include "shared/connectivity/internet_connection_controller.h"
@@ -202,6 +203,7 @@ QCoro::Task<> EntryApp::performLogout() {
     m_services.logout([this, alive, email, domainName] {
         if (!alive) return;
         _clearConversationsCache();
+        clearAgentStore();
         if (!email.isEmpty()) {
             if (m_services.openSignInPage) m_services.openSignInPage(email, domainName);
         } else if (m_services.openIncludedOnboardingPage) {
@@ -218,6 +220,11 @@ QCoro::Task<> EntryApp::_clearConversationsCache() {
     common::ServiceLocator& locator = m_locator;
     co_await m_registry.ensureInit(kOpenConversations, locator);
     if (clear) co_await clear(locator);
+}
+
+void EntryApp::clearAgentStore() {
+    if (m_services.clearAgentStore)
+        common::detach(m_services.clearAgentStore(m_locator), QStringLiteral("clear the agent store"));
 }
 
 QCoro::Task<> EntryApp::openModule(QString tag) {
@@ -257,6 +264,8 @@ QCoro::Task<> EntryApp::handleEvent(shared::EventViewModel event) {
         if (alive && m_services.openPermissionsPage) m_services.openPermissionsPage();
     } else if (name == QLatin1String("changePassword")) {
         if (m_services.openCreateNewPasswordPage) m_services.openCreateNewPasswordPage();
+    } else if (name == QLatin1String("organizationChanged")) {
+        clearAgentStore();
     } else if (name == QLatin1String("logout")) {
         co_await _showLogoutConfirmation();
     }

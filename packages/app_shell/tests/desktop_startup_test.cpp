@@ -22,7 +22,10 @@
 #include "shared/popups/message_popup_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "squad_data/di/squad_data_module.h"
+#include "squad_domain/usecases/agent_use_cases.h"
 #include "super_domain/usecases/current_user_use_cases.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
 #include "websocket/repositories/realtime_repository.h"
@@ -47,6 +50,7 @@ protected:
         shared::DesktopWindows::resetForTests();
         shared::Controllers::reset();
         config.storeDirectory = dir.path();
+        config.agentStoreDirectory = dir.filePath(QStringLiteral("obx-squad"));
         config.secureStorage = std::make_shared<common::InMemorySecureStorage>();
         config.runMultiApp = [this](std::function<QWidget*()> build) { builders.push_back(std::move(build)); };
         config.startUpdateCheck = [this] { ++updateChecks; };
@@ -55,7 +59,8 @@ protected:
         root.reset();
         shared::Controllers::reset();
         // The closed controllers go, and their queued work with them.
-        QTest::qWait(50);
+        testing_support::flushEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shared::DesktopWindows::resetForTests();
         locator.reset();
     }
@@ -63,8 +68,7 @@ protected:
     // Runs start-up and shows the root view it hands over.
     void startAndShowRoot() {
         await(app_shell::runDesktopStartup(config, locator));
-        ASSERT_EQ(builders.size(), 1u);
-        root.reset(builders.front()());
+        ASSERT_NE(buildMainWindow(), nullptr);
         root->resize(1100, 760);
         root->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
@@ -77,6 +81,22 @@ protected:
     std::vector<std::function<QWidget*()>> builders;
     std::unique_ptr<QWidget> root;
     int updateChecks = 0;
+
+    // Builds the main window's content handed over during start-up: the
+    // splash's host, holding what took the splash's place.
+    QWidget* buildMainWindow() {
+        if (builders.size() != 1u) {
+            ADD_FAILURE() << "the main window's content was handed over " << builders.size() << " times";
+            return nullptr;
+        }
+        root.reset(builders.front()());
+        auto* host = qobject_cast<app_shell::StartupRoot*>(root.get());
+        if (!host) {
+            ADD_FAILURE() << "the main window does not start with the splash";
+            return nullptr;
+        }
+        return host->root();
+    }
 };
 
 TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStoredUser) {
@@ -94,13 +114,14 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStor
     EXPECT_NE(locator.get<call_domain::GetCallsUseCase>(), nullptr);
     EXPECT_NE(locator.get<call_domain::ParseCallUpdatedUseCase>(), nullptr);
     EXPECT_FALSE(QDir(dir.path()).isEmpty()) << "the session store is opened in the given folder";
+    EXPECT_EQ(locator.get<store::Store>(squad_data::kSquadStore)->directory(), config.agentStoreDirectory);
+    EXPECT_NE(locator.get<squad_domain::GetAgentUseCase>(), nullptr);
     EXPECT_EQ(updateChecks, 1);
 
-    ASSERT_EQ(builders.size(), 1u);
-    root.reset(builders.front()());
-    ASSERT_NE(qobject_cast<app_shell::EntryApp*>(root.get()), nullptr);
-    EXPECT_FALSE(static_cast<app_shell::EntryApp*>(root.get())->inputs().startUser);
-    EXPECT_NE(root->findChild<presentation::OnboardingPage*>(), nullptr);
+    auto* entry = qobject_cast<app_shell::EntryApp*>(buildMainWindow());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->inputs().startUser);
+    EXPECT_NE(entry->findChild<presentation::OnboardingPage*>(), nullptr);
     // The start-up controllers are bound and know nobody is signed in.
     EXPECT_FALSE(presentation::currentUserController().isCurrentUserLoggedIn());
 }
@@ -129,7 +150,7 @@ TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWi
     QPointer<shared::MessagePopupWidget> message;
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return (message = root->findChild<shared::MessagePopupWidget*>()) && message->isVisible(); }));
-    QTest::qWait(450);  // clear of the pop-up's opening
+    EXPECT_TRUE(testing_support::settleAnimations()) << "the pop-up's opening ends";
     QTest::mouseClick(message->button()->bouncing(), Qt::LeftButton);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !message || !message->isVisible(); }))
         << "the button closes the message";
@@ -166,9 +187,54 @@ TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {
 
     EXPECT_TRUE(log.contains("start-up failed: "));
     EXPECT_EQ(updateChecks, 0) << "start-up stopped before the update check";
-    ASSERT_EQ(builders.size(), 1u);
-    root.reset(builders.front()());
-    EXPECT_EQ(root->objectName(), "startupFailurePage");
+    QWidget* shown = buildMainWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->objectName(), "startupFailurePage");
+}
+
+// The window system builds the main window's content as soon as it gets it:
+// the splash is there before the store is opened, and the root view (or the
+// failure page) takes its place.
+TEST_F(DesktopStartupTest, TheSplashShowsBeforeTheStoreOpensAndWhatStartUpEndsWithTakesItsPlace) {
+    const struct {
+        const char* name;
+        bool storeOpens;
+        const char* shown;
+    } cases[] = {{"a fresh profile", true, "entryApp"}, {"a store that cannot open", false, "startupFailurePage"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Each case in a folder of its own; a file in its place keeps the store from opening.
+        const QString folder = dir.filePath(QString::fromUtf8(c.name));
+        if (!c.storeOpens) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        config.storeDirectory = folder + QStringLiteral("/store");
+        QPointer<app_shell::StartupRoot> host;
+        bool storeWasThere = true;
+        config.runMultiApp = [&](std::function<QWidget*()> build) {
+            storeWasThere = QFileInfo::exists(folder);
+            root.reset(build());
+            host = qobject_cast<app_shell::StartupRoot*>(root.get());
+        };
+        testing_support::LogCapture log;
+        auto startup = app_shell::runDesktopStartup(config, locator);
+        ASSERT_TRUE(host) << "the splash is handed over in the first steps";
+        if (c.storeOpens) EXPECT_FALSE(storeWasThere) << "the splash comes before the store is opened";
+        EXPECT_TRUE(host->showsSplash());
+        QPointer<QWidget> splash = host->findChild<QWidget*>("startupSplash");
+        ASSERT_TRUE(splash);
+
+        await(std::move(startup));
+        ASSERT_TRUE(host);
+        EXPECT_FALSE(host->showsSplash());
+        ASSERT_NE(host->root(), nullptr);
+        EXPECT_EQ(host->root()->objectName(), c.shown);
+        EXPECT_EQ(host->root()->parentWidget(), host.data());
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return !splash; })) << "the splash goes";
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app_shell/entry_app.h"
@@ -15,7 +17,10 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "squad_data/di/squad_data_module.h"
+#include "squad_data/local/squad_local_sources.h"
 #include "tessival/app_shell.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/log_capture.h"
 
@@ -33,6 +38,9 @@ QWidget* namedPage(const QString& name, const QString& heading = {}) {
     label->setObjectName(name + QStringLiteral("Title"));
     return page;
 }
+
+// Runs the event loop until the route animations are over.
+void settle() { EXPECT_TRUE(testing_support::settleAnimations()) << "an animation still runs"; }
 
 void saveScreenshot(QWidget* widget, const QString& name) {
     const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
@@ -151,7 +159,7 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     EXPECT_EQ(shared::ScreenScale::instance().viewSize(), QSizeF(1280, 820)) << "design units follow the main view";
     EXPECT_TRUE(journal->contains("listenDeepLinks quorvel://meet/abc"))
         << "the start link goes on after the first frame";
-    QTest::qWait(250);  // the page's fade
+    settle();  // the page's fade
     saveScreenshot(app.get(), "app_shell_onboarding");
 
     app.reset();
@@ -160,7 +168,7 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     ASSERT_NE(workspace, nullptr);
     EXPECT_EQ(workspace->findChild<QLabel*>("workspacePageTitle")->text(), "Hello, Ana Pop");
     EXPECT_TRUE(journal->contains("listenDeepLinks none"));
-    QTest::qWait(250);
+    settle();
     saveScreenshot(app.get(), "app_shell_workspace");
 }
 
@@ -190,14 +198,16 @@ TEST_F(EntryAppTest, ModuleTagsOpenTheirModule32msAfterThePendingIdIsSet) {
         processEventsUntil([] { return !shared::rootPersistentController().pendingIds.contains("openApp_openCrm"); }));
 
     // "openConversations" only prepares the chat module, and only for a user with chat.
+    // Events are handled one tick after they are sent; the decision takes no wait.
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("openConversations"));
     testing_support::flushEvents();
-    QTest::qWait(50);
     EXPECT_FALSE(journal->contains("init openConversations"));
     hasChat = true;
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("openConversations"));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("ready openConversations"); }));
-    QTest::qWait(50);
+    // Opening a module would be pending from the event's handling on.
+    testing_support::flushEvents();
+    EXPECT_FALSE(shared::rootPersistentController().pendingIds.contains("openApp_openConversations"));
     EXPECT_FALSE(journal->contains("open openConversations"));
 
     // Deep links of the relationship manager prepare its module first.
@@ -214,7 +224,8 @@ TEST_F(EntryAppTest, EventsThatNeedAUserDoNothingWithoutOne) {
         shared::rootPersistentController().addNewEvent(shared::EventViewModel(name));
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("changePassword"));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("createNewPassword"); }));
-    QTest::qWait(80);
+    // The events before it were handled first; none started a module.
+    testing_support::flushEvents();
     EXPECT_EQ(journal->filter("init ").size() + journal->filter("open ").size(), 0)
         << journal->join(", ").toStdString();
     EXPECT_FALSE(shared::rootPersistentController().pendingIds.contains("openApp_openCrm"));
@@ -223,23 +234,25 @@ TEST_F(EntryAppTest, EventsThatNeedAUserDoNothingWithoutOne) {
 TEST_F(EntryAppTest, EverySessionExpiryShowsOnePopUpThatOnlySignsOut) {
     testing_support::LogCapture log;
     start(ana());
+    QElapsedTimer sinceExpiry;
+    sinceExpiry.start();
     session->addEvent(common::AuthSession::kSessionExpired);
     session->addEvent(common::AuthSession::kSessionExpired);  // a burst of the same expiry
-    QTest::qWait(20);
-    EXPECT_FALSE(routeNames().contains("sessionExpired")) << "the pop-up waits";
     ASSERT_TRUE(processEventsUntil([&] { return routeNames().contains("sessionExpired"); }));
+    EXPECT_GE(sinceExpiry.elapsed(), timings.sessionExpiredDelayMs) << "the pop-up waits";
     session->addEvent(common::AuthSession::kSessionExpired);
-    QTest::qWait(150);
+    // A second pop-up would come this long after the expiry.
+    QTest::qWait(2 * timings.sessionExpiredDelayMs);
     EXPECT_EQ(routeNames().count("sessionExpired"), 1);
     EXPECT_EQ(log.all().count("get session expired sessionExpired_super_app"), 1);
-    QTest::qWait(250);
+    settle();
     saveScreenshot(app.get(), "app_shell_session_expired");
 
     // Neither Escape nor the barrier closes it; it has no cancel button.
     EXPECT_EQ(popupButton("cancelButton"), nullptr);
     QTest::keyClick(app->findChild<shared::ConfirmPopupWidget*>(), Qt::Key_Escape);
     QTest::mouseClick(app->navigator(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(50);
+    testing_support::flushEvents();  // a close would take the route off at once
     ASSERT_TRUE(routeNames().contains("sessionExpired"));
 
     // Signing out leads to the sign-in page with the e-mail and the organisation's domain.
@@ -262,7 +275,7 @@ TEST_F(EntryAppTest, SignOutAsksFirstAndLeadsToOnboardingWithoutAnEmail) {
     start(ana(QString()));
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
     ASSERT_TRUE(processEventsUntil([&] { return popupButton("cancelButton") != nullptr; }));
-    QTest::qWait(250);
+    settle();
     saveScreenshot(app.get(), "app_shell_logout_confirmation");
     press(popupButton("cancelButton"));
     ASSERT_TRUE(processEventsUntil([&] { return routeNames() == QStringList{"/"}; }))
@@ -292,6 +305,54 @@ TEST_F(EntryAppTest, TheRootGoingDuringSignOutStillClearsTheConversationsCache) 
     app.reset();
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("ready openConversations"); }));
     ASSERT_TRUE(processEventsUntil([&] { return journal->contains("clearConversationsCache"); }));
+}
+
+// The agent store keeps agents with their system prompts: the next user of
+// the machine, or the same user in another organisation, must not see them.
+TEST_F(EntryAppTest, SignOutAndAChangeOfOrganisationEmptyTheAgentStore) {
+    using namespace squad_data;
+    QTemporaryDir dir;
+    testing_support::await(initSquadDi(locator, dir.filePath(kSquadStoreName)));
+    services.clearAgentStore = [](common::ServiceLocator& l) { return clearSquadStore(l); };
+    const auto db = locator.get<store::Store>(kSquadStore);
+    AgentsLocalSourceImpl agents(db);
+    ProvidersLocalSourceImpl providers(db);
+    // What the syncs leave: agents with their prompts, a provider and its model.
+    const auto fill = [&] {
+        const auto prompt = QStringLiteral("internal pricing rules");
+        testing_support::await(agents.syncAgents({AgentBox{.agentId = "scout", .systemPrompt = prompt},
+                                                  AgentBox{.agentId = "closer", .systemPrompt = prompt}}));
+        testing_support::await(providers.syncProviders({ProviderBox{.providerKey = "acme"}}));
+        testing_support::await(providers.syncModels({AiModelBox{.modelId = "m"}}, "acme"));
+    };
+    const auto stored = [&] {
+        return testing_support::await(db->read([](store::Transaction& tx) {
+            return QList<qint64>{tx.count(agentBoxSchema().spec()), tx.count(providerBoxSchema().spec()),
+                                 tx.count(aiModelBoxSchema().spec())};
+        }));
+    };
+    const QList<qint64> empty{0, 0, 0};
+    QList<qsizetype> seen;
+    auto subscription = agents.streamAgents().listen([&](const QList<AgentBox>& list) { seen << list.size(); });
+    fill();
+    ASSERT_TRUE(processEventsUntil([&] { return seen.endsWith(2); }));
+    start(ana());
+
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("organizationChanged"));
+    ASSERT_TRUE(processEventsUntil([&] { return stored() == empty; }));
+    ASSERT_TRUE(processEventsUntil([&] { return seen.endsWith(0); }));
+
+    fill();
+    ASSERT_TRUE(processEventsUntil([&] { return seen.endsWith(2); }));
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmButton") != nullptr; }));
+    press(popupButton("confirmButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("signIn ana@example.test acme"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return stored() == empty; }));
+    ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 5; }));
+    testing_support::flushEvents();
+    // Each clearing reached the watchers as one empty list.
+    EXPECT_EQ(seen, (QList<qsizetype>{0, 2, 0, 2, 0}));
 }
 
 TEST_F(EntryAppTest, ComingBackAfterFiveMinutesAwayChecksForUpdates) {

@@ -42,6 +42,7 @@ public:
     void registerRealtime(common::ServiceLocator&) override { step("registerRealtime"); }
     QCoro::Task<> registerUserData(common::ServiceLocator&) override { return awaited("registerUserData"); }
     void registerUserDomain(common::ServiceLocator&) override { step("registerUserDomain"); }
+    QCoro::Task<> registerAgents(common::ServiceLocator&) override { return awaited("registerAgents"); }
     void registerTasks(common::ServiceLocator&) override { step("registerTasks"); }
     void registerNotifications(common::ServiceLocator&) override { step("registerNotifications"); }
     void registerOffice(common::ServiceLocator&) override { step("registerOffice"); }
@@ -96,8 +97,9 @@ private:
 
 // The workspace features, in the order they are wired; a feature that joins
 // the program takes its place in this one list.
-const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData",     "registerUserDomain",
-                                      "registerTasks",    "registerNotifications", "registerOffice"};
+const QStringList kWorkspaceWiring = {"registerUserData",      "/registerUserData", "registerUserDomain",
+                                      "registerAgents",        "/registerAgents",   "registerTasks",
+                                      "registerNotifications", "registerOffice"};
 
 const QStringList kBeforeWorkspace = {
     "ensureToolkit", "registerPermissionHandler", "keepSplash", "installHttpOverrides", "setSystemUiStyle",
@@ -167,8 +169,9 @@ TEST(Startup, AStoredUserStartsTheCallListenerAndProfileSyncBeforeTheUpdateCheck
 }
 
 TEST(Startup, AFailingStepStopsStartUpAndShowsTheErrorInTheMainWindow) {
-    const QStringList failing = {"registerPermissionHandler", "initShared",     "registerUserData", "initChatModule",
-                                 "initCurrentOrganization",   "initialDeepLink"};
+    const QStringList failing = {
+        "registerPermissionHandler", "initShared",     "registerUserData", "registerAgents", "initChatModule",
+        "initCurrentOrganization",   "initialDeepLink"};
     for (const QString& name : failing) {
         SCOPED_TRACE(name.toStdString());
         RecordingSteps steps;

@@ -1,42 +1,84 @@
 #include "call_domain/entities/call_entity.h"
 #include "call_domain/entities/call_session_entity.h"
-#include "record_text.h"
+#include "common/record_form.h"
 
 namespace call_domain {
 
-using record_text::fieldsHash;
-using record_text::RecordText;
+// Every call record's fields, by name and in declaration order: the one list
+// from which its text form and its hash are made (common/record_form.h).
+
+template <class Out>
+void fieldsOf(const CallUserEntity& r, Out& out) {
+    out.field("ssoId", r.ssoId);
+    out.field("firstName", r.firstName);
+    out.field("lastName", r.lastName);
+    out.field("displayName", r.displayName);
+    out.field("photoUrl", r.photoUrl);
+}
+
+template <class Out>
+void fieldsOf(const CallParticipantEntity& r, Out& out) {
+    out.field("user", r.user);
+    out.field("state", r.state);
+    out.field("joinedAt", r.joinedAt);
+    out.field("leftAt", r.leftAt);
+}
+
+template <class Out>
+void fieldsOf(const CallEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("conversationId", r.conversationId);
+    out.field("mode", r.mode);
+    out.field("status", r.status);
+    out.field("startedBy", r.startedBy);
+    out.field("startedWithVideo", r.startedWithVideo);
+    out.field("participantCount", r.participantCount);
+    out.field("createdAt", r.createdAt);
+    out.field("answeredAt", r.answeredAt);
+    out.field("endedAt", r.endedAt);
+    out.field("participants", r.participants);
+    out.field("meetingId", r.meetingId);
+    out.field("myState", r.myState);
+    out.field("mySeconds", r.mySeconds);
+}
+
+template <class Out>
+void fieldsOf(const CallsPageEntity& r, Out& out) {
+    out.field("calls", r.calls);
+    out.field("nextCursor", r.nextCursor);
+}
+
+// The address only: the token and the key never reach a log.
+template <class Out>
+void fieldsOf(const CallLiveKitEntity& r, Out& out) {
+    out.field("url", r.url);
+}
+
+template <class Out>
+void fieldsOf(const LobbyGuestEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("knockedAt", r.knockedAt);
+}
+
+template <class Out>
+void fieldsOf(const MeetingLobbyEntity& r, Out& out) {
+    out.field("meetingId", r.meetingId);
+    out.field("callId", r.callId);
+    out.field("waiting", r.waiting);
+}
+
+RECORD_TEXT_AND_HASH(CallUserEntity)
+RECORD_TEXT_AND_HASH(CallParticipantEntity)
+RECORD_TEXT_AND_HASH(CallEntity)
+RECORD_TEXT_AND_HASH(CallsPageEntity)
+RECORD_TEXT_FORM(CallLiveKitEntity)
+RECORD_TEXT_AND_HASH(LobbyGuestEntity)
+RECORD_TEXT_AND_HASH(MeetingLobbyEntity)
 
 QString CallUserEntity::name() const {
     if (!displayName.isEmpty()) return displayName;
     return (firstName + u' ' + lastName).trimmed();
-}
-
-QString CallUserEntity::toString() const {
-    return RecordText("CallUserEntity")
-        .add("ssoId", ssoId)
-        .add("firstName", firstName)
-        .add("lastName", lastName)
-        .add("displayName", displayName)
-        .add("photoUrl", photoUrl)
-        .text();
-}
-
-size_t qHash(const CallUserEntity& r, size_t seed) {
-    return fieldsHash(seed, r.ssoId, r.firstName, r.lastName, r.displayName, r.photoUrl);
-}
-
-QString CallParticipantEntity::toString() const {
-    return RecordText("CallParticipantEntity")
-        .add("user", user)
-        .add("state", state)
-        .add("joinedAt", joinedAt)
-        .add("leftAt", leftAt)
-        .text();
-}
-
-size_t qHash(const CallParticipantEntity& r, size_t seed) {
-    return fieldsHash(seed, r.user, r.state, r.joinedAt, r.leftAt);
 }
 
 bool CallEntity::isLive() const { return status == CallStatus::ringing || status == CallStatus::active; }
@@ -47,61 +89,12 @@ std::optional<CallParticipantEntity> CallEntity::participant(const QString& ssoI
     return std::nullopt;
 }
 
-QString CallEntity::toString() const {
-    return RecordText("CallEntity")
-        .add("id", id)
-        .add("conversationId", conversationId)
-        .add("mode", mode)
-        .add("status", status)
-        .add("startedBy", startedBy)
-        .add("startedWithVideo", startedWithVideo)
-        .add("participantCount", participantCount)
-        .add("createdAt", createdAt)
-        .add("answeredAt", answeredAt)
-        .add("endedAt", endedAt)
-        .add("participants", participants)
-        .add("meetingId", meetingId)
-        .add("myState", myState)
-        .add("mySeconds", mySeconds)
-        .text();
-}
-
-size_t qHash(const CallEntity& r, size_t seed) {
-    return fieldsHash(seed, r.id, r.conversationId, r.mode, r.status, r.startedBy, r.startedWithVideo,
-                      r.participantCount, r.createdAt, r.answeredAt, r.endedAt, r.participants, r.meetingId, r.myState,
-                      r.mySeconds);
-}
-
-QString CallsPageEntity::toString() const {
-    return RecordText("CallsPageEntity").add("calls", calls).add("nextCursor", nextCursor).text();
-}
-
-size_t qHash(const CallsPageEntity& r, size_t seed) { return fieldsHash(seed, r.calls, r.nextCursor); }
-
-QString CallLiveKitEntity::toString() const { return QStringLiteral("CallLiveKitEntity(url: ") + url + u')'; }
-
 bool CallRingingEntity::isDirect() const { return conversationKind == QStringLiteral("dm"); }
 
 QString CallRingingEntity::title() const {
     if (!isDirect() && !conversationName.isEmpty()) return conversationName;
     return caller ? caller->name() : QString();
 }
-
-QString LobbyGuestEntity::toString() const {
-    return RecordText("LobbyGuestEntity").add("id", id).add("name", name).add("knockedAt", knockedAt).text();
-}
-
-size_t qHash(const LobbyGuestEntity& r, size_t seed) { return fieldsHash(seed, r.id, r.name, r.knockedAt); }
-
-QString MeetingLobbyEntity::toString() const {
-    return RecordText("MeetingLobbyEntity")
-        .add("meetingId", meetingId)
-        .add("callId", callId)
-        .add("waiting", waiting)
-        .text();
-}
-
-size_t qHash(const MeetingLobbyEntity& r, size_t seed) { return fieldsHash(seed, r.meetingId, r.callId, r.waiting); }
 
 std::optional<QString> callFailureCode(const common::FailurePtr& failure) {
     const auto* server = failure ? failure->as<common::ServerFailure>() : nullptr;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/record_form.h"
+
 namespace call_domain {
 
 namespace {
@@ -35,8 +37,10 @@ std::optional<CallParticipantState> callParticipantStateFromValue(const std::opt
     return fromValue<CallParticipantState>(kStateNames, text);
 }
 
-QString toString(CallStatus status) { return QStringLiteral("CallStatus.") + wireValue(status); }
-QString toString(CallMode mode) { return QStringLiteral("CallMode.") + wireValue(mode); }
-QString toString(CallParticipantState state) { return QStringLiteral("CallParticipantState.") + wireValue(state); }
+using common::record_form::enumText;
+
+QString toString(CallStatus status) { return enumText("CallStatus", kStatusNames, status); }
+QString toString(CallMode mode) { return enumText("CallMode", kModeNames, mode); }
+QString toString(CallParticipantState state) { return enumText("CallParticipantState", kStateNames, state); }
 
 }  // namespace call_domain

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QThreadPool>
 
@@ -125,9 +126,10 @@ TEST_F(Scanner, AQrLoginCodeIsDeliveredAfterTheSweepAndNeverLogged) {
     ASSERT_TRUE(processEventsUntil([&] { return page->scanner()->isScanned(); }));
     QElapsedTimer sweep;
     sweep.start();
-    QTest::qWait(300);
-    saveScreenshot(window.get(), "code_scanner_page");
     EXPECT_EQ(deliveries, 0);  // not before the sweep ends
+    // The page has faded in; the sweep goes on.
+    ASSERT_TRUE(processEventsUntil([&] { return page->graphicsEffect() == nullptr; }));
+    saveScreenshot(window.get(), "code_scanner_page");
     ASSERT_TRUE(processEventsUntil([&] { return deliveries == 1; }, std::chrono::seconds(5)));
     EXPECT_GE(sweep.elapsed(), VerticalScanWidget::kSweepMs - 400);
     EXPECT_EQ(delivered, kLoginCode);
@@ -172,9 +174,12 @@ TEST_F(Scanner, TheCloseIconClosesThePageWithoutDelivering) {
     bool called = false;
     ScannerPagePopUp* page = openPage(png(qrPicture(kLoginCode)), [&](std::optional<QString>) { called = true; });
     flushEvents();
+    QPointer<ScannerPagePopUp> shown(page);
     QTest::mouseClick(page->findChild<QWidget*>("scannerClose"), Qt::LeftButton);
     EXPECT_EQ(navigator->depth(), 0);
-    QTest::qWait(100);
+    // The page goes once its fade-out is over, without a delivery.
+    ASSERT_TRUE(processEventsUntil([&] { return shown.isNull(); }));
+    flushEvents();
     EXPECT_FALSE(called);
 }
 

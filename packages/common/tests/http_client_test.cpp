@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -252,4 +256,51 @@ TEST_F(HttpClientTest, AnAbsoluteAddressReplacesTheBaseWhateverTheCaseOfItsSchem
         ASSERT_EQ(server.requests().size(), 1);
         EXPECT_EQ(server.requests()[0].path, "/elsewhere/");
     }
+}
+
+namespace {
+
+// What one request came to: its answer's status or its error's type.
+struct Outcome {
+    std::optional<int> status;
+    std::optional<HttpErrorType> error;
+    bool done() const { return status || error; }
+};
+
+QCoro::Task<> settle(QCoro::Task<HttpResponse> request, Outcome& outcome) {
+    try {
+        outcome.status = (co_await std::move(request)).statusCode;
+    } catch (const HttpException& e) {
+        outcome.error = e.error().type;
+    }
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, WhenTheEventLoopEndsRequestsInFlightAndNewOnesEndAsCancelled) {
+    server.on("GET", "/wait/", FakeReply::json(200, Json::object()).after(10min));
+    server.on("GET", "/now/", FakeReply::json(200, Json::object()));
+    auto http = client();
+    Outcome inFlight;
+    settle(http->get("wait/"), inFlight);
+    // A reply of the shared manager without a client around it (as the updater's download).
+    QNetworkReply* plain = HttpClient::networkManager().get(QNetworkRequest(QUrl(server.baseUrl() + "wait/")));
+    bool plainFinished = false;
+    QObject::connect(plain, &QNetworkReply::finished, plain, [&] { plainFinished = true; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return server.requestsTo("/wait/").size() == 2; }));
+
+    // The program's loop ends as quit() ends it; nothing is delivered after it.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    ASSERT_TRUE(inFlight.done());
+    EXPECT_EQ(inFlight.error, HttpErrorType::cancel);
+    EXPECT_TRUE(plainFinished);
+    Outcome afterTheEnd;
+    settle(http->get("now/"), afterTheEnd);
+    ASSERT_TRUE(afterTheEnd.done());
+    EXPECT_EQ(afterTheEnd.error, HttpErrorType::cancel);
+
+    // Events delivered again (as a test's loop may): requests are answered again.
+    testing_support::flushEvents();
+    EXPECT_EQ(await(http->get("now/")).statusCode, 200);
 }

@@ -397,20 +397,6 @@ TEST(ConversationCommands, FailuresBecomeServerOrOtherFailures) {
     EXPECT_FALSE(noAnswer.left()->as<common::ServerFailure>()->errorObject());
 }
 
-TEST(ConversationCommands, AutoNotesModeReadsEveryUnknownTextAsNever) {
-    const struct {
-        std::optional<QString> text;
-        AutoNotesMode mode;
-    } cases[] = {{std::nullopt, AutoNotesMode::never},           {QString(""), AutoNotesMode::never},
-                 {QString("weekly"), AutoNotesMode::never},      {QString("Meetings"), AutoNotesMode::never},
-                 {QString("meetings"), AutoNotesMode::meetings}, {QString("all"), AutoNotesMode::all}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.value_or("(absent)").toStdString());
-        EXPECT_EQ(autoNotesModeFromValue(c.text), c.mode);
-    }
-    EXPECT_EQ(toString(AutoNotesMode::meetings), "AutoNotesMode.meetings");
-}
-
 // Each use case reaches its own operation: the request tells which one ran.
 TEST(ConversationCommands, EachUseCaseHandsItsParametersToItsOperation) {
     ChatClientFixture f;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "conversation_domain/entities/conversation_entity.h"
+#include "conversation_domain/entities/realtime_event_entities.h"
 #include "conversation_domain/entities/shared_items_entity.h"
 #include "conversation_domain/entities/unread_entity.h"
+#include "conversation_domain/entities/user_entity.h"
 
 // Every chat record's fields, by name and in declaration order: the single
 // list from which its text form and its hash are made (common/record_form.h).
@@ -319,6 +321,42 @@ template <class Out>
 void fieldsOf(const SharedItemsPageEntity& r, Out& out) {
     out.field("items", r.items);
     out.field("nextCursor", r.nextCursor);
+}
+
+template <class Out>
+void fieldsOf(const UserEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("ssoId", r.ssoId);
+    out.field("firstName", r.firstName);
+    out.field("lastName", r.lastName);
+    out.field("email", r.email);
+    out.field("phone", r.phone);
+    out.field("position", r.position);
+    out.field("photoUrl", r.photoUrl);
+    out.field("language", r.language);
+    out.field("aboutMe", r.aboutMe);
+    out.field("linkedinUrl", r.linkedinUrl);
+    out.field("birthDate", r.birthDate);
+    out.field("lastLogin", r.lastLogin);
+    out.field("dateJoined", r.dateJoined);
+    out.field("isActive", r.isActive);
+    out.field("archived", r.archived);
+}
+
+template <class Out>
+void fieldsOf(const UsersPageEntity& r, Out& out) {
+    out.field("count", r.count);
+    out.field("next", r.next);
+    out.field("previous", r.previous);
+    out.field("users", r.users);
+}
+
+template <class Out>
+void fieldsOf(const TypingEventEntity& r, Out& out) {
+    out.field("conversationId", r.conversationId);
+    out.field("userId", r.userId);
+    out.field("name", r.name);
+    out.field("isTyping", r.isTyping);
 }
 
 }  // namespace conversation_domain

@@ -75,5 +75,8 @@ RECORD_TEXT_AND_HASH(PollEntity)
 RECORD_TEXT_AND_HASH(SystemEventEntity)
 RECORD_TEXT_AND_HASH(SharedItemEntity)
 RECORD_TEXT_AND_HASH(SharedItemsPageEntity)
+RECORD_TEXT_AND_HASH(UserEntity)
+RECORD_TEXT_AND_HASH(UsersPageEntity)
+RECORD_TEXT_AND_HASH(TypingEventEntity)
 
 }  // namespace conversation_domain

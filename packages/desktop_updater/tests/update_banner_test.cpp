@@ -77,15 +77,20 @@ TEST_F(UpdateStripTest, HasNoHeightUntilAReleaseIsOfferedThenGrowsIn220ms) {
     EXPECT_EQ(heightsWhileChecking, QList<int>{0});
     ASSERT_EQ(manager->status(), UpdateStatus::updateAvailable);
 
-    // Midway through the animation the strip is partly open, eased out.
+    // Held 70 ms into the animation, the strip is partly open, eased out.
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(strip->animation()->state(), QAbstractAnimation::Running);
-    QTest::qWait(70);
+    QPropertyAnimation* growing = strip->animation();
+    EXPECT_EQ(growing->state(), QAbstractAnimation::Running);
+    growing->pause();
+    const int reached = growing->currentTime();
+    growing->setCurrentTime(70);
     const int early = strip->height();
     EXPECT_GT(early, 0);
     EXPECT_LT(early, DesktopUpdateBanner::kHeight);
-    EXPECT_GT(early, DesktopUpdateBanner::kHeight * clock.elapsed() / 220) << "eases out: ahead of a straight line";
+    EXPECT_GT(early, DesktopUpdateBanner::kHeight * 70 / 220) << "eases out: ahead of a straight line";
+    growing->setCurrentTime(reached);  // on from where it was held
+    growing->resume();
     ASSERT_TRUE(settle(strip, DesktopUpdateBanner::kHeight));
     EXPECT_GE(clock.elapsed(), 180);
 }

@@ -391,10 +391,10 @@ TEST_F(UpdateCheck, TheEntrysCheckOffersNothingWithoutAPublisherKey) {
     qunsetenv("QUORVEL_UPDATE_PUBLIC_KEY");
     testing_support::LogCapture log;
     startUpdateCheck({});
-    QTest::qWait(200);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return log.contains("No update key configured"); }));
+    testing_support::flushEvents();
     EXPECT_TRUE(m_server.requestsTo(kReleasePath).isEmpty());
     EXPECT_EQ(UpdateManager::instance().status(), UpdateStatus::initial);
-    EXPECT_TRUE(log.contains("No update key configured"));
     EXPECT_FALSE(isUpdateBusy());
     qunsetenv("QUORVEL_UPDATE_JSON_URL");
 }

@@ -1,9 +1,13 @@
+#include <QApplication>
+#include <QLabel>
+
 #include "account_fixture.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/framework/app_module.h"
+#include "shared/widgets/images/custom_rich_text_widget.h"
 #include "shared/widgets/language/language_selection.h"
 #include "super_domain/usecases/settings_use_cases.h"
 
@@ -104,6 +108,117 @@ TEST_F(OnboardingPageTest, ThePhoneLogoIsAThirdOfThePageWidth) {
     m_navigator->setGeometry(0, 0, 600, 800);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->width() == 600; }));
     EXPECT_NEAR(page->logo()->sizeHint().width(), 200.0, 2.0);
+}
+
+// The words a check-box row shows, its marked parts included.
+QString rowText(QWidget* row) {
+    QString text;
+    for (const auto& part : row->findChild<shared::CustomRichTextWidget*>()->parts()) text += part.text;
+    return text;
+}
+
+// A new language, the stored acceptance and the breakpoint change the page in
+// place: the same widgets stay, with the tick and the focus a person gave them.
+TEST_F(OnboardingPageTest, TheLanguageTheBreakpointAndTheStoredAcceptanceChangeThePageInPlace) {
+    Terms terms;
+    useTerms(&terms);
+    auto* page = open(kPhoneWidth);
+    QWidget* checkBox = page->termsCheckBox();
+    ASSERT_NE(checkBox, nullptr);
+    QWidget* row = firstRow(page);
+    click(row);
+    ASSERT_TRUE(page->canStart());
+    ASSERT_TRUE(row->hasFocus());
+    QWidget* language = page->languageButton();
+    QWidget* next = page->startButton();
+    QWidget* pitch = page->pitch();
+    const QString englishTerms = rowText(row);
+    const QString englishPitch = static_cast<QLabel*>(pitch)->text();
+    const auto resizeTo = [&](int width) {
+        m_window->resize(width, 800);
+        m_navigator->setGeometry(0, 0, width, 800);
+        ASSERT_TRUE(waitFor([&] { return page->width() == width; }));
+    };
+    const auto keptAsTheyWere = [&] {
+        EXPECT_EQ(page->termsCheckBox(), checkBox);
+        EXPECT_EQ(firstRow(page), row);
+        EXPECT_TRUE(row->hasFocus());
+        EXPECT_TRUE(page->canStart()) << "the tick stays";
+    };
+
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    EXPECT_EQ(static_cast<shared::SelectLanguageButtonWidget*>(language)->shownText(), "RO");
+    EXPECT_NE(static_cast<QLabel*>(pitch)->text(), englishPitch);
+    EXPECT_EQ(static_cast<QLabel*>(pitch)->text(), shared::tr(QStringLiteral("app_description")));
+    EXPECT_NE(rowText(row), englishTerms);
+    EXPECT_EQ(static_cast<shared::ButtonWidget*>(next)->shownText(), shared::tr(QStringLiteral("next")));
+    keptAsTheyWere();
+
+    resizeTo(kDesktopWidth);
+    ASSERT_TRUE(page->isDesktop());
+    EXPECT_NE(page->startButton(), next);
+    EXPECT_TRUE(checkBox->isVisible());
+    EXPECT_TRUE(page->startButton()->isVisible());
+    EXPECT_FALSE(next->isVisible());
+    EXPECT_TRUE(page->isAncestorOf(checkBox) && checkBox->isVisibleTo(page));
+    QStringList shown;
+    for (auto* label : page->findChildren<QLabel*>())
+        if (label->isVisible()) shown << label->text();
+    EXPECT_TRUE(shown.contains(shared::tr(QStringLiteral("app_description"))));
+    EXPECT_TRUE(shown.contains(shared::tr(QStringLiteral("log_in")))) << shown.join(" | ").toStdString();
+    // The start shows its new words whole.
+    auto* startText = page->startButton()->findChild<QLabel*>();
+    ASSERT_NE(startText, nullptr);
+    ASSERT_TRUE(waitFor([&] { return startText->width() >= startText->sizeHint().width(); }))
+        << startText->width() << " < " << startText->sizeHint().width();
+    keptAsTheyWere();
+
+    resizeTo(kPhoneWidth);
+    ASSERT_FALSE(page->isDesktop());
+    EXPECT_EQ(page->languageButton(), language);
+    EXPECT_EQ(page->startButton(), next);
+    EXPECT_EQ(page->pitch(), pitch);
+    EXPECT_TRUE(next->isVisible());
+    keptAsTheyWere();
+
+    // Accepted on this device: the check box goes, the start stays open.
+    row->clearFocus();
+    click(row);  // untick: only the stored acceptance opens the start now
+    ASSERT_FALSE(page->canStart());
+    page->controller()->termsAccepted.set(true);
+    EXPECT_EQ(page->termsCheckBox(), nullptr);
+    EXPECT_FALSE(checkBox->isVisible());
+    EXPECT_TRUE(page->canStart());
+    EXPECT_TRUE(static_cast<shared::ButtonWidget*>(next)->args().enabled);
+    EXPECT_EQ(page->startButton(), next);
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+}
+
+// Tab walks the parts in the order they are drawn, in both layouts.
+TEST_F(OnboardingPageTest, TabFollowsTheDrawnOrder) {
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        SCOPED_TRACE(width);
+        Terms terms;
+        useTerms(&terms);
+        auto* page = open(width);
+        click(firstRow(page));  // ticked: the start takes the focus too
+        testing_support::flushEvents();
+        QList<QWidget*> expected;
+        if (!page->isDesktop()) expected << page->languageButton()->findChild<shared::BouncingWidget*>();
+        expected << firstRow(page);
+        auto* start = page->startButton();
+        expected << (qobject_cast<shared::ButtonWidget*>(start) ? static_cast<shared::ButtonWidget*>(start)->bouncing()
+                                                                : start);
+        expected.removeAll(nullptr);
+        ASSERT_GE(expected.size(), 2);
+        expected.first()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return expected.first()->hasFocus(); }));
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected.at(i))
+                << "step " << i << ": " << QApplication::focusWidget()->metaObject()->className();
+        }
+    }
 }
 
 // The language button opens the language sheet; the chosen language is

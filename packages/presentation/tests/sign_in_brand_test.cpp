@@ -45,7 +45,7 @@ TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
     EXPECT_NEAR(pillColour().green(), (pill.green() + background.green()) / 2, 2);
     EXPECT_FALSE(view.hop()->isRunning());
     QTest::mouseClick(view.startButton(), Qt::LeftButton);
-    QTest::qWait(shared::BouncingWidget::kReleaseDelayMs);  // as long as a press takes to call
+    testing_support::flushEvents();  // a press calls on its release
     EXPECT_EQ(started, 0);
 
     view.setCanStart(true);

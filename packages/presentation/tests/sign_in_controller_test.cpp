@@ -57,7 +57,10 @@ TEST_F(SignInControllerTest, LookupPrefersTheDomainAndDropsAnswersForAnEditedEma
     e.initItems(sign_in_test::kDemo);
     e.findOrganizations();
     e.emailItem.text = sign_in_test::kDemo + QStringLiteral("x");  // edited before the answer
-    QTest::qWait(500);
+    ASSERT_TRUE(e.containPendingKey(QStringLiteral("getOrganizations")));
+    ASSERT_TRUE(waitFor([&] { return !e.containPendingKey(QStringLiteral("getOrganizations")); }))
+        << "the answer came and was handled";
+    testing_support::flushEvents();
     EXPECT_FALSE(e.hasOrganizations());
     EXPECT_FALSE(e.emailItem.errorMessageKey.has_value());
 }
@@ -129,7 +132,8 @@ TEST_F(SignInControllerTest, SocialReturnIsExchangedOnlyWithTheKeptState) {
             EXPECT_EQ(body["state"], tc.returned.toStdString());
             EXPECT_EQ(body["code"], "code-1");
         } else {
-            QTest::qWait(100);
+            // An exchange would start in the handling of the event.
+            testing_support::flushEvents();
             EXPECT_TRUE(services.server().requestsTo(QStringLiteral("/core/authorization/social/exchange/")).isEmpty());
             EXPECT_FALSE(c.containPendingKey(QStringLiteral("googleSignIn")));
         }

@@ -15,6 +15,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/language/language_selection.h"
 #include "sign_in_fixture.h"
+#include "testing/animations.h"
 
 using namespace presentation;
 using sign_in_test::kDemo;
@@ -230,7 +231,7 @@ TEST_F(SignInInPlaceTest, FadingInAtFullSpeedPaintsCleanly) {
         ASSERT_TRUE(waitFor([&] { return page->methodsSection() && !page->graphicsEffect(); }));
         tap(page->methodsSection()->methodButtons().first()->pressTarget());
         ASSERT_TRUE(waitFor([&] { return page->codeMode(); }));
-        QTest::qWait(400);  // the reveals run their course
+        EXPECT_TRUE(testing_support::settleAnimations()) << "the reveals run their course";
         window.reset();
         window = std::make_unique<QWidget>();
         navigator = new shared::Navigator(window.get());

@@ -165,7 +165,10 @@ TEST_P(SignInPageTest, OrganisationOnlyWithCodeSignsInThroughTheCodePage) {
     otp->codeInput()->lineEdit()->setFocus();
     QTest::keyClicks(otp->codeInput()->lineEdit(), code->left(3) + " " + code->mid(3, 2));
     tap(otp->signInButton()->bouncing());
-    QTest::qWait(300);
+    // A press calls at once: a check would be under way now, or asked already.
+    testing_support::flushEvents();
+    EXPECT_FALSE(otp->controller()->containPendingKey(QStringLiteral("verifyOtpCodePendingId")));
+    EXPECT_TRUE(services.server().requestsTo(QStringLiteral("/core/authorization/token/otp/verify/")).isEmpty());
     EXPECT_FALSE(workspaceShown());
     EXPECT_EQ(otp->codeInput()->code(), code->left(5));
     QTest::keyClicks(otp->codeInput()->lineEdit(), code->right(1));
@@ -231,7 +234,9 @@ TEST_F(SignInDesktopTest, LeavingThePageCancelsTheShownCode) {
 }
 
 // Between two polls the loop waits on a timer of its own flow: when the page
-// goes, the loop ends at once instead of sleeping out the interval.
+// goes, the loop ends at once instead of sleeping out the interval, before
+// the page's going returns (as it must when the page goes while the program
+// quits, and no event is delivered any more).
 TEST_F(SignInDesktopTest, LeavingThePageEndsThePollLoopWaitingBetweenPolls) {
     services.setQrTimes(60, 120);
     services.server().on("POST", QStringLiteral("/core/authorization/qr/wait/"),
@@ -244,7 +249,7 @@ TEST_F(SignInDesktopTest, LeavingThePageEndsThePollLoopWaitingBetweenPolls) {
         common::ServiceLocator::instance().get<auth_domain::WaitQrLoginUseCase>();
     window.reset();
     common::ServiceLocator::instance().reset();
-    EXPECT_TRUE(waitFor([&] { return polling.expired(); }));
+    EXPECT_TRUE(polling.expired());
 }
 
 TEST_F(SignInDesktopTest, OrganisationDropDownSwitchesTheMethods) {
@@ -259,7 +264,9 @@ TEST_F(SignInDesktopTest, OrganisationDropDownSwitchesTheMethods) {
     ASSERT_EQ(field->dropdown()->optionRows().size(), 2);
     screenshot(window.get(), "sign_in_organization_dropdown_desktop");
     tap(field->dropdown()->optionRows().at(0));  // already chosen: nothing changes
-    QTest::qWait(100);
+    testing_support::flushEvents();
+    // A new look-up of the methods would have dropped the known ones at once.
+    EXPECT_TRUE(page->controller()->authMethods.value().has_value());
     EXPECT_TRUE(page->allowFormMethod());
     EXPECT_EQ(page->controller()->selectedOrganization()->domainName, QStringLiteral("northwind"));
 

@@ -19,6 +19,15 @@ public:
     QString m_name;
 };
 
+// Registers another controller when it closes, as a base controller reports
+// to the root controller, made anew once it has gone.
+QPointer<Probe> g_late;
+class Reporter : public Controller {
+public:
+    void onInit() override {}
+    void onClose() override { g_late = Controllers::put(std::make_unique<Probe>("late"), "late"); }
+};
+
 class IGreeter {
 public:
     virtual ~IGreeter() = default;
@@ -109,4 +118,20 @@ TEST_F(ControllerRegistry, ShutdownClosesAndDeletesEveryControllerAtOnceNewestFi
     EXPECT_FALSE(Controllers::isRegistered<Probe>("never found"));
     testing_support::flushEvents();
     EXPECT_EQ(g_journal.size(), 3);  // no ready after the close
+}
+
+TEST_F(ControllerRegistry, ResetAndShutdownAlsoEndWhatClosingRegistered) {
+    const struct {
+        const char* name;
+        void (*end)();
+    } cases[] = {{"reset", &Controllers::reset}, {"shutdown", &Controllers::shutdown}};
+    for (const auto& c : cases) {
+        g_journal.clear();
+        Controllers::put(std::make_unique<Reporter>());
+        c.end();
+        EXPECT_FALSE(Controllers::isRegistered<Probe>("late")) << c.name;
+        EXPECT_EQ(g_journal, (QStringList{"late.init", "late.close"})) << c.name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a reset deletes later
+        EXPECT_TRUE(g_late.isNull()) << c.name;
+    }
 }

@@ -58,6 +58,39 @@ TEST_F(ChoicesTest, CheckBoxesTickOnTheirOwnAndReportInOrder) {
     EXPECT_FALSE(list.items[1].isChecked);
 }
 
+// The owner's changes show on the same rows, which keep the focus and the Tab
+// order; only a new number of options makes the rows again.
+TEST_F(ChoicesTest, ARefreshChangesTheRowsInPlaceUntilTheirNumberChanges) {
+    auto& list = record<CheckBoxListViewItem>();
+    list.items = {{.title = QStringLiteral("First")}, {.title = QStringLiteral("Second")}};
+    auto* group = add(new CheckBoxWidget(&list, {.onChanged = [](bool) {}}));
+    const QList<QWidget*> rows = group->rows();
+    rows.at(1)->setFocus();
+    const auto textOf = [](QWidget* row) {
+        QString text;
+        for (const auto& part : row->findChild<CustomRichTextWidget*>()->parts()) text += part.text;
+        return text;
+    };
+    const auto markOf = [](QWidget* row) { return row->findChild<VectorIconWidget*>()->grab().toImage(); };
+    const QImage unticked = markOf(rows.at(0));
+
+    list.items[0].title = QStringLiteral("Renamed");
+    list.items[0].isChecked = true;
+    group->refresh();
+    EXPECT_EQ(group->rows(), rows);
+    EXPECT_EQ(textOf(rows.at(0)), QStringLiteral("Renamed"));
+    EXPECT_NE(markOf(rows.at(0)), unticked) << "the tick shows";
+    EXPECT_TRUE(rows.at(1)->hasFocus());
+
+    list.items.append({.title = QStringLiteral("Third")});
+    group->refresh();
+    testing_support::flushEvents();  // the new rows show
+    ASSERT_EQ(group->rows().size(), 3);
+    EXPECT_FALSE(group->rows().contains(rows.at(0)));
+    EXPECT_TRUE(group->rows().at(1)->hasFocus()) << "the focus stays on the second option";
+    EXPECT_EQ(textOf(group->rows().at(2)), QStringLiteral("Third"));
+}
+
 TEST_F(ChoicesTest, MarkedPartsAreLinksThatDoNotToggle) {
     auto& list = record<CheckBoxListViewItem>();
     list.items = {{.title = QStringLiteral("I accept the %{cookies%} and the %{privacy policy%}")},

@@ -5,6 +5,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cstdlib>
 
 #include "framework_fixture.h"
 #include "screenshot.h"
@@ -13,6 +16,7 @@
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
 #include "shared/widgets/scaffolds/mini_app_scaffolds.h"
+#include "testing/animations.h"
 #include "widgets/widget_parts.h"
 
 using namespace shared;
@@ -192,17 +196,22 @@ TEST_F(MiniAppTest, TabBarSelectsByClickAndKeyboardAndScrollsTheNewTabIntoView) 
 
     args.selected = 4;
     bar.setArgs(args);
-    QTest::qWait(350);
-    QWidget* tab = bar.tabAt(4);
-    const int centre = tab->mapTo(&bar, QPoint(tab->width() / 2, 0)).x();
-    EXPECT_NEAR(centre, bar.width() / 2, 2);
+    // The selected tab scrolls to the middle of the bar.
+    const auto centreOf = [&bar](int index) {
+        QWidget* tab = bar.tabAt(index);
+        return tab->mapTo(&bar, QPoint(tab->width() / 2, 0)).x();
+    };
+    EXPECT_TRUE(waitFor([&] { return std::abs(centreOf(4) - bar.width() / 2) <= 2; })) << centreOf(4);
+    ASSERT_TRUE(testing_support::settleAnimations());
+    EXPECT_NEAR(centreOf(4), bar.width() / 2, 2);
     bar.setFocus();
     QTest::keyClick(&bar, Qt::Key_Right);
     EXPECT_EQ(selected, (QList<int>{2, 5}));
     args.selected = 4;
-    bar.setArgs(args);  // the same selection: no scroll
+    bar.setArgs(args);  // the same selection: no scroll starts
     const int offset = bar.strip()->horizontalScrollBar()->value();
-    QTest::qWait(300);
+    testing_support::flushEvents();
+    EXPECT_FALSE(testing_support::animationRunning());
     EXPECT_EQ(bar.strip()->horizontalScrollBar()->value(), offset);
     saveScreenshot(&bar, QStringLiteral("mini_app_tab_bar"));
 }
@@ -328,9 +337,13 @@ TEST_F(MiniAppTest, SquareButtonTurnsInANewGlyph) {
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
     button.setIcon(AppIcons::closeThin);
-    QTest::qWait(60);
-    EXPECT_GT(button.turn(), 0.75);
-    EXPECT_LT(button.turn(), 1.0);
+    // Halfway through its turn, held there: seven eighths of a turn.
+    auto* turning = button.findChild<QVariantAnimation*>();
+    ASSERT_NE(turning, nullptr);
+    turning->pause();
+    turning->setCurrentTime(turning->duration() / 2);
+    EXPECT_NEAR(button.turn(), 0.875, 0.001);
+    turning->resume();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return button.turn() == 1.0; }));
     MiniAppSquareButton silent(AppIcons::searchIcon, {});
     silent.show();

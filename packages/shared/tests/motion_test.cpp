@@ -1,10 +1,17 @@
+#include <algorithm>
+#include <ostream>
+
 #include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QScopeGuard>
 #include <QTest>
 
 #include "framework_fixture.h"
 #include "shared/framework/navigator.h"
 #include "shared/theme/motion.h"
+#include "testing/animations.h"
+#include "widgets/widget_parts.h"
 
 using shared::motion::duration;
 using shared::motion::setDurationScale;
@@ -37,5 +44,139 @@ TEST_F(MotionTest, AZeroScaleEndsAPageFadeAsSoonAsItStarts) {
         testing_support::flushEvents();
         EXPECT_EQ(page->graphicsEffect() != nullptr, scale > 0) << "the fade runs only at a scale above 0";
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->graphicsEffect() == nullptr; }, 2000));
+    }
+}
+
+// The content of a dialog or sheet: 200 high.
+struct Card : QWidget {
+    QSize sizeHint() const override { return {300, 200}; }
+};
+
+// Where a modal route's content rests, and how its barrier is drawn, once its
+// transition is over.
+struct Rest {
+    QRect content;
+    QColor barrier;
+    bool operator==(const Rest&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rest& r) {
+    return out << r.content.x() << "," << r.content.y() << " " << r.content.width() << "x" << r.content.height()
+               << " over " << r.barrier.name(QColor::HexArgb).toStdString();
+}
+
+// At a scale of 0 the dialogs and sheets stand where the transition at full
+// speed ends, at once, and their barrier is drawn in full.
+TEST_F(MotionTest, AZeroScalePutsDialogsAndSheetsWhereTheFullTransitionEnds) {
+    const auto restore = qScopeGuard([] { setDurationScale(1); });
+    using Kind = shared::ModalRoute::Kind;
+    for (const Kind kind : {Kind::Dialog, Kind::BottomSheet}) {
+        SCOPED_TRACE(kind == Kind::Dialog ? "dialog" : "sheet");
+        std::optional<Rest> atFullSpeed;
+        for (const double scale : {1.0, 0.0}) {
+            SCOPED_TRACE(scale);
+            setDurationScale(scale);
+            shared::Navigator* navigator = openWindow(600, 500);
+            auto* content = new Card;
+            [[maybe_unused]] auto route = navigator->push(std::make_unique<shared::ModalRoute>(
+                content, shared::ModalRoute::Options{.kind = kind, .maxWidth = 400}, shared::RouteSettings{}));
+            if (scale > 0) framework_test::settle();
+            const QImage shot = navigator->grab().toImage();
+            const Rest rest{content->geometry(), shot.pixelColor(2, 2)};
+            if (!atFullSpeed) {
+                atFullSpeed = rest;
+                EXPECT_TRUE(QRect(0, 0, 600, 500).contains(rest.content)) << rest;
+                continue;
+            }
+            EXPECT_EQ(rest, *atFullSpeed);
+            // Popped at a scale of 0, the route goes at once as well.
+            navigator->pop();
+            testing_support::flushEvents();
+            EXPECT_EQ(navigator->depth(), 0);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return !m_window->findChild<QWidget*>("dialogBarrier") &&
+                           !m_window->findChild<QWidget*>("sheetBarrier");
+                },
+                1000));
+        }
+    }
+}
+
+// A page pushed at a scale of 0 covers the one below at once.
+TEST_F(MotionTest, AZeroScaleHidesACoveredPageAtOnce) {
+    const auto restore = qScopeGuard([] { setDurationScale(1); });
+    setDurationScale(0);
+    shared::Navigator* navigator = openWindow(400, 300);
+    auto* below = new QWidget;
+    [[maybe_unused]] auto first = navigator->push(shared::AppRouter::pageRoute(below, {}));
+    auto* above = new QWidget;
+    [[maybe_unused]] auto second = navigator->push(shared::AppRouter::pageRoute(above, {}));
+    EXPECT_FALSE(below->isVisible());
+    EXPECT_TRUE(above->isVisible());
+    EXPECT_EQ(above->graphicsEffect(), nullptr);
+}
+
+// The design system's one animation helper: every step, the end value last
+// and once, and the end callback, at any scale.
+TEST(Motion, AnAnimationEndsOnItsEndValueAtEveryScale) {
+    const auto restore = qScopeGuard([] { setDurationScale(1); });
+    for (const double scale : {1.0, 0.0}) {
+        SCOPED_TRACE(scale);
+        setDurationScale(scale);
+        QObject owner;
+        QList<qreal> steps;
+        int ends = 0;
+        shared::widget_parts::animate(
+            &owner, 2, 5, 120, QEasingCurve::OutCubic, [&](qreal v) { steps << v; },
+            [&] {
+                ++ends;
+                EXPECT_FALSE(steps.isEmpty()) << "the end comes after the last step";
+            });
+        if (scale == 0) {
+            EXPECT_EQ(steps, QList<qreal>{5}) << "a zero scale ends inside the call";
+            EXPECT_EQ(ends, 1);
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return ends == 1; }));
+        ASSERT_FALSE(steps.isEmpty());
+        EXPECT_DOUBLE_EQ(steps.last(), 5);
+        EXPECT_EQ(steps.count(5.0), 1);
+        EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+        testing_support::flushEvents();
+        EXPECT_EQ(ends, 1);
+    }
+}
+
+// A slide-in ends with its content in place and without an effect, also when
+// a second slide-in replaces the first one halfway, and at a scale of 0.
+TEST(Motion, ASlideInEndsInPlaceWithoutAnEffect) {
+    const auto restore = qScopeGuard([] { setDurationScale(1); });
+    struct Case {
+        const char* name;
+        double scale;
+        int slides;
+    };
+    for (const Case& c : {Case{"once", 1, 1}, Case{"twice", 1, 2}, Case{"at zero", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        setDurationScale(c.scale);
+        QWidget widget;
+        widget.resize(200, 100);
+        widget.show();
+        for (int i = 0; i < c.slides; ++i) {
+            shared::widget_parts::slideFadeIn(&widget, QPoint(60, 0), 200, QEasingCurve::OutQuad);
+            if (c.slides > 1) {
+                // The first one under way (or, on a slow machine, over already).
+                ASSERT_TRUE(testing_support::processEventsUntil([&] {
+                    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
+                    return !fade || fade->opacity() > 0;
+                }));
+            }
+        }
+        if (c.scale == 0) EXPECT_EQ(widget.graphicsEffect(), nullptr) << "in place inside the call";
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return widget.graphicsEffect() == nullptr && widget.contentsMargins().isNull(); }));
+        EXPECT_TRUE(testing_support::settleAnimations());
+        EXPECT_EQ(widget.graphicsEffect(), nullptr);
+        EXPECT_TRUE(widget.contentsMargins().isNull());
     }
 }

@@ -29,8 +29,8 @@ T* findShown(QWidget* root, const QString& name = {}) {
     return nullptr;
 }
 
-// Waits until the route animations are over.
-inline void settle() { QTest::qWait(260); }
+// Runs the event loop until the route, menu and widget animations are over.
+using framework_test::settle;
 
 // Both layouts every overlay is checked in.
 struct Layout {

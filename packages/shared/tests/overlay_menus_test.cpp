@@ -201,10 +201,15 @@ TEST_F(PopupMenuTest, ClosesOnEscapeOutsideAndAnchorAndWorksFromTheKeyboard) {
     QTest::keyClick(menu->card(), Qt::Key_Escape);
     EXPECT_FALSE(menu->isOpen());
 
+    // The anchor belongs to the menu: only its toggle acts, also when it is
+    // pressed as soon as the menu has opened, before the event loop turns again.
     click(menu->anchor());
-    ASSERT_TRUE(processEventsUntil([&] { return menu->isOpen(); }));
-    click(menu->anchor());  // the anchor belongs to the menu: only its toggle acts
+    QCoreApplication::sendPostedEvents(menu);  // the deferred toggle, and nothing else
+    ASSERT_TRUE(menu->isOpen());
+    click(menu->anchor());
     ASSERT_TRUE(processEventsUntil([&] { return !menu->isOpen(); }));
+    flushEvents();
+    EXPECT_FALSE(menu->isOpen());
 
     click(menu->anchor());
     ASSERT_TRUE(processEventsUntil([&] { return menu->isOpen() && menu->card()->hasFocus(); }));

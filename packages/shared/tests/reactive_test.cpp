@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -84,20 +85,31 @@ TEST(Workers, EndWithTheirContext) {
 }
 
 TEST(Workers, DebounceWaitsForQuietAndGivesTheLatestValue) {
-    constexpr auto kQuiet = 60ms;
+    // Long enough that changes a fifth of it apart stay inside it on a loaded machine.
+    constexpr auto kQuiet = 300ms;
     Rx<int> value{0};
     QList<int> seen;
+    QElapsedTimer sinceLast;
+    qint64 quietBeforeCall = -1;
     Worker w = debounce<int>(
-        value, [&](const int& v) { seen << v; }, kQuiet);
+        value,
+        [&](const int& v) {
+            seen << v;
+            quietBeforeCall = sinceLast.elapsed();
+        },
+        kQuiet);
     value.set(1);
-    QTest::qWait(int((kQuiet / 3).count()));
+    QTest::qWait(int((kQuiet / 5).count()));
     value.set(2);
-    QTest::qWait(int((kQuiet / 3).count()));
+    QTest::qWait(int((kQuiet / 5).count()));
     value.set(3);
+    sinceLast.start();
     EXPECT_TRUE(seen.isEmpty());
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, (QList<int>{3}));
-    QTest::qWait(int((2 * kQuiet).count()));  // a second quiet period: nothing more comes
+    // A coarse timer may fire up to a twentieth early, rounded to whole milliseconds.
+    EXPECT_GE(quietBeforeCall, kQuiet.count() * 9 / 10) << "the call waits a quiet period after the last change";
+    QTest::qWait(int((kQuiet + kQuiet / 2).count()));  // a second quiet period: nothing more comes
     EXPECT_EQ(seen.size(), 1);
 }
 

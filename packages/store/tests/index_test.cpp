@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
@@ -41,13 +43,20 @@ const EntitySchema<Message>& plainSchema() {
 
 constexpr int kMessages = 100'000;
 constexpr int kConversations = 500;
+// Writing them takes seconds, and in the sanitizer build, which records the
+// stack of every allocation, it can take minutes on a busy machine; only a
+// write that hangs runs into this.
+constexpr auto kBulkWriteDeadline = std::chrono::minutes(5);
 
-// Messages spread over the conversations, their times out of order.
-QList<Message> messages() {
-    QList<Message> out;
-    out.reserve(kMessages);
-    for (int i = 0; i < kMessages; ++i)
-        out << Message{0, i % kConversations, qint64((i * 7919) % kMessages), QStringLiteral("message %1").arg(i)};
+// Messages spread over the conversations, their times out of order; made once.
+const QList<Message>& messages() {
+    static const QList<Message> out = [] {
+        QList<Message> list;
+        list.reserve(kMessages);
+        for (int i = 0; i < kMessages; ++i)
+            list << Message{0, i % kConversations, qint64((i * 7919) % kMessages), QStringLiteral("message %1").arg(i)};
+        return list;
+    }();
     return out;
 }
 
@@ -84,7 +93,7 @@ TEST_F(IndexTest, TheConversationByTimeQueryOverAHundredThousandMessagesUsesTheD
     for (const auto& c : cases) {
         auto db = await(Store::open(directory(c.name)));
         Box<Message> box(db, c.schema);
-        await(box.putMany(messages()));
+        await(box.putMany(messages()), kBulkWriteDeadline);
         ASSERT_EQ(await(box.count()), kMessages) << c.name;
 
         const QString plan = queryPlan(directory(c.name), c.schema.spec(), conversationByTime(42)).join(u'\n');

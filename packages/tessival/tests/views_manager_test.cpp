@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ protected:
         placement = std::make_unique<WindowPositionCalculator>(
             WindowPositionCalculator::forScreens(bridge->api(), [] { return 1.0; }));
         ViewsManager::Timeouts t;
-        t.closeWaitMs = 300;
+        t.closeWaitMs = kCloseWaitMs;
         manager = std::make_unique<ViewsManager>(*bridge, host, clock, *placement, WindowOptions{}, t);
         manager->initMainView(nullptr);
         host.onFirstFrame(0);
@@ -51,8 +52,31 @@ protected:
             host.onFirstFrame(id);  // drawn at once
         }
     }
-    // Lets deferred steps and fades run.
-    void settle(int ms = 50) {
+    // How long a close waits for a window that does not answer.
+    static constexpr int kCloseWaitMs = 300;
+
+    // Lets the steps deferred to the next turns and frames run.
+    void settle() {
+        qint64 now = 1000;
+        for (int turn = 0; turn < 5; ++turn) {
+            QCoreApplication::processEvents();
+            clock.frame(now += 200);
+        }
+    }
+    // Runs turns with a frame each until `done` holds; false after five seconds.
+    bool settleUntil(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        qint64 now = 1000;
+        while (!done()) {
+            if (t.elapsed() > 5000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            clock.frame(now += 200);
+        }
+        return true;
+    }
+    // Runs turns with frames for `ms`: for what must not happen meanwhile.
+    void settleFor(int ms) {
         QElapsedTimer t;
         t.start();
         qint64 now = 1000;
@@ -212,15 +236,14 @@ TEST_F(ViewsManagerTest, ShowsANewWindowAfterItsFirstFrameOrAfterTenSeconds) {
     EXPECT_FALSE(calls.contains(QStringLiteral("show 4")));
     host.onFirstFrame(4);
     EXPECT_TRUE(calls.contains(QStringLiteral("show 4")));
-    settle();
-    EXPECT_EQ(shownId, 4);
+    EXPECT_TRUE(settleUntil([&] { return shownId == 4; }));
 }
 
 TEST_F(ViewsManagerTest, ClosesNewestFirstThenTheMainWindowThenQuits) {
     openWindows({1, 3, 5});
     fake::Plugin::get().calls.clear();
     bridge->softCloseWindow(0);
-    settle(400);
+    ASSERT_TRUE(settleUntil([] { return fake::Plugin::get().quit; }));
     EXPECT_EQ(destroyed(), (QList<qint64>{5, 3, 1, 0}));
     EXPECT_TRUE(fake::Plugin::get().quit);
     const QStringList& calls = fake::Plugin::get().calls;
@@ -234,13 +257,15 @@ TEST_F(ViewsManagerTest, AGuardsRefusalResetsPreConfirmAndStopsTheCascade) {
     manager->addListener(3, &guard);
     fake::Plugin::get().preventClose[3] = true;
     bridge->softCloseWindow(0);
+    ASSERT_TRUE(settleUntil([&] { return guard.asked == 1; }));
     // The user thinks longer than any close wait lasts.
-    settle(600);
+    settleFor(2 * kCloseWaitMs);
     ASSERT_EQ(guard.asked, 1);
     EXPECT_EQ(destroyed(), (QList<qint64>{5}));
     EXPECT_TRUE(fake::Plugin::get().preConfirm[3]);
     guard.pending(false);
-    settle(100);
+    ASSERT_TRUE(settleUntil([] { return !fake::Plugin::get().preConfirm[3]; }));
+    settleFor(kCloseWaitMs);  // the cascade, stopped, closes nothing more meanwhile
     EXPECT_FALSE(fake::Plugin::get().preConfirm[3]);
     EXPECT_FALSE(fake::Plugin::get().preConfirm[0]);
     EXPECT_EQ(destroyed(), (QList<qint64>{5}));
@@ -259,21 +284,25 @@ TEST_F(ViewsManagerTest, AWindowThatNeverAnswersEndsTheWaitAsARefusal) {
     };
     manager.reset();
     bridge = std::make_unique<FfiBridge>(api);
+    constexpr int kSilentWaitMs = 200;
     manager = std::make_unique<ViewsManager>(*bridge, host, clock, *placement, WindowOptions{},
-                                             ViewsManager::Timeouts{10000, 200});
+                                             ViewsManager::Timeouts{10000, kSilentWaitMs});
     manager->initMainView(nullptr);
     manager->registerWindow(1, nullptr);
     manager->registerWindow(2, nullptr);
     std::optional<bool> result;
+    QElapsedTimer waiting;
+    waiting.start();
     manager->closeView(2, [&](bool closed) { result = closed; });
-    settle(100);
+    settle();
     EXPECT_FALSE(result.has_value());
-    settle(300);
-    ASSERT_TRUE(result.has_value());
+    ASSERT_TRUE(settleUntil([&] { return result.has_value(); }));
+    // A coarse timer may fire up to a twentieth early, rounded to whole milliseconds.
+    EXPECT_GE(waiting.elapsed(), kSilentWaitMs * 9 / 10) << "the close waited its time out";
     EXPECT_FALSE(*result);
     // The main window's cascade stops at the silent window and stays open.
     bridge->softCloseWindow(0);
-    settle(400);
+    settleFor(2 * kSilentWaitMs);
     EXPECT_FALSE(fake::Plugin::get().quit);
     EXPECT_TRUE(manager->isRegistered(0));
 }
@@ -308,8 +337,7 @@ TEST_F(ViewsManagerTest, ClosingAWindowTakesItsPopupsAndDialogsAlongNewestDialog
     EXPECT_EQ(manager->registry().directDialogChildIds(1), (QList<qint64>{8, 9}));
     std::optional<bool> closed;
     manager->closeView(1, [&](bool r) { closed = r; });
-    settle(300);
-    ASSERT_TRUE(closed.has_value());
+    ASSERT_TRUE(settleUntil([&] { return closed.has_value(); }));
     EXPECT_TRUE(*closed);
     EXPECT_EQ(destroyed(), (QList<qint64>{7, 9, 8, 1}));
     for (qint64 id : {1, 7, 8, 9}) EXPECT_EQ(manager->registry().find(id), nullptr) << id;
@@ -365,7 +393,7 @@ TEST_F(ViewsManagerTest, TaskbarTasksRunOnlyForARegisteredIndex) {
 
 TEST_F(ViewsManagerTest, ACloseWaitsForAWindowStillBeingCreated) {
     openWindows({1});
-    settle(100);
+    settle();
     // Window 2 is created but has not drawn yet.
     fake::Plugin::get().nextId = 2;
     host.live << 2;
@@ -374,10 +402,10 @@ TEST_F(ViewsManagerTest, ACloseWaitsForAWindowStillBeingCreated) {
     EXPECT_TRUE(manager->hasPendingCreates());
     fake::Plugin::get().calls.clear();
     bridge->softCloseWindow(1);
-    settle(100);
-    EXPECT_FALSE(fake::Plugin::get().preConfirm.value(1));
+    settle();
+    EXPECT_FALSE(fake::Plugin::get().preConfirm.value(1)) << "the close waits for the new window";
     host.onFirstFrame(2);
-    settle(300);
+    ASSERT_TRUE(settleUntil([&] { return destroyed().contains(1); }));
     EXPECT_TRUE(fake::Plugin::get().preConfirm.value(1));
     EXPECT_TRUE(destroyed().contains(1));
 }
@@ -417,7 +445,7 @@ TEST_F(ViewsManagerTest, AWindowWhoseViewVanishedIsDisposedWithItsListeners) {
     manager->closeView(2, [&](bool r) { closed = r; });
     host.live.removeAll(2);
     host.onViewsChanged();
-    settle(50);
+    ASSERT_TRUE(settleUntil([&] { return closed.has_value(); }));
     EXPECT_FALSE(manager->isRegistered(2));
     ASSERT_TRUE(closed.has_value());
     EXPECT_TRUE(*closed);

@@ -5,11 +5,11 @@
 //   "sign-in <e-mail> <password>"  accepts the terms and starts on the
 //                                   onboarding page, then signs in;
 //   "sign-out"                      asks to sign out on the workspace and confirms.
+// When the program quits it stops and prints "scenario: ended".
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
 #include <cstdio>
 
-#include <qcoro/qcorotimer.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -22,6 +22,8 @@
 #include <climits>
 #include <utility>
 
+#include "common/detach.h"
+#include "common/pause.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
@@ -66,6 +68,27 @@ void snapshot(const QString& what) {
                                 .arg(what));
 }
 
+// Set once the program's event loop has ended. From then on every wait ends
+// at once and the scenario returns, so that none of its coroutines is left
+// waiting, and holding its memory, when the process ends.
+bool g_quit = false;
+
+// Waits `ms` on the program's event loop; gives false, at once, when the
+// program quits before or during the wait.
+QCoro::Task<bool> pause(int ms) {
+    if (g_quit) co_return false;
+    common::Pause pause;
+    // The event loop has ended when the program quits: the wait ends there and then.
+    const auto quitting = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                           QCoreApplication::instance(), [&pause] {
+                                               g_quit = true;
+                                               pause.interrupt();
+                                           });
+    co_await pause.wait(std::chrono::milliseconds(ms));
+    QObject::disconnect(quitting);
+    co_return !g_quit;
+}
+
 // Polls `ready` every 50 ms from the program's own event loop until it holds
 // or `timeoutMs` passes; returns whether it held. Never a nested loop: the
 // credential store answers through GLib callbacks, and a loop nested inside a
@@ -74,27 +97,15 @@ template <class Ready>
 QCoro::Task<bool> until(Ready ready, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
-    QTimer pause;
-    pause.setSingleShot(true);
     while (!ready()) {
-        if (clock.elapsed() > timeoutMs) co_return false;
-        pause.start(50);
-        co_await pause;
+        if (clock.elapsed() > timeoutMs || !co_await pause(50)) co_return false;
     }
     co_return true;
 }
 
-QCoro::Task<> pause(int ms) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
-
 // A press clear of the previous press's burst.
 QCoro::Task<> tap(QPointer<QWidget> w) {
-    co_await pause(450);
-    if (w) QTest::mouseClick(w, Qt::LeftButton);
+    if (co_await pause(450) && w) QTest::mouseClick(w, Qt::LeftButton);
 }
 
 // One key press and release per character, carrying the character's text.
@@ -126,7 +137,7 @@ QCoro::Task<> startFromOnboarding() {
         auto* terms = static_cast<shared::CheckBoxWidget*>(page->termsCheckBox());
         co_await tap(terms->rows().first());
     }
-    if (!page) co_return;
+    if (!page || g_quit) co_return;
     if (auto* button = qobject_cast<shared::ButtonWidget*>(page->startButton()))
         co_await tap(button->bouncing());
     else
@@ -140,7 +151,9 @@ QCoro::Task<> signIn(QString email, QString password) {
     snapshot(QStringLiteral("email"));
     say(QStringLiteral("scenario: typed ") + page->emailField()->lineEdit()->text());
     co_await tap(page->nextButton() ? page->nextButton()->bouncing() : nullptr);
-    if (!co_await until([&] { return !page || page->passwordField(); }, 15000) || !page) {
+    const bool shown = co_await until([&] { return !page || page->passwordField(); }, 15000);
+    if (g_quit) co_return;
+    if (!shown || !page) {
         snapshot(QStringLiteral("no_password_field"));
         say(QStringLiteral("scenario: no password field"));
         co_return;
@@ -148,36 +161,40 @@ QCoro::Task<> signIn(QString email, QString password) {
     type(page->passwordField(), password);
     snapshot(QStringLiteral("password"));
     co_await tap(page->methodsSection()->primaryButton()->bouncing());
-    say(QStringLiteral("scenario: signed in"));
+    if (!g_quit) say(QStringLiteral("scenario: signed in"));
 }
 
 QCoro::Task<> signOut() {
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
     QPointer<shared::ButtonWidget> confirm;
-    if (!co_await until([&] { return (confirm = visible<shared::ButtonWidget>(QStringLiteral("confirmButton"))); },
-                        5000)) {
+    const bool asked = co_await until(
+        [&] { return (confirm = visible<shared::ButtonWidget>(QStringLiteral("confirmButton"))); }, 5000);
+    if (g_quit) co_return;
+    if (!asked) {
         say(QStringLiteral("scenario: no sign-out question"));
         co_return;
     }
-    co_await pause(400);
+    if (!co_await pause(400)) co_return;
     snapshot(QStringLiteral("sign_out_question"));
     co_await tap(confirm ? confirm->bouncing() : nullptr);
-    say(QStringLiteral("scenario: signed out"));
+    if (!g_quit) say(QStringLiteral("scenario: signed out"));
 }
 
-// Reports each page once it has settled, and acts on it as the scenario asks.
+// Reports each page once it has settled, and acts on it as the scenario
+// asks, until the program quits.
 QCoro::Task<> run() {
     QStringList words = qEnvironmentVariable("QUORVEL_TEST_SCENARIO").split(u' ', Qt::SkipEmptyParts);
     QString reported;
-    while (true) {
+    while (!g_quit) {
         QString detail;
         QString page;
         co_await until([&] { return !(page = visiblePage(&detail)).isEmpty() && page != reported; }, INT_MAX);
-        co_await pause(700);  // the page's first frames and fade
+        if (!co_await pause(700)) break;  // the page's first frames and fade
         if (visiblePage(&detail) != page) continue;
         if (page == QLatin1String("workspace")) {
             // The name follows the stored user, which may still be loading.
             co_await until([&] { return visiblePage(&detail) != page || !detail.isEmpty(); }, 5000);
+            if (g_quit) break;
         }
         reported = page;
         snapshot(page);
@@ -193,11 +210,13 @@ QCoro::Task<> run() {
             co_await signOut();
         }
     }
+    say(QStringLiteral("scenario: ended"));
 }
 
 // Runs once the library is loaded; the pages appear after the entry has run.
 const bool g_scheduled = [] {
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { run(); });
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [] { common::detach(run(), QStringLiteral("the sign-in scenario")); });
     return true;
 }();
 

@@ -119,6 +119,7 @@ void FakeRealtimeServer::onFrame(QWebSocket* socket, const QByteArray& frame) {
                 return;
             } else {
                 connection.connected = true;
+                connection.token = token;
                 connection.clientId = QStringLiteral("client-%1").arg(m_nextClient++);
                 auto* result = reply.mutable_connect();
                 result->set_client(connection.clientId.toStdString());
@@ -144,6 +145,9 @@ void FakeRealtimeServer::onFrame(QWebSocket* socket, const QByteArray& frame) {
             if (connection.channels.contains(channel)) {
                 reply.mutable_error()->set_code(105);
                 reply.mutable_error()->set_message("already subscribed");
+            } else if (m_channelGuard && !m_channelGuard(connection.token, channel)) {
+                reply.mutable_error()->set_code(103);
+                reply.mutable_error()->set_message("permission denied");
             } else {
                 connection.channels.insert(channel);
                 auto* result = reply.mutable_subscribe();

@@ -37,14 +37,14 @@ const User* userById(const QList<User>& users, qint64 id) {
 
 }  // namespace
 
-void CallService::addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+void CallService::addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now,
+                                const QString& directId, const QString& groupId) {
     QList<const User*> members;
     for (const User& u : users)
         if (u.organizations.contains(organizationId)) members << &u;
     if (members.size() < 2) return;
     const qint64 me = members[0]->id;
     const qint64 other = members[1]->id;
-    const QString direct = QStringLiteral("conv-direct-%1-%2").arg(me).arg(other);
 
     // Older calls of the direct conversation, six kinds in turn, one every
     // eleven hours; the newest first.
@@ -52,7 +52,7 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
         Call call;
         call.id = QStringLiteral("call-%1-%2").arg(organizationId).arg(100 + i);
         call.organizationId = organizationId;
-        call.conversationId = direct;
+        call.conversationId = directId;
         call.mode = QStringLiteral("ring");
         call.created = now.addSecs(-3600 * (2 + 11 * i));
         const qint64 seconds = 60 * (i + 1) + 17;
@@ -93,7 +93,7 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
     Call huddle;
     huddle.id = QStringLiteral("call-%1-huddle").arg(organizationId);
     huddle.organizationId = organizationId;
-    huddle.conversationId = QStringLiteral("conv-group-%1").arg(organizationId);
+    huddle.conversationId = groupId;
     huddle.mode = QStringLiteral("huddle");
     huddle.status = QStringLiteral("active");
     huddle.startedBy = other;

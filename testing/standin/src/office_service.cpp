@@ -173,6 +173,12 @@ void OfficeService::addSampleData(qint64 organizationId, const QList<User>& user
                          QStringLiteral("sso-radu"), QStringLiteral("waiting"), now.addSecs(-20)});
 }
 
+std::optional<qint64> OfficeService::organizationOf(const QString& officeId) const {
+    for (const Office& o : m_offices)
+        if (o.id == officeId) return o.organizationId;
+    return std::nullopt;
+}
+
 bool OfficeService::serves(const QString& path) {
     return path == QLatin1String("api/me/") || path.startsWith(QLatin1String("api/offices/")) ||
            path.startsWith(QLatin1String("api/rooms/"));

@@ -1,10 +1,12 @@
 #include "standin/standin_services.h"
 
+#include "standin/agent_service.h"
 #include "standin/call_service.h"
-#include "standin/chat_rest_service.h"
+#include "standin/chat_service.h"
 #include "standin/office_service.h"
 #include "standin/task_service.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QDateTime>
@@ -74,8 +76,28 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
     m_calls = std::make_unique<CallService>();
-    m_chat = std::make_unique<ChatRestService>(m_server->baseUrl() + QStringLiteral("chat/"));
+    m_chat = std::make_unique<ChatService>(m_server->baseUrl() + QStringLiteral("chat/"));
+    m_realtime = std::make_unique<testing_support::FakeRealtimeServer>();
+    m_chat->setPublisher([this](const QString& channel, const Json& frame) {
+        m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
+    });
     m_office = std::make_unique<OfficeService>();
+    m_office->setPublisher([this](const QString& channel, const Json& frame) {
+        m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
+    });
+    m_realtime->setChannelGuard([this](const QString& token, const QString& channel) {
+        if (channel.startsWith(QLatin1String("office:"))) {
+            const auto organization = m_office->organizationOf(channel.mid(7));
+            const QString ssoId = m_realtimeTokens.value(token);
+            return organization && std::any_of(m_users.begin(), m_users.end(), [&](const User& u) {
+                       return u.ssoId == ssoId && u.organizations.contains(*organization);
+                   });
+        }
+        return !channel.startsWith(QLatin1String("chat:")) ||
+               m_chat->isMember(channel.mid(5), m_realtimeTokens.value(token));
+    });
+    // Voice rooms are made up: nothing on this machine answers their address.
+    m_agents = std::make_unique<AgentService>(QStringLiteral("ws://127.0.0.1:%1/livekit").arg(m_server->port()));
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -93,7 +115,7 @@ common::ApiHosts StandinServices::hosts() const {
     h.tms = base + QStringLiteral("tms/");
     h.notification = base + QStringLiteral("notification/");
     h.chat = base + QStringLiteral("chat/");
-    h.realtime = QStringLiteral("ws://127.0.0.1:%1/realtime/connection/websocket").arg(port());
+    h.realtime = m_realtime->url();
     return h;
 }
 
@@ -121,8 +143,11 @@ void StandinServices::addSampleData() {
              QStringLiteral("Operations"),
              {1}});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
-    m_calls->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
-    m_office->addSampleData(1, m_users, QDateTime::currentDateTimeUtc());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ChatService::SampleConversations sample = m_chat->addSampleData(1, m_users, now);
+    m_calls->addSampleData(1, m_users, now, sample.direct, sample.group);
+    m_agents->addSampleData(1, QStringLiteral("sso-demo-1"));
+    m_office->addSampleData(1, m_users, now);
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -316,6 +341,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
     if (service == QLatin1String("chat") && OfficeService::serves(rest)) return office(rest, request);
     if (service == QLatin1String("chat")) return chat(rest, request);
+    if (service == QLatin1String("squad")) return squad(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -385,6 +411,9 @@ FakeReply StandinServices::core(const QString& path, const RecordedRequest& requ
     }
     if (m == "POST" && path == QLatin1String("users/login/user/")) return profile(body, *grant);
     if (m == "PATCH" && path == QLatin1String("account/user/")) return changePassword(body, *grant);
+    if (m == "GET" && path == QLatin1String("users/") && grant->organizationId)
+        if (const User* user = userById(grant->userId))
+            return m_chat->organizationUsers(request, {user->id, user->ssoId, *grant->organizationId}, m_users);
     if (m == "PATCH" && path.startsWith(QLatin1String("users/"))) {
         for (auto& u : m_users) {
             if (u.id != grant->userId || path != QStringLiteral("users/%1/").arg(u.id)) continue;
@@ -480,11 +509,27 @@ FakeReply StandinServices::calls(const QString& path, const RecordedRequest& req
 }
 
 FakeReply StandinServices::chat(const QString& path, const RecordedRequest& request) {
-    if (auto signedDownload = m_chat->open(path, request)) return *signedDownload;
+    // Sample files and signed downloads need no credentials.
+    if (auto file = m_chat->open(path, request)) return *file;
     const auto access = appGrant(QStringLiteral("chat"), request);
     if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
     const Grant& grant = std::get<Grant>(access);
-    return m_chat->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+    const User* user = userById(grant.userId);
+    if (!user) return fail(403, QStringLiteral("You do not have access to this application."));
+    if (request.method == "POST" && path == QLatin1String("api/realtime/token/")) {
+        const QString token = randomToken();
+        m_realtimeTokens.insert(token, user->ssoId);
+        m_realtime->acceptToken(token);
+        return FakeReply::json(200, Json{{"token", json(token)}});
+    }
+    return m_chat->handle(path, request, {user->id, user->ssoId, *grant.organizationId}, m_users);
+}
+
+FakeReply StandinServices::squad(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("squad"), request);
+    if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
+    const Grant& grant = std::get<Grant>(access);
+    return m_agents->handle(path, request, {grant.userId, *grant.organizationId});
 }
 
 FakeReply StandinServices::office(const QString& path, const RecordedRequest& request) {
@@ -653,6 +698,16 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
                             {"name", "CRM"},
                             {"instance_type", Json{{"type", "crm"}}},
                             {"token", json(appToken(QStringLiteral("crm"), o->id))},
+                            {"show_on_mobile", true}});
+        apps.push_back(Json{{"id", o->id * 10 + 3},
+                            {"name", "Chat"},
+                            {"instance_type", Json{{"type", "chat"}}},
+                            {"token", json(appToken(QStringLiteral("chat"), o->id))},
+                            {"show_on_mobile", true}});
+        apps.push_back(Json{{"id", o->id * 10 + 4},
+                            {"name", "Agents"},
+                            {"instance_type", Json{{"type", "squad"}}},
+                            {"token", json(appToken(QStringLiteral("squad"), o->id))},
                             {"show_on_mobile", true}});
     }
     return FakeReply::json(200, Json{{"user", userJson(*user)},

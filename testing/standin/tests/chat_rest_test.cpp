@@ -17,7 +17,7 @@
 #include "common/storage/secure_storage.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_data/repositories/conversation_repository_impl.h"
-#include "standin/chat_rest_service.h"
+#include "standin/chat_service.h"
 #include "standin/standin_services.h"
 #include "super_data/data_module.h"
 #include "testing/await.h"
@@ -57,8 +57,9 @@ struct ChatDevice {
             {{QStringLiteral("chat"), standin::StandinServices::appToken(QStringLiteral("chat"), 1)}});
         const auto parts = super_data::clientParts(locator);
         using conversation_data::ConversationDataModule;
+        chat = ConversationDataModule::getSquadDio(parts);
         repository = std::make_shared<conversation_data::ConversationRepositoryImpl>(
-            std::make_shared<conversation_data::ConversationApiService>(ConversationDataModule::getSquadDio(parts)),
+            std::make_shared<conversation_data::ConversationApiService>(chat),
             ConversationDataModule::getSquadDio(parts), ConversationDataModule::getUploadDio(),
             std::make_shared<KeptClientId>());
     }
@@ -66,6 +67,7 @@ struct ChatDevice {
     common::ServiceLocator locator;
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
     bool signedIn = false;
+    common::HttpClientPtr chat;
     std::shared_ptr<conversation_data::ConversationRepositoryImpl> repository;
 };
 
@@ -99,7 +101,7 @@ QCoro::Task<std::pair<int, QByteArray>> download(QString url) {
     co_return std::pair(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll());
 }
 
-class ChatStandinTest : public ::testing::Test {
+class ChatCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(services.isListening());
@@ -126,12 +128,14 @@ protected:
 
 }  // namespace
 
-TEST_F(ChatStandinTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) {
+TEST_F(ChatCommandsTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) {
     ChatDevice ana(QStringLiteral("demo@quorvel.test"));
     ASSERT_TRUE(ana.signedIn);
     const QByteArray bytes = randomBytes(700 * 1024);
 
+    // The sample users' direct conversation already holds the sample messages.
     const ConversationEntity direct = valueOf(await(ana.repository->createDirectConversation({"sso-demo-2"})));
+    ASSERT_GT(direct.lastSeq, 0);
     const AttachmentEntity uploaded =
         valueOf(await(ana.repository->uploadAttachment({file("Site plan.png", bytes), false, std::nullopt})));
     const MessageEntity sent = valueOf(await(ana.repository->sendMessage(
@@ -143,7 +147,7 @@ TEST_F(ChatStandinTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) {
     EXPECT_EQ(uploaded.size, bytes.size());
     EXPECT_EQ(sent.conversationId, direct.id);
     EXPECT_EQ(sent.clientMsgId, "cm-1");
-    EXPECT_EQ(sent.seq, 1);
+    EXPECT_EQ(sent.seq, direct.lastSeq + 1);
     ASSERT_EQ(sent.attachments.size(), 1);
     EXPECT_EQ(sent.attachments[0].id, uploaded.id);
     EXPECT_EQ(sent.attachments[0].filename, "Site plan.png");
@@ -157,6 +161,14 @@ TEST_F(ChatStandinTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) {
     forgedUrl.replace(QStringLiteral("signature="), QStringLiteral("signature=0"));
     EXPECT_EQ(await(download(forgedUrl)).first, 403);
 
+    // The file is among the conversation's shared files.
+    common::HttpRequest shared;
+    shared.path = "api/conversations/" + direct.id + "/shared/";
+    shared.queryParameters = {{"tab", "files"}};
+    const Json files = await(ana.chat->fetch(shared)).data.at("results");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.at(0).at("attachment").at("id"), uploaded.id.toStdString());
+
     // The same direct conversation comes back; an unconfirmed attachment is refused.
     EXPECT_EQ(valueOf(await(ana.repository->createDirectConversation({"sso-demo-2"}))).id, direct.id);
     const auto unknown = await(ana.repository->sendMessage(
@@ -166,7 +178,7 @@ TEST_F(ChatStandinTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) {
     EXPECT_TRUE(frames.contains(QStringLiteral("chat:") + direct.id + QStringLiteral(" message.new")));
 }
 
-TEST_F(ChatStandinTest, TwoMembersWorkAGroupThroughEveryCommand) {
+TEST_F(ChatCommandsTest, TwoMembersWorkAGroupThroughEveryCommand) {
     ChatDevice ana(QStringLiteral("demo@quorvel.test"));
     ChatDevice lee(QStringLiteral("lee+ops@quorvel.test"));
     ASSERT_TRUE(ana.signedIn);
@@ -214,7 +226,7 @@ TEST_F(ChatStandinTest, TwoMembersWorkAGroupThroughEveryCommand) {
 
     // Lee leaves; the group is closed to him from then on.
     EXPECT_TRUE(await(l.removeMember({group.id, "sso-demo-2"})).isRight());
-    EXPECT_EQ(statusOf(await(l.sendMessage(text(group.id, "Still here?", "cm-4"))).left()), 404);
+    EXPECT_EQ(statusOf(await(l.sendMessage(text(group.id, "Still here?", "cm-4"))).left()), 403);
     EXPECT_TRUE(await(a.addMembers({group.id, {"sso-demo-2"}})).isRight());
     EXPECT_TRUE(await(l.sendMessage(text(group.id, "Back", "cm-5"))).isRight());
     EXPECT_TRUE(await(a.setConversationArchived({group.id, true})).isRight());
@@ -227,7 +239,7 @@ TEST_F(ChatStandinTest, TwoMembersWorkAGroupThroughEveryCommand) {
     EXPECT_TRUE(frames.contains(QStringLiteral("user:sso-demo-1 read.all")));
 }
 
-TEST_F(ChatStandinTest, WithoutTheChatApplicationTokenNothingIsChanged) {
+TEST_F(ChatCommandsTest, WithoutTheChatApplicationTokenNothingIsChanged) {
     ChatDevice ana(QStringLiteral("demo@quorvel.test"));
     ASSERT_TRUE(ana.signedIn);
     ana.locator.get<common::AuthSession>()->setApps({});
@@ -260,6 +272,11 @@ bool resetPeak() {
 // The stand-in runs as a program of its own, so only the uploader's memory is
 // measured: the file goes from disk to the socket piece by piece.
 TEST(ChatUploadMemory, A256MiBUploadGrowsTheUploaderByLessThan16MiB) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the peak says nothing here";
+#endif
+#endif
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QProcess standin;

@@ -14,6 +14,7 @@
 #include "standin/standin_services.h"
 #include "super_data/data_module.h"
 #include "testing/await.h"
+#include "websocket/websocket_module.h"
 
 using common::Json;
 using testing_support::await;
@@ -26,8 +27,6 @@ protected:
     void SetUp() override {
         services.addSampleData();
         services.office().setAnswerDelay(300);
-        services.office().setPublisher(
-            [this](const QString& channel, const Json& frame) { frames << qMakePair(channel, frame); });
         common::ApiUrl::setHosts(services.hosts());
         super_data::registerNetworkDependencies(locator, storage);
         auth_data::AuthRepositoryImpl auth(
@@ -39,7 +38,19 @@ protected:
         locator.get<common::AuthSession>()->setApps(
             {{QStringLiteral("chat"), standin::StandinServices::appToken(QStringLiteral("chat"), 1)}});
         office_data::initOfficeDi(locator);
+
+        // The office's channel over the realtime connection, as the office page follows it.
+        const auto parts = super_data::clientParts(locator);
+        realtime = websocket::WebsocketModule::getRealtimeRepository(
+            websocket::WebsocketModule::getWebsocketDio(parts.headers, parts.refresher, parts.tokens, parts.session));
+        subscription = realtime->events().listen([this](const websocket::RealtimeEvent& e) { frames << e.payload; });
+        await(realtime->connect(QStringLiteral("sso-demo-1")));
+        realtime->subscribeChannel(QStringLiteral("office:1-hq"));
+        realtime->subscribeChannel(QStringLiteral("office:nowhere"));
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return services.realtime().subscribedChannels().contains(QStringLiteral("office:1-hq")); }));
     }
+    void TearDown() override { await(realtime->disconnect()); }
 
     OfficeEntity office(const OfficeLobbyEntity& lobby, const QString& title) {
         for (const OfficeEntity& o : lobby.offices)
@@ -48,22 +59,30 @@ protected:
         return {};
     }
 
-    // The state the knock reached, as the realtime frames told it.
+    // The state the knock reached, as its realtime frames told it.
     QString settledState(const QString& knockId) {
-        QString state;
+        const auto parse = locator.get<ParseKnockEventUseCase>();
+        std::optional<OfficeKnockState> state;
         testing_support::processEventsUntil([&] {
-            for (const auto& [channel, frame] : frames)
-                if (frame["event"] == "room.knock.updated" && frame["data"]["knock"]["id"] == knockId.toStdString())
-                    state = QString::fromStdString(frame["data"]["knock"]["state"].get<std::string>());
-            return !state.isEmpty();
+            for (const Json& frame : frames)
+                if (const auto event = parse->call(frame); event && !event->isNew && event->knock.id == knockId)
+                    state = event->knock.state;
+            return state.has_value();
         });
-        return state;
+        return state ? office_domain::wireValue(*state) : QString();
+    }
+    // The name of the newest office frame.
+    std::string lastEvent() {
+        testing_support::flushEvents();
+        return frames.isEmpty() ? std::string() : frames.last().value("event", std::string());
     }
 
     standin::StandinServices services;
     common::ServiceLocator locator;
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
-    QList<QPair<QString, Json>> frames;
+    std::shared_ptr<websocket::RealtimeRepository> realtime;
+    common::Subscription subscription;
+    QList<Json> frames;
 };
 
 }  // namespace
@@ -137,9 +156,8 @@ TEST_F(OfficeStandinTest, KnocksFollowTheOwnersState) {
         }
         ASSERT_TRUE(result.isRight());
         EXPECT_EQ(result.right().state, OfficeKnockState::waiting);
-        // The owner hears it on the office's channel.
-        EXPECT_EQ(frames.last().first, "office:1-hq");
-        EXPECT_EQ(frames.last().second["event"], "room.knock");
+        // It goes out on the office's channel.
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return lastEvent() == "room.knock"; }));
         if (QLatin1String(c.title) == QLatin1String("Dan Popa"))
             EXPECT_EQ(call_domain::callFailureCode(knock(c.title).left()), "already_knocking");
         EXPECT_EQ(settledState(result.right().id), QLatin1String(c.answer));
@@ -150,7 +168,9 @@ TEST_F(OfficeStandinTest, KnocksFollowTheOwnersState) {
         await(locator.get<JoinRoomUseCase>()->call({office(lobby, QStringLiteral("Sofia Marin")).id, false}));
     ASSERT_TRUE(sofia.isRight()) << sofia.left()->toString().toStdString();
     EXPECT_TRUE(sofia.right().session);
-    EXPECT_EQ(frames.last().second["event"], "presence.changed");
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return lastEvent() == "presence.changed"; }));
+    // Only the organisation's offices can be followed.
+    EXPECT_FALSE(services.realtime().subscribedChannels().contains(QStringLiteral("office:nowhere")));
 }
 
 TEST_F(OfficeStandinTest, JoiningRoomsAndOnesOwnOffice) {
@@ -173,7 +193,7 @@ TEST_F(OfficeStandinTest, JoiningRoomsAndOnesOwnOffice) {
         locator.get<AnswerKnockUseCase>()->call({office(lobby, QStringLiteral("Your office")).id, true, std::nullopt}));
     ASSERT_TRUE(answered.isRight()) << answered.left()->toString().toStdString();
     EXPECT_FALSE(office(answered.right(), QStringLiteral("Your office")).knocker);
-    EXPECT_EQ(frames.last().second["data"]["knock"]["state"], "admitted");
+    EXPECT_EQ(settledState(QStringLiteral("knock-1")), "admitted");
 }
 
 TEST_F(OfficeStandinTest, ARefusedKnockerWaitsAMinute) {

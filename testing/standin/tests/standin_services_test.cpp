@@ -21,7 +21,15 @@
 #include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
+#include "squad_data/di/squad_data_module.h"
+#include "squad_domain/usecases/agent_use_cases.h"
+#include "squad_domain/usecases/get_card_pause_use_case.h"
+#include "squad_domain/usecases/open_voice_session_use_case.h"
+#include "squad_domain/usecases/provider_use_cases.h"
+#include "standin/agent_service.h"
+#include "standin/chat_service.h"
 #include "standin/standin_services.h"
+#include "standin_fixture.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
 #include "super_data/super_data_dependencies.h"
@@ -43,48 +51,6 @@
 using testing_support::await;
 
 namespace {
-
-const QString kDemo = QStringLiteral("demo@quorvel.test");
-const QString kPassword = QStringLiteral("quorvel-demo");
-
-// One installation of the program's data layer (its own credential store and
-// object store) talking to the stand-in.
-struct Device {
-    Device() {
-        super_data::registerNetworkDependencies(locator, storage);
-        await(super_data::configureSuperDataDependencies(locator, dir.filePath(QStringLiteral("store"))));
-        super_data::registerDeviceManagerDependencies(locator);
-        locator.registerLazySingleton<auth_domain::AuthRepository>([](common::ServiceLocator& l) {
-            return std::make_shared<auth_data::AuthRepositoryImpl>(l.get<auth_data::AuthApiService>(),
-                                                                   l.get<common::AuthLocalSource>());
-        });
-        auth_domain::configureAuthDomainDependencies(locator);
-        super_domain::configureSuperDomainDependencies(locator);
-        super_domain::configureDeviceManagerDomainDependencies(locator);
-    }
-    template <class U, class P>
-    auto run(P params) {
-        return await(locator.get<U>()->call(std::move(params)));
-    }
-    std::optional<QString> access() { return await(locator.get<common::AuthLocalSource>()->getAccessToken()); }
-
-    QTemporaryDir dir;
-    common::ServiceLocator locator;
-    std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
-};
-
-class StandinTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(services.isListening());
-        services.addSampleData();
-        services.setConsole([this](const QString& line) { console << line; });
-        common::ApiUrl::setHosts(services.hosts());
-    }
-
-    standin::StandinServices services;
-    QStringList console;
-};
 
 TEST_F(StandinTest, OrganisationsOfAnAddressAndTheirSignInMethods) {
     Device desktop;
@@ -264,19 +230,7 @@ TEST_F(StandinTest, TheTaskServiceListsChangesAndSummarisesTheSampleTasks) {
     ASSERT_TRUE(refused.isLeft());
     EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 403);
 
-    QObject context;
-    QList<common::App> apps;
-    auto subscription = desktop.locator.get<super_domain::StreamApplicationsUseCase>()
-                            ->callStream({QStringLiteral("northwind")})
-                            .listen(
-                                [&](const QList<super_domain::ApplicationEntity>& list) {
-                                    apps.clear();
-                                    for (const auto& app : list)
-                                        apps.push_back({common::applicationTypeValue(app.type), app.token});
-                                },
-                                &context);
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !apps.isEmpty(); }));
-    desktop.locator.get<common::AuthSession>()->setApps(apps);
+    desktop.takeApplications();
 
     const auto projects = await(desktop.locator.get<GetProjectsUseCase>()->call({1}));
     ASSERT_TRUE(projects.isRight());
@@ -392,6 +346,13 @@ TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
     EXPECT_GT(count([](const CallEntity& c) { return c.myState == CallParticipantState::declined; }), 0) << "declined";
     EXPECT_GT(count([&](const CallEntity& c) { return byMe(c) && c.status == CallStatus::missed; }), 0) << "unanswered";
     for (int i = 1; i < all.size(); ++i) EXPECT_FALSE(all[i].createdAt->isAfter(*all[i - 1].createdAt));
+    // Every call belongs to a conversation of the chat service: the huddle to
+    // the group, the others to the sample users' direct conversation.
+    const auto conversations = services.chat().conversationIdsByTitle(1, "sso-demo-1", services.users());
+    ASSERT_FALSE(conversations.value("Launch crew").isEmpty());
+    ASSERT_FALSE(conversations.value("Lee Moran").isEmpty());
+    EXPECT_EQ(huddle.conversationId, conversations.value("Launch crew"));
+    for (int i = 1; i < all.size(); ++i) EXPECT_EQ(all[i].conversationId, conversations.value("Lee Moran"));
 
     const auto missed = desktop.run<GetCallsUseCase>(GetCallsUseCaseParams{.missed = true});
     ASSERT_TRUE(missed.isRight());
@@ -399,4 +360,75 @@ TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
               count([](const CallEntity& c) { return c.myState == CallParticipantState::missed; }));
     EXPECT_FALSE(missed.right().nextCursor);
     for (const auto& c : missed.right().calls) EXPECT_EQ(c.myState, CallParticipantState::missed);
+}
+
+TEST_F(StandinTest, TheAgentServiceServesAgentsProvidersVoiceSessionsAndCardPauses) {
+    using namespace squad_domain;
+    Device desktop;
+    await(squad_data::initSquadDi(desktop.locator, desktop.dir.filePath(QStringLiteral("obx-squad"))));
+    ASSERT_TRUE(
+        desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+    ASSERT_TRUE(
+        desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"}).isRight());
+
+    // Without the application's token the service refuses.
+    const auto refused = await(desktop.locator.get<SyncAgentsUseCase>()->call({}));
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 403);
+    desktop.takeApplications();
+
+    QList<QList<AgentEntity>> agentLists;
+    auto agentsSubscription = desktop.locator.get<StreamAgentsUseCase>()->callStream().listen(
+        [&](const QList<AgentEntity>& list) { agentLists << list; });
+    ASSERT_TRUE(desktop.run<SyncAgentsUseCase>(SyncAgentsParams{}).isRight());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return agentLists.size() == 2; }));
+    const QList<AgentEntity> agents = agentLists.last();
+    ASSERT_EQ(agents.size(), 2);
+    EXPECT_EQ(agents[0].agentId, standin::AgentService::kFirstAgentId);
+    EXPECT_TRUE(agents[0].voiceEnabled);
+    EXPECT_EQ(agents[0].kind, "voice");
+    EXPECT_TRUE(agents[0].systemPrompt);
+    EXPECT_FALSE(agents[1].voiceEnabled);
+
+    const auto ledger = desktop.run<GetAgentUseCase>(GetAgentParams{standin::AgentService::kSecondAgentId});
+    ASSERT_TRUE(ledger.isRight());
+    EXPECT_EQ(ledger.right(), agents[1]);
+    EXPECT_TRUE(desktop.run<GetAgentUseCase>(GetAgentParams{QStringLiteral("agt-nobody")}).isLeft());
+    const auto defaultAgent = await(desktop.locator.get<GetDefaultAgentUseCase>()->call());
+    ASSERT_TRUE(defaultAgent.isRight() && defaultAgent.right());
+    EXPECT_EQ(defaultAgent.right()->agent, agents[0]);
+
+    QList<ProviderEntity> providers;
+    auto providersSubscription = desktop.locator.get<StreamProvidersUseCase>()->callStream().listen(
+        [&](const QList<ProviderEntity>& list) { providers = list; });
+    ASSERT_TRUE(await(desktop.locator.get<SyncProvidersUseCase>()->call()).isRight());
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return providers.size() == 2 && providers[0].models.size() == 2 && providers[1].models.size() == 1; }));
+    EXPECT_TRUE(providers[0].defaultValue);
+    // The model syncs report back before the store can go with the device.
+    await(desktop.locator.get<store::Store>(squad_data::kSquadStore)->read([](store::Transaction&) {}));
+
+    const auto voice = desktop.run<OpenVoiceSessionUseCase>(
+        OpenVoiceSessionParams{standin::AgentService::kFirstAgentId, "en", "Europe/Bucharest"});
+    ASSERT_TRUE(voice.isRight());
+    EXPECT_TRUE(voice.right().livekitUrl.startsWith("ws://127.0.0.1:"));
+    EXPECT_FALSE(voice.right().token.isEmpty());
+    const auto noVoice = desktop.run<OpenVoiceSessionUseCase>(
+        OpenVoiceSessionParams{standin::AgentService::kSecondAgentId, "en", "Europe/Bucharest"});
+    ASSERT_TRUE(noVoice.isLeft());
+    const auto* refusal = noVoice.left()->as<common::ServerFailure>();
+    ASSERT_TRUE(refusal && refusal->errorObject());
+    EXPECT_EQ((*refusal->errorObject())["code"], "voice_agent_required");
+
+    const auto paused = desktop.run<GetCardPauseUseCase>(qint64(102));
+    ASSERT_TRUE(paused.isRight());
+    EXPECT_TRUE(paused.right().isPaused && paused.right().hasAgent);
+    EXPECT_EQ(paused.right().pausedBySsoId, "sso-demo-1");
+    EXPECT_TRUE(paused.right().pausedAt);
+    const auto answering = desktop.run<GetCardPauseUseCase>(qint64(101));
+    ASSERT_TRUE(answering.isRight());
+    EXPECT_TRUE(answering.right().hasAgent && !answering.right().isPaused);
+    const auto none = desktop.run<GetCardPauseUseCase>(qint64(7));
+    ASSERT_TRUE(none.isRight());
+    EXPECT_FALSE(none.right().hasAgent);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "app_shell/entry_app.h"
 #include "app_shell/startup.h"
+#include "app_shell/startup_root.h"
 #include "common/service_locator.h"
 #include "common/storage/secure_storage.h"
 
@@ -18,10 +21,13 @@ namespace app_shell {
 struct DesktopStartupConfig {
     // Folder of the session store; empty: the user's application-data folder.
     QString storeDirectory;
+    // Folder of the agent store; empty: "obx-squad" in the user's documents folder.
+    QString agentStoreDirectory;
     // The credential store; none: the system's (Secret Service).
     common::SecureStoragePtr secureStorage;
-    // Hands the main window's root to the multi-window system; the builder
-    // makes the root widget.
+    // Hands the main window's content to the multi-window system; the builder
+    // makes it. Called once: with the splash's StartupRoot, or with the
+    // failure page when start-up fails before the splash is up.
     std::function<void(std::function<QWidget*()> buildRoot)> runMultiApp;
     // The self-updater: configure it and start the first check without
     // waiting, check again, whether an update is downloading or ready, and
@@ -39,7 +45,8 @@ public:
 
     void ensureToolkit() override;
     void registerPermissionHandler() override;
-    void keepSplash() override {}
+    // The main window shows the splash (StartupRoot) from here on.
+    void keepSplash() override;
     void installHttpOverrides() override {}
     void setSystemUiStyle() override {}
     QCoro::Task<> setPreferredOrientation() override;
@@ -53,6 +60,7 @@ public:
     void registerRealtime(common::ServiceLocator& locator) override;
     QCoro::Task<> registerUserData(common::ServiceLocator& locator) override;
     void registerUserDomain(common::ServiceLocator& locator) override;
+    QCoro::Task<> registerAgents(common::ServiceLocator& locator) override;
     void registerTasks(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
     void registerOffice(common::ServiceLocator& locator) override;
@@ -73,6 +81,7 @@ public:
     void startSyncMyProfile() override;
     void startUpdateCheck() override;
     QCoro::Task<std::any> initialDeepLink() override;
+    // The root view takes the splash's place when runRoot hands it over.
     void removeSplash() override {}
 
     void installShortcuts() override;
@@ -80,8 +89,20 @@ public:
     void runFailureRoot(const QString& message) override;
 
 private:
+    // The splash's StartupRoot once the window system has built it, and what
+    // to put in its place if start-up gets there first.
+    struct Splash {
+        QPointer<StartupRoot> host;
+        std::function<QWidget*()> pending;
+    };
+
+    // Shows `build`'s widget in the main window: in the splash's place once
+    // the splash is up, else as the window's content.
+    void showInMainWindow(std::function<QWidget*()> build);
+
     DesktopStartupConfig m_config;
     common::ServiceLocator& m_locator;
+    std::shared_ptr<Splash> m_splash;
 };
 
 // Hands the sign-in screens and the link routing the app-wide controllers and
@@ -91,8 +112,8 @@ void connectScreens();
 // The root view's services as this build fills them (needs the controllers of RootBinding).
 EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config);
 
-// The application's entry: runs start-up with the desktop steps and hands
-// the root view to the multi-window system.
+// The application's entry: runs start-up with the desktop steps; the main
+// window shows the splash from the first steps and then the root view.
 QCoro::Task<> runDesktopStartup(DesktopStartupConfig config,
                                 common::ServiceLocator& locator = common::ServiceLocator::instance());
 

@@ -57,6 +57,10 @@ struct EntryAppServices {
 
     // Clears the chat module's cache (the module is initialised first).
     std::function<QCoro::Task<>(common::ServiceLocator&)> clearConversationsCache;
+    // Empties the agent store, whose agents carry system prompts that the
+    // next user of the machine must not see: at sign-out and when the
+    // organisation changes.
+    std::function<QCoro::Task<>(common::ServiceLocator&)> clearAgentStore;
 
     std::function<QDateTime()> now;
 };
@@ -100,6 +104,7 @@ private:
     QCoro::Task<> _showLogoutConfirmation();
     void confirmLogout();
     QCoro::Task<> _clearConversationsCache();
+    void clearAgentStore();
     QCoro::Task<> openModule(QString tag);
     bool hasUser() const;
     QDateTime now() const;

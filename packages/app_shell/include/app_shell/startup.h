@@ -42,6 +42,7 @@ public:
     virtual void registerRealtime(common::ServiceLocator& locator) = 0;
     virtual QCoro::Task<> registerUserData(common::ServiceLocator& locator) = 0;
     virtual void registerUserDomain(common::ServiceLocator& locator) = 0;
+    virtual QCoro::Task<> registerAgents(common::ServiceLocator& locator) = 0;
     virtual void registerTasks(common::ServiceLocator& locator) = 0;
     virtual void registerNotifications(common::ServiceLocator& locator) = 0;
     virtual void registerOffice(common::ServiceLocator& locator) = 0;

@@ -44,4 +44,21 @@ QCoro::Task<Result<T>> guarded(QString operation, std::function<QCoro::Task<T>()
     co_return Result<T>(Left<FailurePtr>{failureFromException(error)});
 }
 
+// Runs one repository operation like guarded(), but logs what it throws as
+// "error on <operation> <error>", the form the workspace services' data
+// packages use. The line carries the error's text only, never a request's
+// body.
+template <class T>
+QCoro::Task<Result<T>> guardedErrorOn(QString operation, std::function<QCoro::Task<T>()> body) {
+    return guarded<T>(QString(), [operation, body]() -> QCoro::Task<T> {
+        try {
+            T value = co_await body();
+            co_return value;
+        } catch (...) {
+            consoleLog(QStringLiteral("error on ") + operation + u' ' + exceptionText(std::current_exception()));
+            throw;
+        }
+    });
+}
+
 }  // namespace common

@@ -35,6 +35,13 @@ public:
         put<T>(name, std::move(entry));
     }
 
+    // A lazy singleton of `Made` (registered as T) built from the registered
+    // instances of `Dependencies`, in the constructor's order.
+    template <class T, class Made = T, class... Dependencies>
+    void registerLazySingletonOf() {
+        registerLazySingleton<T>([](ServiceLocator& l) { return std::make_shared<Made>(l.get<Dependencies>()...); });
+    }
+
     template <class T>
     void registerFactory(Factory<T> factory, const QString& name = {}) {
         Entry entry;

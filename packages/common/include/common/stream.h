@@ -50,8 +50,13 @@ namespace detail {
 
 template <class T>
 struct StreamCore : std::enable_shared_from_this<StreamCore<T>> {
+    using Callback = std::function<void(const T&)>;
+
     struct Listener {
-        std::function<void(const T&)> onData;
+        // Shared with a delivery under way, so that ending the subscription
+        // from inside the call (its own or another listener's) frees the
+        // callback only after the call has returned. None once cancelled.
+        std::shared_ptr<const Callback> onData;
         QPointer<QObject> context;
         bool hasContext = false;
     };
@@ -67,9 +72,10 @@ struct StreamCore : std::enable_shared_from_this<StreamCore<T>> {
 
     void deliver(const std::vector<std::shared_ptr<Listener>>& targets, const T& value) {
         for (const auto& l : targets) {
-            if (!l->onData) continue;  // cancelled meanwhile
             if (l->hasContext && !l->context) continue;
-            l->onData(value);
+            const std::shared_ptr<const Callback> onData = l->onData;
+            if (!onData) continue;  // cancelled meanwhile
+            (*onData)(value);
         }
     }
 
@@ -117,7 +123,8 @@ public:
     [[nodiscard]] Subscription listen(std::function<void(const T&)> onData, QObject* context = nullptr) const {
         if (!m_core) return {};
         auto listener = std::make_shared<typename detail::StreamCore<T>::Listener>();
-        listener->onData = std::move(onData);
+        if (onData)
+            listener->onData = std::make_shared<const typename detail::StreamCore<T>::Callback>(std::move(onData));
         listener->context = context;
         listener->hasContext = context != nullptr;
         const quint64 id = m_core->nextId++;
@@ -129,7 +136,7 @@ public:
         }
         std::weak_ptr<detail::StreamCore<T>> weak = m_core;
         return Subscription([weak, id, listener] {
-            listener->onData = nullptr;
+            listener->onData.reset();
             auto core = weak.lock();
             if (!core || core->listeners.erase(id) == 0) return;
             if (core->listeners.empty() && core->onCancel) core->onCancel();

@@ -16,7 +16,8 @@ namespace common {
 namespace {
 
 // Watches one reply and aborts it when a time-out runs out or its cancel token
-// fires; afterwards `reason` tells why it was aborted.
+// fires; afterwards `reason` tells why it was aborted. The end of the
+// program's event loop aborts it as cancelled (see NetworkHome).
 //  - connect: from the start of a new connection until its TLS handshake is
 //    done (Qt gives no signal for a plain TCP connect; there the receive
 //    time-out covers the wait);
@@ -24,7 +25,7 @@ namespace {
 //  - receive: the longest silence before and while the answer arrives.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, const HttpRequest& request) : QObject(reply), m_reply(reply) {
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded) : QObject(reply), m_reply(reply) {
         const auto& o = request.options;
         arm(m_connect, o.connectTimeout, HttpErrorType::connectionTimeout);
         arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
@@ -61,9 +62,20 @@ public:
             connect(request.cancelToken.get(), &CancelToken::cancelled, this,
                     [this] { abortWith(HttpErrorType::cancel); });
         }
+        // Ended at once, not on the next turn of a loop that has ended.
+        if (loopEnded) abortWith(HttpErrorType::cancel);
     }
 
     std::optional<HttpErrorType> reason;
+
+    void abortWith(HttpErrorType type) {
+        if (reason) return;
+        reason = type;
+        m_connect.stop();
+        m_send.stop();
+        m_receive.stop();
+        m_reply->abort();
+    }
 
 private:
     void arm(QTimer& timer, milliseconds timeout, HttpErrorType type) {
@@ -79,19 +91,64 @@ private:
         m_send.stop();
         startIfSet(m_receive);  // restarts: the receive time-out is the longest silence
     }
-    void abortWith(HttpErrorType type) {
-        if (reason) return;
-        reason = type;
-        m_connect.stop();
-        m_send.stop();
-        m_receive.stop();
-        m_reply->abort();
-    }
-
     QNetworkReply* m_reply;
     QTimer m_connect;
     QTimer m_send;
     QTimer m_receive;
+};
+
+// The network manager of every client, a child of the application, and the
+// end of the program's event loop. Once the loop has ended (aboutToQuit) no
+// answer can arrive, and whoever awaited one would wait for good: the replies
+// in flight are aborted, as cancelled where a watch has them, and so is every
+// request made until events are delivered again (the program's loop does not
+// run again; a test's may). The manager then goes, and its network thread
+// with it, so that nothing of the aborted requests is left behind.
+class NetworkHome : public QObject {
+public:
+    static NetworkHome& instance() {
+        static QPointer<NetworkHome> home;
+        if (!home) home = new NetworkHome(QCoreApplication::instance());
+        return *home;
+    }
+
+    QNetworkAccessManager& manager() {
+        if (!m_manager) {
+            m_manager = new QNetworkAccessManager(this);
+            m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        }
+        return *m_manager;
+    }
+    bool loopEnded() const { return m_loopEnded; }
+
+private:
+    explicit NetworkHome(QCoreApplication* app) : QObject(app) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { endOfLoop(); });
+    }
+
+    void endOfLoop() {
+        m_loopEnded = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_loopEnded = false; }, Qt::QueuedConnection);
+        if (!m_manager) return;
+        // What each abort resumes runs before the next abort; a request it
+        // makes is ended at once by its watch and needs none.
+        const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+        for (const QPointer<QNetworkReply> reply : replies) {
+            if (!reply || reply->isFinished()) continue;
+            ReplyWatch* watch = nullptr;
+            for (QObject* child : reply->children())
+                if ((watch = dynamic_cast<ReplyWatch*>(child))) break;
+            if (watch)
+                watch->abortWith(HttpErrorType::cancel);
+            else
+                reply->abort();
+        }
+        delete m_manager.data();
+    }
+
+    QPointer<QNetworkAccessManager> m_manager;
+    bool m_loopEnded = false;
 };
 
 Json decodeBody(const QByteArray& bytes, ResponseType type, const std::optional<QString>& contentType) {
@@ -164,17 +221,11 @@ HttpErrorType errorTypeFor(QNetworkReply::NetworkError error) {
 }  // namespace
 
 std::shared_ptr<HttpClient> HttpClient::create(BaseOptions options) {
+    NetworkHome::instance();  // hears of the loop's end from now on
     return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 
-QNetworkAccessManager& HttpClient::networkManager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
-    return *manager;
-}
+QNetworkAccessManager& HttpClient::networkManager() { return NetworkHome::instance().manager(); }
 
 QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     auto self = shared_from_this();  // the client outlives its requests
@@ -236,18 +287,19 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         out.setRawHeader(name.toUtf8(), bytes);
     }
 
+    NetworkHome& home = NetworkHome::instance();
     QNetworkReply* reply = nullptr;
     if (const auto* file = std::get_if<FileBody>(&request.body)) {
         // Qt reads a file that is not sequential piece by piece as the socket
         // takes it, and can rewind it, so the body is never held whole.
         auto source = openFileBody(*file);
         out.setHeader(QNetworkRequest::ContentLengthHeader, file->size);
-        reply = networkManager().sendCustomRequest(out, request.method.toLatin1(), source.get());
+        reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), source.get());
         source.release()->setParent(reply);
     } else {
-        reply = networkManager().sendCustomRequest(out, request.method.toLatin1(), payload);
+        reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), payload);
     }
-    auto* watch = new ReplyWatch(reply, request);
+    auto* watch = new ReplyWatch(reply, request, home.loopEnded());
     co_await reply;
     reply->deleteLater();
 

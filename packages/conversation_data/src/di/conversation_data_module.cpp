@@ -24,4 +24,12 @@ HttpClientPtr ConversationDataModule::getUploadDio() {
                                          seconds(60), seconds(120), seconds(300));
 }
 
+HttpClientPtr ConversationDataModule::getCoreDio(const super_data::ClientParts& parts) {
+    return common::NetworkUtil::buildDio(
+        [&](const HttpClientPtr& client) {
+            return QList<InterceptorPtr>{parts.headers, super_data::DataModule::authInterceptor(parts, client)};
+        },
+        common::ApiUrl::hosts().core, seconds(60), seconds(120), seconds(60));
+}
+
 }  // namespace conversation_data

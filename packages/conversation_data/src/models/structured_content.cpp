@@ -14,20 +14,8 @@ namespace {
 
 const Json& valueAt(const Json& object, const char* key) { return common::json::at(object, key); }
 
-// A value's ordinary text form; none for null.
-std::optional<QString> textForm(const Json& value) {
-    if (value.is_null()) return std::nullopt;
-    if (value.is_string()) return common::toQString(value.get_ref<const std::string&>());
-    return common::jsonTextForm(value);
-}
-
-// A JSON number's integer part; any other value read as decimal text, else 0.
-qint64 looseInt(const Json& value) {
-    if (value.is_number()) return wire::integerPart(value);
-    bool ok = false;
-    const qint64 parsed = textForm(value).value_or(QString()).toLongLong(&ok);
-    return ok ? parsed : 0;
-}
+using wire::looseInt;
+using wire::textForm;
 
 // A JSON number's integer part, a decimal text, or none.
 std::optional<qint64> intOrNone(const Json& value) {

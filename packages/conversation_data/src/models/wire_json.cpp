@@ -32,6 +32,19 @@ qint64 integerPart(const common::Json& number) {
     return qint64(value);
 }
 
+std::optional<QString> textForm(const common::Json& value) {
+    if (value.is_null()) return std::nullopt;
+    if (value.is_string()) return common::toQString(value.get_ref<const std::string&>());
+    return common::jsonTextForm(value);
+}
+
+qint64 looseInt(const common::Json& value) {
+    if (value.is_number()) return integerPart(value);
+    bool ok = false;
+    const qint64 parsed = textForm(value).value_or(QString()).toLongLong(&ok);
+    return ok ? parsed : 0;
+}
+
 std::optional<AsIsJson> optObject(const common::Json& object, const char* key) {
     const common::Json& value = common::json::at(object, key);
     if (value.is_null()) return std::nullopt;

@@ -39,6 +39,12 @@ std::optional<QList<T>> optRecordList(const common::Json& object, const char* ke
 // held at the ends of the 64-bit range rather than wrapped round.
 qint64 integerPart(const common::Json& number);
 
+// A value's ordinary text form (a text as it is, 42 as "42"); none for null.
+std::optional<QString> textForm(const common::Json& value);
+
+// A JSON number's integer part; any other value read as decimal text, else 0.
+qint64 looseInt(const common::Json& value);
+
 // An object kept as it arrived.
 std::optional<AsIsJson> optObject(const common::Json& object, const char* key);
 // Any value kept as it arrived; null counts as absent.

@@ -1,7 +1,9 @@
 #include "presentation/account/onboarding_page.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
@@ -23,34 +25,61 @@ namespace presentation {
 
 using namespace shared;
 
+namespace {
+
+// A holder for the terms check box in one of the layouts.
+QWidget* termsSlot() {
+    auto* slot = new QWidget;
+    column(slot);
+    return slot;
+}
+
+}  // namespace
+
 OnboardingPage::OnboardingPage(QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<OnboardingController>(); }) {
     initState();
     m_terms.items.append(CheckBoxViewItem{.title = QStringLiteral("terms_conditions_description"),
                                           .checkedIcon = AppIcons::squareBrandCheckedIcon()});
-    column(this);
-    auto* holder = new BindingHolder(this);
-    holder->keep(controller()->termsAccepted.listen([this](const bool&) { build(); }, this));
-    holder->keep(Translations::instance().locale().listen([this](const QString&) { build(); }, this));
-    build();
+    m_stack = new QStackedWidget(this);
+    column(this)->addWidget(m_stack);
+    m_phone = buildPhone();
+    m_stack->addWidget(m_phone);
+    m_desktopTermsSlot = termsSlot();
+    m_desktopView = new DesktopWelcomeView(
+        m_desktopTermsSlot, canStart(), [this] { start(); }, m_stack);
+    m_stack->addWidget(m_desktopView);
+
+    m_desktop = isDesktopLayout(this);
+    applyLayout();
+    shared::bind<bool>(controller()->termsAccepted, this, [this](const bool&) { syncTerms(); });
+    shared::onLanguage(this, [this] { retranslate(); });
     common::detach(controller()->loadTermsAccepted(), QStringLiteral("read the terms acceptance"));
 }
 
 OnboardingPage::~OnboardingPage() { dispose(); }
 
-void OnboardingPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (isDesktopLayout(this) != m_desktop) {
-        build();
-        return;
-    }
-    // The phone layout's logo is a third of the page's width.
-    if (m_logo) m_logo->setIcon(AppIcons::logoMark({.width = width() / 3.0}));
-}
-
-void OnboardingPage::build() {
-    m_desktop = isDesktopLayout(this);
-    if (m_body) m_body->deleteLater();
+QWidget* OnboardingPage::buildPhone() {
+    auto* body = new QWidget(m_stack);
+    auto* layout = column(body);
+    const int margin = qRound(units::w(24));
+    layout->setContentsMargins(margin, margin, margin, margin);
+    m_language = new shared::SelectLanguageButtonWidget(
+        interfaceLanguage(), [] { openLanguageSheet(); }, body);
+    layout->addWidget(m_language, 0, Qt::AlignRight);
+    layout->addStretch(1);
+    m_logo = new shared::VectorIconWidget(AppIcons::logoMark({.width = width() / 3.0}), body);
+    layout->addWidget(m_logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(qRound(units::h(24)));
+    m_pitch = new QLabel(body);
+    m_pitch->setWordWrap(true);
+    m_pitch->setAlignment(Qt::AlignHCenter);
+    TextStyles::black.style({.color = AppColors::foreground.s1, .size = 36}).applyTo(m_pitch);
+    layout->addWidget(m_pitch);
+    layout->addStretch(1);
+    // The one terms check box; it moves to the desktop layout's slot and back.
+    m_phoneTermsSlot = termsSlot();
+    layout->addWidget(m_phoneTermsSlot);
     const auto openLink = [](int index) {
         const bool cookies = index == 0;
         common::detach(MainAppRouter::openWebViewPage(
@@ -58,53 +87,71 @@ void OnboardingPage::build() {
                            shared::tr(cookies ? QStringLiteral("cookies_notice") : QStringLiteral("privacy_policy"))),
                        QStringLiteral("open a web page"));
     };
-    m_checkBox = nullptr;
-    if (!controller()->termsAccepted())
-        m_checkBox =
-            new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
+    m_checkBox = new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
+    m_checkBox->setObjectName(QStringLiteral("terms_check_box"));
+    m_phoneTermsSlot->layout()->addWidget(m_checkBox);
+    m_next = new ButtonWidget({.onPressed = [this] { start(); }, .text = QStringLiteral("next"), .enabled = canStart()},
+                              body);
+    layout->addWidget(m_next);
+    return body;
+}
 
-    if (m_desktop) {
-        auto* view = new DesktopWelcomeView(m_checkBox, canStart(), [this] { start(); });
-        m_start = view->startButton();
-        m_language = nullptr;
-        m_logo = nullptr;
-        m_body = view;
-    } else {
-        auto* body = new QWidget;
-        auto* layout = new QVBoxLayout(body);
-        const int margin = qRound(units::w(24));
-        layout->setContentsMargins(margin, margin, margin, margin);
-        auto* language = new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); });
-        m_language = language;
-        layout->addWidget(language, 0, Qt::AlignRight);
-        layout->addStretch(1);
-        m_logo = new shared::VectorIconWidget(AppIcons::logoMark({.width = width() / 3.0}));
-        layout->addWidget(m_logo, 0, Qt::AlignHCenter);
-        layout->addSpacing(qRound(units::h(24)));
-        auto* pitch = new QLabel(shared::tr(QStringLiteral("app_description")));
-        pitch->setWordWrap(true);
-        pitch->setAlignment(Qt::AlignHCenter);
-        TextStyles::black.style({.color = AppColors::foreground.s1, .size = 36}).applyTo(pitch);
-        layout->addWidget(pitch);
-        layout->addStretch(1);
-        if (m_checkBox) layout->addWidget(m_checkBox);
-        auto* next =
-            new ButtonWidget({.onPressed = [this] { start(); }, .text = QStringLiteral("next"), .enabled = canStart()});
-        m_start = next;
-        layout->addWidget(next);
-        m_body = body;
+QWidget* OnboardingPage::termsCheckBox() const { return controller()->termsAccepted() ? nullptr : m_checkBox; }
+
+QWidget* OnboardingPage::startButton() const {
+    return m_desktop ? m_desktopView->startButton() : static_cast<QWidget*>(m_next);
+}
+
+QWidget* OnboardingPage::languageButton() const { return m_desktop ? nullptr : m_language; }
+
+QWidget* OnboardingPage::logo() const { return m_desktop ? nullptr : m_logo; }
+
+QWidget* OnboardingPage::pitch() const { return m_desktop ? nullptr : m_pitch; }
+
+void OnboardingPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isDesktopLayout(this) != m_desktop) {
+        m_desktop = !m_desktop;
+        applyLayout();
     }
-    layout()->addWidget(m_body);
+    // The phone layout's logo is a third of the page's width.
+    m_logo->setIcon(AppIcons::logoMark({.width = width() / 3.0}));
+}
+
+void OnboardingPage::applyLayout() {
+    // The one check box moves to the layout shown, with its tick and its focus.
+    QWidget* slot = m_desktop ? m_desktopTermsSlot : m_phoneTermsSlot;
+    if (m_checkBox->parentWidget() != slot) {
+        const bool focused = m_checkBox->isAncestorOf(QApplication::focusWidget());
+        QWidget* focusedRow = focused ? QApplication::focusWidget() : nullptr;
+        slot->layout()->addWidget(m_checkBox);
+        if (focusedRow) focusedRow->setFocus(Qt::OtherFocusReason);
+    }
+    m_stack->setCurrentWidget(m_desktop ? static_cast<QWidget*>(m_desktopView) : m_phone);
+}
+
+void OnboardingPage::syncTerms() {
+    // Accepted on this device before: nothing to tick.
+    const bool accepted = controller()->termsAccepted();
+    m_phoneTermsSlot->setVisible(!accepted);
+    m_desktopTermsSlot->setVisible(!accepted);
+    refreshStart();
+}
+
+void OnboardingPage::retranslate() {
+    m_language->setLanguage(interfaceLanguage());
+    m_pitch->setText(shared::tr(QStringLiteral("app_description")));
+    m_checkBox->refresh();
+    // A button reads its translation key again when its arguments are set.
+    m_next->setArgs(m_next->args());
 }
 
 void OnboardingPage::refreshStart() {
-    if (auto* view = qobject_cast<DesktopWelcomeView*>(m_body.data())) {
-        view->setCanStart(canStart());
-    } else if (auto* next = qobject_cast<ButtonWidget*>(m_start.data())) {
-        auto args = next->args();
-        args.enabled = canStart();
-        next->setArgs(args);
-    }
+    m_desktopView->setCanStart(canStart());
+    if (m_next->args().enabled == canStart()) return;
+    auto args = m_next->args();
+    args.enabled = canStart();
+    m_next->setArgs(args);
 }
 
 void OnboardingPage::start() {

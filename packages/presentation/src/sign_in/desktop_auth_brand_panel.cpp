@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -283,8 +284,6 @@ void DesktopAuthBrandPanel::paintEvent(QPaintEvent*) {
 BouncingHop::BouncingHop(QWidget* child, QWidget* parent)
     : QWidget(parent), m_child(child), m_animation(new QVariantAnimation(this)) {
     m_child->setParent(this);
-    const int lift = int(units::h(8));
-    setMinimumSize(child->sizeHint() + QSize(0, lift));
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     m_animation->setDuration(2000);
@@ -293,6 +292,21 @@ BouncingHop::BouncingHop(QWidget* child, QWidget* parent)
         m_offset = offsetAt(v.toReal());
         place();
     });
+    place();
+}
+
+QSize BouncingHop::sizeHint() const { return m_child->sizeHint() + QSize(0, int(units::h(8))); }
+
+QSize BouncingHop::minimumSizeHint() const { return sizeHint(); }
+
+bool BouncingHop::event(QEvent* event) {
+    // The child asks for another size (a new text, a new language): so does the hop.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(event);
+}
+
+void BouncingHop::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
     place();
 }
 
@@ -360,6 +374,8 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from part to part; the area scrolls to the focused one by itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -368,15 +384,14 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     col->setAlignment(Qt::AlignCenter);
     col->setSpacing(int(units::h(16)));
     col->addWidget(shared::AppIcons::logoMark({.width = units::h(56)}).widget(content), 0, Qt::AlignHCenter);
-    auto* headline = label(shared::tr(QStringLiteral("app_description")),
-                           TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 32}), content);
+    auto* headline = label(QString(), TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 32}), content);
     headline->setAlignment(Qt::AlignCenter);
     // A wrapped label centred in a column would take its narrow size hint and
     // be cut off: it gets its whole width.
     headline->setFixedWidth(int(units::w(560)));
     col->addWidget(headline, 0, Qt::AlignHCenter);
-    auto* subtitle = label(shared::tr(QStringLiteral("welcome_desktop_subtitle")),
-                           TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 17}), content);
+    auto* subtitle =
+        label(QString(), TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 17}), content);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setFixedWidth(int(units::w(520)));
     col->addWidget(subtitle, 0, Qt::AlignHCenter);
@@ -386,8 +401,8 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     auto* pl = new QHBoxLayout(pill);
     pl->setContentsMargins(int(units::w(28)), int(units::h(14)), int(units::w(28)), int(units::h(14)));
     pl->setSpacing(int(units::w(10)));
-    pl->addWidget(
-        label(shared::tr(QStringLiteral("log_in")), TextStyles::bold.style({.color = Qt::white, .size = 16}), pill));
+    auto* start = label(QString(), TextStyles::bold.style({.color = Qt::white, .size = 16}), pill);
+    pl->addWidget(start);
     pl->addWidget(shared::AppIcons::arrowRightIcon({.color = Qt::white, .width = units::h(18)}).widget(pill));
     pill->setObjectName(QStringLiteral("welcomeStart"));
     pill->setStyleSheet(QStringLiteral("#welcomeStart { background: %1; border-radius: %2px; }")
@@ -401,6 +416,11 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     m_hop = new BouncingHop(m_button, content);
     col->addWidget(m_hop, 0, Qt::AlignHCenter);
     scroll->setWidget(content);
+    shared::onLanguage(this, [headline, subtitle, start] {
+        headline->setText(shared::tr(QStringLiteral("app_description")));
+        subtitle->setText(shared::tr(QStringLiteral("welcome_desktop_subtitle")));
+        start->setText(shared::tr(QStringLiteral("log_in")));
+    });
     setCanStart(canStart);
 }
 

@@ -1,7 +1,6 @@
 #include "presentation/sign_in/qr_sign_in_flow.h"
 
 #include <QDateTime>
-#include <QTimer>
 
 #include "auth_domain/usecases/cancel_qr_login_use_case.h"
 #include "auth_domain/usecases/start_qr_login_use_case.h"
@@ -31,8 +30,9 @@ void QrSignInFlow::stop() {
 }
 
 int QrSignInFlow::nextGeneration() {
-    m_pollWake.complete();
-    return ++m_generation;
+    ++m_generation;
+    m_pollPause.interrupt();
+    return m_generation;
 }
 
 void QrSignInFlow::cancel() {
@@ -119,11 +119,8 @@ QCoro::Task<> QrSignInFlow::wait(auth_domain::QrLoginSessionEntity held, int g) 
         if (!leave && QDateTime::currentMSecsSinceEpoch() >= deadline) leave = true;
         if (leave) break;
         // Not a plain sleep: a sleep would outlive the flow when it goes.
-        common::Completer<> wake;
-        m_pollWake = wake;
-        QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(held.pollInterval), this,
-                           [wake]() mutable { wake.complete(); });
-        co_await wake.future();
+        if (!co_await m_pollPause.wait(std::chrono::duration_cast<std::chrono::milliseconds>(held.pollInterval)))
+            co_return;  // the next generation has begun
     }
     // The session ended without a decision: a new one replaces it, uncancelled.
     session.set(std::nullopt);

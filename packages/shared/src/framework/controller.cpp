@@ -108,25 +108,33 @@ bool Controllers::erase(const Key& key, bool force) {
     return true;
 }
 
+// Closing a controller may register another (a controller's close reports to
+// the root controller, made anew once it has gone): reset and shutdown go on
+// until the registry stays empty.
+
 void Controllers::reset() {
-    auto map = std::exchange(entries(), {});
-    for (auto& [k, entry] : map) close(entry.controller);
+    while (!entries().empty()) {
+        auto map = std::exchange(entries(), {});
+        for (auto& [k, entry] : map) close(entry.controller);
+    }
 }
 
 void Controllers::shutdown() {
-    auto map = std::exchange(entries(), {});
-    // An alias shares its controller (and is not counted as made): once each.
-    std::vector<std::pair<quint64, QPointer<Controller>>> made;
-    for (auto& [k, entry] : map)
-        if (entry.controller && entry.made != 0) made.emplace_back(entry.made, entry.controller);
-    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& [order, controller] : made) {
-        if (!controller) continue;  // deleted by one closed before it
-        if (!controller->m_closed) {
-            controller->m_closed = true;
-            if (controller->m_initialized) controller->onClose();
+    while (!entries().empty()) {
+        auto map = std::exchange(entries(), {});
+        // An alias shares its controller (and is not counted as made): once each.
+        std::vector<std::pair<quint64, QPointer<Controller>>> made;
+        for (auto& [k, entry] : map)
+            if (entry.controller && entry.made != 0) made.emplace_back(entry.made, entry.controller);
+        std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (auto& [order, controller] : made) {
+            if (!controller) continue;  // deleted by one closed before it
+            if (!controller->m_closed) {
+                controller->m_closed = true;
+                if (controller->m_initialized) controller->onClose();
+            }
+            delete controller.data();
         }
-        delete controller.data();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/theme/motion.h"
 #include "shared/widgets/graphics_effects.h"
+#include "widgets/widget_parts.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -135,18 +136,8 @@ private:
 
 void runAnimation(QWidget* owner, int ms, qreal from, qreal to, const QEasingCurve& curve,
                   std::function<void(qreal)> step, std::function<void()> done) {
-    auto* animation = new QVariantAnimation(owner);
-    animation->setDuration(motion::duration(ms));
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    animation->setEasingCurve(curve);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
-                     [step](const QVariant& v) { step(v.toReal()); });
-    QObject::connect(animation, &QVariantAnimation::finished, owner, [done] {
-        if (done) done();
-    });
     step(from);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    widget_parts::animate(owner, from, to, ms, curve, std::move(step), std::move(done));
 }
 
 }  // namespace
@@ -266,7 +257,13 @@ void Navigator::place(Route& route) {
     raiseOverlay();
     route.animateIn();
     if (route.isOpaque()) {
-        QTimer::singleShot(PageRoute::kForwardMs + 10, this, [this] { updateVisibility(); });
+        // The pages below go once the new one has faded in: at once at a motion scale of 0.
+        const int fadeMs = motion::duration(PageRoute::kForwardMs);
+        if (fadeMs == 0) {
+            updateVisibility();
+        } else {
+            QTimer::singleShot(fadeMs + 10, this, [this] { updateVisibility(); });
+        }
     }
 }
 

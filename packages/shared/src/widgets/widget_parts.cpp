@@ -1,5 +1,7 @@
 #include "widgets/widget_parts.h"
 
+#include <memory>
+
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -118,14 +120,24 @@ void clearLayout(QBoxLayout* layout) {
 }
 
 QVariantAnimation* animate(QObject* owner, qreal from, qreal to, int durationMs, QEasingCurve curve,
-                           std::function<void(qreal)> apply) {
+                           std::function<void(qreal)> apply, std::function<void()> done) {
     auto* anim = new QVariantAnimation(owner);
     anim->setStartValue(from);
     anim->setEndValue(to);
     anim->setDuration(motion::duration(durationMs));
     anim->setEasingCurve(curve);
-    QObject::connect(anim, &QVariantAnimation::valueChanged, owner,
-                     [apply = std::move(apply)](const QVariant& v) { apply(v.toReal()); });
+    // A zero-length animation takes its end value while it is set up, before
+    // anything listens, and then only finishes without a step: the end value
+    // is applied when it finishes. (Otherwise the last step gave it.)
+    auto stepped = std::make_shared<bool>(false);
+    QObject::connect(anim, &QVariantAnimation::valueChanged, owner, [apply, stepped](const QVariant& v) {
+        *stepped = true;
+        apply(v.toReal());
+    });
+    QObject::connect(anim, &QVariantAnimation::finished, owner, [apply, stepped, to, done = std::move(done)] {
+        if (!*stepped) apply(to);
+        if (done) done();
+    });
     anim->start(QAbstractAnimation::DeleteWhenStopped);
     return anim;
 }
@@ -135,11 +147,12 @@ void slideFadeIn(QWidget* widget, QPoint offset, int durationMs, QEasingCurve cu
     effect->setOpacity(0);
     widget->setGraphicsEffect(effect);
     QPointer<QWidget> guard(widget);
-    animate(widget, 0, 1, durationMs, curve, [guard, effect, offset](qreal t) {
-        if (!guard) return;
-        effect->setOpacity(t);
+    // A second slide-in replaces (and deletes) this effect: this one then stops.
+    QPointer<QGraphicsOpacityEffect> fade(effect);
+    animate(widget, 0, 1, durationMs, curve, [guard, fade, offset](qreal t) {
+        if (!guard || !fade || guard->graphicsEffect() != fade) return;
+        fade->setOpacity(t);
         if (t >= 1) guard->setGraphicsEffect(nullptr);
-        guard->setContentsMargins(0, 0, 0, 0);
         // The slide: the content starts `offset` away and moves home.
         const QPoint at = offset * (1 - t);
         guard->setContentsMargins(std::max(0, at.x()), std::max(0, at.y()), std::max(0, -at.x()), std::max(0, -at.y()));

@@ -83,9 +83,11 @@ void clearLayout(QBoxLayout* layout);
 // Lets `widget` fade in while it slides from (dx, dy) to its place.
 void slideFadeIn(QWidget* widget, QPoint offset, int durationMs, QEasingCurve curve);
 
-// Animates a value from `from` to `to`, calling `apply` on each step; the
-// animation belongs to `owner`.
+// Animates a value from `from` to `to` over `durationMs` scaled by the motion
+// scale, calling `apply` on each step and `done` at the end; the animation
+// belongs to `owner` and deletes itself when it stops. The last step is always
+// `to`, also at a scale of 0, where the animation ends inside this call.
 QVariantAnimation* animate(QObject* owner, qreal from, qreal to, int durationMs, QEasingCurve curve,
-                           std::function<void(qreal)> apply);
+                           std::function<void(qreal)> apply, std::function<void()> done = {});
 
 }  // namespace shared::widget_parts

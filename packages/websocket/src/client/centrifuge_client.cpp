@@ -2,29 +2,29 @@
 
 #include <stdexcept>
 
-#include <QNetworkRequest>
-#include <QWebSocket>
-#include <QWebSocketHandshakeOptions>
-
 #include "common/guard.h"
-#include "frame_codec.h"
+#include "common/on_demand_library.h"
+#include "realtime_transport.h"
 
 namespace websocket {
 
 namespace {
 
-const QString kSubprotocol = QStringLiteral("centrifuge-protobuf");
-
 // Server error codes after which the same request may simply be tried again.
-bool isTemporary(const protocol::Error& error) {
-    return error.temporary() || error.code() == 100 || error.code() == 111;
-}
+bool isTemporary(const frames::Error& error) { return error.temporary || error.code == 100 || error.code == 111; }
 
 // Close codes with which the server ends a connection for good.
 bool isFinalCloseCode(int code) { return (code >= 3500 && code < 4000) || (code >= 4500 && code < 5000); }
 
 // The server closes an expired connection with this code; the next attempt needs a fresh token.
 constexpr int kConnectionExpired = 3005;
+
+constexpr int kNormalClose = 1000;
+
+RealtimeTransport* createTransport(QObject* owner) {
+    static common::OnDemandLibrary module(QStringLiteral("realtime"));
+    return module.function<CreateRealtimeTransportEntry>("quorvel_create_realtime_transport")(owner);
+}
 
 }  // namespace
 
@@ -54,10 +54,7 @@ CentrifugeClient::CentrifugeClient(QString url, ClientOptions options, QObject* 
 CentrifugeClient::~CentrifugeClient() {
     ++m_generation;
     for (auto& [channel, subscription] : m_subscriptions) subscription->m_client = nullptr;
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-    }
+    m_transport.reset();
 }
 
 void CentrifugeClient::connect() {
@@ -70,7 +67,7 @@ void CentrifugeClient::connect() {
 void CentrifugeClient::disconnect() {
     if (m_state == ClientState::Disconnected) return;
     m_state = ClientState::Disconnected;
-    if (m_socket) m_socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("disconnect called"));
+    if (m_transport) m_transport->close(kNormalClose, QStringLiteral("disconnect called"));
     teardownTransport();
     m_disconnected.add({codes::kDisconnectCalled, QStringLiteral("disconnect called")});
 }
@@ -150,100 +147,101 @@ QCoro::Task<> CentrifugeClient::fetchTokenAndOpen(quint64 generation) {
 
 void CentrifugeClient::openTransport() {
     teardownTransport();
-    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    QWebSocket* socket = m_socket;
-    QObject::connect(socket, &QWebSocket::connected, this, [this, socket] {
-        if (socket == m_socket) sendConnect();
-    });
-    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray& frame) {
-        if (socket == m_socket) onFrame(frame);
-    });
-    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-        if (socket != m_socket) return;
-        const int code = int(socket->closeCode());
-        const QString reason =
-            socket->closeReason().isEmpty() ? QStringLiteral("transport closed") : socket->closeReason();
-        transportClosed(code, reason, !isFinalCloseCode(code));
-    });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                     [this, socket](QAbstractSocket::SocketError) {
-                         if (socket != m_socket) return;
-                         emitError(QStringLiteral("transport"), 0, socket->errorString());
-                         // A socket that never connected reports no disconnection of its own.
-                         if (socket->state() == QAbstractSocket::UnconnectedState)
-                             transportClosed(codes::kTransportClosed, QStringLiteral("transport closed"), true);
-                     });
-    QWebSocketHandshakeOptions handshake;
-    handshake.setSubprotocols({kSubprotocol});
+    try {
+        m_transport.reset(createTransport(this));
+    } catch (const std::exception& e) {
+        emitError(QStringLiteral("transport"), 0, QString::fromUtf8(e.what()));
+        transportClosed(codes::kTransportClosed, QStringLiteral("transport closed"), true);
+        return;
+    }
+    // Events of a transport that has since gone are dropped by the generation.
+    const quint64 generation = m_generation;
+    RealtimeTransport::Events events;
+    events.opened = [this, generation] {
+        if (generation == m_generation) sendConnect();
+    };
+    events.received = [this, generation](std::vector<frames::Reply>& replies, bool wellFormed) {
+        if (generation == m_generation) onReplies(replies, wellFormed);
+    };
+    events.closed = [this, generation](int code, const QString& reason) {
+        if (generation != m_generation) return;
+        transportClosed(code, reason.isEmpty() ? QStringLiteral("transport closed") : reason, !isFinalCloseCode(code));
+    };
+    events.failed = [this, generation](const QString& message, bool unconnected) {
+        if (generation != m_generation) return;
+        emitError(QStringLiteral("transport"), 0, message);
+        // A socket that never connected reports no disconnection of its own.
+        if (unconnected && generation == m_generation)
+            transportClosed(codes::kTransportClosed, QStringLiteral("transport closed"), true);
+    };
     m_handshakeTimer.start(m_options.timeout);
-    socket->open(QNetworkRequest(QUrl(m_url)), handshake);
+    m_transport->open(m_url, std::move(events));
 }
 
 void CentrifugeClient::sendConnect() {
-    protocol::Command command;
-    auto* request = command.mutable_connect();
-    request->set_token(m_token.toStdString());
-    request->set_name(m_options.name.toStdString());
-    request->set_version(m_options.version.toStdString());
+    frames::Command command;
+    command.kind = frames::Command::Kind::Connect;
+    command.token = m_token.toStdString();
+    command.name = m_options.name.toStdString();
+    command.version = m_options.version.toStdString();
     for (const auto& [name, value] : m_options.headers)
-        (*request->mutable_headers())[name.toStdString()] = value.toStdString();
+        command.headers.emplace_back(name.toStdString(), value.toStdString());
     sendCommand(command, {CommandKind::Connect, {}});
 }
 
 void CentrifugeClient::sendSubscribe(CentrifugeSubscription* subscription) {
-    protocol::Command command;
-    auto* request = command.mutable_subscribe();
-    request->set_channel(subscription->channel().toStdString());
+    frames::Command command;
+    command.kind = frames::Command::Kind::Subscribe;
+    command.channel = subscription->channel().toStdString();
     if (subscription->m_recoverable) {
-        request->set_recover(true);
-        request->set_epoch(subscription->m_epoch);
-        request->set_offset(subscription->m_offset);
+        command.recover = true;
+        command.epoch = subscription->m_epoch;
+        command.offset = subscription->m_offset;
     }
     subscription->m_pendingId = sendCommand(command, {CommandKind::Subscribe, subscription->channel()});
 }
 
 void CentrifugeClient::sendUnsubscribe(const QString& channel) {
-    protocol::Command command;
-    command.mutable_unsubscribe()->set_channel(channel.toStdString());
+    frames::Command command;
+    command.kind = frames::Command::Kind::Unsubscribe;
+    command.channel = channel.toStdString();
     sendCommand(command, {CommandKind::Unsubscribe, channel});
 }
 
-quint32 CentrifugeClient::sendCommand(protocol::Command& command, Pending pending) {
+quint32 CentrifugeClient::sendCommand(frames::Command& command, Pending pending) {
     const quint32 id = m_nextCommandId++;
-    command.set_id(id);
+    command.id = id;
     m_pending.emplace(id, std::move(pending));
-    QByteArray frame;
-    protocol::appendDelimited(frame, command);
-    sendFrame(frame);
-    if (m_socket) QTimer::singleShot(m_options.timeout, m_socket, [this, id] { onCommandTimeout(id); });
+    if (m_transport) {
+        m_transport->send(command);
+        // Ids are never reused and a transport's end forgets its commands: a
+        // time-out of an earlier transport finds nothing.
+        QTimer::singleShot(m_options.timeout, this, [this, id] { onCommandTimeout(id); });
+    }
     return id;
 }
 
-void CentrifugeClient::sendFrame(const QByteArray& frame) {
-    if (m_socket) m_socket->sendBinaryMessage(frame);
-}
-
-void CentrifugeClient::onFrame(const QByteArray& frame) {
+void CentrifugeClient::onReplies(std::vector<frames::Reply>& replies, bool wellFormed) {
     const quint64 generation = m_generation;
-    protocol::Reply reply;
-    const bool wellFormed = protocol::readEach<protocol::Reply>(frame, reply, [&](protocol::Reply& message) {
-        if (generation == m_generation) onReply(message);
-    });
+    for (frames::Reply& reply : replies) {
+        if (generation != m_generation) return;
+        onReply(reply);
+    }
     if (!wellFormed && generation == m_generation) {
         emitError(QStringLiteral("protocol"), codes::kBadProtocol, QStringLiteral("malformed frame"));
         transportClosed(codes::kBadProtocol, QStringLiteral("bad protocol"), true);
     }
 }
 
-void CentrifugeClient::onReply(protocol::Reply& reply) {
-    if (reply.id() == 0) {
-        if (reply.has_push())
-            onPush(*reply.mutable_push());
+void CentrifugeClient::onReply(frames::Reply& reply) {
+    if (reply.id == 0) {
+        if (reply.push)
+            onPush(*reply.push);
         else
             onServerPing();
         return;
     }
-    const auto it = m_pending.find(reply.id());
+    const auto it = m_pending.find(reply.id);
     if (it == m_pending.end()) return;
     const Pending pending = std::move(it->second);
     m_pending.erase(it);
@@ -253,25 +251,24 @@ void CentrifugeClient::onReply(protocol::Reply& reply) {
         case CommandKind::Unsubscribe: break;
         case CommandKind::Subscribe: {
             CentrifugeSubscription* subscription = getSubscription(pending.channel);
-            if (!subscription || subscription->m_pendingId != reply.id()) break;
+            if (!subscription || subscription->m_pendingId != reply.id) break;
             subscription->m_pendingId = 0;
-            if (reply.has_error())
-                subscription->onSubscribeError(int(reply.error().code()),
-                                               QString::fromStdString(reply.error().message()),
-                                               isTemporary(reply.error()));
+            if (reply.error)
+                subscription->onSubscribeError(int(reply.error->code), QString::fromStdString(reply.error->message),
+                                               isTemporary(*reply.error));
             else
-                subscription->onSubscribeReply(*reply.mutable_subscribe());
+                subscription->onSubscribeReply(reply.subscribe);
             break;
         }
     }
 }
 
-void CentrifugeClient::onConnectReply(protocol::Reply& reply) {
+void CentrifugeClient::onConnectReply(frames::Reply& reply) {
     m_handshakeTimer.stop();
-    if (reply.has_error()) {
-        const auto& error = reply.error();
-        const int code = int(error.code());
-        const QString message = QString::fromStdString(error.message());
+    if (reply.error) {
+        const frames::Error& error = *reply.error;
+        const int code = int(error.code);
+        const QString message = QString::fromStdString(error.message);
         emitError(QStringLiteral("connect"), code, message);
         if (code == codes::kTokenExpired) {
             m_refreshRequired = true;
@@ -281,15 +278,15 @@ void CentrifugeClient::onConnectReply(protocol::Reply& reply) {
         }
         return;
     }
-    const auto& result = reply.connect();
+    const frames::ConnectResult& result = reply.connect;
     m_state = ClientState::Connected;
-    m_clientId = QString::fromStdString(result.client());
+    m_clientId = QString::fromStdString(result.client);
     m_reconnectAttempt = 0;
     m_serverChannels.clear();
-    for (const auto& [channel, subscribed] : result.subs()) m_serverChannels.insert(QString::fromStdString(channel));
-    m_sendPong = result.pong();
-    if (result.ping() > 0) m_pingTimer.start(milliseconds(qint64(result.ping()) * 1000) + m_options.maxServerPingDelay);
-    if (result.expires() && result.ttl() > 0) m_refreshTimer.start(milliseconds(qint64(result.ttl()) * 1000));
+    for (const std::string& channel : result.subs) m_serverChannels.insert(QString::fromStdString(channel));
+    m_sendPong = result.pong;
+    if (result.ping > 0) m_pingTimer.start(milliseconds(qint64(result.ping) * 1000) + m_options.maxServerPingDelay);
+    if (result.expires && result.ttl > 0) m_refreshTimer.start(milliseconds(qint64(result.ttl) * 1000));
 
     const quint64 generation = m_generation;
     m_connected.add({m_clientId});
@@ -300,45 +297,47 @@ void CentrifugeClient::onConnectReply(protocol::Reply& reply) {
     }
 }
 
-void CentrifugeClient::onPush(protocol::Push& push) {
-    const QString channel = QString::fromStdString(push.channel());
+void CentrifugeClient::onPush(frames::Push& push) {
+    using Kind = frames::Push::Kind;
+    const QString channel = QString::fromStdString(push.channel);
     CentrifugeSubscription* subscription = getSubscription(channel);
-    if (push.has_pub()) {
-        if (subscription && subscription->state() == SubscriptionState::Subscribed)
-            subscription->onPublication(*push.mutable_pub());
-    } else if (push.has_join() || push.has_leave()) {
-        // Presence of client-side subscriptions is not asked for; only the
-        // server-side channels report it at the client level.
-        if (subscription) return;
-        const auto& info = push.has_join() ? push.join().info() : push.leave().info();
-        ServerPresenceContext context{channel, QString::fromStdString(info.user()),
-                                      QString::fromStdString(info.client())};
-        if (push.has_join())
-            m_join.add(std::move(context));
-        else
-            m_leave.add(std::move(context));
-    } else if (push.has_unsubscribe()) {
-        if (subscription)
-            subscription->onServerUnsubscribe(int(push.unsubscribe().code()),
-                                              QString::fromStdString(push.unsubscribe().reason()));
-        else
-            m_serverChannels.erase(channel);
-    } else if (push.has_subscribe()) {
-        m_serverChannels.insert(channel);
-    } else if (push.has_disconnect()) {
-        const auto& disconnect = push.disconnect();
-        const int code = int(disconnect.code());
-        transportClosed(code, QString::fromStdString(disconnect.reason()),
-                        disconnect.reconnect() || !isFinalCloseCode(code));
+    switch (push.kind) {
+        case Kind::Publication:
+            if (subscription && subscription->state() == SubscriptionState::Subscribed)
+                subscription->onPublication(push.publication);
+            break;
+        case Kind::Join:
+        case Kind::Leave: {
+            // Presence of client-side subscriptions is not asked for; only the
+            // server-side channels report it at the client level.
+            if (subscription) return;
+            ServerPresenceContext context{channel, QString::fromStdString(push.user),
+                                          QString::fromStdString(push.client)};
+            if (push.kind == Kind::Join)
+                m_join.add(std::move(context));
+            else
+                m_leave.add(std::move(context));
+            break;
+        }
+        case Kind::Unsubscribe:
+            if (subscription)
+                subscription->onServerUnsubscribe(int(push.code), QString::fromStdString(push.reason));
+            else
+                m_serverChannels.erase(channel);
+            break;
+        case Kind::Subscribe: m_serverChannels.insert(channel); break;
+        case Kind::Disconnect: {
+            const int code = int(push.code);
+            transportClosed(code, QString::fromStdString(push.reason), push.reconnect || !isFinalCloseCode(code));
+            break;
+        }
+        case Kind::Other: break;
     }
 }
 
 void CentrifugeClient::onServerPing() {
     if (m_state != ClientState::Connected) return;
-    if (m_sendPong) {
-        // The pong is an empty command: its length prefix alone.
-        sendFrame(QByteArray(1, '\0'));
-    }
+    if (m_sendPong && m_transport) m_transport->sendPong();
     if (m_pingTimer.interval() > 0) m_pingTimer.start();
 }
 
@@ -365,21 +364,21 @@ QCoro::Task<> CentrifugeClient::refreshToken(quint64 generation) {
         co_return;
     }
     m_token = token;
-    protocol::Command command;
-    command.mutable_refresh()->set_token(m_token.toStdString());
+    frames::Command command;
+    command.kind = frames::Command::Kind::Refresh;
+    command.token = m_token.toStdString();
     sendCommand(command, {CommandKind::Refresh, {}});
 }
 
-void CentrifugeClient::onRefreshReply(protocol::Reply& reply) {
-    if (reply.has_error()) {
-        emitError(QStringLiteral("refresh"), int(reply.error().code()),
-                  QString::fromStdString(reply.error().message()));
+void CentrifugeClient::onRefreshReply(frames::Reply& reply) {
+    if (reply.error) {
+        emitError(QStringLiteral("refresh"), int(reply.error->code), QString::fromStdString(reply.error->message));
         m_refreshRequired = true;
         transportClosed(codes::kTransportClosed, QStringLiteral("refresh failed"), true);
         return;
     }
-    const auto& result = reply.refresh();
-    if (result.expires() && result.ttl() > 0) m_refreshTimer.start(milliseconds(qint64(result.ttl()) * 1000));
+    const frames::RefreshResult& result = reply.refresh;
+    if (result.expires && result.ttl > 0) m_refreshTimer.start(milliseconds(qint64(result.ttl) * 1000));
 }
 
 void CentrifugeClient::transportClosed(int code, const QString& reason, bool reconnect) {
@@ -412,12 +411,8 @@ void CentrifugeClient::teardownTransport() {
         if (subscription->m_state == SubscriptionState::Subscribed)
             subscription->m_state = SubscriptionState::Subscribing;
     }
-    if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
-        socket->disconnect(this);
-        if (socket->state() != QAbstractSocket::UnconnectedState && socket->state() != QAbstractSocket::ClosingState)
-            socket->abort();
-        socket->deleteLater();
-    }
+    // A closing socket finishes its close; any other is aborted.
+    m_transport.reset();
 }
 
 void CentrifugeClient::scheduleReconnect() {

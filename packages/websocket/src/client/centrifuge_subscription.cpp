@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "frame_codec.h"
+#include "realtime_transport.h"
 #include "websocket/client/centrifuge_client.h"
 
 namespace websocket {
@@ -27,18 +27,18 @@ void CentrifugeSubscription::unsubscribe() {
     setUnsubscribed(codes::kUnsubscribeCalled, QStringLiteral("unsubscribe called"));
 }
 
-void CentrifugeSubscription::onSubscribeReply(protocol::SubscribeResult& result) {
+void CentrifugeSubscription::onSubscribeReply(frames::SubscribeResult& result) {
     m_state = SubscriptionState::Subscribed;
     m_retryAttempt = 0;
-    if (result.recoverable()) {
+    if (result.recoverable) {
         m_recoverable = true;
-        m_epoch = result.epoch();
-        m_offset = result.offset();
+        m_epoch = result.epoch;
+        m_offset = result.offset;
     } else {
         m_recoverable = false;
     }
-    m_subscribed.add({m_channel, result.was_recovering(), result.recovered(), result.recoverable()});
-    for (auto& publication : *result.mutable_publications()) {
+    m_subscribed.add({m_channel, result.wasRecovering, result.recovered, result.recoverable});
+    for (auto& publication : result.publications) {
         if (m_state != SubscriptionState::Subscribed) break;
         onPublication(publication);
     }
@@ -65,9 +65,9 @@ void CentrifugeSubscription::onSubscribeError(int code, const QString& message, 
     setUnsubscribed(code, message);
 }
 
-void CentrifugeSubscription::onPublication(protocol::Publication& publication) {
-    if (publication.offset() > 0) m_offset = publication.offset();
-    m_publication.add({m_channel, std::move(*publication.mutable_data()), publication.offset()});
+void CentrifugeSubscription::onPublication(frames::Publication& publication) {
+    if (publication.offset > 0) m_offset = publication.offset;
+    m_publication.add({m_channel, std::move(publication.data), publication.offset});
 }
 
 void CentrifugeSubscription::onServerUnsubscribe(int code, const QString& reason) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -45,6 +46,11 @@ public:
     // Tokens answered with a connection; any other token is refused with
     // close code 3500 "invalid token".
     void acceptToken(const QString& token) { m_acceptedTokens.insert(token); }
+    // Decides whether the connection that connected with `token` may
+    // subscribe `channel`; a refused subscription gets error 103 "permission
+    // denied". Without a guard every channel is allowed.
+    using ChannelGuard = std::function<bool(const QString& token, const QString& channel)>;
+    void setChannelGuard(ChannelGuard guard) { m_channelGuard = std::move(guard); }
     // A token answered with error 109 "token expired" (the client must fetch a new one).
     void expireToken(const QString& token) { m_expiredTokens.insert(token); }
     // While set, every new websocket is closed right after its handshake.
@@ -86,6 +92,7 @@ private:
         QWebSocket* socket = nullptr;
         bool connected = false;
         QString clientId;
+        QString token;
         QSet<QString> channels;
     };
     struct History {
@@ -105,6 +112,7 @@ private:
     std::map<QWebSocket*, Connection> m_connections;
     QSet<QString> m_acceptedTokens;
     QSet<QString> m_expiredTokens;
+    ChannelGuard m_channelGuard;
     bool m_refusing = false;
     quint32 m_pingSeconds = 0;
     bool m_sendPings = true;

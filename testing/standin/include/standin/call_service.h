@@ -25,11 +25,12 @@ public:
         qint64 organizationId = 0;
     };
 
-    // A direct conversation of the first two users of `organizationId`
-    // with outgoing, incoming, missed (audio and video), declined and
-    // unanswered calls over the days before `now`, and a live huddle of both
-    // in a group conversation.
-    void addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now);
+    // Calls of the first two users of `organizationId` in their direct
+    // conversation `directId`: outgoing, incoming, missed (audio and video),
+    // declined and unanswered ones over the days before `now`; and a live
+    // huddle of both in the group conversation `groupId`.
+    void addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now, const QString& directId,
+                       const QString& groupId);
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller, const QList<User>& users) const;

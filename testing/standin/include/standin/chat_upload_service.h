@@ -19,7 +19,7 @@ namespace standin {
 // with "expires" and "signature"), without credentials, until it expires.
 class ChatUploadService {
 public:
-    // Who calls; ChatRestService has checked the bearer and the "chat"
+    // Who calls; StandinServices has checked the bearer and the "chat"
     // application token.
     struct Caller {
         qint64 userId = 0;

@@ -51,6 +51,8 @@ public:
     // a second office.
     void addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
+    // The organisation of an office; none for an office that does not exist.
+    std::optional<qint64> organizationOf(const QString& officeId) const;
     // Whether a path of the chat service is an office route.
     static bool serves(const QString& path);
     // The answer to an office route; none for a path that is not one.

@@ -12,11 +12,13 @@
 #include "common/http/api_hosts.h"
 #include "common/json.h"
 #include "testing/fake_http_server.h"
+#include "testing/fake_realtime_server.h"
 
 namespace standin {
 
+class AgentService;
 class CallService;
-class ChatRestService;
+class ChatService;
 class OfficeService;
 class TaskService;
 
@@ -62,10 +64,15 @@ struct QrSession {
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
 // device, the notification service's settings and push tokens, the task
-// service (TaskService), the chat service's commands and uploads
-// (ChatRestService), its call history (CallService) and its virtual office
-// (OfficeService). Social and
-// passkey sign-in cannot finish here: their start answers, their finish fails.
+// service (TaskService), the chat service with its uploads and the
+// organisation's users (ChatService) with a realtime server whose tokens the
+// chat service gives out and which lets only members follow "chat:<id>", and
+// the chat service's call history of the sample conversations (CallService),
+// the agent service (AgentService), and the chat service's virtual office
+// (OfficeService), whose channels "office:<id>" only the office's
+// organisation follows.
+// Social and passkey sign-in cannot finish here: their start answers, their
+// finish fails.
 class StandinServices : public QObject {
     Q_OBJECT
 public:
@@ -109,9 +116,9 @@ public:
     void revokeAllTokens();
 
     testing_support::FakeHttpServer& server() { return *m_server; }
-    // The chat service's commands and uploads.
-    ChatRestService& chat() { return *m_chat; }
-    // The chat service's virtual office.
+    testing_support::FakeRealtimeServer& realtime() { return *m_realtime; }
+    ChatService& chat() { return *m_chat; }
+    const QList<User>& users() const { return m_users; }
     OfficeService& office() { return *m_office; }
 
     // The token the stand-in issues for an application of an organisation.
@@ -146,6 +153,7 @@ private:
     testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply office(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply squad(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
     testing_support::FakeReply otpRequest(const common::Json& body);
@@ -181,7 +189,10 @@ private:
     std::function<void(const QString&)> m_print;
     std::unique_ptr<TaskService> m_tasks;
     std::unique_ptr<CallService> m_calls;
-    std::unique_ptr<ChatRestService> m_chat;
+    std::unique_ptr<ChatService> m_chat;
+    std::unique_ptr<testing_support::FakeRealtimeServer> m_realtime;
+    QHash<QString, QString> m_realtimeTokens;  // token → SSO id
+    std::unique_ptr<AgentService> m_agents;
     std::unique_ptr<OfficeService> m_office;
     QList<Organization> m_organizations;
     QList<User> m_users;

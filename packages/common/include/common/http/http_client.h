@@ -15,8 +15,10 @@ namespace common {
 // connection failure, a time-out, a cancellation or an interceptor's rejection
 // raises HttpException. Redirects are followed only within the request's
 // origin (scheme, host and port); one to another origin fails as badResponse
-// with the redirect's status, and nothing is sent there. See README.md beside
-// this package for an example.
+// with the redirect's status, and nothing is sent there. When the program's
+// event loop ends, requests in flight end as cancelled, and so do new ones
+// at once until events are delivered again: no answer could reach them. See
+// README.md beside this package for an example.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     static std::shared_ptr<HttpClient> create(BaseOptions options);
@@ -35,7 +37,9 @@ public:
     QCoro::Task<HttpResponse> patch(const QString& path, Json body = nullptr);
     QCoro::Task<HttpResponse> deleteRequest(const QString& path, Json body = nullptr);
 
-    // The one network access manager of the calling thread.
+    // The one network access manager of the program, a child of the
+    // application; it goes when the event loop ends (its replies aborted
+    // first), and the next use makes a new one.
     static QNetworkAccessManager& networkManager();
 
 private:

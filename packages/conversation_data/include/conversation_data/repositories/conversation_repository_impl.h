@@ -5,6 +5,7 @@
 #include "common/http/http_client.h"
 #include "conversation_data/api/conversation_api_service.h"
 #include "conversation_data/local/conversation_preferences_source.h"
+#include "conversation_data/realtime/chat_event_parsers_impl.h"
 #include "conversation_domain/repositories/conversation_repository.h"
 
 namespace conversation_data {
@@ -12,8 +13,9 @@ namespace conversation_data {
 // The chat service behind the chat use cases. Every operation catches what it
 // throws: the HTTP client's error becomes a ServerFailure with the answer's
 // body and status (-1 without an answer), anything else an OtherFailure.
-// Commands log nothing and retry nothing.
-class ConversationRepositoryImpl : public conversation_domain::ConversationRepository {
+// Commands log nothing and retry nothing. The realtime frames are read by
+// ChatEventParsersImpl.
+class ConversationRepositoryImpl : public conversation_domain::ConversationRepository, public ChatEventParsersImpl {
 public:
     // `chatDio` is the client of `api`'s kind, used for uploads to the chat
     // service's own address; `uploadDio` sends to any other address.

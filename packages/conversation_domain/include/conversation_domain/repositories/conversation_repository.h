@@ -11,19 +11,21 @@
 #include "conversation_domain/entities/member_entity.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "conversation_domain/entities/poll_entity.h"
+#include "conversation_domain/repositories/chat_event_parsers.h"
 #include "conversation_domain/usecases/conversation_command_params.h"
 
 namespace conversation_domain {
 
 // The chat service as the chat use cases see it. Every operation completes
-// with a failure or its value and never throws.
-class ConversationRepository {
+// with a failure or its value and never throws. It also reads the service's
+// realtime frames (ChatEventParsers), so the parse use cases take it too.
+class ConversationRepository : public virtual ChatEventParsers {
 public:
     template <class T>
     using Answer = QCoro::Task<common::Result<T>>;
     using Done = Answer<common::Unit>;
 
-    virtual ~ConversationRepository() = default;
+    ~ConversationRepository() override = default;
 
     // Commands: one request each (the activity report may first make and
     // store this desktop's client id).

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include "presentation/account/onboarding_controller.h"
@@ -9,13 +8,22 @@
 #include "shared/screens/base_state.h"
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
 
+class QLabel;
+class QStackedWidget;
+
+namespace shared {
+class ButtonWidget;
+class SelectLanguageButtonWidget;
+}  // namespace shared
+
 namespace presentation {
 
 class DesktopWelcomeView;
 
 // The first screen without a signed-in user: the application's pitch, the
 // interface language, the one-time acceptance of the terms, and the way on
-// to the sign-in page.
+// to the sign-in page. Both layouts are built once; a language, the stored
+// acceptance or the breakpoint change them in place.
 class OnboardingPage : public QWidget, public shared::BaseState<OnboardingController> {
     Q_OBJECT
 public:
@@ -24,27 +32,38 @@ public:
 
     // True when the terms were accepted on this device before, or are ticked now.
     bool canStart() const { return controller()->termsAccepted() || m_terms.items.first().isChecked; }
-    QWidget* termsCheckBox() const { return m_checkBox; }
-    QWidget* startButton() const { return m_start; }
-    QWidget* languageButton() const { return m_language; }
-    QWidget* logo() const { return m_logo; }
+    bool isDesktop() const { return m_desktop; }
+    // The parts as shown now: null where the layout shows none.
+    QWidget* termsCheckBox() const;
+    QWidget* startButton() const;
+    QWidget* languageButton() const;
+    QWidget* logo() const;
+    QWidget* pitch() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void build();
+    QWidget* buildPhone();
+    void applyLayout();
+    void syncTerms();
+    void retranslate();
     void start();
     void refreshStart();
 
     shared::CheckBoxListViewItem m_terms;
-    QPointer<QWidget> m_body;
-    QPointer<shared::CheckBoxWidget> m_checkBox;
-    QPointer<QWidget> m_start;
-    QPointer<QWidget> m_language;
-    QPointer<shared::VectorIconWidget> m_logo;  // phone layout only
+    QStackedWidget* m_stack = nullptr;
+    shared::CheckBoxWidget* m_checkBox = nullptr;
+    // Where the one check box sits in each layout.
+    QWidget* m_phoneTermsSlot = nullptr;
+    QWidget* m_desktopTermsSlot = nullptr;
+    QWidget* m_phone = nullptr;
+    shared::SelectLanguageButtonWidget* m_language = nullptr;
+    shared::VectorIconWidget* m_logo = nullptr;
+    QLabel* m_pitch = nullptr;
+    shared::ButtonWidget* m_next = nullptr;
+    DesktopWelcomeView* m_desktopView = nullptr;
     bool m_desktop = false;
-    bool m_built = false;
 };
 
 }  // namespace presentation

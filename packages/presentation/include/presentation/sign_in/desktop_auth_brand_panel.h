@@ -66,6 +66,13 @@ public:
     qreal offset() const { return m_offset; }
     // The offset at a point of the 2-second cycle (0..1).
     static qreal offsetAt(qreal progress);
+    // The child's size and the room of the hop above it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void sync();

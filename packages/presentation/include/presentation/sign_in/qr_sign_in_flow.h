@@ -8,7 +8,7 @@
 
 #include "auth_domain/entities/qr_login_result_entity.h"
 #include "auth_domain/entities/qr_login_session_entity.h"
-#include "common/completer.h"
+#include "common/pause.h"
 #include "shared/framework/rx.h"
 
 namespace presentation {
@@ -43,12 +43,14 @@ private:
     QCoro::Task<> wait(auth_domain::QrLoginSessionEntity session, int generation);
     void cancel();
     // Starts the next generation: the running one's poll loop ends, also
-    // when it is waiting out the interval between two polls.
+    // when it is waiting out the interval between two polls (there before
+    // this returns, so that a flow stopped while the program quits leaves no
+    // loop waiting).
     int nextGeneration();
 
     std::optional<QString> m_domainName;
     int m_generation = 0;
-    common::Completer<> m_pollWake;  // completed to end the current wait between polls
+    common::Pause m_pollPause;  // the wait between two polls
     bool m_running = false;
 };
 

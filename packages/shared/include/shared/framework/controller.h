@@ -107,12 +107,14 @@ public:
         return erase(key<T>(tag), force);
     }
 
-    // Closes and deletes every entry, permanent ones too.
+    // Closes and deletes every entry, permanent ones too, and those that the
+    // closing registers.
     static void reset();
 
     // The program's end: closes every entry, permanent ones too, and deletes
     // it at once (no event loop runs after this), the newest first, so that a
-    // controller is closed before the ones made before it.
+    // controller is closed before the ones made before it; then the same for
+    // those that the closing registered.
     static void shutdown();
 
 private:

@@ -503,12 +503,14 @@ void AppBottomNavWidget::startBounce() {
     if (m_bounce) m_bounce->stop();
     m_pulseTimer->stop();
     QPointer<AppBottomNavWidget> self(this);
-    m_bounce = widget_parts::animate(this, 0, 1, kBounceMs, QEasingCurve::Linear, [self](qreal t) {
-        if (!self) return;
-        self->m_badgeScale = bottom_nav::badgeScale(t);
-        for (auto* tab : self->m_tabs) tab->setBadgeScale(self->m_badgeScale);
-    });
-    connect(m_bounce, &QVariantAnimation::finished, this, [this] { onBounceFinished(); });
+    m_bounce = widget_parts::animate(
+        this, 0, 1, kBounceMs, QEasingCurve::Linear,
+        [self](qreal t) {
+            if (!self) return;
+            self->m_badgeScale = bottom_nav::badgeScale(t);
+            for (auto* tab : self->m_tabs) tab->setBadgeScale(self->m_badgeScale);
+        },
+        [this] { onBounceFinished(); });
 }
 
 void AppBottomNavWidget::onBounceFinished() {

@@ -167,8 +167,14 @@ void DesktopPopupMenu::rebuildAnchor() {
     layout()->addWidget(m_anchor);
     if (old) {
         layout()->removeWidget(old);
+        old->hide();
         old->deleteLater();
     }
+    // Replaced in one step, not on the next turn of the event loop: a press
+    // that comes first finds the new anchor shown in its place (and inside
+    // the menu), not the old one, which would close the menu and reopen it.
+    m_anchor->show();
+    layout()->activate();
 }
 
 QList<QWidget*> DesktopPopupMenu::rows() const {

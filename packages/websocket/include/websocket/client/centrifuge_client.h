@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include <QObject>
 #include <QTimer>
@@ -13,18 +14,21 @@
 #include "websocket/client/client_events.h"
 #include "websocket/client/client_options.h"
 
-class QWebSocket;
-
 namespace websocket {
 
-namespace protocol {
-class Command;
-class Push;
-class Reply;
-}  // namespace protocol
+class RealtimeTransport;
+
+namespace frames {
+struct Command;
+struct Push;
+struct Reply;
+}  // namespace frames
 
 // A client of the realtime server's protocol in its protobuf encoding over a
-// websocket (subprotocol "centrifuge-protobuf").
+// websocket (subprotocol "centrifuge-protobuf"). The websocket and the
+// encoding come from the realtime module (data/modules/realtime.so), opened
+// the first time a client connects; a module that cannot be opened fails each
+// attempt like a transport that cannot connect.
 //
 // connect() asks the token callback first when it has no token, keeps the
 // token it got and asks again only when the server demands a fresh one (an
@@ -82,14 +86,13 @@ private:
     void sendConnect();
     void sendSubscribe(CentrifugeSubscription* subscription);
     void sendUnsubscribe(const QString& channel);
-    quint32 sendCommand(protocol::Command& command, Pending pending);
-    void sendFrame(const QByteArray& frame);
+    quint32 sendCommand(frames::Command& command, Pending pending);
 
-    void onFrame(const QByteArray& frame);
-    void onReply(protocol::Reply& reply);
-    void onPush(protocol::Push& push);
-    void onConnectReply(protocol::Reply& reply);
-    void onRefreshReply(protocol::Reply& reply);
+    void onReplies(std::vector<frames::Reply>& replies, bool wellFormed);
+    void onReply(frames::Reply& reply);
+    void onPush(frames::Push& push);
+    void onConnectReply(frames::Reply& reply);
+    void onRefreshReply(frames::Reply& reply);
     void onServerPing();
     void onCommandTimeout(quint32 id);
     QCoro::Task<> refreshToken(quint64 generation);
@@ -109,7 +112,7 @@ private:
     QString m_clientId;
     // Bumped whenever a transport ends, so that late answers of it are dropped.
     quint64 m_generation = 0;
-    QWebSocket* m_socket = nullptr;
+    std::unique_ptr<RealtimeTransport> m_transport;
     quint32 m_nextCommandId = 1;
     std::unordered_map<quint32, Pending> m_pending;
     int m_reconnectAttempt = 0;

@@ -9,10 +9,10 @@ namespace websocket {
 
 class CentrifugeClient;
 
-namespace protocol {
-class Publication;
-class SubscribeResult;
-}  // namespace protocol
+namespace frames {
+struct Publication;
+struct SubscribeResult;
+}  // namespace frames
 
 // One channel subscription of a CentrifugeClient. Made and owned by the client
 // (newSubscription); while it is subscribed the client re-subscribes it after
@@ -41,9 +41,9 @@ private:
     friend class CentrifugeClient;
     CentrifugeSubscription(CentrifugeClient* client, QString channel);
 
-    void onSubscribeReply(protocol::SubscribeResult& result);
+    void onSubscribeReply(frames::SubscribeResult& result);
     void onSubscribeError(int code, const QString& message, bool temporary);
-    void onPublication(protocol::Publication& publication);
+    void onPublication(frames::Publication& publication);
     void onServerUnsubscribe(int code, const QString& reason);
     void setUnsubscribed(int code, const QString& reason);
 

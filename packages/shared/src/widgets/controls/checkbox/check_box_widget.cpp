@@ -87,6 +87,18 @@ CheckBoxWidget::CheckBoxWidget(CheckBoxListViewItem* listItem, Args args, QWidge
 }
 
 void CheckBoxWidget::refresh() {
+    if (m_rows.size() == m_listItem->items.size()) {
+        // The same options: their marks and texts change in place, and the rows
+        // keep their focus and their place in the Tab order.
+        for (int i = 0; i < m_rows.size(); ++i) {
+            const CheckBoxViewItem& item = m_listItem->items.at(i);
+            if (auto* mark = m_rows.at(i)->findChild<VectorIconWidget*>(QStringLiteral("checkBoxMark")))
+                mark->setIcon(markFor(item));
+            if (auto* label = m_rows.at(i)->findChild<CustomRichTextWidget*>(QStringLiteral("checkBoxLabel")))
+                label->setText(shared::tr(item.title));
+        }
+        return;
+    }
     const bool hadFocus = focusWidget() && isAncestorOf(focusWidget());
     const int focusedRow = hadFocus ? m_rows.indexOf(focusWidget()) : -1;
     for (QWidget* row : std::as_const(m_rows)) {

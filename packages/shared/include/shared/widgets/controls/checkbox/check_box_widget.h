@@ -45,7 +45,8 @@ public:
     // `listItem` must outlive the control.
     CheckBoxWidget(CheckBoxListViewItem* listItem, Args args, QWidget* parent = nullptr);
 
-    // Shows the list again (after the owner changed it).
+    // Shows the list again after the owner changed it (ticks, texts or a new
+    // language); rows are made again only when the number of options changed.
     void refresh();
     QList<QWidget*> rows() const { return m_rows; }
     // The mark an option shows.
