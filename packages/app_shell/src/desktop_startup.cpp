@@ -18,6 +18,7 @@
 #include "live_kit/routing/calls_app_router.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
+#include "office_data/di/office_data_module.h"
 #include "presentation/account/app_popup.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/account/onboarding_page.h"
@@ -145,6 +146,8 @@ void DesktopStartupSteps::registerNotifications(ServiceLocator& locator) {
     notifications_data::configureNotificationsDataDependencies(locator);
     notifications_domain::configureNotificationsDomainDependencies(locator);
 }
+
+void DesktopStartupSteps::registerOffice(ServiceLocator& locator) { office_data::initOfficeDi(locator); }
 
 QCoro::Task<> DesktopStartupSteps::rootBindings() {
     co_await presentation::RootBinding::dependencies();

@@ -20,7 +20,7 @@ QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator
     steps.registerTasks(locator);
     // The CRM joins here once it is part of the program.
     steps.registerNotifications(locator);
-    // The office joins here once it is part of the program.
+    steps.registerOffice(locator);
 }
 
 QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator& locator) {

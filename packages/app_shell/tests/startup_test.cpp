@@ -45,6 +45,7 @@ public:
     QCoro::Task<> registerAgents(common::ServiceLocator&) override { return awaited("registerAgents"); }
     void registerTasks(common::ServiceLocator&) override { step("registerTasks"); }
     void registerNotifications(common::ServiceLocator&) override { step("registerNotifications"); }
+    void registerOffice(common::ServiceLocator&) override { step("registerOffice"); }
     QCoro::Task<> rootBindings() override { return awaited("rootBindings"); }
     QCoro::Task<> initChatModule(common::ServiceLocator&) override { return awaited("initChatModule"); }
     QCoro::Task<> initCalls(common::ServiceLocator&) override { return awaited("initCalls"); }
@@ -96,8 +97,9 @@ private:
 
 // The workspace features, in the order they are wired; a feature that joins
 // the program takes its place in this one list.
-const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData", "registerUserDomain",   "registerAgents",
-                                      "/registerAgents",  "registerTasks",     "registerNotifications"};
+const QStringList kWorkspaceWiring = {"registerUserData",      "/registerUserData", "registerUserDomain",
+                                      "registerAgents",        "/registerAgents",   "registerTasks",
+                                      "registerNotifications", "registerOffice"};
 
 const QStringList kBeforeWorkspace = {
     "ensureToolkit", "registerPermissionHandler", "keepSplash", "installHttpOverrides", "setSystemUiStyle",

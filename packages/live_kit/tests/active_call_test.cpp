@@ -20,6 +20,14 @@ public:
         ++closes;
         if (connected.value()) hungUp = true;
     }
+    QCoro::Task<> hangUp() override {
+        connected.set(false);
+        co_return;
+    }
+    QCoro::Task<> toggleMicrophone() override {
+        micOn.set(!micOn.value());
+        co_return;
+    }
     int closes = 0;
     bool hungUp = false;
 };

@@ -61,6 +61,16 @@ TEST(CallsAppRouter, ACallPressShowsCallsUnavailableInEveryLocaleAndOpensNoWindo
         [] { CallsAppRouter::openCallPage(QStringLiteral("conv-1"), QStringLiteral("Design"), true); },
         [] { CallsAppRouter::openJoinCallPage(QStringLiteral("call-1"), QStringLiteral("Design")); },
         [] { CallsAppRouter::openJoinCallPage(QStringLiteral("call-1"), QStringLiteral("Design"), true, true); },
+        [] {
+            const bool opened = testing_support::await(
+                CallsAppRouter::openRoomCall([](const QString&) { return std::optional<QString>(); },
+                                             [](bool) -> QCoro::Task<common::Result<call_domain::CallSessionEntity>> {
+                                                 ADD_FAILURE() << "no join is sent while calls are unavailable";
+                                                 co_return common::Left<common::FailurePtr>{nullptr};
+                                             },
+                                             QStringLiteral("Blue room"), false));
+            EXPECT_FALSE(opened);
+        },
     };
     for (const auto& l : locales) {
         shared::Translations::instance().setLocale(QString::fromLatin1(l.locale), QString::fromLatin1(l.locale));
@@ -86,4 +96,28 @@ TEST(CallsAppRouter, ACallPressShowsCallsUnavailableInEveryLocaleAndOpensNoWindo
 
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
     shared::AppRouter::setNavigator(nullptr);
+}
+
+TEST(CallsAppRouter, AnInstalledRoomCallOpenerGetsTheRoomsJoinAndTexts) {
+    QString seenTitle;
+    bool seenVideo = false;
+    CallsAppRouter::installRoomCallOpener([&](CallsAppRouter::RoomCallFailureText text, CallsAppRouter::RoomJoinStep,
+                                              QString title, bool video) -> QCoro::Task<bool> {
+        seenTitle = title + u'/' + text(QStringLiteral("room_full")).value_or(QString());
+        seenVideo = video;
+        co_return true;
+    });
+    testing_support::LogCapture log;
+    const bool opened = testing_support::await(CallsAppRouter::openRoomCall(
+        [](const QString& code) { return std::optional<QString>(code + QStringLiteral("!")); },
+        [](bool) -> QCoro::Task<common::Result<call_domain::CallSessionEntity>> {
+            co_return common::Left<common::FailurePtr>{nullptr};
+        },
+        QStringLiteral("Blue room"), true));
+    CallsAppRouter::installRoomCallOpener(nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(seenTitle, "Blue room/room_full!");
+    EXPECT_TRUE(seenVideo);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.all().toStdString();
+    EXPECT_EQ(shared::TopSnackBar::current(), nullptr);
 }

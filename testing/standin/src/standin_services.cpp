@@ -3,8 +3,10 @@
 #include "standin/agent_service.h"
 #include "standin/call_service.h"
 #include "standin/chat_service.h"
+#include "standin/office_service.h"
 #include "standin/task_service.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QDateTime>
@@ -79,7 +81,18 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     m_chat->setPublisher([this](const QString& channel, const Json& frame) {
         m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
     });
+    m_office = std::make_unique<OfficeService>();
+    m_office->setPublisher([this](const QString& channel, const Json& frame) {
+        m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
+    });
     m_realtime->setChannelGuard([this](const QString& token, const QString& channel) {
+        if (channel.startsWith(QLatin1String("office:"))) {
+            const auto organization = m_office->organizationOf(channel.mid(7));
+            const QString ssoId = m_realtimeTokens.value(token);
+            return organization && std::any_of(m_users.begin(), m_users.end(), [&](const User& u) {
+                       return u.ssoId == ssoId && u.organizations.contains(*organization);
+                   });
+        }
         return !channel.startsWith(QLatin1String("chat:")) ||
                m_chat->isMember(channel.mid(5), m_realtimeTokens.value(token));
     });
@@ -134,6 +147,7 @@ void StandinServices::addSampleData() {
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, m_users, now);
     m_calls->addSampleData(1, m_users, now, sample.direct, sample.group);
     m_agents->addSampleData(1, QStringLiteral("sso-demo-1"));
+    m_office->addSampleData(1, m_users, now);
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
@@ -325,6 +339,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
+    if (service == QLatin1String("chat") && OfficeService::serves(rest)) return office(rest, request);
     if (service == QLatin1String("chat")) return chat(rest, request);
     if (service == QLatin1String("squad")) return squad(rest, request);
     for (const char* known : kServices)
@@ -515,6 +530,15 @@ FakeReply StandinServices::squad(const QString& path, const RecordedRequest& req
     if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
     const Grant& grant = std::get<Grant>(access);
     return m_agents->handle(path, request, {grant.userId, *grant.organizationId});
+}
+
+FakeReply StandinServices::office(const QString& path, const RecordedRequest& request) {
+    const auto access = appGrant(QStringLiteral("chat"), request);
+    if (const auto* refused = std::get_if<FakeReply>(&access)) return *refused;
+    const Grant& grant = std::get<Grant>(access);
+    const User* user = userById(grant.userId);
+    if (!user) return fail(403, QStringLiteral("You do not have access to this application."));
+    return *m_office->handle(path, request, {*grant.organizationId, user->ssoId}, m_users);
 }
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {

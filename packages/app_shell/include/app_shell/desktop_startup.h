@@ -63,6 +63,7 @@ public:
     QCoro::Task<> registerAgents(common::ServiceLocator& locator) override;
     void registerTasks(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
+    void registerOffice(common::ServiceLocator& locator) override;
     QCoro::Task<> rootBindings() override;
     QCoro::Task<> initChatModule(common::ServiceLocator& locator) override;
     QCoro::Task<> initCalls(common::ServiceLocator& locator) override;

@@ -45,6 +45,7 @@ public:
     virtual QCoro::Task<> registerAgents(common::ServiceLocator& locator) = 0;
     virtual void registerTasks(common::ServiceLocator& locator) = 0;
     virtual void registerNotifications(common::ServiceLocator& locator) = 0;
+    virtual void registerOffice(common::ServiceLocator& locator) = 0;
     virtual QCoro::Task<> rootBindings() = 0;
     virtual QCoro::Task<> initChatModule(common::ServiceLocator& locator) = 0;
     virtual QCoro::Task<> initCalls(common::ServiceLocator& locator) = 0;

@@ -190,6 +190,16 @@ QString enumText(const char* type, const std::array<const char*, N>& names, E va
     return QLatin1String(type) + u'.' + QLatin1String(names.at(size_t(value)));
 }
 
+// The value whose name in `names` (declaration order) equals `text`; none
+// for none and for a text that names no value.
+template <class E, size_t N>
+std::optional<E> enumFromName(const std::array<const char*, N>& names, const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    for (size_t i = 0; i < N; ++i)
+        if (*text == QLatin1String(names[i])) return E(i);
+    return std::nullopt;
+}
+
 }  // namespace common::record_form
 
 // `Record::toString()` from the record's field list; used in the namespace of

@@ -13,7 +13,24 @@ void callsUnavailable(const QString& what) {
     shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("calls_unavailable"), true);
 }
 
+CallsAppRouter::RoomCallOpener& roomCallOpener() {
+    static CallsAppRouter::RoomCallOpener opener;
+    return opener;
+}
+
 }  // namespace
+
+QCoro::Task<bool> CallsAppRouter::openRoomCall(RoomCallFailureText failureText, RoomJoinStep join, QString title,
+                                               bool video) {
+    if (const RoomCallOpener opener = roomCallOpener()) {
+        const bool opened = co_await opener(std::move(failureText), std::move(join), std::move(title), video);
+        co_return opened;
+    }
+    callsUnavailable(QStringLiteral("a room's call"));
+    co_return false;
+}
+
+void CallsAppRouter::installRoomCallOpener(RoomCallOpener opener) { roomCallOpener() = std::move(opener); }
 
 void CallsAppRouter::openCallPage(const QString& conversationId, const QString&, bool) {
     callsUnavailable(QStringLiteral("the call of conversation ") + conversationId);

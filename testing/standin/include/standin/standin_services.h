@@ -19,6 +19,7 @@ namespace standin {
 class AgentService;
 class CallService;
 class ChatService;
+class OfficeService;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -67,7 +68,9 @@ struct QrSession {
 // organisation's users (ChatService) with a realtime server whose tokens the
 // chat service gives out and which lets only members follow "chat:<id>", and
 // the chat service's call history of the sample conversations (CallService),
-// and the agent service (AgentService).
+// the agent service (AgentService), and the chat service's virtual office
+// (OfficeService), whose channels "office:<id>" only the office's
+// organisation follows.
 // Social and passkey sign-in cannot finish here: their start answers, their
 // finish fails.
 class StandinServices : public QObject {
@@ -116,6 +119,7 @@ public:
     testing_support::FakeRealtimeServer& realtime() { return *m_realtime; }
     ChatService& chat() { return *m_chat; }
     const QList<User>& users() const { return m_users; }
+    OfficeService& office() { return *m_office; }
 
     // The token the stand-in issues for an application of an organisation.
     static QString appToken(const QString& type, qint64 organizationId);
@@ -148,6 +152,7 @@ private:
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply office(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply squad(const QString& path, const testing_support::RecordedRequest& request);
 
     testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
@@ -188,6 +193,7 @@ private:
     std::unique_ptr<testing_support::FakeRealtimeServer> m_realtime;
     QHash<QString, QString> m_realtimeTokens;  // token → SSO id
     std::unique_ptr<AgentService> m_agents;
+    std::unique_ptr<OfficeService> m_office;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
+
 #include "call_domain/entities/call_entity.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/rx.h"
@@ -21,6 +23,13 @@ public:
 
     shared::Rx<std::optional<call_domain::CallEntity>> call;
     shared::Rx<bool> connected{false};
+    // The local microphone is on.
+    shared::Rx<bool> micOn{true};
+
+    // Leaves the room and tells the service that the user left the call.
+    virtual QCoro::Task<> hangUp() = 0;
+    // Turns the local microphone off or on again; `micOn` follows.
+    virtual QCoro::Task<> toggleMicrophone() = 0;
 
     // Installs the maker of call controllers; an empty one removes it.
     static void installFactory(Factory factory);
