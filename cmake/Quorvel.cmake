@@ -9,6 +9,19 @@
 
 set(QUORVEL_PCH_HEADERS <QObject> <QString> <QList> <QHash> <QByteArray> <nlohmann/json.hpp>)
 
+# A package's sources compile in batches of eight, one translation unit each:
+# a cold build parses the Qt and standard headers an eighth as often. Names in
+# anonymous namespaces must therefore be unique within a package.
+# QUORVEL_UNITY=OFF compiles file by file (quicker after a one-file change).
+option(QUORVEL_UNITY "Compile each package's sources in batches" ON)
+function(quorvel_unity_build target)
+  if(QUORVEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+option(QUORVEL_OPTIMISE_TESTS "Optimise the test programs' own sources as the libraries" OFF)
+
 function(quorvel_package)
   cmake_parse_arguments(PKG "" "NAME" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -21,6 +34,7 @@ function(quorvel_package)
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${PKG_NAME} PUBLIC ${PKG_DEPENDS} ${PKG_LIBS})
   target_precompile_headers(${PKG_NAME} PRIVATE ${QUORVEL_PCH_HEADERS})
+  quorvel_unity_build(${PKG_NAME})
 
   if(QUORVEL_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
@@ -31,6 +45,12 @@ function(quorvel_package)
       ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${PKG_NAME}_tests PRIVATE ${PKG_NAME} quorvel_testing ${PKG_TEST_LIBS})
     target_precompile_headers(${PKG_NAME}_tests PRIVATE ${QUORVEL_PCH_HEADERS} <gtest/gtest.h>)
+    # The tests' own code is built unoptimised: it mostly waits on the event
+    # loop, and optimising gtest's and the coroutines' templates in every test
+    # file was two thirds of a cold build. The code under test keeps its flags.
+    if(NOT QUORVEL_OPTIMISE_TESTS)
+      target_compile_options(${PKG_NAME}_tests PRIVATE -O0)
+    endif()
     # The version the tests expect the program to report, from the project's one source.
     target_compile_definitions(${PKG_NAME}_tests PRIVATE
       QUORVEL_VERSION="${QUORVEL_VERSION}" QUORVEL_BUILD_NUMBER="${QUORVEL_BUILD_NUMBER}")

@@ -5,8 +5,8 @@
 namespace conversation_domain {
 
 namespace {
-constexpr std::array kKinds{ConversationKind::channel,  ConversationKind::group, ConversationKind::dm,
-                            ConversationKind::external, ConversationKind::agent, ConversationKind::room};
+constexpr std::array kConversationKinds{ConversationKind::channel,  ConversationKind::group, ConversationKind::dm,
+                                        ConversationKind::external, ConversationKind::agent, ConversationKind::room};
 }
 
 QString wireValue(ConversationKind kind) {
@@ -23,7 +23,7 @@ QString wireValue(ConversationKind kind) {
 
 std::optional<ConversationKind> conversationKindFromValue(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
-    for (ConversationKind kind : kKinds)
+    for (ConversationKind kind : kConversationKinds)
         if (wireValue(kind) == *text) return kind;
     return std::nullopt;
 }

@@ -5,8 +5,8 @@
 namespace conversation_domain {
 
 namespace {
-constexpr std::array kKinds{MessageKind::text,     MessageKind::file,  MessageKind::system, MessageKind::agent,
-                            MessageKind::approval, MessageKind::notes, MessageKind::poll};
+constexpr std::array kMessageKinds{MessageKind::text,     MessageKind::file,  MessageKind::system, MessageKind::agent,
+                                   MessageKind::approval, MessageKind::notes, MessageKind::poll};
 
 std::optional<QString> payloadText(const std::optional<JsonObject>& payload, const char* key) {
     if (!payload) return std::nullopt;
@@ -31,7 +31,7 @@ QString wireValue(MessageKind kind) {
 
 std::optional<MessageKind> messageKindFromValue(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
-    for (MessageKind kind : kKinds)
+    for (MessageKind kind : kMessageKinds)
         if (wireValue(kind) == *text) return kind;
     return std::nullopt;
 }

@@ -20,14 +20,14 @@ using namespace conversation_domain;
 namespace {
 
 // The value under `key`; null when absent or when `value` is no object.
-const Json& valueAt(const Json& value, const char* key) {
+const Json& fieldOf(const Json& value, const char* key) {
     static const Json null;
     return value.is_object() ? common::json::at(value, key) : null;
 }
 
 // The frame's event name; empty when it has none or it is not a text.
 std::string_view eventOf(const Json& frame) {
-    const Json& event = valueAt(frame, "event");
+    const Json& event = fieldOf(frame, "event");
     return event.is_string() ? std::string_view(event.get_ref<const std::string&>()) : std::string_view();
 }
 
@@ -38,14 +38,14 @@ const Json* payloadOf(const Json& frame, std::initializer_list<std::string_view>
     bool known = false;
     for (std::string_view name : events) known = known || name == event;
     if (!known) return nullptr;
-    const Json& data = valueAt(frame, "data");
+    const Json& data = fieldOf(frame, "data");
     return data.is_object() ? &data : nullptr;
 }
 
 // Whatever stands under the key in its text form (42 reads as "42"); none
 // when absent or null.
 std::optional<QString> identifier(const Json& payload, const char* key) {
-    return wire::textForm(valueAt(payload, key));
+    return wire::textForm(fieldOf(payload, key));
 }
 
 std::optional<QString> nonEmptyIdentifier(const Json& payload, const char* key) {
@@ -56,13 +56,13 @@ std::optional<QString> nonEmptyIdentifier(const Json& payload, const char* key) 
 
 // A JSON number without its fraction; none for any other value.
 std::optional<qint64> number(const Json& payload, const char* key) {
-    const Json& value = valueAt(payload, key);
+    const Json& value = fieldOf(payload, key);
     if (!value.is_number()) return std::nullopt;
     return wire::integerPart(value);
 }
 
 std::optional<bool> flag(const Json& payload, const char* key) {
-    const Json& value = valueAt(payload, key);
+    const Json& value = fieldOf(payload, key);
     if (!value.is_boolean()) return std::nullopt;
     return value.get<bool>();
 }
@@ -92,7 +92,7 @@ auto readOrDrop(const Json& frame, Read&& read) -> decltype(read()) {
 
 // A message object: a non-null "id" and "conversation_id" and a "seq" key.
 bool isMessageObject(const Json& value) {
-    return value.is_object() && !valueAt(value, "id").is_null() && !valueAt(value, "conversation_id").is_null() &&
+    return value.is_object() && !fieldOf(value, "id").is_null() && !fieldOf(value, "conversation_id").is_null() &&
            value.contains("seq");
 }
 
@@ -101,7 +101,7 @@ bool isMessageObject(const Json& value) {
 const Json* messageObjectOf(const Json& frame) {
     if (isMessageObject(frame)) return &frame;
     for (const char* key : {"message", "data", "payload"}) {
-        const Json& candidate = valueAt(frame, key);
+        const Json& candidate = fieldOf(frame, key);
         if (isMessageObject(candidate)) return &candidate;
     }
     return nullptr;
@@ -137,7 +137,7 @@ PresenceLevel levelOf(const Json& level, bool online) {
 
 std::optional<MessageEntity> ChatEventParsersImpl::parseRealtimeMessage(const Json& frame) const {
     if (!frame.is_object()) return std::nullopt;
-    const Json& event = valueAt(frame, "event");
+    const Json& event = fieldOf(frame, "event");
     if (!event.is_null() && event != "message.new") return std::nullopt;
     return readMessage(frame);
 }
@@ -164,7 +164,7 @@ std::optional<MessagePinnedEvent> ChatEventParsersImpl::parseMessagePinned(const
     return readOrDrop(frame, [&]() -> std::optional<MessagePinnedEvent> {
         std::optional<MessagePinEntity> pin;
         if (eventOf(frame) == "message.pinned") {
-            const Json& pinned = valueAt(*data, "pinned");
+            const Json& pinned = fieldOf(*data, "pinned");
             pin = pinFrom(pinned.is_null() ? Json(true) : pinned);
         }
         return MessagePinnedEvent{*conversationId, *messageId, pin, number(*data, "seq")};
@@ -176,7 +176,7 @@ std::optional<PollChangedEvent> ChatEventParsersImpl::parsePollChanged(const Jso
     if (!data) return std::nullopt;
     const auto conversationId = identifier(*data, "conversation_id");
     const auto messageId = identifier(*data, "message_id");
-    const Json& poll = valueAt(*data, "poll");
+    const Json& poll = fieldOf(*data, "poll");
     if (!conversationId || !messageId || !poll.is_object()) return std::nullopt;
     return readOrDrop(frame, [&]() -> std::optional<PollChangedEvent> {
         const std::optional<PollEntity> entity = pollFrom(poll);
@@ -193,9 +193,9 @@ std::optional<ReactionChangedEvent> ChatEventParsersImpl::parseReactionChanged(c
     const auto emoji = nonEmptyIdentifier(*data, "emoji");
     const auto count = number(*data, "count");
     const auto added = flag(*data, "added");
-    const Json& user = valueAt(*data, "user");
+    const Json& user = fieldOf(*data, "user");
     if (!conversationId || !messageId || !emoji || !count || !added || !user.is_object()) return std::nullopt;
-    const auto text = [&](const char* key) { return wire::textForm(valueAt(user, key)); };
+    const auto text = [&](const char* key) { return wire::textForm(fieldOf(user, key)); };
     return ReactionChangedEvent{*added,
                                 *conversationId,
                                 *count,
@@ -223,7 +223,7 @@ std::optional<TypingEventEntity> ChatEventParsersImpl::parseTypingEvent(const Js
     const Json* data = payloadOf(frame, {"typing.started", "typing.stopped"});
     if (!data) return std::nullopt;
     return readLogged(QStringLiteral("realtime typing parse failed: "), [&]() -> std::optional<TypingEventEntity> {
-        const Json& userJson = valueAt(*data, "user");
+        const Json& userJson = fieldOf(*data, "user");
         const ConversationMemberUserApiDto user =
             userJson.is_object() ? ConversationMemberUserApiDto::fromJson(userJson) : ConversationMemberUserApiDto{};
         return TypingEventEntity{
@@ -250,9 +250,9 @@ std::optional<AgentDeltaEntity> ChatEventParsersImpl::parseAgentDelta(const Json
     return readOrDrop(frame, [&]() -> std::optional<AgentDeltaEntity> {
         AgentDeltaEntity delta{identifier(*data, "conversation_id").value_or(QString()),
                                *runId,
-                               wire::looseInt(valueAt(*data, "seq")),
+                               wire::looseInt(fieldOf(*data, "seq")),
                                {}};
-        const Json& events = valueAt(*data, "events");
+        const Json& events = fieldOf(*data, "events");
         if (events.is_null()) return delta;
         if (!events.is_array()) throw common::TypeError("type error: \"events\" should be a list");
         for (const Json& event : events)
@@ -267,7 +267,7 @@ std::optional<UserStatusEvent> ChatEventParsersImpl::parseUserStatus(const Json&
     const auto ssoId = nonEmptyIdentifier(*data, "sso_id");
     if (!ssoId) return std::nullopt;
     return readOrDrop(frame, [&]() -> std::optional<UserStatusEvent> {
-        const Json& status = valueAt(*data, "status");
+        const Json& status = fieldOf(*data, "status");
         if (!status.is_object()) return UserStatusEvent{*ssoId, std::nullopt};
         return UserStatusEvent{*ssoId, MemberStatusApiDto::fromJson(status).toEntity()};
     });
@@ -280,13 +280,13 @@ std::optional<PresenceChangedEvent> ChatEventParsersImpl::parsePresenceChanged(c
     const auto online = flag(*data, "online");
     const auto version = number(*data, "version");
     if (!ssoId || !online || !version) return std::nullopt;
-    const Json& lastSeen = valueAt(*data, "last_seen_at");
+    const Json& lastSeen = fieldOf(*data, "last_seen_at");
     return PresenceChangedEvent{data->contains("last_seen_at"),
                                 flag(*data, "in_call"),
                                 lastSeen.is_string()
                                     ? parseLocalDateTime(common::toQString(lastSeen.get_ref<const std::string&>()))
                                     : std::nullopt,
-                                levelOf(valueAt(*data, "level"), *online),
+                                levelOf(fieldOf(*data, "level"), *online),
                                 *online,
                                 *ssoId,
                                 *version};
@@ -295,7 +295,7 @@ std::optional<PresenceChangedEvent> ChatEventParsersImpl::parsePresenceChanged(c
 std::optional<PresenceInCallEvent> ChatEventParsersImpl::parsePresenceInCall(const Json& frame) const {
     const Json* data = payloadOf(frame, {"presence.in_call"});
     if (!data) return std::nullopt;
-    const auto ssoId = nonEmptyIdentifier(*data, valueAt(*data, "sso_id").is_null() ? "user_id" : "sso_id");
+    const auto ssoId = nonEmptyIdentifier(*data, fieldOf(*data, "sso_id").is_null() ? "user_id" : "sso_id");
     const auto inCall = flag(*data, "in_call");
     if (!ssoId || !inCall) return std::nullopt;
     return PresenceInCallEvent{*inCall, *ssoId, number(*data, "version")};
@@ -304,7 +304,7 @@ std::optional<PresenceInCallEvent> ChatEventParsersImpl::parsePresenceInCall(con
 std::optional<QList<ReadMarker>> ChatEventParsersImpl::parseReadAll(const Json& frame) const {
     const Json* data = payloadOf(frame, {"read.all"});
     if (!data) return std::nullopt;
-    const Json& conversations = valueAt(*data, "conversations");
+    const Json& conversations = fieldOf(*data, "conversations");
     if (!conversations.is_array()) return std::nullopt;
     QList<ReadMarker> markers;
     for (const Json& item : conversations) {

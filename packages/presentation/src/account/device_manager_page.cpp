@@ -74,7 +74,7 @@ private:
     bool m_dotted;
 };
 
-QLabel* text(const QString& value, const TextStyle& style, bool wrap = true) {
+QLabel* styledLabel(const QString& value, const TextStyle& style, bool wrap = true) {
     auto* label = new QLabel(value);
     label->setWordWrap(wrap);
     style.applyTo(label);
@@ -92,12 +92,12 @@ QWidget* emptySessionsWidget() {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(AppIcons::deviceShareIcon({.width = units::h(32)}).widget(), 0, Qt::AlignCenter);
     layout->addWidget(frame, 0, Qt::AlignHCenter);
-    auto* title = text(shared::tr(QStringLiteral("no_devices_yet")),
-                       TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 17}));
+    auto* title = styledLabel(shared::tr(QStringLiteral("no_devices_yet")),
+                              TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 17}));
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title);
-    auto* description = text(shared::tr(QStringLiteral("no_devices_description")),
-                             TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14}));
+    auto* description = styledLabel(shared::tr(QStringLiteral("no_devices_description")),
+                                    TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14}));
     description->setAlignment(Qt::AlignHCenter);
     layout->addWidget(description);
     return box;
@@ -141,7 +141,8 @@ SessionItemWidget::SessionItemWidget(const AccountSessionViewItem& item, std::fu
     auto* lines = new QVBoxLayout;
     lines->setSpacing(qRound(units::h(4)));
     auto* first = new QHBoxLayout;
-    auto* name = text(item.displayName, TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 15}), false);
+    auto* name =
+        styledLabel(item.displayName, TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 15}), false);
     name->setObjectName(QStringLiteral("sessionName"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(name->fontMetrics().elidedText(item.displayName, Qt::ElideRight, qRound(units::w(260))));
@@ -154,7 +155,8 @@ SessionItemWidget::SessionItemWidget(const AccountSessionViewItem& item, std::fu
     lines->addLayout(first);
     m_secondLine = item.ipAddress;
     if (item.createdAt && !item.createdAt->isEmpty()) m_secondLine += QStringLiteral(" / ") + *item.createdAt;
-    lines->addWidget(text(m_secondLine, TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 13})));
+    lines->addWidget(
+        styledLabel(m_secondLine, TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 13})));
     if (item.authMethod) {
         m_chip = SessionAuthMethodTypes::label(SessionAuthMethodTypes::fromString(*item.authMethod));
         auto* chip = new QLabel(m_chip);
@@ -223,8 +225,8 @@ QWidget* DeviceManagerPage::buildContent() {
 
     if (m_isDialog) {
         auto* header = new QHBoxLayout;
-        header->addWidget(text(shared::tr(QStringLiteral("your_connected_devices")),
-                               TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 20})),
+        header->addWidget(styledLabel(shared::tr(QStringLiteral("your_connected_devices")),
+                                      TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 20})),
                           1);
         auto* close = new BouncingWidget(
             AppIcons::closeCircleFilled({.color = AppColors::foreground.s4, .width = units::h(26)}).widget(),
@@ -235,8 +237,8 @@ QWidget* DeviceManagerPage::buildContent() {
         header->addWidget(close, 0, Qt::AlignTop);
         layout->addLayout(header);
     }
-    layout->addWidget(text(shared::tr(QStringLiteral("your_connected_devices_description")),
-                           TextStyles::regular.style({.color = AppColors::foreground.s2, .size = 15})));
+    layout->addWidget(styledLabel(shared::tr(QStringLiteral("your_connected_devices_description")),
+                                  TextStyles::regular.style({.color = AppColors::foreground.s2, .size = 15})));
 
     if (!m_isDialog) {
         auto* section = new Panel(AppColors::white.s1, AppColors::border.s2, units::r(16));
@@ -250,10 +252,11 @@ QWidget* DeviceManagerPage::buildContent() {
             ->addWidget(AppIcons::plusIcon({.color = AppColors::secondary.s2, .width = units::h(18)}).widget(), 0,
                         Qt::AlignCenter);
         sectionLayout->addWidget(plus);
-        sectionLayout->addWidget(text(shared::tr(QStringLiteral("add_a_new_device")),
-                                      TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 16})));
-        sectionLayout->addWidget(text(shared::tr(QStringLiteral("add_device_description")),
-                                      TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14})));
+        sectionLayout->addWidget(styledLabel(shared::tr(QStringLiteral("add_a_new_device")),
+                                             TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 16})));
+        sectionLayout->addWidget(
+            styledLabel(shared::tr(QStringLiteral("add_device_description")),
+                        TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 14})));
         sectionLayout->addWidget(new ButtonWidget(
             {.onPressed =
                  [this] {
@@ -272,8 +275,8 @@ QWidget* DeviceManagerPage::buildContent() {
     }
 
     auto* paired = new QHBoxLayout;
-    paired->addWidget(text(shared::tr(QStringLiteral("paired_devices")),
-                           TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 16})),
+    paired->addWidget(styledLabel(shared::tr(QStringLiteral("paired_devices")),
+                                  TextStyles::bold.style({.color = AppColors::foreground.s1, .size = 16})),
                       1);
     m_revokeAllSlot = new QWidget;
     column(m_revokeAllSlot);
@@ -330,8 +333,8 @@ void DeviceManagerPage::showRevokeAll() {
     if (busy) {
         m_revokeAll = new LoadingIndicatorWidget(units::h(18), AppColors::danger.s1);
     } else {
-        auto* label = text(shared::tr(QStringLiteral("revoke_all")),
-                           TextStyles::bold.style({.color = AppColors::danger.s1, .size = 14}), false);
+        auto* label = styledLabel(shared::tr(QStringLiteral("revoke_all")),
+                                  TextStyles::bold.style({.color = AppColors::danger.s1, .size = 14}), false);
         m_revokeAll = new BouncingWidget(label, [this] {
             controller()->revokeAllSessions(
                 [] { AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("all_done_revoked")); });

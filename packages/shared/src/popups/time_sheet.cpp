@@ -21,7 +21,7 @@ namespace shared {
 namespace {
 constexpr QRgb kSelectedText = 0xFF0B5E48;
 constexpr QRgb kOtherText = 0xFF5B6470;
-constexpr QRgb kBand = 0xFFD3EBE2;
+constexpr QRgb kSelectedBand = 0xFFD3EBE2;
 constexpr int kVisibleItems = 5;
 constexpr qreal kDiameterRatio = 1.6;
 
@@ -170,7 +170,7 @@ protected:
         const qreal band = units::h(44);
         const qreal side = units::h(16);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(kBand));
+        p.setBrush(QColor::fromRgba(kSelectedBand));
         p.drawRoundedRect(QRectF(side, (height() - band) / 2, width() - 2 * side, band), units::r(12), units::r(12));
     }
 };

@@ -21,7 +21,7 @@ constexpr int kAnchorGap = 8;
 constexpr int kSubmenuGap = 10;
 constexpr QRgb kBorder = 0xFFE4E7EB;
 constexpr QRgb kHighlight = 0xFFF5F6F8;
-constexpr QRgb kLabel = 0xFF1F2328;
+constexpr QRgb kItemLabel = 0xFF1F2328;
 constexpr QRgb kChevron = 0xFF5B6470;
 
 class PopupCard : public QWidget {
@@ -72,7 +72,7 @@ public:
         }
         row->addWidget(box);
         row->addStretch(1);
-        m_font = TextStyles::medium.style(QColor(kLabel), 14).font();
+        m_font = TextStyles::medium.style(QColor(kItemLabel), 14).font();
     }
     const DesktopPopupMenuItem* item() const { return m_item; }
     bool hasSubmenu() const { return m_menu && m_withHover && !m_item->children.isEmpty(); }
@@ -103,7 +103,7 @@ protected:
             right -= 18 + 10;
         }
         p.setFont(m_font);
-        p.setPen(QColor::fromRgba(kLabel));
+        p.setPen(QColor::fromRgba(kItemLabel));
         const QRectF text(40, 0, right - 40, height());
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(m_font).elidedText(m_item->label, Qt::ElideRight, int(text.width())));
