@@ -36,9 +36,7 @@ QCoro::Task<> ConversationPreferencesSourceImpl::write(QString key, QString valu
     }
 }
 
-QCoro::Task<QStringList> ConversationPreferencesSourceImpl::getTabOrder() {
-    return readList(QLatin1String(kTabOrder));
-}
+QCoro::Task<QStringList> ConversationPreferencesSourceImpl::getTabOrder() { return readList(QLatin1String(kTabOrder)); }
 
 QCoro::Task<> ConversationPreferencesSourceImpl::saveTabOrder(QStringList order) {
     return write(QLatin1String(kTabOrder), QString::fromStdString(common::Json(order).dump()));

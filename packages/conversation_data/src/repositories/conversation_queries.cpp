@@ -61,7 +61,8 @@ QCoro::Task<> ConversationRepositoryImpl::writeThrough(std::optional<QString> sc
     // An answer that arrives after sign-out or a change of organisation
     // belongs to no one who may see it any more.
     if (cacheScope() != scope) {
-        common::consoleLog(QStringLiteral("chat cache: the session changed during the request, the answer is not kept"));
+        common::consoleLog(
+            QStringLiteral("chat cache: the session changed during the request, the answer is not kept"));
         co_return;
     }
     try {
@@ -105,8 +106,9 @@ ConversationRepository::Answer<ConversationsPageEntity> ConversationRepositoryIm
                     return m_conversationsLocal->setConversations(s, listKey, texts);
                 });
             }
-            co_await writeThrough(
-                scope, [this, texts](const QString& s) { return m_conversationsLocal->setConversationDetails(s, texts); });
+            co_await writeThrough(scope, [this, texts](const QString& s) {
+                return m_conversationsLocal->setConversationDetails(s, texts);
+            });
             co_return page.toEntity();
         });
 }
@@ -220,7 +222,8 @@ ConversationRepository::Answer<QList<MessageEntity>> ConversationRepositoryImpl:
 ConversationRepository::Answer<SharedItemsPageEntity> ConversationRepositoryImpl::getSharedItems(
     QString conversationId, std::optional<QString> cursor, qint64 limit, SharedItemsTab tab) {
     return common::guarded<SharedItemsPageEntity>(QString(), [=, this]() -> QCoro::Task<SharedItemsPageEntity> {
-        const SharedItemsPageApiDto page = co_await m_api->getSharedItems(conversationId, wireValue(tab), limit, cursor);
+        const SharedItemsPageApiDto page =
+            co_await m_api->getSharedItems(conversationId, wireValue(tab), limit, cursor);
         co_return page.toEntity();
     });
 }
@@ -291,7 +294,8 @@ QCoro::Task<QList<ConversationEntity>> ConversationRepositoryImpl::getCachedConv
     QList<ConversationEntity> conversations;
     if (!scope) co_return conversations;
     try {
-        const QStringList texts = co_await m_conversationsLocal->getConversations(*scope, kind ? wireValue(*kind) : kAllList);
+        const QStringList texts =
+            co_await m_conversationsLocal->getConversations(*scope, kind ? wireValue(*kind) : kAllList);
         conversations.reserve(texts.size());
         for (const QString& text : texts) conversations << cachedConversation(text);
     } catch (...) {

@@ -23,31 +23,29 @@ void withRepository(ServiceLocator& locator) {
 }  // namespace
 
 ServiceLocator& init(ServiceLocator& locator) {
-    withRepository<MeetingRepository, CreateMeetingUseCase, EnterMeetingUseCase, GetMeetingUseCase,
-                   GetMeetingsUseCase, RsvpMeetingUseCase>(locator);
-    withRepository<ConversationRepository, AddConversationMembersUseCase, ArchiveConversationUseCase,
-                   ClearCachedConversationsUseCase, ClosePollUseCase, CreateConversationUseCase,
-                   CreateDirectConversationUseCase, CreatePollUseCase, DeleteMessageUseCase, EditMessageUseCase,
-                   ForwardMessageUseCase, GetAgentConversationsUseCase, GetAutoNotesUseCase,
-                   GetCachedConversationsUseCase, GetCachedMessagesUseCase, GetConversationMembersUseCase,
-                   GetConversationTabOrderUseCase, GetConversationUseCase, GetConversationsUseCase,
-                   GetMessagesUseCase, GetMyStatusUseCase, GetPinnedMessagesUseCase, GetRecentSearchesUseCase,
-                   GetSharedItemsUseCase, GetThreadUseCase, GetUnreadSummaryUseCase, MarkAllConversationsReadUseCase,
-                   MarkConversationReadUseCase, MuteConversationUseCase, ParseAddedConversationUseCase,
-                   ParseAgentDeltaUseCase, ParseDeletedMessageUseCase, ParseEditedMessageUseCase,
-                   ParseIncomingMessageUseCase, ParseMemberReadUseCase, ParseMessagePinnedUseCase,
-                   ParsePollChangedUseCase, ParsePresenceChangedUseCase, ParsePresenceInCallUseCase,
-                   ParseReactionChangedUseCase, ParseReadAllUseCase, ParseRealtimeMessageUseCase,
-                   ParseTypingEventUseCase, ParseUnreadChangedUseCase, ParseUpdatedAttachmentUseCase,
-                   ParseUserStatusUseCase, RemoveConversationMemberUseCase, RenameConversationUseCase,
-                   SaveConversationTabOrderUseCase>(locator);
+    withRepository<MeetingRepository, CreateMeetingUseCase, EnterMeetingUseCase, GetMeetingUseCase, GetMeetingsUseCase,
+                   RsvpMeetingUseCase>(locator);
+    withRepository<
+        ConversationRepository, AddConversationMembersUseCase, ArchiveConversationUseCase,
+        ClearCachedConversationsUseCase, ClosePollUseCase, CreateConversationUseCase, CreateDirectConversationUseCase,
+        CreatePollUseCase, DeleteMessageUseCase, EditMessageUseCase, ForwardMessageUseCase,
+        GetAgentConversationsUseCase, GetAutoNotesUseCase, GetCachedConversationsUseCase, GetCachedMessagesUseCase,
+        GetConversationMembersUseCase, GetConversationTabOrderUseCase, GetConversationUseCase, GetConversationsUseCase,
+        GetMessagesUseCase, GetMyStatusUseCase, GetPinnedMessagesUseCase, GetRecentSearchesUseCase,
+        GetSharedItemsUseCase, GetThreadUseCase, GetUnreadSummaryUseCase, MarkAllConversationsReadUseCase,
+        MarkConversationReadUseCase, MuteConversationUseCase, ParseAddedConversationUseCase, ParseAgentDeltaUseCase,
+        ParseDeletedMessageUseCase, ParseEditedMessageUseCase, ParseIncomingMessageUseCase, ParseMemberReadUseCase,
+        ParseMessagePinnedUseCase, ParsePollChangedUseCase, ParsePresenceChangedUseCase, ParsePresenceInCallUseCase,
+        ParseReactionChangedUseCase, ParseReadAllUseCase, ParseRealtimeMessageUseCase, ParseTypingEventUseCase,
+        ParseUnreadChangedUseCase, ParseUpdatedAttachmentUseCase, ParseUserStatusUseCase,
+        RemoveConversationMemberUseCase, RenameConversationUseCase, SaveConversationTabOrderUseCase>(locator);
     // It holds no repository.
     locator.registerLazySingleton<SaveRecentSearchesUseCase>(
         [](ServiceLocator&) { return std::make_shared<SaveRecentSearchesUseCase>(); });
-    withRepository<ConversationRepository, SendActivityUseCase, SendMessageUseCase,
-                   SendTypingUseCase, SetAutoNotesUseCase, SetMessagePinnedUseCase, SetMyStatusUseCase,
-                   SetReactionUseCase, UnmuteConversationUseCase, UploadAttachmentUseCase, VotePollUseCase,
-                   WatchConversationUseCase>(locator);
+    withRepository<ConversationRepository, SendActivityUseCase, SendMessageUseCase, SendTypingUseCase,
+                   SetAutoNotesUseCase, SetMessagePinnedUseCase, SetMyStatusUseCase, SetReactionUseCase,
+                   UnmuteConversationUseCase, UploadAttachmentUseCase, VotePollUseCase, WatchConversationUseCase>(
+        locator);
     withRepository<UserRepository, GetUsersUseCase>(locator);
     return locator;
 }

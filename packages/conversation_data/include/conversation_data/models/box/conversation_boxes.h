@@ -13,7 +13,7 @@ namespace conversation_data {
 struct ConversationBox {
     qint64 dbId = 0;
     QString scope;
-    QString listKey;  // a ConversationKind's wire text, or "all"
+    QString listKey;      // a ConversationKind's wire text, or "all"
     qint64 position = 0;  // from 0, in the server's order
     QString conversationId;
     QString json;  // ConversationApiDto
