@@ -18,7 +18,9 @@ const QString kLee = QStringLiteral("scope-lee");
 const QString kAll = QStringLiteral("all");
 const QString kGroup = QStringLiteral("group");
 
-QString text(const QString& id, const QString& name) { return QStringLiteral(R"({"id":"%1","name":"%2"})").arg(id, name); }
+QString text(const QString& id, const QString& name) {
+    return QStringLiteral(R"({"id":"%1","name":"%2"})").arg(id, name);
+}
 
 QList<ConversationText> page(const QStringList& ids, const QString& name = QStringLiteral("v1")) {
     QList<ConversationText> out;

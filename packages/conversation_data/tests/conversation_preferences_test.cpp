@@ -51,7 +51,8 @@ TEST(ChatPreferences, TheTabOrderReadsOnlyAJsonListOfTexts) {
         if (c.stored) f.store(kTabOrder, *c.stored);
         testing_support::LogCapture log;
         EXPECT_EQ(await(f.source.getTabOrder()), c.read);
-        EXPECT_EQ(log.contains(QStringLiteral("read conversation_tab_order error ")), c.logged) << log.all().toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("read conversation_tab_order error ")), c.logged)
+            << log.all().toStdString();
     }
 }
 
@@ -87,10 +88,10 @@ TEST(ChatPreferences, AFailingStoreAnswersNothingDropsWritesAndLogsTheKey) {
     await(f.source.setActivityClientId("id-1"));
 
     const QString error = QStringLiteral(" error the credential store is not available ");
-    EXPECT_EQ(log.lines(), (QStringList{"read conversation_tab_order" + error, "read conversation_recent_searches" + error,
-                                        "read conversation_activity_client_id" + error,
-                                        "write conversation_tab_order" + error,
-                                        "write conversation_activity_client_id" + error}));
+    EXPECT_EQ(log.lines(),
+              (QStringList{"read conversation_tab_order" + error, "read conversation_recent_searches" + error,
+                           "read conversation_activity_client_id" + error, "write conversation_tab_order" + error,
+                           "write conversation_activity_client_id" + error}));
     f.storage->setFailing(false);
     EXPECT_TRUE(f.storage->entries().isEmpty());
 }
@@ -133,7 +134,8 @@ TEST(ChatPreferences, TheActivityIdLastsWithTheStoreAndIsNewEachTimeItFails) {
     ASSERT_EQ(made.size(), 3);
     EXPECT_EQ(QSet<QString>(made.begin(), made.end()).size(), 3);
     EXPECT_FALSE(made.contains(first[0]));
-    static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     for (const QString& id : made) EXPECT_TRUE(uuid.match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(log.lines().filter("conversation_activity_client_id error").size(), 6);
 }

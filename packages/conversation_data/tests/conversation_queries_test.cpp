@@ -28,7 +28,8 @@ Json conversationJson(const std::string& id, const std::string& name = "Design")
 }
 
 Json messageJson(qint64 seq) {
-    return Json{{"id", "m" + std::to_string(seq)}, {"seq", seq}, {"kind", "text"}, {"body", "says " + std::to_string(seq)}};
+    return Json{
+        {"id", "m" + std::to_string(seq)}, {"seq", seq}, {"kind", "text"}, {"body", "says " + std::to_string(seq)}};
 }
 
 Json pageOf(std::initializer_list<std::string> ids) {
@@ -104,7 +105,9 @@ TEST(ConversationQueries, AListRequestCarriesItsValuesAndOnlyAFirstPageOfOneList
         {"a tab of one kind", {.kinds = {ConversationKind::group}}, "kind=group&limit=50", "group"},
         {"two kinds", {.kinds = {ConversationKind::dm, ConversationKind::group}}, "kind=dm&kind=group&limit=50", {}},
         {"the meetings", {.meeting = true}, "meeting=true&limit=50", {}},
-        {"meetings left out", {.meeting = false, .agents = true}, "meeting=false&agents=true&support=true&limit=50",
+        {"meetings left out",
+         {.meeting = false, .agents = true},
+         "meeting=false&agents=true&support=true&limit=50",
          "all"},
         {"a blank search", {.search = " \t ", .agents = true}, "agents=true&support=true&limit=50", "all"},
         {"a search", {.search = "  lee ", .agents = true}, "q=lee&agents=true&support=true&limit=50", {}},
@@ -140,8 +143,9 @@ TEST(ConversationQueries, AListRequestCarriesItsValuesAndOnlyAFirstPageOfOneList
 
 TEST(ConversationQueries, TheCachedListIsTheWriterTextOfThePageInTheServersOrder) {
     ChatClientFixture f;
-    f.server.onSequence("GET", kList,
-                        {FakeReply::json(200, pageOf({"c3", "c1", "c2"})), FakeReply::json(200, Json{{"results", nullptr}})});
+    f.server.onSequence(
+        "GET", kList,
+        {FakeReply::json(200, pageOf({"c3", "c1", "c2"})), FakeReply::json(200, Json{{"results", nullptr}})});
     GetConversationsUseCase fetch(repositoryOf(f));
     GetCachedConversationsUseCase cached(repositoryOf(f));
 
@@ -151,7 +155,8 @@ TEST(ConversationQueries, TheCachedListIsTheWriterTextOfThePageInTheServersOrder
     EXPECT_TRUE(await(cached.call({ConversationKind::group})).isEmpty());
     const auto rows = rowsOf(f, conversationBoxSchema());
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].json, QString::fromStdString(ConversationApiDto::fromJson(conversationJson("c3")).toJson().dump()));
+    EXPECT_EQ(rows[0].json,
+              QString::fromStdString(ConversationApiDto::fromJson(conversationJson("c3")).toJson().dump()));
 
     // An empty first page leaves an empty cached list.
     ASSERT_TRUE(await(fetch.call({.agents = true})).isRight());
@@ -235,7 +240,8 @@ TEST(ConversationQueries, OneUnreadableCachedTextEmptiesTheWholeCachedList) {
 
         // The watch skips the unreadable text and goes on.
         QList<QString> seen;
-        auto watching = f.repository->watchConversation("c1").listen([&](const ConversationEntity& c) { seen << c.title; });
+        auto watching =
+            f.repository->watchConversation("c1").listen([&](const ConversationEntity& c) { seen << c.title; });
         await(f.conversationsLocal->setConversationDetail(scope, "c1", good));
         ASSERT_TRUE(processEventsUntil([&] { return !seen.isEmpty(); }));
         EXPECT_EQ(seen, QList<QString>{"Design"});
@@ -246,7 +252,8 @@ TEST(ConversationQueries, OneUnreadableCachedTextEmptiesTheWholeCachedList) {
 TEST(ConversationQueries, WithoutAChatApplicationEverythingWorksAndNothingIsCached) {
     ChatClientFixture f;
     const QString formerScope = scopeOf("app-chat");
-    await(f.conversationsLocal->setConversations(formerScope, "all", {{"c1", QString::fromStdString(conversationJson("c1").dump())}}));
+    await(f.conversationsLocal->setConversations(formerScope, "all",
+                                                 {{"c1", QString::fromStdString(conversationJson("c1").dump())}}));
     f.locator.get<common::AuthSession>()->setApps({{QStringLiteral("tms"), QStringLiteral("app-tms")}});
     f.server.on("GET", kList, FakeReply::json(200, pageOf({"c1"})));
     f.server.on("GET", ChatClientFixture::chat("api/conversations/c1/"), FakeReply::json(200, conversationJson("c1")));
@@ -339,14 +346,29 @@ TEST(ConversationQueries, MembersFollowTheirPagesUpToTwentyRequests) {
         QStringList members;
         const char* secondQuery = "";
     } cases[] = {
-        {"a bare list is one page", [&](int) { return Json::array({ana, flat}); }, 1, {"sso-1", "sso-2"}},
+        {"a bare list is one page",
+         [&](int) {
+             return Json::array({ana, flat});
+         },
+         1,
+         {"sso-1", "sso-2"}},
         {"pages until an empty cursor",
          [&](int page) {
              return Json{{"results", Json::array({page == 0 ? ana : flat})}, {"next_cursor", page == 0 ? "n1" : ""}};
          },
-         2, {"sso-1", "sso-2"}, "cursor=n1"},
-        {"no results and no cursor", [](int) { return Json{{"results", nullptr}, {"next_cursor", nullptr}}; }, 1, {}},
-        {"a cursor every time", [&](int) { return Json{{"results", Json::array({flat})}, {"next_cursor", "more"}}; },
+         2,
+         {"sso-1", "sso-2"},
+         "cursor=n1"},
+        {"no results and no cursor",
+         [](int) {
+             return Json{{"results", nullptr}, {"next_cursor", nullptr}};
+         },
+         1,
+         {}},
+        {"a cursor every time",
+         [&](int) {
+             return Json{{"results", Json::array({flat})}, {"next_cursor", "more"}};
+         },
          20, QStringList(20, "sso-2"), "cursor=more"},
     };
     for (const auto& c : cases) {
@@ -368,7 +390,8 @@ TEST(ConversationQueries, MembersFollowTheirPagesUpToTwentyRequests) {
     }
     // A flat member is its own user.
     ChatClientFixture f;
-    f.server.on("GET", ChatClientFixture::chat("api/conversations/c1/members/"), FakeReply::json(200, Json::array({flat})));
+    f.server.on("GET", ChatClientFixture::chat("api/conversations/c1/members/"),
+                FakeReply::json(200, Json::array({flat})));
     const auto members = await(GetConversationMembersUseCase(repositoryOf(f)).call({"c1"}));
     ASSERT_TRUE(members.isRight());
     EXPECT_EQ(members.right()[0].email, "lee@x.test");
@@ -400,7 +423,9 @@ TEST(ConversationQueries, MyStatusIsTheStatusInForceOrNothing) {
         {"wrapped", FakeReply::json(200, Json{{"status", focusing}}), "Focusing"},
         {"bare", FakeReply::json(200, focusing), "Focusing"},
         {"no expiry", FakeReply::json(200, Json{{"status", {{"text", "Away"}, {"emoji", ""}}}}), "Away"},
-        {"expired", FakeReply::json(200, Json{{"status", {{"text", "Old"}, {"emoji", "x"}, {"expires_at", past}}}}), {}},
+        {"expired",
+         FakeReply::json(200, Json{{"status", {{"text", "Old"}, {"emoji", "x"}, {"expires_at", past}}}}),
+         {}},
         {"without emoji and text", FakeReply::json(200, Json{{"status", {{"text", " "}, {"emoji", ""}}}}), {}},
         {"no object", FakeReply::json(200, Json::array({focusing})), {}},
         {"null status", FakeReply::json(200, Json{{"status", nullptr}}), {}},
