@@ -104,7 +104,8 @@ TEST_F(ChatCacheStandinTest, MembersPagesTheMeetingCountersTheNewestMessagesAndN
     const auto none = await(run.get<GetMyStatusUseCase>()->call());
     ASSERT_TRUE(none.isRight());
     EXPECT_FALSE(none.right().has_value());
-    ASSERT_TRUE(await(run.get<SetMyStatusUseCase>()->call(MemberStatusEntity{"🎧", "Focusing", std::nullopt})).isRight());
+    ASSERT_TRUE(
+        await(run.get<SetMyStatusUseCase>()->call(MemberStatusEntity{"🎧", "Focusing", std::nullopt})).isRight());
     const auto set = await(run.get<GetMyStatusUseCase>()->call());
     ASSERT_TRUE(set.isRight() && set.right());
     EXPECT_EQ(set.right()->text, "Focusing");
