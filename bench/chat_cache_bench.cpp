@@ -139,8 +139,10 @@ void BM_CacheReplaceListWithDetails(benchmark::State& state) {
 void BM_CacheCommitToWatch(benchmark::State& state) {
     Cache& c = cache();
     QString last;
-    auto subscription = c.conversations->watchConversationDetail(scope(), conversationId(7)).listen(
-        [&last](const QString& text) { last = text; });
+    auto subscription =
+        c.conversations->watchConversationDetail(scope(), conversationId(7)).listen([&last](const QString& text) {
+            last = text;
+        });
     processEventsUntil([&] { return !last.isEmpty(); });
     int version = 1000;
     for (auto _ : state) {
@@ -157,17 +159,18 @@ struct Raw {
     sqlite3* db = nullptr;
     Raw() {
         sqlite3_open(QFile::encodeName(dir.filePath("raw.db")).constData(), &db);
-        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-             "CREATE TABLE MessageBox (dbId INTEGER PRIMARY KEY AUTOINCREMENT, scope TEXT, conversationId TEXT,"
-             " position INTEGER, json TEXT);"
-             "CREATE INDEX m ON MessageBox (scope, conversationId, position);"
-             "CREATE TABLE ConversationBox (dbId INTEGER PRIMARY KEY AUTOINCREMENT, scope TEXT, listKey TEXT,"
-             " position INTEGER, conversationId TEXT, json TEXT);"
-             "CREATE INDEX l ON ConversationBox (scope, listKey, position);"
-             "CREATE INDEX c ON ConversationBox (scope, conversationId);"
-             "CREATE TABLE ConversationDetailBox (dbId INTEGER PRIMARY KEY AUTOINCREMENT, scope TEXT,"
-             " conversationId TEXT, json TEXT);"
-             "CREATE INDEX d ON ConversationDetailBox (scope, conversationId);");
+        exec(
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+            "CREATE TABLE MessageBox (dbId INTEGER PRIMARY KEY AUTOINCREMENT, scope TEXT, conversationId TEXT,"
+            " position INTEGER, json TEXT);"
+            "CREATE INDEX m ON MessageBox (scope, conversationId, position);"
+            "CREATE TABLE ConversationBox (dbId INTEGER PRIMARY KEY AUTOINCREMENT, scope TEXT, listKey TEXT,"
+            " position INTEGER, conversationId TEXT, json TEXT);"
+            "CREATE INDEX l ON ConversationBox (scope, listKey, position);"
+            "CREATE INDEX c ON ConversationBox (scope, conversationId);"
+            "CREATE TABLE ConversationDetailBox (dbId INTEGER PRIMARY KEY AUTOINCREMENT, scope TEXT,"
+            " conversationId TEXT, json TEXT);"
+            "CREATE INDEX d ON ConversationDetailBox (scope, conversationId);");
         exec("BEGIN");
         for (int c = 0; c < kConversations; ++c) insertMessages(conversationId(c), pageOf(c, kMessages));
         exec("COMMIT");
@@ -216,8 +219,9 @@ struct Raw {
         const bool exists = sqlite3_step(found) == SQLITE_ROW;
         const qint64 rowId = exists ? sqlite3_column_int64(found, 0) : 0;
         sqlite3_finalize(found);
-        sqlite3_stmt* st = prepare(exists ? "UPDATE ConversationDetailBox SET json = ? WHERE dbId = ?"
-                                          : "INSERT INTO ConversationDetailBox (json, scope, conversationId) VALUES (?, ?, ?)");
+        sqlite3_stmt* st =
+            prepare(exists ? "UPDATE ConversationDetailBox SET json = ? WHERE dbId = ?"
+                           : "INSERT INTO ConversationDetailBox (json, scope, conversationId) VALUES (?, ?, ?)");
         bind(st, 1, json);
         if (exists) {
             sqlite3_bind_int64(st, 2, rowId);
