@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QTemporaryDir>
+
 #include "common/http/api_hosts.h"
 #include "common/service_locator.h"
 #include "common/storage/secure_storage.h"
@@ -16,6 +18,9 @@
 // drops what is written, as the credential-store source does.
 class MemoryPreferences : public conversation_data::ConversationPreferencesSource {
 public:
+    QCoro::Task<QStringList> getTabOrder() override { co_return QStringList(); }
+    QCoro::Task<> saveTabOrder(QStringList) override { co_return; }
+    QCoro::Task<QStringList> getRecentSearches() override { co_return QStringList(); }
     QCoro::Task<std::optional<QString>> getActivityClientId() override {
         ++reads;
         if (failing) co_return std::nullopt;
@@ -37,7 +42,8 @@ public:
 // The chat clients as the chat module builds them, against a fake server on
 // 127.0.0.1: the chat service under "/chat/", the core service (token
 // refresh) under "/core/", stored tokens "tok-acc-7"/"tok-ref-7" and a session holding
-// the "chat" application with the token "app-chat".
+// the "chat" application with the token "app-chat", and the chat cache in a
+// temporary folder.
 struct ChatClientFixture {
     static constexpr const char* kRefreshPath = "/core/authorization/token/refresh/";
 
@@ -53,9 +59,13 @@ struct ChatClientFixture {
         const auto parts = super_data::clientParts(locator);
         api = std::make_shared<conversation_data::ConversationApiService>(
             conversation_data::ConversationDataModule::getSquadDio(parts));
+        cache = testing_support::await(store::Store::open(dir.filePath(QStringLiteral("obx-conversation"))));
+        conversationsLocal = std::make_shared<conversation_data::ConversationsLocalSourceImpl>(cache);
+        messagesLocal = std::make_shared<conversation_data::MessagesLocalSourceImpl>(cache);
         repository = std::make_shared<conversation_data::ConversationRepositoryImpl>(
             api, conversation_data::ConversationDataModule::getSquadDio(parts),
-            conversation_data::ConversationDataModule::getUploadDio(), preferences);
+            conversation_data::ConversationDataModule::getUploadDio(), preferences, conversationsLocal, messagesLocal,
+            locator.get<common::AuthSession>());
     }
 
     // The path of a chat route as the server sees it.
@@ -66,5 +76,9 @@ struct ChatClientFixture {
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
     std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
     std::shared_ptr<conversation_data::ConversationApiService> api;
+    QTemporaryDir dir;
+    std::shared_ptr<store::Store> cache;
+    std::shared_ptr<conversation_data::ConversationsLocalSourceImpl> conversationsLocal;
+    std::shared_ptr<conversation_data::MessagesLocalSourceImpl> messagesLocal;
     std::shared_ptr<conversation_data::ConversationRepositoryImpl> repository;
 };

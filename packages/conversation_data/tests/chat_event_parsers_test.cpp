@@ -167,7 +167,8 @@ std::shared_ptr<const ConversationRepository> chatRepository() {
     using conversation_data::ConversationDataModule;
     return std::make_shared<const conversation_data::ConversationRepositoryImpl>(
         std::make_shared<conversation_data::ConversationApiService>(ConversationDataModule::getUploadDio()),
-        ConversationDataModule::getUploadDio(), ConversationDataModule::getUploadDio(), nullptr);
+        ConversationDataModule::getUploadDio(), ConversationDataModule::getUploadDio(), nullptr, nullptr, nullptr,
+        nullptr);
 }
 
 class ChatEventParser : public testing::TestWithParam<std::string> {};

@@ -389,7 +389,8 @@ TEST(ConversationCommands, FailuresBecomeServerOrOtherFailures) {
         std::make_shared<conversation_data::ConversationApiService>(
             conversation_data::ConversationDataModule::getSquadDio(parts)),
         conversation_data::ConversationDataModule::getSquadDio(parts),
-        conversation_data::ConversationDataModule::getUploadDio(), f.preferences);
+        conversation_data::ConversationDataModule::getUploadDio(), f.preferences, f.conversationsLocal, f.messagesLocal,
+        f.locator.get<common::AuthSession>());
     const auto noAnswer = await(refusedConnection.sendTyping({"c1"}));
     ASSERT_TRUE(noAnswer.isLeft());
     ASSERT_TRUE(noAnswer.left()->is<common::ServerFailure>());

@@ -651,6 +651,14 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
     answer.kind = QStringLiteral("agent");
     answer.payload = Json{{"run_id", "run-sample"}, {"status", "completed"}};
     readUpTo(agent, ana, conversation(agent)->lastSeq);
+
+    // A meeting's own conversation with messages the first user has not read:
+    // the unread summary counts them under "meetings".
+    const QString sync = conversationOf(QStringLiteral("group"), QStringLiteral("Design sync"), {lee, ana});
+    conversation(sync)->isMeeting = true;
+    say(sync, lee, QStringLiteral("Agenda: the onboarding flow and the icon set."), 240);
+    say(sync, lee, QStringLiteral("Notes from last week are in the doc."), 235);
+    say(sync, lee, QStringLiteral("<@%1> can you bring the new mock-ups?").arg(ana), 230);
     return {direct, group};
 }
 
@@ -1303,6 +1311,8 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
                 Json{{"text", text(it->text)}, {"emoji", text(it->emoji)}, {"expires_at", isoOrNull(it->expiresAt)}};
         if (m != "GET") toMyConversations("user.status", Json{{"sso_id", text(caller.ssoId)}, {"status", status}});
         if (m == "DELETE") return FakeReply::empty(204);
+        // Without a status there is nothing to read.
+        if (status.is_null()) return kNotFound;
         return FakeReply::json(200, Json{{"status", status}});
     }
     Q_UNUSED(users);

@@ -17,6 +17,7 @@
 #include "common/storage/secure_storage.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_data/repositories/conversation_repository_impl.h"
+#include "conversation_domain/di/conversation_domain_module.h"
 #include "standin/chat_service.h"
 #include "standin/standin_services.h"
 #include "super_data/data_module.h"
@@ -28,24 +29,8 @@ using namespace conversation_domain;
 
 namespace {
 
-// The activity client id in memory.
-class KeptClientId : public conversation_data::ConversationPreferencesSource {
-public:
-    QCoro::Task<std::optional<QString>> getActivityClientId() override {
-        std::optional<QString> copy = m_id;  // QCoro moves a returned member out
-        co_return copy;
-    }
-    QCoro::Task<> setActivityClientId(QString id) override {
-        m_id = id;
-        co_return;
-    }
-
-private:
-    std::optional<QString> m_id;
-};
-
 // One installation of the program signed in as `email` to the sample
-// organisation, with the chat clients as the chat module builds them.
+// organisation, with the chat data as the chat module wires it.
 struct ChatDevice {
     explicit ChatDevice(const QString& email) {
         super_data::registerNetworkDependencies(locator, storage);
@@ -55,20 +40,18 @@ struct ChatDevice {
         signedIn = await(auth.login(email, QStringLiteral("quorvel-demo"), QStringLiteral("northwind"))).isRight();
         locator.get<common::AuthSession>()->setApps(
             {{QStringLiteral("chat"), standin::StandinServices::appToken(QStringLiteral("chat"), 1)}});
-        const auto parts = super_data::clientParts(locator);
-        using conversation_data::ConversationDataModule;
-        chat = ConversationDataModule::getSquadDio(parts);
-        repository = std::make_shared<conversation_data::ConversationRepositoryImpl>(
-            std::make_shared<conversation_data::ConversationApiService>(chat),
-            ConversationDataModule::getSquadDio(parts), ConversationDataModule::getUploadDio(),
-            std::make_shared<KeptClientId>());
+        await(conversation_data::configureDependencies(locator, dir.filePath(QStringLiteral("obx-conversation"))));
+        conversation_domain::init(locator);
+        chat = locator.get<common::HttpClient>(conversation_data::kChatDio);
+        repository = locator.get<ConversationRepository>();
     }
 
+    QTemporaryDir dir;
     common::ServiceLocator locator;
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
     bool signedIn = false;
     common::HttpClientPtr chat;
-    std::shared_ptr<conversation_data::ConversationRepositoryImpl> repository;
+    std::shared_ptr<ConversationRepository> repository;
 };
 
 template <class T>

@@ -109,10 +109,10 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
     QStringList titles;
     for (const ConversationEntity& c : all.conversations) titles << c.title;
     titles.sort();
-    EXPECT_EQ(titles, (QStringList{"Announcements", "Launch crew", "Lee Moran", "Quorvel Assistant"}));
+    EXPECT_EQ(titles, (QStringList{"Announcements", "Design sync", "Launch crew", "Lee Moran", "Quorvel Assistant"}));
     const auto withoutAgents = conversation_data::ConversationsPageApiDto::fromJson(
         ana.send("GET", QStringLiteral("api/conversations/?kind=group&kind=dm")));
-    EXPECT_EQ(withoutAgents.results->size(), 2);
+    EXPECT_EQ(withoutAgents.results->size(), 3);
 
     const QString group = idOf("Launch crew");
     const ConversationEntity crew =
@@ -428,7 +428,7 @@ TEST_F(ChatStandinTest, MalformedCommandsAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(lastSeqOf(group), groupSeq);
     EXPECT_EQ(lastSeqOf(direct), directSeq);
-    EXPECT_TRUE(ana.send("GET", "api/me/status/").at("status").is_null());
+    EXPECT_EQ(ana.statusOf("GET", "api/me/status/"), 404);
     EXPECT_EQ(ana.send("GET", "api/conversations/" + group + "/").at("name"), "Launch crew");
 }
 

@@ -28,11 +28,17 @@ Json wireTime(const common::DateTime& time) { return time.toUtc().toIso8601Strin
 
 ConversationRepositoryImpl::ConversationRepositoryImpl(std::shared_ptr<ConversationApiService> api,
                                                        common::HttpClientPtr chatDio, common::HttpClientPtr uploadDio,
-                                                       std::shared_ptr<ConversationPreferencesSource> preferences)
+                                                       std::shared_ptr<ConversationPreferencesSource> preferences,
+                                                       std::shared_ptr<ConversationsLocalSource> conversationsLocal,
+                                                       std::shared_ptr<MessagesLocalSource> messagesLocal,
+                                                       std::shared_ptr<common::AuthSession> session)
     : m_api(std::move(api)),
       m_chatDio(std::move(chatDio)),
       m_uploadDio(std::move(uploadDio)),
-      m_preferences(std::move(preferences)) {}
+      m_preferences(std::move(preferences)),
+      m_conversationsLocal(std::move(conversationsLocal)),
+      m_messagesLocal(std::move(messagesLocal)),
+      m_session(std::move(session)) {}
 
 // ---- Messages -------------------------------------------------------------------
 

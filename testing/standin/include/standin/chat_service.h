@@ -58,8 +58,9 @@ public:
     };
     // For the organisation: a direct conversation of the first two users, a
     // group and a channel with dozens of messages (a thread, a poll, a pin,
-    // an image, system events, a meeting), and a conversation with an AI
-    // agent, their times counted back from `now`. None without two users.
+    // an image, system events, a meeting), a conversation with an AI agent
+    // and a meeting's conversation with messages the first user has not
+    // read, their times counted back from `now`. None without two users.
     SampleConversations addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
     // A route under "chat/" (`path` is what follows it): the upload steps of
@@ -228,7 +229,7 @@ private:
     QString m_fileBase;
     std::unique_ptr<ChatUploadService> m_uploads;
     Publish m_publish;
-    int m_memberPageSize = 20;
+    int m_memberPageSize = 1;  // small pages: a member list takes several requests
     int m_userPageSize = 20;
     qint64 m_lastId = 0;
     QList<Conversation> m_conversations;

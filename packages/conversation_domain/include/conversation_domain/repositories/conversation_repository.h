@@ -3,14 +3,18 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+#include <QStringList>
 
 #include "common/result.h"
+#include "common/stream.h"
 #include "conversation_domain/entities/attachment_entity.h"
 #include "conversation_domain/entities/auto_notes_mode.h"
 #include "conversation_domain/entities/conversation_entity.h"
 #include "conversation_domain/entities/member_entity.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "conversation_domain/entities/poll_entity.h"
+#include "conversation_domain/entities/shared_items_entity.h"
+#include "conversation_domain/entities/unread_entity.h"
 #include "conversation_domain/repositories/chat_event_parsers.h"
 #include "conversation_domain/usecases/conversation_command_params.h"
 
@@ -60,6 +64,50 @@ public:
     // entity holds what is known locally; the service's full record comes
     // with the message that carries it.
     virtual Answer<AttachmentEntity> uploadAttachment(UploadAttachmentUseCaseParams params) = 0;
+
+    // Queries: one request each (the members follow their pages). The
+    // fetches of conversation lists, of one conversation and of the newest
+    // page of messages also keep what they got in the chat cache of the
+    // signed-in user's chat application.
+    virtual Answer<ConversationsPageEntity> getConversations(std::optional<QString> cursor, bool agents,
+                                                             QList<ConversationKind> kinds, qint64 limit,
+                                                             std::optional<bool> meeting,
+                                                             std::optional<QString> search) = 0;
+    virtual Answer<ConversationsPageEntity> getAgentConversations(std::optional<QString> agentId,
+                                                                  std::optional<QString> cursor, qint64 limit) = 0;
+    virtual Answer<ConversationEntity> getConversation(QString id) = 0;
+    // Every member, in the server's order, from at most 20 pages.
+    virtual Answer<QList<ConversationMemberEntity>> getMembers(QString conversationId) = 0;
+    virtual Answer<MessagesPageEntity> getMessages(QString conversationId, std::optional<qint64> beforeSeq,
+                                                   qint64 limit) = 0;
+    virtual Answer<ThreadPageEntity> getThread(QString conversationId, qint64 seq, std::optional<qint64> page,
+                                               std::optional<qint64> beforeSeq, qint64 limit,
+                                               std::optional<qint64> afterSeq) = 0;
+    virtual Answer<QList<MessageEntity>> getPinnedMessages(QString conversationId) = 0;
+    virtual Answer<SharedItemsPageEntity> getSharedItems(QString conversationId, std::optional<QString> cursor,
+                                                         qint64 limit, SharedItemsTab tab) = 0;
+    virtual Answer<UnreadSummaryEntity> getUnreadSummary() = 0;
+    // None when no status is in force.
+    virtual Answer<std::optional<MemberStatusEntity>> getMyStatus() = 0;
+    virtual Answer<AutoNotesMode> getAutoNotes() = 0;
+
+    // The cache alone, so that screens show data before the network answers.
+    // The cached conversation as it changes: its current state on listening,
+    // then each change. Without a chat application the stream has no source:
+    // it delivers nothing and a listener's subscription is over at once.
+    virtual common::Stream<ConversationEntity> watchConversation(QString conversationId) = 0;
+    // The cached first page of the list of `kind` ("all" without a kind);
+    // empty when nothing readable is cached. Never fails.
+    virtual QCoro::Task<QList<ConversationEntity>> getCachedConversations(std::optional<ConversationKind> kind) = 0;
+    // The cached newest page of the conversation, ascending by seq. Never fails.
+    virtual QCoro::Task<QList<MessageEntity>> getCachedMessages(QString conversationId) = 0;
+    // Empties the cache of every user (sign-out). A store error reaches the caller.
+    virtual QCoro::Task<> clearCachedConversations() = 0;
+
+    // Preferences kept across restarts; they never fail.
+    virtual QCoro::Task<QStringList> getTabOrder() = 0;
+    virtual QCoro::Task<> saveTabOrder(QStringList order) = 0;
+    virtual QCoro::Task<QStringList> getRecentSearches() = 0;
 };
 
 }  // namespace conversation_domain
