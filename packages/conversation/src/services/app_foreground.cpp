@@ -1,0 +1,18 @@
+#include "conversation/services/app_foreground.h"
+
+#include <QGuiApplication>
+
+namespace conversation {
+
+AppForeground::AppForeground(std::function<void()> onResume, QObject* parent) : QObject(parent) {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    connect(app, &QGuiApplication::applicationStateChanged, this,
+            [onResume = std::move(onResume)](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && onResume) onResume();
+            });
+}
+
+bool AppForeground::isForeground() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+
+}  // namespace conversation
