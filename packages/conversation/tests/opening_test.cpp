@@ -6,7 +6,8 @@ using conversation::MessagesController;
 using conversation_domain::MessageEntity;
 
 namespace {
-MessageEntity cachedMessage(const QString& id, std::optional<qint64> seq, const QString& sender = QStringLiteral("bo")) {
+MessageEntity cachedMessage(const QString& id, std::optional<qint64> seq,
+                            const QString& sender = QStringLiteral("bo")) {
     MessageEntity m;
     m.id = id;
     m.conversationId = QStringLiteral("c1");
@@ -97,7 +98,8 @@ TEST(Opening, AFailedFirstPageKeepsTheCacheAndEndsLoading) {
     f.queries->cached.insert("c1", {cachedMessage("m1", 1)});
     MessagesController& c = f.start();
     c.initMessages("c1");
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !c.isLoading.value() && f.queries->cacheReads == 1; }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !c.isLoading.value() && f.queries->cacheReads == 1; }));
     testing_support::processEventsUntil([&] { return c.rowStore.size() == 1; });
     EXPECT_EQ(f.rowIds(), QStringList({"m1"}));
     EXPECT_FALSE(c.hasMore);

@@ -15,9 +15,9 @@
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation_data/api/conversation_api_service.h"
-#include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_data/repositories/conversation_repository_impl.h"
+#include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/root_persistent_controller.h"
@@ -65,8 +65,9 @@ public:
         return common::guarded<T>(QString(), std::move(request));
     }
 
-    QCoro::Task<common::Result<conversation_domain::MessagesPageEntity>> getMessages(
-        QString id, std::optional<qint64> beforeSeq, qint64 limit) override {
+    QCoro::Task<common::Result<conversation_domain::MessagesPageEntity>> getMessages(QString id,
+                                                                                     std::optional<qint64> beforeSeq,
+                                                                                     qint64 limit) override {
         auto api = m_api;
         co_return co_await guarded<conversation_domain::MessagesPageEntity>(
             [api, id, beforeSeq, limit]() -> QCoro::Task<conversation_domain::MessagesPageEntity> {
@@ -82,8 +83,8 @@ public:
         co_return copy;
     }
     QCoro::Task<common::Result<conversation_domain::ThreadPageEntity>> getThread(QString id, qint64 seq,
-                                                                                  std::optional<qint64> beforeSeq,
-                                                                                  qint64 limit) override {
+                                                                                 std::optional<qint64> beforeSeq,
+                                                                                 qint64 limit) override {
         auto api = m_api;
         co_return co_await guarded<conversation_domain::ThreadPageEntity>(
             [api, id, seq, beforeSeq, limit]() -> QCoro::Task<conversation_domain::ThreadPageEntity> {
@@ -112,8 +113,7 @@ public:
                 const Json answer = co_await api->getPinnedMessages(id);
                 const Json& list = answer.is_array() ? answer : answer.at("results");
                 QList<conversation_domain::MessageEntity> out;
-                for (const Json& item : list)
-                    out << conversation_data::MessageApiDto::fromJson(item).toEntity(id);
+                for (const Json& item : list) out << conversation_data::MessageApiDto::fromJson(item).toEntity(id);
                 co_return out;
             });
     }
@@ -147,7 +147,8 @@ inline Json wireMessage(const QString& id, qint64 seq, const QString& sender, co
     Json m{{"id", id.toStdString()},
            {"conversation_id", "c1"},
            {"seq", seq},
-           {"sender", {{"sso_id", sender.toStdString()}, {"display_name", (sender + QStringLiteral(" Name")).toStdString()}}},
+           {"sender",
+            {{"sso_id", sender.toStdString()}, {"display_name", (sender + QStringLiteral(" Name")).toStdString()}}},
            {"kind", "text"},
            {"body", body.toStdString()},
            {"created_at", "2025-03-01T10:00:00Z"}};
@@ -159,7 +160,8 @@ inline Json wireMessage(const QString& id, qint64 seq, const QString& sender, co
 inline Json wireMessages(qint64 from, qint64 to) {
     Json list = Json::array();
     for (qint64 seq = from; seq <= to; ++seq)
-        list.push_back(wireMessage(QStringLiteral("m%1").arg(seq), seq, seq % 3 == 0 ? QStringLiteral("me") : QStringLiteral("bo"),
+        list.push_back(wireMessage(QStringLiteral("m%1").arg(seq), seq,
+                                   seq % 3 == 0 ? QStringLiteral("me") : QStringLiteral("bo"),
                                    QStringLiteral("text %1").arg(seq)));
     return list;
 }
@@ -224,6 +226,7 @@ struct ThreadFixture {
 
     ~ThreadFixture() {
         shared::Controllers::reset();
+        conversation::AppForeground::overrideState(std::nullopt);
         conversation::ChatNotifications::clearHook = nullptr;
         conversation::MessagesController::open = nullptr;
         conversation::MessagesController::openConversationId.reset();
@@ -259,29 +262,29 @@ struct ThreadFixture {
 
     // "c1" holds the messages `from` to `to`; pages of 50 by "before_seq".
     void servePages(qint64 from, qint64 to, std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
-        http.on("GET", "/chat/api/conversations/c1/messages/", [from, to, delay](const testing_support::RecordedRequest& r) {
-            const qint64 before = r.query.hasQueryItem("before_seq") ? r.query.queryItemValue("before_seq").toLongLong()
-                                                                     : to + 1;
-            const qint64 high = std::min(to, before - 1);
-            const qint64 low = std::max(from, high - 49);
-            // Newest first, as the service lists them.
-            Json list = Json::array();
-            for (const Json& m : wireMessages(low, high)) list.insert(list.begin(), m);
-            return FakeReply::json(200, {{"results", list}, {"has_more", low > from}}).after(delay);
-        });
+        http.on("GET", "/chat/api/conversations/c1/messages/",
+                [from, to, delay](const testing_support::RecordedRequest& r) {
+                    const qint64 before =
+                        r.query.hasQueryItem("before_seq") ? r.query.queryItemValue("before_seq").toLongLong() : to + 1;
+                    const qint64 high = std::min(to, before - 1);
+                    const qint64 low = std::max(from, high - 49);
+                    // Newest first, as the service lists them.
+                    Json list = Json::array();
+                    for (const Json& m : wireMessages(low, high)) list.insert(list.begin(), m);
+                    return FakeReply::json(200, {{"results", list}, {"has_more", low > from}}).after(delay);
+                });
     }
 
     // Shows and activates a window: the program is in the foreground.
     void activate() {
-        window.show();
-        window.activateWindow();
+        conversation::AppForeground::overrideState(std::nullopt);
+        if (!window) window = std::make_unique<QWidget>();
+        window->show();
+        window->activateWindow();
         EXPECT_TRUE(testing_support::processEventsUntil([] { return conversation::AppForeground::isForeground(); }));
     }
-    // No active window: the program is in the background.
-    void deactivate() {
-        window.hide();
-        EXPECT_TRUE(testing_support::processEventsUntil([] { return !conversation::AppForeground::isForeground(); }));
-    }
+    // The offscreen platform keeps its windows active: the background is announced.
+    void deactivate() { conversation::AppForeground::overrideState(Qt::ApplicationInactive); }
 
     conversation::MessagesController& start(conversation::MessagesController::Timings timings = {}) {
         controller = shared::Controllers::put(std::make_unique<conversation::MessagesController>(timings),
@@ -299,8 +302,8 @@ struct ThreadFixture {
     }
 
     void publish(const Json& frame, const QString& channel = QStringLiteral("chat:c1")) {
-        EXPECT_TRUE(testing_support::processEventsUntil(
-            [&] { return realtimeServer.subscribedChannels().contains(channel); }));
+        EXPECT_TRUE(
+            testing_support::processEventsUntil([&] { return realtimeServer.subscribedChannels().contains(channel); }));
         realtimeServer.publish(channel, QByteArray::fromStdString(frame.dump()));
     }
     // Publishes and waits until the controller has taken the frame: a marker
@@ -340,7 +343,7 @@ struct ThreadFixture {
     std::shared_ptr<websocket::RealtimeRepository> realtime;
     Json conversationJson;
     QStringList clearedToasts;
-    QWidget window;
+    std::unique_ptr<QWidget> window;
     conversation::MessagesController* controller = nullptr;
 
 private:

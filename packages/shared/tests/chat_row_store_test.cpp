@@ -70,8 +70,8 @@ TEST(ChatRowStore, ScrollsThroughTheAttachedListOrAtOnceWithout) {
 }
 
 TEST(ChatRow, MetadataMergesAndRecordsCompareAsValues) {
-    ChatRow row = ChatRow::fileRow("m1:a1", "u1", common::DateTime::utc(2024), "https://x/f.pdf", "f.pdf", 10,
-                                   "application/pdf");
+    ChatRow row =
+        ChatRow::fileRow("m1:a1", "u1", common::DateTime::utc(2024), "https://x/f.pdf", "f.pdf", 10, "application/pdf");
     EXPECT_EQ(row.messageId(), "m1");
     EXPECT_EQ(messageIdOfRow("plain"), "plain");
     row = row.withMetadata({{"video_thumbnail", "t"}});

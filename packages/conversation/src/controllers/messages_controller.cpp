@@ -9,9 +9,9 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "controllers/realtime_parsers.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "controllers/realtime_parsers.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/url_launcher.h"
 #include "websocket/usecases/realtime_use_cases.h"
@@ -58,7 +58,9 @@ void MessagesController::onInit() {
     m_composerSubscription = composerText.listen([this](const shared::ComposerValue&) { _onTextChanged(); }, this);
     _agentWorker = shared::ever<std::optional<ConversationEntity>>(
         conversation,
-        [this](const std::optional<ConversationEntity>&) { common::detach(_loadAgent(), QStringLiteral("agent load")); },
+        [this](const std::optional<ConversationEntity>&) {
+            common::detach(_loadAgent(), QStringLiteral("agent load"));
+        },
         this);
     _resync = std::make_unique<RealtimeResync>([this] { _onResync(); }, m_timings.resync);
     _lifecycle = std::make_unique<AppForeground>([this] {
@@ -113,7 +115,8 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
     common::detach(_loadAgent(), QStringLiteral("agent load"));
     common::detach(ChatNotifications::clear(id), QStringLiteral("clearing chat toasts"));
     _listenRealtime();
-    if (auto& locator = common::ServiceLocator::instance(); locator.isRegistered<websocket::SubscribeConversationUseCase>())
+    if (auto& locator = common::ServiceLocator::instance();
+        locator.isRegistered<websocket::SubscribeConversationUseCase>())
         locator.get<websocket::SubscribeConversationUseCase>()->call(id);
     _loadConversation(id);
     isLoading.set(true);
@@ -327,7 +330,8 @@ QCoro::Task<> MessagesController::_loadOlderReplies() {
         }
     if (!hasMore || !before || isLoading.value()) co_return;
     auto alive = common::guard(this);
-    const Result<ThreadPageEntity> result = co_await m_queries->getThread(conversationId, *threadSeq, before, kPageSize);
+    const Result<ThreadPageEntity> result =
+        co_await m_queries->getThread(conversationId, *threadSeq, before, kPageSize);
     if (!alive || isClosed() || result.isLeft()) co_return;
     QList<MessageEntity> fresh;
     for (const MessageEntity& m : result.right().replies)
@@ -350,7 +354,8 @@ QCoro::Task<> MessagesController::loadPostReplies(ChatRow row) {
     if (!seq || postReplies.contains(*seq) || repliesLoading.contains(*seq)) co_return;
     repliesLoading.insert(*seq);
     auto alive = common::guard(this);
-    const Result<ThreadPageEntity> result = co_await m_queries->getThread(conversationId, *seq, std::nullopt, kPageSize);
+    const Result<ThreadPageEntity> result =
+        co_await m_queries->getThread(conversationId, *seq, std::nullopt, kPageSize);
     if (!alive) co_return;
     repliesLoading.remove(*seq);
     if (isClosed() || result.isLeft()) co_return;
@@ -451,8 +456,8 @@ void MessagesController::openFile(const ChatRow& fileRow) {
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         target = url;
     } else {
-        const bool unsent = fileRow.status == shared::ChatRowStatus::sending ||
-                            fileRow.status == shared::ChatRowStatus::error;
+        const bool unsent =
+            fileRow.status == shared::ChatRowStatus::sending || fileRow.status == shared::ChatRowStatus::error;
         if (!unsent || fileRow.authorId != currentSsoId()) return;
         const QString path = url.isLocalFile() ? url.toLocalFile() : (scheme.isEmpty() ? fileRow.source : QString());
         if (path.isEmpty() || !QFileInfo(path).isAbsolute()) return;
@@ -468,8 +473,8 @@ std::optional<QString> MessagesController::agentId() const {
     if (newAgentId) return newAgentId;
     const auto& held = conversation.value();
     const std::optional<ConversationViewItem> listed = ConversationsController::listedItem(conversationId);
-    const bool agentKind = (held && held->kind == ConversationKind::agent) ||
-                           (listed && listed->kind == ConversationKind::agent);
+    const bool agentKind =
+        (held && held->kind == ConversationKind::agent) || (listed && listed->kind == ConversationKind::agent);
     if (!agentKind) return std::nullopt;
     if (held && held->agentId) return held->agentId;
     return listed ? listed->agentId : std::nullopt;

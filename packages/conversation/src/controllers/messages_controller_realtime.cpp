@@ -128,8 +128,7 @@ void MessagesController::_onNewMessage(const MessageEntity& message) {
     if (message.clientMsgId && indexOfMessage(*message.clientMsgId) >= 0) return;
     // Agent answers and approvals belong to the agent-run side (not held yet).
     if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) return;
-    if (ownReplyIds.contains(message.id) || (message.clientMsgId && ownReplyIds.contains(*message.clientMsgId)))
-        return;
+    if (ownReplyIds.contains(message.id) || (message.clientMsgId && ownReplyIds.contains(*message.clientMsgId))) return;
     if (message.threadSeq == threadSeq) {
         _stopTyping(message.senderId);
         const qsizetype at = messages.size();
@@ -148,8 +147,8 @@ void MessagesController::_addReply(qint64 postSeq, const MessageEntity& reply) {
     if (!post) return;
     auto loaded = postReplies.find(postSeq);
     if (loaded != postReplies.end()) {
-        const bool known = std::any_of(loaded->cbegin(), loaded->cend(),
-                                       [&](const MessageEntity& m) { return m.id == reply.id; });
+        const bool known =
+            std::any_of(loaded->cbegin(), loaded->cend(), [&](const MessageEntity& m) { return m.id == reply.id; });
         if (!known) loaded->append(reply);
     }
     MessageEntity updated = *post;
@@ -269,8 +268,10 @@ void MessagesController::_onReactionChanged(const conversation_domain::ReactionC
     if (!event.userId.isEmpty()) {
         conversation_domain::TextMap users;
         for (const auto& [id, name] : reaction.users.entries())
-            if (id != event.userId) users.insert(id, name);
-            else if (event.added) users.insert(id, event.userName);
+            if (id != event.userId)
+                users.insert(id, name);
+            else if (event.added)
+                users.insert(id, event.userName);
         if (event.added && !reaction.users.contains(event.userId)) users.insert(event.userId, event.userName);
         reaction.users = users;
     }
@@ -291,9 +292,8 @@ void MessagesController::_onReactionChanged(const conversation_domain::ReactionC
 // ---- pins and polls
 
 void MessagesController::_onMessagePinned(const QString& messageId, const std::optional<MessagePinEntity>& pin) {
-    const bool known = findMessage(messageId) ||
-                       std::any_of(pins.value().cbegin(), pins.value().cend(),
-                                   [&](const MessageEntity& m) { return m.id == messageId; });
+    const bool known = findMessage(messageId) || std::any_of(pins.value().cbegin(), pins.value().cend(),
+                                                             [&](const MessageEntity& m) { return m.id == messageId; });
     if (!pin || known)
         _setPin(messageId, pin);
     else
@@ -310,7 +310,8 @@ void MessagesController::_setPin(const QString& messageId, const std::optional<M
         updated = message;
     }
     QList<MessageEntity> pinned = pins.value();
-    const auto held = std::find_if(pinned.begin(), pinned.end(), [&](const MessageEntity& m) { return m.id == messageId; });
+    const auto held =
+        std::find_if(pinned.begin(), pinned.end(), [&](const MessageEntity& m) { return m.id == messageId; });
     if (pin) {
         if (held != pinned.end())
             held->pin = pin;

@@ -46,9 +46,9 @@ QCoro::Task<> MessagesController::_reloadLatest() {
         const qint64 low = page.isEmpty() ? 0 : page.first().seq.value_or(0);
         const qint64 high = page.isEmpty() ? 0 : page.last().seq.value_or(0);
         const QList<MessageEntity> loaded = messages.value();
-        const bool connects = !result.right().hasMore || std::any_of(loaded.cbegin(), loaded.cend(), [&](const auto& m) {
-                                  return m.seq && *m.seq >= low;
-                              });
+        const bool connects =
+            !result.right().hasMore ||
+            std::any_of(loaded.cbegin(), loaded.cend(), [&](const auto& m) { return m.seq && *m.seq >= low; });
         if (!connects) hasMore = result.right().hasMore;
         QSet<QString> pageIds;
         for (const MessageEntity& m : page) {

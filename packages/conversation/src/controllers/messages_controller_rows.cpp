@@ -54,8 +54,8 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
     MessageEntity forwardedCopy;
     if (original.forwarded) {
         if (!original.text.trimmed().isEmpty()) {
-            ChatRow comment = ChatRow::textRow(original.id + QStringLiteral(":comment"), original.senderId, time,
-                                               original.text);
+            ChatRow comment =
+                ChatRow::textRow(original.id + QStringLiteral(":comment"), original.senderId, time, original.text);
             comment.status = status;
             if (!original.mentionedUsers.isEmpty())
                 comment.metadata = ChatRowMetadata{{QStringLiteral("mentions"), mentionsOf(original.mentionedUsers)}};
@@ -134,7 +134,9 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
         if (first && m.replyCount > 0) meta.insert(QStringLiteral("replyCount"), m.replyCount);
         if (first && m.latestReply) {
             const MessageEntity& reply = *m.latestReply;
-            shared::PostReplyPreview preview{reply.senderName.value_or(QString()), previewText(reply), reply.sentAt,
+            shared::PostReplyPreview preview{reply.senderName.value_or(QString()),
+                                             previewText(reply),
+                                             reply.sentAt,
                                              reply.senderPhotoUrl ? reply.senderPhotoUrl : senderPhoto(reply.senderId),
                                              {}};
             meta.insert(QStringLiteral("latestReply"), QVariant::fromValue(preview));
@@ -147,7 +149,8 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
         if (threadSeq && m.seq == threadSeq) meta.insert(QStringLiteral("threadPost"), true);
         if (first && m.replyTo) meta.insert(QStringLiteral("replyTo"), QVariant::fromValue(_quoteOf(*m.replyTo)));
         if (first && m.forwarded)
-            meta.insert(QStringLiteral("forwarded"), QVariant::fromValue(shared::ForwardedFrom{m.forwarded->senderName}));
+            meta.insert(QStringLiteral("forwarded"),
+                        QVariant::fromValue(shared::ForwardedFrom{m.forwarded->senderName}));
         if (last && !m.reactions.isEmpty()) {
             QList<shared::MessageReaction> reactions;
             for (const auto& r : m.reactions) reactions << shared::MessageReaction{r.emoji, r.count, r.me};

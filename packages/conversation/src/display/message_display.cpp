@@ -83,8 +83,7 @@ QString callText(const MessageEntity& message, const SystemEventEntity& event, c
         return tr(missed);
     if (byMe) return tr(QStringLiteral("system_you_started_call"));
     const std::optional<QString> caller = by ? userName(event, *by) : std::nullopt;
-    return tr(QStringLiteral("system_call_started"),
-              {caller.value_or(nonEmptyOr(message.senderName, QString()))});
+    return tr(QStringLiteral("system_call_started"), {caller.value_or(nonEmptyOr(message.senderName, QString()))});
 }
 
 QString meetingScheduledText(const MessageEntity& message, const SystemEventEntity& event, const QString& me) {
@@ -205,13 +204,13 @@ QString displayText(const MessageEntity& message) {
 QString previewText(const MessageEntity& message) {
     if (!message.isDeleted() && message.kind == MessageKind::notes) return tr(QStringLiteral("notes"));
     if (!message.isDeleted() && message.kind == MessageKind::poll) {
-        const QString question = message.poll && !message.poll->question.isEmpty() ? message.poll->question
-                                                                                    : message.text;
+        const QString question =
+            message.poll && !message.poll->question.isEmpty() ? message.poll->question : message.text;
         const QString trimmed = question.trimmed();
         return QStringLiteral("📊 ") + (trimmed.isEmpty() ? tr(QStringLiteral("poll")) : trimmed);
     }
-    if (!message.isDeleted() && !message.systemEvent &&
-        (message.attachmentKind || !message.attachments.isEmpty()) && message.text.isEmpty())
+    if (!message.isDeleted() && !message.systemEvent && (message.attachmentKind || !message.attachments.isEmpty()) &&
+        message.text.isEmpty())
         return tr(QStringLiteral("attachment"));
     return shared::MessageTextWidget::plain(displayText(message));
 }

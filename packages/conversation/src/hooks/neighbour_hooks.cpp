@@ -29,8 +29,8 @@ QCoro::Task<> ChatNotifications::clear(QString conversationId, std::optional<qin
     try {
         co_await hook(conversationId, upToSeq);
     } catch (...) {
-        common::consoleLog(QStringLiteral("Clearing the notifications of ") + conversationId + QStringLiteral(" failed ") +
-                           common::exceptionText(std::current_exception()));
+        common::consoleLog(QStringLiteral("Clearing the notifications of ") + conversationId +
+                           QStringLiteral(" failed ") + common::exceptionText(std::current_exception()));
     }
 }
 

@@ -62,7 +62,7 @@ QList<CalendarEntryViewItem> MeetingCalendarEntries::calendarEntries(const Meeti
 }
 
 std::optional<CalendarEntryViewItem> MeetingCalendarEntries::nextCalendarEntry(const MeetingEntity& meeting,
-                                                                                const std::optional<QString>& ssoId) {
+                                                                               const std::optional<QString>& ssoId) {
     const QList<CalendarEntryViewItem> entries = calendarEntries(meeting, ssoId);
     if (entries.isEmpty()) return std::nullopt;
     const QDateTime now = QDateTime::currentDateTime();

@@ -13,6 +13,14 @@ AppForeground::AppForeground(std::function<void()> onResume, QObject* parent) : 
             });
 }
 
-bool AppForeground::isForeground() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+bool AppForeground::isForeground() {
+    return s_override.value_or(QGuiApplication::applicationState()) == Qt::ApplicationActive;
+}
+
+void AppForeground::overrideState(std::optional<Qt::ApplicationState> state) {
+    s_override = state;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app) Q_EMIT app->applicationStateChanged(state.value_or(QGuiApplication::applicationState()));
+}
 
 }  // namespace conversation

@@ -15,10 +15,10 @@ constexpr std::array<std::pair<AgentRowKind, const char*>, 5> kAgentKinds{{{Agen
 }  // namespace
 
 ChatRow MeetingNotesCardWidget::row(const QString& rowId, const conversation_domain::MeetingNotesEntity& notes,
-                                   const common::DateTime& time) {
-    return ChatRow::customRow(rowId, QStringLiteral("meeting_notes"), time,
-                              {{QStringLiteral("meeting_notes"), QVariant::fromValue(notes)},
-                               {QStringLiteral("centered_row"), true}});
+                                    const common::DateTime& time) {
+    return ChatRow::customRow(
+        rowId, QStringLiteral("meeting_notes"), time,
+        {{QStringLiteral("meeting_notes"), QVariant::fromValue(notes)}, {QStringLiteral("centered_row"), true}});
 }
 
 std::optional<conversation_domain::MeetingNotesEntity> MeetingNotesCardWidget::notesOf(const ChatRow& row) {

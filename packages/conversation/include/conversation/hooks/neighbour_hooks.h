@@ -19,7 +19,7 @@ namespace conversation {
 // A conversation as the conversation list shows it.
 struct ConversationViewItem {
     std::optional<conversation_domain::ConversationKind> kind;
-    QString title;           // the display title, first letter upper-cased
+    QString title;            // the display title, first letter upper-cased
     bool hasOwnTitle = true;  // false: the title was made from the members
     std::optional<QString> photoUrl;
     std::optional<QString> agentId;

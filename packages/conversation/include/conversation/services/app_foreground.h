@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
 
@@ -15,6 +16,14 @@ public:
     explicit AppForeground(std::function<void()> onResume, QObject* parent = nullptr);
 
     static bool isForeground();
+
+    // Puts the program in `state` as far as the chat services see it and
+    // announces it as the application would; none returns to the real state.
+    // For platforms whose windows never lose the focus (the offscreen one).
+    static void overrideState(std::optional<Qt::ApplicationState> state);
+
+private:
+    static inline std::optional<Qt::ApplicationState> s_override;
 };
 
 }  // namespace conversation
