@@ -24,7 +24,8 @@ TEST(Realtime, EachFrameKindChangesTheOpenConversation) {
 
     // New message: appended with its row; another conversation's is only announced.
     QList<shared::EventViewModel> events;
-    auto sub = shared::rootPersistentController().events().listen([&](const shared::EventViewModel& e) { events << e; });
+    auto sub =
+        shared::rootPersistentController().events().listen([&](const shared::EventViewModel& e) { events << e; });
     f.publishAndSettle(frame("message.new", wireMessage("m7", 7, "bo", "new")));
     EXPECT_EQ(f.rowIds().last(), "m7");
     Json other = wireMessage("x1", 1, "bo", "elsewhere");
@@ -42,15 +43,24 @@ TEST(Realtime, EachFrameKindChangesTheOpenConversation) {
     EXPECT_EQ(c.rowStore.row("m2")->meta("replyCount").toLongLong(), 1);
 
     // Edit, reaction, poll-less pin, deletion.
-    f.publishAndSettle(frame("message.edited", wireMessage("m4", 4, "bo", "edited text", {{"edited_at", "2025-03-01T11:00:00Z"}})));
+    f.publishAndSettle(
+        frame("message.edited", wireMessage("m4", 4, "bo", "edited text", {{"edited_at", "2025-03-01T11:00:00Z"}})));
     EXPECT_EQ(c.rowStore.row("m4")->text, "edited text");
     EXPECT_TRUE(c.rowStore.row("m4")->meta("edited").toBool());
-    f.publishAndSettle(frame("reaction.changed", {{"conversation_id", "c1"}, {"message_id", "m4"}, {"emoji", "👍"},
-                                                  {"count", 2}, {"added", true}, {"user", {{"sso_id", "me"}}}}));
+    f.publishAndSettle(frame("reaction.changed", {{"conversation_id", "c1"},
+                                                  {"message_id", "m4"},
+                                                  {"emoji", "👍"},
+                                                  {"count", 2},
+                                                  {"added", true},
+                                                  {"user", {{"sso_id", "me"}}}}));
     const auto reactions = c.rowStore.row("m4")->meta("reactions").value<QList<shared::MessageReaction>>();
     EXPECT_EQ(reactions, (QList<shared::MessageReaction>{{"👍", 2, true}}));
-    f.publishAndSettle(frame("reaction.changed", {{"conversation_id", "c1"}, {"message_id", "m4"}, {"emoji", "👍"},
-                                                  {"count", 0}, {"added", false}, {"user", {{"sso_id", "me"}}}}));
+    f.publishAndSettle(frame("reaction.changed", {{"conversation_id", "c1"},
+                                                  {"message_id", "m4"},
+                                                  {"emoji", "👍"},
+                                                  {"count", 0},
+                                                  {"added", false},
+                                                  {"user", {{"sso_id", "me"}}}}));
     EXPECT_FALSE(c.rowStore.row("m4")->meta("reactions").isValid());
     f.publishAndSettle(frame("message.pinned", {{"conversation_id", "c1"}, {"message_id", "m5"}}));
     EXPECT_TRUE(c.rowStore.row("m5")->meta("pinned").toBool());

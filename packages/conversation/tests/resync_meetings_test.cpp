@@ -73,7 +73,8 @@ MeetingEntity weekly() {
     m.startsAt = common::DateTime::utc(2020, 1, 1, 9);
     m.durationMinutes = 30;
     m.createdBy = user("org", "Organiser");
-    m.invitations = {invitation(user("org", "Organiser"), "accepted"), invitation(user("me", "", "Me", "Too"), "tentative"),
+    m.invitations = {invitation(user("org", "Organiser"), "accepted"),
+                     invitation(user("me", "", "Me", "Too"), "tentative"),
                      invitation(std::nullopt, "none", "guest@x.test")};
     const auto now = common::DateTime::now().toUtc();
     m.occurrences = {{now.addSeconds(-7200), now.addSeconds(-3600)},
@@ -90,7 +91,8 @@ TEST(MeetingEntries, OneEntryPerOccurrenceWithTheUsersAnswer) {
     EXPECT_EQ(entries[0].id, "meeting:mt1:" + meeting.occurrences[0].startsAt.toIso8601String());
     EXPECT_NE(entries[0].id, entries[1].id);
     EXPECT_EQ(entries[0].guestCount, 2);
-    EXPECT_EQ(entries[0].guests, (QList<shared::CalendarGuest>{{"Me Too", std::nullopt}, {"guest@x.test", std::nullopt}}));
+    EXPECT_EQ(entries[0].guests,
+              (QList<shared::CalendarGuest>{{"Me Too", std::nullopt}, {"guest@x.test", std::nullopt}}));
     EXPECT_EQ(entries[0].response, CalendarRsvp::tentative);
     EXPECT_TRUE(entries[0].canRespond && entries[0].isMember && !entries[0].needsReply && !entries[0].isOrganizer);
     EXPECT_TRUE(entries[0].canJoin);
@@ -117,8 +119,9 @@ TEST(MeetingEntries, OneEntryPerOccurrenceWithTheUsersAnswer) {
 TEST(MeetingEntries, AnswersAndJoinsThroughTheChatService) {
     ThreadFixture f;
     const auto parts = super_data::clientParts(f.locator);
-    auto meetings = std::make_shared<conversation_data::MeetingRepositoryImpl>(std::make_shared<conversation_data::MeetingApiService>(
-        conversation_data::ConversationDataModule::getSquadDio(parts)));
+    auto meetings = std::make_shared<conversation_data::MeetingRepositoryImpl>(
+        std::make_shared<conversation_data::MeetingApiService>(
+            conversation_data::ConversationDataModule::getSquadDio(parts)));
     f.locator.registerSingleton(std::make_shared<conversation_domain::RsvpMeetingUseCase>(meetings));
     f.locator.registerSingleton(std::make_shared<conversation_domain::EnterMeetingUseCase>(meetings));
     QStringList calls;
@@ -127,8 +130,11 @@ TEST(MeetingEntries, AnswersAndJoinsThroughTheChatService) {
     };
     f.http.on("POST", "/chat/api/meetings/mt1/rsvp/", FakeReply::json(200, Json::object()));
     f.http.onSequence("POST", "/chat/api/meetings/by-code/abc-def/enter/",
-                      {FakeReply::json(200, {{"id", "mt1"}, {"title", "Weekly"}, {"code", "abc-def"},
-                                             {"conversation_id", "c9"}, {"starts_at", "2025-01-01T09:00:00Z"}}),
+                      {FakeReply::json(200, {{"id", "mt1"},
+                                             {"title", "Weekly"},
+                                             {"code", "abc-def"},
+                                             {"conversation_id", "c9"},
+                                             {"starts_at", "2025-01-01T09:00:00Z"}}),
                        FakeReply::json(404, {{"detail", "no"}})});
 
     const auto entry = MeetingCalendarEntries::calendarEntries(weekly(), QStringLiteral("me"))[0];

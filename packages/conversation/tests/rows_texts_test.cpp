@@ -63,8 +63,8 @@ TEST(ChatRows, MessagesBecomeRowsWithIdsOrderMetadataAndStatus) {
     c.othersLatestSeq = 10;
 
     MessageEntity album = message("m1", 10, "me", "look");
-    album.attachments = {attachment("i1", "image/png"), attachment("i2", "image/jpeg"), attachment("p1", "application/pdf"),
-                         attachment("i3", "image/png")};
+    album.attachments = {attachment("i1", "image/png"), attachment("i2", "image/jpeg"),
+                         attachment("p1", "application/pdf"), attachment("i3", "image/png")};
     album.reactions = {{"👍", 2, true, {}}};
     album.editedAt = common::DateTime::utc(2025);
     MessageEntity single = message("m2", 11, "me", "");
@@ -160,7 +160,8 @@ TEST(DisplayTexts, KeyForKey) {
         m.text = std::move(text);
         return m;
     };
-    const Json users{{"users", {{"cy", {{"first_name", "Cy"}, {"last_name", "Young"}}}, {"me", {{"display_name", "Me"}}}}}};
+    const Json users{
+        {"users", {{"cy", {{"first_name", "Cy"}, {"last_name", "Young"}}}, {"me", {{"display_name", "Me"}}}}}};
     Json addedMe = users;
     addedMe["actor_sso"] = "bo";
     addedMe["target_sso"] = "me";
@@ -189,7 +190,8 @@ TEST(DisplayTexts, KeyForKey) {
         {withEvent(SystemEventType::memberRemoved, byMe), tr("system_you_removed_user", {"Cy Young"})},
         {withEvent(SystemEventType::conversationRenamed, {{"new_name", "Ops"}}),
          tr("system_conversation_renamed", {"bo Name", "Ops"})},
-        {withEvent(SystemEventType::call, {{"status", "ended"}, {"duration", 3725}}), tr("system_call_duration", {"1:02:05"})},
+        {withEvent(SystemEventType::call, {{"status", "ended"}, {"duration", 3725}}),
+         tr("system_call_duration", {"1:02:05"})},
         {withEvent(SystemEventType::call, {{"status", "ended"}, {"duration", "65"}, {"video", "1"}}),
          tr("system_video_call_duration", {"1:05"})},
         {withEvent(SystemEventType::call, {{"status", "ended"}}), tr("system_call_ended")},
@@ -204,7 +206,8 @@ TEST(DisplayTexts, KeyForKey) {
         {voice, tr("voice")},
         {mentions, "hi @Bo and <@zz> and @" + tr("all_key")},
     };
-    for (const auto& c : cases) EXPECT_EQ(conversation::displayText(c.message), c.display) << c.message.toString().toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(conversation::displayText(c.message), c.display) << c.message.toString().toStdString();
 
     EXPECT_EQ(conversation::previewText(image), tr("attachment"));
     EXPECT_EQ(conversation::previewText(deletedEvent), tr("message_deleted"));
@@ -219,5 +222,6 @@ TEST(DisplayTexts, KeyForKey) {
     EXPECT_EQ(conversation::previewSender(named, "me"), "Ana");
     named.senderId = "me";
     EXPECT_EQ(conversation::previewSender(named, "me"), tr("you_key"));
-    EXPECT_EQ(conversation::previewSender(withEvent(SystemEventType::memberJoined, Json::object()), "me"), std::nullopt);
+    EXPECT_EQ(conversation::previewSender(withEvent(SystemEventType::memberJoined, Json::object()), "me"),
+              std::nullopt);
 }
