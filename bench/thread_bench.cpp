@@ -33,12 +33,12 @@ constexpr int kFrames = 1'000;
 class NoQueries : public conversation::ThreadQueries {
 public:
     QCoro::Task<common::Result<conversation_domain::MessagesPageEntity>> getMessages(QString, std::optional<qint64>,
-                                                                                      qint64) override {
+                                                                                     qint64) override {
         co_return common::Right<conversation_domain::MessagesPageEntity>{{}};
     }
     QCoro::Task<QList<MessageEntity>> getCachedMessages(QString) override { co_return {}; }
     QCoro::Task<common::Result<conversation_domain::ThreadPageEntity>> getThread(QString, qint64, std::optional<qint64>,
-                                                                                  qint64) override {
+                                                                                 qint64) override {
         co_return common::Right<conversation_domain::ThreadPageEntity>{{}};
     }
     QCoro::Task<common::Result<conversation_domain::ConversationEntity>> getConversation(QString) override {
@@ -82,21 +82,29 @@ Json wireMessage(int seq) {
            {"kind", "text"},
            {"body", "Message number " + std::to_string(seq) + " with **some** text and a [link](https://x.test)"},
            {"created_at", "2025-03-01T10:00:00Z"}};
-    if (seq % 5 == 0)
-        m["mentioned_users"] = {{"user-3", {{"sso_id", "user-3"}, {"display_name", "Person 3"}}}};
+    if (seq % 5 == 0) m["mentioned_users"] = {{"user-3", {{"sso_id", "user-3"}, {"display_name", "Person 3"}}}};
     if (seq % 7 == 0) m["reactions"] = Json::array({{{"emoji", "👍"}, {"count", 2}, {"me", seq % 2 == 0}}});
     if (seq % 11 == 0 && seq > 1)
-        m["reply_to"] = {{"id", "m" + std::to_string(seq - 1)}, {"seq", seq - 1}, {"body", "the quoted text"},
+        m["reply_to"] = {{"id", "m" + std::to_string(seq - 1)},
+                         {"seq", seq - 1},
+                         {"body", "the quoted text"},
                          {"sender", sender(seq - 1)}};
     if (seq % 13 == 0)
-        m["attachments"] = Json::array({{{"id", "a" + std::to_string(seq)}, {"filename", "p.png"},
-                                         {"url", "https://files.test/p.png"}, {"content_type", "image/png"}},
-                                        {{"id", "b" + std::to_string(seq)}, {"filename", "d.pdf"},
-                                         {"url", "https://files.test/d.pdf"}, {"content_type", "application/pdf"}}});
+        m["attachments"] = Json::array({{{"id", "a" + std::to_string(seq)},
+                                         {"filename", "p.png"},
+                                         {"url", "https://files.test/p.png"},
+                                         {"content_type", "image/png"}},
+                                        {{"id", "b" + std::to_string(seq)},
+                                         {"filename", "d.pdf"},
+                                         {"url", "https://files.test/d.pdf"},
+                                         {"content_type", "application/pdf"}}});
     if (seq % 17 == 0)
-        m["thread"] = {{"reply_count", 3}, {"last_reply_seq", seq + 1},
-                       {"latest_replies", Json::array({{{"id", "r" + std::to_string(seq)}, {"seq", seq + 1},
-                                                        {"body", "a reply"}, {"sender", sender(seq + 1)}}})}};
+        m["thread"] = {{"reply_count", 3},
+                       {"last_reply_seq", seq + 1},
+                       {"latest_replies", Json::array({{{"id", "r" + std::to_string(seq)},
+                                                        {"seq", seq + 1},
+                                                        {"body", "a reply"},
+                                                        {"sender", sender(seq + 1)}}})}};
     return m;
 }
 
@@ -202,10 +210,9 @@ void BM_MixedFramesOn5000Messages(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     if (engine.controller->messages.size() != kMessages + (kFrames + 2) / 3)
-        state.SkipWithError("the new messages were not all appended");
-    state.counters["per_frame_us"] =
-        benchmark::Counter(double(kFrames) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+        state.SkipWithError(qPrintable(QStringLiteral("%1 messages loaded").arg(engine.controller->messages.size())));
+    state.counters["per_frame_us"] = benchmark::Counter(
+        double(kFrames) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_AllRowsOf5000Messages)->Unit(benchmark::kMillisecond)->UseRealTime();

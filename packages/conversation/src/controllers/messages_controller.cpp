@@ -44,6 +44,7 @@ MessagesController::MessagesController(Timings timings, QObject* parent)
     : shared::BaseGetXController(parent), m_timings(timings) {
     m_queries = common::ServiceLocator::instance().get<ThreadQueries>();
     m_parsers = std::make_unique<Parsers>();
+    m_parsers->resolve();
     highlightTimer = new QTimer(this);
     highlightTimer->setSingleShot(true);
     connect(highlightTimer, &QTimer::timeout, this, [this] { highlightedId.set(std::nullopt); });
