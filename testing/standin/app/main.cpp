@@ -9,6 +9,10 @@
 //   approve [SESSION] [EMAIL]   approve a QR sign-in (default: the newest, the sample user)
 //   scan [SESSION]              mark a QR code as scanned
 //   deny [SESSION]              refuse a QR sign-in
+//   say CONVERSATION TEXT       the second sample user writes TEXT there
+//   type CONVERSATION           the second sample user starts typing there
+// A CONVERSATION is its id or its title; a title with blanks goes in double
+// quotes ("Launch crew").
 #include <cstdio>
 
 #include <QCommandLineParser>
@@ -37,9 +41,35 @@ common::Json hostsJson(const common::ApiHosts& h) {
                         {"realtime", s(h.realtime)}};
 }
 
+// The conversation named at the start of `rest` (a word, or a title in
+// double quotes) and what follows it.
+std::pair<QString, QString> conversationAndRest(QString rest) {
+    rest = rest.trimmed();
+    if (rest.startsWith(u'"')) {
+        const qsizetype end = rest.indexOf(u'"', 1);
+        if (end < 0) return {rest.mid(1), QString()};
+        return {rest.mid(1, end - 1), rest.mid(end + 1).trimmed()};
+    }
+    const qsizetype blank = rest.indexOf(u' ');
+    if (blank < 0) return {rest, QString()};
+    return {rest.left(blank), rest.mid(blank + 1).trimmed()};
+}
+
+void say(const char* text) {
+    std::fprintf(stdout, "standin: %s\n", text);
+    std::fflush(stdout);
+}
+
 void command(standin::StandinServices& services, const QString& line) {
     const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
     if (words.isEmpty()) return;
+    if (words[0] == QLatin1String("say") || words[0] == QLatin1String("type")) {
+        const auto [conversation, text] = conversationAndRest(line.trimmed().mid(words[0].size()));
+        const bool done = words[0] == QLatin1String("say") ? services.sayAsSecondUser(conversation, text)
+                                                           : services.typeAsSecondUser(conversation);
+        if (!done) say("no such conversation of the second user, or nothing to say");
+        return;
+    }
     const auto latest = services.latestQrSession();
     const QString session = words.size() > 1 ? words[1] : (latest ? latest->id : QString());
     bool ok = false;
@@ -50,7 +80,7 @@ void command(standin::StandinServices& services, const QString& line) {
     else if (words[0] == QLatin1String("deny"))
         ok = services.denyQr(session);
     else {
-        std::fprintf(stdout, "standin: commands are approve, scan and deny\n");
+        std::fprintf(stdout, "standin: commands are approve, scan, deny, say and type\n");
         std::fflush(stdout);
         return;
     }

@@ -1,11 +1,14 @@
 #include "standin/chat_service.h"
 
+#include <QUuid>
+
 #include <algorithm>
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUuid>
 
 namespace standin {
 
@@ -480,6 +483,10 @@ ChatService::Message& ChatService::seed(Conversation& c, Message message) {
 }
 
 ChatService::Message& ChatService::post(Conversation& c, Message message, const QList<User>& users) {
+    // A message ends its sender's typing.
+    if (m_typing.remove({c.id, message.senderSsoId}))
+        publish(QStringLiteral("chat:") + c.id, "typing.stopped",
+                Json{{"conversation_id", text(c.id)}, {"user", senderJson(message.senderSsoId, users)}});
     Message& stored = seed(c, std::move(message));
     publish(QStringLiteral("chat:") + c.id, "message.new", messageJson(c, stored, QString(), users));
     if (!stored.threadSeq)
@@ -492,6 +499,41 @@ ChatService::Message& ChatService::post(Conversation& c, Message message, const 
                          {"unread_mentions", unreadOf(c, m, true)}});
         }
     return stored;
+}
+
+void ChatService::startTyping(const Conversation& c, const QString& ssoId, const QList<User>& users) {
+    m_typing.insert({c.id, ssoId});
+    publish(QStringLiteral("chat:") + c.id, "typing.started",
+            Json{{"conversation_id", text(c.id)}, {"user", senderJson(ssoId, users)}});
+}
+
+ChatService::Conversation* ChatService::conversationOf(const QString& idOrTitle, const QString& ssoId,
+                                                       const QList<User>& users) {
+    for (Conversation& c : m_conversations) {
+        if (!isMember(c.id, ssoId)) continue;
+        if (c.id == idOrTitle || titleFor(c, ssoId, users).compare(idOrTitle, Qt::CaseInsensitive) == 0) return &c;
+    }
+    return nullptr;
+}
+
+bool ChatService::say(const QString& conversation, const QString& ssoId, const QString& body,
+                      const QList<User>& users) {
+    Conversation* c = conversationOf(conversation, ssoId, users);
+    if (!c || body.trimmed().isEmpty()) return false;
+    Message m;
+    m.senderSsoId = ssoId;
+    m.body = body;
+    m.clientMsgId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m.createdAt = QDateTime::currentDateTimeUtc();
+    post(*c, std::move(m), users);
+    return true;
+}
+
+bool ChatService::type(const QString& conversation, const QString& ssoId, const QList<User>& users) {
+    Conversation* c = conversationOf(conversation, ssoId, users);
+    if (!c) return false;
+    startTyping(*c, ssoId, users);
+    return true;
 }
 
 // --- sample data ---
@@ -896,8 +938,7 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
         }
     }
     if (rest.size() == 1 && what == QLatin1String("typing") && m == "POST") {
-        Json user = senderJson(me->ssoId, users);
-        publish(channel, "typing.started", Json{{"conversation_id", text(c.id)}, {"user", user}});
+        startTyping(c, me->ssoId, users);
         return FakeReply::empty(204);
     }
     if (what == QLatin1String("members")) {
@@ -1260,11 +1301,17 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
 FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& request, const Json& body,
                                const Caller& caller, const QList<User>& users) {
     const QByteArray& m = request.method;
-    // Status and presence go to every conversation the user is in.
+    // Status and presence go to every conversation the user is in, and to
+    // the own channel of everyone who shares one with them.
     auto toMyConversations = [&](const char* event, const Json& data) {
-        for (const Conversation& c : m_conversations)
-            if (c.organizationId == caller.organizationId && isMember(c.id, caller.ssoId))
-                publish(QStringLiteral("chat:") + c.id, event, data);
+        QStringList people;
+        for (const Conversation& c : m_conversations) {
+            if (c.organizationId != caller.organizationId || !isMember(c.id, caller.ssoId)) continue;
+            publish(QStringLiteral("chat:") + c.id, event, data);
+            for (const Member& member : c.members)
+                if (!people.contains(member.ssoId)) people << member.ssoId;
+        }
+        for (const QString& person : people) publish(QStringLiteral("user:") + person, event, data);
     };
     if (what == QLatin1String("activity") && m == "POST") {
         const QString state = textAt(body, "state").value_or(QString());

@@ -150,6 +150,20 @@ void StandinServices::addSampleData() {
     m_office->addSampleData(1, m_users, now);
 }
 
+namespace {
+const QString kSecondUserEmail = QStringLiteral("lee+ops@quorvel.test");
+}  // namespace
+
+bool StandinServices::sayAsSecondUser(const QString& conversation, const QString& text) {
+    const User* lee = userByEmail(kSecondUserEmail);
+    return lee && m_chat->say(conversation, lee->ssoId, text, m_users);
+}
+
+bool StandinServices::typeAsSecondUser(const QString& conversation) {
+    const User* lee = userByEmail(kSecondUserEmail);
+    return lee && m_chat->type(conversation, lee->ssoId, m_users);
+}
+
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
 
 void StandinServices::addUser(User user) { m_users.append(std::move(user)); }

@@ -467,3 +467,44 @@ TEST_F(ChatStandinTest, MembersComeInPages) {
 }
 
 }  // namespace
+
+TEST_F(ChatStandinTest, TheSecondUserTypesAndSaysFromTheConsoleAndStatusReachesTheUserChannel) {
+    ChatUser ana(kDemo);
+    ana.listen(QStringLiteral("sso-demo-1"));
+    const QString group = idOf("Launch crew");
+    ana.realtime->subscribeChatChannel(group);
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return services.realtime().subscribedChannels().contains("chat:" + group); }));
+
+    EXPECT_TRUE(services.typeAsSecondUser(QStringLiteral("launch crew")));
+    EXPECT_TRUE(services.sayAsSecondUser(group, QStringLiteral("on my way")));
+    EXPECT_FALSE(services.sayAsSecondUser(QStringLiteral("no such room"), QStringLiteral("x")));
+    EXPECT_FALSE(services.sayAsSecondUser(group, QStringLiteral("  ")));
+    const ParseTypingEventUseCase parseTyping(parsers);
+    const ParseRealtimeMessageUseCase parseMessage(parsers);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        return std::any_of(ana.frames.cbegin(), ana.frames.cend(), [&](const Json& f) { return parseMessage.call(f); });
+    }));
+    // Typing started, stopped by the message, then the message itself.
+    QStringList order;
+    for (const Json& f : ana.frames) {
+        if (const auto typing = parseTyping.call(f); typing && typing->userId == "sso-demo-2")
+            order << (typing->isTyping ? "started" : "stopped");
+        if (const auto message = parseMessage.call(f)) order << message->text;
+    }
+    EXPECT_EQ(order, QStringList({"started", "stopped", "on my way"}));
+
+    // The second user's status goes to the first user's own channel too.
+    await(ana.realtime->unsubscribeChatChannel(group));
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return !services.realtime().subscribedChannels().contains("chat:" + group); }));
+    ChatUser lee(kLee);
+    ana.frames.clear();
+    lee.send("PUT", "api/me/status/", Json{{"text", "Away"}, {"emoji", "🌴"}});
+    const ParseUserStatusUseCase parseStatus(parsers);
+    const auto status = ana.waitFor<UserStatusEvent>([&](const Json& f) { return parseStatus.call(f); });
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->ssoId, "sso-demo-2");
+    EXPECT_EQ(status->status->text, "Away");
+    await(ana.realtime->disconnect());
+}

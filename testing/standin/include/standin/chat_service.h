@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +81,12 @@ public:
                                                    const testing_support::RecordedRequest& request) const;
 
     ChatUploadService& uploads() { return *m_uploads; }
+
+    // What a member does from another device: `conversation` is an id or a
+    // title as the member sees it (any letter case). False when there is no
+    // such conversation of theirs or the text is empty.
+    bool say(const QString& conversation, const QString& ssoId, const QString& text, const QList<User>& users);
+    bool type(const QString& conversation, const QString& ssoId, const QList<User>& users);
 
     // Whether the user may follow the conversation (and its channel).
     bool isMember(const QString& conversationId, const QString& ssoId) const;
@@ -201,6 +209,10 @@ private:
                                             const common::Json& body, const Caller& caller, const QList<User>& users);
 
     Conversation* conversation(const QString& id);
+    // A conversation of the member by id or title.
+    Conversation* conversationOf(const QString& idOrTitle, const QString& ssoId, const QList<User>& users);
+    // Marks the member typing and says so on the conversation's channel.
+    void startTyping(const Conversation& c, const QString& ssoId, const QList<User>& users);
     const Conversation* conversation(const QString& id) const;
     // Adds a message quietly; the sender has read it.
     Message& seed(Conversation& c, Message message);
@@ -240,6 +252,7 @@ private:
     QMap<QString, QString> m_activityState;    // SSO id → "active" or "away"
     QMap<QString, qint64> m_presenceVersions;  // SSO id → version
     QMap<QString, QString> m_autoNotes;        // SSO id → preference
+    QSet<QPair<QString, QString>> m_typing;    // (conversation id, SSO id) typing now
 };
 
 }  // namespace standin

@@ -112,6 +112,12 @@ public:
     // The poll interval and lifetime that new QR sessions announce, in seconds.
     void setQrTimes(int pollIntervalSeconds, int expiresInSeconds);
 
+    // The second sample user (lee+ops@quorvel.test) writes a message, or
+    // starts typing, in a conversation given by id or title; false when they
+    // have no such conversation.
+    bool sayAsSecondUser(const QString& conversation, const QString& text);
+    bool typeAsSecondUser(const QString& conversation);
+
     // Ends every session of the user (their next call is refused).
     void revokeAllTokens();
 

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+#include "common/date_time.h"
+#include "common/stream.h"
+#include "conversation/controllers/thread_queries.h"
+#include "conversation/services/app_foreground.h"
+#include "conversation/services/realtime_resync.h"
+#include "conversation_domain/entities/conversation_entity.h"
+#include "conversation_domain/entities/message_entity.h"
+#include "conversation_domain/entities/realtime_event_entities.h"
+#include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
+#include "shared/framework/base_getx_controller.h"
+#include "shared/framework/rx.h"
+#include "shared/framework/workers.h"
+#include "shared/widgets/chat/chat_row_store.h"
+#include "shared/widgets/chat/chat_view_records.h"
+#include "shared/widgets/chat/composer_text_controller.h"
+
+namespace websocket {
+struct RealtimeEvent;
+}
+
+namespace conversation {
+
+// The durations of voice notes known by row id, which the voice player shows
+// before a note was played; the rows fill it.
+struct VoicePlayer {
+    shared::Rx<QHash<QString, std::chrono::milliseconds>> durations;
+};
+
+// The controller behind one open chat page: a conversation, or the thread of
+// one of its posts. It opens from the cache and then from the chat service,
+// pages older messages and a post's replies, jumps to a message, turns the
+// messages into the rows the chat list draws (rowStore), applies the
+// realtime frames of every joined channel to what it has loaded, reloads
+// after a reconnection, reports how far the user has read, turns the user's
+// delivered messages into seen ones and shows who is typing.
+//
+// Every asynchronous step checks, after each wait, that the controller is
+// still open and (where it matters) still shows the same conversation, and
+// drops a stale result silently. Everything runs on the UI thread.
+class MessagesController : public shared::BaseGetXController {
+    Q_OBJECT
+public:
+    // The waits, shortened by tests.
+    struct Timings {
+        std::chrono::milliseconds typingShownFor{6000};
+        std::chrono::microseconds typingSignalEvery{std::chrono::seconds(3)};
+        std::chrono::milliseconds focusFirstWait{300};
+        std::chrono::milliseconds focusSecondWait{600};
+        std::chrono::milliseconds highlightFor{2000};
+        RealtimeResync::Timings resync;
+    };
+
+    static constexpr qint64 kPageSize = 50;
+    static constexpr int kFocusPageLimit = 10;
+
+    // Takes ThreadQueries and the chat use cases from the service locator.
+    explicit MessagesController(Timings timings, QObject* parent = nullptr);
+    explicit MessagesController(QObject* parent = nullptr) : MessagesController(Timings{}, parent) {}
+    ~MessagesController() override;
+
+    // The controller of the most recently opened conversation page, and the
+    // id of the open top-level conversation (the conversation list and the
+    // message alert skip it).
+    static inline QPointer<MessagesController> open;
+    static inline std::optional<QString> openConversationId;
+
+    shared::ChatRowStore rowStore;
+    shared::ComposerTextController composerText;
+    shared::RxList<conversation_domain::MessageEntity> messages;  // oldest first; a thread's post first
+    shared::Rx<std::optional<conversation_domain::ConversationEntity>> conversation;
+    shared::Rx<bool> isLoading{false};
+    // The page showing this controller, set by the page; active while it lives.
+    QPointer<QWidget> pageRoute;
+    shared::Rx<std::optional<QString>> highlightedId;
+    bool hasMore = false;
+    shared::Rx<bool> isSending{false};
+    // Mutable: building rows tells it the lengths of voice notes.
+    mutable VoicePlayer player;
+    QString conversationId;
+    std::optional<QString> newAgentId;
+    shared::Rx<std::optional<QString>> loadedAgentId;
+    std::optional<QString> requestedAgentId;
+    std::optional<qint64> threadSeq;
+    std::optional<QString> watchedConversationId;
+    shared::Rx<QMap<QString, QString>> typingUsers;  // SSO id to name
+    std::optional<common::DateTime> typingSentAt;
+    QString lastComposerText;
+    qint64 readSeq = 0;
+    std::optional<qint64> deferredReadSeq;
+    std::optional<qint64> initialReadSeq;
+    QHash<qint64, qint64> seenReplySeqs;
+    QSet<QString> ownReplyIds;
+    QHash<qint64, QList<conversation_domain::MessageEntity>> postReplies;
+    QSet<qint64> repliesLoading;
+    QHash<QString, QString> memberPhotos;
+    qint64 othersLatestSeq = 0;
+    shared::Rx<std::optional<conversation_domain::MessageEntity>> replyTarget;
+    QList<conversation_domain::ConversationMemberEntity> members;
+    QHash<QString, qint64> memberReadSeqs;
+    shared::Rx<int> membersVersion{0};
+    shared::RxList<conversation_domain::MessageEntity> pins;
+    shared::Rx<std::optional<conversation_domain::MessageEntity>> editTarget;
+    shared::Rx<bool> agentRunning{false};
+    // The user's messages to an agent not yet stored, by client id: the row and the text.
+    QMap<QString, std::pair<shared::ChatRow, QString>> pendingAgentMessages;
+    bool agentTypingShown = false;
+    QString agentTypingText;
+
+    // The chat screen's operations.
+    void initMessages(const QString& conversationId, std::optional<qint64> threadSeq = std::nullopt,
+                      std::optional<qint64> focusSeq = std::nullopt);
+    QCoro::Task<> loadOlderMessages();
+    void focusMessage(qint64 seq);
+    QCoro::Task<> loadPostReplies(shared::ChatRow row);
+    void openFile(const shared::ChatRow& fileRow);
+    void onMentionTap(const QString& ssoId) { Q_UNUSED(ssoId); }
+    bool isChannel() const;
+    std::optional<QString> threadTitle() const;
+    std::optional<qint64> postSeqOf(const shared::ChatRow& row) const;
+    void markThreadSeen(qint64 postSeq);
+    // Leaves the conversation's realtime channel (a post thread never does).
+    void unsubscribeChatChannel();
+    bool isAgentChat() const;
+    std::optional<QString> agentId() const;
+
+    // Names and photos, also read by the chat screen.
+    QString replyAuthorName(const conversation_domain::MessageEntity& message) const;
+    std::optional<QString> senderName(const QString& ssoId) const;
+    static std::optional<QString> memberName(const conversation_domain::ConversationMemberEntity& member);
+    std::optional<QString> senderPhoto(const QString& ssoId) const;
+
+    // The controller's own steps, public for its other parts and the tests.
+    QList<shared::ChatRow> _toChatMessages(const conversation_domain::MessageEntity& message,
+                                           bool asReply = false) const;
+    std::optional<shared::ChatRowStatus> _statusFor(const conversation_domain::MessageEntity& message,
+                                                    bool isMine = false) const;
+    shared::ReplyQuote _quoteOf(const conversation_domain::MessageEntity& message) const;
+    shared::PostReplyPreview _replyPreview(const conversation_domain::MessageEntity& reply) const;
+    qint64 _othersReadSeq() const;
+    QCoro::Task<> _focusMessage(qint64 seq, QString conversationId);
+    void _setChatMessages(QList<conversation_domain::MessageEntity> list);
+    QCoro::Task<> _reloadLatest();
+    void _markRead(std::optional<qint64> seq);
+    void _applyReadSeq();
+    bool _noteOthersMessages(const QList<conversation_domain::MessageEntity>& list);
+    void _noteMemberRead(const QString& ssoId, qint64 seq);
+    void _onTyping(const conversation_domain::TypingEventEntity& event);
+    void _stopTyping(const QString& ssoId);
+    void _clearTyping();
+    void _onTextChanged();
+    void _showTyping();
+    void _hideTyping();
+    shared::ChatRow _typingRow() const;
+    void _onRealtimeFrame(const common::Json& frame);
+    void _onResync();
+
+    const Timings& timings() const { return m_timings; }
+
+    void onInit() override;
+    void onClose() override;
+    void onNewEvent(const shared::EventViewModel& event) override;
+
+private:
+    struct Parsers;
+
+    QCoro::Task<> _initThread(QString conversationId, qint64 seq, bool quiet = false);
+    QCoro::Task<> _showCachedMessages(QString conversationId, std::shared_ptr<bool> pageArrived);
+    QCoro::Task<> _loadFirstPage(QString conversationId, std::shared_ptr<bool> pageArrived,
+                                 std::optional<qint64> focusSeq);
+    void _mergeFirstPage(const conversation_domain::MessagesPageEntity& page);
+    void _loadConversation(const QString& id);
+    QCoro::Task<> _fetchConversation(QString id);
+    void _watchConversation(const QString& id);
+    void _stopWatchingConversation();
+    QCoro::Task<> _loadPins(QString id);
+    void _loadMentionMembers(const conversation_domain::ConversationEntity& conversation);
+    QCoro::Task<> _fetchMembers(QString id);
+    void _setMembers(const QList<conversation_domain::ConversationMemberEntity>& list);
+    void _noteMemberPhotos(const QList<conversation_domain::ConversationMemberEntity>& list);
+    QCoro::Task<> _loadOlderReplies();
+    void _refreshPost(const conversation_domain::MessageEntity& message);
+    void _refreshPosts();
+    QCoro::Task<> _scrollToCenter(QString rowId, std::chrono::milliseconds duration);
+    QCoro::Task<> _loadAgent();
+    void _listenRealtime();
+
+    // Realtime handlers.
+    void _onNewMessage(const conversation_domain::MessageEntity& message);
+    void _addReply(qint64 postSeq, const conversation_domain::MessageEntity& reply);
+    void _insertAboveTyping(const QList<shared::ChatRow>& rows);
+    void _redrawBubbles(const conversation_domain::MessageEntity& message);
+    void _replaceMessage(const conversation_domain::MessageEntity& message);
+    void _refreshMetadata(const conversation_domain::MessageEntity& message);
+    void _setPin(const QString& messageId, const std::optional<conversation_domain::MessagePinEntity>& pin);
+    void _setPoll(const QString& messageId, const conversation_domain::PollEntity& poll);
+    void _onEditedMessage(const conversation_domain::MessageEntity& message);
+    void _markDeleted(const QString& messageId);
+    void _onAttachmentUpdated(const QString& messageId, const conversation_domain::AttachmentEntity& attachment);
+    void _onReactionChanged(const conversation_domain::ReactionChangedEvent& event);
+    void _onPresenceChanged(const conversation_domain::PresenceChangedEvent& event);
+    void _onInCallChanged(const conversation_domain::PresenceInCallEvent& event);
+    void _onUserStatus(const QString& ssoId, const std::optional<conversation_domain::MemberStatusEntity>& status);
+    void _onPollChanged(const QString& messageId, const conversation_domain::PollEntity& poll, bool hasMyVotes);
+    void _onMessagePinned(const QString& messageId, const std::optional<conversation_domain::MessagePinEntity>& pin);
+
+    // The loaded message with that id or seq: its position, or -1.
+    qsizetype indexOfMessage(const QString& id) const;
+    const conversation_domain::MessageEntity* findMessage(const QString& id) const;
+    const conversation_domain::MessageEntity* findMessageBySeq(qint64 seq) const;
+    void replaceMessageAt(qsizetype index, conversation_domain::MessageEntity message);
+    // The store rows of a message, in store order.
+    QList<shared::ChatRow> rowsOf(const QString& messageId) const;
+
+    Timings m_timings;
+    std::shared_ptr<ThreadQueries> m_queries;
+    std::unique_ptr<Parsers> m_parsers;
+    std::unique_ptr<RealtimeResync> _resync;
+    std::unique_ptr<AppForeground> _lifecycle;
+    shared::Worker _agentWorker;
+    common::Subscription realtimeSubscription;
+    common::Subscription conversationWatch;
+    common::Subscription m_composerSubscription;
+    QHash<QString, QTimer*> typingTimers;
+    QTimer* highlightTimer = nullptr;
+    // Row positions of loaded messages by id, rebuilt when the list changes.
+    mutable QHash<QString, qsizetype> m_messageIndex;
+    mutable bool m_messageIndexValid = false;
+};
+
+}  // namespace conversation

@@ -1,0 +1,545 @@
+#include "conversation/controllers/messages_controller.h"
+
+#include <algorithm>
+
+#include <qcoro/qcorotimer.h>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "common/detach.h"
+#include "common/guard.h"
+#include "common/logger.h"
+#include "controllers/realtime_parsers.h"
+#include "conversation/display/message_display.h"
+#include "conversation/hooks/neighbour_hooks.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/url_launcher.h"
+#include "websocket/usecases/realtime_use_cases.h"
+
+namespace conversation {
+
+using common::Result;
+using conversation_domain::ConversationEntity;
+using conversation_domain::ConversationKind;
+using conversation_domain::ConversationMemberEntity;
+using conversation_domain::MessageEntity;
+using conversation_domain::MessagesPageEntity;
+using conversation_domain::ThreadPageEntity;
+using shared::ChatRow;
+
+namespace {
+
+const QString kConversationUpdated = QStringLiteral("conversationUpdated");
+
+qint64 seqOrZero(const MessageEntity& message) { return message.seq.value_or(0); }
+
+void sortBySeq(QList<MessageEntity>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const MessageEntity& a, const MessageEntity& b) { return seqOrZero(a) < seqOrZero(b); });
+}
+
+}  // namespace
+
+MessagesController::MessagesController(Timings timings, QObject* parent)
+    : shared::BaseGetXController(parent), m_timings(timings) {
+    m_queries = common::ServiceLocator::instance().get<ThreadQueries>();
+    m_parsers = std::make_unique<Parsers>();
+    m_parsers->resolve();
+    highlightTimer = new QTimer(this);
+    highlightTimer->setSingleShot(true);
+    connect(highlightTimer, &QTimer::timeout, this, [this] { highlightedId.set(std::nullopt); });
+}
+
+MessagesController::~MessagesController() = default;
+
+// ---- lifecycle
+
+void MessagesController::onInit() {
+    shared::BaseGetXController::onInit();
+    m_composerSubscription = composerText.listen([this](const shared::ComposerValue&) { _onTextChanged(); }, this);
+    _agentWorker = shared::ever<std::optional<ConversationEntity>>(
+        conversation,
+        [this](const std::optional<ConversationEntity>&) {
+            common::detach(_loadAgent(), QStringLiteral("agent load"));
+        },
+        this);
+    _resync = std::make_unique<RealtimeResync>([this] { _onResync(); }, m_timings.resync);
+    _lifecycle = std::make_unique<AppForeground>([this] {
+        common::detach(ChatNotifications::clear(conversationId), QStringLiteral("clearing chat toasts"));
+        if (const std::optional<qint64> deferred = std::exchange(deferredReadSeq, std::nullopt)) _markRead(deferred);
+    });
+}
+
+void MessagesController::onClose() {
+    if (open == this) open = nullptr;
+    if (!threadSeq && openConversationId == conversationId) openConversationId.reset();
+    if (_resync) _resync->dispose();
+    _agentWorker.dispose();
+    _lifecycle.reset();
+    realtimeSubscription.cancel();
+    m_composerSubscription.cancel();
+    _stopWatchingConversation();
+    _clearTyping();
+    highlightTimer->stop();
+    shared::BaseGetXController::onClose();
+}
+
+void MessagesController::onNewEvent(const shared::EventViewModel& event) {
+    if (event.name != kConversationUpdated) return;
+    const QString* id = event.dataAs<QString>();
+    if (id && !conversationId.isEmpty() && *id == conversationId) _loadConversation(conversationId);
+}
+
+// ---- opening
+
+void MessagesController::initMessages(const QString& id, std::optional<qint64> thread, std::optional<qint64> focusSeq) {
+    if (thread) {
+        common::detach(_initThread(id, *thread), QStringLiteral("thread load"));
+        return;
+    }
+    if (id != conversationId) {
+        hasMore = false;
+        unsubscribeChatChannel();
+        _clearTyping();
+        readSeq = 0;
+        deferredReadSeq.reset();
+        initialReadSeq.reset();
+        seenReplySeqs.clear();
+        othersLatestSeq = 0;
+        _setMembers({});
+        replyTarget.set(std::nullopt);
+        editTarget.set(std::nullopt);
+    }
+    conversationId = id;
+    open = this;
+    openConversationId = id;
+    common::detach(_loadAgent(), QStringLiteral("agent load"));
+    common::detach(ChatNotifications::clear(id), QStringLiteral("clearing chat toasts"));
+    _listenRealtime();
+    if (auto& locator = common::ServiceLocator::instance();
+        locator.isRegistered<websocket::SubscribeConversationUseCase>())
+        locator.get<websocket::SubscribeConversationUseCase>()->call(id);
+    _loadConversation(id);
+    isLoading.set(true);
+    auto pageArrived = std::make_shared<bool>(false);
+    if (messages.isEmpty()) common::detach(_showCachedMessages(id, pageArrived), QStringLiteral("cached messages"));
+    common::detach(_loadFirstPage(id, pageArrived, focusSeq), QStringLiteral("first page"));
+}
+
+QCoro::Task<> MessagesController::_showCachedMessages(QString id, std::shared_ptr<bool> pageArrived) {
+    auto alive = common::guard(this);
+    QList<MessageEntity> cached = co_await m_queries->getCachedMessages(id);
+    if (!alive || isClosed() || *pageArrived || conversationId != id || !messages.isEmpty() || cached.isEmpty())
+        co_return;
+    _noteOthersMessages(cached);
+    _setChatMessages(std::move(cached));
+}
+
+QCoro::Task<> MessagesController::_loadFirstPage(QString id, std::shared_ptr<bool> pageArrived,
+                                                 std::optional<qint64> focusSeq) {
+    auto alive = common::guard(this);
+    const Result<MessagesPageEntity> result = co_await m_queries->getMessages(id, std::nullopt, kPageSize);
+    if (!alive || isClosed()) co_return;
+    *pageArrived = true;
+    if (result.isRight()) {
+        // The answer of a conversation left meanwhile is not merged into the new one.
+        if (conversationId == id) _mergeFirstPage(result.right());
+    } else {
+        handleResponse(result.left(), true);
+    }
+    isLoading.set(false);
+    if (focusSeq) co_await _focusMessage(*focusSeq, id);
+}
+
+void MessagesController::_mergeFirstPage(const MessagesPageEntity& page) {
+    QList<MessageEntity> sorted = page.messages;
+    sortBySeq(sorted);
+    hasMore = page.hasMore;
+    QSet<QString> pageIds;
+    for (const MessageEntity& m : sorted) {
+        pageIds.insert(m.id);
+        if (m.clientMsgId) pageIds.insert(*m.clientMsgId);
+    }
+    const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOrZero(sorted.last());
+    QList<MessageEntity> list = sorted;
+    for (const MessageEntity& m : messages.value())
+        if (!pageIds.contains(m.id) && (!m.seq || *m.seq > lastSeq)) list << m;
+    _noteOthersMessages(list);
+    _setChatMessages(std::move(list));
+    if (!sorted.isEmpty()) _markRead(sorted.last().seq);
+    if (_resync) _resync->markSynced();
+}
+
+QCoro::Task<> MessagesController::_initThread(QString id, qint64 seq, bool quiet) {
+    auto alive = common::guard(this);
+    conversationId = id;
+    threadSeq = seq;
+    _listenRealtime();
+    _loadConversation(id);
+    isLoading.set(true);
+    const Result<ThreadPageEntity> result = co_await m_queries->getThread(id, seq, std::nullopt, kPageSize);
+    if (!alive || isClosed()) co_return;
+    if (result.isLeft()) {
+        handleResponse(result.left(), !quiet);
+    } else {
+        const ThreadPageEntity& page = result.right();
+        hasMore = page.hasMore;
+        QList<MessageEntity> list{page.post};
+        list.append(page.replies);
+        _noteOthersMessages(list);
+        messages.assignAll(list);
+        m_messageIndexValid = false;
+        QList<ChatRow> rows;
+        qint64 highest = 0;
+        for (const MessageEntity& m : list) {
+            rows.append(_toChatMessages(m));
+            highest = std::max(highest, seqOrZero(m));
+        }
+        rowStore.setRows(std::move(rows));
+        _markRead(highest);
+        if (_resync) _resync->markSynced();
+    }
+    isLoading.set(false);
+}
+
+// ---- the conversation and its members
+
+void MessagesController::_loadConversation(const QString& id) {
+    common::detach(_loadPins(id), QStringLiteral("pins load"));
+    _watchConversation(id);
+    common::detach(_fetchConversation(id), QStringLiteral("conversation load"));
+}
+
+QCoro::Task<> MessagesController::_fetchConversation(QString id) {
+    auto alive = common::guard(this);
+    const Result<ConversationEntity> result = co_await m_queries->getConversation(id);
+    if (!alive || isClosed() || result.isLeft()) co_return;
+    const ConversationEntity& fetched = result.right();
+    if (!conversation.value() || conversation.value()->id != fetched.id) {
+        conversation.set(fetched);
+        _applyReadSeq();
+    }
+    if (!initialReadSeq && fetched.id == conversationId) {
+        initialReadSeq = fetched.myLastReadSeq;
+        _refreshPosts();
+    }
+    _loadMentionMembers(fetched);
+}
+
+void MessagesController::_watchConversation(const QString& id) {
+    if (watchedConversationId == id) return;
+    _stopWatchingConversation();
+    watchedConversationId = id;
+    conversationWatch = m_queries->watchConversation(id).listen(
+        [this](const ConversationEntity& watched) {
+            if (isClosed() || watched.id != watchedConversationId) return;
+            conversation.set(watched);
+            _applyReadSeq();
+        },
+        this);
+}
+
+void MessagesController::_stopWatchingConversation() {
+    conversationWatch.cancel();
+    watchedConversationId.reset();
+}
+
+QCoro::Task<> MessagesController::_loadPins(QString id) {
+    if (threadSeq || isAgentChat()) co_return;
+    auto alive = common::guard(this);
+    const auto result = co_await m_queries->getPinnedMessages(id);
+    if (!alive || isClosed() || id != conversationId || result.isLeft()) co_return;
+    pins.assignAll(result.right());
+}
+
+void MessagesController::_loadMentionMembers(const ConversationEntity& loaded) {
+    if (loaded.kind != ConversationKind::group && loaded.kind != ConversationKind::channel) return;
+    _noteMemberPhotos(loaded.membersPreview);
+    _setMembers(loaded.membersPreview);
+    common::detach(_fetchMembers(loaded.id), QStringLiteral("members load"));
+}
+
+QCoro::Task<> MessagesController::_fetchMembers(QString id) {
+    auto alive = common::guard(this);
+    const auto result = co_await m_queries->getConversationMembers(id);
+    if (!alive || isClosed() || result.isLeft() || id != conversationId) co_return;
+    _noteMemberPhotos(result.right());
+    _setMembers(result.right());
+}
+
+void MessagesController::_setMembers(const QList<ConversationMemberEntity>& list) {
+    members = list;
+    if (list.isEmpty()) memberReadSeqs.clear();
+    for (const ConversationMemberEntity& member : list)
+        if (member.lastReadSeq > memberReadSeqs.value(member.ssoId, -1))
+            memberReadSeqs.insert(member.ssoId, member.lastReadSeq);
+    membersVersion.set(membersVersion.value() + 1);
+}
+
+void MessagesController::_noteMemberPhotos(const QList<ConversationMemberEntity>& list) {
+    bool changed = false;
+    for (const ConversationMemberEntity& member : list) {
+        const QString photo = member.photoUrl.value_or(QString());
+        if (photo.isEmpty() || memberPhotos.value(member.ssoId) == photo) continue;
+        memberPhotos.insert(member.ssoId, photo);
+        changed = true;
+    }
+    if (!changed || postReplies.isEmpty()) return;
+    for (const MessageEntity& m : messages.value())
+        if (m.seq && postReplies.contains(*m.seq)) _refreshPost(m);
+}
+
+// ---- paging
+
+QCoro::Task<> MessagesController::loadOlderMessages() {
+    if (threadSeq) {
+        co_await _loadOlderReplies();
+        co_return;
+    }
+    std::optional<qint64> before;
+    for (const MessageEntity& m : messages.value())
+        if (m.seq) {
+            before = m.seq;
+            break;
+        }
+    if (!hasMore || !before || isLoading.value()) co_return;
+    auto alive = common::guard(this);
+    const QString id = conversationId;
+    const Result<MessagesPageEntity> result = co_await m_queries->getMessages(id, before, kPageSize);
+    if (!alive || isClosed() || conversationId != id || result.isLeft()) co_return;
+    QList<MessageEntity> fresh;
+    for (const MessageEntity& m : result.right().messages)
+        if (indexOfMessage(m.id) < 0) fresh << m;
+    sortBySeq(fresh);
+    hasMore = result.right().hasMore && !fresh.isEmpty();
+    if (fresh.isEmpty()) co_return;
+    messages.update([&](QList<MessageEntity>& list) { list = fresh + list; });
+    m_messageIndexValid = false;
+    QList<ChatRow> rows;
+    for (const MessageEntity& m : fresh) rows.append(_toChatMessages(m));
+    rowStore.insertRows(rows, 0);
+}
+
+QCoro::Task<> MessagesController::_loadOlderReplies() {
+    if (messages.isEmpty()) co_return;
+    const MessageEntity post = messages.at(0);
+    std::optional<qint64> before;
+    for (qsizetype i = 1; i < messages.size(); ++i)
+        if (messages.at(i).seq) {
+            before = messages.at(i).seq;
+            break;
+        }
+    if (!hasMore || !before || isLoading.value()) co_return;
+    auto alive = common::guard(this);
+    const Result<ThreadPageEntity> result =
+        co_await m_queries->getThread(conversationId, *threadSeq, before, kPageSize);
+    if (!alive || isClosed() || result.isLeft()) co_return;
+    QList<MessageEntity> fresh;
+    for (const MessageEntity& m : result.right().replies)
+        if (indexOfMessage(m.id) < 0) fresh << m;
+    hasMore = result.right().hasMore && !fresh.isEmpty();
+    if (fresh.isEmpty()) co_return;
+    messages.update([&](QList<MessageEntity>& list) {
+        for (qsizetype i = 0; i < fresh.size(); ++i) list.insert(1 + i, fresh[i]);
+    });
+    m_messageIndexValid = false;
+    QList<ChatRow> rows;
+    for (const MessageEntity& m : fresh) rows.append(_toChatMessages(m));
+    rowStore.insertRows(rows, _toChatMessages(post).size());
+}
+
+// ---- replies of posts
+
+QCoro::Task<> MessagesController::loadPostReplies(ChatRow row) {
+    const std::optional<qint64> seq = postSeqOf(row);
+    if (!seq || postReplies.contains(*seq) || repliesLoading.contains(*seq)) co_return;
+    repliesLoading.insert(*seq);
+    auto alive = common::guard(this);
+    const Result<ThreadPageEntity> result =
+        co_await m_queries->getThread(conversationId, *seq, std::nullopt, kPageSize);
+    if (!alive) co_return;
+    repliesLoading.remove(*seq);
+    if (isClosed() || result.isLeft()) co_return;
+    postReplies.insert(*seq, result.right().replies);
+    if (const MessageEntity* post = findMessageBySeq(*seq)) _refreshPost(*post);
+}
+
+void MessagesController::_refreshPost(const MessageEntity& message) {
+    const QList<ChatRow> fresh = _toChatMessages(message);
+    if (fresh.isEmpty()) return;
+    const std::optional<ChatRow> stored = rowStore.row(fresh.first().id);
+    if (!stored) return;
+    ChatRow updated = *stored;
+    updated.metadata = fresh.first().metadata;
+    rowStore.updateRow(*stored, updated);
+}
+
+void MessagesController::_refreshPosts() {
+    const QList<MessageEntity> loaded = messages.value();
+    for (const MessageEntity& m : loaded)
+        if (m.replyCount > 0 || m.latestReply) _refreshPost(m);
+}
+
+// ---- jumping to a message
+
+void MessagesController::focusMessage(qint64 seq) {
+    common::detach(_focusMessage(seq, conversationId), QStringLiteral("jump to a message"));
+}
+
+QCoro::Task<> MessagesController::_focusMessage(qint64 seq, QString id) {
+    auto alive = common::guard(this);
+    int pages = 0;
+    const MessageEntity* found = findMessageBySeq(seq);
+    while (!found && hasMore && pages < kFocusPageLimit) {
+        co_await loadOlderMessages();
+        ++pages;
+        if (!alive || isClosed() || conversationId != id) co_return;
+        found = findMessageBySeq(seq);
+    }
+    if (!found) co_return;
+    const MessageEntity target = *found;
+    const QList<ChatRow> rows = _toChatMessages(target);
+    if (rows.isEmpty()) co_return;
+    const QString rowId = rows.first().id;
+    co_await QCoro::sleepFor(m_timings.focusFirstWait);
+    if (!alive || isClosed()) co_return;
+    co_await _scrollToCenter(rowId, std::chrono::milliseconds(400));
+    if (!alive || isClosed() || conversationId != id) co_return;
+    highlightedId.set(target.id);
+    co_await QCoro::sleepFor(m_timings.focusSecondWait);
+    if (!alive || isClosed() || conversationId != id) co_return;
+    co_await _scrollToCenter(rowId, std::chrono::milliseconds(200));
+    if (!alive || isClosed()) co_return;
+    highlightTimer->start(m_timings.highlightFor);
+}
+
+QCoro::Task<> MessagesController::_scrollToCenter(QString rowId, std::chrono::milliseconds duration) {
+    QWidget* page = pageRoute.data();
+    const double half = page ? page->height() / 2.0 : 0.0;
+    co_await rowStore.scrollToRow(std::move(rowId), duration, half);
+}
+
+// ---- getters of the chat screen
+
+bool MessagesController::isChannel() const {
+    return conversation.value() && conversation.value()->kind == ConversationKind::channel;
+}
+
+std::optional<QString> MessagesController::threadTitle() const {
+    if (!threadSeq || messages.isEmpty()) return std::nullopt;
+    const MessageEntity& post = messages.at(0);
+    const QString subject = post.subject.value_or(QString()).trimmed();
+    if (!subject.isEmpty()) return subject;
+    const QString preview = previewText(post).trimmed();
+    if (preview.isEmpty()) return std::nullopt;
+    return preview.split(u'\n').first().trimmed();
+}
+
+std::optional<qint64> MessagesController::postSeqOf(const ChatRow& row) const {
+    const MessageEntity* message = findMessage(row.messageId());
+    return message ? message->seq : std::nullopt;
+}
+
+void MessagesController::openFile(const ChatRow& fileRow) {
+    if (fileRow.source.isEmpty()) return;
+    const QUrl url(fileRow.source, QUrl::StrictMode);
+    if (!url.isValid()) return;
+    if (fileRow.mimeType.startsWith(QLatin1String("video/"))) {
+        if (QWidget* context = shared::AppRouter::currentContext()) {
+            VideoPlayerPage::open(context, fileRow.name, fileRow.source);
+            return;
+        }
+    }
+    // Outside applications get web addresses only, or the local copy of the
+    // user's own file that is still being sent from here.
+    QUrl target;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        target = url;
+    } else {
+        const bool unsent =
+            fileRow.status == shared::ChatRowStatus::sending || fileRow.status == shared::ChatRowStatus::error;
+        if (!unsent || fileRow.authorId != currentSsoId()) return;
+        const QString path = url.isLocalFile() ? url.toLocalFile() : (scheme.isEmpty() ? fileRow.source : QString());
+        if (path.isEmpty() || !QFileInfo(path).isAbsolute()) return;
+        target = QUrl::fromLocalFile(path);
+    }
+    common::detach(shared::UrlLauncherUtils::launcher().launch(target, shared::LaunchMode::externalApplication),
+                   QStringLiteral("open a file"));
+}
+
+// ---- the chat's agent
+
+std::optional<QString> MessagesController::agentId() const {
+    if (newAgentId) return newAgentId;
+    const auto& held = conversation.value();
+    const std::optional<ConversationViewItem> listed = ConversationsController::listedItem(conversationId);
+    const bool agentKind =
+        (held && held->kind == ConversationKind::agent) || (listed && listed->kind == ConversationKind::agent);
+    if (!agentKind) return std::nullopt;
+    if (held && held->agentId) return held->agentId;
+    return listed ? listed->agentId : std::nullopt;
+}
+
+bool MessagesController::isAgentChat() const {
+    if (newAgentId) return true;
+    if (conversation.value() && conversation.value()->kind == ConversationKind::agent) return true;
+    const std::optional<ConversationViewItem> listed = ConversationsController::listedItem(conversationId);
+    return listed && listed->kind == ConversationKind::agent;
+}
+
+QCoro::Task<> MessagesController::_loadAgent() {
+    const std::optional<QString> id = agentId();
+    if (!id || !AgentDirectory::loadAgent || id == requestedAgentId) co_return;
+    requestedAgentId = id;
+    auto alive = common::guard(this);
+    auto load = AgentDirectory::loadAgent;
+    try {
+        co_await load(*id);
+    } catch (...) {
+        common::consoleLog(QStringLiteral("[Messages] loading the agent ") + *id + QStringLiteral(" failed: ") +
+                           common::exceptionText(std::current_exception()));
+    }
+    if (!alive || isClosed()) co_return;
+    loadedAgentId.set(id);
+}
+
+// ---- helpers
+
+qsizetype MessagesController::indexOfMessage(const QString& id) const {
+    const QList<MessageEntity>& list = messages.value();
+    if (!m_messageIndexValid) {
+        m_messageIndex.clear();
+        m_messageIndex.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) m_messageIndex.insert(list[i].id, i);
+        m_messageIndexValid = true;
+    }
+    const auto it = m_messageIndex.constFind(id);
+    if (it == m_messageIndex.cend() || it.value() >= list.size() || list[it.value()].id != id) return -1;
+    return it.value();
+}
+
+const MessageEntity* MessagesController::findMessage(const QString& id) const {
+    const qsizetype at = indexOfMessage(id);
+    return at < 0 ? nullptr : &messages.value()[at];
+}
+
+const MessageEntity* MessagesController::findMessageBySeq(qint64 seq) const {
+    for (const MessageEntity& m : messages.value())
+        if (m.seq == seq) return &m;
+    return nullptr;
+}
+
+void MessagesController::replaceMessageAt(qsizetype index, MessageEntity message) {
+    messages.update([&](QList<MessageEntity>& list) { list[index] = std::move(message); });
+}
+
+QList<ChatRow> MessagesController::rowsOf(const QString& messageId) const {
+    QList<ChatRow> out;
+    const QString prefix = messageId + u':';
+    for (const ChatRow& row : rowStore.rows())
+        if (row.id == messageId || row.id.startsWith(prefix)) out << row;
+    return out;
+}
+
+}  // namespace conversation

@@ -1,0 +1,170 @@
+// Read markers and typing of the thread controller: how far the user has
+// read (reported in the foreground only), how far the others have read
+// (delivered rows turn seen), who is typing, and the user's own typing signal.
+#include "common/detach.h"
+#include "conversation/controllers/messages_controller.h"
+#include "conversation/display/message_display.h"
+#include "conversation/hooks/neighbour_hooks.h"
+#include "conversation/widgets/chat_row_builders.h"
+#include "conversation_domain/usecases/conversation_command_use_cases.h"
+
+namespace conversation {
+
+using conversation_domain::MessageEntity;
+using shared::ChatRow;
+using shared::ChatRowStatus;
+
+namespace {
+const QString kTypingRowId = QStringLiteral("agent_typing");
+
+template <class UseCase, class Params>
+void fireAndForget(Params params, const QString& what) {
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<UseCase>()) return;
+    auto useCase = locator.get<UseCase>();
+    auto run = [](std::shared_ptr<UseCase> useCase, Params params) -> QCoro::Task<> {
+        co_await useCase->call(std::move(params));
+    };
+    common::detach(run(std::move(useCase), std::move(params)), what);
+}
+}  // namespace
+
+void MessagesController::_markRead(std::optional<qint64> seq) {
+    if (!seq || *seq <= readSeq || conversationId.isEmpty()) return;
+    if (!AppForeground::isForeground()) {
+        if (*seq > deferredReadSeq.value_or(0)) deferredReadSeq = seq;
+        return;
+    }
+    readSeq = *seq;
+    fireAndForget<conversation_domain::MarkConversationReadUseCase>(
+        conversation_domain::MarkConversationReadUseCaseParams{conversationId, *seq}, QStringLiteral("read report"));
+    common::detach(ChatNotifications::clear(conversationId), QStringLiteral("clearing chat toasts"));
+    emitEvent(shared::EventViewModel(QStringLiteral("conversationRead"), conversationId));
+}
+
+qint64 MessagesController::_othersReadSeq() const {
+    qint64 highest = othersLatestSeq;
+    if (conversation.value())
+        for (const auto& member : conversation.value()->membersPreview) highest = std::max(highest, member.lastReadSeq);
+    return highest;
+}
+
+void MessagesController::_applyReadSeq() {
+    const QString me = currentSsoId();
+    const qint64 others = _othersReadSeq();
+    const QList<ChatRow> rows = rowStore.rows();
+    for (const ChatRow& row : rows) {
+        if (row.authorId != me || row.status != ChatRowStatus::delivered) continue;
+        const MessageEntity* message = findMessage(row.messageId());
+        if (!message || !message->seq || others < *message->seq) continue;
+        ChatRow seen = row;
+        seen.status = ChatRowStatus::seen;
+        rowStore.updateRow(row, seen);
+    }
+}
+
+bool MessagesController::_noteOthersMessages(const QList<MessageEntity>& list) {
+    const QString me = currentSsoId();
+    bool rose = false;
+    for (const MessageEntity& m : list) {
+        if (m.systemEvent || m.senderId == me || !m.seq) continue;
+        if (*m.seq > othersLatestSeq) {
+            othersLatestSeq = *m.seq;
+            rose = true;
+        }
+    }
+    return rose;
+}
+
+void MessagesController::_noteMemberRead(const QString& ssoId, qint64 seq) {
+    if (seq <= memberReadSeqs.value(ssoId, -1)) return;
+    memberReadSeqs.insert(ssoId, seq);
+    membersVersion.set(membersVersion.value() + 1);
+}
+
+void MessagesController::markThreadSeen(qint64 postSeq) {
+    const MessageEntity* post = findMessageBySeq(postSeq);
+    if (!post) return;
+    std::optional<qint64> seen = post->lastReplySeq;
+    if (!seen && post->latestReply) seen = post->latestReply->seq;
+    if (!seen) return;
+    seenReplySeqs.insert(postSeq, *seen);
+    _refreshPost(*post);
+}
+
+// ---- typing of others
+
+void MessagesController::_onTyping(const conversation_domain::TypingEventEntity& event) {
+    if (event.userId.isEmpty() || event.userId == currentSsoId()) return;
+    if (!event.isTyping) {
+        _stopTyping(event.userId);
+        return;
+    }
+    typingUsers.update([&](QMap<QString, QString>& users) { users.insert(event.userId, event.name); });
+    if (QTimer* running = typingTimers.take(event.userId)) {
+        running->stop();
+        running->deleteLater();
+    }
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const QString userId = event.userId;
+    connect(timer, &QTimer::timeout, this, [this, userId] { _stopTyping(userId); });
+    timer->start(m_timings.typingShownFor);
+    typingTimers.insert(userId, timer);
+}
+
+void MessagesController::_stopTyping(const QString& ssoId) {
+    if (QTimer* timer = typingTimers.take(ssoId)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    if (typingUsers.value().contains(ssoId))
+        typingUsers.update([&](QMap<QString, QString>& users) { users.remove(ssoId); });
+}
+
+void MessagesController::_clearTyping() {
+    for (QTimer* timer : std::as_const(typingTimers)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    typingTimers.clear();
+    if (!typingUsers.value().isEmpty()) typingUsers.set({});
+}
+
+// ---- the user's typing signal
+
+void MessagesController::_onTextChanged() {
+    const QString text = composerText.text();
+    if (text == lastComposerText) return;
+    lastComposerText = text;
+    if (!text.trimmed().isEmpty() && !conversationId.isEmpty() && !editTarget.value()) {
+        const common::DateTime now = common::DateTime::now();
+        if (typingSentAt && now.differenceInMicroseconds(*typingSentAt) < m_timings.typingSignalEvery.count()) return;
+        typingSentAt = now;
+        fireAndForget<conversation_domain::SendTypingUseCase>(
+            conversation_domain::SendTypingUseCaseParams{conversationId}, QStringLiteral("typing signal"));
+        return;
+    }
+    typingSentAt.reset();
+}
+
+// ---- the agent's typing row
+
+ChatRow MessagesController::_typingRow() const {
+    return AgentChatRow::row(kTypingRowId, AgentRowKind::typing, common::DateTime::now(), agentTypingText);
+}
+
+void MessagesController::_showTyping() {
+    agentTypingShown = true;
+    if (const std::optional<ChatRow> shown = rowStore.row(kTypingRowId))
+        rowStore.updateRow(*shown, _typingRow());
+    else
+        rowStore.insertRows({_typingRow()});
+}
+
+void MessagesController::_hideTyping() {
+    agentTypingShown = false;
+    if (const std::optional<ChatRow> shown = rowStore.row(kTypingRowId)) rowStore.removeRow(*shown);
+}
+
+}  // namespace conversation

@@ -1,0 +1,410 @@
+// The thread controller's realtime side: every frame of every joined channel
+// is offered to the chat event readers in a fixed order, and the first that
+// reads it decides what happens to the loaded messages and their rows.
+#include "common/detach.h"
+#include "common/service_locator.h"
+#include "controllers/realtime_parsers.h"
+#include "conversation/controllers/messages_controller.h"
+#include "conversation/display/message_display.h"
+#include "websocket/usecases/realtime_use_cases.h"
+
+namespace conversation {
+
+using conversation_domain::AttachmentEntity;
+using conversation_domain::ConversationKind;
+using conversation_domain::MessageEntity;
+using conversation_domain::MessageKind;
+using conversation_domain::MessagePinEntity;
+using conversation_domain::PollEntity;
+using conversation_domain::PresenceLevel;
+using shared::ChatRow;
+
+namespace {
+const QString kTypingRowId = QStringLiteral("agent_typing");
+const QString kNewMessage = QStringLiteral("conversationNewMessage");
+const QString kConversationUpdated = QStringLiteral("conversationUpdated");
+}  // namespace
+
+void MessagesController::_listenRealtime() {
+    realtimeSubscription.cancel();
+    m_parsers->resolve();
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<websocket::StreamRealtimeEventsUseCase>()) return;
+    realtimeSubscription = locator.get<websocket::StreamRealtimeEventsUseCase>()->call().listen(
+        [this](const websocket::RealtimeEvent& event) { _onRealtimeFrame(event.payload); }, this);
+}
+
+void MessagesController::unsubscribeChatChannel() {
+    if (conversationId.isEmpty() || threadSeq) return;
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<websocket::UnsubscribeConversationUseCase>()) return;
+    common::detach(locator.get<websocket::UnsubscribeConversationUseCase>()->call(conversationId),
+                   QStringLiteral("leaving a chat channel"));
+}
+
+void MessagesController::_onRealtimeFrame(const common::Json& frame) {
+    if (isClosed()) return;
+    const Parsers& p = *m_parsers;
+    const auto ours = [this](const QString& id) { return id == conversationId; };
+    if (p.agentDelta)
+        if (const auto delta = p.agentDelta->call(frame)) {
+            // Agent output is applied by the agent-run side of the chat,
+            // which this controller does not hold yet; the frame stops here.
+            return;
+        }
+    if (p.memberRead)
+        if (const auto read = p.memberRead->call(frame)) {
+            if (!ours(read->conversationId) || read->ssoId == currentSsoId()) return;
+            othersLatestSeq = std::max(othersLatestSeq, read->lastReadSeq);
+            _noteMemberRead(read->ssoId, read->lastReadSeq);
+            _applyReadSeq();
+            return;
+        }
+    if (p.typing)
+        if (const auto typing = p.typing->call(frame)) {
+            if (ours(typing->conversationId)) _onTyping(*typing);
+            return;
+        }
+    if (p.deleted)
+        if (const auto deleted = p.deleted->call(frame)) {
+            if (ours(deleted->conversationId)) _markDeleted(deleted->id);
+            return;
+        }
+    if (p.attachment)
+        if (const auto updated = p.attachment->call(frame)) {
+            _onAttachmentUpdated(updated->messageId, updated->attachment);
+            return;
+        }
+    if (p.edited)
+        if (const auto edited = p.edited->call(frame)) {
+            if (!ours(edited->conversationId)) return;
+            if (edited->kind == MessageKind::agent || edited->kind == MessageKind::approval)
+                emitEvent(shared::EventViewModel(kConversationUpdated, conversationId));
+            else
+                _onEditedMessage(*edited);
+            return;
+        }
+    if (p.reaction)
+        if (const auto reaction = p.reaction->call(frame)) {
+            if (ours(reaction->conversationId)) _onReactionChanged(*reaction);
+            return;
+        }
+    if (p.presence)
+        if (const auto presence = p.presence->call(frame)) {
+            _onPresenceChanged(*presence);
+            return;
+        }
+    if (p.inCall)
+        if (const auto inCall = p.inCall->call(frame)) {
+            _onInCallChanged(*inCall);
+            return;
+        }
+    if (p.userStatus)
+        if (const auto status = p.userStatus->call(frame)) {
+            _onUserStatus(status->ssoId, status->status);
+            return;
+        }
+    if (p.poll)
+        if (const auto poll = p.poll->call(frame)) {
+            if (ours(poll->conversationId)) _onPollChanged(poll->messageId, poll->poll, poll->hasMyVotes);
+            return;
+        }
+    if (p.pinned)
+        if (const auto pinned = p.pinned->call(frame)) {
+            if (ours(pinned->conversationId)) _onMessagePinned(pinned->messageId, pinned->pin);
+            return;
+        }
+    if (p.message)
+        if (const auto message = p.message->call(frame)) {
+            if (!threadSeq) emitEvent(shared::EventViewModel(kNewMessage, *message));
+            if (ours(message->conversationId)) _onNewMessage(*message);
+        }
+}
+
+// ---- new messages and replies
+
+void MessagesController::_onNewMessage(const MessageEntity& message) {
+    if (indexOfMessage(message.id) >= 0) return;
+    if (message.clientMsgId && indexOfMessage(*message.clientMsgId) >= 0) return;
+    // Agent answers and approvals belong to the agent-run side (not held yet).
+    if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) return;
+    if (ownReplyIds.contains(message.id) || (message.clientMsgId && ownReplyIds.contains(*message.clientMsgId))) return;
+    if (message.threadSeq == threadSeq) {
+        _stopTyping(message.senderId);
+        const qsizetype at = messages.size();
+        messages.add(message);
+        if (m_messageIndexValid) m_messageIndex.insert(message.id, at);
+        _insertAboveTyping(_toChatMessages(message));
+        if (_noteOthersMessages({message})) _applyReadSeq();
+        _markRead(message.seq);
+    } else if (message.threadSeq) {
+        _addReply(*message.threadSeq, message);
+    }
+}
+
+void MessagesController::_addReply(qint64 postSeq, const MessageEntity& reply) {
+    const MessageEntity* post = findMessageBySeq(postSeq);
+    if (!post) return;
+    auto loaded = postReplies.find(postSeq);
+    if (loaded != postReplies.end()) {
+        const bool known =
+            std::any_of(loaded->cbegin(), loaded->cend(), [&](const MessageEntity& m) { return m.id == reply.id; });
+        if (!known) loaded->append(reply);
+    }
+    MessageEntity updated = *post;
+    updated.replyCount += 1;
+    if (reply.seq) updated.lastReplySeq = reply.seq;
+    updated.latestReply = reply;
+    replaceMessageAt(indexOfMessage(updated.id), updated);
+    _refreshPost(updated);
+}
+
+void MessagesController::_insertAboveTyping(const QList<ChatRow>& rows) {
+    QList<ChatRow> fresh;
+    for (const ChatRow& row : rows)
+        if (!rowStore.contains(row.id)) fresh << row;
+    if (fresh.isEmpty()) return;
+    const qsizetype typing = rowStore.indexOf(kTypingRowId);
+    rowStore.insertRows(fresh, typing >= 0 ? std::optional<qsizetype>(typing) : std::nullopt);
+}
+
+// ---- changed messages
+
+void MessagesController::_redrawBubbles(const MessageEntity& message) {
+    const QList<ChatRow> old = rowsOf(message.id);
+    const QList<ChatRow> fresh = _toChatMessages(message);
+    for (qsizetype i = 0; i < std::min(old.size(), fresh.size()); ++i) {
+        ChatRow row = fresh[i];
+        row.status = old[i].status;
+        rowStore.updateRow(old[i], row);
+    }
+}
+
+void MessagesController::_replaceMessage(const MessageEntity& message) {
+    const qsizetype at = indexOfMessage(message.id);
+    if (at >= 0) replaceMessageAt(at, message);
+    _refreshMetadata(message);
+}
+
+void MessagesController::_refreshMetadata(const MessageEntity& message) {
+    for (const ChatRow& built : _toChatMessages(message)) {
+        const std::optional<ChatRow> stored = rowStore.row(built.id);
+        if (!stored) continue;
+        ChatRow updated = *stored;
+        updated.metadata = built.metadata;
+        rowStore.updateRow(*stored, updated);
+    }
+}
+
+void MessagesController::_onEditedMessage(const MessageEntity& message) {
+    const qsizetype at = indexOfMessage(message.id);
+    if (at < 0) return;
+    replaceMessageAt(at, message);
+    const QList<ChatRow> old = rowsOf(message.id);
+    const QList<ChatRow> fresh = _toChatMessages(message);
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        if (i < fresh.size())
+            rowStore.updateRow(old[i], fresh[i]);
+        else
+            rowStore.removeRow(old[i]);
+    }
+    // Rows that the edit adds go right after the message's last row.
+    if (fresh.size() > old.size()) {
+        const qsizetype after = old.isEmpty() ? -1 : rowStore.indexOf(fresh[old.size() - 1].id);
+        if (after >= 0) rowStore.insertRows(fresh.mid(old.size()), after + 1);
+    }
+}
+
+void MessagesController::_markDeleted(const QString& messageId) {
+    const qsizetype at = indexOfMessage(messageId);
+    if (at < 0 || messages.at(at).deletedAt) return;
+    MessageEntity deleted = messages.at(at);
+    deleted.deletedAt = common::DateTime::now();
+    replaceMessageAt(at, deleted);
+    const QList<ChatRow> old = rowsOf(messageId);
+    if (old.isEmpty()) return;
+    const QList<ChatRow> built = _toChatMessages(deleted);
+    qsizetype from = 0;
+    if (!built.isEmpty()) {
+        rowStore.updateRow(old.first(), built.first());
+        from = 1;
+    }
+    for (qsizetype i = from; i < old.size(); ++i) rowStore.removeRow(old[i]);
+}
+
+void MessagesController::_onAttachmentUpdated(const QString& messageId, const AttachmentEntity& update) {
+    const MessageEntity* found = findMessage(messageId);
+    if (!found) return;
+    MessageEntity message = *found;
+    bool matched = false;
+    for (AttachmentEntity& a : message.attachments) {
+        if (a.id != update.id) continue;
+        matched = true;
+        if (update.url) {
+            a.url = update.url;
+            a.urlExpiresAt = update.urlExpiresAt;
+        }
+        if (update.status) a.status = update.status;
+        if (update.kind) a.kind = update.kind;
+        if (update.thumbnailUrl) a.thumbnailUrl = update.thumbnailUrl;
+        if (update.width) a.width = update.width;
+        if (update.height) a.height = update.height;
+        if (update.duration) a.duration = update.duration;
+        if (!update.waveform.isEmpty()) a.waveform = update.waveform;
+    }
+    if (matched) _onEditedMessage(message);
+}
+
+void MessagesController::_onReactionChanged(const conversation_domain::ReactionChangedEvent& event) {
+    const MessageEntity* found = findMessage(event.messageId);
+    if (!found) return;
+    MessageEntity message = *found;
+    QList<conversation_domain::MessageReactionEntity> reactions = message.reactions;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < reactions.size(); ++i)
+        if (reactions[i].emoji == event.emoji) at = i;
+    conversation_domain::MessageReactionEntity reaction =
+        at >= 0 ? reactions[at] : conversation_domain::MessageReactionEntity{event.emoji, 0, false, {}};
+    if (!event.userId.isEmpty()) {
+        conversation_domain::TextMap users;
+        for (const auto& [id, name] : reaction.users.entries())
+            if (id != event.userId)
+                users.insert(id, name);
+            else if (event.added)
+                users.insert(id, event.userName);
+        if (event.added && !reaction.users.contains(event.userId)) users.insert(event.userId, event.userName);
+        reaction.users = users;
+    }
+    if (event.userId == currentSsoId()) reaction.me = event.added;
+    reaction.count = event.count;
+    if (event.count > 0) {
+        if (at >= 0)
+            reactions[at] = reaction;
+        else
+            reactions << reaction;
+    } else if (at >= 0) {
+        reactions.removeAt(at);
+    }
+    message.reactions = reactions;
+    _replaceMessage(message);
+}
+
+// ---- pins and polls
+
+void MessagesController::_onMessagePinned(const QString& messageId, const std::optional<MessagePinEntity>& pin) {
+    const bool known = findMessage(messageId) || std::any_of(pins.value().cbegin(), pins.value().cend(),
+                                                             [&](const MessageEntity& m) { return m.id == messageId; });
+    if (!pin || known)
+        _setPin(messageId, pin);
+    else
+        common::detach(_loadPins(conversationId), QStringLiteral("pins load"));
+}
+
+void MessagesController::_setPin(const QString& messageId, const std::optional<MessagePinEntity>& pin) {
+    std::optional<MessageEntity> updated;
+    if (const qsizetype at = indexOfMessage(messageId); at >= 0) {
+        MessageEntity message = messages.at(at);
+        message.pin = pin;
+        replaceMessageAt(at, message);
+        _redrawBubbles(message);
+        updated = message;
+    }
+    QList<MessageEntity> pinned = pins.value();
+    const auto held =
+        std::find_if(pinned.begin(), pinned.end(), [&](const MessageEntity& m) { return m.id == messageId; });
+    if (pin) {
+        if (held != pinned.end())
+            held->pin = pin;
+        else if (updated)
+            pinned.prepend(*updated);
+    } else if (held != pinned.end()) {
+        pinned.erase(held);
+    }
+    pins.set(pinned);
+}
+
+void MessagesController::_onPollChanged(const QString& messageId, const PollEntity& poll, bool hasMyVotes) {
+    const MessageEntity* found = findMessage(messageId);
+    if (!found || !found->poll) return;
+    PollEntity updated = poll;
+    if (!hasMyVotes) {
+        if (!poll.anonymous) {
+            const QString me = currentSsoId();
+            updated.myVotes.clear();
+            for (const auto& option : poll.options)
+                if (option.voterIds.contains(me)) updated.myVotes << option.id;
+        } else {
+            updated.myVotes = found->poll->myVotes;
+        }
+    }
+    _setPoll(messageId, updated);
+}
+
+void MessagesController::_setPoll(const QString& messageId, const PollEntity& poll) {
+    const qsizetype at = indexOfMessage(messageId);
+    if (at < 0) return;
+    MessageEntity message = messages.at(at);
+    message.poll = poll;
+    replaceMessageAt(at, message);
+    _redrawBubbles(message);
+}
+
+// ---- people
+
+void MessagesController::_onUserStatus(const QString& ssoId,
+                                       const std::optional<conversation_domain::MemberStatusEntity>& status) {
+    if (!conversation.value()) return;
+    auto held = *conversation.value();
+    for (auto& member : held.membersPreview)
+        if (member.ssoId == ssoId) {
+            member.status = status;
+            conversation.set(held);
+            return;
+        }
+}
+
+void MessagesController::_onPresenceChanged(const conversation_domain::PresenceChangedEvent& event) {
+    const auto& held = conversation.value();
+    if (!held || held->kind != ConversationKind::dm || held->membersPreview.isEmpty() ||
+        held->membersPreview.first().ssoId != event.ssoId)
+        return;
+    if (event.version <= held->presenceVersion.value_or(0)) return;
+    auto updated = *held;
+    updated.isOnline = event.online;
+    updated.presenceLevel = event.level;
+    updated.presenceVersion = event.version;
+    if (!event.online)
+        updated.isInCall = false;
+    else if (event.inCall)
+        updated.isInCall = event.inCall;
+    if (event.hasLastSeen) updated.lastSeenAt = event.lastSeenAt;
+    conversation.set(updated);
+}
+
+void MessagesController::_onInCallChanged(const conversation_domain::PresenceInCallEvent& event) {
+    const auto& held = conversation.value();
+    if (!held || held->kind != ConversationKind::dm || held->membersPreview.isEmpty() ||
+        held->membersPreview.first().ssoId != event.ssoId)
+        return;
+    if (event.version && *event.version < held->presenceVersion.value_or(0)) return;
+    auto updated = *held;
+    updated.isInCall = event.inCall;
+    if (event.inCall) {
+        updated.isOnline = true;
+        updated.presenceLevel = PresenceLevel::active;
+    }
+    if (event.version) updated.presenceVersion = event.version;
+    conversation.set(updated);
+}
+
+// ---- resynchronisation
+
+void MessagesController::_onResync() {
+    if (conversationId.isEmpty() || isLoading.value()) return;
+    if (!threadSeq)
+        common::detach(_reloadLatest(), QStringLiteral("reload after a resync"));
+    else
+        common::detach(_initThread(conversationId, *threadSeq, true), QStringLiteral("thread reload after a resync"));
+}
+
+}  // namespace conversation

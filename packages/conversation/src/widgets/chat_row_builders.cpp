@@ -1,0 +1,57 @@
+#include "conversation/widgets/chat_row_builders.h"
+
+#include <array>
+
+namespace conversation {
+
+using shared::ChatRow;
+
+namespace {
+constexpr std::array<std::pair<AgentRowKind, const char*>, 5> kAgentKinds{{{AgentRowKind::typing, "typing"},
+                                                                           {AgentRowKind::reasoning, "reasoning"},
+                                                                           {AgentRowKind::answer, "answer"},
+                                                                           {AgentRowKind::question, "question"},
+                                                                           {AgentRowKind::action, "action"}}};
+}  // namespace
+
+ChatRow MeetingNotesCardWidget::row(const QString& rowId, const conversation_domain::MeetingNotesEntity& notes,
+                                    const common::DateTime& time) {
+    return ChatRow::customRow(
+        rowId, QStringLiteral("meeting_notes"), time,
+        {{QStringLiteral("meeting_notes"), QVariant::fromValue(notes)}, {QStringLiteral("centered_row"), true}});
+}
+
+std::optional<conversation_domain::MeetingNotesEntity> MeetingNotesCardWidget::notesOf(const ChatRow& row) {
+    if (row.kind != shared::ChatRowKind::custom) return std::nullopt;
+    const QVariant value = row.meta(QStringLiteral("meeting_notes"));
+    if (!value.canConvert<conversation_domain::MeetingNotesEntity>()) return std::nullopt;
+    return value.value<conversation_domain::MeetingNotesEntity>();
+}
+
+QString agentRowKindName(AgentRowKind kind) {
+    for (const auto& [k, name] : kAgentKinds)
+        if (k == kind) return QString::fromLatin1(name);
+    return {};
+}
+
+ChatRow AgentChatRow::row(const QString& id, AgentRowKind kind, const common::DateTime& createdAt, const QString& text,
+                          const std::optional<squad_domain::ApprovalsEntity>& approval,
+                          const std::optional<QList<QString>>& answer) {
+    shared::ChatRowMetadata metadata{{QStringLiteral("agent_row"), agentRowKindName(kind)},
+                                     {QStringLiteral("agent_text"), text}};
+    if (approval) metadata.insert(QStringLiteral("agent_approval"), QVariant::fromValue(*approval));
+    if (answer) metadata.insert(QStringLiteral("agent_answer"), QVariant::fromValue(*answer));
+    return ChatRow::customRow(id, QStringLiteral("agent"), createdAt, std::move(metadata));
+}
+
+std::optional<AgentRowKind> AgentChatRow::kindOf(const ChatRow& row) {
+    if (row.kind != shared::ChatRowKind::custom) return std::nullopt;
+    const QVariant value = row.meta(QStringLiteral("agent_row"));
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    const QString name = value.toString();
+    for (const auto& [kind, text] : kAgentKinds)
+        if (name == QLatin1String(text)) return kind;
+    return std::nullopt;
+}
+
+}  // namespace conversation

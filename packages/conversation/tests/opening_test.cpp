@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "thread_fixture.h"
+
+using conversation::MessagesController;
+using conversation_domain::MessageEntity;
+
+namespace {
+MessageEntity cachedMessage(const QString& id, std::optional<qint64> seq,
+                            const QString& sender = QStringLiteral("bo")) {
+    MessageEntity m;
+    m.id = id;
+    m.conversationId = QStringLiteral("c1");
+    m.seq = seq;
+    m.senderId = sender;
+    m.text = QStringLiteral("cached ") + id;
+    m.sentAt = common::DateTime::utc(2025, 3, 1);
+    return m;
+}
+}  // namespace
+
+TEST(Opening, ShowsTheCacheFirstAndMergesThePageKeepingOptimisticAndNewerMessages) {
+    ThreadFixture f;
+    f.servePages(1, 60, std::chrono::milliseconds(300));
+    f.queries->cached.insert("c1", {cachedMessage("m59", 59), cachedMessage("m60", 60)});
+    MessagesController& c = f.start();
+    c.initMessages("c1");
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.rowStore.size() == 2; }));
+    EXPECT_TRUE(c.isLoading.value());
+    EXPECT_EQ(f.rowIds(), QStringList({"m59", "m60"}));
+    // While the page travels: an optimistic message and a newer one by realtime.
+    MessageEntity optimistic = cachedMessage("client-1", std::nullopt, "me");
+    c.messages.add(optimistic);
+    f.publishAndSettle({{"event", "message.new"}, {"data", wireMessage("m61", 61, "bo", "live")}});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !c.isLoading.value(); }));
+    QStringList ids;
+    for (const auto& m : c.messages.value()) ids << m.id;
+    EXPECT_EQ(ids.size(), 52);
+    EXPECT_EQ(ids.first(), "m11");
+    EXPECT_EQ(ids.mid(49), QStringList({"m60", "client-1", "m61"}));
+    EXPECT_TRUE(c.hasMore);
+    EXPECT_EQ(c.rowStore.rows().first().text, "text 11");
+    // The realtime message was read first; the page's older newest seq reports nothing more.
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return f.requests("POST", "/chat/api/conversations/c1/read/") == 1; }));
+    EXPECT_EQ(f.http.requestsTo("/chat/api/conversations/c1/read/").first().json(), Json({{"seq", 61}}));
+    EXPECT_EQ(c.readSeq, 61);
+    EXPECT_EQ(MessagesController::open, &c);
+    EXPECT_EQ(MessagesController::openConversationId, "c1");
+}
+
+TEST(Opening, APageThatArrivesBeforeTheCacheSuppressesIt) {
+    ThreadFixture f;
+    f.queries->cacheDelay = std::chrono::milliseconds(300);
+    f.queries->cached.insert("c1", {cachedMessage("old", 5)});
+    MessagesController& c = f.open();
+    EXPECT_EQ(c.messages.size(), 50);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.queries->cacheAnswers == 1; }));
+    testing_support::flushEvents();
+    EXPECT_EQ(c.messages.size(), 50);
+    EXPECT_FALSE(c.rowStore.contains("old"));
+}
+
+TEST(Opening, OlderPagesAndTheTenPageJump) {
+    ThreadFixture f;
+    f.servePages(1, 1000);
+    MessagesController::Timings fast;
+    fast.focusFirstWait = std::chrono::milliseconds(1);
+    fast.focusSecondWait = std::chrono::milliseconds(1);
+    fast.highlightFor = std::chrono::milliseconds(50);
+    MessagesController& c = f.open(fast);
+    EXPECT_EQ(c.messages.at(0).id, "m951");
+    testing_support::await(c.loadOlderMessages());
+    EXPECT_EQ(c.messages.size(), 100);
+    EXPECT_EQ(c.messages.at(0).id, "m901");
+    EXPECT_EQ(f.rowIds().first(), "m901");
+
+    QStringList scrolled;
+    c.rowStore.attachScroller([&](QString id, std::chrono::milliseconds, double) -> QCoro::Task<> {
+        scrolled << id;
+        co_return;
+    });
+    // Ten more pages reach seq 401; 400 lies beyond them: no scroll, no highlight.
+    testing_support::await(c._focusMessage(400, "c1"));
+    EXPECT_EQ(c.messages.at(0).id, "m401");
+    EXPECT_TRUE(scrolled.isEmpty());
+    EXPECT_FALSE(c.highlightedId.value());
+    // A loaded one: scrolled twice, highlighted, and the highlight ends.
+    testing_support::await(c._focusMessage(402, "c1"));
+    EXPECT_EQ(scrolled, QStringList({"m402", "m402"}));
+    EXPECT_EQ(c.highlightedId.value(), "m402");
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !c.highlightedId.value(); }));
+}
+
+TEST(Opening, AFailedFirstPageKeepsTheCacheAndEndsLoading) {
+    ThreadFixture f;
+    f.http.on("GET", "/chat/api/conversations/c1/messages/", FakeReply::json(500, {{"detail", "boom"}}));
+    f.queries->cached.insert("c1", {cachedMessage("m1", 1)});
+    MessagesController& c = f.start();
+    c.initMessages("c1");
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !c.isLoading.value() && f.queries->cacheReads == 1; }));
+    testing_support::processEventsUntil([&] { return c.rowStore.size() == 1; });
+    EXPECT_EQ(f.rowIds(), QStringList({"m1"}));
+    EXPECT_FALSE(c.hasMore);
+}
