@@ -3,6 +3,7 @@
 // reads it decides what happens to the loaded messages and their rows.
 #include "common/detach.h"
 #include "common/service_locator.h"
+#include "controller_names.h"
 #include "controllers/realtime_parsers.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
@@ -20,9 +21,7 @@ using conversation_domain::PresenceLevel;
 using shared::ChatRow;
 
 namespace {
-const QString kTypingRowId = QStringLiteral("agent_typing");
 const QString kNewMessage = QStringLiteral("conversationNewMessage");
-const QString kConversationUpdated = QStringLiteral("conversationUpdated");
 }  // namespace
 
 void MessagesController::_listenRealtime() {
