@@ -15,6 +15,8 @@
 //   {"event":"heard","identity","frequency","rms"}     every 500 ms of loud audio
 //   {"event":"onset","identity","atMs"}                 loud audio after silence
 //   {"event":"tone","on","atMs"}                         our tone switched
+//   {"event":"muted","identity","muted"}               a remote track (un)muted
+//   {"event":"speakers","identities":[...]}            the active speakers
 //   {"event":"reconnecting"|"reconnected"}
 //   {"event":"disconnected","reason"}
 //   {"event":"error","message"}
@@ -180,6 +182,11 @@ room
   .on(RoomEvent.TrackSubscribed, (track, publication, participant) => {
     if (track.kind === TrackKind.KIND_AUDIO) listen(track, participant);
   })
+  .on(RoomEvent.TrackMuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: true }))
+  .on(RoomEvent.TrackUnmuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: false }))
+  .on(RoomEvent.ActiveSpeakersChanged, (speakers) =>
+    say({ event: 'speakers', identities: speakers.map((p) => p.identity) }),
+  )
   .on(RoomEvent.Reconnecting, () => say({ event: 'reconnecting' }))
   .on(RoomEvent.Reconnected, () => say({ event: 'reconnected' }))
   .on(RoomEvent.Disconnected, (reason) => {

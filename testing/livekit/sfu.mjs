@@ -497,6 +497,7 @@ function onRequest(room, p, request) {
       break;
     }
     case 'mute': {
+      debug('mute', p.identity, value.sid, value.muted);
       const track = p.tracks.get(value.sid);
       if (!track) break;
       track.muted = value.muted;
@@ -538,6 +539,7 @@ function onRequest(room, p, request) {
       p.ws?.close();
       break;
     default:
+      debug('request', kind, 'from', p.identity);
       break; // sync state, track settings and the rest: nothing to do here
   }
 }
