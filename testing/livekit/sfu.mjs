@@ -364,8 +364,10 @@ function bindTrack(room, p, track, upTrack) {
   track.up = upTrack;
   track.levelId = extensionId(p.lastOffer, mid, AUDIO_LEVEL_URI);
   track.down = new Map(); // subscriber sid -> { track, ssrc }
+  let packets = 0;
   upTrack.onMessage((buf) => {
     if (isRtcp(buf)) return;
+    if (++packets % 250 === 1) debug('rtp from', p.identity, packets, 'pt', buf[1] & 0x7f, 'bytes', buf.length, 'level', audioLevel(buf, track.levelId));
     const level = audioLevel(buf, track.levelId);
     if (level !== null) noteLevel(room, p, level);
     for (const down of track.down.values()) {

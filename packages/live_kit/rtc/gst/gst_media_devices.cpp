@@ -40,8 +40,7 @@ GstMediaDevices::~GstMediaDevices() {
 GstBusSyncReply GstMediaDevices::onBus(GstBus*, GstMessage* message, gpointer data) {
     auto* self = static_cast<GstMediaDevices*>(data);
     const auto type = GST_MESSAGE_TYPE(message);
-    if (type == GST_MESSAGE_DEVICE_ADDED || type == GST_MESSAGE_DEVICE_REMOVED ||
-        type == GST_MESSAGE_DEVICE_CHANGED) {
+    if (type == GST_MESSAGE_DEVICE_ADDED || type == GST_MESSAGE_DEVICE_REMOVED || type == GST_MESSAGE_DEVICE_CHANGED) {
         post(self, [self] { self->m_changes.add(self->list()); });
     }
     gst_message_unref(message);

@@ -262,7 +262,8 @@ QCoro::Task<QString> WebrtcPeerConnection::answerOffer(QString sdp) {
     Pending<QString> result;
     track(result);
     setDescription(
-        "set-remote-description", parseDescription(sdp, GST_WEBRTC_SDP_TYPE_OFFER), result, [this, result, sdp]() mutable {
+        "set-remote-description", parseDescription(sdp, GST_WEBRTC_SDP_TYPE_OFFER), result,
+        [this, result, sdp]() mutable {
             m_remoteSdp = sdp;
             emitWithPromise("create-answer", [this, result](const Reply& reply) mutable {
                 GstWebRTCSessionDescription* answer = nullptr;
@@ -374,16 +375,15 @@ void WebrtcPeerConnection::addMicrophone(const QString& trackId) {
     GstCaps* rawCaps = gst_caps_from_string("audio/x-raw,format=S16LE,rate=48000,channels=1");
     g_object_set(raw, "caps", rawCaps, nullptr);
     gst_caps_unref(rawCaps);
-    const bool processing = options.echoCancellation || options.noiseSuppression || options.autoGainControl ||
-                            options.highPassFilter;
+    const bool processing =
+        options.echoCancellation || options.noiseSuppression || options.autoGainControl || options.highPassFilter;
     GstElement* dsp = nullptr;
     if (processing) {
         dsp = makeElement("webrtcdsp");
         g_object_set(dsp, "echo-cancel", gboolean(options.echoCancellation), "noise-suppression",
                      gboolean(options.noiseSuppression), "gain-control", gboolean(options.autoGainControl),
                      "high-pass-filter", gboolean(options.highPassFilter), nullptr);
-        if (options.echoCancellation)
-            g_object_set(dsp, "probe", m_audio.echoProbeName.toUtf8().constData(), nullptr);
+        if (options.echoCancellation) g_object_set(dsp, "probe", m_audio.echoProbeName.toUtf8().constData(), nullptr);
     }
     GstElement* level = makeElement("level");
     g_object_set(level, "audio-level-meta", TRUE, "post-messages", FALSE, nullptr);
@@ -395,10 +395,19 @@ void WebrtcPeerConnection::addMicrophone(const QString& trackId) {
     GstElement* payloader = makeElement("rtpopuspay");
     g_object_set(payloader, "pt", guint(kOpusPayload), "dtx", gboolean(options.dtx), nullptr);
     GstElement* rtp = makeElement("capsfilter");
-    GstCaps* rtpCaps = gst_caps_from_string(
-        "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
-        "extmap-1=(string)urn:ietf:params:rtp-hdrext:ssrc-audio-level");
+    GstCaps* rtpCaps = gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000");
     gst_caps_set_simple(rtpCaps, "payload", G_TYPE_INT, kOpusPayload, nullptr);
+    // The RFC 6464 audio level in every packet (servers find speakers by it),
+    // in the form the payloader's extension writes back: direction, URI, "vad=on".
+    GValue extension = G_VALUE_INIT;
+    gst_value_array_init(&extension, 3);
+    for (const char* part : {"", "urn:ietf:params:rtp-hdrext:ssrc-audio-level", "vad=on"}) {
+        GValue text = G_VALUE_INIT;
+        g_value_init(&text, G_TYPE_STRING);
+        g_value_set_string(&text, part);
+        gst_value_array_append_and_take_value(&extension, &text);
+    }
+    gst_structure_take_value(gst_caps_get_structure(rtpCaps, 0), "extmap-1", &extension);
     g_object_set(rtp, "caps", rtpCaps, nullptr);
     gst_caps_unref(rtpCaps);
 
@@ -472,7 +481,9 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     }
     GstElement* depay = gst_element_factory_make("rtpopusdepay", nullptr);
     GstElement* decoder = gst_element_factory_make("opusdec", nullptr);
-    g_object_set(decoder, "use-inband-fec", TRUE, "plc", TRUE, nullptr);
+    // Concealment, but no in-band FEC on this side: opusdec holds 120 ms of
+    // audio back for it, which would be most of the call's delay.
+    g_object_set(decoder, "plc", TRUE, nullptr);
     GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement* resample = gst_element_factory_make("audioresample", nullptr);
     GstElement* queue = gst_element_factory_make("queue", nullptr);

@@ -25,7 +25,7 @@ struct AudioSettings {
     // canceller listens to; one per room.
     QString echoProbeName;
     // webrtcbin's jitter buffer, in milliseconds.
-    int latencyMs = 60;
+    int latencyMs = 30;
 };
 
 // A peer connection on GStreamer's webrtcbin, in a pipeline of its own. The

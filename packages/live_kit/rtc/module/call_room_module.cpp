@@ -31,8 +31,8 @@ extern "C" __attribute__((visibility("default"))) IMediaDevices* quorvel_create_
 }
 
 extern "C" __attribute__((visibility("default"))) ICallRoom* quorvel_create_call_room(const RoomAudioOptions& audio,
-                                                                                     IMediaDevices* devices,
-                                                                                     RoomLogFunction* log) {
+                                                                                      IMediaDevices* devices,
+                                                                                      RoomLogFunction* log) {
     start();
     auto* gstDevices = dynamic_cast<rtc::gst::GstMediaDevices*>(devices);
     if (!gstDevices) throw RoomError(RoomError::Kind::Media, QStringLiteral("the devices are not the module's own"));

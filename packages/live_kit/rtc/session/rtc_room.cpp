@@ -36,7 +36,8 @@ RtcRoom::~RtcRoom() {
     m_life.reset();
     tearDown();
     if (m_joined)
-        m_joined->fail(std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room went"))));
+        m_joined->fail(
+            std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room went"))));
 }
 
 QList<RoomParticipant> RtcRoom::participants() const {
@@ -65,9 +66,10 @@ QCoro::Task<> RtcRoom::connect(QString url, QString token, RoomConnectOptions op
     m_log(QStringLiteral("LiveKit: connecting to ") + roomAddressForLog(url));
     setState(RoomConnectionState::Connecting);
     Pending<Done> joined;
-    joined.failAfter(options.timeout,
-                     RoomError(RoomError::Kind::Timeout, QStringLiteral("the room did not connect within %1 ms")
-                                                             .arg(qint64(options.timeout.count()))));
+    joined.failAfter(
+        options.timeout,
+        RoomError(RoomError::Kind::Timeout,
+                  QStringLiteral("the room did not connect within %1 ms").arg(qint64(options.timeout.count()))));
     m_joined = joined;
     m_signal.open(m_join);
     std::weak_ptr<int> self = m_life;
@@ -109,8 +111,8 @@ void RtcRoom::onRefused(int status, const QString& message) {
     if (!m_joined) return;
     const QString why = status > 0 ? QStringLiteral("the server refused the join (HTTP %1)").arg(status)
                                    : QStringLiteral("the signal connection failed: ") + message;
-    m_joined->fail(std::make_exception_ptr(
-        RoomError(status > 0 ? RoomError::Kind::Refused : RoomError::Kind::Signal, why)));
+    m_joined->fail(
+        std::make_exception_ptr(RoomError(status > 0 ? RoomError::Kind::Refused : RoomError::Kind::Signal, why)));
 }
 
 void RtcRoom::onSignalLost(const QString& why) {
@@ -200,8 +202,9 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
             if (answer.reason() == livekit::RequestResponse::OK)
                 it->complete({});
             else
-                it->fail(std::make_exception_ptr(RoomError(
-                    RoomError::Kind::Refused, QStringLiteral("the server refused the request: ") + text(answer.message()))));
+                it->fail(std::make_exception_ptr(
+                    RoomError(RoomError::Kind::Refused,
+                              QStringLiteral("the server refused the request: ") + text(answer.message()))));
             break;
         }
         default: break;
@@ -368,7 +371,8 @@ void RtcRoom::onTrickle(const livekit::TrickleRequest& trickle) {
 }
 
 void RtcRoom::flushCandidates(PeerSide& side) {
-    for (const auto& candidate : std::exchange(side.pendingCandidates, {})) side.connection->addRemoteCandidate(candidate);
+    for (const auto& candidate : std::exchange(side.pendingCandidates, {}))
+        side.connection->addRemoteCandidate(candidate);
 }
 
 void RtcRoom::onParticipantUpdate(const livekit::ParticipantUpdate& update) {
@@ -460,13 +464,16 @@ void RtcRoom::tearDown() {
         *side = PeerSide{};
     }
     for (auto& pending : m_pendingTracks)
-        pending.fail(std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
+        pending.fail(
+            std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
     m_pendingTracks.clear();
     for (auto& pending : m_pendingRequests)
-        pending.fail(std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
+        pending.fail(
+            std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
     m_pendingRequests.clear();
     if (auto answer = std::exchange(m_publishAnswer, std::nullopt))
-        answer->fail(std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
+        answer->fail(
+            std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
     m_incoming.clear();
     m_microphoneSid.clear();
     m_microphoneCid.clear();
@@ -600,8 +607,7 @@ void RtcRoom::onDataPacket(const QByteArray& message) {
             const auto& header = packet.stream_header();
             if (!header.has_text_header()) break;  // byte streams are not ours to read
             IncomingText incoming{text(header.topic()), text(packet.participant_identity()), {}};
-            if (header.has_inline_content())
-                incoming.content = QByteArray::fromStdString(header.inline_content());
+            if (header.has_inline_content()) incoming.content = QByteArray::fromStdString(header.inline_content());
             m_incoming.insert(text(header.stream_id()), incoming);
             break;
         }

@@ -40,7 +40,8 @@ QUrl SignalClient::signalUrl(const Join& join) {
     if (path.endsWith(QLatin1Char('/'))) path.chop(1);
     url.setPath(path + QStringLiteral("/rtc"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("auto_subscribe"), join.autoSubscribe ? QStringLiteral("1") : QStringLiteral("0"));
+    query.addQueryItem(QStringLiteral("auto_subscribe"),
+                       join.autoSubscribe ? QStringLiteral("1") : QStringLiteral("0"));
     query.addQueryItem(QStringLiteral("sdk"), QStringLiteral("cpp"));
     query.addQueryItem(QStringLiteral("version"), QStringLiteral("1.0.0"));
     query.addQueryItem(QStringLiteral("protocol"), QString::number(kProtocolVersion));

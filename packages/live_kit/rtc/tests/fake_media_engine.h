@@ -74,7 +74,9 @@ public:
         return channel;
     }
     void addMicrophone(const QString& trackId) override { log.append(QStringLiteral("microphone:") + trackId); }
-    void setMicrophoneMuted(bool muted) override { log.append(muted ? QStringLiteral("muted") : QStringLiteral("unmuted")); }
+    void setMicrophoneMuted(bool muted) override {
+        log.append(muted ? QStringLiteral("muted") : QStringLiteral("unmuted"));
+    }
     void close() override {
         closed = true;
         for (auto& held : m_held) held.fail(std::make_exception_ptr(std::runtime_error("closed")));

@@ -69,8 +69,9 @@ struct RoomOverScriptedSignal : ::testing::Test {
     ScriptedSignalServer server;
     std::shared_ptr<FakeMediaEngine::Made> made = std::make_shared<FakeMediaEngine::Made>();
     QList<QString> logLines;
-    std::unique_ptr<RtcRoom> room = std::make_unique<RtcRoom>(
-        std::make_unique<FakeMediaEngine>(made), RoomAudioOptions{}, [this](const QString& line) { logLines.append(line); });
+    std::unique_ptr<RtcRoom> room =
+        std::make_unique<RtcRoom>(std::make_unique<FakeMediaEngine>(made), RoomAudioOptions{},
+                                  [this](const QString& line) { logLines.append(line); });
     QList<RoomEvent> events;
     common::Subscription subscription = room->events().listen([this](const RoomEvent& e) { events.append(e); });
 
@@ -208,7 +209,8 @@ TEST_F(RoomOverScriptedSignal, CandidatesThatComeBeforeTheirDescriptionWaitForIt
     server.send(description(false, QStringLiteral("server-answer-1")));
     server.send(trickle(livekit::SUBSCRIBER, QStringLiteral("sub-3")));
     ASSERT_TRUE(waitFor([&] { return subscriber->log.size() == 4 && publisher->log.size() == 2; }));
-    EXPECT_EQ(subscriber->log, (QList<QString>{"offer:sub-offer-1", "candidate:sub-1", "candidate:sub-2", "candidate:sub-3"}));
+    EXPECT_EQ(subscriber->log,
+              (QList<QString>{"offer:sub-offer-1", "candidate:sub-1", "candidate:sub-2", "candidate:sub-3"}));
     EXPECT_EQ(publisher->log, (QList<QString>{"answer:server-answer-1", "candidate:pub-1"}));
 
     // Our own candidates go to the server with their target.
@@ -353,7 +355,8 @@ TEST_F(RoomOverScriptedSignal, AttributesAreDoneWhenTheServerTookThem) {
     auto refused = room->setAttributes({{"x", "y"}});
     ASSERT_TRUE(serverGot(Kind::kUpdateMetadata, 2));
     livekit::SignalResponse no;
-    no.mutable_request_response()->set_request_id(server.requests(Kind::kUpdateMetadata).last().update_metadata().request_id());
+    no.mutable_request_response()->set_request_id(
+        server.requests(Kind::kUpdateMetadata).last().update_metadata().request_id());
     no.mutable_request_response()->set_reason(livekit::RequestResponse::NOT_ALLOWED);
     server.send(no);
     EXPECT_THROW(await(std::move(refused)), RoomError);

@@ -78,9 +78,10 @@ public:
             while (auto* socket = m_server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, status] {
                     socket->readAll();
-                    socket->write(QStringLiteral("HTTP/1.1 %1 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-                                      .arg(status)
-                                      .toLatin1());
+                    socket->write(
+                        QStringLiteral("HTTP/1.1 %1 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+                            .arg(status)
+                            .toLatin1());
                     socket->disconnectFromHost();
                 });
             }

@@ -1,0 +1,213 @@
+// Our room client (the call media module, opened as the program opens it)
+// and LiveKit's own client in one room of the stand-in SFU, inside the network
+// namespace of testing/livekit/in-namespace.sh (ctest label calls-e2e). The
+// audio devices are the test plug-in's: a tone we switch and a speaker that
+// measures what it plays. The run prints the call's figures.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QScopeGuard>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUuid>
+
+#include "../devices/test_devices.h"
+#include "live_kit/room/call_rooms.h"
+#include "livekit_peer.h"
+#include "testing/log_capture.h"
+
+using namespace live_kit;
+using namespace live_kit::rtc::e2e;
+using testing_support::await;
+using testing_support::processEventsUntil;
+using namespace std::chrono_literals;
+
+namespace live_kit::rtc::e2e {
+
+bool StandIn::control(const QJsonObject& command) const {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QString(url).replace(QStringLiteral("ws://"), QStringLiteral("http://")) +
+                                 QStringLiteral("/control")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(command).toJson()));
+    processEventsUntil([&] { return reply->isFinished(); }, 10s);
+    return reply->isFinished() && reply->error() == QNetworkReply::NoError;
+}
+
+}  // namespace live_kit::rtc::e2e
+
+namespace {
+
+bool gstreamerMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libgst");
+}
+
+// Before main: whether GStreamer was mapped before any room existed.
+const bool gstreamerMappedAtStart = gstreamerMapped();
+
+// The test plug-in's functions, once GStreamer has loaded it.
+struct TestDevices {
+    QuorvelTestToneFunction* tone = nullptr;
+    QuorvelTestHearingFunction* hearing = nullptr;
+    QuorvelTestResetFunction* resetHearing = nullptr;
+
+    static TestDevices open() {
+        TestDevices devices;
+        void* plugin = dlopen(QUORVEL_TEST_GST_PLUGIN_DIR "/libgstquorveltestdevices.so", RTLD_NOW | RTLD_NOLOAD);
+        if (!plugin) return devices;
+        devices.tone = reinterpret_cast<QuorvelTestToneFunction*>(dlsym(plugin, "quorvel_test_tone"));
+        devices.hearing = reinterpret_cast<QuorvelTestHearingFunction*>(dlsym(plugin, "quorvel_test_hearing"));
+        devices.resetHearing = reinterpret_cast<QuorvelTestResetFunction*>(dlsym(plugin, "quorvel_test_reset_hearing"));
+        return devices;
+    }
+    bool valid() const { return tone && hearing && resetHearing; }
+    QuorvelTestHearing heard() const {
+        QuorvelTestHearing h{};
+        hearing(&h);
+        return h;
+    }
+};
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool isEvent(const QJsonObject& event, const char* name) { return event.value("event").toString() == name; }
+
+class CallRoomEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standIn.valid()) << "the calls tests run inside testing/livekit/in-namespace.sh (scripts/test)";
+        room = CallRooms::create();
+        ASSERT_TRUE(room);
+        subscription = room->events().listen([this](const RoomEvent& event) { events.append(event); });
+        await(room->setAudioInput(QStringLiteral(QUORVEL_TEST_MICROPHONE)));
+        await(room->setAudioOutput(QStringLiteral(QUORVEL_TEST_SPEAKER)));
+        devices = TestDevices::open();
+        ASSERT_TRUE(devices.valid()) << "the test devices plug-in is not loaded";
+        devices.tone(440, 0);
+    }
+    void TearDown() override {
+        if (room) await(room->disconnect());
+        room.reset();
+    }
+
+    void connect(RoomConnectOptions options = {}) {
+        await(room->connect(standIn.url, standIn.token(identity, roomName), options), 40s);
+    }
+
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline = 30s) {
+        return processEventsUntil(done, deadline);
+    }
+
+    bool sawEvent(RoomEvent::Kind kind, const std::function<bool(const RoomEvent&)>& match) {
+        return waitFor([&] {
+            for (const auto& event : events)
+                if (event.kind == kind && match(event)) return true;
+            return false;
+        });
+    }
+
+    const StandIn standIn = StandIn::fromEnvironment();
+    const QString roomName = QStringLiteral("call-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString identity = QStringLiteral("sso-1~laptop");
+    std::unique_ptr<ICallRoom> room;
+    QList<RoomEvent> events;
+    common::Subscription subscription;
+    TestDevices devices;
+};
+
+}  // namespace
+
+TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
+    EXPECT_FALSE(gstreamerMappedAtStart);
+    testing_support::LogCapture log;
+    const auto showLog = qScopeGuard([&] {
+        if (HasFailure()) std::printf("the room's log:\n%s\n", qPrintable(log.all()));
+    });
+
+    // The peer already speaks when we join.
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"));
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    peer.send({{"cmd", "publish"}, {"frequency", 660}});
+    ASSERT_TRUE(peer.waitForEvent("published"));
+    peer.send({{"cmd", "tone"}, {"on", true}});
+    ASSERT_TRUE(peer.waitForEvent("tone"));
+
+    const qint64 joinStarted = QDateTime::currentMSecsSinceEpoch();
+    connect();
+    EXPECT_TRUE(gstreamerMapped());
+    ASSERT_TRUE(waitFor([&] { return devices.heard().firstLoudMs > 0; }, 20s)) << "nothing heard from the peer";
+    const qint64 joinToAudio = devices.heard().firstLoudMs - joinStarted;
+    ASSERT_TRUE(waitFor([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
+        << "heard " << devices.heard().frequency << " Hz";
+
+    // Their tone's onset to our ear.
+    peer.send({{"cmd", "tone"}, {"on", false}});
+    ASSERT_TRUE(waitFor([&] { return devices.heard().rms < 300; }, 10s));
+    devices.resetHearing();
+    const qsizetype toneEvents = peer.events.size();
+    peer.send({{"cmd", "tone"}, {"on", true}});
+    const auto theirOnset = peer.waitFor([](const QJsonObject& e) { return isEvent(e, "tone"); }, 10s, toneEvents);
+    ASSERT_TRUE(theirOnset);
+    ASSERT_TRUE(waitFor([&] { return devices.heard().firstLoudMs > 0; }, 10s));
+    const qint64 earIn = devices.heard().firstLoudMs - qint64(theirOnset->value("atMs").toDouble());
+
+    // Our tone, published with our microphone's processing, to their ear.
+    await(room->setMicrophoneEnabled(true));
+    ASSERT_TRUE(peer.waitFor([&](const QJsonObject& e) { return isEvent(e, "joined"); }, 10s));
+    std::optional<QJsonObject> heard;
+    heard = peer.waitFor(
+        [&](const QJsonObject& e) {
+            return isEvent(e, "heard") && e.value("identity").toString() == identity;
+        },
+        1s);
+    EXPECT_FALSE(heard) << "our microphone is silent until the tone starts";
+    const qsizetype before = peer.events.size();
+    const qint64 ourOnset = devices.tone(440, 1);
+    const auto onset = peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "onset") && e.value("identity").toString() == identity; }, 20s,
+        before);
+    ASSERT_TRUE(onset) << "the peer heard nothing of us";
+    const qint64 earOut = qint64(onset->value("atMs").toDouble()) - ourOnset;
+    heard = peer.waitFor(
+        [&](const QJsonObject& e) {
+            return isEvent(e, "heard") && e.value("identity").toString() == identity &&
+                   std::abs(e.value("frequency").toDouble() - 440) < 20;
+        },
+        20s, before);
+    EXPECT_TRUE(heard) << "the peer did not hear 440 Hz from us";
+
+    // Our process's share of one core over five seconds of the call, both tones on.
+    const double cpuBefore = cpuSeconds();
+    const qint64 wallBefore = QDateTime::currentMSecsSinceEpoch();
+    {
+        QEventLoop wait;
+        QTimer::singleShot(5s, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    const double cpuShare = (cpuSeconds() - cpuBefore) / (double(QDateTime::currentMSecsSinceEpoch() - wallBefore) / 1000.0);
+
+    std::printf("calls-e2e figures: mouth-to-ear %lld ms in (peer to us), %lld ms out (us to peer); "
+                "join to first remote audio %lld ms; a 1:1 audio call takes %.1f %% of one core\n",
+                static_cast<long long>(earIn), static_cast<long long>(earOut), static_cast<long long>(joinToAudio),
+                cpuShare * 100.0);
+    std::fflush(stdout);
+    EXPECT_GT(earIn, 0);
+    EXPECT_GT(earOut, 0);
+
+    const QString token = standIn.token(identity, roomName);
+    for (const auto& line : log.lines()) {
+        EXPECT_FALSE(line.contains(standIn.secret)) << line.toStdString();
+        EXPECT_FALSE(line.contains(token.section('.', 2))) << line.toStdString();
+    }
+}
