@@ -36,6 +36,15 @@ QString toString(RoomDisconnectReason reason) {
     return QStringLiteral("UNKNOWN_REASON");
 }
 
+void mergeAttributes(std::map<QString, QString>& attributes, const std::map<QString, QString>& changes) {
+    for (const auto& [key, value] : changes) {
+        if (value.isEmpty())
+            attributes.erase(key);
+        else
+            attributes[key] = value;
+    }
+}
+
 QString roomAddressForLog(const QString& url) {
     const QUrl parsed(url);
     if (!parsed.isValid() || parsed.host().isEmpty()) return QStringLiteral("(invalid address)");

@@ -68,12 +68,7 @@ QCoro::Task<> FakeCallRoom::setMicrophoneEnabled(bool enabled) {
 
 QCoro::Task<> FakeCallRoom::setAttributes(std::map<QString, QString> attributes) {
     attributeUpdates.append(attributes);
-    for (const auto& [key, value] : attributes) {
-        if (value.isEmpty())
-            m_local.attributes.erase(key);
-        else
-            m_local.attributes[key] = value;
-    }
+    mergeAttributes(m_local.attributes, attributes);
     emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
     co_return;
 }

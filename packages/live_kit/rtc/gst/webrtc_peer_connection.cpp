@@ -365,8 +365,9 @@ std::shared_ptr<DataChannel> WebrtcPeerConnection::createDataChannel(const QStri
     return std::make_shared<WebrtcDataChannel>(channel);
 }
 
-void WebrtcPeerConnection::addMicrophone(const QString& trackId) {
-    if (m_closed || m_role != MediaEngine::Role::Publisher) return;
+QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
+    if (m_closed || m_role != MediaEngine::Role::Publisher)
+        throw mediaError(QStringLiteral("the microphone needs an open publisher connection"));
     const auto& options = m_audio.options;
     m_source = m_audio.devices->createElement(m_audio.inputId, true);
     m_sourceConvert = makeElement("audioconvert");
@@ -428,9 +429,28 @@ void WebrtcPeerConnection::addMicrophone(const QString& trackId) {
         gst_object_unref(transceiver);
     }
     gst_object_unref(out);
+    if (!linked) {
+        gst_object_unref(sink);
+        throw mediaError(QStringLiteral("the microphone cannot be linked to the peer connection"));
+    }
+    // Done when the stream's caps (with its SSRC) reach webrtcbin.
+    Pending<QString> ready;
+    ready.failAfter(std::chrono::seconds(10), mediaError(QStringLiteral("the microphone did not start")));
+    track(ready);
+    auto* waiting = new Pending<QString>(ready);
+    gst_pad_add_probe(
+        sink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+            if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+            auto* pending = static_cast<Pending<QString>*>(data);
+            // Pending is not thread-safe: complete it on the room's thread.
+            if (auto* context = pending->context()) post(context, [done = *pending]() mutable { done.complete({}); });
+            return GST_PAD_PROBE_REMOVE;
+        },
+        waiting, [](gpointer data) { delete static_cast<Pending<QString>*>(data); });
     gst_object_unref(sink);
-    if (!linked) throw mediaError(QStringLiteral("the microphone cannot be linked to the peer connection"));
     for (auto* element : chain) gst_element_sync_state_with_parent(element);
+    co_await ready.wait();
     m_log(QStringLiteral("LiveKit: microphone on") + (processing ? QStringLiteral(" with processing") : QString()));
 }
 

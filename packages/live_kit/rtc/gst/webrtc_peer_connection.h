@@ -49,7 +49,7 @@ public:
     QCoro::Task<QString> answerOffer(QString sdp) override;
     void addRemoteCandidate(const QString& candidateInit) override;
     std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) override;
-    void addMicrophone(const QString& trackId) override;
+    QCoro::Task<> addMicrophone(QString trackId) override;
     void setMicrophoneMuted(bool muted) override;
     void close() override;
 

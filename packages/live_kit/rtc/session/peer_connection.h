@@ -61,8 +61,10 @@ public:
     virtual std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) = 0;
 
     // Publisher only: sends the microphone on a new audio transceiver whose
-    // track id is `trackId` (the id the server knows the track by).
-    virtual void addMicrophone(const QString& trackId) = 0;
+    // track id is `trackId` (the id the server knows the track by); done once
+    // the stream's format is known, so that the next offer describes it
+    // whole (its SSRC included: servers route packets by it).
+    virtual QCoro::Task<> addMicrophone(QString trackId) = 0;
     virtual void setMicrophoneMuted(bool muted) = 0;
     virtual void close() = 0;
 };

@@ -42,12 +42,15 @@ public:
     void failAfter(std::chrono::milliseconds timeout, Error error) {
         std::weak_ptr<State> weak = m_state;
         m_state->timer.setSingleShot(true);
+        m_state->timer.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
         QObject::connect(&m_state->timer, &QTimer::timeout, m_state->signal.get(), [weak, error] {
             if (auto state = weak.lock(); state && !state->done) Pending(state).fail(std::make_exception_ptr(error));
         });
         m_state->timer.start(timeout);
     }
     bool isDone() const { return m_state->done; }
+    // The object on whose thread it settles, to post a completion to.
+    QObject* context() const { return m_state->signal.get(); }
 
     QCoro::Task<T> wait() const {
         auto state = m_state;

@@ -516,7 +516,9 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
     if (self.expired()) co_return;
     m_pendingTracks.remove(cid);
     if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
-    m_publisher.connection->addMicrophone(cid);
+    co_await m_publisher.connection->addMicrophone(cid);
+    if (self.expired()) co_return;
+    if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
     m_microphoneSid = sid;
     m_microphoneCid = cid;
     m_local.hasMicrophone = true;
@@ -540,7 +542,16 @@ QCoro::Task<> RtcRoom::setAttributes(std::map<QString, QString> attributes) {
     send(request);
     std::weak_ptr<int> self = m_life;
     co_await answered.wait();
-    if (!self.expired()) m_pendingRequests.remove(id);
+    if (self.expired()) co_return;
+    m_pendingRequests.remove(id);
+    // The server took them: the local participant has them now, before the
+    // server's own update about us comes.
+    auto local = m_local;
+    mergeAttributes(local.attributes, attributes);
+    if (local != m_local) {
+        m_local = local;
+        emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+    }
 }
 
 QCoro::Task<> RtcRoom::sendText(QString content, QString topic) {

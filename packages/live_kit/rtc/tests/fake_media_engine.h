@@ -73,7 +73,10 @@ public:
         channels.append(channel);
         return channel;
     }
-    void addMicrophone(const QString& trackId) override { log.append(QStringLiteral("microphone:") + trackId); }
+    QCoro::Task<> addMicrophone(QString trackId) override {
+        log.append(QStringLiteral("microphone:") + trackId);
+        co_return;
+    }
     void setMicrophoneMuted(bool muted) override {
         log.append(muted ? QStringLiteral("muted") : QStringLiteral("unmuted"));
     }
@@ -111,7 +114,7 @@ public:
     std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) override {
         return m_fake->createDataChannel(label, ordered);
     }
-    void addMicrophone(const QString& trackId) override { m_fake->addMicrophone(trackId); }
+    QCoro::Task<> addMicrophone(QString trackId) override { return m_fake->addMicrophone(std::move(trackId)); }
     void setMicrophoneMuted(bool muted) override { m_fake->setMicrophoneMuted(muted); }
     void close() override { m_fake->close(); }
     ~SharedPeerConnection() override { m_fake->events = {}; }

@@ -351,6 +351,7 @@ TEST_F(RoomOverScriptedSignal, AttributesAreDoneWhenTheServerTookThem) {
     server.send(answer);
     await(std::move(setting));
     EXPECT_TRUE(done);
+    EXPECT_EQ(room->participants().first().attributes.at("quorvel.role"), "host");
 
     auto refused = room->setAttributes({{"x", "y"}});
     ASSERT_TRUE(serverGot(Kind::kUpdateMetadata, 2));

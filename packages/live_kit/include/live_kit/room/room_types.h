@@ -140,6 +140,9 @@ struct RoomAudioOptions {
     bool red = true;
 };
 
+// Applies attribute changes as LiveKit does: an empty value removes the key.
+void mergeAttributes(std::map<QString, QString>& attributes, const std::map<QString, QString>& changes);
+
 // The text form of a state and a reason, for log lines.
 QString toString(RoomConnectionState state);
 QString toString(RoomDisconnectReason reason);

@@ -14,8 +14,7 @@
 namespace {
 
 int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -121,8 +120,8 @@ static GstDevice* makeDevice(const char* id, const char* label, gboolean input) 
     GstStructure* properties = gst_structure_new("properties", "device.id", G_TYPE_STRING, id, "device.bus_path",
                                                  G_TYPE_STRING, "quorvel-test", nullptr);
     auto* device = QUORVEL_TEST_DEVICE(g_object_new(QUORVEL_TYPE_TEST_DEVICE, "display-name", label, "device-class",
-                                                    input ? "Audio/Source" : "Audio/Sink", "caps", caps,
-                                                    "properties", properties, nullptr));
+                                                    input ? "Audio/Source" : "Audio/Sink", "caps", caps, "properties",
+                                                    properties, nullptr));
     device->input = input;
     gst_caps_unref(caps);
     gst_structure_free(properties);

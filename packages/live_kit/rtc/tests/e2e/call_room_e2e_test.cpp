@@ -8,12 +8,13 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
-#include <QScopeGuard>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QUuid>
 
 #include "../devices/test_devices.h"
@@ -31,8 +32,8 @@ namespace live_kit::rtc::e2e {
 
 bool StandIn::control(const QJsonObject& command) const {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QString(url).replace(QStringLiteral("ws://"), QStringLiteral("http://")) +
-                                 QStringLiteral("/control")));
+    QNetworkRequest request(
+        QUrl(QString(url).replace(QStringLiteral("ws://"), QStringLiteral("http://")) + QStringLiteral("/control")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(command).toJson()));
     processEventsUntil([&] { return reply->isFinished(); }, 10s);
@@ -167,10 +168,7 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
     ASSERT_TRUE(peer.waitFor([&](const QJsonObject& e) { return isEvent(e, "joined"); }, 10s));
     std::optional<QJsonObject> heard;
     heard = peer.waitFor(
-        [&](const QJsonObject& e) {
-            return isEvent(e, "heard") && e.value("identity").toString() == identity;
-        },
-        1s);
+        [&](const QJsonObject& e) { return isEvent(e, "heard") && e.value("identity").toString() == identity; }, 1s);
     EXPECT_FALSE(heard) << "our microphone is silent until the tone starts";
     const qsizetype before = peer.events.size();
     const qint64 ourOnset = devices.tone(440, 1);
@@ -195,12 +193,14 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
         QTimer::singleShot(5s, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    const double cpuShare = (cpuSeconds() - cpuBefore) / (double(QDateTime::currentMSecsSinceEpoch() - wallBefore) / 1000.0);
+    const double cpuShare =
+        (cpuSeconds() - cpuBefore) / (double(QDateTime::currentMSecsSinceEpoch() - wallBefore) / 1000.0);
 
-    std::printf("calls-e2e figures: mouth-to-ear %lld ms in (peer to us), %lld ms out (us to peer); "
-                "join to first remote audio %lld ms; a 1:1 audio call takes %.1f %% of one core\n",
-                static_cast<long long>(earIn), static_cast<long long>(earOut), static_cast<long long>(joinToAudio),
-                cpuShare * 100.0);
+    std::printf(
+        "calls-e2e figures: mouth-to-ear %lld ms in (peer to us), %lld ms out (us to peer); "
+        "join to first remote audio %lld ms; a 1:1 audio call takes %.1f %% of one core\n",
+        static_cast<long long>(earIn), static_cast<long long>(earOut), static_cast<long long>(joinToAudio),
+        cpuShare * 100.0);
     std::fflush(stdout);
     EXPECT_GT(earIn, 0);
     EXPECT_GT(earOut, 0);
@@ -210,4 +210,117 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
         EXPECT_FALSE(line.contains(standIn.secret)) << line.toStdString();
         EXPECT_FALSE(line.contains(token.section('.', 2))) << line.toStdString();
     }
+}
+
+TEST_F(CallRoomEndToEnd, PeopleComeAndGoAndTextAndAttributesGoBothWays) {
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"),
+                     {QStringLiteral("--kind"), QStringLiteral("agent"), QStringLiteral("--attributes"),
+                      QStringLiteral(R"({"quorvel.role":"guest"})")});
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    connect();
+
+    const auto people = room->participants();
+    ASSERT_EQ(people.size(), 2);
+    EXPECT_TRUE(people[0].isLocal);
+    EXPECT_EQ(people[0].identity, identity);
+    EXPECT_EQ(people[1].identity, "bea");
+    EXPECT_EQ(people[1].kind, ParticipantKind::Agent);
+    EXPECT_EQ(people[1].attributes.at("quorvel.role"), "guest");
+
+    {
+        LiveKitPeer other(standIn, roomName, QStringLiteral("cy"));
+        ASSERT_TRUE(other.waitForEvent("connected"));
+        EXPECT_TRUE(sawEvent(RoomEvent::Kind::ParticipantJoined,
+                             [](const RoomEvent& e) { return e.participant->identity == "cy"; }));
+    }
+    EXPECT_TRUE(
+        sawEvent(RoomEvent::Kind::ParticipantLeft, [](const RoomEvent& e) { return e.participant->identity == "cy"; }));
+    EXPECT_EQ(room->participants().size(), 2);
+
+    await(room->sendText(QStringLiteral("hello ünïcode"), QStringLiteral("lk.chat")));
+    const auto atPeer = peer.waitFor([](const QJsonObject& e) { return isEvent(e, "text"); });
+    ASSERT_TRUE(atPeer);
+    EXPECT_EQ(atPeer->value("text").toString(), "hello ünïcode");
+    EXPECT_EQ(atPeer->value("from").toString(), identity);
+    peer.send({{"cmd", "text"}, {"topic", "lk.chat"}, {"text", "hello ünïcode"}});
+    EXPECT_TRUE(sawEvent(RoomEvent::Kind::TextReceived, [](const RoomEvent& e) {
+        return *e.text == RoomText{"lk.chat", "hello ünïcode", "bea"};
+    }));
+
+    peer.send({{"cmd", "attributes"}, {"attributes", QJsonObject{{"lk.agent.state", "speaking"}}}});
+    EXPECT_TRUE(sawEvent(RoomEvent::Kind::ParticipantChanged, [](const RoomEvent& e) {
+        const auto& attributes = e.participant->attributes;
+        return e.participant->identity == "bea" && attributes.count("lk.agent.state") &&
+               attributes.at("lk.agent.state") == "speaking";
+    }));
+    await(room->setAttributes({{QStringLiteral("quorvel.role"), QStringLiteral("host")}}));
+    const auto seen = peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "attributes") && e.value("identity").toString() == identity &&
+               e.value("attributes").toObject().value("quorvel.role").toString() == "host";
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(room->participants().first().attributes.at("quorvel.role"), "host");
+}
+
+TEST_F(CallRoomEndToEnd, ADroppedSignalConnectionResumesWithTheAudioOn) {
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"));
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    connect();
+    await(room->setMicrophoneEnabled(true));
+    devices.tone(440, 1);
+    const auto heardFromUs = [&](qsizetype from) {
+        return peer.waitFor(
+            [&](const QJsonObject& e) { return isEvent(e, "heard") && e.value("identity").toString() == identity; },
+            30s, from);
+    };
+    ASSERT_TRUE(heardFromUs(0));
+
+    events.clear();
+    ASSERT_TRUE(standIn.control({{"drop", identity}}));
+    ASSERT_TRUE(sawEvent(RoomEvent::Kind::StateChanged,
+                         [](const RoomEvent& e) { return e.state == RoomConnectionState::Reconnecting; }));
+    ASSERT_TRUE(waitFor([&] { return room->state() == RoomConnectionState::Connected; }, 30s));
+    for (const auto& event : events) EXPECT_NE(event.kind, RoomEvent::Kind::Disconnected);
+    ASSERT_TRUE(heardFromUs(peer.events.size())) << "no audio after the resume";
+
+    // Muting reaches the peer.
+    await(room->setMicrophoneEnabled(false));
+    EXPECT_TRUE(peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "muted") && e.value("identity").toString() == identity && e.value("muted").toBool();
+    }));
+}
+
+TEST_F(CallRoomEndToEnd, ASecondJoinWithOurIdentityEndsOursWithDuplicateIdentity) {
+    connect();
+    LiveKitPeer twin(standIn, roomName, identity);
+    ASSERT_TRUE(twin.waitForEvent("connected")) << twin.errors().constData();
+    EXPECT_TRUE(sawEvent(RoomEvent::Kind::Disconnected,
+                         [](const RoomEvent& e) { return e.reason == RoomDisconnectReason::DuplicateIdentity; }));
+    EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
+}
+
+TEST_F(CallRoomEndToEnd, ARefusedJoinFailsAndOneDelayedPastTheTimeOutTimesOut) {
+    ASSERT_TRUE(standIn.control({{"refuseJoins", 1}}));
+    try {
+        connect();
+        ADD_FAILURE() << "a refused join connected";
+    } catch (const RoomError& error) {
+        EXPECT_EQ(error.kind(), RoomError::Kind::Refused) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("403")) << error.what();
+    }
+    standIn.control({{"refuseJoins", 0}});
+    EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
+
+    ASSERT_TRUE(standIn.control({{"delayJoinMs", 12000}}));
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        connect();
+        ADD_FAILURE() << "a join delayed past the time-out connected";
+    } catch (const RoomError& error) {
+        EXPECT_EQ(error.kind(), RoomError::Kind::Timeout) << error.what();
+    }
+    EXPECT_GE(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 12000);
+    EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
 }

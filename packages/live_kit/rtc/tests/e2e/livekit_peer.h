@@ -30,8 +30,9 @@ struct StandIn {
     // A LiveKit access token (HS256) for `identity` in `room`.
     QString token(const QString& identity, const QString& room) const {
         const auto part = [](const QJsonObject& object) {
-            return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |
-                                                                                 QByteArray::OmitTrailingEquals);
+            return QJsonDocument(object)
+                .toJson(QJsonDocument::Compact)
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
         };
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         const QByteArray unsigned_ = part({{"alg", "HS256"}, {"typ", "JWT"}}) + '.' +
@@ -46,8 +47,9 @@ struct StandIn {
                                                                  {"canSubscribe", true},
                                                                  {"canPublishData", true},
                                                                  {"canUpdateOwnMetadata", true}}}});
-        const QByteArray signature = QMessageAuthenticationCode::hash(unsigned_, secret.toUtf8(), QCryptographicHash::Sha256)
-                                         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        const QByteArray signature =
+            QMessageAuthenticationCode::hash(unsigned_, secret.toUtf8(), QCryptographicHash::Sha256)
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
         return QString::fromLatin1(unsigned_ + '.' + signature);
     }
 
@@ -59,8 +61,7 @@ struct StandIn {
 // child process: commands in, events out.
 class LiveKitPeer {
 public:
-    LiveKitPeer(const StandIn& standIn, const QString& room, const QString& identity,
-                const QStringList& extra = {}) {
+    LiveKitPeer(const StandIn& standIn, const QString& room, const QString& identity, const QStringList& extra = {}) {
         m_process.setWorkingDirectory(QStringLiteral(QUORVEL_LIVEKIT_DIR));
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
@@ -69,12 +70,11 @@ public:
                 if (object.contains(QStringLiteral("event"))) events.append(object);
             }
         });
-        m_process.start(QStringLiteral("node"), QStringList{QStringLiteral("peer.mjs"), QStringLiteral("--url"),
-                                                            standIn.url, QStringLiteral("--room"), room,
-                                                            QStringLiteral("--identity"), identity,
-                                                            QStringLiteral("--key"), standIn.key,
-                                                            QStringLiteral("--secret"), standIn.secret} +
-                                                    extra);
+        m_process.start(QStringLiteral("node"),
+                        QStringList{QStringLiteral("peer.mjs"), QStringLiteral("--url"), standIn.url,
+                                    QStringLiteral("--room"), room, QStringLiteral("--identity"), identity,
+                                    QStringLiteral("--key"), standIn.key, QStringLiteral("--secret"), standIn.secret} +
+                            extra);
     }
     ~LiveKitPeer() {
         if (m_process.state() == QProcess::NotRunning) return;
