@@ -90,8 +90,16 @@ void SignalClient::close() {
     m_opened = false;
     if (auto socket = std::move(m_socket)) {
         socket->disconnect(this);
-        socket->abort();
-        socket.release()->deleteLater();
+        // An open socket sends what is queued (a leave) before its close frame.
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->close();
+        else
+            socket->abort();
+        // It finishes closing as a child of this client, which it outlives at most until then.
+        auto* closing = socket.release();
+        closing->setParent(this);
+        QObject::connect(closing, &QWebSocket::disconnected, closing, &QObject::deleteLater);
+        QTimer::singleShot(2000, closing, &QObject::deleteLater);
     }
 }
 

@@ -127,6 +127,12 @@ TEST_F(RoomOverScriptedSignal, JoinsWithTheTokenInTheHeaderAndListsTheLocalParti
     EXPECT_EQ(publisher->log, QList<QString>{"answer:server-answer-1"});
     EXPECT_EQ(server.requests(Kind::kAnswer).first().answer().sdp(), "answer-to-sub-offer-1");
     for (const auto& line : logLines) EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << line.toStdString();
+
+    // Leaving tells the server before the connection closes.
+    await(room->disconnect());
+    ASSERT_TRUE(serverGot(Kind::kLeave));
+    EXPECT_EQ(server.requests(Kind::kLeave).first().leave().reason(), livekit::CLIENT_INITIATED);
+    EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
 }
 
 TEST_F(RoomOverScriptedSignal, ServerOffersAreAnsweredOneAtATimeInOrder) {
