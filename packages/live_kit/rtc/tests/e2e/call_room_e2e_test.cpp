@@ -196,12 +196,21 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
     const double cpuShare =
         (cpuSeconds() - cpuBefore) / (double(QDateTime::currentMSecsSinceEpoch() - wallBefore) / 1000.0);
 
-    std::printf(
-        "calls-e2e figures: mouth-to-ear %lld ms in (peer to us), %lld ms out (us to peer); "
-        "join to first remote audio %lld ms; a 1:1 audio call takes %.1f %% of one core\n",
-        static_cast<long long>(earIn), static_cast<long long>(earOut), static_cast<long long>(joinToAudio),
-        cpuShare * 100.0);
+    const QString figures = QStringLiteral(
+                                "calls-e2e figures: mouth-to-ear %1 ms in (peer to us), %2 ms out (us to "
+                                "peer); join to first remote audio %3 ms; a 1:1 audio call takes %4 % of "
+                                "one core\n")
+                                .arg(earIn)
+                                .arg(earOut)
+                                .arg(joinToAudio)
+                                .arg(cpuShare * 100.0, 0, 'f', 1);
+    std::fputs(qPrintable(figures), stdout);
     std::fflush(stdout);
+    // ctest shows no output of a test that passes: scripts/test prints this file.
+    if (const QString path = qEnvironmentVariable("QUORVEL_CALLS_FIGURES"); !path.isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::Append)) file.write(figures.toUtf8());
+    }
     EXPECT_GT(earIn, 0);
     EXPECT_GT(earOut, 0);
 
