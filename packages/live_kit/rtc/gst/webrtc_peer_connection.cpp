@@ -449,7 +449,9 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
         },
         waiting, [](gpointer data) { delete static_cast<Pending<QString>*>(data); });
     gst_object_unref(sink);
-    for (auto* element : chain) gst_element_sync_state_with_parent(element);
+    // From the sink end up: a source that starts before what follows it is
+    // running finds its caps refused, and stops for good.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
     co_await ready.wait();
     m_log(QStringLiteral("LiveKit: microphone on") + (processing ? QStringLiteral(" with processing") : QString()));
 }
@@ -514,7 +516,7 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     gst_pad_link(queueOut, mixerPad);
     gst_object_unref(queueOut);
     gst_object_unref(mixerPad);
-    for (auto* element : {depay, decoder, convert, resample, queue}) gst_element_sync_state_with_parent(element);
+    for (auto* element : {queue, resample, convert, decoder, depay}) gst_element_sync_state_with_parent(element);
     GstPad* in = gst_element_get_static_pad(depay, "sink");
     gst_pad_link(pad, in);
     gst_object_unref(in);
