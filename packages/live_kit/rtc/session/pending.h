@@ -21,7 +21,9 @@ signals:
 }  // namespace detail
 
 // A result that arrives later, awaited by any number of coroutines; the
-// first completion wins. Copies share one state.
+// first completion wins, and it can fail by itself after a time-out. Copies
+// share one state. (common::Completer's counterpart for the call media
+// module, which links no part of common.)
 template <class T>
 class Pending {
 public:
