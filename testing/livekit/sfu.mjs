@@ -15,6 +15,7 @@
 // that participant's signal connection), {"refuseJoins": n} (the next n joins
 // get HTTP 403) or {"delayJoinMs": ms} (the next join waits that long for
 // its answer); GET /state lists the rooms. SIGTERM ends it cleanly.
+// QUORVEL_SFU_DEBUG=1 logs negotiations and packet counts ("sdp" adds the SDP).
 import http from 'node:http';
 import { randomBytes } from 'node:crypto';
 import { parseArgs } from 'node:util';
