@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 
@@ -95,5 +96,18 @@ private:
     QList<QByteArray> m_lines;
     qsizetype m_seen = 0;
 };
+
+// The shared objects a running process has mapped.
+inline QStringList mappedObjects(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return {};
+    QStringList paths;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.contains(".so")) paths << QString::fromUtf8(line.mid(slash));
+    }
+    paths.removeDuplicates();
+    return paths;
+}
 
 }  // namespace runner_tests

@@ -143,6 +143,12 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
         EXPECT_FALSE(first.waitForLine("scenario: signed in", 20000).isEmpty()) << first.output().constData();
         const QByteArray workspace = first.waitForLine("page workspace", 20000);
         EXPECT_TRUE(workspace.contains("Ana Petrescu")) << first.output().constData();
+        // Signed in, with no call made: the call media stack is not loaded.
+        const QStringList mapped = mappedObjects(first.pid());
+        ASSERT_FALSE(mapped.isEmpty());
+        EXPECT_TRUE(mapped.filter(QStringLiteral("/libgst")).isEmpty())
+            << mapped.filter(QStringLiteral("/libgst")).join(u' ').toStdString();
+        EXPECT_TRUE(mapped.filter(QStringLiteral("call_room.so")).isEmpty());
         quit(first);
     }
     {

@@ -7,22 +7,6 @@
 #include "runner_process_fixture.h"
 
 namespace runner_tests {
-namespace {
-
-// The shared objects a running process has mapped.
-QStringList mappedObjects(qint64 pid) {
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    if (!maps.open(QIODevice::ReadOnly)) return {};
-    QStringList paths;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash >= 0 && line.contains(".so")) paths << QString::fromUtf8(line.mid(slash));
-    }
-    paths.removeDuplicates();
-    return paths;
-}
-
-}  // namespace
 
 // The real application on the private X server, traced: the main window's
 // first frame (the splash) comes before the object store is opened and the
@@ -42,10 +26,10 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
     const QStringList mapped = mappedObjects(program.pid());
     ASSERT_FALSE(mapped.isEmpty());
 
-    const char* const onDemand[] = {"libQt6WebEngine", "libQt6Quick",      "libQt6Qml",  "libGLX_mesa",
-                                    "_dri.so",         "libQt6Multimedia", "libpulse",   "libZXing",
-                                    "libqpdf",         "libarchive",       "libcrypto.", "libphonenumber",
-                                    "libabsl_",        "libQt6WebSockets", "libprotobuf"};
+    const char* const onDemand[] = {"libQt6WebEngine", "libQt6Quick",      "libQt6Qml",   "libGLX_mesa",
+                                    "_dri.so",         "libQt6Multimedia", "libpulse",    "libZXing",
+                                    "libqpdf",         "libarchive",       "libcrypto.",  "libphonenumber",
+                                    "libabsl_",        "libQt6WebSockets", "libprotobuf", "libgst"};
     for (const char* library : onDemand)
         EXPECT_TRUE(mapped.filter(QLatin1String(library)).isEmpty()) << library << " is loaded at the first frame";
     EXPECT_TRUE(mapped.filter(QStringLiteral("/data/modules/")).isEmpty())

@@ -47,7 +47,9 @@ QString writeClosedHostsFile(const QString& folder) {
 }  // namespace
 
 QByteArrayList keptQuorvelVariables() {
-    return {"QUORVEL_REQUIRE_DBUS", "QUORVEL_SCREENSHOTS", "QUORVEL_KEYCHAIN_TEST"};
+    // The calls tests' stand-in SFU: where it listens and its test key.
+    return {"QUORVEL_REQUIRE_DBUS", "QUORVEL_SCREENSHOTS",    "QUORVEL_KEYCHAIN_TEST", "QUORVEL_LIVEKIT_URL",
+            "QUORVEL_LIVEKIT_KEY",  "QUORVEL_LIVEKIT_SECRET", "QUORVEL_CALLS_FIGURES"};
 }
 
 void isolateTestEnvironment(const QString& hostsFolder) {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "common/completer.h"
+#include "live_kit/room/call_room.h"
+
+namespace live_kit::fakes {
+
+// An ICallRoom for controller tests: it records what it was asked and lets
+// the test play the server's part (people joining, text arriving, the
+// connection dropping). Connects succeed at once unless `connectError` is
+// set, or `holdConnect` keeps them pending until releaseConnect().
+class FakeCallRoom : public ICallRoom {
+public:
+    explicit FakeCallRoom(QString localIdentity = QStringLiteral("me"));
+
+    // What the room was asked.
+    struct ConnectCall {
+        QString url;
+        QString token;
+        RoomConnectOptions options;
+    };
+    QList<ConnectCall> connects;
+    QList<bool> microphoneSwitches;
+    QList<std::map<QString, QString>> attributeUpdates;
+    QList<RoomText> sentTexts;
+    int disconnects = 0;
+
+    // How it answers.
+    std::optional<RoomError> connectError;
+    std::optional<RoomError> microphoneError;
+    bool holdConnect = false;
+    void releaseConnect();
+
+    // The server's part.
+    void addRemote(RoomParticipant participant);
+    void removeRemote(const QString& identity);
+    void updateRemote(RoomParticipant participant);
+    void receiveText(RoomText text);
+    void dropSignal();
+    void resumeSignal();
+    void serverDisconnect(RoomDisconnectReason reason);
+
+    QCoro::Task<> connect(QString url, QString token, RoomConnectOptions options) override;
+    QCoro::Task<> disconnect() override;
+    RoomConnectionState state() const override { return m_state; }
+    QList<RoomParticipant> participants() const override;
+    common::Stream<RoomEvent> events() override { return m_events.stream(); }
+    QCoro::Task<> setMicrophoneEnabled(bool enabled) override;
+    bool microphoneEnabled() const override { return m_local.hasMicrophone && !m_local.microphoneMuted; }
+    QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
+    QCoro::Task<> sendText(QString text, QString topic) override;
+    std::optional<QString> audioInputId() const override { return m_input; }
+    std::optional<QString> audioOutputId() const override { return m_output; }
+    QCoro::Task<> setAudioInput(QString deviceId) override;
+    QCoro::Task<> setAudioOutput(QString deviceId) override;
+
+private:
+    void setState(RoomConnectionState state);
+    void emitParticipant(RoomEvent::Kind kind, const RoomParticipant& participant);
+
+    RoomConnectionState m_state = RoomConnectionState::Disconnected;
+    RoomParticipant m_local;
+    QList<RoomParticipant> m_remotes;
+    std::optional<QString> m_input;
+    std::optional<QString> m_output;
+    common::StreamController<RoomEvent> m_events{common::StreamDelivery::Sync};
+    std::optional<common::Completer<>> m_release;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace live_kit::fakes

@@ -1,0 +1,129 @@
+#include "live_kit/fakes/fake_call_room.h"
+
+namespace live_kit::fakes {
+
+FakeCallRoom::FakeCallRoom(QString localIdentity) {
+    m_local.sid = QStringLiteral("PA_local");
+    m_local.identity = std::move(localIdentity);
+    m_local.name = m_local.identity;
+    m_local.isLocal = true;
+}
+
+void FakeCallRoom::setState(RoomConnectionState state) {
+    if (m_state == state) return;
+    m_state = state;
+    m_events.add(RoomEvent::stateChanged(state));
+}
+
+void FakeCallRoom::emitParticipant(RoomEvent::Kind kind, const RoomParticipant& participant) {
+    m_events.add(RoomEvent::about(kind, m_state, participant));
+}
+
+QCoro::Task<> FakeCallRoom::connect(QString url, QString token, RoomConnectOptions options) {
+    connects.append({url, token, options});
+    setState(RoomConnectionState::Connecting);
+    if (holdConnect) {
+        m_release = common::Completer<>();
+        std::weak_ptr<bool> alive = m_alive;
+        co_await m_release->future();
+        if (alive.expired()) co_return;  // the room went meanwhile
+    }
+    if (connectError) {
+        setState(RoomConnectionState::Disconnected);
+        throw *connectError;
+    }
+    setState(RoomConnectionState::Connected);
+}
+
+void FakeCallRoom::releaseConnect() {
+    if (m_release) m_release->complete();
+}
+
+QCoro::Task<> FakeCallRoom::disconnect() {
+    ++disconnects;
+    if (m_state == RoomConnectionState::Disconnected) co_return;
+    m_remotes.clear();
+    m_local.hasMicrophone = false;
+    setState(RoomConnectionState::Disconnected);
+    m_events.add(RoomEvent::disconnected(RoomDisconnectReason::ClientInitiated));
+}
+
+QList<RoomParticipant> FakeCallRoom::participants() const {
+    if (m_state == RoomConnectionState::Disconnected) return {};
+    QList<RoomParticipant> all{m_local};
+    all += m_remotes;
+    return all;
+}
+
+QCoro::Task<> FakeCallRoom::setMicrophoneEnabled(bool enabled) {
+    microphoneSwitches.append(enabled);
+    if (microphoneError) throw *microphoneError;
+    if (m_state != RoomConnectionState::Connected)
+        throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
+    m_local.hasMicrophone = true;
+    m_local.microphoneMuted = !enabled;
+    emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+    co_return;
+}
+
+QCoro::Task<> FakeCallRoom::setAttributes(std::map<QString, QString> attributes) {
+    attributeUpdates.append(attributes);
+    mergeAttributes(m_local.attributes, attributes);
+    emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+    co_return;
+}
+
+QCoro::Task<> FakeCallRoom::sendText(QString text, QString topic) {
+    if (m_state != RoomConnectionState::Connected)
+        throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
+    sentTexts.append({topic, text, m_local.identity});
+    co_return;
+}
+
+QCoro::Task<> FakeCallRoom::setAudioInput(QString deviceId) {
+    m_input = deviceId;
+    co_return;
+}
+
+QCoro::Task<> FakeCallRoom::setAudioOutput(QString deviceId) {
+    m_output = deviceId;
+    co_return;
+}
+
+void FakeCallRoom::addRemote(RoomParticipant participant) {
+    participant.isLocal = false;
+    m_remotes.append(participant);
+    emitParticipant(RoomEvent::Kind::ParticipantJoined, participant);
+}
+
+void FakeCallRoom::removeRemote(const QString& identity) {
+    for (qsizetype i = 0; i < m_remotes.size(); ++i) {
+        if (m_remotes[i].identity != identity) continue;
+        const auto gone = m_remotes.takeAt(i);
+        emitParticipant(RoomEvent::Kind::ParticipantLeft, gone);
+        return;
+    }
+}
+
+void FakeCallRoom::updateRemote(RoomParticipant participant) {
+    for (auto& remote : m_remotes) {
+        if (remote.identity != participant.identity) continue;
+        remote = participant;
+        emitParticipant(RoomEvent::Kind::ParticipantChanged, participant);
+        return;
+    }
+}
+
+void FakeCallRoom::receiveText(RoomText text) { m_events.add(RoomEvent::received(m_state, std::move(text))); }
+
+void FakeCallRoom::dropSignal() { setState(RoomConnectionState::Reconnecting); }
+
+void FakeCallRoom::resumeSignal() { setState(RoomConnectionState::Connected); }
+
+void FakeCallRoom::serverDisconnect(RoomDisconnectReason reason) {
+    m_remotes.clear();
+    setState(RoomConnectionState::Disconnected);
+    m_events.add(RoomEvent::disconnected(reason));
+}
+
+}  // namespace live_kit::fakes

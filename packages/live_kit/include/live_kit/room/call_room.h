@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QString>
+
+#include "common/stream.h"
+#include "live_kit/room/room_types.h"
+
+namespace live_kit {
+
+// One LiveKit room as a call or an agent conversation uses it: connect with
+// an address and a token, publish the microphone, see who is there and what
+// they say, send and receive text streams, leave.
+//
+// Operations that fail throw RoomError. Events come on the thread that made
+// the room, never after it is destroyed.
+class ICallRoom {
+public:
+    virtual ~ICallRoom() = default;
+
+    // Joins the room at `url` ("wss://host[:port][/path]") with `token`;
+    // done once the room is connected. Throws RoomError (a time-out after
+    // `options.timeout`, a refused join, a failed signal connection).
+    virtual QCoro::Task<> connect(QString url, QString token, RoomConnectOptions options) = 0;
+    // Leaves the room (nothing when not connected); the microphone stops.
+    virtual QCoro::Task<> disconnect() = 0;
+
+    virtual RoomConnectionState state() const = 0;
+    // The local participant first (once joined), then the remote ones in the
+    // order they joined.
+    virtual QList<RoomParticipant> participants() const = 0;
+    virtual common::Stream<RoomEvent> events() = 0;
+
+    // Publishes the microphone (on first use) or mutes and unmutes it.
+    virtual QCoro::Task<> setMicrophoneEnabled(bool enabled) = 0;
+    virtual bool microphoneEnabled() const = 0;
+
+    // Replaces the given attributes of the local participant (an empty value
+    // removes one); done when the server has taken them.
+    virtual QCoro::Task<> setAttributes(std::map<QString, QString> attributes) = 0;
+    // Sends `text` as a text stream on `topic` to everyone in the room.
+    virtual QCoro::Task<> sendText(QString text, QString topic) = 0;
+
+    // The devices the room captures from and plays to; none means the
+    // system's default. Setting one while connected switches at once.
+    virtual std::optional<QString> audioInputId() const = 0;
+    virtual std::optional<QString> audioOutputId() const = 0;
+    virtual QCoro::Task<> setAudioInput(QString deviceId) = 0;
+    virtual QCoro::Task<> setAudioOutput(QString deviceId) = 0;
+};
+
+}  // namespace live_kit

@@ -1,0 +1,45 @@
+#include "gst/gst_util.h"
+
+#include <mutex>
+
+#include <QMetaObject>
+
+#include "live_kit/room/room_types.h"
+
+namespace live_kit::rtc::gst {
+
+bool ensureInitialised(QString* error) {
+    static std::once_flag once;
+    static bool ok = false;
+    static QString reason;
+    std::call_once(once, [] {
+        GError* failure = nullptr;
+        ok = gst_init_check(nullptr, nullptr, &failure);
+        if (!ok) {
+            reason = failure ? QString::fromUtf8(failure->message) : QStringLiteral("unknown reason");
+            if (failure) g_error_free(failure);
+        }
+    });
+    if (!ok && error) *error = reason;
+    return ok;
+}
+
+void post(QObject* context, std::function<void()> work) {
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+GstElement* makeElement(const char* factory, const char* name) {
+    GstElement* element = gst_element_factory_make(factory, name);
+    if (!element)
+        throw RoomError(RoomError::Kind::Media,
+                        QStringLiteral("the GStreamer element %1 is not installed").arg(QLatin1String(factory)));
+    return element;
+}
+
+QString takeString(gchar* text) {
+    QString result = text ? QString::fromUtf8(text) : QString();
+    g_free(text);
+    return result;
+}
+
+}  // namespace live_kit::rtc::gst

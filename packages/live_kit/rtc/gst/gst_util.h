@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <gst/gst.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace live_kit::rtc::gst {
+
+// GStreamer started once for the process; false (with the reason) when it
+// cannot start.
+bool ensureInitialised(QString* error = nullptr);
+
+// Runs `work` on the thread of `context` (the room's thread), unless the
+// context is gone by then. Callable from GStreamer's threads.
+void post(QObject* context, std::function<void()> work);
+
+// A GStreamer object reference that unrefs itself.
+template <class T>
+struct GstRef {
+    struct Unref {
+        void operator()(T* object) const {
+            if (object) gst_object_unref(object);
+        }
+    };
+    using Ptr = std::unique_ptr<T, Unref>;
+};
+using ElementPtr = GstRef<GstElement>::Ptr;
+
+// A new element of `factory`; throws RoomError (kind Media) when the factory
+// is not installed.
+GstElement* makeElement(const char* factory, const char* name = nullptr);
+
+QString takeString(gchar* text);
+
+}  // namespace live_kit::rtc::gst

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <gst/gst.h>
+#include <gst/webrtc/webrtc.h>
+#include <QObject>
+
+#include "live_kit/room/room_types.h"
+#include "session/peer_connection.h"
+#include "session/pending.h"
+
+namespace live_kit::rtc::gst {
+
+class GstMediaDevices;
+
+// What a peer connection's audio needs to know.
+struct AudioSettings {
+    RoomAudioOptions options;
+    GstMediaDevices* devices = nullptr;
+    QString inputId;
+    QString outputId;
+    // The echo probe on the playback path that the microphone's echo
+    // canceller listens to; one per room.
+    QString echoProbeName;
+    // webrtcbin's jitter buffer, in milliseconds.
+    int latencyMs = 30;
+};
+
+// A peer connection on GStreamer's webrtcbin, in a pipeline of its own. The
+// publisher captures the microphone (echo cancellation, noise suppression
+// and gain control in webrtcdsp, then Opus with DTX and in-band FEC, with
+// the RFC 6464 audio level in every packet); the subscriber mixes every
+// remote audio track into the chosen output, through the echo probe.
+class WebrtcPeerConnection : public QObject, public PeerConnection {
+    Q_OBJECT
+public:
+    using LogFunction = std::function<void(const QString& line)>;
+
+    WebrtcPeerConnection(MediaEngine::Role role, const QList<IceServer>& iceServers, AudioSettings audio,
+                         LogFunction log);
+    ~WebrtcPeerConnection() override;
+
+    void setEvents(Events events) override { m_events = std::move(events); }
+    State state() const override { return m_state; }
+    QCoro::Task<QString> createOffer() override;
+    QCoro::Task<> acceptAnswer(QString sdp) override;
+    QCoro::Task<QString> answerOffer(QString sdp) override;
+    void addRemoteCandidate(const QString& candidateInit) override;
+    std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) override;
+    QCoro::Task<> addMicrophone(QString trackId) override;
+    void setMicrophoneMuted(bool muted) override;
+    void close() override;
+
+    // Switches the microphone or the playback to another device.
+    void setInput(const QString& deviceId);
+    void setOutput(const QString& deviceId);
+
+private:
+    using Reply = std::shared_ptr<GstStructure>;
+    using ReplyHandler = std::function<void(const Reply& reply)>;
+
+    void emitWithPromise(const char* signal, GstWebRTCSessionDescription* description, ReplyHandler done);
+    void emitWithPromise(const char* signal, ReplyHandler done);
+    void setDescription(const char* signal, GstWebRTCSessionDescription* description, Pending<QString> result,
+                        std::function<void()> then);
+    void buildPlayback();
+    void linkRemoteAudio(GstPad* pad);
+    void replaceElement(GstElement*& element, GstElement* replacement);
+    QString midOf(int mlineIndex) const;
+    void track(const Pending<QString>& pending);
+    static void onIceCandidate(GstElement* webrtc, guint mline, gchar* candidate, gpointer self);
+    static void onStateNotify(GstElement* webrtc, GParamSpec* spec, gpointer self);
+    static void onDataChannel(GstElement* webrtc, GObject* channel, gpointer self);
+    static void onPadAdded(GstElement* webrtc, GstPad* pad, gpointer self);
+    static GstBusSyncReply onBus(GstBus* bus, GstMessage* message, gpointer self);
+
+    MediaEngine::Role m_role;
+    AudioSettings m_audio;
+    LogFunction m_log;
+    Events m_events;
+    State m_state = State::New;
+    GstElement* m_pipeline = nullptr;
+    GstElement* m_webrtc = nullptr;
+    // Publisher: the microphone's source and its mute.
+    GstElement* m_source = nullptr;
+    GstElement* m_sourceConvert = nullptr;
+    GstElement* m_mute = nullptr;
+    // Subscriber: the mixer of the remote tracks and the output.
+    GstElement* m_mixer = nullptr;
+    GstElement* m_sinkConvert = nullptr;
+    GstElement* m_sink = nullptr;
+    QString m_localSdp;
+    QString m_remoteSdp;
+    QList<Pending<QString>> m_outstanding;
+    bool m_closed = false;
+};
+
+}  // namespace live_kit::rtc::gst

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "live_kit/room/room_types.h"
+
+namespace live_kit::rtc {
+
+// A data channel of a peer connection. Its events come on the room's thread.
+class DataChannel {
+public:
+    virtual ~DataChannel() = default;
+    virtual QString label() const = 0;
+    virtual bool isOpen() const = 0;
+    virtual void send(const QByteArray& message) = 0;
+
+    std::function<void()> onOpen;
+    std::function<void(const QByteArray& message)> onMessage;
+};
+
+struct IceServer {
+    QList<QString> urls;
+    QString username;
+    QString credential;
+};
+
+// One WebRTC peer connection: the publisher (we offer) or the subscriber
+// (the server offers). Its events come on the room's thread. A peer
+// connection negotiates one description at a time; the room makes sure of it.
+class PeerConnection {
+public:
+    enum class State { New, Connecting, Connected, Failed, Closed };
+
+    struct Events {
+        // A local ICE candidate as RTCIceCandidateInit's JSON text.
+        std::function<void(const QString& candidateInit)> localCandidate;
+        std::function<void(State state)> stateChanged;
+        // A data channel the other side opened.
+        std::function<void(std::shared_ptr<DataChannel> channel)> remoteDataChannel;
+    };
+
+    virtual ~PeerConnection() = default;
+    virtual void setEvents(Events events) = 0;
+    virtual State state() const = 0;
+
+    // Makes an offer, sets it as the local description and gives its SDP.
+    virtual QCoro::Task<QString> createOffer() = 0;
+    // Sets the remote answer to our last offer.
+    virtual QCoro::Task<> acceptAnswer(QString sdp) = 0;
+    // Sets the remote offer, makes the answer, sets it and gives its SDP.
+    virtual QCoro::Task<QString> answerOffer(QString sdp) = 0;
+    // Adds a remote candidate; the remote description must be set.
+    virtual void addRemoteCandidate(const QString& candidateInit) = 0;
+
+    virtual std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) = 0;
+
+    // Publisher only: sends the microphone on a new audio transceiver whose
+    // track id is `trackId` (the id the server knows the track by); done once
+    // the stream's format is known, so that the next offer describes it
+    // whole (its SSRC included: servers route packets by it).
+    virtual QCoro::Task<> addMicrophone(QString trackId) = 0;
+    virtual void setMicrophoneMuted(bool muted) = 0;
+    virtual void close() = 0;
+};
+
+// Makes the peer connections of a room and owns their media.
+class MediaEngine {
+public:
+    enum class Role { Publisher, Subscriber };
+    virtual ~MediaEngine() = default;
+    virtual std::unique_ptr<PeerConnection> createPeerConnection(Role role, const QList<IceServer>& iceServers) = 0;
+    // The devices to capture from and play to; empty for the default.
+    virtual void setAudioInput(const QString& deviceId) = 0;
+    virtual void setAudioOutput(const QString& deviceId) = 0;
+};
+
+}  // namespace live_kit::rtc

@@ -1,0 +1,335 @@
+// Our room client (the call media module, opened as the program opens it)
+// and LiveKit's own client in one room of the stand-in SFU, inside the network
+// namespace of testing/livekit/in-namespace.sh (ctest label calls-e2e). The
+// audio devices are the test plug-in's: a tone we switch and a speaker that
+// measures what it plays. The run prints the call's figures.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUuid>
+
+#include "../devices/test_devices.h"
+#include "live_kit/room/call_rooms.h"
+#include "livekit_peer.h"
+#include "testing/log_capture.h"
+
+using namespace live_kit;
+using namespace live_kit::rtc::e2e;
+using testing_support::await;
+using testing_support::processEventsUntil;
+using namespace std::chrono_literals;
+
+namespace live_kit::rtc::e2e {
+
+bool StandIn::control(const QJsonObject& command) const {
+    QNetworkAccessManager network;
+    QNetworkRequest request(
+        QUrl(QString(url).replace(QStringLiteral("ws://"), QStringLiteral("http://")) + QStringLiteral("/control")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(command).toJson()));
+    processEventsUntil([&] { return reply->isFinished(); }, 10s);
+    return reply->isFinished() && reply->error() == QNetworkReply::NoError;
+}
+
+}  // namespace live_kit::rtc::e2e
+
+namespace {
+
+bool gstreamerMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libgst");
+}
+
+// Before main: whether GStreamer was mapped before any room existed.
+const bool gstreamerMappedAtStart = gstreamerMapped();
+
+// The test plug-in's functions, once GStreamer has loaded it.
+struct TestDevices {
+    QuorvelTestToneFunction* tone = nullptr;
+    QuorvelTestHearingFunction* hearing = nullptr;
+    QuorvelTestResetFunction* resetHearing = nullptr;
+
+    static TestDevices open() {
+        TestDevices devices;
+        void* plugin = dlopen(QUORVEL_TEST_GST_PLUGIN_DIR "/libgstquorveltestdevices.so", RTLD_NOW | RTLD_NOLOAD);
+        if (!plugin) return devices;
+        devices.tone = reinterpret_cast<QuorvelTestToneFunction*>(dlsym(plugin, "quorvel_test_tone"));
+        devices.hearing = reinterpret_cast<QuorvelTestHearingFunction*>(dlsym(plugin, "quorvel_test_hearing"));
+        devices.resetHearing = reinterpret_cast<QuorvelTestResetFunction*>(dlsym(plugin, "quorvel_test_reset_hearing"));
+        return devices;
+    }
+    bool valid() const { return tone && hearing && resetHearing; }
+    QuorvelTestHearing heard() const {
+        QuorvelTestHearing h{};
+        hearing(&h);
+        return h;
+    }
+};
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool isEvent(const QJsonObject& event, const char* name) { return event.value("event").toString() == name; }
+
+class CallRoomEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standIn.valid()) << "the calls tests run inside testing/livekit/in-namespace.sh (scripts/test)";
+        room = CallRooms::create();
+        ASSERT_TRUE(room);
+        subscription = room->events().listen([this](const RoomEvent& event) { events.append(event); });
+        await(room->setAudioInput(QStringLiteral(QUORVEL_TEST_MICROPHONE)));
+        await(room->setAudioOutput(QStringLiteral(QUORVEL_TEST_SPEAKER)));
+        devices = TestDevices::open();
+        ASSERT_TRUE(devices.valid()) << "the test devices plug-in is not loaded";
+        devices.tone(440, 0);
+    }
+    void TearDown() override {
+        if (room) await(room->disconnect());
+        room.reset();
+    }
+
+    void connect(RoomConnectOptions options = {}) {
+        await(room->connect(standIn.url, standIn.token(identity, roomName), options), 40s);
+    }
+
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline = 30s) {
+        return processEventsUntil(done, deadline);
+    }
+
+    bool sawEvent(RoomEvent::Kind kind, const std::function<bool(const RoomEvent&)>& match) {
+        return waitFor([&] {
+            for (const auto& event : events)
+                if (event.kind == kind && match(event)) return true;
+            return false;
+        });
+    }
+
+    const StandIn standIn = StandIn::fromEnvironment();
+    const QString roomName = QStringLiteral("call-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString identity = QStringLiteral("sso-1~laptop");
+    std::unique_ptr<ICallRoom> room;
+    QList<RoomEvent> events;
+    common::Subscription subscription;
+    TestDevices devices;
+};
+
+}  // namespace
+
+TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
+    EXPECT_FALSE(gstreamerMappedAtStart);
+    testing_support::LogCapture log;
+    const auto showLog = qScopeGuard([&] {
+        if (HasFailure()) std::printf("the room's log:\n%s\n", qPrintable(log.all()));
+    });
+
+    // The peer already speaks when we join.
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"));
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    peer.send({{"cmd", "publish"}, {"frequency", 660}});
+    ASSERT_TRUE(peer.waitForEvent("published"));
+    peer.send({{"cmd", "tone"}, {"on", true}});
+    ASSERT_TRUE(peer.waitForEvent("tone"));
+
+    const qint64 joinStarted = QDateTime::currentMSecsSinceEpoch();
+    connect();
+    EXPECT_TRUE(gstreamerMapped());
+    ASSERT_TRUE(waitFor([&] { return devices.heard().firstLoudMs > 0; }, 20s)) << "nothing heard from the peer";
+    const qint64 joinToAudio = devices.heard().firstLoudMs - joinStarted;
+    ASSERT_TRUE(waitFor([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
+        << "heard " << devices.heard().frequency << " Hz";
+
+    // Their tone's onset to our ear.
+    peer.send({{"cmd", "tone"}, {"on", false}});
+    ASSERT_TRUE(waitFor([&] { return devices.heard().rms < 300; }, 10s));
+    devices.resetHearing();
+    const qsizetype toneEvents = peer.events.size();
+    peer.send({{"cmd", "tone"}, {"on", true}});
+    const auto theirOnset = peer.waitFor([](const QJsonObject& e) { return isEvent(e, "tone"); }, 10s, toneEvents);
+    ASSERT_TRUE(theirOnset);
+    ASSERT_TRUE(waitFor([&] { return devices.heard().firstLoudMs > 0; }, 10s));
+    const qint64 earIn = devices.heard().firstLoudMs - qint64(theirOnset->value("atMs").toDouble());
+
+    // Our tone, published with our microphone's processing, to their ear.
+    await(room->setMicrophoneEnabled(true));
+    ASSERT_TRUE(peer.waitFor([&](const QJsonObject& e) { return isEvent(e, "joined"); }, 10s));
+    std::optional<QJsonObject> heard;
+    heard = peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "heard") && e.value("identity").toString() == identity; }, 1s);
+    EXPECT_FALSE(heard) << "our microphone is silent until the tone starts";
+    const qsizetype before = peer.events.size();
+    const qint64 ourOnset = devices.tone(440, 1);
+    const auto onset = peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "onset") && e.value("identity").toString() == identity; }, 20s,
+        before);
+    ASSERT_TRUE(onset) << "the peer heard nothing of us";
+    const qint64 earOut = qint64(onset->value("atMs").toDouble()) - ourOnset;
+    heard = peer.waitFor(
+        [&](const QJsonObject& e) {
+            return isEvent(e, "heard") && e.value("identity").toString() == identity &&
+                   std::abs(e.value("frequency").toDouble() - 440) < 20;
+        },
+        20s, before);
+    EXPECT_TRUE(heard) << "the peer did not hear 440 Hz from us";
+
+    // Our process's share of one core over five seconds of the call, both tones on.
+    const double cpuBefore = cpuSeconds();
+    const qint64 wallBefore = QDateTime::currentMSecsSinceEpoch();
+    {
+        QEventLoop wait;
+        QTimer::singleShot(5s, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    const double cpuShare =
+        (cpuSeconds() - cpuBefore) / (double(QDateTime::currentMSecsSinceEpoch() - wallBefore) / 1000.0);
+
+    const QString figures = QStringLiteral(
+                                "calls-e2e figures: mouth-to-ear %1 ms in (peer to us), %2 ms out (us to "
+                                "peer); join to first remote audio %3 ms; a 1:1 audio call takes %4 % of "
+                                "one core\n")
+                                .arg(earIn)
+                                .arg(earOut)
+                                .arg(joinToAudio)
+                                .arg(cpuShare * 100.0, 0, 'f', 1);
+    std::fputs(qPrintable(figures), stdout);
+    std::fflush(stdout);
+    // ctest shows no output of a test that passes: scripts/test prints this file.
+    if (const QString path = qEnvironmentVariable("QUORVEL_CALLS_FIGURES"); !path.isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::Append)) file.write(figures.toUtf8());
+    }
+    EXPECT_GT(earIn, 0);
+    EXPECT_GT(earOut, 0);
+
+    const QString token = standIn.token(identity, roomName);
+    for (const auto& line : log.lines()) {
+        EXPECT_FALSE(line.contains(standIn.secret)) << line.toStdString();
+        EXPECT_FALSE(line.contains(token.section('.', 2))) << line.toStdString();
+    }
+}
+
+TEST_F(CallRoomEndToEnd, PeopleComeAndGoAndTextAndAttributesGoBothWays) {
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"),
+                     {QStringLiteral("--kind"), QStringLiteral("agent"), QStringLiteral("--attributes"),
+                      QStringLiteral(R"({"quorvel.role":"guest"})")});
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    connect();
+
+    const auto people = room->participants();
+    ASSERT_EQ(people.size(), 2);
+    EXPECT_TRUE(people[0].isLocal);
+    EXPECT_EQ(people[0].identity, identity);
+    EXPECT_EQ(people[1].identity, "bea");
+    EXPECT_EQ(people[1].kind, ParticipantKind::Agent);
+    EXPECT_EQ(people[1].attributes.at("quorvel.role"), "guest");
+
+    {
+        LiveKitPeer other(standIn, roomName, QStringLiteral("cy"));
+        ASSERT_TRUE(other.waitForEvent("connected"));
+        EXPECT_TRUE(sawEvent(RoomEvent::Kind::ParticipantJoined,
+                             [](const RoomEvent& e) { return e.participant->identity == "cy"; }));
+    }
+    EXPECT_TRUE(
+        sawEvent(RoomEvent::Kind::ParticipantLeft, [](const RoomEvent& e) { return e.participant->identity == "cy"; }));
+    EXPECT_EQ(room->participants().size(), 2);
+
+    await(room->sendText(QStringLiteral("hello ünïcode"), QStringLiteral("lk.chat")));
+    const auto atPeer = peer.waitFor([](const QJsonObject& e) { return isEvent(e, "text"); });
+    ASSERT_TRUE(atPeer);
+    EXPECT_EQ(atPeer->value("text").toString(), "hello ünïcode");
+    EXPECT_EQ(atPeer->value("from").toString(), identity);
+    peer.send({{"cmd", "text"}, {"topic", "lk.chat"}, {"text", "hello ünïcode"}});
+    EXPECT_TRUE(sawEvent(RoomEvent::Kind::TextReceived, [](const RoomEvent& e) {
+        return *e.text == RoomText{"lk.chat", "hello ünïcode", "bea"};
+    }));
+
+    peer.send({{"cmd", "attributes"}, {"attributes", QJsonObject{{"lk.agent.state", "speaking"}}}});
+    EXPECT_TRUE(sawEvent(RoomEvent::Kind::ParticipantChanged, [](const RoomEvent& e) {
+        const auto& attributes = e.participant->attributes;
+        return e.participant->identity == "bea" && attributes.count("lk.agent.state") &&
+               attributes.at("lk.agent.state") == "speaking";
+    }));
+    await(room->setAttributes({{QStringLiteral("quorvel.role"), QStringLiteral("host")}}));
+    const auto seen = peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "attributes") && e.value("identity").toString() == identity &&
+               e.value("attributes").toObject().value("quorvel.role").toString() == "host";
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(room->participants().first().attributes.at("quorvel.role"), "host");
+}
+
+TEST_F(CallRoomEndToEnd, ADroppedSignalConnectionResumesWithTheAudioOn) {
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"));
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    connect();
+    await(room->setMicrophoneEnabled(true));
+    devices.tone(440, 1);
+    const auto heardFromUs = [&](qsizetype from) {
+        return peer.waitFor(
+            [&](const QJsonObject& e) { return isEvent(e, "heard") && e.value("identity").toString() == identity; },
+            30s, from);
+    };
+    ASSERT_TRUE(heardFromUs(0));
+
+    events.clear();
+    ASSERT_TRUE(standIn.control({{"drop", identity}}));
+    ASSERT_TRUE(sawEvent(RoomEvent::Kind::StateChanged,
+                         [](const RoomEvent& e) { return e.state == RoomConnectionState::Reconnecting; }));
+    ASSERT_TRUE(waitFor([&] { return room->state() == RoomConnectionState::Connected; }, 30s));
+    for (const auto& event : events) EXPECT_NE(event.kind, RoomEvent::Kind::Disconnected);
+    ASSERT_TRUE(heardFromUs(peer.events.size())) << "no audio after the resume";
+
+    // Muting reaches the peer.
+    await(room->setMicrophoneEnabled(false));
+    EXPECT_TRUE(peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "muted") && e.value("identity").toString() == identity && e.value("muted").toBool();
+    }));
+}
+
+TEST_F(CallRoomEndToEnd, ASecondJoinWithOurIdentityEndsOursWithDuplicateIdentity) {
+    connect();
+    LiveKitPeer twin(standIn, roomName, identity);
+    ASSERT_TRUE(twin.waitForEvent("connected")) << twin.errors().constData();
+    EXPECT_TRUE(sawEvent(RoomEvent::Kind::Disconnected,
+                         [](const RoomEvent& e) { return e.reason == RoomDisconnectReason::DuplicateIdentity; }));
+    EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
+}
+
+TEST_F(CallRoomEndToEnd, ARefusedJoinFailsAndOneDelayedPastTheTimeOutTimesOut) {
+    ASSERT_TRUE(standIn.control({{"refuseJoins", 1}}));
+    try {
+        connect();
+        ADD_FAILURE() << "a refused join connected";
+    } catch (const RoomError& error) {
+        EXPECT_EQ(error.kind(), RoomError::Kind::Refused) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("403")) << error.what();
+    }
+    standIn.control({{"refuseJoins", 0}});
+    EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
+
+    ASSERT_TRUE(standIn.control({{"delayJoinMs", 12000}}));
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        connect();
+        ADD_FAILURE() << "a join delayed past the time-out connected";
+    } catch (const RoomError& error) {
+        EXPECT_EQ(error.kind(), RoomError::Kind::Timeout) << error.what();
+    }
+    EXPECT_GE(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 12000);
+    EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
+}

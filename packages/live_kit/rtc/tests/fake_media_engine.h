@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+
+#include "session/peer_connection.h"
+#include "session/pending.h"
+
+namespace live_kit::rtc::testing {
+
+class FakeDataChannel : public DataChannel {
+public:
+    explicit FakeDataChannel(QString label) : m_label(std::move(label)) {}
+    QString label() const override { return m_label; }
+    bool isOpen() const override { return open; }
+    void send(const QByteArray& message) override { sent.append(message); }
+    void openNow() {
+        open = true;
+        if (onOpen) onOpen();
+    }
+    bool open = false;
+    QList<QByteArray> sent;
+
+private:
+    QString m_label;
+};
+
+// A peer connection that records what the room asks of it. Answers to server
+// offers can be held (`holdAnswers`) until releaseAnswer().
+class FakePeerConnection : public PeerConnection {
+public:
+    explicit FakePeerConnection(MediaEngine::Role role) : role(role) {}
+
+    void setEvents(Events value) override { events = std::move(value); }
+    State state() const override { return m_state; }
+    void setState(State state) {
+        m_state = state;
+        if (events.stateChanged) events.stateChanged(state);
+    }
+
+    QCoro::Task<QString> createOffer() override {
+        ++offersMade;
+        co_return QStringLiteral("offer-%1").arg(offersMade);
+    }
+    QCoro::Task<> acceptAnswer(QString sdp) override {
+        log.append(QStringLiteral("answer:") + sdp);
+        remoteSet = true;
+        co_return;
+    }
+    QCoro::Task<QString> answerOffer(QString sdp) override {
+        log.append(QStringLiteral("offer:") + sdp);
+        remoteSet = true;
+        if (holdAnswers) {
+            Pending<QString> held;
+            m_held.append(held);
+            co_return co_await held.wait();
+        }
+        co_return QStringLiteral("answer-to-") + sdp;
+    }
+    void releaseAnswer() {
+        if (m_held.isEmpty()) return;
+        auto held = m_held.takeFirst();
+        held.complete(QStringLiteral("answer-to-") + log.last().mid(6));
+    }
+    int heldAnswers() const { return int(m_held.size()); }
+    void addRemoteCandidate(const QString& candidate) override {
+        log.append(QStringLiteral("candidate:") + candidate + (remoteSet ? QString() : QStringLiteral(" (early!)")));
+    }
+    std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool) override {
+        auto channel = std::make_shared<FakeDataChannel>(label);
+        channels.append(channel);
+        return channel;
+    }
+    QCoro::Task<> addMicrophone(QString trackId) override {
+        log.append(QStringLiteral("microphone:") + trackId);
+        co_return;
+    }
+    void setMicrophoneMuted(bool muted) override {
+        log.append(muted ? QStringLiteral("muted") : QStringLiteral("unmuted"));
+    }
+    void close() override {
+        closed = true;
+        for (auto& held : m_held) held.fail(std::make_exception_ptr(std::runtime_error("closed")));
+        m_held.clear();
+    }
+
+    MediaEngine::Role role;
+    Events events;
+    bool holdAnswers = false;
+    bool remoteSet = false;
+    bool closed = false;
+    int offersMade = 0;
+    QList<QString> log;
+    QList<std::shared_ptr<FakeDataChannel>> channels;
+
+private:
+    State m_state = State::New;
+    QList<Pending<QString>> m_held;
+};
+
+// What the room owns: a handle on a fake that the test keeps too, so the
+// test can look at a connection after the room let it go.
+class SharedPeerConnection : public PeerConnection {
+public:
+    explicit SharedPeerConnection(std::shared_ptr<FakePeerConnection> fake) : m_fake(std::move(fake)) {}
+    void setEvents(Events events) override { m_fake->setEvents(std::move(events)); }
+    State state() const override { return m_fake->state(); }
+    QCoro::Task<QString> createOffer() override { return m_fake->createOffer(); }
+    QCoro::Task<> acceptAnswer(QString sdp) override { return m_fake->acceptAnswer(std::move(sdp)); }
+    QCoro::Task<QString> answerOffer(QString sdp) override { return m_fake->answerOffer(std::move(sdp)); }
+    void addRemoteCandidate(const QString& candidate) override { m_fake->addRemoteCandidate(candidate); }
+    std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) override {
+        return m_fake->createDataChannel(label, ordered);
+    }
+    QCoro::Task<> addMicrophone(QString trackId) override { return m_fake->addMicrophone(std::move(trackId)); }
+    void setMicrophoneMuted(bool muted) override { m_fake->setMicrophoneMuted(muted); }
+    void close() override { m_fake->close(); }
+    ~SharedPeerConnection() override { m_fake->events = {}; }
+
+private:
+    std::shared_ptr<FakePeerConnection> m_fake;
+};
+
+// Hands out fake peer connections and keeps a look at them.
+class FakeMediaEngine : public MediaEngine {
+public:
+    struct Made {
+        QList<std::shared_ptr<FakePeerConnection>> connections;
+        bool holdAnswers = false;
+        QString input;
+        QString output;
+        FakePeerConnection* last(Role role) const {
+            for (auto it = connections.rbegin(); it != connections.rend(); ++it)
+                if ((*it)->role == role) return it->get();
+            return nullptr;
+        }
+    };
+    explicit FakeMediaEngine(std::shared_ptr<Made> made) : m_made(std::move(made)) {}
+
+    std::unique_ptr<PeerConnection> createPeerConnection(Role role, const QList<IceServer>&) override {
+        auto connection = std::make_shared<FakePeerConnection>(role);
+        connection->holdAnswers = m_made->holdAnswers;
+        m_made->connections.append(connection);
+        return std::make_unique<SharedPeerConnection>(connection);
+    }
+    void setAudioInput(const QString& id) override { m_made->input = id; }
+    void setAudioOutput(const QString& id) override { m_made->output = id; }
+
+private:
+    std::shared_ptr<Made> m_made;
+};
+
+}  // namespace live_kit::rtc::testing

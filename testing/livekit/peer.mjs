@@ -1,0 +1,222 @@
+// A scripted LiveKit participant on @livekit/rtc-node (LiveKit's own client),
+// for the calls tests. It joins with a token it mints with the test key, for
+// any identity, kind and attributes; it can publish a tone, reports what it
+// hears, and sends and receives text.
+//
+//   node peer.mjs --url ws://192.0.2.1:7880 --room r1 --identity bob
+//                 [--name Bob] [--kind agent] [--attributes '{"k":"v"}']
+//                 --key devkey --secret <secret>
+//
+// Events, one JSON object a line on stdout:
+//   {"event":"connected","identity","sid","participants":[identities]}
+//   {"event":"joined"|"left","identity"}
+//   {"event":"attributes","identity","attributes"}
+//   {"event":"text","topic","text","from"}
+//   {"event":"heard","identity","frequency","rms"}     every 500 ms of loud audio
+//   {"event":"onset","identity","atMs"}                 loud audio after silence
+//   {"event":"tone","on","atMs"}                         our tone switched
+//   {"event":"muted","identity","muted"}               a remote track (un)muted
+//   {"event":"speakers","identities":[...]}            the active speakers
+//   {"event":"reconnecting"|"reconnected"}
+//   {"event":"disconnected","reason"}
+//   {"event":"error","message"}
+// Commands, one JSON object a line on stdin:
+//   {"cmd":"publish","frequency":660}   publish the microphone track (silent)
+//   {"cmd":"tone","on":true}            the tone starts (or stops) now
+//   {"cmd":"text","topic":"lk.chat","text":"..."}
+//   {"cmd":"attributes","attributes":{...}}
+//   {"cmd":"leave"}
+import { createInterface } from 'node:readline';
+import { parseArgs } from 'node:util';
+import { AccessToken } from 'livekit-server-sdk';
+import {
+  AudioFrame,
+  AudioSource,
+  AudioStream,
+  DisconnectReason,
+  LocalAudioTrack,
+  Room,
+  RoomEvent,
+  TrackKind,
+  TrackPublishOptions,
+  TrackSource,
+  dispose,
+} from '@livekit/rtc-node';
+
+const { values: args } = parseArgs({
+  options: {
+    url: { type: 'string' },
+    room: { type: 'string', default: 'room' },
+    identity: { type: 'string' },
+    name: { type: 'string' },
+    kind: { type: 'string' },
+    attributes: { type: 'string', default: '{}' },
+    key: { type: 'string', default: 'devkey' },
+    secret: { type: 'string' },
+  },
+});
+
+const RATE = 48000;
+const FRAME = RATE / 100; // 10 ms
+const LOUD = 1000; // RMS of 16-bit samples
+
+const say = (event) => process.stdout.write(JSON.stringify(event) + '\n');
+
+async function token() {
+  const grant = new AccessToken(args.key, args.secret, {
+    identity: args.identity,
+    name: args.name ?? args.identity,
+    attributes: JSON.parse(args.attributes),
+    ttl: '1h',
+  });
+  if (args.kind) grant.kind = args.kind;
+  grant.addGrant({ roomJoin: true, room: args.room, canPublish: true, canSubscribe: true, canPublishData: true, canUpdateOwnMetadata: true });
+  return grant.toJwt();
+}
+
+const room = new Room();
+let source = null;
+let tone = { on: false, frequency: 440, phase: 0 };
+let feeding = false;
+
+function listen(track, participant) {
+  const stream = new AudioStream(track, RATE, 1);
+  let window = { samples: 0, crossings: 0, energy: 0 };
+  let loud = false;
+  let previous = 0;
+  (async () => {
+    for await (const frame of stream) {
+      const data = frame.data;
+      let energy = 0;
+      for (let i = 0; i < data.length; i++) {
+        const value = data[i];
+        energy += value * value;
+        if ((previous < 0 && value >= 0) || (previous >= 0 && value < 0)) window.crossings++;
+        previous = value;
+      }
+      window.energy += energy;
+      window.samples += data.length;
+      const rms = Math.sqrt(energy / Math.max(1, data.length));
+      if (rms >= LOUD && !loud) say({ event: 'onset', identity: participant.identity, atMs: Date.now() });
+      loud = rms >= LOUD;
+      if (window.samples >= RATE / 2) {
+        const windowRms = Math.sqrt(window.energy / window.samples);
+        if (windowRms >= LOUD) {
+          const frequency = Math.round(window.crossings / 2 / (window.samples / RATE));
+          say({ event: 'heard', identity: participant.identity, frequency, rms: Math.round(windowRms) });
+        }
+        window = { samples: 0, crossings: 0, energy: 0 };
+      }
+    }
+  })().catch((error) => say({ event: 'error', message: String(error) }));
+}
+
+async function feed() {
+  // A 10 ms frame at a time, paced by the source's short queue.
+  feeding = true;
+  while (feeding && source) {
+    const samples = new Int16Array(FRAME);
+    if (tone.on) {
+      const step = (2 * Math.PI * tone.frequency) / RATE;
+      for (let i = 0; i < FRAME; i++) {
+        samples[i] = Math.round(Math.sin(tone.phase) * 12000);
+        tone.phase += step;
+      }
+      tone.phase %= 2 * Math.PI;
+    }
+    await source.captureFrame(new AudioFrame(samples, RATE, 1, FRAME));
+  }
+}
+
+async function command(line) {
+  const request = JSON.parse(line);
+  switch (request.cmd) {
+    case 'publish': {
+      tone.frequency = request.frequency ?? 440;
+      source = new AudioSource(RATE, 1, 40);
+      const track = LocalAudioTrack.createAudioTrack('microphone', source);
+      const options = new TrackPublishOptions();
+      options.source = TrackSource.SOURCE_MICROPHONE;
+      await room.localParticipant.publishTrack(track, options);
+      feed().catch((error) => say({ event: 'error', message: String(error) }));
+      say({ event: 'published' });
+      break;
+    }
+    case 'tone':
+      tone.on = Boolean(request.on);
+      say({ event: 'tone', on: tone.on, atMs: Date.now() });
+      break;
+    case 'text':
+      await room.localParticipant.sendText(request.text, { topic: request.topic ?? 'lk.chat' });
+      say({ event: 'sent' });
+      break;
+    case 'attributes':
+      await room.localParticipant.setAttributes(request.attributes ?? {});
+      say({ event: 'attributes_set' });
+      break;
+    case 'leave':
+      await leave(0);
+      break;
+    default:
+      say({ event: 'error', message: `unknown command ${request.cmd}` });
+  }
+}
+
+async function leave(code) {
+  feeding = false;
+  try {
+    await room.disconnect();
+  } catch {
+    // already gone
+  }
+  await dispose();
+  process.exit(code);
+}
+
+room
+  .on(RoomEvent.ParticipantConnected, (p) => say({ event: 'joined', identity: p.identity }))
+  .on(RoomEvent.ParticipantDisconnected, (p) => say({ event: 'left', identity: p.identity }))
+  .on(RoomEvent.ParticipantAttributesChanged, (changed, p) =>
+    say({ event: 'attributes', identity: p.identity, attributes: p.attributes }),
+  )
+  .on(RoomEvent.TrackSubscribed, (track, publication, participant) => {
+    if (track.kind === TrackKind.KIND_AUDIO) listen(track, participant);
+  })
+  .on(RoomEvent.TrackMuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: true }))
+  .on(RoomEvent.TrackUnmuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: false }))
+  .on(RoomEvent.ActiveSpeakersChanged, (speakers) =>
+    say({ event: 'speakers', identities: speakers.map((p) => p.identity) }),
+  )
+  .on(RoomEvent.Reconnecting, () => say({ event: 'reconnecting' }))
+  .on(RoomEvent.Reconnected, () => say({ event: 'reconnected' }))
+  .on(RoomEvent.Disconnected, (reason) => {
+    say({ event: 'disconnected', reason: DisconnectReason[reason] ?? String(reason) });
+  });
+room.registerTextStreamHandler('lk.chat', async (reader, participant) => {
+  const text = await reader.readAll();
+  say({ event: 'text', topic: 'lk.chat', text, from: participant.identity });
+});
+
+process.on('SIGTERM', () => leave(0));
+
+try {
+  await room.connect(args.url, await token(), { autoSubscribe: true, dynacast: false });
+} catch (error) {
+  say({ event: 'error', message: String(error) });
+  await dispose();
+  process.exit(1);
+}
+say({
+  event: 'connected',
+  identity: room.localParticipant.identity,
+  sid: room.localParticipant.sid,
+  participants: [...room.remoteParticipants.values()].map((p) => p.identity),
+});
+
+const input = createInterface({ input: process.stdin });
+let queue = Promise.resolve();
+input.on('line', (line) => {
+  if (!line.trim()) return;
+  queue = queue.then(() => command(line)).catch((error) => say({ event: 'error', message: String(error) }));
+});
+input.on('close', () => queue.then(() => leave(0)));

@@ -1,0 +1,767 @@
+// The calls tests' stand-in for a LiveKit server (an SFU): LiveKit's
+// two-connection signalling over "/rtc" (a 404 on "/rtc/v1", so that clients
+// fall back to it), tokens checked with the test key, a subscriber peer
+// connection with its "_reliable" and "_lossy" channels made at join, one
+// negotiation at a time on each subscriber connection, trickle both ways,
+// audio forwarded with its SSRC rewritten, speakers found by the RFC 6464
+// audio level, mute, attributes, data relay with the sender stamped by the
+// server, PLI relay, resume of a dropped signal connection and the
+// DUPLICATE_IDENTITY leave.
+//
+//   node sfu.mjs --host 192.0.2.1 --port 7880 --key devkey --secret <secret>
+//
+// Prints "listening <host>:<port>" once it takes connections. A control
+// endpoint scripts faults: POST /control with {"drop": "<identity>"} (cuts
+// that participant's signal connection), {"refuseJoins": n} (the next n joins
+// get HTTP 403) or {"delayJoinMs": ms} (the next join waits that long for
+// its answer); GET /state lists the rooms. SIGTERM ends it cleanly.
+// QUORVEL_SFU_DEBUG=1 logs negotiations and packet counts ("sdp" adds the SDP).
+import http from 'node:http';
+import { randomBytes } from 'node:crypto';
+import { parseArgs } from 'node:util';
+import { WebSocketServer } from 'ws';
+import nodeDataChannel from 'node-datachannel';
+import { TokenVerifier } from 'livekit-server-sdk';
+import * as lk from '@livekit/protocol';
+
+const { values: args } = parseArgs({
+  options: {
+    host: { type: 'string', default: '127.0.0.1' },
+    port: { type: 'string', default: '7880' },
+    key: { type: 'string', default: 'devkey' },
+    secret: { type: 'string' },
+  },
+});
+if (!args.secret) {
+  console.error('sfu: --secret is required');
+  process.exit(2);
+}
+
+const verifier = new TokenVerifier(args.key, args.secret);
+const OPUS_PT = 111;
+const AUDIO_LEVEL_URI = 'urn:ietf:params:rtp-hdrext:ssrc-audio-level';
+const RESUME_WINDOW_MS = 30000;
+const rooms = new Map(); // name -> { sid, name, participants: Map(sid -> participant) }
+const faults = { refuseJoins: 0, delayJoinMs: 0 };
+
+const id = (prefix) => prefix + randomBytes(6).toString('hex');
+const log = (...words) => console.log('sfu:', ...words);
+const debug = process.env.QUORVEL_SFU_DEBUG ? log : () => {};
+
+// --- signalling -------------------------------------------------------------
+
+function send(p, message) {
+  const bytes = new lk.SignalResponse({ message }).toBinary();
+  if (p.ws && p.ws.readyState === 1) p.ws.send(bytes);
+  else p.queued.push(bytes); // kept for a resume
+}
+
+function trackInfo(track) {
+  return new lk.TrackInfo({
+    sid: track.sid,
+    type: track.type,
+    name: track.name,
+    muted: track.muted,
+    source: track.source,
+    mimeType: track.type === lk.TrackType.AUDIO ? 'audio/opus' : 'video/vp8',
+    mid: track.mid ?? '',
+    stream: track.stream ?? '',
+    disableDtx: track.disableDtx,
+    disableRed: true,
+    audioFeatures: track.audioFeatures ?? [],
+  });
+}
+
+function info(p, state = lk.ParticipantInfo_State.ACTIVE) {
+  return new lk.ParticipantInfo({
+    sid: p.sid,
+    identity: p.identity,
+    name: p.name,
+    state,
+    kind: p.kind,
+    metadata: p.metadata,
+    attributes: { ...p.attributes },
+    joinedAt: BigInt(Math.floor(p.joinedAt / 1000)),
+    joinedAtMs: BigInt(p.joinedAt),
+    version: ++p.version,
+    isPublisher: [...p.tracks.values()].some((t) => t.bound),
+    permission: new lk.ParticipantPermission({ canSubscribe: true, canPublish: true, canPublishData: true, canUpdateMetadata: true }),
+    tracks: [...p.tracks.values()].filter((t) => t.bound).map(trackInfo),
+    disconnectReason: p.disconnectReason ?? lk.DisconnectReason.UNKNOWN_REASON,
+  });
+}
+
+function broadcastUpdate(room, p, state, { includeSelf = false } = {}) {
+  const update = { case: 'update', value: new lk.ParticipantUpdate({ participants: [info(p, state)] }) };
+  for (const other of room.participants.values()) {
+    if (other === p && !includeSelf) continue;
+    send(other, update);
+  }
+}
+
+function kindOf(claim) {
+  const kinds = { standard: 0, ingress: 1, egress: 2, sip: 3, agent: 4 };
+  return kinds[String(claim ?? 'standard').toLowerCase()] ?? 0;
+}
+
+// --- SDP helpers --------------------------------------------------------------
+
+function sections(sdp) {
+  // [{mid, lines}] for every m= section.
+  const out = [];
+  for (const line of sdp.split(/\r?\n/)) {
+    if (line.startsWith('m=')) out.push({ mid: null, lines: [line] });
+    else if (out.length) {
+      out[out.length - 1].lines.push(line);
+      if (line.startsWith('a=mid:')) out[out.length - 1].mid = line.slice(6).trim();
+    }
+  }
+  return out;
+}
+
+function mlineOf(sdp, mid) {
+  const index = sections(sdp ?? '').findIndex((s) => s.mid === mid);
+  return index < 0 ? 0 : index;
+}
+
+function midAt(sdp, index) {
+  return sections(sdp ?? '')[index]?.mid ?? '0';
+}
+
+// Keeps only Opus in a publisher's audio sections (no RED, no RTX): the
+// stand-in forwards one plain Opus stream to every subscriber.
+function onlyOpus(sdp) {
+  const lines = sdp.split(/\r?\n/);
+  const out = [];
+  let inAudio = false;
+  let keep = new Set();
+  for (const line of lines) {
+    if (line.startsWith('m=')) {
+      inAudio = line.startsWith('m=audio');
+      if (inAudio) {
+        const [m, port, proto, ...pts] = line.split(' ');
+        keep = new Set();
+        for (const pt of pts) {
+          const rtpmap = lines.find((l) => l.startsWith(`a=rtpmap:${pt} `));
+          if (rtpmap && /opus\/48000/i.test(rtpmap)) keep.add(pt);
+        }
+        out.push([m, port, proto, ...pts.filter((pt) => keep.has(pt))].join(' '));
+        continue;
+      }
+    }
+    if (inAudio) {
+      const match = /^a=(rtpmap|fmtp|rtcp-fb):(\d+)/.exec(line);
+      if (match && !keep.has(match[2])) continue;
+    }
+    out.push(line);
+  }
+  return out.join('\r\n');
+}
+
+function extensionId(sdp, mid, uri) {
+  const section = sections(sdp).find((s) => s.mid === mid);
+  for (const line of section?.lines ?? []) {
+    const match = /^a=extmap:(\d+)(?:\/\w+)? (\S+)/.exec(line);
+    if (match && match[2] === uri) return Number(match[1]);
+  }
+  return 0;
+}
+
+function msidOf(sdp, mid) {
+  const section = sections(sdp).find((s) => s.mid === mid);
+  const ids = new Set();
+  for (const line of section?.lines ?? []) {
+    let match = /^a=msid:(\S+)(?: (\S+))?/.exec(line);
+    if (match) match.slice(1).forEach((x) => x && ids.add(x));
+    match = /^a=ssrc:\d+ msid:(\S+)(?: (\S+))?/.exec(line);
+    if (match) match.slice(1).forEach((x) => x && ids.add(x));
+  }
+  return ids;
+}
+
+// --- RTP helpers --------------------------------------------------------------
+
+function isRtcp(buf) {
+  const pt = buf[1] & 0x7f;
+  return buf.length >= 2 && pt >= 64 && pt <= 95; // 192..223 without the marker bit
+}
+
+// The audio level (0..127, -dBov) of an RTP packet's RFC 6464 extension.
+function audioLevel(buf, extId) {
+  if (!extId || !(buf[0] & 0x10)) return null;
+  const cc = buf[0] & 0x0f;
+  let at = 12 + cc * 4;
+  if (buf.length < at + 4 || buf.readUInt16BE(at) !== 0xbede) return null;
+  const words = buf.readUInt16BE(at + 2);
+  const end = at + 4 + words * 4;
+  at += 4;
+  while (at < end && at < buf.length) {
+    const byte = buf[at];
+    if (byte === 0) {
+      at++;
+      continue;
+    }
+    const extensionId = byte >> 4;
+    const length = (byte & 0x0f) + 1;
+    if (extensionId === extId) return buf[at + 1] & 0x7f;
+    at += 1 + length;
+  }
+  return null;
+}
+
+// The packet for one subscriber: its SSRC and payload type, no extensions.
+function rewrite(buf, ssrc, pt) {
+  const cc = buf[0] & 0x0f;
+  let headerEnd = 12 + cc * 4;
+  let out;
+  if (buf[0] & 0x10) {
+    const words = buf.readUInt16BE(headerEnd + 2);
+    const extEnd = headerEnd + 4 + words * 4;
+    out = Buffer.concat([buf.subarray(0, headerEnd), buf.subarray(extEnd)]);
+    out[0] &= ~0x10;
+  } else {
+    out = Buffer.from(buf);
+  }
+  out[1] = (out[1] & 0x80) | pt;
+  out.writeUInt32BE(ssrc >>> 0, 8);
+  return out;
+}
+
+function isPli(buf) {
+  // RTCP compound: look for PSFB (206) with FMT 1.
+  let at = 0;
+  while (at + 4 <= buf.length) {
+    const fmt = buf[at] & 0x1f;
+    const type = buf[at + 1];
+    if (type === 206 && fmt === 1) return true;
+    at += (buf.readUInt16BE(at + 2) + 1) * 4;
+  }
+  return false;
+}
+
+// --- peer connections -------------------------------------------------------
+
+function addCandidate(pc, pending, candidateInit) {
+  let init;
+  try {
+    init = JSON.parse(candidateInit);
+  } catch {
+    return;
+  }
+  if (!init.candidate) return;
+  if (!pc || !pc.remoteDescription()) {
+    pending.push(init);
+    return;
+  }
+  const mid = init.sdpMid ?? midAt(pc.remoteDescription().sdp, init.sdpMLineIndex ?? 0);
+  try {
+    pc.addRemoteCandidate(init.candidate, mid);
+  } catch (error) {
+    log('candidate refused', String(error));
+  }
+}
+
+function flushCandidates(pc, pending) {
+  for (const init of pending.splice(0)) addCandidate(pc, [], JSON.stringify(init));
+}
+
+function candidateSender(p, pc, target) {
+  return (candidate, mid) => {
+    const sdp = pc.localDescription()?.sdp;
+    const candidateInit = JSON.stringify({ candidate, sdpMid: mid, sdpMLineIndex: mlineOf(sdp, mid) });
+    send(p, { case: 'trickle', value: new lk.TrickleRequest({ candidateInit, target }) });
+  };
+}
+
+function makeSubscriber(p) {
+  const pc = new nodeDataChannel.PeerConnection(`sub-${p.sid}`, { iceServers: [], disableAutoNegotiation: true, forceMediaTransport: true });
+  p.subscriber = pc;
+  pc.onLocalDescription((sdp, type) => {
+    if (type !== 'offer') return;
+    if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('offer to', p.identity, sdp);
+    send(p, { case: 'offer', value: new lk.SessionDescription({ type: 'offer', sdp, id: ++p.offerId }) });
+  });
+  pc.onLocalCandidate(candidateSender(p, pc, lk.SignalTarget.SUBSCRIBER));
+  p.channels.set('_reliable', pc.createDataChannel('_reliable', {}));
+  p.channels.set('_lossy', pc.createDataChannel('_lossy', { unordered: true, maxRetransmits: 0 }));
+}
+
+// One negotiation at a time on a subscriber connection: an offer waits for
+// the answer to the last one.
+function negotiate(p) {
+  if (!p.subscriber) return;
+  if (p.negotiating) {
+    p.negotiateAgain = true;
+    return;
+  }
+  p.negotiating = true;
+  p.negotiateAgain = false;
+  debug('offering to', p.identity);
+  p.subscriber.setLocalDescription('offer');
+}
+
+function onSubscriberAnswer(p, sdp) {
+  debug('subscriber answer from', p.identity, p.negotiating, process.env.QUORVEL_SFU_DEBUG === 'sdp' ? sdp : '');
+  if (!p.subscriber || !p.negotiating) return;
+  p.subscriber.setRemoteDescription(sdp, 'answer');
+  flushCandidates(p.subscriber, p.subscriberCandidates);
+  p.negotiating = false;
+  if (p.negotiateAgain) negotiate(p);
+}
+
+function onPublisherOffer(room, p, sdp) {
+  if (!p.publisher) {
+    const pc = new nodeDataChannel.PeerConnection(`pub-${p.sid}`, { iceServers: [], forceMediaTransport: true });
+    p.publisher = pc;
+    pc.onLocalDescription((answer, type) => {
+      if (type !== 'answer') return;
+      send(p, { case: 'answer', value: new lk.SessionDescription({ type: 'answer', sdp: answer, id: p.offerId }) });
+    });
+    pc.onLocalCandidate(candidateSender(p, pc, lk.SignalTarget.PUBLISHER));
+    pc.onDataChannel((channel) => {
+      channel.onMessage((message) => relayData(room, p, channel.getLabel(), message));
+    });
+    pc.onTrack((upTrack) => {
+      p.upTracks.set(upTrack.mid(), upTrack);
+      bindPending(room, p);
+    });
+  }
+  p.lastOffer = onlyOpus(sdp);
+  p.publisher.setRemoteDescription(p.lastOffer, 'offer');
+  flushCandidates(p.publisher, p.publisherCandidates);
+  bindPending(room, p);
+}
+
+function directionOf(sdp, mid) {
+  const section = sections(sdp).find((s) => s.mid === mid);
+  const line = section?.lines.find((l) => /^a=(sendrecv|sendonly|recvonly|inactive)$/.test(l));
+  return line ? line.slice(2) : 'sendrecv';
+}
+
+// Publications meet their media lines: a publication is carried by the line
+// whose msid names its cid, else by the first sending line of its kind. Lines
+// come as tracks (a line a client reuses for sending comes once, at first).
+function bindPending(room, p) {
+  const offer = p.lastOffer ?? '';
+  const taken = new Set([...p.tracks.values()].filter((t) => t.bound).map((t) => t.mid));
+  for (const track of p.tracks.values()) {
+    if (track.bound) continue;
+    const kind = track.type === lk.TrackType.AUDIO ? 'audio' : 'video';
+    const candidates = sections(offer).filter(
+      (s) => s.lines[0].startsWith(`m=${kind}`) && !taken.has(s.mid) && /send/.test(directionOf(offer, s.mid)),
+    );
+    const section = candidates.find((s) => msidOf(offer, s.mid).has(track.cid)) ?? candidates[0];
+    const upTrack = section && p.upTracks.get(section.mid);
+    if (!upTrack) continue;
+    taken.add(section.mid);
+    bindTrack(room, p, track, upTrack);
+  }
+}
+
+function bindTrack(room, p, track, upTrack) {
+  const mid = upTrack.mid();
+  track.bound = true;
+  track.mid = mid;
+  track.up = upTrack;
+  track.levelId = extensionId(p.lastOffer, mid, AUDIO_LEVEL_URI);
+  track.down = new Map(); // subscriber sid -> { track, ssrc }
+  let packets = 0;
+  upTrack.onMessage((buf) => {
+    if (isRtcp(buf)) return;
+    if (++packets % 250 === 1) debug('rtp from', p.identity, packets, 'pt', buf[1] & 0x7f, 'bytes', buf.length, 'level', audioLevel(buf, track.levelId));
+    const level = audioLevel(buf, track.levelId);
+    if (level !== null) noteLevel(room, p, level);
+    for (const down of track.down.values()) {
+      if (down.track.isOpen()) down.track.sendMessageBinary(rewrite(buf, down.ssrc, OPUS_PT));
+    }
+  });
+  log('published', p.identity, track.sid, 'on', mid);
+  broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE, { includeSelf: true });
+  for (const other of room.participants.values()) {
+    if (other !== p && other.autoSubscribe) subscribe(other, p, track);
+  }
+}
+
+function subscribe(subscriber, publisher, track) {
+  if (!subscriber.subscriber || track.down.has(subscriber.sid)) return;
+  const mid = `t${++subscriber.nextMid}`;
+  const ssrc = randomBytes(4).readUInt32BE(0) || 1;
+  const media = new nodeDataChannel.Audio(mid, 'SendOnly');
+  media.addOpusCodec(OPUS_PT);
+  media.addSSRC(ssrc, `cname-${publisher.sid}`, `${publisher.sid}|${track.sid}`, track.sid);
+  const downTrack = subscriber.subscriber.addTrack(media);
+  downTrack.onMessage((buf) => {
+    if (isRtcp(buf) && isPli(buf) && track.up) track.up.requestKeyframe();
+  });
+  track.down.set(subscriber.sid, { track: downTrack, ssrc });
+  downTrack.onOpen(() => debug('down track open', subscriber.identity, track.sid));
+  negotiate(subscriber);
+  debug('subscribed', subscriber.identity, 'to', track.sid, 'on', mid);
+}
+
+function subscribeToEveryone(room, p) {
+  for (const other of room.participants.values()) {
+    if (other === p) continue;
+    for (const track of other.tracks.values()) if (track.bound) subscribe(p, other, track);
+  }
+}
+
+// --- speakers ---------------------------------------------------------------
+
+function noteLevel(room, p, level) {
+  // Exponential average of the loudness; 127 is silence.
+  p.level = p.level === undefined ? level : p.level * 0.9 + level * 0.1;
+  const now = Date.now();
+  if (now - (p.levelSentAt ?? 0) < 300) return;
+  const active = p.level < 50;
+  if (active === p.speaking && !active) return;
+  p.levelSentAt = now;
+  p.speaking = active;
+  const speaker = new lk.SpeakerInfo({ sid: p.sid, level: active ? Math.pow(10, -p.level / 20) : 0, active });
+  for (const other of room.participants.values()) {
+    send(other, { case: 'speakersChanged', value: new lk.SpeakersChanged({ speakers: [speaker] }) });
+  }
+}
+
+// --- data -------------------------------------------------------------------
+
+function relayData(room, p, label, message) {
+  let packet;
+  try {
+    packet = lk.DataPacket.fromBinary(new Uint8Array(message));
+  } catch {
+    return;
+  }
+  // The sender is who the server says it is, never what the packet claims.
+  packet.participantIdentity = p.identity;
+  packet.participantSid = p.sid;
+  if (packet.value?.case === 'user') {
+    packet.value.value.participantIdentity = p.identity;
+    packet.value.value.participantSid = p.sid;
+  }
+  const only = new Set([
+    ...packet.destinationIdentities,
+    ...(packet.value?.case === 'user' ? packet.value.value.destinationIdentities : []),
+  ]);
+  const bytes = Buffer.from(packet.toBinary());
+  for (const other of room.participants.values()) {
+    if (other === p || (only.size && !only.has(other.identity))) continue;
+    const channel = other.channels.get(label === '_lossy' ? '_lossy' : '_reliable');
+    if (channel?.isOpen()) channel.sendMessageBinary(bytes);
+  }
+}
+
+// --- participants -------------------------------------------------------------
+
+function closeParticipant(room, p, reason) {
+  clearTimeout(p.resumeTimer);
+  room.participants.delete(p.sid);
+  p.disconnectReason = reason;
+  for (const other of room.participants.values()) {
+    for (const track of other.tracks.values()) track.down?.delete(p.sid);
+  }
+  for (const channel of p.channels.values()) channel.close?.();
+  p.publisher?.close();
+  p.subscriber?.close();
+  p.publisher = p.subscriber = null;
+  broadcastUpdate(room, p, lk.ParticipantInfo_State.DISCONNECTED);
+  if (room.participants.size === 0) rooms.delete(room.name);
+  log('left', p.identity, lk.DisconnectReason[reason]);
+}
+
+function onRequest(room, p, request) {
+  const { case: kind, value } = request.message;
+  switch (kind) {
+    case 'offer':
+      onPublisherOffer(room, p, value.sdp);
+      break;
+    case 'answer':
+      onSubscriberAnswer(p, value.sdp);
+      break;
+    case 'trickle':
+      if (value.target === lk.SignalTarget.PUBLISHER) addCandidate(p.publisher, p.publisherCandidates, value.candidateInit);
+      else addCandidate(p.subscriber, p.subscriberCandidates, value.candidateInit);
+      break;
+    case 'addTrack': {
+      const track = {
+        sid: id('TR_'),
+        cid: value.cid,
+        name: value.name,
+        type: value.type,
+        source: value.source,
+        muted: value.muted,
+        disableDtx: value.disableDtx,
+        stream: value.stream,
+        audioFeatures: value.audioFeatures,
+        bound: false,
+      };
+      p.tracks.set(track.sid, track);
+      send(p, { case: 'trackPublished', value: new lk.TrackPublishedResponse({ cid: value.cid, track: trackInfo(track) }) });
+      break;
+    }
+    case 'mute': {
+      debug('mute', p.identity, value.sid, value.muted);
+      const track = p.tracks.get(value.sid);
+      if (!track) break;
+      track.muted = value.muted;
+      broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE, { includeSelf: true });
+      break;
+    }
+    case 'updateMetadata': {
+      for (const [key, text] of Object.entries(value.attributes)) {
+        if (text === '') delete p.attributes[key];
+        else p.attributes[key] = text;
+      }
+      if (value.name) p.name = value.name;
+      if (value.metadata) p.metadata = value.metadata;
+      send(p, {
+        case: 'requestResponse',
+        value: new lk.RequestResponse({ requestId: value.requestId, reason: lk.RequestResponse_Reason.OK }),
+      });
+      broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE, { includeSelf: true });
+      break;
+    }
+    case 'subscription':
+      if (value.subscribe) {
+        for (const sid of value.trackSids) {
+          for (const other of room.participants.values()) {
+            const track = other.tracks.get(sid);
+            if (track?.bound) subscribe(p, other, track);
+          }
+        }
+      }
+      break;
+    case 'ping':
+      send(p, { case: 'pong', value: BigInt(Date.now()) });
+      break;
+    case 'pingReq':
+      send(p, { case: 'pongResp', value: new lk.Pong({ lastPingTimestamp: value.timestamp, timestamp: BigInt(Date.now()) }) });
+      break;
+    case 'leave':
+      closeParticipant(room, p, lk.DisconnectReason.CLIENT_INITIATED);
+      p.ws?.close();
+      break;
+    default:
+      debug('request', kind, 'from', p.identity);
+      break; // sync state, track settings and the rest: nothing to do here
+  }
+}
+
+function attach(room, p, ws) {
+  p.ws = ws;
+  ws.on('message', (data) => {
+    let request;
+    try {
+      request = lk.SignalRequest.fromBinary(new Uint8Array(data));
+    } catch {
+      return;
+    }
+    if (room.participants.get(p.sid) === p) onRequest(room, p, request);
+  });
+  ws.on('close', () => {
+    if (p.ws !== ws) return;
+    p.ws = null;
+    if (room.participants.get(p.sid) !== p) return;
+    // The participant may come back with its sid; until then it stays.
+    p.resumeTimer = setTimeout(() => {
+      if (!p.ws && room.participants.get(p.sid) === p) closeParticipant(room, p, lk.DisconnectReason.SIGNAL_CLOSE);
+    }, RESUME_WINDOW_MS);
+  });
+}
+
+async function join(ws, claims, query) {
+  const roomName = claims.video?.room ?? 'room';
+  let room = rooms.get(roomName);
+  if (!room) {
+    room = { sid: id('RM_'), name: roomName, participants: new Map() };
+    rooms.set(roomName, room);
+  }
+  const identity = claims.sub;
+
+  if (query.get('reconnect') === '1') {
+    const p = room.participants.get(query.get('sid') ?? '');
+    if (!p || p.identity !== identity) {
+      ws.send(new lk.SignalResponse({
+        message: { case: 'leave', value: new lk.LeaveRequest({ reason: lk.DisconnectReason.STATE_MISMATCH, action: lk.LeaveRequest_Action.DISCONNECT }) },
+      }).toBinary());
+      ws.close();
+      return;
+    }
+    clearTimeout(p.resumeTimer);
+    if (p.ws && p.ws !== ws) p.ws.terminate();
+    attach(room, p, ws);
+    send(p, { case: 'reconnect', value: new lk.ReconnectResponse({ iceServers: [] }) });
+    for (const bytes of p.queued.splice(0)) ws.send(bytes);
+    log('resumed', identity);
+    return;
+  }
+
+  // The same identity again: the first one is told why it goes.
+  for (const old of room.participants.values()) {
+    if (old.identity !== identity) continue;
+    send(old, {
+      case: 'leave',
+      value: new lk.LeaveRequest({ canReconnect: false, reason: lk.DisconnectReason.DUPLICATE_IDENTITY, action: lk.LeaveRequest_Action.DISCONNECT }),
+    });
+    const oldWs = old.ws;
+    closeParticipant(room, old, lk.DisconnectReason.DUPLICATE_IDENTITY);
+    setTimeout(() => oldWs?.close(), 200);
+  }
+
+  const p = {
+    sid: id('PA_'),
+    identity,
+    name: claims.name ?? identity,
+    kind: kindOf(claims.kind),
+    metadata: claims.metadata ?? '',
+    attributes: { ...(claims.attributes ?? {}) },
+    joinedAt: Date.now(),
+    version: 0,
+    autoSubscribe: query.get('auto_subscribe') !== '0',
+    tracks: new Map(),
+    upTracks: new Map(),
+    channels: new Map(),
+    queued: [],
+    publisherCandidates: [],
+    subscriberCandidates: [],
+    offerId: 0,
+    nextMid: 0,
+    negotiating: false,
+    negotiateAgain: false,
+  };
+  attach(room, p, ws);
+  const others = [...room.participants.values()];
+  room.participants.set(p.sid, p);
+
+  const delay = faults.delayJoinMs;
+  faults.delayJoinMs = 0;
+  if (delay > 0) await new Promise((resolve) => setTimeout(resolve, delay));
+  if (room.participants.get(p.sid) !== p) return;
+
+  send(p, {
+    case: 'join',
+    value: new lk.JoinResponse({
+      room: new lk.Room({ sid: room.sid, name: room.name, numParticipants: room.participants.size }),
+      participant: info(p),
+      otherParticipants: others.map((o) => info(o)),
+      serverVersion: '1.9.0',
+      subscriberPrimary: true,
+      pingInterval: 5,
+      pingTimeout: 15,
+    }),
+  });
+  makeSubscriber(p);
+  if (p.autoSubscribe) subscribeToEveryone(room, p);
+  negotiate(p);
+  broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE);
+  log('joined', identity, 'in', room.name);
+}
+
+// --- HTTP ---------------------------------------------------------------------
+
+function state() {
+  return [...rooms.values()].map((room) => ({
+    name: room.name,
+    participants: [...room.participants.values()].map((p) => ({
+      sid: p.sid,
+      identity: p.identity,
+      connected: Boolean(p.ws),
+      attributes: p.attributes,
+      tracks: [...p.tracks.values()].map((t) => ({ sid: t.sid, bound: t.bound, muted: t.muted })),
+    })),
+  }));
+}
+
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://sfu');
+  if (url.pathname === '/state') {
+    res.writeHead(200, { 'content-type': 'application/json' });
+    res.end(JSON.stringify(state()));
+    return;
+  }
+  if (url.pathname === '/control' && req.method === 'POST') {
+    let body = '';
+    req.on('data', (chunk) => (body += chunk));
+    req.on('end', () => {
+      let command;
+      try {
+        command = JSON.parse(body || '{}');
+      } catch {
+        res.writeHead(400).end('bad json');
+        return;
+      }
+      if (command.refuseJoins !== undefined) faults.refuseJoins = Number(command.refuseJoins);
+      if (command.delayJoinMs !== undefined) faults.delayJoinMs = Number(command.delayJoinMs);
+      let dropped = 0;
+      if (command.drop !== undefined) {
+        for (const room of rooms.values()) {
+          for (const p of room.participants.values()) {
+            if (p.identity === command.drop && p.ws) {
+              p.ws.terminate();
+              dropped++;
+            }
+          }
+        }
+      }
+      res.writeHead(200, { 'content-type': 'application/json' });
+      res.end(JSON.stringify({ ok: true, dropped }));
+    });
+    return;
+  }
+  res.writeHead(404).end('not found');
+});
+
+const sockets = new WebSocketServer({ noServer: true });
+
+server.on('upgrade', async (req, socket, head) => {
+  const url = new URL(req.url, 'http://sfu');
+  const refuse = (status, text) => {
+    socket.end(`HTTP/1.1 ${status} ${text}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n`);
+  };
+  if (url.pathname !== '/rtc') {
+    refuse(404, 'Not Found'); // "/rtc/v1" among others: the client falls back to "/rtc"
+    return;
+  }
+  const header = req.headers.authorization ?? '';
+  const token = header.startsWith('Bearer ') ? header.slice(7) : url.searchParams.get('access_token');
+  let claims;
+  try {
+    claims = await verifier.verify(token ?? '');
+  } catch {
+    refuse(401, 'Unauthorized');
+    return;
+  }
+  if (!claims.video?.roomJoin || !claims.sub) {
+    refuse(401, 'Unauthorized');
+    return;
+  }
+  if (url.searchParams.get('reconnect') !== '1' && faults.refuseJoins > 0) {
+    faults.refuseJoins--;
+    refuse(403, 'Forbidden');
+    return;
+  }
+  sockets.handleUpgrade(req, socket, head, (ws) => {
+    join(ws, claims, url.searchParams).catch((error) => log('join failed', String(error)));
+  });
+});
+
+function shutdown() {
+  for (const room of [...rooms.values()]) {
+    for (const p of [...room.participants.values()]) {
+      p.publisher?.close();
+      p.subscriber?.close();
+      p.ws?.terminate();
+    }
+  }
+  rooms.clear();
+  sockets.close();
+  server.close();
+  nodeDataChannel.cleanup();
+  process.exit(0);
+}
+process.on('SIGTERM', shutdown);
+process.on('SIGINT', shutdown);
+
+server.listen(Number(args.port), args.host, () => {
+  console.log(`listening ${args.host}:${server.address().port}`);
+});

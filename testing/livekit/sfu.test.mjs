@@ -1,0 +1,134 @@
+// The stand-in SFU proven with LiveKit's own client on both sides: two
+// rtc-node peers in one room. Runs inside testing/livekit/in-namespace.sh
+// (ctest label calls-e2e): node --test sfu.test.mjs
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Peer, control } from './peer_process.mjs';
+
+let rooms = 0;
+const room = () => `proof-${process.pid}-${++rooms}`;
+
+async function pair(name, a = {}, b = {}) {
+  const alice = new Peer({ room: name, identity: 'alice', ...a });
+  await alice.waitFor((e) => e.event === 'connected');
+  const bob = new Peer({ room: name, identity: 'bob', ...b });
+  await bob.waitFor((e) => e.event === 'connected');
+  return [alice, bob];
+}
+
+async function hearsTone(listener, speaker, frequency) {
+  const heard = await listener.waitFor(
+    (e) => e.event === 'heard' && e.identity === speaker && Math.abs(e.frequency - frequency) <= 15,
+    20000,
+  );
+  assert.ok(heard.rms > 1000);
+}
+
+test('peers see each other come and go and hear each other', async () => {
+  const [alice, bob] = await pair(room());
+  try {
+    const connected = bob.events.find((e) => e.event === 'connected');
+    assert.deepEqual(connected.participants, ['alice']);
+    await alice.waitFor((e) => e.event === 'joined' && e.identity === 'bob');
+
+    alice.send({ cmd: 'publish', frequency: 440 });
+    bob.send({ cmd: 'publish', frequency: 660 });
+    await alice.waitFor((e) => e.event === 'published');
+    await bob.waitFor((e) => e.event === 'published');
+    alice.send({ cmd: 'tone', on: true });
+    bob.send({ cmd: 'tone', on: true });
+    await hearsTone(bob, 'alice', 440);
+    await hearsTone(alice, 'bob', 660);
+
+    // Speakers come from the RFC 6464 level the publishers put in each packet.
+    await alice.waitFor((e) => e.event === 'speakers' && e.identities.includes('bob'));
+
+    await bob.stop();
+    await alice.waitFor((e) => e.event === 'left' && e.identity === 'bob');
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
+test('text on lk.chat goes both ways with the sender the server stamped', async () => {
+  const [alice, bob] = await pair(room());
+  try {
+    alice.send({ cmd: 'text', topic: 'lk.chat', text: 'hello ünïcode' });
+    const atBob = await bob.waitFor((e) => e.event === 'text');
+    assert.deepEqual([atBob.text, atBob.from], ['hello ünïcode', 'alice']);
+    bob.send({ cmd: 'text', topic: 'lk.chat', text: 'and back' });
+    const atAlice = await alice.waitFor((e) => e.event === 'text');
+    assert.deepEqual([atAlice.text, atAlice.from], ['and back', 'bob']);
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
+test('attributes and kind from the token, and attribute changes, reach the others', async () => {
+  const [alice, bob] = await pair(room(), { kind: 'agent', attributes: { 'quorvel.role': 'transcriber' } });
+  try {
+    const state = await (await fetch(process.env.QUORVEL_LIVEKIT_URL.replace(/^ws/, 'http') + '/state')).json();
+    const here = state.flatMap((r) => r.participants).find((p) => p.identity === 'alice');
+    assert.equal(here.attributes['quorvel.role'], 'transcriber');
+    alice.send({ cmd: 'attributes', attributes: { 'lk.agent.state': 'listening' } });
+    const seen = await bob.waitFor((e) => e.event === 'attributes' && e.identity === 'alice');
+    assert.equal(seen.attributes['lk.agent.state'], 'listening');
+    assert.equal(seen.attributes['quorvel.role'], 'transcriber');
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
+test('a dropped signal connection resumes and the audio goes on', async () => {
+  const [alice, bob] = await pair(room());
+  try {
+    alice.send({ cmd: 'publish', frequency: 440 });
+    await alice.waitFor((e) => e.event === 'published');
+    alice.send({ cmd: 'tone', on: true });
+    await hearsTone(bob, 'alice', 440);
+    const dropped = await control({ drop: 'bob' });
+    assert.equal(dropped.dropped, 1);
+    await bob.waitFor((e) => e.event === 'reconnecting');
+    const from = bob.events.length;
+    await bob.waitFor((e) => e.event === 'reconnected', 30000);
+    await bob.waitFor((e) => e.event === 'heard' && e.identity === 'alice', 20000, from);
+    assert.equal(bob.events.some((e) => e.event === 'disconnected'), false);
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
+test('a second join with the same identity ends the first with DUPLICATE_IDENTITY', async () => {
+  const name = room();
+  const first = new Peer({ room: name, identity: 'carol' });
+  await first.waitFor((e) => e.event === 'connected');
+  const second = new Peer({ room: name, identity: 'carol' });
+  try {
+    await second.waitFor((e) => e.event === 'connected');
+    const gone = await first.waitFor((e) => e.event === 'disconnected');
+    assert.equal(gone.reason, 'DUPLICATE_IDENTITY');
+  } finally {
+    await Promise.all([first.stop(), second.stop()]);
+  }
+});
+
+test('a refused join fails, a delayed one connects only after the delay', async () => {
+  await control({ refuseJoins: 100 }); // every retry of the client too
+  const refused = new Peer({ room: room(), identity: 'dave' });
+  try {
+    await refused.waitFor((e) => e.event === 'error');
+    assert.equal(await refused.exited, 1);
+  } finally {
+    await refused.stop();
+    await control({ refuseJoins: 0 });
+  }
+  await control({ delayJoinMs: 2000 });
+  const started = Date.now();
+  const late = new Peer({ room: room(), identity: 'erin' });
+  try {
+    await late.waitFor((e) => e.event === 'connected', 30000);
+    assert.ok(Date.now() - started >= 2000);
+  } finally {
+    await late.stop();
+  }
+});
