@@ -42,6 +42,10 @@ TEST_F(ListPageTest, AProjectListsPageShowsItsOpenTasksAndOpensOne) {
     EXPECT_EQ(page->listView()->busy()->color(), QColor(0xFF52C41A));
     ASSERT_TRUE(waitFor([&] { return page->listView()->rows()->rowsModel()->rowCount() == 2; }));
     EXPECT_FALSE(page->listView()->emptyText()->isVisible());
+    testing_support::flushEvents();
+    EXPECT_FALSE(page->listView()->rows()->rectOfKey("T-3").isEmpty()) << "both rows laid out";
+    EXPECT_TRUE(page->listView()->rows()->isVisible());
+    EXPECT_EQ(page->listView()->rows()->width(), kPhoneWidth);
     saveScreenshot(m_window.get(), QStringLiteral("tasks_list_page_phone"));
 
     click(page->listView()->rows()->viewport(), page->listView()->rows()->rectOfKey("T-1").center());

@@ -261,10 +261,7 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     searchRow->addWidget(m_search);
     side->addWidget(searchBox);
 
-    auto* scroll = new QScrollArea(sidebar);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = tasks_detail::verticalScroll(sidebar);
     auto* lists = new QWidget;
     lists->setObjectName(QStringLiteral("tasksSidebarLists"));
     lists->setStyleSheet(QStringLiteral("#tasksSidebarLists{background:#F8F9FB;}"));
@@ -358,10 +355,11 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     m_columnCount->setObjectName(QStringLiteral("tasksColumnCount"));
     m_columnCount->setAlignment(Qt::AlignCenter);
     m_columnCount->setMinimumWidth(26);
+    m_columnCount->setFixedHeight(24);
     m_refresh = iconButton(QStringLiteral("refresh"), QString(), columnHead);
     m_refresh->setObjectName(QStringLiteral("tasksRefresh"));
     columnHeadRow->addWidget(m_columnTitle);
-    columnHeadRow->addWidget(m_columnCount);
+    columnHeadRow->addWidget(m_columnCount, 0, Qt::AlignVCenter);
     columnHeadRow->addStretch();
     columnHeadRow->addWidget(m_refresh);
     columnLayout->addWidget(columnHead);
@@ -537,7 +535,7 @@ void DesktopTasksPage::showColumn(const QString& title, const QColor& color, con
     badge.setAlphaF(0.12);
     m_columnCount->setText(QString::number(rows.size()));
     m_columnCount->setFont(TextStyles::bold.style({.size = 15}).font());
-    m_columnCount->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:10px;padding:2px 8px;")
+    m_columnCount->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:12px;padding:0 8px;")
                                      .arg(badge.name(QColor::HexArgb), color.name()));
     m_rows->setRows(rows);
     m_rows->rowsModel()->setOpenTask(m_openTask);

@@ -198,6 +198,10 @@ TaskDetailPage::TaskDetailPage(TaskRow task, bool embedded, std::function<void()
     TextStyles::medium.style({.color = AppColors::foreground.s3, .size = 18}).applyTo(m_key);
     bar.middleWidget = m_key;
     const QString webUrl = c->tmsTask() ? c->tmsTask()->webUrl.value_or(QString()) : QString();
+    // The right end keeps the same space from the edge as the left one.
+    auto* right = new QWidget;
+    auto* rightRow = new QHBoxLayout(right);
+    rightRow->setContentsMargins(0, 0, qRound(units::h(16)), 0);
     if (!webUrl.isEmpty()) {
         const QString title = m_task->key;
         m_openWeb = new AppNavBarCircleButton(taskIcon(QStringLiteral("open_in_new"), argb(0xFF3F4A5A), units::h(20)),
@@ -206,12 +210,13 @@ TaskDetailPage::TaskDetailPage(TaskRow task, bool embedded, std::function<void()
                                                                  QStringLiteral("opening a task's web page"));
                                               });
         m_openWeb->setObjectName(QStringLiteral("taskDetailOpenWeb"));
-        bar.rightWidget = m_openWeb;
+        rightRow->addWidget(m_openWeb);
     } else {
         auto* space = new QWidget;
         space->setFixedSize(qRound(units::h(44)), qRound(units::h(44)));
-        bar.rightWidget = space;
+        rightRow->addWidget(space);
     }
+    bar.rightWidget = right;
     auto* navBar = new SimpleNavBarWidget(bar);
     if (!m_embedded) m_back = navBar->backButton();
 
@@ -311,10 +316,7 @@ QWidget* TaskDetailPage::buildHeader(QWidget* parent) {
 }
 
 QWidget* TaskDetailPage::buildDetails(QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = tasks_detail::verticalScroll(parent);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("taskDetailsTab"));
     content->setStyleSheet(QStringLiteral("#taskDetailsTab{background:white;}"));
@@ -351,10 +353,7 @@ QWidget* TaskDetailPage::buildDetails(QWidget* parent) {
 
 QWidget* TaskDetailPage::buildActivity(QWidget* parent) {
     TaskDetailController* c = controller();
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = tasks_detail::verticalScroll(parent);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("taskActivityTab"));
     content->setStyleSheet(QStringLiteral("#taskActivityTab{background:white;}"));

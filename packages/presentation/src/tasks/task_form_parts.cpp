@@ -118,11 +118,40 @@ ButtonPair buttonPair(const QString& mainKey, int mainWeight, QWidget* parent) {
     return pair;
 }
 
-QWidget* scrollBody(QWidget* parent, const QString& name, QWidget** content) {
-    auto* scroll = new QScrollArea(parent);
+namespace {
+
+// A scroll area that asks for its content's height (so a sheet grows with its
+// form up to its limit) and keeps the content exactly as wide as its
+// viewport, so that wrapped texts wrap at the visible width.
+class FittingScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {QScrollArea::sizeHint().width(), content.height() + 2 * frameWidth()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        if (widget()) widget()->setFixedWidth(viewport()->width());
+        QScrollArea::resizeEvent(event);
+        if (widget()) widget()->setFixedWidth(viewport()->width());
+    }
+};
+
+}  // namespace
+
+QScrollArea* verticalScroll(QWidget* parent) {
+    auto* scroll = new FittingScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+QWidget* scrollBody(QWidget* parent, const QString& name, QWidget** content) {
+    QScrollArea* scroll = verticalScroll(parent);
     auto* body = new QWidget;
     body->setObjectName(name);
     body->setStyleSheet(QStringLiteral("#%1{background:white;}").arg(name));

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
@@ -33,6 +34,8 @@ ButtonPair buttonPair(const QString& mainKey, int mainWeight, QWidget* parent);
 void styleMainButton(QPushButton* button, bool enabled);
 // A rounded chip button with an icon and a text.
 QPushButton* chipButton(QWidget* parent);
+// A vertical scroll area whose content always takes the viewport's width.
+QScrollArea* verticalScroll(QWidget* parent);
 // A scrolling body on white: the scroll area, with `content` (named `name`) in it.
 QWidget* scrollBody(QWidget* parent, const QString& name, QWidget** content);
 

@@ -58,12 +58,13 @@ TaskListView::TaskListView(TaskListViewArgs args, QWidget* parent) : QWidget(par
     onLanguage(m_emptyText, [this] { m_emptyText->setText(shared::tr(QStringLiteral("tasks_empty"))); });
     emptyColumn->addWidget(m_busy, 0, Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyText, 0, Qt::AlignCenter);
-    m_stack->addWidget(m_rows);
+    // The refresher holds the rows and pulls them down.
+    m_refresher = new SmartRefresher(
+        m_rows, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing a task list")); }},
+        m_stack);
+    m_stack->addWidget(m_refresher);
     m_stack->addWidget(empty);
     column->addWidget(m_stack, 1);
-
-    m_refresher = new SmartRefresher(
-        m_rows, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing a task list")); }}, this);
     setColor(m_args.color);
     updateEmpty();
 }

@@ -105,10 +105,7 @@ TaskOptionSheetWidget::TaskOptionSheetWidget(QString title, std::function<QList<
     header->addWidget(close);
     column->addLayout(header);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = tasks_detail::verticalScroll(this);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     auto* listHost = new QWidget;
     listHost->setAttribute(Qt::WA_TranslucentBackground);
