@@ -572,10 +572,10 @@ void DesktopTasksPage::refreshColumn() {
     if (!m_projectTasks || m_projectTasks->project.id != project.id) {
         m_projectTasks = std::make_unique<tasks_detail::ProjectTasks>(project);
         TaskListController* list = m_projectTasks->controller();
-        auto show = [this, list] {
-            if (!m_projectTasks || m_projectTasks->controller() != list) return;
-            const ProjectEntity& p = m_projectTasks->project;
-            showColumn(p.name, ProjectListStyle::accentOrFallback(p), list->tasks.value(), list->loading.value());
+        // The controller may outlive the page by a tick: the page is looked up first.
+        QPointer<DesktopTasksPage> self(this);
+        auto show = [self, list] {
+            if (self) self->showProjectTasks(list);
         };
         // The bindings end with the controller.
         shared::bind<QList<TaskRow>>(list->tasks, list, [show](const auto&) { show(); });
@@ -585,10 +585,15 @@ void DesktopTasksPage::refreshColumn() {
             if (guarded) common::detach(guarded->load(), QStringLiteral("reloading a list's tasks"));
         };
     } else {
-        TaskListController* list = m_projectTasks->controller();
-        showColumn(project.name, ProjectListStyle::accentOrFallback(project), list->tasks.value(),
-                   list->loading.value());
+        showProjectTasks(m_projectTasks->controller());
     }
+}
+
+void DesktopTasksPage::showProjectTasks(TaskListController* list) {
+    // An earlier list's controller, still going, shows nothing.
+    if (!m_projectTasks || m_projectTasks->controller() != list) return;
+    const ProjectEntity& p = m_projectTasks->project;
+    showColumn(p.name, ProjectListStyle::accentOrFallback(p), list->tasks.value(), list->loading.value());
 }
 
 void DesktopTasksPage::setOpenTask(const TaskRow& task) {
@@ -609,6 +614,7 @@ void DesktopTasksPage::placeDetail() {
                 if (leaving) leaving->deleteLater();
             });
         } else {
+            m_detail->hide();
             m_detail->deleteLater();
         }
         m_detail = nullptr;

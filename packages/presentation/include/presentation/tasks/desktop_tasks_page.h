@@ -20,6 +20,7 @@ namespace presentation {
 
 class TaskController;
 class TaskDetailPage;
+class TaskListController;
 class TaskRowsView;
 
 namespace tasks_detail {
@@ -88,6 +89,7 @@ private:
     void rebuildProjectRows();
     void refreshColumn();
     void showColumn(const QString& title, const QColor& color, const QList<TaskRow>& tasks, bool loading);
+    void showProjectTasks(TaskListController* list);
     void placeDetail();
     TaskController* tasks() const;
 
