@@ -169,5 +169,25 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
     }
 }
 
+// The tasks section as a signed-in person uses it: a list of the stand-in's
+// task service opens, a status change is stored there (a reload no longer
+// lists the done task), a new list is created there and a task of this run
+// is added.
+TEST_F(SignInEndToEndTest, ASignedInPersonWorksWithTheirTasks) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo tasks")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("page workspace", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: tasks shown", 20000).isEmpty()) << program.output().constData();
+    const QByteArray opened = program.waitForLine("scenario: list opened", 20000);
+    EXPECT_FALSE(opened.isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: status shown Done", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: status stored, SPR-1 left", 20000).isEmpty())
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: list created Brand book", 20000).isEmpty())
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: task added T-4810", 20000).isEmpty()) << program.output().constData();
+    quit(program);
+}
+
 }  // namespace
 }  // namespace runner_tests

@@ -77,6 +77,17 @@ TEST_F(CurrentUserControllerTest, RealtimeFollowsTheUserOnlyWhileTheChatApplicat
     EXPECT_EQ(realtimeCalls().size(), before);  // no longer follows the user
 }
 
+TEST_F(CurrentUserControllerTest, WhoHearsOfNewApplicationsFindsTheirTokensInTheSession) {
+    startStreams(user(7, QStringLiteral("sso-7")));
+    QList<qsizetype> seen;
+    auto sub = users->applications.listen([&](const QList<ApplicationEntity>&) {
+        seen << common::ServiceLocator::instance().get<common::AuthSession>()->apps().size();
+    });
+    deliverApps({app(ApplicationType::tms), app(ApplicationType::crm)});
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), 2) << "the session had the tokens when the first listener ran";
+}
+
 TEST_F(CurrentUserControllerTest, TheOrganisationSwitchPostsOrganizationChangedOnlyWithTheChatApplication) {
     startStreams(user(7, QStringLiteral("sso-7")));
     deliverApps({app(ApplicationType::tms)});

@@ -217,6 +217,50 @@ const ExpectedMember kExpectedMembers[] = {{"addIcon", "add_icon.svg"},
                                            {"tickCircle", "tick-circle.svg"},
                                            {"user", "options/user.svg"},
                                            {"whatsapp", "options/whatsapp.svg"},
+                                           {"taskAlarm", "task_alarm.svg"},
+                                           {"taskArrowNorthEast", "task_arrow_north_east.svg"},
+                                           {"taskArrowRight", "task_arrow_right.svg"},
+                                           {"taskBed", "task_bed.svg"},
+                                           {"taskBriefcase", "task_briefcase.svg"},
+                                           {"taskCalendar", "task_calendar.svg"},
+                                           {"taskCalendarMonth", "task_calendar_month.svg"},
+                                           {"taskCart", "task_cart.svg"},
+                                           {"taskCategory", "task_category.svg"},
+                                           {"taskCheck", "task_check.svg"},
+                                           {"taskCheckCircle", "task_check_circle.svg"},
+                                           {"taskChevronDown", "task_chevron_down.svg"},
+                                           {"taskCircle", "task_circle.svg"},
+                                           {"taskClock", "task_clock.svg"},
+                                           {"taskClose", "task_close.svg"},
+                                           {"taskCode", "task_code.svg"},
+                                           {"taskComment", "task_comment.svg"},
+                                           {"taskDoneAll", "task_done_all.svg"},
+                                           {"taskEventBusy", "task_event_busy.svg"},
+                                           {"taskFlag", "task_flag.svg"},
+                                           {"taskFlagFilled", "task_flag_filled.svg"},
+                                           {"taskFolder", "task_folder.svg"},
+                                           {"taskGlobe", "task_globe.svg"},
+                                           {"taskGroup", "task_group.svg"},
+                                           {"taskHeartMonitor", "task_heart_monitor.svg"},
+                                           {"taskInbox", "task_inbox.svg"},
+                                           {"taskLaunch", "task_launch.svg"},
+                                           {"taskLock", "task_lock.svg"},
+                                           {"taskOpenInNew", "task_open_in_new.svg"},
+                                           {"taskPencil", "task_pencil.svg"},
+                                           {"taskPerson", "task_person.svg"},
+                                           {"taskPlus", "task_plus.svg"},
+                                           {"taskRadio", "task_radio.svg"},
+                                           {"taskRefresh", "task_refresh.svg"},
+                                           {"taskRestaurant", "task_restaurant.svg"},
+                                           {"taskSearch", "task_search.svg"},
+                                           {"taskStar", "task_star.svg"},
+                                           {"taskTag", "task_tag.svg"},
+                                           {"taskTimer", "task_timer.svg"},
+                                           {"taskToday", "task_today.svg"},
+                                           {"taskTree", "task_tree.svg"},
+                                           {"taskTwoPeople", "task_two_people.svg"},
+                                           {"taskWallet", "task_wallet.svg"},
+                                           {"taskWrench", "task_wrench.svg"},
                                            {"xSocialIcon", "options/x_social_icon.svg"}};
 
 const AppIcons::VectorMember* findMember(const QString& name) {
@@ -231,8 +275,8 @@ QImage render(const VectorIcon& icon) { return icon.pixmap(1.0).toImage().conver
 }  // namespace
 
 TEST(AppIconsTest, EveryMemberDrawsAnExistingSvg) {
-    EXPECT_EQ(std::size(kExpectedMembers), 198u);
-    EXPECT_EQ(AppIcons::vectorMembers().size(), 198);
+    EXPECT_EQ(std::size(kExpectedMembers), 242u);
+    EXPECT_EQ(AppIcons::vectorMembers().size(), 242);
     for (const auto& expected : kExpectedMembers) {
         const auto* member = findMember(QLatin1String(expected.name));
         ASSERT_NE(member, nullptr) << expected.name;

@@ -4,11 +4,16 @@
 // asks, uses the pages with key and mouse events the way a person would:
 //   "sign-in <e-mail> <password>"  accepts the terms and starts on the
 //                                   onboarding page, then signs in;
-//   "sign-out"                      asks to sign out on the workspace and confirms.
+//   "sign-out"                      asks to sign out on the workspace and confirms;
+//   "sign-in <e-mail> <password> tasks"  signs in, then on the workspace's
+//                                   tasks section opens a list, marks a task
+//                                   done and sees it stored, creates a list and
+//                                   a task of this run ("scenario: ..." lines).
 // When the program quits it stops and prints "scenario: ended".
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
 #include <cstdio>
+#include <optional>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +35,13 @@
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
+#include "presentation/tasks/create_list_sheet.h"
+#include "presentation/tasks/desktop_tasks_page.h"
+#include "presentation/tasks/task_controller.h"
+#include "presentation/tasks/task_create_sheet.h"
+#include "presentation/tasks/task_detail_page.h"
+#include "presentation/tasks/task_option_sheet.h"
+#include "presentation/tasks/task_row_delegate.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -180,6 +193,123 @@ QCoro::Task<> signOut() {
     if (!g_quit) say(QStringLiteral("scenario: signed out"));
 }
 
+// Types into a plain field as a person does: one key event per character.
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+QStringList rowKeys(presentation::DesktopTasksPage* page) {
+    QStringList keys;
+    for (const auto& row : page->rows()->rowsModel()->rows()) keys << row->key;
+    return keys;
+}
+
+std::optional<qint64> projectNamed(const QString& name) {
+    auto* tasks = presentation::TaskController::findShared();
+    if (!tasks) return std::nullopt;
+    for (const auto& p : tasks->projects.value())
+        if (p.name == name) return p.id;
+    return std::nullopt;
+}
+
+// Opens a sheet with `opener`, types `name` into its name field as a person
+// does and presses its main button; false when the sheet did not come.
+template <class Sheet>
+QCoro::Task<bool> fillSheet(QPointer<QWidget> opener, QString name, QString picture) {
+    co_await tap(opener);
+    QPointer<Sheet> sheet;
+    if (!co_await until([&] { return (sheet = visible<Sheet>()) != nullptr; }, 5000)) co_return false;
+    if (!co_await pause(300) || !sheet) co_return false;
+    typeInto(sheet->nameField(), name);
+    snapshot(picture);
+    co_await tap(sheet ? sheet->template findChild<QPushButton*>(QStringLiteral("sheetMain")) : nullptr);
+    co_return true;
+}
+
+// The workspace's tasks section, used as a person would.
+QCoro::Task<> useTasks() {
+    QPointer<presentation::DesktopTasksPage> page;
+    if (!co_await until([&] { return (page = visible<presentation::DesktopTasksPage>()) != nullptr; }, 15000)) {
+        say(QStringLiteral("scenario: no tasks page"));
+        co_return;
+    }
+    std::optional<qint64> spring;
+    if (!co_await until([&] { return (spring = projectNamed(QStringLiteral("Spring launch"))).has_value(); }, 15000)) {
+        say(QStringLiteral("scenario: no lists"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: tasks shown"));
+    co_await tap(page ? page->projectRow(*spring) : nullptr);
+    const QString key = QStringLiteral("SPR-1");
+    if (!co_await until([&] { return !page || rowKeys(page).contains(key); }, 15000) || !page) co_return;
+    say(QStringLiteral("scenario: list opened with %1 tasks").arg(rowKeys(page).size()));
+
+    // Open a task and mark it done.
+    if (!co_await pause(300) || !page) co_return;
+    QTest::mouseClick(page->rows()->viewport(), Qt::LeftButton, {}, page->rows()->rectOfKey(key).center());
+    QPointer<presentation::TaskDetailPage> detail;
+    if (!co_await until([&] { return page && (detail = page->detailPage()) != nullptr; }, 5000)) co_return;
+    if (!co_await pause(500)) co_return;
+    snapshot(QStringLiteral("task_open"));
+    auto statusPill = [&]() -> QWidget* {
+        return detail ? detail->findChild<QWidget*>(QStringLiteral("taskStatusPill")) : nullptr;
+    };
+    co_await tap(statusPill());
+    QPointer<presentation::TaskOptionSheetWidget> sheet;
+    QWidget* done = nullptr;
+    const bool listed = co_await until(
+        [&] {
+            sheet = visible<presentation::TaskOptionSheetWidget>();
+            done = nullptr;
+            if (sheet)
+                for (QWidget* row : sheet->optionRows())
+                    if (row->accessibleName() == QLatin1String("Done")) done = row;
+            return done != nullptr;
+        },
+        10000);
+    if (!listed) {
+        say(QStringLiteral("scenario: no statuses"));
+        co_return;
+    }
+    snapshot(QStringLiteral("status_sheet"));
+    co_await tap(done);
+    if (!co_await until([&] { return statusPill() && statusPill()->accessibleName() == QLatin1String("Done"); }, 10000))
+        co_return;
+    say(QStringLiteral("scenario: status shown Done"));
+    // The stored change: read again from the service, the done task is gone.
+    co_await tap(page ? page->refreshButton() : nullptr);
+    if (!co_await until([&] { return page && !rowKeys(page).isEmpty() && !rowKeys(page).contains(key); }, 10000))
+        co_return;
+    say(QStringLiteral("scenario: status stored, %1 left").arg(key));
+
+    // A new list.
+    if (!co_await fillSheet<presentation::CreateListSheet>(page ? page->newListButton() : nullptr,
+                                                           QStringLiteral("Brand book"), QStringLiteral("new_list")))
+        co_return;
+    std::optional<qint64> brand;
+    if (!co_await until([&] { return (brand = projectNamed(QStringLiteral("Brand book"))).has_value(); }, 10000))
+        co_return;
+    if (!co_await until([&] { return page && page->projectRow(*brand); }, 5000)) co_return;
+    say(QStringLiteral("scenario: list created Brand book"));
+
+    // A task of this run.
+    if (!co_await fillSheet<presentation::TaskCreateSheet>(page ? page->newTaskButton() : nullptr,
+                                                           QStringLiteral("Buy flowers for the launch"),
+                                                           QStringLiteral("new_task")))
+        co_return;
+    co_await tap(page ? page->smartCard(presentation::TaskSmartList::all) : nullptr);
+    if (!co_await until([&] { return page && rowKeys(page).contains(QStringLiteral("T-4810")); }, 5000)) co_return;
+    if (!co_await pause(300)) co_return;
+    snapshot(QStringLiteral("task_added"));
+    say(QStringLiteral("scenario: task added T-4810"));
+}
+
 // Reports each page once it has settled, and acts on it as the scenario
 // asks, until the program quits.
 QCoro::Task<> run() {
@@ -202,9 +332,13 @@ QCoro::Task<> run() {
         const QString action = words.value(0);
         if (page == QLatin1String("onboarding") && action == QLatin1String("sign-in")) {
             co_await startFromOnboarding();
-        } else if (page == QLatin1String("sign-in") && action == QLatin1String("sign-in") && words.size() == 3) {
-            const QStringList once = std::exchange(words, {});
+        } else if (page == QLatin1String("sign-in") && action == QLatin1String("sign-in") && words.size() >= 3) {
+            const QStringList once = words;
+            words = once.size() > 3 ? QStringList{once[3]} : QStringList{};
             co_await signIn(once[1], once[2]);
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("tasks")) {
+            words.clear();
+            co_await useTasks();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("sign-out")) {
             words.clear();
             co_await signOut();

@@ -16,6 +16,7 @@ using testing_support::RecordedRequest;
 namespace {
 
 constexpr qsizetype kPageSize = 5;
+constexpr qsizetype kUsersPageSize = 10;
 
 using wire::fail;
 using wire::isoTime;
@@ -35,16 +36,16 @@ QString queryValue(const RecordedRequest& request, const QString& name) {
 
 // One page of `items` as the service pages its lists; none for a page that
 // does not exist.
-std::optional<Json> page(const QList<Json>& items, const RecordedRequest& request) {
+std::optional<Json> page(const QList<Json>& items, const RecordedRequest& request, qsizetype pageSize) {
     const QString pageText = queryValue(request, QStringLiteral("page"));
     bool ok = true;
     const qsizetype number = pageText.isEmpty() ? 1 : pageText.toLongLong(&ok);
-    const qsizetype first = (number - 1) * kPageSize;
+    const qsizetype first = (number - 1) * pageSize;
     if (!ok || number < 1 || (first >= items.size() && number > 1)) return std::nullopt;
     Json results = Json::array();
-    for (qsizetype i = first; i < std::min(items.size(), first + kPageSize); ++i) results.push_back(items[i]);
+    for (qsizetype i = first; i < std::min(items.size(), first + pageSize); ++i) results.push_back(items[i]);
     Json next = nullptr;
-    if (first + kPageSize < items.size()) {
+    if (first + pageSize < items.size()) {
         QUrlQuery query(request.query);
         query.removeAllQueryItems(QStringLiteral("page"));
         query.addQueryItem(QStringLiteral("page"), QString::number(number + 1));
@@ -53,8 +54,8 @@ std::optional<Json> page(const QList<Json>& items, const RecordedRequest& reques
     return Json{{"count", items.size()}, {"next", next}, {"results", results}};
 }
 
-FakeReply pageReply(const QList<Json>& items, const RecordedRequest& request) {
-    const auto json = page(items, request);
+FakeReply pageReply(const QList<Json>& items, const RecordedRequest& request, qsizetype pageSize = kPageSize) {
+    const auto json = page(items, request, pageSize);
     return json ? FakeReply::json(200, *json) : fail(404, "Invalid page.");
 }
 
@@ -124,13 +125,44 @@ void TaskService::addSampleData(qint64 organizationId, const QList<User>& users,
     const qint64 second = members.value(1, first);
 
     const qint64 base = m_projects.size();
-    m_projects.append({base + 1, organizationId, QStringLiteral("Website relaunch"), QStringLiteral("WEB"),
-                       QStringLiteral("The new public site."), QStringLiteral("public"), first, today.addDays(-14),
-                       today.addDays(30), 4800});
-    m_projects.append({base + 2, organizationId, QStringLiteral("Office move"), QStringLiteral("OFF"), QString(),
-                       QStringLiteral("private"), second, std::nullopt, std::nullopt, std::nullopt});
-    const qint64 web = base + 1;
-    const qint64 office = base + 2;
+    const Project website{.id = base + 1,
+                          .organizationId = organizationId,
+                          .name = QStringLiteral("Website relaunch"),
+                          .key = QStringLiteral("WEB"),
+                          .description = QStringLiteral("The new public site."),
+                          .visibility = QStringLiteral("public"),
+                          .ownerId = first,
+                          .startDate = today.addDays(-14),
+                          .dueDate = today.addDays(30),
+                          .hoursBudgetMinutes = 4800,
+                          .color = QStringLiteral("blue"),
+                          .iconName = QStringLiteral("code")};
+    const Project office{.id = base + 2,
+                         .organizationId = organizationId,
+                         .name = QStringLiteral("Office move"),
+                         .key = QStringLiteral("OFF"),
+                         .visibility = QStringLiteral("private"),
+                         .ownerId = second,
+                         .color = QStringLiteral("purple"),
+                         .iconName = QStringLiteral("briefcase"),
+                         .iconColor = QStringLiteral("#7C3AED")};
+    const Project launch{.id = base + 3,
+                         .organizationId = organizationId,
+                         .name = QStringLiteral("Spring launch"),
+                         .key = QStringLiteral("SPR"),
+                         .description = QStringLiteral("Everything the spring release needs."),
+                         .visibility = QStringLiteral("public"),
+                         .ownerId = first,
+                         .startDate = today.addDays(-30),
+                         .dueDate = today.addDays(45),
+                         .hoursBudgetMinutes = 12000,
+                         .color = QStringLiteral("orange"),
+                         .iconName = QStringLiteral("star"),
+                         .iconColor = QStringLiteral("#E5A100")};
+    m_projects << website << office << launch;
+    const qint64 web = website.id;
+    const qint64 move = office.id;
+    const qint64 spring = launch.id;
 
     addTask(web, QStringLiteral("Draft the home page copy"), 1, QStringLiteral("high"), {first}, -3);
     addTask(web, QStringLiteral("Pick the photo set"), 2, QStringLiteral("normal"), {first, second}, 0);
@@ -139,14 +171,92 @@ void TaskService::addSampleData(qint64 organizationId, const QList<User>& users,
     addTask(web, QStringLiteral("Write the privacy notice"), 1, QStringLiteral("normal"), {first}, std::nullopt);
     addTask(web, QStringLiteral("Fix the contact form"), 5, QStringLiteral("high"), {first}, -1);
     addTask(web, QStringLiteral("Retire the old blog"), 6, QStringLiteral("low"), {}, std::nullopt);
-    addTask(office, QStringLiteral("Book the movers"), 5, QStringLiteral("urgent"), {second}, -10);
-    addTask(office, QStringLiteral("Plan the seating"), 2, QStringLiteral("normal"), {first}, 1);
-    addTask(office, QStringLiteral("Order the desks"), 1, QStringLiteral("high"), {second, first}, -8);
-    addTask(office, QStringLiteral("Forward the post"), 3, QStringLiteral("normal"), {second}, std::nullopt);
-    addTask(office, QStringLiteral("Say goodbye to the landlord"), 4, QStringLiteral("low"), {first}, 20);
+    addTask(move, QStringLiteral("Book the movers"), 5, QStringLiteral("urgent"), {second}, -10);
+    addTask(move, QStringLiteral("Plan the seating"), 2, QStringLiteral("normal"), {first}, 1);
+    addTask(move, QStringLiteral("Order the desks"), 1, QStringLiteral("high"), {second, first}, -8);
+    addTask(move, QStringLiteral("Forward the post"), 3, QStringLiteral("normal"), {second}, std::nullopt);
+    addTask(move, QStringLiteral("Say goodbye to the landlord"), 4, QStringLiteral("low"), {first}, 20);
+
+    // The spring launch: every due period, priority and status, some done, one blocked.
+    struct Sample {
+        const char* subject;
+        qint64 status;
+        const char* priority;
+        std::optional<int> dueInDays;
+        std::optional<QTime> at;
+    };
+    const Sample sample[] = {
+        {"Agree the launch date", 1, "urgent", -6, std::nullopt},
+        {"Send the press kit to the printers", 2, "high", -4, QTime(10, 0)},
+        {"Collect the partner logos", 1, "normal", -2, std::nullopt},
+        {"Confirm the venue deposit", 3, "low", -1, QTime(17, 30)},
+        {"Check the stage plan", 4, "high", -1, std::nullopt},
+        {"Brief the support team", 1, "urgent", 0, std::nullopt},
+        {"Publish the launch post", 2, "high", 0, QTime(14, 30)},
+        {"Sign off the pricing page", 3, "normal", 0, std::nullopt},
+        {"Record the product video", 2, "normal", 0, QTime(9, 15)},
+        {"Test the sign-up flow", 1, "low", 0, std::nullopt},
+        {"Order the name badges", 1, "normal", 1, std::nullopt},
+        {"Rehearse the keynote", 2, "urgent", 1, QTime(11, 0)},
+        {"Print the handouts", 3, "low", 1, std::nullopt},
+        {"Update the help centre", 1, "high", 2, std::nullopt},
+        {"Translate the announcement", 2, "normal", 3, std::nullopt},
+        {"Plan the launch-day social posts", 1, "normal", 4, QTime(16, 0)},
+        {"Book the photographer", 3, "high", 5, std::nullopt},
+        {"Prepare the investor update", 1, "low", 6, std::nullopt},
+        {"Write the release notes", 2, "normal", 7, std::nullopt},
+        {"Set up the demo accounts", 1, "high", 8, std::nullopt},
+        {"Review the onboarding emails", 3, "normal", 10, std::nullopt},
+        {"Schedule the customer webinar", 1, "normal", 12, QTime(15, 0)},
+        {"Refresh the sales deck", 2, "low", 14, std::nullopt},
+        {"Send the partner newsletter", 1, "normal", 18, std::nullopt},
+        {"Run the retrospective", 1, "low", 25, std::nullopt},
+        {"Plan the summer roadmap", 1, "normal", 40, std::nullopt},
+        {"Collect launch feedback", 1, "normal", std::nullopt, std::nullopt},
+        {"Tidy the shared drive", 1, "low", std::nullopt, std::nullopt},
+        {"Ideas for the next campaign", 2, "normal", std::nullopt, std::nullopt},
+        {"Thank-you notes to the beta testers", 3, "high", std::nullopt, std::nullopt},
+        {"Move the old assets to the archive", 4, "low", std::nullopt, std::nullopt},
+        {"Audit the accessibility of the site", 2, "high", std::nullopt, std::nullopt},
+        {"Draft the FAQ", 1, "urgent", std::nullopt, std::nullopt},
+        {"Pick the launch playlist", 1, "low", std::nullopt, std::nullopt},
+        {"Approve the launch budget", 5, "high", -9, std::nullopt},
+        {"Choose the launch name", 5, "normal", -12, std::nullopt},
+        {"Register the domain", 5, "low", -15, std::nullopt},
+        {"Hire the event agency", 5, "urgent", -5, std::nullopt},
+        {"Write the first teaser", 5, "normal", -3, std::nullopt},
+        {"Cancel the trade-fair stand", 6, "low", std::nullopt, std::nullopt},
+        {"Order the launch cake", 1, "normal", 2, QTime(12, 0)},
+        {"Prepare the live-stream", 3, "high", 1, std::nullopt},
+        {"Check the server capacity", 2, "urgent", 0, std::nullopt},
+        {"Update the status page", 1, "normal", 9, std::nullopt},
+        {"Share the launch checklist", 3, "normal", -2, std::nullopt},
+        {"Reply to the journalists", 2, "high", 0, QTime(0, 0)},
+        {"Plan the after-party", 1, "low", 21, std::nullopt},
+        {"Renew the design licences", 4, "normal", 30, std::nullopt},
+    };
+    int index = 0;
+    for (const Sample& s : sample) {
+        QList<qint64> assignees;
+        switch (index++ % 4) {
+            case 0: assignees = {first}; break;
+            case 1: assignees = {second}; break;
+            case 2: assignees = {first, second}; break;
+            default: break;
+        }
+        Task& task = addTask(spring, QString::fromUtf8(s.subject), s.status, QString::fromLatin1(s.priority), assignees,
+                             s.dueInDays);
+        task.dueTime = s.at;
+    }
     for (Task& task : m_tasks) {
-        task.authorId = task.projectId == web ? first : second;
+        task.authorId = task.projectId == move ? second : first;
         task.modifierId = task.authorId;
+        // The stage plan waits on the venue.
+        if (task.subject == QLatin1String("Check the stage plan")) {
+            task.blocked = true;
+            task.modifierId = second;
+            task.modified = QDateTime(m_today.addDays(-1), QTime(8, 45), Qt::UTC);
+        }
     }
 }
 
@@ -210,8 +320,9 @@ Json TaskService::projectJson(const Project& p, const QList<User>& users) const 
                 {"key", text(p.key)},
                 {"description", p.description.isEmpty() ? Json(nullptr) : text(p.description)},
                 {"status", "active"},
-                {"color", p.visibility == QLatin1String("private") ? "#7c3aed" : "#2563eb"},
-                {"icon", Json{{"name", "folder"}, {"color", nullptr}}},
+                {"color", p.color.isEmpty() ? Json(nullptr) : text(p.color)},
+                {"icon", Json{{"name", text(p.iconName.isEmpty() ? QStringLiteral("folder") : p.iconName)},
+                              {"color", p.iconColor.isEmpty() ? Json(nullptr) : text(p.iconColor)}}},
                 {"owner", userOrNull(p.ownerId, users)},
                 {"start_date", day(p.startDate)},
                 {"due_date", day(p.dueDate)},
@@ -278,7 +389,7 @@ FakeReply TaskService::usersPage(const RecordedRequest& request, const Caller& c
             continue;
         items << tmsUserJson(u);
     }
-    return pageReply(items, request);
+    return pageReply(items, request, kUsersPageSize);
 }
 
 // ---- tasks ----------------------------------------------------------------
@@ -311,10 +422,12 @@ Json TaskService::taskJson(const Task& t, const QList<User>& users) const {
         {"project", t.projectId},
         {"project_info", p ? Json{{"id", p->id}, {"key", text(p->key)}, {"name", text(p->name)}} : Json(nullptr)},
         {"start_date", nullptr},
-        {"due_date", day(t.dueDate)},
+        {"due_date", t.dueDate && t.dueTime
+                         ? Json(QDateTime(*t.dueDate, *t.dueTime).toString(Qt::ISODate).toStdString())
+                         : day(t.dueDate)},
         {"completed", isoTime(t.completed)},
         {"has_completed", isDone(t)},
-        {"is_blocked", false},
+        {"is_blocked", t.blocked},
         {"subtask_count", 0},
         {"subtask_done_count", 0},
         {"comment_count", 0},

@@ -1,6 +1,8 @@
 // The stand-in services answer the program's own data layer: every call here
 // goes through the registered use cases and HTTP clients, over 127.0.0.1.
 #include <gtest/gtest.h>
+
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -234,7 +236,7 @@ TEST_F(StandinTest, TheTaskServiceListsChangesAndSummarisesTheSampleTasks) {
 
     const auto projects = await(desktop.locator.get<GetProjectsUseCase>()->call({1}));
     ASSERT_TRUE(projects.isRight());
-    ASSERT_EQ(projects.right().projects.size(), 2);
+    ASSERT_EQ(projects.right().projects.size(), 3);
     EXPECT_FALSE(projects.right().hasMore);
     const ProjectEntity web = projects.right().projects.first();
     EXPECT_EQ(web.key, "WEB");
@@ -289,7 +291,78 @@ TEST_F(StandinTest, TheTaskServiceListsChangesAndSummarisesTheSampleTasks) {
     EXPECT_EQ(created.right()->name, "Brand book");
     EXPECT_EQ(created.right()->key, "BB");
     EXPECT_EQ(created.right()->startDate, common::DateTime::local(2026, 1, 5));
-    EXPECT_EQ(await(desktop.locator.get<GetProjectsUseCase>()->call({1})).right().count, 3);
+    EXPECT_EQ(await(desktop.locator.get<GetProjectsUseCase>()->call({1})).right().count, 4);
+}
+
+// The task service's sample: three lists with their colours and icons, and
+// about sixty tasks over every due period, priority and status.
+TEST_F(StandinTest, TheTaskSampleCoversEveryPeriodAndRefusesADuplicateKey) {
+    using namespace tms_domain;
+    Device desktop;
+    tms_data::initTmsDi(desktop.locator);
+    ASSERT_TRUE(
+        desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+    ASSERT_TRUE(
+        desktop.run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"}).isRight());
+    desktop.takeApplications();
+
+    const auto lists = await(desktop.locator.get<GetProjectsUseCase>()->call({1}));
+    ASSERT_TRUE(lists.isRight());
+    ASSERT_EQ(lists.right().projects.size(), 3);
+    for (const ProjectEntity& p : lists.right().projects) {
+        SCOPED_TRACE(p.name.toStdString());
+        EXPECT_TRUE(p.color.has_value());
+        ASSERT_TRUE(p.icon.has_value());
+        EXPECT_FALSE(p.icon->name.isEmpty());
+    }
+    EXPECT_EQ(lists.right().projects[2].icon->color, "#E5A100");
+
+    QList<TaskEntity> all;
+    for (const ProjectEntity& p : lists.right().projects) {
+        for (qint64 page = 1;; ++page) {
+            const auto tasks = await(desktop.locator.get<GetTasksUseCase>()->call({p.id, page}));
+            ASSERT_TRUE(tasks.isRight());
+            all += tasks.right().tasks;
+            if (!tasks.right().hasMore) break;
+        }
+    }
+    EXPECT_GE(all.size(), 55);
+    EXPECT_LE(all.size(), 65);
+    const QDate today = QDate::currentDate();
+    int overdue = 0, todayMidnight = 0, todayAtTime = 0, tomorrow = 0, later = 0, none = 0, done = 0, blocked = 0;
+    QSet<QString> priorities;
+    QSet<qint64> statuses;
+    int assigned = 0;
+    for (const TaskEntity& t : all) {
+        if (t.isCompleted) ++done;
+        if (t.isBlocked) ++blocked;
+        if (!t.assignees.isEmpty()) ++assigned;
+        if (t.priority) priorities << *t.priority;
+        if (t.status) statuses << t.status->id;
+        if (!t.dueDate) {
+            ++none;
+            continue;
+        }
+        const QDateTime due = t.dueDate->toLocal().toQDateTime();
+        const qint64 days = today.daysTo(due.date());
+        if (days < 0) ++overdue;
+        if (days == 0 && due.time() == QTime(0, 0)) ++todayMidnight;
+        if (days == 0 && due.time() == QTime(14, 30)) ++todayAtTime;
+        if (days == 1) ++tomorrow;
+        if (days > 1) ++later;
+    }
+    for (int count : {overdue, todayMidnight, todayAtTime, tomorrow, later, none, done}) EXPECT_GT(count, 0);
+    EXPECT_EQ(blocked, 1);
+    EXPECT_GT(assigned, all.size() / 2);
+    EXPECT_EQ(priorities, (QSet<QString>{"urgent", "high", "normal", "low"}));
+    EXPECT_GE(statuses.size(), 5);
+
+    // A second list with a key the organisation has is refused.
+    const auto duplicate = await(desktop.locator.get<CreateProjectUseCase>()->call(
+        {QStringLiteral("Another launch"), QStringLiteral("spr"), QString(), std::nullopt, std::nullopt, std::nullopt,
+         ProjectVisibility::public_}));
+    ASSERT_TRUE(duplicate.isLeft());
+    EXPECT_EQ(duplicate.left()->as<common::ServerFailure>()->statusCode(), 400);
 }
 
 // The call history end to end: signed in, the chat application's token in the

@@ -13,6 +13,11 @@
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/tasks/create_list_sheet.h"
+#include "presentation/tasks/task_create_sheet.h"
+#include "presentation/tasks/task_detail_page.h"
+#include "presentation/tasks/task_list_page.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
@@ -146,6 +151,37 @@ QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
 QCoro::Task<> MainAppRouter::openWebViewPage(QString address, QString title) {
     web_view::WebPageProcess::open(title, address);
     co_return;
+}
+
+QCoro::Task<> MainAppRouter::openTaskDetailPage(TaskRow task) {
+    if (!AppRouter::navigator() || !task) co_return;
+    co_await push(new TaskDetailPage(std::move(task)));
+}
+
+QCoro::Task<> MainAppRouter::openTaskListPage(qint64 projectId) {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new TaskListPage(projectId));
+}
+
+QCoro::Task<> MainAppRouter::openCreateListSheet(
+    std::function<void(std::optional<tms_domain::ProjectEntity>)> onCreated) {
+    if (!AppRouter::navigator()) co_return;
+    co_await AppRouter::showSheetAny(new CreateListSheet(std::move(onCreated)), {.isScrollControlled = true});
+}
+
+QString MainAppRouter::userInitials(const QString& firstName, const QString& lastName) {
+    return (firstName.left(1) + lastName.left(1)).toUpper();
+}
+
+QCoro::Task<> MainAppRouter::openCreateTaskSheet(std::function<void(const TaskRow&)> onAdd, QString taskKey) {
+    if (!AppRouter::navigator()) co_return;
+    QString initials;
+    if (shared::Controllers::isRegistered<CurrentUserController>()) {
+        if (const auto& user = shared::Controllers::find<CurrentUserController>().currentUser.value())
+            initials = userInitials(user->firstName, user->lastName);
+    }
+    co_await AppRouter::showSheetAny(new TaskCreateSheet(std::move(taskKey), initials, std::move(onAdd)),
+                                     {.isScrollControlled = true});
 }
 
 }  // namespace presentation

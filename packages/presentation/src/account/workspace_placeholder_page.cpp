@@ -1,8 +1,14 @@
 #include "presentation/account/workspace_placeholder_page.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/tasks/desktop_tasks_page.h"
+#include "presentation/tasks/task_controller.h"
+#include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/base_page.h"
@@ -16,9 +22,15 @@ using namespace shared;
 WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<WorkspacePlaceholderController>(); }) {
     initState();
+    // The tasks section's shared controller, made here while no one else made it.
+    if (!Controllers::isRegistered<TaskController>()) {
+        Controllers::put(std::make_unique<TaskController>());
+        m_madeTaskController = true;
+    }
     auto* page = new BasePage({.body = [this](QWidget* context) {
-        auto* body = new QWidget(context);
-        auto* layout = new QVBoxLayout(body);
+        m_sections = new QStackedWidget(context);
+        auto* welcome = new QWidget(m_sections);
+        auto* layout = new QVBoxLayout(welcome);
         layout->setAlignment(Qt::AlignCenter);
         layout->setSpacing(qRound(units::h(8)));
         layout->addWidget(AppIcons::logoMark({.width = units::h(64)}).widget(), 0, Qt::AlignHCenter);
@@ -31,7 +43,26 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
         TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 16}).applyTo(m_email);
         layout->addWidget(m_name);
         layout->addWidget(m_email);
-        return body;
+        m_sections->addWidget(welcome);
+
+        // The tasks section: a slim strip naming the user over the page.
+        m_tasksSection = new QWidget(m_sections);
+        auto* column = new QVBoxLayout(m_tasksSection);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* strip = new QWidget(m_tasksSection);
+        strip->setObjectName(QStringLiteral("workspaceStrip"));
+        strip->setFixedHeight(40);
+        strip->setStyleSheet(QStringLiteral("#workspaceStrip{background:#0F766E;}"));
+        auto* stripRow = new QHBoxLayout(strip);
+        stripRow->setContentsMargins(16, 0, 16, 0);
+        stripRow->addWidget(AppIcons::logoMark({.width = 22}).widget(strip));
+        m_headerName = new QLabel(strip);
+        TextStyles::medium.style({.color = AppColors::white.s1, .size = 17}).applyTo(m_headerName);
+        stripRow->addWidget(m_headerName, 1);
+        column->addWidget(strip);
+        m_sections->addWidget(m_tasksSection);
+        return m_sections;
     }});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,16 +72,49 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
         controller()->user, this, [this](const std::optional<super_domain::CurrentUserEntity>& user) {
             if (user) showUser((user->firstName + u' ' + user->lastName).trimmed(), user->email);
         });
+    if (Controllers::isRegistered<CurrentUserController>()) {
+        shared::bind<QList<super_domain::ApplicationEntity>>(Controllers::find<CurrentUserController>().applications,
+                                                             this, [this](const auto&) { updateSection(); });
+    }
     controller()->start();
 }
 
-WorkspacePlaceholderPage::~WorkspacePlaceholderPage() { dispose(); }
+WorkspacePlaceholderPage::~WorkspacePlaceholderPage() {
+    // The tasks page goes before the controller it reads.
+    delete m_tasksPage;
+    m_tasksPage = nullptr;
+    if (m_madeTaskController) Controllers::remove<TaskController>();
+    dispose();
+}
 
 QString WorkspacePlaceholderPage::shownName() const { return m_name ? m_name->text() : QString(); }
+
+bool WorkspacePlaceholderPage::showsTasks() const {
+    return m_sections && m_sections->currentWidget() == m_tasksSection;
+}
 
 void WorkspacePlaceholderPage::showUser(const QString& name, const QString& email) {
     m_name->setText(shared::tr(QStringLiteral("workspace_signed_in_as"), {name}));
     m_email->setText(email);
+    m_headerName->setText(name);
+}
+
+void WorkspacePlaceholderPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateSection();
+}
+
+void WorkspacePlaceholderPage::updateSection() {
+    if (!m_sections) return;
+    const bool tasks = hasProjectSource() && isDesktopLayout(this);
+    if (tasks && !m_tasksPage) {
+        m_tasksPage = new DesktopTasksPage(m_openTask, [this](const TaskRow& task) {
+            m_openTask = task;
+            if (m_tasksPage) m_tasksPage->setOpenTask(task);
+        });
+        m_tasksSection->layout()->addWidget(m_tasksPage);
+    }
+    m_sections->setCurrentWidget(tasks ? m_tasksSection : m_sections->widget(0));
 }
 
 }  // namespace presentation

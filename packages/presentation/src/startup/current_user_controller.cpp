@@ -112,11 +112,13 @@ QCoro::Task<> CurrentUserController::streamApplications() {
 void CurrentUserController::onApplications(const QList<ApplicationEntity>& list) {
     if (m_lastApplications && *m_lastApplications == list) return;
     m_lastApplications = list;
-    applications.assignAll(list);
+    // The session holds the applications' tokens before anyone hears of the
+    // new list, so that what a listener asks of an application carries its token.
     QList<common::App> apps;
     for (const ApplicationEntity& app : list) apps.push_back({common::applicationTypeValue(app.type), app.token});
     auto& locator = common::ServiceLocator::instance();
     if (locator.isRegistered<common::AuthSession>()) locator.get<common::AuthSession>()->setApps(apps);
+    applications.assignAll(list);
     if (!list.isEmpty()) {
         if (hasChatApp())
             syncRealtimeWithCurrentUser();

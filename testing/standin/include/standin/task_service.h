@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 
 #include "common/json.h"
 #include "standin/standin_services.h"
@@ -29,8 +30,10 @@ public:
     // `webBase` starts the "web_url" of projects and tasks.
     explicit TaskService(QString webBase);
 
-    // Two projects of `organizationId` with a dozen tasks spread over the
-    // statuses and assigned to `users`, their days counted from `today`.
+    // Three project lists of `organizationId` (named and hex colours, icons)
+    // with about sixty tasks over every due period (overdue, today at 00:00
+    // and at 14:30, tomorrow, later, none), every priority and status, some
+    // done, one blocked, assigned to `users`; days counted from `today`.
     void addSampleData(qint64 organizationId, const QList<User>& users, QDate today);
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
@@ -60,6 +63,9 @@ private:
         std::optional<QDate> startDate;
         std::optional<QDate> dueDate;
         std::optional<qint64> hoursBudgetMinutes;
+        QString color;      // a colour name, or a "#RRGGBB" text
+        QString iconName;   // "folder" when none was chosen
+        QString iconColor;  // "#RRGGBB", or empty
     };
     struct Task {
         qint64 id = 0;
@@ -72,6 +78,8 @@ private:
         qint64 authorId = 0;
         qint64 modifierId = 0;
         std::optional<QDate> dueDate;
+        std::optional<QTime> dueTime;  // a due moment of the day, local
+        bool blocked = false;
         std::optional<QDateTime> completed;
         QDateTime created;
         QDateTime modified;

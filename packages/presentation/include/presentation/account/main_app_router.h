@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QSize>
 #include <QString>
+
+#include "presentation/tasks/task_view_item.h"
+#include "tms_domain/entities/project_entity.h"
 
 class QWidget;
 
@@ -52,6 +56,19 @@ public:
     static QCoro::Task<> openDeviceManagerPage();
     // The in-app web page, in a window and process of its own (web_view::WebPageProcess).
     static QCoro::Task<> openWebViewPage(QString address, QString title);
+
+    // Pushes the task's page as a full page (a back button, no close action).
+    static QCoro::Task<> openTaskDetailPage(TaskRow task);
+    // Pushes the page of one project list's tasks.
+    static QCoro::Task<> openTaskListPage(qint64 projectId);
+    // The new-list sheet; `onCreated` gets the created list, or none when the
+    // service kept it without returning it. Completes when the sheet closes.
+    static QCoro::Task<> openCreateListSheet(std::function<void(std::optional<tms_domain::ProjectEntity>)> onCreated);
+    // The new-task sheet with the signed-in user's initials; `onAdd` gets the
+    // new row, which gets `taskKey`. Completes when the sheet closes.
+    static QCoro::Task<> openCreateTaskSheet(std::function<void(const TaskRow&)> onAdd, QString taskKey);
+    // The first letters of the first and the last name, upper-cased.
+    static QString userInitials(const QString& firstName, const QString& lastName);
 };
 
 }  // namespace presentation

@@ -3,14 +3,20 @@
 #include <QWidget>
 
 #include "presentation/account/workspace_placeholder_controller.h"
+#include "presentation/tasks/task_view_item.h"
 #include "shared/screens/base_state.h"
 
 class QLabel;
+class QStackedWidget;
 
 namespace presentation {
 
+class DesktopTasksPage;
+
 // The workspace's main page until the workspace exists: it names the
-// signed-in user.
+// signed-in user and, on the desktop layout of an organisation with the task
+// application, hosts the tasks section (registering the shared
+// TaskController when none is, and keeping the open task).
 class WorkspacePlaceholderPage : public QWidget, public shared::BaseState<WorkspacePlaceholderController> {
     Q_OBJECT
 public:
@@ -18,12 +24,25 @@ public:
     ~WorkspacePlaceholderPage() override;
 
     QString shownName() const;
+    // The tasks section, once it has been shown.
+    DesktopTasksPage* tasksPage() const { return m_tasksPage; }
+    bool showsTasks() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showUser(const QString& name, const QString& email);
+    void updateSection();
 
     QLabel* m_name = nullptr;
     QLabel* m_email = nullptr;
+    QLabel* m_headerName = nullptr;
+    QStackedWidget* m_sections = nullptr;
+    QWidget* m_tasksSection = nullptr;
+    DesktopTasksPage* m_tasksPage = nullptr;
+    TaskRow m_openTask;
+    bool m_madeTaskController = false;
 };
 
 }  // namespace presentation

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QString>
+
+#include "presentation/tasks/task_view_item.h"
+#include "shared/framework/base_getx_controller.h"
+#include "shared/framework/workers.h"
+#include "tms_domain/entities/my_tasks_summary_entity.h"
+#include "tms_domain/entities/project_entity.h"
+
+namespace presentation {
+
+// The sources the organisation can use for project lists: project while the
+// signed-in user's applications hold the task application, else none. Read
+// anew at every use.
+QList<TaskSource> availableTaskSources();
+bool hasProjectSource();
+
+// The shared controller of the task screens: the organisation's project
+// lists, the user's task summary, the tasks created in this run and the
+// search text, with the smart lists, counts and keys made from them.
+class TaskController : public shared::BaseGetXController {
+    Q_OBJECT
+public:
+    static constexpr int kMaxPages = 20;
+    static constexpr int kFirstTaskNumber = 4810;
+
+    shared::Rx<QString> search;
+    // Created in this run, newest first; never sent anywhere.
+    shared::RxList<TaskRow> tasks;
+    // In the service's order; a list created in this run comes first.
+    shared::RxList<tms_domain::ProjectEntity> projects;
+    shared::Rx<bool> loadingProjects{false};
+    shared::Rx<std::optional<tms_domain::MyTasksSummaryEntity>> summary{std::nullopt};
+
+    void onInit() override;
+    void onClose() override;
+
+    // Reads every page of project lists (at most 20) and shows them in one
+    // step; one run at a time; a failed page keeps the lists shown.
+    QCoro::Task<> loadProjects();
+    // Reads the summary; a failure keeps the one shown.
+    QCoro::Task<> loadSummary();
+    // Both at once; done when both are.
+    QCoro::Task<> reload();
+
+    // A created list goes first; none reloads the lists.
+    void addProject(const std::optional<tms_domain::ProjectEntity>& project);
+    void addTask(const TaskRow& task);
+
+    // The created tasks whose title holds the trimmed search text (any case).
+    QList<TaskRow> tasksFor() const;
+    // tasksFor(), period by period.
+    QList<TaskRow> visibleTasks() const;
+    QList<TaskRow> smartList(TaskSmartList list) const;
+    // The summary's count of the list plus the created tasks in it.
+    qint64 countOf(TaskSmartList list) const;
+    QString nextTaskKey() const;
+    // The task service's site: the first project address with text before "/projects/", cut there.
+    std::optional<QString> tmsWebUrl() const;
+
+    // The untagged instance the task screens share, or null: never throws.
+    static TaskController* findShared();
+
+private:
+    shared::Worker m_appsWorker;
+};
+
+}  // namespace presentation

@@ -1,0 +1,155 @@
+#include "presentation/tasks/task_controller.h"
+
+#include "common/detach.h"
+#include "common/guard.h"
+#include "guarded_call.h"
+#include "presentation/startup/current_user_controller.h"
+#include "shared/framework/controller.h"
+#include "tms_domain/usecases/get_my_tasks_summary_use_case.h"
+#include "tms_domain/usecases/get_projects_use_case.h"
+
+namespace presentation {
+
+using tms_domain::GetMyTasksSummaryUseCase;
+using tms_domain::GetProjectsUseCase;
+using tms_domain::MyTasksSummaryEntity;
+using tms_domain::ProjectEntity;
+using tms_domain::ProjectsPageEntity;
+
+QList<TaskSource> availableTaskSources() {
+    if (!shared::Controllers::isRegistered<CurrentUserController>()) return {};
+    return shared::Controllers::find<CurrentUserController>().hasTmsApp() ? QList<TaskSource>{TaskSource::project}
+                                                                          : QList<TaskSource>{};
+}
+
+bool hasProjectSource() { return availableTaskSources().contains(TaskSource::project); }
+
+TaskController* TaskController::findShared() {
+    if (!shared::Controllers::isRegistered<TaskController>()) return nullptr;
+    return &shared::Controllers::find<TaskController>();
+}
+
+void TaskController::onInit() {
+    BaseGetXController::onInit();
+    common::detach(loadProjects(), QStringLiteral("loading the project lists"));
+    common::detach(loadSummary(), QStringLiteral("loading the task summary"));
+    if (shared::Controllers::isRegistered<CurrentUserController>()) {
+        m_appsWorker = shared::ever<QList<super_domain::ApplicationEntity>>(
+            shared::Controllers::find<CurrentUserController>().applications,
+            [this](const QList<super_domain::ApplicationEntity>&) {
+                common::detach(loadProjects(), QStringLiteral("loading the project lists"));
+                common::detach(loadSummary(), QStringLiteral("loading the task summary"));
+            },
+            this);
+    }
+}
+
+void TaskController::onClose() {
+    m_appsWorker.dispose();
+    BaseGetXController::onClose();
+}
+
+QCoro::Task<> TaskController::loadProjects() {
+    if (!hasProjectSource()) {
+        projects.clear();
+        co_return;
+    }
+    if (loadingProjects.value()) co_return;
+    loadingProjects.set(true);
+    auto alive = common::guard(this);
+    QList<ProjectEntity> collected;
+    for (int page = 1; page <= kMaxPages; ++page) {
+        const auto result = co_await tasks_detail::guardedCall<ProjectsPageEntity>(
+            [this, page] { return getUseCase<GetProjectsUseCase>()->call({page}); });
+        if (!alive) co_return;
+        if (result.isLeft()) break;
+        collected += result.right().projects;
+        // The last page, or the last page shown.
+        if (!result.right().hasMore || page == kMaxPages) {
+            projects.assignAll(collected);
+            break;
+        }
+    }
+    loadingProjects.set(false);
+}
+
+QCoro::Task<> TaskController::loadSummary() {
+    if (!hasProjectSource()) {
+        summary.set(std::nullopt);
+        co_return;
+    }
+    auto alive = common::guard(this);
+    const auto result = co_await tasks_detail::guardedCall<MyTasksSummaryEntity>(
+        [this] { return getUseCase<GetMyTasksSummaryUseCase>()->call(); });
+    if (!alive || result.isLeft()) co_return;
+    summary.set(result.right());
+}
+
+QCoro::Task<> TaskController::reload() {
+    auto projectsRun = loadProjects();
+    auto summaryRun = loadSummary();
+    co_await std::move(projectsRun);
+    co_await std::move(summaryRun);
+}
+
+void TaskController::addProject(const std::optional<ProjectEntity>& project) {
+    if (!project) {
+        common::detach(loadProjects(), QStringLiteral("loading the project lists"));
+        return;
+    }
+    projects.update([&](QList<ProjectEntity>& list) { list.prepend(*project); });
+}
+
+void TaskController::addTask(const TaskRow& task) {
+    if (!task) return;
+    tasks.update([&](QList<TaskRow>& list) { list.prepend(task); });
+}
+
+QList<TaskRow> TaskController::tasksFor() const {
+    const QString text = search.value().trimmed().toLower();
+    if (text.isEmpty()) return tasks.value();
+    QList<TaskRow> selected;
+    for (const TaskRow& task : tasks.value())
+        if (task->title.toLower().contains(text)) selected << task;
+    return selected;
+}
+
+QList<TaskRow> TaskController::visibleTasks() const { return groupedByPeriod(tasksFor()); }
+
+QList<TaskRow> TaskController::smartList(TaskSmartList list) const {
+    QList<TaskRow> rows;
+    for (const TaskRow& task : visibleTasks())
+        if (taskSmartListMatches(list, *task)) rows << task;
+    return rows;
+}
+
+qint64 TaskController::countOf(TaskSmartList list) const {
+    qint64 count = 0;
+    if (const auto& s = summary.value()) {
+        switch (list) {
+            case TaskSmartList::today: count = s->dueToday; break;
+            case TaskSmartList::scheduled: count = s->scheduled; break;
+            case TaskSmartList::all: count = s->assigned; break;
+            case TaskSmartList::highPriority: count = s->highPriority; break;
+            case TaskSmartList::overdue: count = s->overdue; break;
+            case TaskSmartList::noDate: count = s->noDate; break;
+        }
+    }
+    return count + smartList(list).size();
+}
+
+QString TaskController::nextTaskKey() const {
+    return QStringLiteral("T-") + QString::number(tasks.size() + kFirstTaskNumber);
+}
+
+std::optional<QString> TaskController::tmsWebUrl() const {
+    const QString marker = QStringLiteral("/projects/");
+    for (const ProjectEntity& project : projects.value()) {
+        const QString address = project.webUrl.value_or(QString());
+        const qsizetype at = address.indexOf(marker);
+        if (at > 0) return address.left(at);
+    }
+    return std::nullopt;
+}
+
+}  // namespace presentation
