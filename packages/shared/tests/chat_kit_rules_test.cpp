@@ -97,9 +97,9 @@ TEST(JumboEmoji, SizesOneToThreeEmojiOnly) {
         {" 👍👍 ", 46},
         {"👍 👍 👍", 38},
         {"👍👍👍👍", std::nullopt},
-        {"🇷🇴", 56},                      // a flag: two regional indicators
-        {"👨‍👩‍👧", 56},                        // one family joined by zero-width joiners
-        {"1️⃣", std::nullopt},            // a keycap
+        {"🇷🇴", 56},                  // a flag: two regional indicators
+        {"👨‍👩‍👧", 56},  // one family joined by zero-width joiners
+        {"1️⃣", std::nullopt},   // a keycap
         {"123", std::nullopt},
         {"👍 ok", std::nullopt},
         {"   ", std::nullopt},
@@ -201,7 +201,8 @@ TEST(MessageText, MarkupAndTokensBecomeRuns) {
         QString runs;
     } cases[] = {
         {"see http://a.io/x). ok", true, "see |http://a.io/x[L<http://a.io/x>]|).| ok"},
-        {"HTTPS://A.IO and www.b.io, www c", true, "HTTPS://A.IO[L<HTTPS://A.IO>]| and |www.b.io[L<www.b.io>]|,| www c"},
+        {"HTTPS://A.IO and www.b.io, www c", true,
+         "HTTPS://A.IO[L<HTTPS://A.IO>]| and |www.b.io[L<www.b.io>]|,| www c"},
         {"**bold _both_**", true, "bold [b]|both[bi]"},
         {"__under__ ~~gone~~", true, "under[u]| |gone[s]"},
         {"snake_case_name and _it_", true, "snake_case_name and |it[i]"},
@@ -246,7 +247,8 @@ TEST(AgentAnswer, RendersMarkdownOrHtmlAndLoadsNothing) {
                                 QString("![x](%1)").arg(QUrl::fromLocalFile(path).toString()),
                                 QString("<img src=\"http://127.0.0.1:9/p.png\">")}) {
         const auto document = AgentAnswer::document(text, 300);
-        EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path)).isValid()) << text.toStdString();
+        EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path)).isValid())
+            << text.toStdString();
         EXPECT_LT(document->size().height(), 40) << text.toStdString();
     }
 }

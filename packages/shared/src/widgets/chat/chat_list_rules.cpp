@@ -59,7 +59,8 @@ bool ChatListRules::isHighlighted(const QString& rowId, const std::optional<QStr
 }
 
 std::optional<QUrl> ChatListRules::linkAddress(const QString& text) {
-    const QString address = text.toLower().startsWith(QStringLiteral("www.")) ? QStringLiteral("https://") + text : text;
+    const QString address =
+        text.toLower().startsWith(QStringLiteral("www.")) ? QStringLiteral("https://") + text : text;
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
     return url;
@@ -132,7 +133,9 @@ QColor ChatBubbleColors::meta(bool mine) {
 QColor ChatBubbleColors::fill(bool mine) { return mine ? argb(0xFFD7F4E5) : argb(0xFFFFFFFF); }
 
 QString MessageMetaWidget::formatTime(const common::DateTime& time) {
-    return QDateTime::fromMSecsSinceEpoch(time.millisecondsSinceEpoch()).toLocalTime().toString(QStringLiteral("HH:mm"));
+    return QDateTime::fromMSecsSinceEpoch(time.millisecondsSinceEpoch())
+        .toLocalTime()
+        .toString(QStringLiteral("HH:mm"));
 }
 
 ResolvedStatus MessageMetaWidget::resolvedStatus(const ChatRow& row) {
@@ -160,7 +163,8 @@ StatusMark MessageMetaWidget::mark(ResolvedStatus status) {
     return StatusMark::singleTick;
 }
 
-QColor MessageMetaWidget::markColor(ResolvedStatus status, const std::optional<QColor>& color, const QColor& metaColor) {
+QColor MessageMetaWidget::markColor(ResolvedStatus status, const std::optional<QColor>& color,
+                                    const QColor& metaColor) {
     if (status == ResolvedStatus::error) return argb(0xFFCF2A2A);
     if (status == ResolvedStatus::seen) return color.value_or(kTeal);
     return metaColor;

@@ -246,29 +246,30 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
         for (const Chip& chip : line) {
             const QRectF rect(QPointF(x, y), chip.size);
             const MessageReaction r = chip.reaction;
-            column.parts.push_back({rect, [r, emojiFont, countFont](QPainter& p, const QRectF& box, const PaintContext& c) {
-                                        const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
-                                        if (s <= 0.001) return;
-                                        p.save();
-                                        p.translate(box.center());
-                                        p.scale(s, s);
-                                        const QRectF at = box.translated(-box.center());
-                                        const qreal radius = at.height() / 2;
-                                        roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
-                                                   r.mine ? kAccent : kLine);
-                                        p.setFont(emojiFont);
-                                        p.setPen(kDark);
-                                        const qreal ew = QFontMetricsF(emojiFont).horizontalAdvance(r.emoji);
-                                        p.drawText(QRectF(at.left() + 8, at.top(), ew + 1, at.height()),
-                                                   Qt::AlignVCenter | Qt::AlignLeft, r.emoji);
-                                        if (r.count > 1) {
-                                            p.setFont(countFont);
-                                            p.setPen(r.mine ? kAccent : argb(0xFF4B5563));
-                                            p.drawText(QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()),
-                                                       Qt::AlignVCenter | Qt::AlignLeft, QString::number(r.count));
-                                        }
-                                        p.restore();
-                                    }});
+            column.parts.push_back(
+                {rect, [r, emojiFont, countFont](QPainter& p, const QRectF& box, const PaintContext& c) {
+                     const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
+                     if (s <= 0.001) return;
+                     p.save();
+                     p.translate(box.center());
+                     p.scale(s, s);
+                     const QRectF at = box.translated(-box.center());
+                     const qreal radius = at.height() / 2;
+                     roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
+                                r.mine ? kAccent : kLine);
+                     p.setFont(emojiFont);
+                     p.setPen(kDark);
+                     const qreal ew = QFontMetricsF(emojiFont).horizontalAdvance(r.emoji);
+                     p.drawText(QRectF(at.left() + 8, at.top(), ew + 1, at.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                                r.emoji);
+                     if (r.count > 1) {
+                         p.setFont(countFont);
+                         p.setPen(r.mine ? kAccent : argb(0xFF4B5563));
+                         p.drawText(QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()),
+                                    Qt::AlignVCenter | Qt::AlignLeft, QString::number(r.count));
+                     }
+                     p.restore();
+                 }});
             Hit hit;
             hit.kind = Hit::Kind::chip;
             hit.rect = rect;
@@ -295,17 +296,18 @@ Column quoteColumn(const ChatRow& row, const ChatWidget::Options& options, qreal
     const bool hasReply = reply.metaType() == QMetaType::fromType<ReplyQuote>();
     if (hasForwarded) {
         const QString name = forwarded.value<ForwardedFrom>().senderName.trimmed();
-        const QString text = name.isEmpty() ? tr(QStringLiteral("forwarded"))
-                                             : tr(QStringLiteral("forwarded_from")) + u' ' + name;
+        const QString text =
+            name.isEmpty() ? tr(QStringLiteral("forwarded")) : tr(QStringLiteral("forwarded_from")) + u' ' + name;
         const Label l = label(text, name.isEmpty() ? 500 : 600, 13, kAccent, maxWidth - 19);
-        column.parts.push_back({QRectF(0, 0, 15, l.size.height()), [](QPainter& p, const QRectF& r, const PaintContext&) {
-                                    // A forward arrow.
-                                    p.setPen(QPen(kAccent, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                                    const QPointF c = r.center();
-                                    p.drawLine(c + QPointF(-5, 3), c + QPointF(5, 0));
-                                    p.drawLine(c + QPointF(1, -4), c + QPointF(5, 0));
-                                    p.drawLine(c + QPointF(1, 4), c + QPointF(5, 0));
-                                }});
+        column.parts.push_back(
+            {QRectF(0, 0, 15, l.size.height()), [](QPainter& p, const QRectF& r, const PaintContext&) {
+                 // A forward arrow.
+                 p.setPen(QPen(kAccent, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                 const QPointF c = r.center();
+                 p.drawLine(c + QPointF(-5, 3), c + QPointF(5, 0));
+                 p.drawLine(c + QPointF(1, -4), c + QPointF(5, 0));
+                 p.drawLine(c + QPointF(1, 4), c + QPointF(5, 0));
+             }});
         column.parts.push_back(labelPart(l, QPointF(19, 0)));
         column.width = 19 + l.size.width();
         column.height = l.size.height();
@@ -320,23 +322,26 @@ Column quoteColumn(const ChatRow& row, const ChatWidget::Options& options, qreal
         const qreal w = 8 + 3 + 8 + qMax(author.size.width(), previewSize.width()) + 8;
         const QRectF box(0, column.height, qMin(maxWidth, w), 6 + author.size.height() + 2 + previewSize.height() + 6);
         auto shared = std::make_shared<PaintedText>(std::move(preview));
-        column.parts.push_back({box, [author, shared](QPainter& p, const QRectF& r, const PaintContext&) {
-                                    roundedBox(p, r, 8, withAlpha(kAccent, 0.08));
-                                    p.setPen(Qt::NoPen);
-                                    p.setBrush(kAccent);
-                                    p.drawRoundedRect(QRectF(r.left(), r.top(), 3, r.height()), 2, 2);
-                                    p.setFont(author.font);
-                                    p.setPen(author.color);
-                                    p.drawText(QRectF(r.left() + 11 + 8, r.top() + 6, author.size.width() + 1,
-                                                      author.size.height()),
-                                               Qt::AlignLeft | Qt::AlignVCenter, author.text);
-                                    shared->paint(p, QPointF(r.left() + 19, r.top() + 6 + author.size.height() + 2));
-                                }});
-        if (quote.seq && options.onFocusMessage) {
+        column.parts.push_back(
+            {box, [author, shared](QPainter& p, const QRectF& r, const PaintContext&) {
+                 roundedBox(p, r, 8, withAlpha(kAccent, 0.08));
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(kAccent);
+                 p.drawRoundedRect(QRectF(r.left(), r.top(), 3, r.height()), 2, 2);
+                 p.setFont(author.font);
+                 p.setPen(author.color);
+                 p.drawText(QRectF(r.left() + 11 + 8, r.top() + 6, author.size.width() + 1, author.size.height()),
+                            Qt::AlignLeft | Qt::AlignVCenter, author.text);
+                 shared->paint(p, QPointF(r.left() + 19, r.top() + 6 + author.size.height() + 2));
+             }});
+        {
+            // The whole box takes taps; only a quote with a seq does something with them.
             Hit hit;
             hit.kind = Hit::Kind::quote;
             hit.rect = box;
-            hit.seq = quote.seq;
+            if (options.onFocusMessage) hit.seq = quote.seq;
+            hit.text = shared;
+            hit.textOrigin = QPointF(19, 6 + author.size.height() + 2);
             column.hits.push_back(hit);
         }
         column.width = qMax(column.width, box.width());
@@ -381,39 +386,37 @@ Column attachmentColumn(const ChatRow& row, qreal maxWidth, bool mine) {
     const QSizeF size = image ? QSizeF(qMin(maxWidth, 240.0), 170) : QSizeF(qMin(maxWidth, 260.0), 56);
     const QString name = image ? QString() : row.name;
     const QString detail = image ? QString() : QStringLiteral("%1 KB").arg(qMax<qint64>(1, row.size / 1024));
-    column.parts.push_back({QRectF(QPointF(0, 0), size), [image, name, detail, mine](QPainter& p, const QRectF& r,
-                                                                                     const PaintContext&) {
-                                if (image) {
-                                    QLinearGradient g(r.topLeft(), r.bottomRight());
-                                    g.setColorAt(0, argb(0xFFCFE3E0));
-                                    g.setColorAt(1, argb(0xFF9CC3BE));
-                                    p.setPen(Qt::NoPen);
-                                    p.setBrush(g);
-                                    p.drawRoundedRect(r, 12, 12);
-                                    p.setPen(QPen(Qt::white, 2));
-                                    p.setBrush(Qt::NoBrush);
-                                    const QPointF c = r.center();
-                                    p.drawRoundedRect(QRectF(c - QPointF(18, 14), QSizeF(36, 28)), 4, 4);
-                                    p.drawEllipse(c + QPointF(-7, -5), 3, 3);
-                                    return;
-                                }
-                                roundedBox(p, r, 12, ChatBubbleColors::fill(mine), kLine);
-                                roundedBox(p, QRectF(r.left() + 10, r.top() + 10, 36, 36), 8, withAlpha(kAccent, 0.12));
-                                p.setPen(kAccent);
-                                p.setFont(fontOf(700, 10));
-                                p.drawText(QRectF(r.left() + 10, r.top() + 10, 36, 36), Qt::AlignCenter,
-                                           QStringLiteral("FILE"));
-                                const QFontMetricsF m(fontOf(600, 14));
-                                p.setFont(fontOf(600, 14));
-                                p.setPen(kDark);
-                                p.drawText(QRectF(r.left() + 56, r.top() + 9, r.width() - 66, 20),
-                                           Qt::AlignLeft | Qt::AlignVCenter,
-                                           m.elidedText(name, Qt::ElideMiddle, r.width() - 66));
-                                p.setFont(fontOf(400, 12));
-                                p.setPen(kGrey);
-                                p.drawText(QRectF(r.left() + 56, r.top() + 29, r.width() - 66, 18),
-                                           Qt::AlignLeft | Qt::AlignVCenter, detail);
-                            }});
+    column.parts.push_back(
+        {QRectF(QPointF(0, 0), size), [image, name, detail, mine](QPainter& p, const QRectF& r, const PaintContext&) {
+             if (image) {
+                 QLinearGradient g(r.topLeft(), r.bottomRight());
+                 g.setColorAt(0, argb(0xFFCFE3E0));
+                 g.setColorAt(1, argb(0xFF9CC3BE));
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(g);
+                 p.drawRoundedRect(r, 12, 12);
+                 p.setPen(QPen(Qt::white, 2));
+                 p.setBrush(Qt::NoBrush);
+                 const QPointF c = r.center();
+                 p.drawRoundedRect(QRectF(c - QPointF(18, 14), QSizeF(36, 28)), 4, 4);
+                 p.drawEllipse(c + QPointF(-7, -5), 3, 3);
+                 return;
+             }
+             roundedBox(p, r, 12, ChatBubbleColors::fill(mine), kLine);
+             roundedBox(p, QRectF(r.left() + 10, r.top() + 10, 36, 36), 8, withAlpha(kAccent, 0.12));
+             p.setPen(kAccent);
+             p.setFont(fontOf(700, 10));
+             p.drawText(QRectF(r.left() + 10, r.top() + 10, 36, 36), Qt::AlignCenter, QStringLiteral("FILE"));
+             const QFontMetricsF m(fontOf(600, 14));
+             p.setFont(fontOf(600, 14));
+             p.setPen(kDark);
+             p.drawText(QRectF(r.left() + 56, r.top() + 9, r.width() - 66, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                        m.elidedText(name, Qt::ElideMiddle, r.width() - 66));
+             p.setFont(fontOf(400, 12));
+             p.setPen(kGrey);
+             p.drawText(QRectF(r.left() + 56, r.top() + 29, r.width() - 66, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                        detail);
+         }});
     column.width = size.width();
     column.height = size.height();
     return column;
@@ -434,7 +437,8 @@ Column defaultView(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     const auto& options = *ctx.options;
     if (row.kind == ChatRowKind::custom && options.customRowBuilder)
         if (auto element = options.customRowBuilder(row, maxWidth)) return elementColumn(*element);
-    if (row.kind == ChatRowKind::image || row.kind == ChatRowKind::file) return attachmentColumn(row, maxWidth, ctx.mine);
+    if (row.kind == ChatRowKind::image || row.kind == ChatRowKind::file)
+        return attachmentColumn(row, maxWidth, ctx.mine);
     Column column;
     auto text = messageText(row, options, 16, kDark, 0);
     text->layout(maxWidth);
@@ -585,21 +589,22 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
         content.width = qMax(content.width, chips.width + 10 + meta.size.width());
         const qreal chipsHeight = chips.height;
         content.add(std::move(chips), 0, y + 6 + lineHeight - chipsHeight);
-        content.parts.push_back(metaPart(meta, QPointF(content.width - meta.size.width(),
-                                                       y + 6 + lineHeight - meta.size.height())));
+        content.parts.push_back(
+            metaPart(meta, QPointF(content.width - meta.size.width(), y + 6 + lineHeight - meta.size.height())));
         y += 6 + lineHeight;
     }
     content.height = y;
     const QRectF box(0, 0, content.width + padL + padR, content.height + padT + padB);
     const qreal shift = mine ? 0 : (border.tail ? 7 : 0);
-    column.parts.push_back({box.translated(shift, 0), [border, mine](QPainter& p, const QRectF& r, const PaintContext&) {
-                                const QPainterPath path = border.path(r);
-                                p.setPen(Qt::NoPen);
-                                p.setBrush(withAlpha(Qt::black, 0.06));
-                                p.drawPath(path.translated(0, 0.5));
-                                p.setBrush(ChatBubbleColors::fill(mine));
-                                p.drawPath(path);
-                            }});
+    column.parts.push_back(
+        {box.translated(shift, 0), [border, mine](QPainter& p, const QRectF& r, const PaintContext&) {
+             const QPainterPath path = border.path(r);
+             p.setPen(Qt::NoPen);
+             p.setBrush(withAlpha(Qt::black, 0.06));
+             p.drawPath(path.translated(0, 0.5));
+             p.setBrush(ChatBubbleColors::fill(mine));
+             p.drawPath(path);
+         }});
     column.add(std::move(content), shift + padL, padT);
     column.width = box.width() + (border.tail ? 7 : 0);
     column.height = box.height();
@@ -720,15 +725,15 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     const QString name = options.senderNameOf ? options.senderNameOf(row).value_or(QString()) : QString();
     const QString initials = initialsOf(name);
     const QColor avatarColor = ColorUtils::colorForString(name);
-    column.parts.push_back({QRectF(0, 0, 32, 32), [initials, avatarColor](QPainter& p, const QRectF& r,
-                                                                          const PaintContext&) {
-                                p.setPen(Qt::NoPen);
-                                p.setBrush(avatarColor);
-                                p.drawEllipse(r);
-                                p.setPen(Qt::white);
-                                p.setFont(fontOf(800, 11));
-                                p.drawText(r, Qt::AlignCenter, initials);
-                            }});
+    column.parts.push_back(
+        {QRectF(0, 0, 32, 32), [initials, avatarColor](QPainter& p, const QRectF& r, const PaintContext&) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(avatarColor);
+             p.drawEllipse(r);
+             p.setPen(Qt::white);
+             p.setFont(fontOf(800, 11));
+             p.drawText(r, Qt::AlignCenter, initials);
+         }});
     const QString time = MessageMetaWidget::formatTime(row.createdAt);
     qreal x = 42;
     if (!name.isEmpty()) {
@@ -774,9 +779,8 @@ Column postCard(const ChatRow& row, const RowContext& ctx, qreal width) {
     const qreal bodyHeight = text ? text->size().height() : body.height;
     const qreal footer = replies > 0 ? 24 : 0;
     const QRectF card(0, 0, width, 16 + n.size.height() + 8 + bodyHeight + footer + 16);
-    column.parts.push_back({card, [](QPainter& p, const QRectF& r, const PaintContext&) {
-                                roundedBox(p, r, 14, Qt::white, kLine);
-                            }});
+    column.parts.push_back(
+        {card, [](QPainter& p, const QRectF& r, const PaintContext&) { roundedBox(p, r, 14, Qt::white, kLine); }});
     column.parts.push_back(labelPart(n, {16, 16}));
     column.parts.push_back(labelPart(t, {16 + n.size.width() + 8, 16}));
     const qreal y = 16 + n.size.height() + 8;
@@ -787,8 +791,8 @@ Column postCard(const ChatRow& row, const RowContext& ctx, qreal width) {
         column.add(std::move(body), 16, y);
     }
     if (replies > 0) {
-        const Label r = label(tr(QStringLiteral("replies_count"), {QString::number(replies)}), 600, 13, kAccent,
-                              width - 32);
+        const Label r =
+            label(tr(QStringLiteral("replies_count"), {QString::number(replies)}), 600, 13, kAccent, width - 32);
         column.parts.push_back(labelPart(r, {16, y + bodyHeight + 6}));
     }
     column.width = width;
@@ -869,7 +873,8 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
         place(postCard(row, ctx, cardWidth), (width - cardWidth) / 2, 6, 6);
         return layout;
     }
-    if (options.isDesktop && !options.isPeopleChat && row.kind == ChatRowKind::text && !ChatListRules::isAgentRow(row)) {
+    if (options.isDesktop && !options.isPeopleChat && row.kind == ChatRowKind::text &&
+        !ChatListRules::isAgentRow(row)) {
         Column c = desktopRow(row, ctx, width);
         const qreal x = mine ? width - 24 - c.width : 24;
         place(std::move(c), x, 7, 7);
@@ -882,15 +887,15 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     if (options.isDesktop) available = qMin(available, (width - left - right) * 0.75);
     Column content;
     if (row.authorId == QStringLiteral("thinking")) {
-        content.parts.push_back({QRectF(0, 0, 60, 34), [](QPainter& p, const QRectF& r, const PaintContext& c) {
-                                     roundedBox(p, r, 12, argb(0xFFE9ECEF));
-                                     const qreal v = qreal(c.nowMs % 1200) / 1200;
-                                     p.setPen(Qt::NoPen);
-                                     p.setBrush(kGrey);
-                                     for (int i = 0; i < 3; ++i)
-                                         p.drawEllipse(QPointF(r.left() + 15 + i * 14, r.center().y() + 3 - thinkingDotLift(v, i)),
-                                                       4, 4);
-                                 }});
+        content.parts.push_back(
+            {QRectF(0, 0, 60, 34), [](QPainter& p, const QRectF& r, const PaintContext& c) {
+                 roundedBox(p, r, 12, argb(0xFFE9ECEF));
+                 const qreal v = qreal(c.nowMs % 1200) / 1200;
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(kGrey);
+                 for (int i = 0; i < 3; ++i)
+                     p.drawEllipse(QPointF(r.left() + 15 + i * 14, r.center().y() + 3 - thinkingDotLift(v, i)), 4, 4);
+             }});
         content.width = 60;
         content.height = 34;
     } else if (row.authorId == QStringLiteral("narration")) {
@@ -902,9 +907,8 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     } else if (options.isPeopleChat && row.kind == ChatRowKind::text) {
         content = peopleBubble(row, ctx, j, available);
     } else {
-        const bool startsGroup = options.isPeopleChat
-                                     ? !j.previous
-                                     : (j.newDay || !ctx.previous || ctx.previous->authorId != row.authorId);
+        const bool startsGroup =
+            options.isPeopleChat ? !j.previous : (j.newDay || !ctx.previous || ctx.previous->authorId != row.authorId);
         std::vector<std::pair<qreal, Column>> lines;
         if (!mine && startsGroup && options.senderNameOf)
             if (auto n = options.senderNameOf(row); n && !n->isEmpty())

@@ -34,7 +34,8 @@ struct Hit {
     enum class Kind { text, quote, chip };
     Kind kind = Kind::text;
     QRectF rect;
-    std::shared_ptr<PaintedText> text;  // hit-tested by run (links, mentions)
+    std::shared_ptr<PaintedText> text;  // hit-tested by run (links, mentions); a quote's preview
+    QPointF textOrigin;                 // where that text stands in the rectangle
     std::optional<qint64> seq;          // a quote's message
     MessageReaction reaction;           // a chip's reaction
 };

@@ -76,8 +76,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         const qsizetype n = m_options.rowStore->size();
         const bool atTail = index + count == n;
         invalidate(index - 1, index + count);
-        for (qsizetype i = index; i < index + count; ++i)
-            stateOf(m_options.rowStore->rows()[i].id).insertedMs = now();
+        for (qsizetype i = index; i < index + count; ++i) stateOf(m_options.rowStore->rows()[i].id).insertedMs = now();
         if (n == count) {
             m_stickToEnd = true;
             jumpToEnd();
@@ -129,8 +128,8 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         normalize();
         update();
     });
-    store->attachScroller([this, alive = std::weak_ptr<bool>(m_alive)](QString rowId, std::chrono::milliseconds duration,
-                                                                       double) -> QCoro::Task<> {
+    store->attachScroller([this, alive = std::weak_ptr<bool>(m_alive)](
+                              QString rowId, std::chrono::milliseconds duration, double) -> QCoro::Task<> {
         if (alive.expired()) co_return;
         co_await scrollToRow(std::move(rowId), duration);
     });
@@ -146,7 +145,8 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
             },
             this);
     }
-    if (m_options.reversedList) jumpToEnd();
+    m_stickToEnd = m_options.reversedList;
+    if (m_stickToEnd) jumpToEnd();
 }
 
 ChatWidget::~ChatWidget() {
@@ -180,8 +180,8 @@ bool ChatWidget::eventFilter(QObject* watched, QEvent* event) {
 void ChatWidget::updateComposerGeometry() {
     qreal height = 0;
     if (m_composer && m_composer->isVisibleTo(this)) {
-        const int h = m_composer->hasHeightForWidth() ? m_composer->heightForWidth(width())
-                                                      : m_composer->sizeHint().height();
+        const int h =
+            m_composer->hasHeightForWidth() ? m_composer->heightForWidth(width()) : m_composer->sizeHint().height();
         m_composer->setGeometry(0, this->height() - h, width(), h);
         height = h;
     }
@@ -298,7 +298,8 @@ void ChatWidget::trimCache() {
     }
     const qsizetype to = qMin(n, i + kSpareLayouts / 2);
     for (qsizetype k = from; k < to; ++k) keep.insert(rows[k].id);
-    for (auto it = m_cache.begin(); it != m_cache.end();) it = keep.contains(it.key()) ? std::next(it) : m_cache.erase(it);
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = keep.contains(it.key()) ? std::next(it) : m_cache.erase(it);
 }
 
 void ChatWidget::scrollBy(qreal dy) {
@@ -328,7 +329,8 @@ QCoro::Task<> ChatWidget::scrollToRow(QString rowId, std::chrono::milliseconds d
         while (clock.elapsed() < duration.count()) {
             co_await qCoro(&ticker, &QTimer::timeout);
             if (alive.expired()) co_return;
-            const qreal t = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(qreal(clock.elapsed()) / duration.count());
+            const qreal t =
+                QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(qreal(clock.elapsed()) / duration.count());
             const qreal next = distance * qMin<qreal>(1, t);
             scrollBy(next - done);
             done = next;
@@ -387,7 +389,7 @@ std::optional<QPointF> ChatWidget::textPosition(const QString& rowId, const QStr
         const qsizetype at = hit.text->text().indexOf(needle);
         if (at < 0) continue;
         const QRectF r = hit.text->rectOf(at);
-        return rect->topLeft() + hit.rect.topLeft() + r.center() + QPointF(r.height() * 0.2, 0);
+        return rect->topLeft() + hit.rect.topLeft() + hit.textOrigin + r.center() + QPointF(r.height() * 0.2, 0);
     }
     return std::nullopt;
 }
@@ -489,7 +491,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QColor background = !m_options.isDesktop   ? argb(0xFFEAEEF2)
+    const QColor background = !m_options.isDesktop     ? argb(0xFFEAEEF2)
                               : m_options.isPeopleChat ? argb(0xFFFAF7F2)
                                                        : argb(0xFFF8F9FA);
     painter.fillRect(rect(), background);
@@ -505,7 +507,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
     for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
         const RowLayout& layout = layoutAt(i);
         const ChatRow& row = rows[i];
-        RowState* state = m_states.value(row.id);
+        RowState* state = layout.reactions.isEmpty() ? m_states.value(row.id) : &stateOf(row.id);
         if (state && !state->chipsSeen && !layout.reactions.isEmpty()) {
             state->chips.update(layout.reactions, t);
             state->chipsSeen = true;
