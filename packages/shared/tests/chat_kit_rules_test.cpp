@@ -233,7 +233,8 @@ TEST(AgentAnswer, RendersMarkdownOrHtmlAndLoadsNothing) {
 
     const QString html = AgentAnswer::markdownToHtml("**bold** | a |\n|---|\n| 1 |\n\n<script>alert(1)</script>");
     EXPECT_TRUE(html.contains("<strong>bold</strong>"));
-    EXPECT_TRUE(html.contains("<table>"));
+    EXPECT_TRUE(html.contains("<table "));
+    EXPECT_TRUE(html.contains("<td>1</td>"));
     EXPECT_FALSE(html.contains("<script>"));
     EXPECT_TRUE(html.contains("&lt;script&gt;"));
 

@@ -182,7 +182,8 @@ TEST_F(ChatWidgetTest, ATouchSwipeRepliesFromSixtyFourAndAMouseDragNever) {
         show(options(false));
         const QPoint start = centreOf("m1");
         QTest::touchEvent(widget.get(), touchscreen).press(0, start);
-        for (int x = 10; x <= c.distance; x += 10) QTest::touchEvent(widget.get(), touchscreen).move(0, start + QPoint(x, 1));
+        for (int x = 10; x <= c.distance; x += 10)
+            QTest::touchEvent(widget.get(), touchscreen).move(0, start + QPoint(x, 1));
         QTest::touchEvent(widget.get(), touchscreen).move(0, start + QPoint(c.distance, 1));
         EXPECT_NEAR(widget->swipeOffset("m1"), c.distance, 0.5) << c.name;
         QTest::touchEvent(widget.get(), touchscreen).release(0, start + QPoint(c.distance, 1));
@@ -297,7 +298,8 @@ TEST_F(ChatWidgetTest, ScrollToRowCentresTheRowAndOpeningLaysOutOnlyTheScreen) {
 
 TEST_F(ChatWidgetTest, ChipsTakeTapsAndANewEmojiGrowsIn) {
     const QList<MessageReaction> three{{"👍", 1, false}, {"🎉", 2, true}, {"❤", 1, false}};
-    ChatRow row = textRow("a", "ana", "party tonight", minutesAgo(1)).withMetadata({{"reactions", QVariant::fromValue(three)}});
+    ChatRow row =
+        textRow("a", "ana", "party tonight", minutesAgo(1)).withMetadata({{"reactions", QVariant::fromValue(three)}});
     store.setRows({row});
     show(options(false));
     for (const auto& r : three) EXPECT_EQ(widget->chipScale("a", r.emoji), 1);
@@ -315,17 +317,17 @@ TEST_F(ChatWidgetTest, ChipsTakeTapsAndANewEmojiGrowsIn) {
     EXPECT_LT(widget->chipScale("a", "🔥"), 0.2);
     EXPECT_EQ(widget->chipScale("a", "🎉"), 1);
     EXPECT_TRUE(processEventsUntil([&] { return widget->chipScale("a", "👍") > 1.05; }));  // the bump
-    EXPECT_TRUE(processEventsUntil([&] {
-        return widget->chipScale("a", "🔥") == 1 && widget->chipScale("a", "👍") == 1;
-    }));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return widget->chipScale("a", "🔥") == 1 && widget->chipScale("a", "👍") == 1; }));
 }
 
 TEST_F(ChatWidgetTest, AQuoteWithASeqFocusesItsMessage) {
-    store.setRows({textRow("q", "ana", "original", minutesAgo(3)),
-                   textRow("a", kMe, "answer", minutesAgo(2))
-                       .withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "original", 42})}}),
-                   textRow("b", kMe, "answer again", minutesAgo(1))
-                       .withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "original", std::nullopt})}})});
+    store.setRows(
+        {textRow("q", "ana", "original", minutesAgo(3)),
+         textRow("a", kMe, "answer", minutesAgo(2))
+             .withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "original", 42})}}),
+         textRow("b", kMe, "answer again", minutesAgo(1))
+             .withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "original", std::nullopt})}})});
     show(options(false));
     for (const char* id : {"a", "b"}) {
         const auto quote = widget->textPosition(id, "original");
@@ -352,11 +354,14 @@ QList<ChatRow> showcase() {
     const auto at = [](int minutesBack) { return minutesAgo(minutesBack); };
     const QList<MessageReaction> reactions{{"👍", 3, true}, {"🎉", 1, false}};
     ChatRow yesterday = textRow("y1", "ana", "Did you send the **contract** to the client?", minutesAgo(60 * 24 + 30));
-    ChatRow reply = textRow("r1", kMe, "Yes, this morning. Details at https://docs.quorvel.test/contract.", at(40))
-                        .withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "Did you send the contract to the client?", 3})},
-                                       {"mentions", QVariantMap{}}});
+    ChatRow reply =
+        textRow("r1", kMe, "Yes, this morning. Details at https://docs.quorvel.test/contract.", at(40))
+            .withMetadata(
+                {{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "Did you send the contract to the client?", 3})},
+                 {"mentions", QVariantMap{}}});
     reply.status = ChatRowStatus::seen;
-    ChatRow g1 = textRow("g1", "ana", "Great, thanks <@sso9>!", at(30)).withMetadata({{"mentions", QVariantMap{{"sso9", "Dana Demo"}}}});
+    ChatRow g1 = textRow("g1", "ana", "Great, thanks <@sso9>!", at(30))
+                     .withMetadata({{"mentions", QVariantMap{{"sso9", "Dana Demo"}}}});
     ChatRow g2 = textRow("g2", "ana", "I'll check the _numbers_ ~~today~~ tomorrow.", at(29));
     ChatRow g3 = textRow("g3", "ana", "And the meeting notes are [here](https://notes.quorvel.test/42)", at(28))
                      .withMetadata({{"reactions", QVariant::fromValue(reactions)}});
@@ -370,7 +375,8 @@ QList<ChatRow> showcase() {
     ChatRow mine2 = textRow("me2", kMe, "Be there in ten minutes, keep a seat for me please", at(4))
                         .withMetadata({{"edited", true}, {"pinned", true}});
     mine2.status = ChatRowStatus::sending;
-    ChatRow file = ChatRow::fileRow("me2:a1", kMe, at(4), "/tmp/plan.pdf", "quarterly-plan.pdf", 245000, "application/pdf");
+    ChatRow file =
+        ChatRow::fileRow("me2:a1", kMe, at(4), "/tmp/plan.pdf", "quarterly-plan.pdf", 245000, "application/pdf");
     return {yesterday, reply, g1, g2, g3, sys, fwd, jumbo, mine1, mine2, file};
 }
 
@@ -381,8 +387,7 @@ QList<ChatRow> agentShowcase() {
                     "Here is the **summary**:\n\n| Deal | Stage |\n|---|---|\n| Northwind | Proposal |\n| Contoso | "
                     "Won |\n\n> Two deals need a follow-up.\n\n- Call Northwind\n- Send the invoice",
                     at(5)),
-            textRow("u2", kMe, "Thanks! Remind me on Friday", at(2)),
-            ChatRow::textRow("t1", "thinking", at(1), "")};
+            textRow("u2", kMe, "Thanks! Remind me on Friday", at(2)), ChatRow::textRow("t1", "thinking", at(1), "")};
 }
 }  // namespace
 
@@ -393,10 +398,8 @@ TEST_F(ChatWidgetTest, ScreensInPhoneAndDesktopLayouts) {
         QSize size;
         bool agent;
     } cases[] = {
-        {"chat_people_phone", false, true, {420, 860}, false},
-        {"chat_people_desktop", true, true, {1100, 860}, false},
-        {"chat_agent_phone", false, false, {420, 860}, true},
-        {"chat_agent_desktop", true, false, {1100, 860}, true},
+        {"chat_people_phone", false, true, {420, 860}, false},  {"chat_people_desktop", true, true, {1100, 860}, false},
+        {"chat_agent_phone", false, false, {420, 860}, true},   {"chat_agent_desktop", true, false, {1100, 860}, true},
         {"chat_list_desktop", true, false, {1100, 860}, false},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,10 @@ QString AgentAnswer::markdownToHtml(const QString& markdown) {
     QByteArray html;
     md_html(source.constData(), MD_SIZE(source.size()), appendHtml, &html,
             MD_FLAG_NOHTML | MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_PERMISSIVEURLAUTOLINKS, 0);
-    return QString::fromUtf8(html);
+    // Table borders and cell spacing are attributes to the document, not styles.
+    return QString::fromUtf8(html).replace(QStringLiteral("<table>"),
+                                           QStringLiteral("<table border=\"0.5\" cellspacing=\"0\" cellpadding=\"6\" "
+                                                          "style=\"border-color: #D7DCE2; border-style: solid;\">"));
 }
 
 std::unique_ptr<QTextDocument> AgentAnswer::document(const QString& text, qreal width) {

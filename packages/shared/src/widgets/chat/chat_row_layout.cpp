@@ -19,6 +19,35 @@ constexpr QColor kGrey = argb(0xFF8A95A4);
 constexpr QColor kLine = argb(0xFFD7DCE2);
 const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
+// An emoji drawn once at a pixel size and kept: colour emoji glyphs are
+// scaled bitmaps, too slow to draw anew in every frame.
+QImage emojiImage(const QString& emoji, int pixelSize, qreal ratio) {
+    static QHash<QString, QImage> cache;
+    const QString key = emoji + u'/' + QString::number(pixelSize) + u'/' + QString::number(ratio);
+    if (const auto it = cache.constFind(key); it != cache.cend()) return *it;
+    QFont font(kEmojiFamily);
+    font.setPixelSize(pixelSize);
+    const QFontMetricsF metrics(font);
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(emoji)), std::ceil(metrics.height()));
+    QImage image((size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, emoji);
+    }
+    if (cache.size() > 512) cache.clear();
+    cache.insert(key, image);
+    return image;
+}
+
+void drawEmoji(QPainter& p, const QString& emoji, int pixelSize, const QRectF& box) {
+    const QImage image = emojiImage(emoji, pixelSize, p.device() ? p.device()->devicePixelRatioF() : 1);
+    const QSizeF size = image.deviceIndependentSize();
+    p.drawImage(QRectF(box.left(), box.center().y() - size.height() / 2, size.width(), size.height()), image);
+}
+
 QList<TextRun> plainRuns(const QString& text) {
     TextRun run;
     run.text = text;
@@ -257,11 +286,8 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
                      const qreal radius = at.height() / 2;
                      roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
                                 r.mine ? kAccent : kLine);
-                     p.setFont(emojiFont);
-                     p.setPen(kDark);
                      const qreal ew = QFontMetricsF(emojiFont).horizontalAdvance(r.emoji);
-                     p.drawText(QRectF(at.left() + 8, at.top(), ew + 1, at.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                                r.emoji);
+                     drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
                      if (r.count > 1) {
                          p.setFont(countFont);
                          p.setPen(r.mine ? kAccent : argb(0xFF4B5563));
@@ -538,7 +564,12 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
                                                   PaintedTextStyle{*jumbo, kDark, 1.15, std::nullopt, kEmojiFamily});
         text->layout(maxWidth);
         Column emoji;
-        emoji.parts.push_back(textPart(text, {0, 0}));
+        const QString trimmed = row.text->trimmed();
+        const int pixels = qRound(*jumbo);
+        emoji.parts.push_back(
+            {QRectF(QPointF(0, 0), text->size()), [trimmed, pixels](QPainter& p, const QRectF& r, const PaintContext&) {
+                 drawEmoji(p, trimmed, pixels, r);
+             }});
         emoji.width = text->size().width();
         emoji.height = text->size().height();
         lines.emplace_back(2, std::move(emoji));

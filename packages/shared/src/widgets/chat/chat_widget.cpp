@@ -90,8 +90,8 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         update();
     });
     connect(store, &ChatRowStore::rowUpdated, this, [this](qsizetype index) {
-        invalidate(index - 1, index + 1);
         trackReactions(index);
+        invalidate(index - 1, index + 1);
         normalize();
         ensureTicking();
         update();
@@ -226,11 +226,15 @@ void ChatWidget::invalidate(qsizetype from, qsizetype to) {
 }
 
 void ChatWidget::trackReactions(qsizetype index) {
+    // Only a row laid out before (on screen or near it) animates its chips:
+    // what it showed is the list the new one is compared with.
     const ChatRow& row = m_options.rowStore->rows()[index];
+    const auto cached = m_cache.constFind(row.id);
+    if (cached == m_cache.cend()) return;
     const QList<MessageReaction> reactions = chat_detail::reactionsOf(row);
-    auto found = m_states.find(row.id);
-    if (reactions.isEmpty() && found == m_states.end()) return;
+    if (reactions.isEmpty() && (*cached)->reactions.isEmpty()) return;
     RowState& state = stateOf(row.id);
+    if (!state.chipsSeen) state.chips.update((*cached)->reactions, now());
     state.chips.update(reactions, now());
     state.chipsSeen = true;
 }
@@ -427,9 +431,18 @@ void ChatWidget::ensureTicking() {
 void ChatWidget::onFrame() {
     const qint64 t = now();
     bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < 420;
-    for (RowState* state : std::as_const(m_states)) {
-        if (state->insertedMs && t - *state->insertedMs < insertAnimationMs) busy = true;
-        if (state->chips.animating(t) || !state->swipe.settled(t)) busy = true;
+    for (auto it = m_states.begin(); it != m_states.end();) {
+        RowState* state = it.value();
+        const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
+        const bool moving = state->chips.animating(t) || !state->swipe.settled(t) || state->swipe.dragging();
+        busy = busy || inserting || moving;
+        // A state with nothing left to remember goes.
+        if (!inserting && !moving && !state->chipsSeen) {
+            delete state;
+            it = m_states.erase(it);
+        } else {
+            ++it;
+        }
     }
     if (m_autoScroll.active()) autoScrollTick(t - m_autoScrollStart);
     update();
@@ -502,16 +515,12 @@ void ChatWidget::paintEvent(QPaintEvent*) {
     }
     const qint64 t = now();
     const auto& rows = m_options.rowStore->rows();
-    painter.setClipRect(QRectF(0, 0, width(), viewHeight()));
+    painter.setClipRect(QRect(0, 0, width(), qCeil(viewHeight())));
     qreal y = m_anchorTop;
     for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
         const RowLayout& layout = layoutAt(i);
         const ChatRow& row = rows[i];
-        RowState* state = layout.reactions.isEmpty() ? m_states.value(row.id) : &stateOf(row.id);
-        if (state && !state->chipsSeen && !layout.reactions.isEmpty()) {
-            state->chips.update(layout.reactions, t);
-            state->chipsSeen = true;
-        }
+        RowState* state = m_states.value(row.id);
         qreal appear = 1;
         if (state && state->insertedMs)
             appear = QEasingCurve(QEasingCurve::OutCubic)
