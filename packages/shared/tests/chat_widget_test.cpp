@@ -284,12 +284,15 @@ TEST_F(ChatWidgetTest, ScrollToRowCentresTheRowAndOpeningLaysOutOnlyTheScreen) {
     store.setRows(rows);
     show(options(false));
     EXPECT_TRUE(widget->atEnd());
+    EXPECT_EQ(widget->estimatedPosition(), 1);
     EXPECT_LT(widget->cachedLayouts(), 100);
     await(store.scrollToRow("m500", std::chrono::milliseconds(250), 380));
     const auto rect = widget->rowRect("m500");
     ASSERT_TRUE(rect);
     EXPECT_NEAR(rect->center().y(), widget->height() / 2.0, 1);
     EXPECT_LT(widget->cachedLayouts(), 200);
+    // The rows never laid out count at the height measured so far.
+    EXPECT_NEAR(widget->estimatedPosition(), 500.0 / 100000, 0.002);
     // A row on screen glides there too.
     const QString near = widget->visibleRowIds().last();
     await(store.scrollToRow(near, std::chrono::milliseconds(120), 380));

@@ -306,8 +306,20 @@ void ChatWidget::trimCache() {
         it = keep.contains(it.key()) ? std::next(it) : m_cache.erase(it);
 }
 
+qreal ChatWidget::estimatedPosition() const {
+    const qsizetype n = m_options.rowStore->size();
+    if (n == 0 || m_measuredCount == 0) return 1;
+    const qreal average = m_measuredTotal / qreal(m_measuredCount);
+    const qreal total = average * qreal(n);
+    if (total <= viewHeight()) return 1;
+    const qreal offset = average * qreal(m_anchor) - m_anchorTop;
+    return std::clamp(offset / (total - viewHeight()), 0.0, 1.0);
+}
+
 void ChatWidget::scrollBy(qreal dy) {
     if (m_options.rowStore->size() == 0 || dy == 0) return;
+    m_scrolledMs = now();
+    ensureTicking();
     m_anchorTop -= dy;
     normalize();
     m_stickToEnd = atEnd();
@@ -430,7 +442,8 @@ void ChatWidget::ensureTicking() {
 
 void ChatWidget::onFrame() {
     const qint64 t = now();
-    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < 420;
+    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < 420 ||
+                t - m_scrolledMs < 1000;
     for (auto it = m_states.begin(); it != m_states.end();) {
         RowState* state = it.value();
         const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
@@ -577,6 +590,21 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         y += layout.height;
     }
     painter.setClipping(false);
+    // The scroll indicator, shown for a moment after each scroll.
+    if (const qint64 since = t - m_scrolledMs; since < 1000 && m_measuredCount > 0) {
+        const qreal average = m_measuredTotal / qreal(m_measuredCount);
+        const qreal view = viewHeight();
+        const qreal total = average * qreal(n);
+        if (total > view) {
+            const qreal length = qMax<qreal>(24, view * view / total);
+            const qreal top = estimatedPosition() * (view - length);
+            painter.setOpacity(since < 700 ? 1 : 1 - qreal(since - 700) / 300);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 70));
+            painter.drawRoundedRect(QRectF(width() - 6, top + 2, 3, length - 4), 1.5, 1.5);
+            painter.setOpacity(1);
+        }
+    }
     if (const auto anchor = m_autoScroll.anchor()) {
         painter.setPen(QPen(QColor(0, 0, 0, 51), 1));
         painter.setBrush(QColor(255, 255, 255, 235));

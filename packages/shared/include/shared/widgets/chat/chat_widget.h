@@ -96,6 +96,9 @@ public:
     // Rows laid out and kept in the cache; per-row view states kept.
     qsizetype cachedLayouts() const { return m_cache.size(); }
     qsizetype viewStates() const { return m_states.size(); }
+    // Where the view stands in the whole history, 0 (oldest) to 1 (newest),
+    // from the heights measured so far standing in for the rows never laid out.
+    qreal estimatedPosition() const;
     // Progress of the row's insert animation (1 when it stands), none when off screen.
     std::optional<qreal> insertProgress(const QString& rowId) const;
     // The chip's current scale.
@@ -163,6 +166,7 @@ private:
     std::optional<QString> m_previousHighlighted;
     qint64 m_highlightChangedMs = -highlightMs;
     qint64 m_createdMs = 0;
+    qint64 m_scrolledMs = -1000;
     common::Subscription m_highlightSubscription;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
