@@ -1,6 +1,6 @@
 #include "shared/widgets/chat/chat_widget.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
@@ -339,11 +339,8 @@ QCoro::Task<> ChatWidget::scrollToRow(QString rowId, std::chrono::milliseconds d
         QElapsedTimer clock;
         clock.start();
         qreal done = 0;
-        QTimer ticker;
-        ticker.setInterval(16);
-        ticker.start();
         while (clock.elapsed() < duration.count()) {
-            co_await qCoro(&ticker, &QTimer::timeout);
+            co_await QCoro::sleepFor(std::chrono::milliseconds(16));
             if (alive.expired()) co_return;
             const qreal t =
                 QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(qreal(clock.elapsed()) / duration.count());
