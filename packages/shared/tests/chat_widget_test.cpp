@@ -351,6 +351,17 @@ TEST_F(ChatWidgetTest, TheComposerStandsOverTheFootAndTheListKeepsItsHeightFree)
     EXPECT_NEAR(widget->rowRect(store.rows().last().id)->bottom(), widget->height() - 64, 0.5);
 }
 
+TEST_F(ChatWidgetTest, ThinkingDotsKeepMovingWhileOnScreenOnly) {
+    store.setRows({textRow("u", kMe, "question", minutesAgo(1)), ChatRow::textRow("t", "thinking", minutesAgo(0), "")});
+    auto o = options(false, false);
+    show(std::move(o));
+    const QImage first = widget->grab().toImage();
+    ASSERT_TRUE(processEventsUntil([&] { return widget->grab().toImage() != first; }));
+    EXPECT_TRUE(widget->animating());
+    store.removeRow(store.rows().last());
+    EXPECT_TRUE(processEventsUntil([&] { return !widget->animating(); }));
+}
+
 namespace {
 // The screens a person looks at: people chats and other lists in both layouts.
 QList<ChatRow> showcase() {

@@ -918,6 +918,7 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     if (options.isDesktop) available = qMin(available, (width - left - right) * 0.75);
     Column content;
     if (row.authorId == QStringLiteral("thinking")) {
+        layout.animated = true;
         content.parts.push_back(
             {QRectF(0, 0, 60, 34), [](QPainter& p, const QRectF& r, const PaintContext& c) {
                  roundedBox(p, r, 12, argb(0xFFE9ECEF));

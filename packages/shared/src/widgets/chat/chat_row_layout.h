@@ -48,6 +48,7 @@ struct RowLayout {
     QRectF content;
     bool highlightable = true;
     bool swipeable = true;
+    bool animated = false;  // paints a looping animation (the thinking dots)
     std::vector<Part> parts;
     std::vector<Hit> hits;
     QList<MessageReaction> reactions;

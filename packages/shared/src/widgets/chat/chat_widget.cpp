@@ -440,7 +440,7 @@ void ChatWidget::ensureTicking() {
 void ChatWidget::onFrame() {
     const qint64 t = now();
     bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < 420 ||
-                t - m_scrolledMs < 1000;
+                t - m_scrolledMs < 1000 || m_loopingOnScreen;
     for (auto it = m_states.begin(); it != m_states.end();) {
         RowState* state = it.value();
         const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
@@ -526,11 +526,13 @@ void ChatWidget::paintEvent(QPaintEvent*) {
     const qint64 t = now();
     const auto& rows = m_options.rowStore->rows();
     painter.setClipRect(QRect(0, 0, width(), qCeil(viewHeight())));
+    m_loopingOnScreen = false;
     qreal y = m_anchorTop;
     for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
         const RowLayout& layout = layoutAt(i);
         const ChatRow& row = rows[i];
         RowState* state = m_states.value(row.id);
+        if (layout.animated) m_loopingOnScreen = true;
         qreal appear = 1;
         if (state && state->insertedMs)
             appear = QEasingCurve(QEasingCurve::OutCubic)
@@ -587,6 +589,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         y += layout.height;
     }
     painter.setClipping(false);
+    if (m_loopingOnScreen) ensureTicking();
     // The scroll indicator, shown for a moment after each scroll.
     if (const qint64 since = t - m_scrolledMs; since < 1000 && m_measuredCount > 0) {
         const qreal average = m_measuredTotal / qreal(m_measuredCount);

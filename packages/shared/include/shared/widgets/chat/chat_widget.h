@@ -104,6 +104,8 @@ public:
     // The chip's current scale.
     qreal chipScale(const QString& rowId, const QString& emoji) const;
     qreal swipeOffset(const QString& rowId) const;
+    // True while frames are being painted for an animation.
+    bool animating() const { return m_frames.isActive(); }
     const MiddleClickAutoScroll& autoScroll() const { return m_autoScroll; }
     // One autoscroll frame at `elapsedMs` since it started (the frame timer calls it too).
     void autoScrollTick(qint64 elapsedMs);
@@ -167,6 +169,7 @@ private:
     qint64 m_highlightChangedMs = -highlightMs;
     qint64 m_createdMs = 0;
     qint64 m_scrolledMs = -1000;
+    bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
