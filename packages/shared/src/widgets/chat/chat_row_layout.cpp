@@ -642,6 +642,25 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
     return column;
 }
 
+// The row's quote, a gap of 8 and its text laid out at most `width` wide.
+Column quoteAndText(const ChatRow& row, const ChatWidget::Options& options, std::shared_ptr<PaintedText> text,
+                    qreal width) {
+    Column column;
+    Column quote = quoteColumn(row, options, width);
+    qreal y = 0;
+    if (!quote.parts.empty()) {
+        y = quote.height + 8;
+        column.width = quote.width;
+        column.add(std::move(quote), 0, 0);
+    }
+    text->layout(width);
+    column.parts.push_back(textPart(text, {0, y}));
+    column.hits.push_back(textHit(text, {0, y}));
+    column.width = qMax(column.width, text->size().width());
+    column.height = y + text->size().height();
+    return column;
+}
+
 // The user's own text bubble and the agent's answer outside people chats.
 Column plainBubble(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     const auto& options = *ctx.options;
@@ -667,22 +686,10 @@ Column plainBubble(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
         return column;
     }
     const qreal inner = maxWidth - 32;
-    Column body;
-    Column quote = quoteColumn(row, options, inner);
-    qreal y = 0;
-    if (!quote.parts.empty()) {
-        const qreal h = quote.height;
-        body.width = quote.width;
-        body.add(std::move(quote), 0, 0);
-        y = h + 8;
-    }
-    auto text = messageText(row, options, 16, kDark, 0);
-    text->layout(inner);
-    body.parts.push_back(textPart(text, {0, y}));
-    body.hits.push_back(textHit(text, {0, y}));
+    Column body = quoteAndText(row, options, messageText(row, options, 16, kDark, 0), inner);
     const Meta meta = metaOf(row, true, std::nullopt);
-    body.width = std::max({body.width, text->size().width(), meta.size.width()});
-    y += text->size().height() + 6;
+    body.width = qMax(body.width, meta.size.width());
+    const qreal y = body.height + 6;
     body.parts.push_back(metaPart(meta, QPointF(body.width - meta.size.width(), y)));
     body.height = y + meta.size.height();
     const QRectF box(0, 0, body.width + 32, body.height + 24);
@@ -703,21 +710,8 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     const bool mine = ctx.mine;
     Column column;
     const qreal maxBox = qMin(mine ? 560.0 : 640.0 - 42, width - 48 - (mine ? 0 : 42));
-    Column quote = quoteColumn(row, options, maxBox - 26);
-    auto text = messageText(row, options, 14, mine ? argb(0xFF0B2A22) : argb(0xFF111827), 0, 1.5);
-    text->layout(maxBox - 26);
-    Column box;
-    qreal y = 0;
-    if (!quote.parts.empty()) {
-        const qreal h = quote.height;
-        box.width = quote.width;
-        box.add(std::move(quote), 0, 0);
-        y = h + 8;
-    }
-    box.parts.push_back(textPart(text, {0, y}));
-    box.hits.push_back(textHit(text, {0, y}));
-    box.width = qMax(box.width, text->size().width());
-    box.height = y + text->size().height();
+    Column box = quoteAndText(
+        row, options, messageText(row, options, 14, mine ? argb(0xFF0B2A22) : argb(0xFF111827), 0, 1.5), maxBox - 26);
     const QRectF frame(0, 0, box.width + 26, box.height + 18);
     Column message;
     message.parts.push_back({frame, [mine](QPainter& p, const QRectF& r, const PaintContext&) {
