@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointingDevice>
 #include <QTest>
@@ -349,6 +351,33 @@ TEST_F(ChatWidgetTest, TheComposerStandsOverTheFootAndTheListKeepsItsHeightFree)
     ASSERT_TRUE(processEventsUntil([&] { return widget->composerHeight() == 64; }));
     EXPECT_EQ(composer->geometry(), QRect(0, widget->height() - 64, widget->width(), 64));
     EXPECT_NEAR(widget->rowRect(store.rows().last().id)->bottom(), widget->height() - 64, 0.5);
+}
+
+TEST_F(ChatWidgetTest, ADragSelectsMessageTextOnTheDesktopOnlyAndCopyTakesIt) {
+    for (const bool desktop : {true, false}) {
+        store.setRows({textRow("a", "ana", "please select these words for me", minutesAgo(1))});
+        show(options(desktop), desktop ? QSize(1100, 600) : QSize(420, 600));
+        const QPoint from = widget->textPosition("a", "select")->toPoint();
+        const QPoint to = widget->textPosition("a", "for")->toPoint();
+        QTest::mousePress(widget.get(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 5; ++i) QTest::mouseMove(widget.get(), from + (to - from) * i / 5);
+        QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, to);
+        if (!desktop) {
+            EXPECT_TRUE(widget->selectedText().isEmpty());
+            continue;
+        }
+        const QString selected = widget->selectedText();
+        EXPECT_TRUE(selected.contains("elect these words")) << selected.toStdString();
+        EXPECT_FALSE(selected.contains("please")) << selected.toStdString();
+        EXPECT_TRUE(QString("please select these words for me").contains(selected));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(widget.get(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
+        EXPECT_TRUE(calls.menus.isEmpty());
+        // A click elsewhere clears it.
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, QPoint(550, 20));
+        EXPECT_TRUE(widget->selectedText().isEmpty());
+    }
 }
 
 TEST_F(ChatWidgetTest, ThinkingDotsKeepMovingWhileOnScreenOnly) {

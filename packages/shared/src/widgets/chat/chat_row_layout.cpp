@@ -384,8 +384,9 @@ std::shared_ptr<PaintedText> messageText(const ChatRow& row, const ChatWidget::O
 }
 
 Part textPart(const std::shared_ptr<PaintedText>& text, const QPointF& at) {
-    return {QRectF(at, text->size()),
-            [text](QPainter& p, const QRectF& r, const PaintContext&) { text->paint(p, r.topLeft()); }};
+    return {QRectF(at, text->size()), [text](QPainter& p, const QRectF& r, const PaintContext& c) {
+                text->paint(p, r.topLeft(), c.selectedText == text.get() ? std::optional(c.selection) : std::nullopt);
+            }};
 }
 
 Hit textHit(const std::shared_ptr<PaintedText>& text, const QPointF& at) {

@@ -21,6 +21,9 @@ namespace shared::chat_detail {
 struct PaintContext {
     qint64 nowMs = 0;
     std::function<qreal(const QString& emoji)> chipScale;
+    // The selected characters of one text of the row.
+    const PaintedText* selectedText = nullptr;
+    std::pair<int, int> selection;
 };
 
 // One painted element of a row, in the row's coordinates.

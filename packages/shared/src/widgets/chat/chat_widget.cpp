@@ -1,7 +1,10 @@
 #include "shared/widgets/chat/chat_widget.h"
 
 #include <qcoro/qcorotimer.h>
+#include <QClipboard>
 #include <QEasingCurve>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
@@ -52,6 +55,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
     m_clock.start();
     m_createdMs = now();
     m_frames.setInterval(16);
@@ -433,6 +437,30 @@ qreal ChatWidget::swipeOffset(const QString& rowId) const {
     return it == m_states.cend() ? 0 : (*it)->swipe.offset(now());
 }
 
+const PaintedText* ChatWidget::selectionText() const {
+    if (!m_selection) return nullptr;
+    const qsizetype index = m_options.rowStore->indexOf(m_selection->rowId);
+    if (index < 0) return nullptr;
+    const RowLayout& layout = layoutAt(index);
+    if (m_selection->hit >= qsizetype(layout.hits.size())) return nullptr;
+    const Hit& hit = layout.hits[m_selection->hit];
+    return hit.kind == Hit::Kind::text ? hit.text.get() : nullptr;
+}
+
+QString ChatWidget::selectedText() const {
+    const PaintedText* text = selectionText();
+    return text ? text->slice(m_selection->anchor, m_selection->cursor) : QString();
+}
+
+void ChatWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy) && !selectedText().isEmpty()) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ChatWidget::ensureTicking() {
     if (!m_frames.isActive()) m_frames.start();
 }
@@ -578,6 +606,10 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         chat_detail::PaintContext context;
         context.nowMs = t;
         if (state) context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
+        if (m_selection && m_selection->rowId == row.id) {
+            context.selectedText = selectionText();
+            context.selection = {m_selection->anchor, m_selection->cursor};
+        }
         for (const auto& part : layout.parts) {
             const bool inContent = part.rect.top() >= layout.content.top() - 0.5;
             painter.save();
@@ -696,7 +728,22 @@ void ChatWidget::mousePressEvent(QMouseEvent* event) {
             }
         return;
     }
-    if (event->button() == Qt::LeftButton) startLongPress(event->position(), event->globalPosition().toPoint());
+    if (event->button() != Qt::LeftButton) return;
+    startLongPress(event->position(), event->globalPosition().toPoint());
+    // On the desktop a drag over a message's text selects it; a press elsewhere clears the selection.
+    const bool hadSelection = m_selection.has_value();
+    m_selection.reset();
+    if (m_options.isDesktop)
+        if (const auto hit = rowAt(event->position())) {
+            const RowLayout& layout = layoutAt(hit->first);
+            for (int i = 0; i < int(layout.hits.size()); ++i) {
+                const Hit& h = layout.hits[i];
+                if (h.kind != Hit::Kind::text || !h.rect.contains(hit->second)) continue;
+                const int cursor = h.text->cursorAt(hit->second - h.rect.topLeft());
+                m_selection = Selection{m_options.rowStore->rows()[hit->first].id, i, cursor, cursor};
+            }
+        }
+    if (hadSelection) update();
 }
 
 void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -705,10 +752,19 @@ void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if (m_press) {
-        // A mouse drag never swipes; it only ends the long press.
+        // A mouse drag never swipes; it ends the long press and, on the desktop, selects text.
         if (QLineF(m_press->start, event->position()).length() > kTouchSlop) {
             m_press->moved = true;
             m_longPress.stop();
+        }
+        if (m_press->moved && m_selection) {
+            const auto rect = rowRect(m_selection->rowId);
+            const qsizetype index = m_options.rowStore->indexOf(m_selection->rowId);
+            if (rect && index >= 0) {
+                const Hit& h = layoutAt(index).hits[m_selection->hit];
+                m_selection->cursor = h.text->cursorAt(event->position() - rect->topLeft() - h.rect.topLeft());
+                update();
+            }
         }
         return;
     }

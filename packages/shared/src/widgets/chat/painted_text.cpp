@@ -116,11 +116,34 @@ QRectF PaintedText::rectOf(qsizetype textOffset) const {
     return {};
 }
 
-void PaintedText::paint(QPainter& painter, const QPointF& topLeft) const {
+int PaintedText::cursorAt(const QPointF& point) const {
+    if (!m_layout || m_lines == 0) return 0;
+    if (point.y() < 0) return 0;
+    for (int i = 0; i < m_lines; ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        if (point.y() < line.position().y() + line.height()) return line.xToCursor(point.x());
+    }
+    const QTextLine last = m_layout->lineAt(m_lines - 1);
+    return last.textStart() + last.textLength();
+}
+
+QString PaintedText::slice(int from, int to) const {
+    const int start = qMin(from, to), end = qMax(from, to);
+    return m_text.mid(start, end - start).replace(QChar::LineSeparator, u'\n');
+}
+
+void PaintedText::paint(QPainter& painter, const QPointF& topLeft, std::optional<std::pair<int, int>> selection) const {
     if (!m_layout) return;
     painter.save();
     painter.setPen(m_style.color);
-    for (int i = 0; i < m_lines; ++i) m_layout->lineAt(i).draw(&painter, topLeft);
+    QList<QTextLayout::FormatRange> selections;
+    if (selection && selection->first != selection->second) {
+        QTextCharFormat format;
+        format.setBackground(QColor(0x0F, 0x76, 0x6E, 70));
+        const int start = qMin(selection->first, selection->second);
+        selections.append({start, qAbs(selection->second - selection->first), format});
+    }
+    m_layout->draw(&painter, topLeft, selections);
     if (m_elided && m_lines > 0) {
         const QTextLine line = m_layout->lineAt(m_lines - 1);
         painter.setFont(m_layout->font());

@@ -19,6 +19,7 @@
 #include "shared/widgets/chat/chat_list_rules.h"
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_view_records.h"
+#include "shared/widgets/chat/painted_text.h"
 
 namespace shared {
 
@@ -93,6 +94,8 @@ public:
     std::optional<QPointF> textPosition(const QString& rowId, const QString& needle) const;
     // The centre of the reaction chip of `emoji` under the row.
     std::optional<QPointF> chipCentre(const QString& rowId, const QString& emoji) const;
+    // The selected text on the desktop layout (a drag over one message's text), or empty.
+    QString selectedText() const;
     // Rows laid out and kept in the cache; per-row view states kept.
     qsizetype cachedLayouts() const { return m_cache.size(); }
     qsizetype viewStates() const { return m_states.size(); }
@@ -117,12 +120,22 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct RowState;
     struct Press;
+    // A selection inside one text of one row: which text (its place among the
+    // row's tap places) and the two cursor positions.
+    struct Selection {
+        QString rowId;
+        int hit = 0;
+        int anchor = 0;
+        int cursor = 0;
+    };
+    const PaintedText* selectionText() const;
 
     qreal viewHeight() const;
     const chat_detail::RowLayout& layoutAt(qsizetype index) const;
@@ -161,6 +174,7 @@ private:
     QElapsedTimer m_clock;
     QTimer m_frames;
     std::unique_ptr<Press> m_press;
+    std::optional<Selection> m_selection;
     QTimer m_longPress;
     MiddleClickAutoScroll m_autoScroll;
     qint64 m_autoScrollStart = 0;

@@ -41,7 +41,12 @@ public:
     std::optional<TextRun> runAt(const QPointF& point) const;
     // The rectangle of the first character of the run holding `offset`.
     QRectF rectOf(qsizetype textOffset) const;
-    void paint(QPainter& painter, const QPointF& topLeft) const;
+    // The cursor position nearest a point (before the first line: 0; after the last: the end).
+    int cursorAt(const QPointF& point) const;
+    // The text between two cursor positions, in either order, with line breaks.
+    QString slice(int from, int to) const;
+    // Paints the text, with the characters between `selection`'s ends on the selection colour.
+    void paint(QPainter& painter, const QPointF& topLeft, std::optional<std::pair<int, int>> selection = {}) const;
     bool elided() const { return m_elided; }
     const QString& text() const { return m_text; }
     qsizetype offsetOfRun(int runIndex) const { return m_starts.value(runIndex); }
