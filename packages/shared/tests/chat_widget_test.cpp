@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -218,14 +219,20 @@ TEST_F(ChatWidgetTest, MiddleClickAutoscrollFollowsThePointerAndStopsAtTheExtent
     QTest::mouseClick(widget.get(), Qt::MiddleButton, {}, anchor);
     ASSERT_TRUE(widget->autoScroll().active());
 
+    // Moves go straight to the list, so that its own frames do not tick in
+    // between and the test's ticks alone drive the time.
+    const auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget.get(), &move);
+    };
     // Within the dead zone nothing moves.
-    QTest::mouseMove(widget.get(), anchor + QPoint(0, 12));
+    moveTo(anchor + QPoint(0, 12));
     widget->autoScrollTick(0);
     widget->autoScrollTick(1000);
     EXPECT_EQ(widget->rowRect(first)->top(), top);
 
     // 112 below: about 1,262 px/s towards the end of the list.
-    QTest::mouseMove(widget.get(), anchor + QPoint(0, 112));
+    moveTo(anchor + QPoint(0, 112));
     widget->autoScrollTick(1000);
     widget->autoScrollTick(1500);
     ASSERT_TRUE(widget->rowRect(first));
