@@ -6,6 +6,13 @@
 //   cached and the heap grown by the scroll (they follow the rows shown, not
 //   the history);
 // - one new row: inserted at the end and painted (aim: at most 1 ms).
+//
+// Measured on the shared 8-core build machine (load about 6), offscreen,
+// 420 x 860, each frame rendered into an image: first screen 6.6 ms with 11
+// layouts; scrolling 10,219 frames of 800 px (each a screen of rows never
+// laid out) p50 5.3 ms, p99 11.4 ms, worst 20.3 ms, at most 95 layouts cached
+// and 0.77 MB of heap grown over the whole history; one new row 0.36 ms to
+// insert and lay out, 8 ms to repaint the screen around it.
 #include <malloc.h>
 
 #include <algorithm>
@@ -39,14 +46,17 @@ QList<ChatRow> history(int count) {
         const QString author = (i / 3) % 2 == 0 ? QStringLiteral("me") : QStringLiteral("ana");
         const auto at = start.addSeconds(60LL * i);
         switch (i % 10) {
-            case 0: rows << ChatRow::systemRow(id, QStringLiteral("sys"), at, QStringLiteral("Ana renamed the group")); break;
+            case 0:
+                rows << ChatRow::systemRow(id, QStringLiteral("sys"), at, QStringLiteral("Ana renamed the group"));
+                break;
             case 1: rows << ChatRow::imageRow(id, author, at, QStringLiteral("/tmp/p.jpg"), std::nullopt); break;
             case 2:
-                rows << ChatRow::fileRow(id, author, at, QStringLiteral("/tmp/f.pdf"), QStringLiteral("plan.pdf"), 120000,
-                                         QStringLiteral("application/pdf"));
+                rows << ChatRow::fileRow(id, author, at, QStringLiteral("/tmp/f.pdf"), QStringLiteral("plan.pdf"),
+                                         120000, QStringLiteral("application/pdf"));
                 break;
             case 3:
-                rows << ChatRow::textRow(id, author, at, QStringLiteral("Thanks <@sso7>, see **the plan** at https://x.test/p"))
+                rows << ChatRow::textRow(id, author, at,
+                                         QStringLiteral("Thanks <@sso7>, see **the plan** at https://x.test/p"))
                             .withMetadata({{"mentions", QVariantMap{{"sso7", "Dana Demo"}}}});
                 break;
             case 4:
