@@ -42,6 +42,12 @@ QImage emojiImage(const QString& emoji, int pixelSize, qreal ratio) {
     return image;
 }
 
+// The width of an emoji at a pixel size, from the kept picture (measuring a
+// colour glyph decodes its bitmap every time).
+qreal emojiWidth(const QString& emoji, int pixelSize) {
+    return emojiImage(emoji, pixelSize, 1).deviceIndependentSize().width();
+}
+
 void drawEmoji(QPainter& p, const QString& emoji, int pixelSize, const QRectF& box) {
     const QImage image = emojiImage(emoji, pixelSize, p.device() ? p.device()->devicePixelRatioF() : 1);
     const QSizeF size = image.deviceIndependentSize();
@@ -243,11 +249,6 @@ Part metaPart(const Meta& meta, const QPointF& at) {
 Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
     Column column;
     if (reactions.isEmpty()) return column;
-    const QFont emojiFont = [] {
-        QFont f(kEmojiFamily);
-        f.setPixelSize(14);
-        return f;
-    }();
     const QFont countFont = fontOf(500, 12);
     struct Chip {
         MessageReaction reaction;
@@ -256,7 +257,7 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
     QList<QList<Chip>> lines{{}};
     qreal lineWidth = 0;
     for (const MessageReaction& r : reactions) {
-        qreal w = 8 + QFontMetricsF(emojiFont).horizontalAdvance(r.emoji) + 8;
+        qreal w = 8 + emojiWidth(r.emoji, 14) + 8;
         if (r.count > 1) w += 4 + QFontMetricsF(countFont).horizontalAdvance(QString::number(r.count));
         const QSizeF size(std::ceil(w), 23);
         if (!lines.last().isEmpty() && lineWidth + 4 + size.width() > maxWidth) {
@@ -275,27 +276,26 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
         for (const Chip& chip : line) {
             const QRectF rect(QPointF(x, y), chip.size);
             const MessageReaction r = chip.reaction;
-            column.parts.push_back(
-                {rect, [r, emojiFont, countFont](QPainter& p, const QRectF& box, const PaintContext& c) {
-                     const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
-                     if (s <= 0.001) return;
-                     p.save();
-                     p.translate(box.center());
-                     p.scale(s, s);
-                     const QRectF at = box.translated(-box.center());
-                     const qreal radius = at.height() / 2;
-                     roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
-                                r.mine ? kAccent : kLine);
-                     const qreal ew = QFontMetricsF(emojiFont).horizontalAdvance(r.emoji);
-                     drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
-                     if (r.count > 1) {
-                         p.setFont(countFont);
-                         p.setPen(r.mine ? kAccent : argb(0xFF4B5563));
-                         p.drawText(QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()),
-                                    Qt::AlignVCenter | Qt::AlignLeft, QString::number(r.count));
-                     }
-                     p.restore();
-                 }});
+            column.parts.push_back({rect, [r, countFont](QPainter& p, const QRectF& box, const PaintContext& c) {
+                                        const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
+                                        if (s <= 0.001) return;
+                                        p.save();
+                                        p.translate(box.center());
+                                        p.scale(s, s);
+                                        const QRectF at = box.translated(-box.center());
+                                        const qreal radius = at.height() / 2;
+                                        roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
+                                                   r.mine ? kAccent : kLine);
+                                        const qreal ew = emojiWidth(r.emoji, 14);
+                                        drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
+                                        if (r.count > 1) {
+                                            p.setFont(countFont);
+                                            p.setPen(r.mine ? kAccent : argb(0xFF4B5563));
+                                            p.drawText(QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()),
+                                                       Qt::AlignVCenter | Qt::AlignLeft, QString::number(r.count));
+                                        }
+                                        p.restore();
+                                    }});
             Hit hit;
             hit.kind = Hit::Kind::chip;
             hit.rect = rect;
@@ -561,18 +561,17 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
         std::vector<std::pair<qreal, Column>> lines;
         if (name)
             lines.emplace_back(0, labelColumn(label(*name, 700, 13.5, ColorUtils::colorForString(*name), maxWidth)));
-        auto text = std::make_shared<PaintedText>(plainRuns(row.text->trimmed()),
-                                                  PaintedTextStyle{*jumbo, kDark, 1.15, std::nullopt, kEmojiFamily});
-        text->layout(maxWidth);
         Column emoji;
         const QString trimmed = row.text->trimmed();
         const int pixels = qRound(*jumbo);
+        // Line height 1.15 of the big size.
+        const QSizeF size(std::ceil(qMin(maxWidth, emojiWidth(trimmed, pixels))), std::ceil(*jumbo * 1.15));
         emoji.parts.push_back(
-            {QRectF(QPointF(0, 0), text->size()), [trimmed, pixels](QPainter& p, const QRectF& r, const PaintContext&) {
+            {QRectF(QPointF(0, 0), size), [trimmed, pixels](QPainter& p, const QRectF& r, const PaintContext&) {
                  drawEmoji(p, trimmed, pixels, r);
              }});
-        emoji.width = text->size().width();
-        emoji.height = text->size().height();
+        emoji.width = size.width();
+        emoji.height = size.height();
         lines.emplace_back(2, std::move(emoji));
         const Meta meta = metaOf(row, mine, QColor(Qt::white));
         Column pill;
