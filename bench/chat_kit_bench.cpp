@@ -1,0 +1,171 @@
+// The painted chat list over a conversation of 100,000 messages (markdown,
+// mentions, groups, pictures, files, system rows, reactions), phone layout:
+// - first screen: the list made, laid out and painted (aim: at most 50 ms);
+// - scrolling the whole history a screen at a time: each frame scrolled and
+//   painted (aim: worst and 99th percentile at most 8 ms), with the layouts
+//   cached and the heap grown by the scroll (they follow the rows shown, not
+//   the history);
+// - one new row: inserted at the end and painted (aim: at most 1 ms).
+//
+// Measured on the shared 8-core build machine (load about 6), offscreen,
+// 420 x 860, each frame rendered into an image: first screen 6.6 ms with 11
+// layouts; scrolling 10,219 frames of 800 px (each a screen of rows never
+// laid out) p50 5.3 ms, p99 11.4 ms, worst 20.3 ms, at most 95 layouts cached
+// and 0.77 MB of heap grown over the whole history; one new row 0.36 ms to
+// insert and lay out, 8 ms to repaint the screen around it.
+#include <malloc.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "shared/widgets/chat/chat_row_store.h"
+#include "shared/widgets/chat/chat_view_records.h"
+#include "shared/widgets/chat/chat_widget.h"
+#include "testing/benchmark_main.h"
+
+namespace {
+
+using shared::ChatRow;
+
+constexpr int kMessages = 100'000;
+const QSize kPhone(420, 860);
+
+QList<ChatRow> history(int count) {
+    QList<ChatRow> rows;
+    rows.reserve(count);
+    const auto start = common::DateTime::now().addSeconds(-60LL * count);
+    const QList<shared::MessageReaction> reactions{{"👍", 3, true}, {"🎉", 1, false}};
+    for (int i = 0; i < count; ++i) {
+        const QString id = QStringLiteral("m%1").arg(i);
+        const QString author = (i / 3) % 2 == 0 ? QStringLiteral("me") : QStringLiteral("ana");
+        const auto at = start.addSeconds(60LL * i);
+        switch (i % 10) {
+            case 0:
+                rows << ChatRow::systemRow(id, QStringLiteral("sys"), at, QStringLiteral("Ana renamed the group"));
+                break;
+            case 1: rows << ChatRow::imageRow(id, author, at, QStringLiteral("/tmp/p.jpg"), std::nullopt); break;
+            case 2:
+                rows << ChatRow::fileRow(id, author, at, QStringLiteral("/tmp/f.pdf"), QStringLiteral("plan.pdf"),
+                                         120000, QStringLiteral("application/pdf"));
+                break;
+            case 3:
+                rows << ChatRow::textRow(id, author, at,
+                                         QStringLiteral("Thanks <@sso7>, see **the plan** at https://x.test/p"))
+                            .withMetadata({{"mentions", QVariantMap{{"sso7", "Dana Demo"}}}});
+                break;
+            case 4:
+                rows << ChatRow::textRow(id, author, at, QStringLiteral("Short one"))
+                            .withMetadata({{"reactions", QVariant::fromValue(reactions)}});
+                break;
+            default:
+                rows << ChatRow::textRow(id, author, at,
+                                         QStringLiteral("A longer message _number %1_ that wraps onto a second line "
+                                                        "in the phone layout, with [a link](https://x.test/%1).")
+                                             .arg(i));
+        }
+    }
+    return rows;
+}
+
+shared::ChatWidget::Options options(shared::ChatRowStore* store) {
+    shared::ChatWidget::Options o;
+    o.rowStore = store;
+    o.currentUserId = QStringLiteral("me");
+    o.isPeopleChat = true;
+    o.senderNameOf = [](const ChatRow&) -> std::optional<QString> { return QStringLiteral("Ana Pop"); };
+    o.onReactionTap = [](const ChatRow&, const shared::MessageReaction&) {};
+    return o;
+}
+
+void paint(QWidget& widget, QImage& frame) {
+    QPainter painter(&frame);
+    widget.render(&painter);
+}
+
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+void BM_FirstScreen(benchmark::State& state) {
+    shared::ChatRowStore store;
+    store.setRows(history(kMessages));
+    QImage frame(kPhone, QImage::Format_ARGB32_Premultiplied);
+    qsizetype cached = 0;
+    for (auto _ : state) {
+        shared::ChatWidget widget(options(&store));
+        widget.resize(kPhone);
+        paint(widget, frame);
+        cached = widget.cachedLayouts();
+    }
+    state.counters["layouts_cached"] = double(cached);
+}
+BENCHMARK(BM_FirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollWholeHistory(benchmark::State& state) {
+    shared::ChatRowStore store;
+    store.setRows(history(kMessages));
+    QImage frame(kPhone, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> frames;
+    qsizetype maxCached = 0;
+    double heapGrowth = 0;
+    for (auto _ : state) {
+        shared::ChatWidget widget(options(&store));
+        widget.resize(kPhone);
+        paint(widget, frame);
+        const size_t heapBefore = heapInUse();
+        frames.clear();
+        // From the newest row up to the oldest, a screen at a time.
+        for (int i = 0; i < kMessages; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            widget.scrollBy(-800);
+            paint(widget, frame);
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            maxCached = std::max(maxCached, widget.cachedLayouts());
+            if (widget.visibleRowIds().value(0) == store.rows().first().id) break;
+        }
+        heapGrowth = double(heapInUse()) - double(heapBefore);
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = double(frames.size());
+    state.counters["frame_ms_p50"] = frames[frames.size() / 2];
+    state.counters["frame_ms_p99"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    state.counters["frame_ms_worst"] = frames.back();
+    state.counters["layouts_cached_max"] = double(maxCached);
+    state.counters["heap_growth_kb"] = heapGrowth / 1024;
+}
+BENCHMARK(BM_ScrollWholeHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OneNewRow(benchmark::State& state) {
+    shared::ChatRowStore store;
+    store.setRows(history(kMessages));
+    QImage frame(kPhone, QImage::Format_ARGB32_Premultiplied);
+    shared::ChatWidget widget(options(&store));
+    widget.resize(kPhone);
+    paint(widget, frame);
+    int next = 0;
+    double insertMs = 0, paintMs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        store.insertRows({ChatRow::textRow(QStringLiteral("new%1").arg(next++), QStringLiteral("ana"),
+                                           common::DateTime::now(), QStringLiteral("A new message **now**"))});
+        const auto t1 = std::chrono::steady_clock::now();
+        paint(widget, frame);
+        insertMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+    }
+    state.counters["insert_ms"] = insertMs / double(state.iterations());
+    state.counters["paint_ms"] = paintMs / double(state.iterations());
+    state.counters["layouts_cached"] = double(widget.cachedLayouts());
+}
+BENCHMARK(BM_OneNewRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return testing_support::runBenchmarks<QApplication>(argc, argv);
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include "common/stream.h"
+#include "shared/framework/rx.h"
+#include "shared/widgets/chat/chat_gestures.h"
+#include "shared/widgets/chat/chat_list_rules.h"
+#include "shared/widgets/chat/chat_row_store.h"
+#include "shared/widgets/chat/chat_view_records.h"
+#include "shared/widgets/chat/painted_text.h"
+
+namespace shared {
+
+// A painted view a row builder gives for a row: its size at the list's
+// width and how to paint it into a rectangle of that size.
+struct ChatElement {
+    QSizeF size;
+    std::function<void(QPainter&, const QRectF&)> paint;
+};
+
+namespace chat_detail {
+struct RowLayout;
+}
+
+// One open conversation as one painted list over its row store: day
+// separators, grouped bubbles, desktop rows, quotes, meta lines and reaction
+// chips, with the composer laid over the list's foot. Only the rows on
+// screen are laid out (a cache per row id and width); the scroll position is
+// a row and the offset of its top, so opening, paging and new rows never lay
+// out the history. Taps on links, mentions, quotes and chips, long presses,
+// the secondary button, touch swipes and middle-click autoscroll reach the
+// screen through the callbacks; an absent callback switches its feature off.
+class ChatWidget : public QWidget {
+    Q_OBJECT
+public:
+    using RowBuilder = std::function<std::optional<ChatElement>(const ChatRow&, qreal width)>;
+
+    struct Options {
+        ChatRowStore* rowStore = nullptr;
+        QString currentUserId = QStringLiteral("0");
+        QString currentUserFirstName;
+        bool reversedList = true;
+        bool isPeopleChat = false;
+        bool isDesktop = false;
+        bool isPostList = false;
+        std::function<QCoro::Task<>()> onLoadOlder;
+        std::function<std::optional<QString>(const ChatRow&)> senderNameOf;
+        std::function<void(const ChatRow&, QPoint globalPosition)> onMessageMenu;
+        std::function<void(const QString& ssoId)> onMentionTap;
+        std::function<void(qint64 seq)> onFocusMessage;
+        std::function<std::function<void()>(const ChatRow&)> swipeReplyOf;
+        std::function<void(const ChatRow&, const MessageReaction&)> onReactionTap;
+        const Rx<std::optional<QString>>* highlightedId = nullptr;
+        RowBuilder systemRowBuilder;
+        RowBuilder customRowBuilder;
+        RowBuilder narrationBuilder;
+        RowBuilder optionsBuilder;
+    };
+
+    static constexpr int insertAnimationMs = 250;
+    static constexpr int highlightMs = 400;
+    static constexpr int longPressMs = 500;
+
+    explicit ChatWidget(Options options, QWidget* parent = nullptr);
+    ~ChatWidget() override;
+
+    // The composer stands over the list's foot; the list keeps its height free.
+    void setComposer(QWidget* composer);
+    qreal composerHeight() const { return m_composerHeight; }
+
+    // Scrolls by `dy` logical pixels (positive: towards the newest row), within the list.
+    void scrollBy(qreal dy);
+    void jumpToEnd();
+    // Centres the row (its top half a view below the view's top for tall rows).
+    QCoro::Task<> scrollToRow(QString rowId, std::chrono::milliseconds duration = std::chrono::milliseconds(250));
+    bool atEnd() const;
+
+    // Where the row stands in the widget now, when it is on screen.
+    std::optional<QRectF> rowRect(const QString& rowId) const;
+    QStringList visibleRowIds() const;
+    // Where the first character of a text of the row stands (its text, name or quote).
+    std::optional<QPointF> textPosition(const QString& rowId, const QString& needle) const;
+    // The centre of the reaction chip of `emoji` under the row.
+    std::optional<QPointF> chipCentre(const QString& rowId, const QString& emoji) const;
+    // The selected text on the desktop layout (a drag over one message's text), or empty.
+    QString selectedText() const;
+    // Rows laid out and kept in the cache; per-row view states kept.
+    qsizetype cachedLayouts() const { return m_cache.size(); }
+    qsizetype viewStates() const { return m_states.size(); }
+    // Where the view stands in the whole history, 0 (oldest) to 1 (newest),
+    // from the heights measured so far standing in for the rows never laid out.
+    qreal estimatedPosition() const;
+    // Progress of the row's insert animation (1 when it stands), none when off screen.
+    std::optional<qreal> insertProgress(const QString& rowId) const;
+    // The chip's current scale.
+    qreal chipScale(const QString& rowId, const QString& emoji) const;
+    qreal swipeOffset(const QString& rowId) const;
+    // True while frames are being painted for an animation.
+    bool animating() const { return m_frames.isActive(); }
+    const MiddleClickAutoScroll& autoScroll() const { return m_autoScroll; }
+    // One autoscroll frame at `elapsedMs` since it started (the frame timer calls it too).
+    void autoScrollTick(qint64 elapsedMs);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct RowState;
+    struct Press;
+    // A selection inside one text of one row: which text (its place among the
+    // row's tap places) and the two cursor positions.
+    struct Selection {
+        QString rowId;
+        int hit = 0;
+        int anchor = 0;
+        int cursor = 0;
+    };
+    const PaintedText* selectionText() const;
+
+    qreal viewHeight() const;
+    const chat_detail::RowLayout& layoutAt(qsizetype index) const;
+    qreal heightAt(qsizetype index) const { return layoutFor(index).second; }
+    std::pair<const chat_detail::RowLayout*, qreal> layoutFor(qsizetype index) const;
+    void invalidate(qsizetype from, qsizetype to);
+    void normalize();
+    void trimCache();
+    void ensureTicking();
+    void onFrame();
+    void maybeLoadOlder();
+    QCoro::Task<> loadOlder();
+    void updateComposerGeometry();
+    // The row under a point and the point in the row's own coordinates.
+    std::optional<std::pair<qsizetype, QPointF>> rowAt(const QPointF& point) const;
+    void tapAt(const QPointF& point);
+    void openLink(const QString& text);
+    void startLongPress(const QPointF& point, const QPoint& global);
+    qint64 now() const { return m_clock.elapsed(); }
+    RowState& stateOf(const QString& rowId);
+    void trackReactions(qsizetype index);
+    void paintEmpty(QPainter& painter);
+
+    Options m_options;
+    QPointer<QWidget> m_composer;
+    qreal m_composerHeight = 0;
+    // The scroll position: the anchor row and the y of its top in the view.
+    qsizetype m_anchor = 0;
+    qreal m_anchorTop = 0;
+    bool m_stickToEnd = true;
+    bool m_loadingOlder = false;
+    mutable QHash<QString, std::shared_ptr<chat_detail::RowLayout>> m_cache;
+    mutable qreal m_measuredTotal = 0;
+    mutable qsizetype m_measuredCount = 0;
+    QHash<QString, RowState*> m_states;
+    QElapsedTimer m_clock;
+    QTimer m_frames;
+    std::unique_ptr<Press> m_press;
+    std::optional<Selection> m_selection;
+    QTimer m_longPress;
+    MiddleClickAutoScroll m_autoScroll;
+    qint64 m_autoScrollStart = 0;
+    std::optional<QString> m_highlighted;
+    std::optional<QString> m_previousHighlighted;
+    qint64 m_highlightChangedMs = -highlightMs;
+    qint64 m_createdMs = 0;
+    qint64 m_scrolledMs = -1000;
+    bool m_loopingOnScreen = false;
+    common::Subscription m_highlightSubscription;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace shared

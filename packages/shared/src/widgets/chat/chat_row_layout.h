@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QRectF>
+#include <QString>
+
+#include "shared/widgets/chat/chat_row.h"
+#include "shared/widgets/chat/chat_view_records.h"
+#include "shared/widgets/chat/chat_widget.h"
+#include "shared/widgets/chat/painted_text.h"
+
+class QPainter;
+
+namespace shared::chat_detail {
+
+// What painting a row needs besides its layout.
+struct PaintContext {
+    qint64 nowMs = 0;
+    std::function<qreal(const QString& emoji)> chipScale;
+    // The selected characters of one text of the row.
+    const PaintedText* selectedText = nullptr;
+    std::pair<int, int> selection;
+};
+
+// One painted element of a row, in the row's coordinates.
+struct Part {
+    QRectF rect;
+    std::function<void(QPainter&, const QRectF&, const PaintContext&)> paint;
+};
+
+// A place of a row that takes taps.
+struct Hit {
+    enum class Kind { text, quote, chip };
+    Kind kind = Kind::text;
+    QRectF rect;
+    std::shared_ptr<PaintedText> text;  // hit-tested by run (links, mentions); a quote's preview
+    QPointF textOrigin;                 // where that text stands in the rectangle
+    std::optional<qint64> seq;          // a quote's message
+    MessageReaction reaction;           // a chip's reaction
+};
+
+// A row laid out at one width: its height, where its message content stands
+// (the part that swipes and lights up), the painted parts and the tap places.
+struct RowLayout {
+    qreal width = 0;
+    qreal height = 0;
+    QRectF content;
+    bool highlightable = true;
+    bool swipeable = true;
+    bool animated = false;  // paints a looping animation (the thinking dots)
+    std::vector<Part> parts;
+    std::vector<Hit> hits;
+    QList<MessageReaction> reactions;
+};
+
+// Everything the row layout reads besides the row itself.
+struct RowContext {
+    const ChatWidget::Options* options = nullptr;
+    const ChatRow* previous = nullptr;
+    const ChatRow* next = nullptr;
+    bool mine = false;
+    qreal scale = 1;  // design units to logical pixels
+};
+
+RowLayout layoutRow(const ChatRow& row, const RowContext& context, qreal width);
+
+// The reactions of a row ("reactions" when it is a list of them).
+QList<MessageReaction> reactionsOf(const ChatRow& row);
+// The mentions of a row ("mentions" when it is a map of texts).
+QHash<QString, QString> mentionsOf(const ChatRow& row);
+
+}  // namespace shared::chat_detail

@@ -1,0 +1,869 @@
+#include "shared/widgets/chat/chat_widget.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QClipboard>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include "chat_row_layout.h"
+#include "common/detach.h"
+#include "shared/framework/translations.h"
+#include "shared/framework/url_launcher.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+
+namespace shared {
+
+using chat_detail::Hit;
+using chat_detail::RowLayout;
+
+namespace {
+constexpr QColor kListAccent = argb(0xFF0F766E);
+// Cached layouts kept beyond the ones on screen, for scrolling back and forth.
+constexpr qsizetype kSpareLayouts = 48;
+constexpr qreal kTouchSlop = 8;
+}  // namespace
+
+// What a row keeps while it is stored: its insert animation, its chips and its swipe.
+struct ChatWidget::RowState {
+    std::optional<qint64> insertedMs;
+    ReactionChipsState chips;
+    bool chipsSeen = false;
+    SwipeToReply swipe;
+};
+
+// A press being followed: where, on which row, and what it became.
+struct ChatWidget::Press {
+    QPointF start;
+    QPointF last;
+    QPoint global;
+    bool touch = false;
+    bool moved = false;
+    bool longPressed = false;
+    std::optional<QString> swipeRow;
+    std::function<void()> reply;
+};
+
+ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options)) {
+    Q_ASSERT(m_options.rowStore);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    m_clock.start();
+    m_createdMs = now();
+    m_frames.setInterval(16);
+    connect(&m_frames, &QTimer::timeout, this, &ChatWidget::onFrame);
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(longPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        if (!m_press || m_press->moved || m_press->swipeRow) return;
+        m_press->longPressed = true;
+        if (!m_options.onMessageMenu) return;
+        if (const auto hit = rowAt(m_press->start)) {
+            const auto& rows = m_options.rowStore->rows();
+            const auto& layout = layoutAt(hit->first);
+            if (layout.content.contains(hit->second) && rows[hit->first].kind != ChatRowKind::system &&
+                layout.highlightable)
+                m_options.onMessageMenu(rows[hit->first], m_press->global);
+        }
+    });
+
+    ChatRowStore* store = m_options.rowStore;
+    connect(store, &ChatRowStore::rowsInserted, this, [this](qsizetype index, qsizetype count) {
+        const qsizetype n = m_options.rowStore->size();
+        const bool atTail = index + count == n;
+        invalidate(index - 1, index + count);
+        for (qsizetype i = index; i < index + count; ++i) stateOf(m_options.rowStore->rows()[i].id).insertedMs = now();
+        if (n == count) {
+            m_stickToEnd = true;
+            jumpToEnd();
+        } else if (atTail && m_stickToEnd) {
+            jumpToEnd();
+        } else if (index <= m_anchor) {
+            m_anchor += count;  // rows before the anchor: what is on screen stays in place
+        }
+        normalize();
+        ensureTicking();
+        update();
+    });
+    connect(store, &ChatRowStore::rowUpdated, this, [this](qsizetype index) {
+        trackReactions(index);
+        invalidate(index - 1, index + 1);
+        normalize();
+        ensureTicking();
+        update();
+    });
+    connect(store, &ChatRowStore::rowRemoved, this, [this](qsizetype index) {
+        // The removed row's id is gone; drop states of ids no longer stored.
+        for (auto it = m_states.begin(); it != m_states.end();) {
+            if (m_options.rowStore->contains(it.key())) {
+                ++it;
+            } else {
+                delete it.value();
+                it = m_states.erase(it);
+            }
+        }
+        m_cache.clear();
+        if (index < m_anchor) --m_anchor;
+        if (m_stickToEnd) jumpToEnd();
+        normalize();
+        update();
+    });
+    connect(store, &ChatRowStore::rowsReset, this, [this] {
+        qDeleteAll(m_states);
+        m_states.clear();
+        m_cache.clear();
+        m_measuredTotal = 0;
+        m_measuredCount = 0;
+        m_stickToEnd = m_options.reversedList;
+        if (m_options.reversedList) {
+            jumpToEnd();
+        } else {
+            m_anchor = 0;
+            m_anchorTop = 0;
+        }
+        normalize();
+        update();
+    });
+    store->attachScroller([this, alive = std::weak_ptr<bool>(m_alive)](
+                              QString rowId, std::chrono::milliseconds duration, double) -> QCoro::Task<> {
+        if (alive.expired()) co_return;
+        co_await scrollToRow(std::move(rowId), duration);
+    });
+    if (m_options.highlightedId) {
+        m_highlighted = m_options.highlightedId->value();
+        m_highlightSubscription = m_options.highlightedId->listen(
+            [this](const std::optional<QString>& value) {
+                m_previousHighlighted = m_highlighted;
+                m_highlighted = value;
+                m_highlightChangedMs = now();
+                ensureTicking();
+                update();
+            },
+            this);
+    }
+    m_stickToEnd = m_options.reversedList;
+    if (m_stickToEnd) jumpToEnd();
+}
+
+ChatWidget::~ChatWidget() {
+    if (m_options.rowStore) m_options.rowStore->attachScroller({});
+    qDeleteAll(m_states);
+}
+
+ChatWidget::RowState& ChatWidget::stateOf(const QString& rowId) {
+    RowState*& state = m_states[rowId];
+    if (!state) state = new RowState;
+    return *state;
+}
+
+void ChatWidget::setComposer(QWidget* composer) {
+    if (m_composer) m_composer->removeEventFilter(this);
+    m_composer = composer;
+    if (composer) {
+        composer->setParent(this);
+        composer->installEventFilter(this);
+        composer->show();
+    }
+    updateComposerGeometry();
+}
+
+bool ChatWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_composer && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, &ChatWidget::updateComposerGeometry, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChatWidget::updateComposerGeometry() {
+    qreal height = 0;
+    if (m_composer && m_composer->isVisibleTo(this)) {
+        const int h =
+            m_composer->hasHeightForWidth() ? m_composer->heightForWidth(width()) : m_composer->sizeHint().height();
+        m_composer->setGeometry(0, this->height() - h, width(), h);
+        height = h;
+    }
+    if (!qFuzzyCompare(height + 1, m_composerHeight + 1)) {
+        const bool wasAtEnd = m_stickToEnd;
+        m_composerHeight = height;
+        if (wasAtEnd) jumpToEnd();
+        normalize();
+        update();
+    }
+}
+
+qreal ChatWidget::viewHeight() const { return qMax<qreal>(0, height() - m_composerHeight); }
+
+std::pair<const RowLayout*, qreal> ChatWidget::layoutFor(qsizetype index) const {
+    const RowLayout& layout = layoutAt(index);
+    return {&layout, layout.height};
+}
+
+const RowLayout& ChatWidget::layoutAt(qsizetype index) const {
+    const auto& rows = m_options.rowStore->rows();
+    const ChatRow& row = rows[index];
+    const qreal w = width();
+    auto it = m_cache.find(row.id);
+    if (it != m_cache.end() && qFuzzyCompare((*it)->width, w)) return **it;
+    chat_detail::RowContext context;
+    context.options = &m_options;
+    context.previous = index > 0 ? &rows[index - 1] : nullptr;
+    context.next = index + 1 < rows.size() ? &rows[index + 1] : nullptr;
+    context.mine = row.authorId == m_options.currentUserId;
+    context.scale = ScreenScale::instance().factors().width;
+    auto layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
+    m_measuredTotal += layout->height;
+    ++m_measuredCount;
+    it = m_cache.insert(row.id, std::move(layout));
+    return **it;
+}
+
+void ChatWidget::invalidate(qsizetype from, qsizetype to) {
+    const auto& rows = m_options.rowStore->rows();
+    for (qsizetype i = qMax<qsizetype>(0, from); i <= to && i < rows.size(); ++i) m_cache.remove(rows[i].id);
+}
+
+void ChatWidget::trackReactions(qsizetype index) {
+    // Only a row laid out before (on screen or near it) animates its chips:
+    // what it showed is the list the new one is compared with.
+    const ChatRow& row = m_options.rowStore->rows()[index];
+    const auto cached = m_cache.constFind(row.id);
+    if (cached == m_cache.cend()) return;
+    const QList<MessageReaction> reactions = chat_detail::reactionsOf(row);
+    if (reactions.isEmpty() && (*cached)->reactions.isEmpty()) return;
+    RowState& state = stateOf(row.id);
+    if (!state.chipsSeen) state.chips.update((*cached)->reactions, now());
+    state.chips.update(reactions, now());
+    state.chipsSeen = true;
+}
+
+void ChatWidget::jumpToEnd() {
+    const qsizetype n = m_options.rowStore->size();
+    m_stickToEnd = true;
+    if (n == 0) return;
+    m_anchor = n - 1;
+    m_anchorTop = viewHeight() - heightAt(n - 1);
+    normalize();
+}
+
+bool ChatWidget::atEnd() const {
+    const qsizetype n = m_options.rowStore->size();
+    if (n == 0) return true;
+    qreal y = m_anchorTop;
+    for (qsizetype i = m_anchor; i < n; ++i) {
+        y += heightAt(i);
+        if (y > viewHeight() + 0.5) return false;
+    }
+    return true;
+}
+
+void ChatWidget::normalize() {
+    const qsizetype n = m_options.rowStore->size();
+    if (n == 0 || width() <= 0) {
+        m_anchor = 0;
+        m_anchorTop = 0;
+        return;
+    }
+    m_anchor = std::clamp<qsizetype>(m_anchor, 0, n - 1);
+    const qreal view = viewHeight();
+    // The content may not leave a gap at the end ...
+    {
+        qreal y = m_anchorTop;
+        qsizetype i = m_anchor;
+        while (i < n && y < view) y += heightAt(i++);
+        if (i == n && y < view) m_anchorTop += view - y;
+    }
+    // ... nor at the start, unless it is shorter than the view in a list anchored at its end.
+    while (m_anchorTop > 0 && m_anchor > 0) m_anchorTop -= heightAt(--m_anchor);
+    if (m_anchor == 0 && m_anchorTop > 0) {
+        qreal total = 0;
+        for (qsizetype i = 0; i < n && total <= view; ++i) total += heightAt(i);
+        if (total > view || !m_options.reversedList) m_anchorTop = 0;
+    }
+    while (m_anchor < n - 1 && m_anchorTop + heightAt(m_anchor) <= 0) m_anchorTop += heightAt(m_anchor++);
+    trimCache();
+}
+
+void ChatWidget::trimCache() {
+    const qsizetype n = m_options.rowStore->size();
+    if (m_cache.size() <= kSpareLayouts * 2) return;
+    // Keep the rows on screen and a margin of rows on each side.
+    QSet<QString> keep;
+    const auto& rows = m_options.rowStore->rows();
+    const qsizetype from = qMax<qsizetype>(0, m_anchor - kSpareLayouts / 2);
+    qreal y = m_anchorTop;
+    qsizetype i = m_anchor;
+    while (i < n && y < viewHeight()) {
+        auto it = m_cache.constFind(rows[i].id);
+        y += it != m_cache.cend() ? (*it)->height : 0;
+        ++i;
+    }
+    const qsizetype to = qMin(n, i + kSpareLayouts / 2);
+    for (qsizetype k = from; k < to; ++k) keep.insert(rows[k].id);
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = keep.contains(it.key()) ? std::next(it) : m_cache.erase(it);
+}
+
+qreal ChatWidget::estimatedPosition() const {
+    const qsizetype n = m_options.rowStore->size();
+    if (n == 0 || m_measuredCount == 0) return 1;
+    const qreal average = m_measuredTotal / qreal(m_measuredCount);
+    const qreal total = average * qreal(n);
+    if (total <= viewHeight()) return 1;
+    const qreal offset = average * qreal(m_anchor) - m_anchorTop;
+    return std::clamp(offset / (total - viewHeight()), 0.0, 1.0);
+}
+
+void ChatWidget::scrollBy(qreal dy) {
+    if (m_options.rowStore->size() == 0 || dy == 0) return;
+    m_scrolledMs = now();
+    ensureTicking();
+    m_anchorTop -= dy;
+    normalize();
+    m_stickToEnd = atEnd();
+    maybeLoadOlder();
+    update();
+}
+
+QCoro::Task<> ChatWidget::scrollToRow(QString rowId, std::chrono::milliseconds duration) {
+    const qsizetype index = m_options.rowStore->indexOf(rowId);
+    if (index < 0) co_return;
+    const qreal target = (viewHeight() - heightAt(index)) / 2;
+    const std::optional<QRectF> before = rowRect(rowId);
+    if (before && duration.count() > 0) {
+        // On screen: glide to the middle.
+        auto alive = std::weak_ptr<bool>(m_alive);
+        const qreal distance = before->top() - target;
+        QElapsedTimer clock;
+        clock.start();
+        qreal done = 0;
+        while (clock.elapsed() < duration.count()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(16));
+            if (alive.expired()) co_return;
+            const qreal t =
+                QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(qreal(clock.elapsed()) / duration.count());
+            const qreal next = distance * qMin<qreal>(1, t);
+            scrollBy(next - done);
+            done = next;
+        }
+    }
+    if (m_options.rowStore->indexOf(rowId) != index) co_return;
+    m_anchor = index;
+    m_anchorTop = target;
+    normalize();
+    m_stickToEnd = atEnd();
+    maybeLoadOlder();
+    update();
+}
+
+std::optional<QRectF> ChatWidget::rowRect(const QString& rowId) const {
+    const qsizetype n = m_options.rowStore->size();
+    qreal y = m_anchorTop;
+    for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
+        const qreal h = heightAt(i);
+        if (m_options.rowStore->rows()[i].id == rowId) return QRectF(0, y, width(), h);
+        y += h;
+    }
+    return std::nullopt;
+}
+
+QStringList ChatWidget::visibleRowIds() const {
+    QStringList out;
+    const qsizetype n = m_options.rowStore->size();
+    qreal y = m_anchorTop;
+    for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
+        const qreal h = heightAt(i);
+        if (y + h > 0) out << m_options.rowStore->rows()[i].id;
+        y += h;
+    }
+    return out;
+}
+
+std::optional<std::pair<qsizetype, QPointF>> ChatWidget::rowAt(const QPointF& point) const {
+    if (point.y() >= viewHeight()) return std::nullopt;
+    const qsizetype n = m_options.rowStore->size();
+    qreal y = m_anchorTop;
+    for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
+        const qreal h = heightAt(i);
+        if (point.y() >= y && point.y() < y + h) return std::make_pair(i, point - QPointF(0, y));
+        y += h;
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> ChatWidget::textPosition(const QString& rowId, const QString& needle) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    const RowLayout& layout = layoutAt(m_options.rowStore->indexOf(rowId));
+    for (const Hit& hit : layout.hits) {
+        if (!hit.text) continue;
+        const qsizetype at = hit.text->text().indexOf(needle);
+        if (at < 0) continue;
+        const QRectF r = hit.text->rectOf(at);
+        return rect->topLeft() + hit.rect.topLeft() + hit.textOrigin + r.center() + QPointF(r.height() * 0.2, 0);
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> ChatWidget::chipCentre(const QString& rowId, const QString& emoji) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    const RowLayout& layout = layoutAt(m_options.rowStore->indexOf(rowId));
+    for (const Hit& hit : layout.hits)
+        if (hit.kind == Hit::Kind::chip && hit.reaction.emoji == emoji) return rect->topLeft() + hit.rect.center();
+    return std::nullopt;
+}
+
+std::optional<qreal> ChatWidget::insertProgress(const QString& rowId) const {
+    if (!rowRect(rowId)) return std::nullopt;
+    const auto it = m_states.constFind(rowId);
+    if (it == m_states.cend() || !(*it)->insertedMs) return 1.0;
+    return qMin<qreal>(1, qreal(now() - *(*it)->insertedMs) / insertAnimationMs);
+}
+
+qreal ChatWidget::chipScale(const QString& rowId, const QString& emoji) const {
+    const auto it = m_states.constFind(rowId);
+    return it == m_states.cend() ? 1 : (*it)->chips.scale(emoji, now());
+}
+
+qreal ChatWidget::swipeOffset(const QString& rowId) const {
+    const auto it = m_states.constFind(rowId);
+    return it == m_states.cend() ? 0 : (*it)->swipe.offset(now());
+}
+
+const PaintedText* ChatWidget::selectionText() const {
+    if (!m_selection) return nullptr;
+    const qsizetype index = m_options.rowStore->indexOf(m_selection->rowId);
+    if (index < 0) return nullptr;
+    const RowLayout& layout = layoutAt(index);
+    if (m_selection->hit >= qsizetype(layout.hits.size())) return nullptr;
+    const Hit& hit = layout.hits[m_selection->hit];
+    return hit.kind == Hit::Kind::text ? hit.text.get() : nullptr;
+}
+
+QString ChatWidget::selectedText() const {
+    const PaintedText* text = selectionText();
+    return text ? text->slice(m_selection->anchor, m_selection->cursor) : QString();
+}
+
+void ChatWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy) && !selectedText().isEmpty()) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ChatWidget::ensureTicking() {
+    if (!m_frames.isActive()) m_frames.start();
+}
+
+void ChatWidget::onFrame() {
+    const qint64 t = now();
+    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < 420 ||
+                t - m_scrolledMs < 1000 || m_loopingOnScreen;
+    for (auto it = m_states.begin(); it != m_states.end();) {
+        RowState* state = it.value();
+        const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
+        const bool moving = state->chips.animating(t) || !state->swipe.settled(t) || state->swipe.dragging();
+        busy = busy || inserting || moving;
+        // A state with nothing left to remember goes.
+        if (!inserting && !moving && !state->chipsSeen) {
+            delete state;
+            it = m_states.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_autoScroll.active()) autoScrollTick(t - m_autoScrollStart);
+    update();
+    if (!busy) m_frames.stop();
+}
+
+void ChatWidget::autoScrollTick(qint64 elapsedMs) {
+    const qreal delta = m_autoScroll.tick(elapsedMs);
+    if (delta != 0) scrollBy(delta);
+}
+
+void ChatWidget::maybeLoadOlder() {
+    if (!m_options.onLoadOlder || m_loadingOlder || m_options.rowStore->size() == 0) return;
+    if (m_anchor > 5) return;
+    common::detach(loadOlder(), QStringLiteral("load older messages"));
+}
+
+QCoro::Task<> ChatWidget::loadOlder() {
+    m_loadingOlder = true;
+    auto alive = std::weak_ptr<bool>(m_alive);
+    auto load = m_options.onLoadOlder;
+    co_await load();
+    if (alive.expired()) co_return;
+    m_loadingOlder = false;
+}
+
+void ChatWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool wasAtEnd = m_stickToEnd;
+    updateComposerGeometry();
+    if (wasAtEnd) jumpToEnd();
+    normalize();
+}
+
+void ChatWidget::paintEmpty(QPainter& painter) {
+    const qreal t = qMin<qreal>(1, qreal(now() - m_createdMs) / 420);
+    const qreal v = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
+    painter.setOpacity(v);
+    const QRectF area = QRectF(24, (1 - v) * 24, width() - 48, height() - m_composerHeight);
+    const QFont greeting = TextStyles::bold.builder(32, argb(0xFF0A1F1D)).font();
+    const QFont description = TextStyles::medium.builder(14, argb(0xFF8A95A4)).font();
+    const QString title = shared::tr(QStringLiteral("how_to_help"), {m_options.currentUserFirstName});
+    const QString body = shared::tr(QStringLiteral("chat_help_description"));
+    const QRectF titleRect = QFontMetricsF(greeting).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, title);
+    const QRectF bodyRect = QFontMetricsF(description).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, body);
+    const qreal top = area.top() + (area.height() - titleRect.height() - 8 - bodyRect.height()) / 2;
+    painter.setFont(greeting);
+    painter.setPen(argb(0xFF0A1F1D));
+    painter.drawText(QRectF(area.left(), top, area.width(), titleRect.height()), Qt::AlignHCenter | Qt::TextWordWrap,
+                     title);
+    painter.setFont(description);
+    painter.setPen(argb(0xFF8A95A4));
+    painter.drawText(QRectF(area.left(), top + titleRect.height() + 8, area.width(), bodyRect.height()),
+                     Qt::AlignHCenter | Qt::TextWordWrap, body);
+    painter.setOpacity(1);
+}
+
+void ChatWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QColor background = !m_options.isDesktop     ? argb(0xFFEAEEF2)
+                              : m_options.isPeopleChat ? argb(0xFFFAF7F2)
+                                                       : argb(0xFFF8F9FA);
+    painter.fillRect(rect(), background);
+    const qsizetype n = m_options.rowStore->size();
+    if (n == 0) {
+        paintEmpty(painter);
+        return;
+    }
+    const qint64 t = now();
+    const auto& rows = m_options.rowStore->rows();
+    painter.setClipRect(QRect(0, 0, width(), qCeil(viewHeight())));
+    m_loopingOnScreen = false;
+    qreal y = m_anchorTop;
+    for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
+        const RowLayout& layout = layoutAt(i);
+        const ChatRow& row = rows[i];
+        RowState* state = m_states.value(row.id);
+        if (layout.animated) m_loopingOnScreen = true;
+        qreal appear = 1;
+        if (state && state->insertedMs)
+            appear = QEasingCurve(QEasingCurve::OutCubic)
+                         .valueForProgress(qMin<qreal>(1, qreal(t - *state->insertedMs) / insertAnimationMs));
+        const qreal swipe = state ? state->swipe.offset(t) : 0;
+        painter.save();
+        painter.translate(0, y + (1 - appear) * 16);
+        painter.setOpacity(appear);
+        // The highlight of the rows of one message.
+        if (layout.highlightable && m_options.highlightedId) {
+            const qreal p = qMin<qreal>(1, qreal(t - m_highlightChangedMs) / highlightMs);
+            const qreal from = ChatListRules::isHighlighted(row.id, m_previousHighlighted) ? 0.12 : 0;
+            const qreal to = ChatListRules::isHighlighted(row.id, m_highlighted) ? 0.12 : 0;
+            const qreal alpha = from + (to - from) * p;
+            if (alpha > 0.001) {
+                QColor c = kListAccent;
+                c.setAlphaF(float(alpha));
+                painter.fillRect(layout.content, c);
+            }
+        }
+        if (swipe > 0) {
+            const qreal progress = SwipeToReply::progress(swipe);
+            const QPointF centre(12 + 16, layout.content.center().y());
+            painter.save();
+            painter.setOpacity(appear * progress);
+            painter.translate(centre);
+            painter.scale(0.6 + 0.4 * progress, 0.6 + 0.4 * progress);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(progress >= 1 ? kListAccent : argb(0xFFD7DCE2));
+            painter.drawEllipse(QPointF(0, 0), 16, 16);
+            painter.setPen(QPen(progress >= 1 ? QColor(Qt::white) : argb(0xFF4B5563), 2, Qt::SolidLine, Qt::RoundCap,
+                                Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            QPainterPath arrow;
+            arrow.moveTo(-1, -6);
+            arrow.lineTo(-7, 0);
+            arrow.lineTo(-1, 6);
+            arrow.moveTo(-7, 0);
+            arrow.cubicTo(1, 0, 6, 1, 7, 7);
+            painter.drawPath(arrow);
+            painter.restore();
+        }
+        chat_detail::PaintContext context;
+        context.nowMs = t;
+        if (state) context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
+        if (m_selection && m_selection->rowId == row.id) {
+            context.selectedText = selectionText();
+            context.selection = {m_selection->anchor, m_selection->cursor};
+        }
+        for (const auto& part : layout.parts) {
+            const bool inContent = part.rect.top() >= layout.content.top() - 0.5;
+            painter.save();
+            if (inContent && swipe > 0) painter.translate(swipe, 0);
+            part.paint(painter, part.rect, context);
+            painter.restore();
+        }
+        painter.restore();
+        y += layout.height;
+    }
+    painter.setClipping(false);
+    if (m_loopingOnScreen) ensureTicking();
+    // The scroll indicator, shown for a moment after each scroll.
+    if (const qint64 since = t - m_scrolledMs; since < 1000 && m_measuredCount > 0) {
+        const qreal average = m_measuredTotal / qreal(m_measuredCount);
+        const qreal view = viewHeight();
+        const qreal total = average * qreal(n);
+        if (total > view) {
+            const qreal length = qMax<qreal>(24, view * view / total);
+            const qreal top = estimatedPosition() * (view - length);
+            painter.setOpacity(since < 700 ? 1 : 1 - qreal(since - 700) / 300);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 70));
+            painter.drawRoundedRect(QRectF(width() - 6, top + 2, 3, length - 4), 1.5, 1.5);
+            painter.setOpacity(1);
+        }
+    }
+    if (const auto anchor = m_autoScroll.anchor()) {
+        painter.setPen(QPen(QColor(0, 0, 0, 51), 1));
+        painter.setBrush(QColor(255, 255, 255, 235));
+        painter.drawEllipse(*anchor, 14, 14);
+        painter.setPen(QPen(argb(0xFF374151), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c = *anchor;
+        painter.drawPolyline(QPolygonF({c + QPointF(-4, -3), c + QPointF(0, -7), c + QPointF(4, -3)}));
+        painter.drawPolyline(QPolygonF({c + QPointF(-4, 3), c + QPointF(0, 7), c + QPointF(4, 3)}));
+    }
+}
+
+void ChatWidget::wheelEvent(QWheelEvent* event) {
+    const QPoint pixels = event->pixelDelta();
+    const qreal dy = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 120.0 * 60;
+    scrollBy(-dy);
+    event->accept();
+}
+
+void ChatWidget::openLink(const QString& text) {
+    const std::optional<QUrl> url = ChatListRules::linkAddress(text);
+    if (!url) return;
+    common::detach(
+        [](QUrl address) -> QCoro::Task<> {
+            co_await UrlLauncherUtils::launcher().launch(address, LaunchMode::externalApplication);
+        }(*url),
+        QStringLiteral("open a link"));
+}
+
+void ChatWidget::tapAt(const QPointF& point) {
+    const auto hit = rowAt(point);
+    if (!hit) return;
+    const auto& [index, local] = *hit;
+    const ChatRow row = m_options.rowStore->rows()[index];
+    const RowLayout& layout = layoutAt(index);
+    for (const Hit& h : layout.hits) {
+        if (!h.rect.contains(local)) continue;
+        switch (h.kind) {
+            case Hit::Kind::chip:
+                if (m_options.onReactionTap) m_options.onReactionTap(row, h.reaction);
+                return;
+            case Hit::Kind::quote:
+                if (h.seq && m_options.onFocusMessage) m_options.onFocusMessage(*h.seq);
+                return;
+            case Hit::Kind::text: {
+                const auto run = h.text->runAt(local - h.rect.topLeft());
+                if (!run) return;
+                if (run->link) {
+                    openLink(*run->link);
+                } else if (run->mentionId && m_options.onMentionTap) {
+                    m_options.onMentionTap(*run->mentionId);
+                }
+                return;
+            }
+        }
+    }
+}
+
+void ChatWidget::startLongPress(const QPointF& point, const QPoint& global) {
+    m_press = std::make_unique<Press>();
+    m_press->start = m_press->last = point;
+    m_press->global = global;
+    m_longPress.start();
+}
+
+void ChatWidget::mousePressEvent(QMouseEvent* event) {
+    if (m_autoScroll.active()) {
+        // Any press stops a running autoscroll and does nothing else.
+        m_autoScroll.press(event->position(), false);
+        unsetCursor();
+        update();
+        return;
+    }
+    const bool mouse = event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
+    if (mouse && event->buttons() == Qt::MiddleButton && m_autoScroll.press(event->position(), true)) {
+        m_autoScrollStart = now();
+        m_autoScroll.tick(0);
+        setCursor(Qt::SizeAllCursor);
+        ensureTicking();
+        update();
+        return;
+    }
+    if (event->buttons() == Qt::RightButton) {
+        if (m_options.isDesktop && m_options.onMessageMenu)
+            if (const auto hit = rowAt(event->position())) {
+                const RowLayout& layout = layoutAt(hit->first);
+                const ChatRow& row = m_options.rowStore->rows()[hit->first];
+                if (layout.content.contains(hit->second) && layout.highlightable)
+                    m_options.onMessageMenu(row, event->globalPosition().toPoint());
+            }
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    startLongPress(event->position(), event->globalPosition().toPoint());
+    // On the desktop a drag over a message's text selects it; a press elsewhere clears the selection.
+    const bool hadSelection = m_selection.has_value();
+    m_selection.reset();
+    if (m_options.isDesktop)
+        if (const auto hit = rowAt(event->position())) {
+            const RowLayout& layout = layoutAt(hit->first);
+            for (int i = 0; i < int(layout.hits.size()); ++i) {
+                const Hit& h = layout.hits[i];
+                if (h.kind != Hit::Kind::text || !h.rect.contains(hit->second)) continue;
+                const int cursor = h.text->cursorAt(hit->second - h.rect.topLeft());
+                m_selection = Selection{m_options.rowStore->rows()[hit->first].id, i, cursor, cursor};
+            }
+        }
+    if (hadSelection) update();
+}
+
+void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (m_autoScroll.active()) {
+        m_autoScroll.move(event->position());
+        return;
+    }
+    if (m_press) {
+        // A mouse drag never swipes; it ends the long press and, on the desktop, selects text.
+        if (QLineF(m_press->start, event->position()).length() > kTouchSlop) {
+            m_press->moved = true;
+            m_longPress.stop();
+        }
+        if (m_press->moved && m_selection) {
+            const auto rect = rowRect(m_selection->rowId);
+            const qsizetype index = m_options.rowStore->indexOf(m_selection->rowId);
+            if (rect && index >= 0) {
+                const Hit& h = layoutAt(index).hits[m_selection->hit];
+                m_selection->cursor = h.text->cursorAt(event->position() - rect->topLeft() - h.rect.topLeft());
+                update();
+            }
+        }
+        return;
+    }
+    // Links and tappable mentions show the click cursor.
+    bool pointing = false;
+    if (const auto hit = rowAt(event->position()))
+        for (const Hit& h : layoutAt(hit->first).hits)
+            if (h.rect.contains(hit->second)) {
+                if (h.kind == Hit::Kind::text) {
+                    const auto run = h.text->runAt(hit->second - h.rect.topLeft());
+                    pointing = run && (run->link || run->mentionId);
+                } else {
+                    pointing = h.kind == Hit::Kind::chip ? bool(m_options.onReactionTap) : true;
+                }
+            }
+    if (pointing) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void ChatWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_autoScroll.active()) {
+        m_autoScroll.release();
+        if (!m_autoScroll.active()) {
+            unsetCursor();
+            update();
+        }
+        return;
+    }
+    m_longPress.stop();
+    if (!m_press) return;
+    const std::unique_ptr<Press> press = std::move(m_press);
+    if (event->button() == Qt::LeftButton && !press->moved && !press->longPressed) tapAt(event->position());
+}
+
+bool ChatWidget::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::TouchBegin: {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            if (touch->points().isEmpty()) return true;
+            const auto& point = touch->points().first();
+            startLongPress(point.position(), point.globalPosition().toPoint());
+            m_press->touch = true;
+            event->accept();
+            return true;
+        }
+        case QEvent::TouchUpdate: {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            if (!m_press || touch->points().isEmpty()) return true;
+            const QPointF position = touch->points().first().position();
+            const QPointF total = position - m_press->start;
+            const QPointF step = position - m_press->last;
+            m_press->last = position;
+            if (!m_press->moved && QLineF(m_press->start, position).length() > kTouchSlop) {
+                m_press->moved = true;
+                m_longPress.stop();
+                // A mostly horizontal drag swipes the row when it can be replied to.
+                if (std::abs(total.x()) > std::abs(total.y()) && m_options.swipeReplyOf)
+                    if (const auto hit = rowAt(m_press->start)) {
+                        const ChatRow& row = m_options.rowStore->rows()[hit->first];
+                        if (layoutAt(hit->first).swipeable)
+                            if (auto reply = m_options.swipeReplyOf(row)) {
+                                m_press->swipeRow = row.id;
+                                m_press->reply = std::move(reply);
+                                if (stateOf(row.id).swipe.update(total.x())) Haptics::lightImpact();
+                                ensureTicking();
+                                update();
+                                return true;
+                            }
+                    }
+            }
+            if (!m_press->moved) return true;
+            if (m_press->swipeRow) {
+                if (stateOf(*m_press->swipeRow).swipe.update(step.x())) Haptics::lightImpact();
+                update();
+            } else {
+                scrollBy(-step.y());
+            }
+            return true;
+        }
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            m_longPress.stop();
+            if (!m_press) return true;
+            const std::unique_ptr<Press> press = std::move(m_press);
+            if (press->swipeRow) {
+                if (stateOf(*press->swipeRow).swipe.end(now()) && press->reply) press->reply();
+                ensureTicking();
+                update();
+            } else if (event->type() == QEvent::TouchEnd && !press->moved && !press->longPressed) {
+                tapAt(press->start);
+            }
+            return true;
+        }
+        default: break;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace shared

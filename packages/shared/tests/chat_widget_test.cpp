@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointingDevice>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "screenshot.h"
+#include "shared/framework/url_launcher.h"
+#include "shared/widgets/chat/chat_widget.h"
+#include "testing/await.h"
+
+using namespace shared;
+using testing_support::await;
+using testing_support::processEventsUntil;
+
+namespace {
+
+class LinkRecorder : public UrlLauncher {
+public:
+    QCoro::Task<bool> canLaunch(const QUrl&) override { co_return true; }
+    QCoro::Task<bool> launch(const QUrl& url, LaunchMode) override {
+        opened << url.toString();
+        co_return true;
+    }
+    QStringList opened;
+};
+
+const QString kMe = QStringLiteral("me");
+
+common::DateTime minutesAgo(int minutes) { return common::DateTime::now().addSeconds(-60LL * minutes); }
+
+ChatRow textRow(const QString& id, const QString& author, const QString& text, common::DateTime at) {
+    return ChatRow::textRow(id, author, at, text);
+}
+
+// A conversation of `count` alternating messages, one a minute, ending now.
+QList<ChatRow> conversation(int count, const QString& prefix = QStringLiteral("m")) {
+    QList<ChatRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows << textRow(prefix + QString::number(i), i % 3 == 0 ? kMe : QStringLiteral("ana"),
+                        QStringLiteral("Message number %1 with a few words in it").arg(i), minutesAgo(count - i));
+    return rows;
+}
+
+struct Calls {
+    QList<std::pair<QString, QPoint>> menus;
+    QStringList mentions;
+    QList<qint64> focused;
+    QList<std::pair<QString, MessageReaction>> reactions;
+    QStringList replies;
+};
+
+// A chat list over a store, shown at a size, with every callback recorded.
+class ChatWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override { UrlLauncherUtils::setLauncher(links); }
+    void TearDown() override {
+        widget.reset();
+        UrlLauncherUtils::setLauncher(nullptr);
+        Haptics::setHandler({});
+    }
+
+    ChatWidget::Options options(bool desktop, bool people = true) {
+        ChatWidget::Options o;
+        o.rowStore = &store;
+        o.currentUserId = kMe;
+        o.currentUserFirstName = QStringLiteral("Dana");
+        o.isDesktop = desktop;
+        o.isPeopleChat = people;
+        o.senderNameOf = [](const ChatRow& row) -> std::optional<QString> {
+            return row.authorId == kMe ? QStringLiteral("Dana Demo") : QStringLiteral("Ana Pop");
+        };
+        o.onMessageMenu = [this](const ChatRow& row, QPoint at) { calls.menus.append({row.id, at}); };
+        o.onMentionTap = [this](const QString& id) { calls.mentions << id; };
+        o.onFocusMessage = [this](qint64 seq) { calls.focused << seq; };
+        o.onReactionTap = [this](const ChatRow& row, const MessageReaction& r) { calls.reactions.append({row.id, r}); };
+        o.swipeReplyOf = [this](const ChatRow& row) -> std::function<void()> {
+            return [this, id = row.id] { calls.replies << id; };
+        };
+        o.highlightedId = &highlighted;
+        return o;
+    }
+
+    ChatWidget& show(ChatWidget::Options o, QSize size = {420, 760}) {
+        widget = std::make_unique<ChatWidget>(std::move(o));
+        widget->resize(size);
+        widget->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+        return *widget;
+    }
+
+    QPoint centreOf(const QString& rowId) const { return widget->rowRect(rowId)->center().toPoint(); }
+
+    ChatRowStore store;
+    Rx<std::optional<QString>> highlighted;
+    std::shared_ptr<LinkRecorder> links = std::make_shared<LinkRecorder>();
+    Calls calls;
+    std::unique_ptr<ChatWidget> widget;
+};
+
+}  // namespace
+
+TEST_F(ChatWidgetTest, AClickOnALinkOpensItsAddressWithoutTrailingPunctuation) {
+    store.setRows({textRow("a", "ana", "read https://example.org/page). now", minutesAgo(1)),
+                   textRow("b", kMe, "[the **docs**](www.docs.test/x) please", minutesAgo(0))});
+    show(options(false));
+    const auto bare = widget->textPosition("a", "https");
+    ASSERT_TRUE(bare);
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, bare->toPoint());
+    ASSERT_TRUE(processEventsUntil([&] { return links->opened.size() == 1; }));
+    EXPECT_EQ(links->opened[0].toStdString(), "https://example.org/page");
+
+    // Any word of a markdown link's label opens the link's address.
+    const auto label = widget->textPosition("b", "docs");
+    ASSERT_TRUE(label);
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, label->toPoint());
+    ASSERT_TRUE(processEventsUntil([&] { return links->opened.size() == 2; }));
+    EXPECT_EQ(links->opened[1].toStdString(), "https://www.docs.test/x");
+    EXPECT_TRUE(calls.menus.isEmpty());
+}
+
+TEST_F(ChatWidgetTest, MentionsTapOnlyWithTheCallback) {
+    for (const bool withCallback : {true, false}) {
+        calls = {};
+        const ChatRow row = textRow("a", "ana", "hi <@sso7> there", minutesAgo(1))
+                                .withMetadata({{"mentions", QVariantMap{{"sso7", "Ana Pop"}}}});
+        store.setRows({row});
+        auto o = options(false);
+        if (!withCallback) o.onMentionTap = nullptr;
+        show(std::move(o));
+        const auto at = widget->textPosition("a", "@Ana");
+        ASSERT_TRUE(at);
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, at->toPoint());
+        QTest::qWait(0);
+        EXPECT_EQ(calls.mentions, withCallback ? QStringList{"sso7"} : QStringList{}) << withCallback;
+        EXPECT_TRUE(links->opened.isEmpty());
+    }
+}
+
+TEST_F(ChatWidgetTest, TheSecondaryButtonOpensTheMenuOnTheDesktopOnly) {
+    for (const bool desktop : {true, false}) {
+        calls = {};
+        store.setRows(conversation(3));
+        show(options(desktop), desktop ? QSize(1100, 700) : QSize(420, 700));
+        const QPoint at = centreOf("m1");
+        QTest::mouseClick(widget.get(), Qt::RightButton, {}, at);
+        if (desktop) {
+            ASSERT_EQ(calls.menus.size(), 1);
+            EXPECT_EQ(calls.menus[0].first, "m1");
+            EXPECT_EQ(calls.menus[0].second, widget->mapToGlobal(at));
+        } else {
+            EXPECT_TRUE(calls.menus.isEmpty());
+        }
+    }
+}
+
+TEST_F(ChatWidgetTest, ALongPressGivesTheMenuTheGlobalPosition) {
+    store.setRows(conversation(3));
+    show(options(false));
+    const QPoint at = centreOf("m2");
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(processEventsUntil([&] { return !calls.menus.isEmpty(); }, std::chrono::seconds(3)));
+    QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(calls.menus[0].first, "m2");
+    EXPECT_EQ(calls.menus[0].second, widget->mapToGlobal(at));
+    EXPECT_TRUE(links->opened.isEmpty());
+}
+
+TEST_F(ChatWidgetTest, ATouchSwipeRepliesFromSixtyFourAndAMouseDragNever) {
+    static QPointingDevice* touchscreen = QTest::createTouchDevice();
+    struct Case {
+        const char* name;
+        int distance;
+        int haptics;
+        bool replies;
+    } cases[] = {{"60 springs back", 60, 0, false}, {"64 replies", 64, 1, true}};
+    for (const Case& c : cases) {
+        calls = {};
+        int haptics = 0;
+        Haptics::setHandler([&] { ++haptics; });
+        store.setRows(conversation(3));
+        show(options(false));
+        const QPoint start = centreOf("m1");
+        QTest::touchEvent(widget.get(), touchscreen).press(0, start);
+        for (int x = 10; x <= c.distance; x += 10)
+            QTest::touchEvent(widget.get(), touchscreen).move(0, start + QPoint(x, 1));
+        QTest::touchEvent(widget.get(), touchscreen).move(0, start + QPoint(c.distance, 1));
+        EXPECT_NEAR(widget->swipeOffset("m1"), c.distance, 0.5) << c.name;
+        QTest::touchEvent(widget.get(), touchscreen).release(0, start + QPoint(c.distance, 1));
+        EXPECT_EQ(haptics, c.haptics) << c.name;
+        EXPECT_EQ(calls.replies, c.replies ? QStringList{"m1"} : QStringList{}) << c.name;
+        EXPECT_TRUE(processEventsUntil([&] { return widget->swipeOffset("m1") == 0; })) << c.name;
+    }
+
+    // The same movement with the mouse swipes nothing.
+    calls = {};
+    const QPoint start = centreOf("m1");
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, start);
+    for (int x = 10; x <= 90; x += 10) QTest::mouseMove(widget.get(), start + QPoint(x, 0));
+    QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, start + QPoint(90, 0));
+    EXPECT_EQ(widget->swipeOffset("m1"), 0);
+    EXPECT_TRUE(calls.replies.isEmpty());
+    EXPECT_TRUE(calls.menus.isEmpty());
+}
+
+TEST_F(ChatWidgetTest, MiddleClickAutoscrollFollowsThePointerAndStopsAtTheExtent) {
+    store.setRows(conversation(200));
+    auto o = options(false);
+    o.reversedList = false;
+    show(std::move(o));
+    // A row near the foot of the view, still on it after the view moves by 631.
+    const QString first = widget->visibleRowIds().last();
+    const qreal top = widget->rowRect(first)->top();
+    ASSERT_GT(top, 640);
+    const QPoint anchor(200, 300);
+    QTest::mouseClick(widget.get(), Qt::MiddleButton, {}, anchor);
+    ASSERT_TRUE(widget->autoScroll().active());
+
+    // Moves go straight to the list, so that its own frames do not tick in
+    // between and the test's ticks alone drive the time.
+    const auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget.get(), &move);
+    };
+    // Within the dead zone nothing moves.
+    moveTo(anchor + QPoint(0, 12));
+    widget->autoScrollTick(0);
+    widget->autoScrollTick(1000);
+    EXPECT_EQ(widget->rowRect(first)->top(), top);
+
+    // 112 below: about 1,262 px/s towards the end of the list.
+    moveTo(anchor + QPoint(0, 112));
+    widget->autoScrollTick(1000);
+    widget->autoScrollTick(1500);
+    ASSERT_TRUE(widget->rowRect(first));
+    EXPECT_NEAR(top - widget->rowRect(first)->top(), 1261.9 / 2, 1.0);
+
+    // Far beyond the end it stops there without overshooting.
+    for (int t = 2000; t < 60000; t += 1000) widget->autoScrollTick(t);
+    EXPECT_TRUE(widget->atEnd());
+    const QString last = store.rows().last().id;
+    EXPECT_NEAR(widget->rowRect(last)->bottom(), widget->height(), 0.5);
+
+    // Any press stops it.
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, anchor);
+    EXPECT_FALSE(widget->autoScroll().active());
+}
+
+TEST_F(ChatWidgetTest, NewRowsAnimateInAndKeepTheViewAtTheEnd) {
+    store.setRows(conversation(60));
+    show(options(false));
+    ASSERT_TRUE(widget->atEnd());
+    store.insertRows({textRow("new", "ana", "just now", common::DateTime::now())});
+    const auto progress = widget->insertProgress("new");
+    ASSERT_TRUE(progress);
+    EXPECT_LT(*progress, 0.5);
+    EXPECT_TRUE(widget->atEnd());
+    EXPECT_NEAR(widget->rowRect("new")->bottom(), widget->height(), 0.5);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(processEventsUntil([&] { return widget->insertProgress("new") == 1.0; }));
+    EXPECT_GE(clock.elapsed(), ChatWidget::insertAnimationMs / 2);
+}
+
+TEST_F(ChatWidgetTest, OlderRowsPutInFrontLeaveTheVisibleRowsInPlace) {
+    store.setRows(conversation(40));
+    int pages = 0;
+    auto o = options(false);
+    o.onLoadOlder = [&]() -> QCoro::Task<> {
+        ++pages;
+        co_return;
+    };
+    show(std::move(o));
+    const QStringList visible = widget->visibleRowIds();
+    QList<QRectF> before;
+    for (const QString& id : visible) before << *widget->rowRect(id);
+    store.insertRows(conversation(50, "old"), 0);
+    EXPECT_EQ(widget->visibleRowIds(), visible);
+    for (int i = 0; i < visible.size(); ++i) EXPECT_EQ(*widget->rowRect(visible[i]), before[i]) << i;
+    // The new rows are not laid out until they come into view.
+    EXPECT_LT(widget->cachedLayouts(), 40 + 10);
+
+    // Scrolling to the older end asks for the page before.
+    widget->scrollBy(-100000);
+    EXPECT_GE(pages, 1);
+}
+
+TEST_F(ChatWidgetTest, ScrollToRowCentresTheRowAndOpeningLaysOutOnlyTheScreen) {
+    QList<ChatRow> rows = conversation(100000);
+    store.setRows(rows);
+    show(options(false));
+    EXPECT_TRUE(widget->atEnd());
+    EXPECT_EQ(widget->estimatedPosition(), 1);
+    EXPECT_LT(widget->cachedLayouts(), 100);
+    await(store.scrollToRow("m500", std::chrono::milliseconds(250), 380));
+    const auto rect = widget->rowRect("m500");
+    ASSERT_TRUE(rect);
+    EXPECT_NEAR(rect->center().y(), widget->height() / 2.0, 1);
+    EXPECT_LT(widget->cachedLayouts(), 200);
+    // The rows never laid out count at the height measured so far.
+    EXPECT_NEAR(widget->estimatedPosition(), 500.0 / 100000, 0.002);
+    // A row on screen glides there too.
+    const QString near = widget->visibleRowIds().last();
+    await(store.scrollToRow(near, std::chrono::milliseconds(120), 380));
+    EXPECT_NEAR(widget->rowRect(near)->center().y(), widget->height() / 2.0, 1);
+}
+
+TEST_F(ChatWidgetTest, ChipsTakeTapsAndANewEmojiGrowsIn) {
+    const QList<MessageReaction> three{{"👍", 1, false}, {"🎉", 2, true}, {"❤", 1, false}};
+    ChatRow row =
+        textRow("a", "ana", "party tonight", minutesAgo(1)).withMetadata({{"reactions", QVariant::fromValue(three)}});
+    store.setRows({row});
+    show(options(false));
+    for (const auto& r : three) EXPECT_EQ(widget->chipScale("a", r.emoji), 1);
+    const auto chip = widget->chipCentre("a", "🎉");
+    ASSERT_TRUE(chip);
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, chip->toPoint());
+    ASSERT_EQ(calls.reactions.size(), 1);
+    EXPECT_EQ(calls.reactions[0].first, "a");
+    EXPECT_EQ(calls.reactions[0].second, three[1]);
+
+    QList<MessageReaction> four = three;
+    four[0].count = 2;
+    four << MessageReaction{"🔥", 1, false};
+    store.updateRow(row, row.withMetadata({{"reactions", QVariant::fromValue(four)}}));
+    EXPECT_LT(widget->chipScale("a", "🔥"), 0.2);
+    EXPECT_EQ(widget->chipScale("a", "🎉"), 1);
+    EXPECT_TRUE(processEventsUntil([&] { return widget->chipScale("a", "👍") > 1.05; }));  // the bump
+    EXPECT_TRUE(
+        processEventsUntil([&] { return widget->chipScale("a", "🔥") == 1 && widget->chipScale("a", "👍") == 1; }));
+}
+
+TEST_F(ChatWidgetTest, AQuoteWithASeqFocusesItsMessage) {
+    store.setRows(
+        {textRow("q", "ana", "original", minutesAgo(3)),
+         textRow("a", kMe, "answer", minutesAgo(2))
+             .withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "original", 42})}}),
+         textRow("b", kMe, "answer again", minutesAgo(1))
+             .withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "original", std::nullopt})}})});
+    show(options(false));
+    for (const char* id : {"a", "b"}) {
+        const auto quote = widget->textPosition(id, "original");
+        ASSERT_TRUE(quote) << id;
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, quote->toPoint());
+    }
+    EXPECT_EQ(calls.focused, QList<qint64>{42});
+}
+
+TEST_F(ChatWidgetTest, TheComposerStandsOverTheFootAndTheListKeepsItsHeightFree) {
+    store.setRows(conversation(30));
+    show(options(false));
+    auto* composer = new QLabel(QStringLiteral("Write a message"));
+    composer->setFixedHeight(64);
+    widget->setComposer(composer);
+    ASSERT_TRUE(processEventsUntil([&] { return widget->composerHeight() == 64; }));
+    EXPECT_EQ(composer->geometry(), QRect(0, widget->height() - 64, widget->width(), 64));
+    EXPECT_NEAR(widget->rowRect(store.rows().last().id)->bottom(), widget->height() - 64, 0.5);
+}
+
+TEST_F(ChatWidgetTest, ADragSelectsMessageTextOnTheDesktopOnlyAndCopyTakesIt) {
+    for (const bool desktop : {true, false}) {
+        store.setRows({textRow("a", "ana", "please select these words for me", minutesAgo(1))});
+        show(options(desktop), desktop ? QSize(1100, 600) : QSize(420, 600));
+        const QPoint from = widget->textPosition("a", "select")->toPoint();
+        const QPoint to = widget->textPosition("a", "for")->toPoint();
+        QTest::mousePress(widget.get(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 5; ++i) QTest::mouseMove(widget.get(), from + (to - from) * i / 5);
+        QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, to);
+        if (!desktop) {
+            EXPECT_TRUE(widget->selectedText().isEmpty());
+            continue;
+        }
+        const QString selected = widget->selectedText();
+        EXPECT_TRUE(selected.contains("elect these words")) << selected.toStdString();
+        EXPECT_FALSE(selected.contains("please")) << selected.toStdString();
+        EXPECT_TRUE(QString("please select these words for me").contains(selected));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(widget.get(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
+        EXPECT_TRUE(calls.menus.isEmpty());
+        // A click elsewhere clears it.
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, QPoint(550, 20));
+        EXPECT_TRUE(widget->selectedText().isEmpty());
+    }
+}
+
+TEST_F(ChatWidgetTest, ThinkingDotsKeepMovingWhileOnScreenOnly) {
+    store.setRows({textRow("u", kMe, "question", minutesAgo(1)), ChatRow::textRow("t", "thinking", minutesAgo(0), "")});
+    auto o = options(false, false);
+    show(std::move(o));
+    const QImage first = widget->grab().toImage();
+    ASSERT_TRUE(processEventsUntil([&] { return widget->grab().toImage() != first; }));
+    EXPECT_TRUE(widget->animating());
+    store.removeRow(store.rows().last());
+    EXPECT_TRUE(processEventsUntil([&] { return !widget->animating(); }));
+}
+
+namespace {
+// The screens a person looks at: people chats and other lists in both layouts.
+QList<ChatRow> showcase() {
+    const auto at = [](int minutesBack) { return minutesAgo(minutesBack); };
+    const QList<MessageReaction> reactions{{"👍", 3, true}, {"🎉", 1, false}};
+    ChatRow yesterday = textRow("y1", "ana", "Did you send the **contract** to the client?", minutesAgo(60 * 24 + 30));
+    ChatRow reply =
+        textRow("r1", kMe, "Yes, this morning. Details at https://docs.quorvel.test/contract.", at(40))
+            .withMetadata(
+                {{"replyTo", QVariant::fromValue(ReplyQuote{"Ana Pop", "Did you send the contract to the client?", 3})},
+                 {"mentions", QVariantMap{}}});
+    reply.status = ChatRowStatus::seen;
+    ChatRow g1 = textRow("g1", "ana", "Great, thanks <@sso9>!", at(30))
+                     .withMetadata({{"mentions", QVariantMap{{"sso9", "Dana Demo"}}}});
+    ChatRow g2 = textRow("g2", "ana", "I'll check the _numbers_ ~~today~~ tomorrow.", at(29));
+    ChatRow g3 = textRow("g3", "ana", "And the meeting notes are [here](https://notes.quorvel.test/42)", at(28))
+                     .withMetadata({{"reactions", QVariant::fromValue(reactions)}});
+    ChatRow sys = ChatRow::systemRow("s1", "sys", at(20), "Ana added Mihai to the conversation");
+    ChatRow fwd = textRow("f1", "mihai", "Forwarding the schedule for next week", at(15))
+                      .withMetadata({{"forwarded", QVariant::fromValue(ForwardedFrom{"Ioana Rus"})}});
+    ChatRow jumbo = textRow("j1", kMe, "🎉🎉", at(10));
+    jumbo.status = ChatRowStatus::delivered;
+    ChatRow mine1 = textRow("me1", kMe, "On my way 🚗", at(5));
+    mine1.status = ChatRowStatus::delivered;
+    ChatRow mine2 = textRow("me2", kMe, "Be there in ten minutes, keep a seat for me please", at(4))
+                        .withMetadata({{"edited", true}, {"pinned", true}});
+    mine2.status = ChatRowStatus::sending;
+    ChatRow file =
+        ChatRow::fileRow("me2:a1", kMe, at(4), "/tmp/plan.pdf", "quarterly-plan.pdf", 245000, "application/pdf");
+    return {yesterday, reply, g1, g2, g3, sys, fwd, jumbo, mine1, mine2, file};
+}
+
+QList<ChatRow> agentShowcase() {
+    const auto at = [](int minutesBack) { return minutesAgo(minutesBack); };
+    return {textRow("u1", kMe, "Summarise this week's open deals", at(6)),
+            textRow("a1", "agent",
+                    "Here is the **summary**:\n\n| Deal | Stage |\n|---|---|\n| Northwind | Proposal |\n| Contoso | "
+                    "Won |\n\n> Two deals need a follow-up.\n\n- Call Northwind\n- Send the invoice",
+                    at(5)),
+            textRow("u2", kMe, "Thanks! Remind me on Friday", at(2)), ChatRow::textRow("t1", "thinking", at(1), "")};
+}
+}  // namespace
+
+TEST_F(ChatWidgetTest, ScreensInPhoneAndDesktopLayouts) {
+    struct Case {
+        const char* name;
+        bool desktop, people;
+        QSize size;
+        bool agent;
+    } cases[] = {
+        {"chat_people_phone", false, true, {420, 860}, false},  {"chat_people_desktop", true, true, {1100, 860}, false},
+        {"chat_agent_phone", false, false, {420, 860}, true},   {"chat_agent_desktop", true, false, {1100, 860}, true},
+        {"chat_list_desktop", true, false, {1100, 860}, false},
+    };
+    for (const Case& c : cases) {
+        store.setRows(c.agent ? agentShowcase() : showcase());
+        show(options(c.desktop, c.people), c.size);
+        highlighted.set(QStringLiteral("g3"));
+        auto* composer = new QLabel(QStringLiteral("  Write a message…"));
+        composer->setFixedHeight(56);
+        composer->setStyleSheet("background: white; border-top: 1px solid #D7DCE2; color: #8A95A4;");
+        widget->setComposer(composer);
+        ASSERT_TRUE(processEventsUntil([&] { return widget->composerHeight() == 56; }));
+        QTest::qWait(ChatWidget::highlightMs + 50);
+        EXPECT_TRUE(widget->atEnd()) << c.name;
+        saveScreenshot(widget.get(), c.name);
+        highlighted.set(std::nullopt);
+    }
+    store.setRows({});
+    show(options(false));
+    QTest::qWait(450);
+    saveScreenshot(widget.get(), "chat_empty_phone");
+}
