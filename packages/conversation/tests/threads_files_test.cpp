@@ -59,13 +59,18 @@ TEST(PostThreads, OpenPageOlderRepliesAndTitle) {
 TEST(PostThreads, RepliesOfAPostAreFetchedOnceAndMarkedSeen) {
     ThreadFixture f;
     serveThread(f);
-    f.http.on("GET", "/chat/api/conversations/c1/messages/", FakeReply::json(200, {{"results", Json::array({
-        wireMessage("m2", 2, "bo", "post", {{"thread", {{"reply_count", 3}, {"last_reply_seq", 12}}}}),
-        wireMessage("m3", 3, "bo", "after")})}, {"has_more", false}}));
+    f.http.on(
+        "GET", "/chat/api/conversations/c1/messages/",
+        FakeReply::json(
+            200, {{"results", Json::array({wireMessage("m2", 2, "bo", "post",
+                                                       {{"thread", {{"reply_count", 3}, {"last_reply_seq", 12}}}}),
+                                           wireMessage("m3", 3, "bo", "after")})},
+                  {"has_more", false}}));
     MessagesController& c = f.open();
     const auto post = *c.rowStore.row("m2");
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.initialReadSeq.has_value(); }));
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.rowStore.row("m2")->meta("unreadReply").toBool(); }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return c.rowStore.row("m2")->meta("unreadReply").toBool(); }));
     auto first = c.loadPostReplies(post);
     auto second = c.loadPostReplies(post);
     testing_support::await(std::move(first));

@@ -1,4 +1,5 @@
 #include "conversation/controllers/messages_controller.h"
+#include "controllers/thread_names.h"
 
 #include <algorithm>
 
@@ -28,8 +29,6 @@ using conversation_domain::ThreadPageEntity;
 using shared::ChatRow;
 
 namespace {
-
-const QString kConversationUpdated = QStringLiteral("conversationUpdated");
 
 qint64 seqOrZero(const MessageEntity& message) { return message.seq.value_or(0); }
 

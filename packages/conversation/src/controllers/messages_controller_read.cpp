@@ -2,6 +2,7 @@
 // read (reported in the foreground only), how far the others have read
 // (delivered rows turn seen), who is typing, and the user's own typing signal.
 #include "common/detach.h"
+#include "controllers/thread_names.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
@@ -15,7 +16,6 @@ using shared::ChatRow;
 using shared::ChatRowStatus;
 
 namespace {
-const QString kTypingRowId = QStringLiteral("agent_typing");
 
 template <class UseCase, class Params>
 void fireAndForget(Params params, const QString& what) {

@@ -4,6 +4,7 @@
 #include "common/detach.h"
 #include "common/service_locator.h"
 #include "controllers/realtime_parsers.h"
+#include "controllers/thread_names.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "websocket/usecases/realtime_use_cases.h"
@@ -20,9 +21,7 @@ using conversation_domain::PresenceLevel;
 using shared::ChatRow;
 
 namespace {
-const QString kTypingRowId = QStringLiteral("agent_typing");
 const QString kNewMessage = QStringLiteral("conversationNewMessage");
-const QString kConversationUpdated = QStringLiteral("conversationUpdated");
 }  // namespace
 
 void MessagesController::_listenRealtime() {
