@@ -106,6 +106,8 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
         seenReplySeqs.clear();
         othersLatestSeq = 0;
         _setMembers({});
+        mentionComposer.setMembers({}, false, currentSsoId());
+        mentionComposer.reset();
         replyTarget.set(std::nullopt);
         editTarget.set(std::nullopt);
     }
@@ -252,7 +254,11 @@ QCoro::Task<> MessagesController::_loadPins(QString id) {
 }
 
 void MessagesController::_loadMentionMembers(const ConversationEntity& loaded) {
-    if (loaded.kind != ConversationKind::group && loaded.kind != ConversationKind::channel) return;
+    if (loaded.kind != ConversationKind::group && loaded.kind != ConversationKind::channel) {
+        mentionComposer.setMembers({}, false, currentSsoId());
+        return;
+    }
+    mentionComposer.setMembers(loaded.membersPreview, true, currentSsoId());
     _noteMemberPhotos(loaded.membersPreview);
     _setMembers(loaded.membersPreview);
     common::detach(_fetchMembers(loaded.id), QStringLiteral("members load"));
@@ -262,6 +268,7 @@ QCoro::Task<> MessagesController::_fetchMembers(QString id) {
     auto alive = common::guard(this);
     const auto result = co_await m_queries->getConversationMembers(id);
     if (!alive || isClosed() || result.isLeft() || id != conversationId) co_return;
+    mentionComposer.setMembers(result.right(), true, currentSsoId());
     _noteMemberPhotos(result.right());
     _setMembers(result.right());
 }

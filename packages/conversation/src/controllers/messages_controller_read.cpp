@@ -134,7 +134,11 @@ void MessagesController::_clearTyping() {
 // ---- the user's typing signal
 
 void MessagesController::_onTextChanged() {
+    // A replaced emoticon writes the composer again; that change is handled on its own.
+    if (emoticonComposer.onChanged(composerText)) return;
     const QString text = composerText.text();
+    mentionComposer.onChanged(composerText.value());
+    if (text.isEmpty()) mentionComposer.reset();
     if (text == lastComposerText) return;
     lastComposerText = text;
     if (!text.trimmed().isEmpty() && !conversationId.isEmpty() && !editTarget.value()) {

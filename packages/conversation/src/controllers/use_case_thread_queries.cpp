@@ -29,8 +29,7 @@ QCoro::Task<QList<MessageEntity>> UseCaseThreadQueries::getCachedMessages(QStrin
 }
 
 QCoro::Task<Result<ThreadPageEntity>> UseCaseThreadQueries::getThread(QString conversationId, qint64 postSeq,
-                                                                      std::optional<qint64> beforeSeq,
-                                                                      qint64 limit) {
+                                                                      std::optional<qint64> beforeSeq, qint64 limit) {
     GetThreadUseCaseParams params;
     params.conversationId = std::move(conversationId);
     params.seq = postSeq;

@@ -14,6 +14,8 @@
 
 #include "common/date_time.h"
 #include "common/stream.h"
+#include "conversation/composers/emoticon_composer.h"
+#include "conversation/composers/mention_composer.h"
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/services/app_foreground.h"
 #include "conversation/services/realtime_resync.h"
@@ -80,6 +82,8 @@ public:
 
     shared::ChatRowStore rowStore;
     shared::ComposerTextController composerText;
+    MentionComposer mentionComposer;
+    EmoticonComposer emoticonComposer;
     shared::RxList<conversation_domain::MessageEntity> messages;  // oldest first; a thread's post first
     shared::Rx<std::optional<conversation_domain::ConversationEntity>> conversation;
     shared::Rx<bool> isLoading{false};

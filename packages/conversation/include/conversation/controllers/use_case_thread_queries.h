@@ -25,11 +25,11 @@ public:
     explicit UseCaseThreadQueries(common::ServiceLocator& locator);
     ~UseCaseThreadQueries() override;
 
-    QCoro::Task<common::Result<conversation_domain::MessagesPageEntity>> getMessages(
-        QString conversationId, std::optional<qint64> beforeSeq, qint64 limit) override;
+    QCoro::Task<common::Result<conversation_domain::MessagesPageEntity>> getMessages(QString conversationId,
+                                                                                     std::optional<qint64> beforeSeq,
+                                                                                     qint64 limit) override;
     QCoro::Task<QList<conversation_domain::MessageEntity>> getCachedMessages(QString conversationId) override;
-    QCoro::Task<common::Result<conversation_domain::ThreadPageEntity>> getThread(QString conversationId,
-                                                                                 qint64 postSeq,
+    QCoro::Task<common::Result<conversation_domain::ThreadPageEntity>> getThread(QString conversationId, qint64 postSeq,
                                                                                  std::optional<qint64> beforeSeq,
                                                                                  qint64 limit) override;
     QCoro::Task<common::Result<conversation_domain::ConversationEntity>> getConversation(QString id) override;
