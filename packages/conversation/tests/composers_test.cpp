@@ -21,8 +21,8 @@ void PrintTo(const ComposerValue& v, std::ostream* os) {
 
 namespace {
 
-ConversationMemberEntity member(const char* ssoId, const char* display, const char* first = "",
-                                const char* last = "", const char* email = "") {
+ConversationMemberEntity member(const char* ssoId, const char* display, const char* first = "", const char* last = "",
+                                const char* email = "") {
     ConversationMemberEntity m;
     m.ssoId = ssoId;
     m.displayName = display;
@@ -43,8 +43,8 @@ struct MentionsFixture {
     MentionsFixture() {
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
         composer.setMembers({member("me", "Me Myself"), member("a2", "Ann Lee"), member("a1", " Ann "),
-                             member("b1", "", "Bob", "Stone"), member("d1", "", "", "", "dee@x.test"),
-                             member("z1", ""), member("c1", "carl Ray"), member("", "No Id")},
+                             member("b1", "", "Bob", "Stone"), member("d1", "", "", "", "dee@x.test"), member("z1", ""),
+                             member("c1", "carl Ray"), member("", "No Id")},
                             true, QStringLiteral("me"));
     }
     MentionComposer composer;
@@ -197,9 +197,9 @@ TEST(EmoticonComposer, EachEmoticonTurnsIntoItsEmojiAndBackspaceUndoesIt) {
         const char* emoticon;
         const char16_t* emoji;
     } table[] = {
-        {":)", u"\U0001F642"}, {":-)", u"\U0001F642"}, {":D", u"\U0001F603"}, {":-D", u"\U0001F603"},
-        {";)", u"\U0001F609"}, {";-)", u"\U0001F609"}, {":(", u"\U0001F641"}, {":-(", u"\U0001F641"},
-        {":P", u"\U0001F61B"}, {":-P", u"\U0001F61B"}, {":p", u"\U0001F61B"}, {":O", u"\U0001F62E"},
+        {":)", u"\U0001F642"}, {":-)", u"\U0001F642"},  {":D", u"\U0001F603"}, {":-D", u"\U0001F603"},
+        {";)", u"\U0001F609"}, {";-)", u"\U0001F609"},  {":(", u"\U0001F641"}, {":-(", u"\U0001F641"},
+        {":P", u"\U0001F61B"}, {":-P", u"\U0001F61B"},  {":p", u"\U0001F61B"}, {":O", u"\U0001F62E"},
         {":o", u"\U0001F62E"}, {"<3", u"\u2764\uFE0F"}, {"XD", u"\U0001F606"}, {"xD", u"\U0001F606"},
     };
     for (const auto& row : table) {

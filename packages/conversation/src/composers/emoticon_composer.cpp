@@ -8,14 +8,14 @@ namespace {
 
 const QHash<QString, QString>& emoticonTable() {
     static const QHash<QString, QString> table{
-        {QStringLiteral(":)"), QStringLiteral("\U0001F642")},  {QStringLiteral(":-)"), QStringLiteral("\U0001F642")},
-        {QStringLiteral(":D"), QStringLiteral("\U0001F603")},  {QStringLiteral(":-D"), QStringLiteral("\U0001F603")},
-        {QStringLiteral(";)"), QStringLiteral("\U0001F609")},  {QStringLiteral(";-)"), QStringLiteral("\U0001F609")},
-        {QStringLiteral(":("), QStringLiteral("\U0001F641")},  {QStringLiteral(":-("), QStringLiteral("\U0001F641")},
-        {QStringLiteral(":P"), QStringLiteral("\U0001F61B")},  {QStringLiteral(":-P"), QStringLiteral("\U0001F61B")},
-        {QStringLiteral(":p"), QStringLiteral("\U0001F61B")},  {QStringLiteral(":O"), QStringLiteral("\U0001F62E")},
-        {QStringLiteral(":o"), QStringLiteral("\U0001F62E")},  {QStringLiteral("<3"), QStringLiteral("\u2764\uFE0F")},
-        {QStringLiteral("XD"), QStringLiteral("\U0001F606")},  {QStringLiteral("xD"), QStringLiteral("\U0001F606")},
+        {QStringLiteral(":)"), QStringLiteral("\U0001F642")}, {QStringLiteral(":-)"), QStringLiteral("\U0001F642")},
+        {QStringLiteral(":D"), QStringLiteral("\U0001F603")}, {QStringLiteral(":-D"), QStringLiteral("\U0001F603")},
+        {QStringLiteral(";)"), QStringLiteral("\U0001F609")}, {QStringLiteral(";-)"), QStringLiteral("\U0001F609")},
+        {QStringLiteral(":("), QStringLiteral("\U0001F641")}, {QStringLiteral(":-("), QStringLiteral("\U0001F641")},
+        {QStringLiteral(":P"), QStringLiteral("\U0001F61B")}, {QStringLiteral(":-P"), QStringLiteral("\U0001F61B")},
+        {QStringLiteral(":p"), QStringLiteral("\U0001F61B")}, {QStringLiteral(":O"), QStringLiteral("\U0001F62E")},
+        {QStringLiteral(":o"), QStringLiteral("\U0001F62E")}, {QStringLiteral("<3"), QStringLiteral("\u2764\uFE0F")},
+        {QStringLiteral("XD"), QStringLiteral("\U0001F606")}, {QStringLiteral("xD"), QStringLiteral("\U0001F606")},
     };
     return table;
 }

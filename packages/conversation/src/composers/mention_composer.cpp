@@ -53,8 +53,7 @@ void MentionComposer::setMembers(const QList<ConversationMemberEntity>& members,
     });
     m_words.clear();
     m_words.reserve(list.size());
-    for (const MentionSuggestion& s : list)
-        m_words.append(s.name.toLower().split(wordBreaks(), Qt::SkipEmptyParts));
+    for (const MentionSuggestion& s : list) m_words.append(s.name.toLower().split(wordBreaks(), Qt::SkipEmptyParts));
     memberSuggestions = std::move(list);
     allowAll = allowAllMention;
 }
@@ -107,7 +106,8 @@ EncodedMentions MentionComposer::encode(const QString& text) const {
     EncodedMentions out;
     out.text = text;
     QList<QString> names = picked.keys();
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& name : names) {
         const QString token = u'@' + name;
         const std::optional<QString>& ssoId = picked[name];
