@@ -44,8 +44,8 @@ struct SendingFixture : ThreadFixture {
             const Json ids = body.value("attachment_ids", Json::array());
             const qsizetype keep = storedAttachments.value_or(qsizetype(ids.size()));
             for (qsizetype i = 0; i < keep; ++i) {
-                const std::string id = i < qsizetype(ids.size()) ? ids[i].get<std::string>()
-                                                                 : "att-extra" + std::to_string(i) + ".pdf";
+                const std::string id =
+                    i < qsizetype(ids.size()) ? ids[i].get<std::string>() : "att-extra" + std::to_string(i) + ".pdf";
                 attachments.push_back({{"id", id},
                                        {"filename", id.substr(4)},
                                        {"content_type", "application/pdf"},
@@ -144,7 +144,8 @@ TEST(Sending, TheRowsOfEachKindOfMessage) {
         SCOPED_TRACE(c.what);
         SendingFixture f;
         MessagesController& controller = f.open();
-        for (int i = 0; i < c.images; ++i) controller.pickedImages.add(PickedImage{f.file(QStringLiteral("p%1.png").arg(i))});
+        for (int i = 0; i < c.images; ++i)
+            controller.pickedImages.add(PickedImage{f.file(QStringLiteral("p%1.png").arg(i))});
         controller.pickedImages.add(PickedImage{});  // no local file: skipped
         for (int i = 0; i < c.documents; ++i)
             controller.pendingDocuments.add(PendingDocument{f.file(QStringLiteral("d%1.pdf").arg(i)), "d.pdf", 5});
@@ -156,7 +157,7 @@ TEST(Sending, TheRowsOfEachKindOfMessage) {
         for (const ChatRow& row : rows) suffixes << row.id.mid(clientId.size());
         EXPECT_EQ(suffixes, c.suffixes);
         EXPECT_EQ(rows.first().meta("subject").isValid() ? std::optional(rows.first().meta("subject").toString())
-                                                        : std::nullopt,
+                                                         : std::nullopt,
                   c.firstSubject);
         EXPECT_EQ(rows.first().meta("image_sources").isValid(), c.imageSources);
         if (c.images > 0) EXPECT_EQ(rows.first().text, c.text.isEmpty() ? std::nullopt : std::optional(c.text));

@@ -162,7 +162,8 @@ QCoro::Task<> MessagesController::toggleReaction(ChatRow row, QString emoji) {
     _replaceMessage(changed);
 
     auto alive = common::guard(this);
-    const auto result = co_await chatUseCase<conversation_domain::SetReactionUseCase>()->call({message->id, emoji, add});
+    const auto result =
+        co_await chatUseCase<conversation_domain::SetReactionUseCase>()->call({message->id, emoji, add});
     if (!alive || isClosed() || result.isRight()) co_return;
     if (const MessageEntity* loaded = findMessage(message->id)) {
         MessageEntity restored = *loaded;
@@ -254,8 +255,7 @@ QCoro::Task<> MessagesController::votePoll(QString messageId, QList<qint64> opti
     const PollEntity old = *m->poll;
     _setPoll(messageId, old.withMyVotes(optionIds));
     auto alive = common::guard(this);
-    const auto result =
-        co_await chatUseCase<conversation_domain::VotePollUseCase>()->call({messageId, optionIds});
+    const auto result = co_await chatUseCase<conversation_domain::VotePollUseCase>()->call({messageId, optionIds});
     if (!alive) co_return;
     if (result.isLeft()) {
         _setPoll(messageId, old);

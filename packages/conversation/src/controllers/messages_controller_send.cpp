@@ -151,8 +151,7 @@ QCoro::Task<> MessagesController::sendMessage(QString text, std::optional<QStrin
             row.status = _statusFor(*stored, true);
             if (row.kind == shared::ChatRowKind::image && !imagePaths.isEmpty()) {
                 row.source = imagePaths.first();
-                if (imagePaths.size() >= 2)
-                    row = row.withMetadata({{QStringLiteral("image_sources"), imagePaths}});
+                if (imagePaths.size() >= 2) row = row.withMetadata({{QStringLiteral("image_sources"), imagePaths}});
             }
         }
         qsizetype i = 0;
