@@ -20,7 +20,8 @@ struct ActionsFixture : ThreadFixture {
         http.setFallback([this](const testing_support::RecordedRequest& r) {
             if (!r.path.startsWith("/chat/api/messages/")) return FakeReply::json(404, {{"detail", "no route"}});
             actions << QString::fromLatin1(r.method) + u' ' + r.path;
-            return (status < 300 ? FakeReply::json(status, Json::object()) : FakeReply::json(status, {{"detail", "no"}}))
+            return (status < 300 ? FakeReply::json(status, Json::object())
+                                 : FakeReply::json(status, {{"detail", "no"}}))
                 .after(std::chrono::milliseconds(100));
         });
         open();
@@ -76,8 +77,8 @@ TEST(MessageActions, TheRulesByConversationRowAndOwner) {
         c.conversation.set(conversation);
         ChatRow row = f.row(k.mine ? "m57" : "m58");
         row.kind = k.rowKind;
-        const bool answers[] = {c.canEdit(row),  c.canDelete(row), c.canReply(row),      c.canPin(row),
-                                c.canForward(row), c.canReact(row), c.canShowReaders(row)};
+        const bool answers[] = {c.canEdit(row),    c.canDelete(row), c.canReply(row),      c.canPin(row),
+                                c.canForward(row), c.canReact(row),  c.canShowReaders(row)};
         std::string allowed;
         for (int i = 0; i < 7; ++i) allowed += answers[i] ? "EDRPFAS"[i] : '.';
         EXPECT_EQ(allowed, k.allowed);
@@ -153,7 +154,8 @@ TEST(MessageActions, PinsAndPollsChangeAtOnceAndComeBackWhenRefused) {
     EXPECT_TRUE(f.message("m58").poll->isClosed());
     testing_support::await(std::move(close));
     EXPECT_EQ(f.message("m58").poll, poll);
-    EXPECT_EQ(f.actions, QStringList({"PUT /chat/api/messages/m58/poll/vote/", "POST /chat/api/messages/m58/poll/close/"}));
+    EXPECT_EQ(f.actions,
+              QStringList({"PUT /chat/api/messages/m58/poll/vote/", "POST /chat/api/messages/m58/poll/close/"}));
     // A poll whose closing time has passed takes no vote and cannot be closed.
     poll.closesAt = common::DateTime::utc(2020, 1, 1);
     f.change("m58", [&](MessageEntity& m) { m.poll = poll; });
@@ -195,8 +197,9 @@ TEST(MessageActions, PinnedListReadersAndCopiedText) {
     };
     auto late = member("ly", "Late", 60);
     late.joinedAt = common::DateTime::utc(2025, 3, 2);  // after the message was sent
-    c.members = {member("me", "Me", 60), member("zed", "zed", 56), member("bo", "Bo", 0), member("al", "Al", 57),
-                 member("gone", "Gone", 60, false), late, member("cy", "cy", 10)};
+    c.members = {member("me", "Me", 60), member("zed", "zed", 56),          member("bo", "Bo", 0),
+                 member("al", "Al", 57), member("gone", "Gone", 60, false), late,
+                 member("cy", "cy", 10)};
     c.memberReadSeqs.insert("cy", 58);
     const conversation::MessageReaders readers = c.readersOf(f.row("m57"));
     QStringList notRead, read;
