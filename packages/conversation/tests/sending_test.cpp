@@ -145,12 +145,14 @@ TEST(Sending, TheRowsOfEachKindOfMessage) {
         SendingFixture f;
         MessagesController& controller = f.open();
         for (int i = 0; i < c.images; ++i)
-            controller.pickedImages.add(PickedImage{f.file(QStringLiteral("p%1.png").arg(i))});
-        controller.pickedImages.add(PickedImage{});  // no local file: skipped
+            controller.pickedImages.add(PickedImage{i, f.file(QStringLiteral("p%1.png").arg(i))});
+        controller.pickedImages.add(PickedImage{9, std::nullopt});  // no local file: skipped
         for (int i = 0; i < c.documents; ++i)
-            controller.pendingDocuments.add(PendingDocument{f.file(QStringLiteral("d%1.pdf").arg(i)), "d.pdf", 5});
+            controller.pendingDocuments.add(
+                PendingDocument{QString::number(i), f.file(QStringLiteral("d%1.pdf").arg(i)), "d.pdf", 5});
         f.postDelay = std::chrono::milliseconds(500);
         auto task = controller.sendMessage(c.text, c.subject);
+        EXPECT_TRUE(f.http.requestsTo("/chat/api/attachments/").isEmpty());
         const QList<ChatRow> rows = f.newRows();
         const QString clientId = shared::messageIdOfRow(rows.value(0).id);
         QStringList suffixes;
@@ -172,9 +174,9 @@ TEST(Sending, TheRowsOfEachKindOfMessage) {
 TEST(Sending, OneRefusedUploadOfThreePostsNothingAndFailsEveryRow) {
     SendingFixture f;
     MessagesController& c = f.open();
-    c.pickedImages.add(PickedImage{f.file("a.png")});
-    c.pendingDocuments.add(PendingDocument{f.file("fail-upload.pdf"), "fail-upload.pdf", 5});
-    c.pendingDocuments.add(PendingDocument{f.file("b.pdf"), "b.pdf", 5});
+    c.pickedImages.add(PickedImage{1, f.file("a.png")});
+    c.pendingDocuments.add(PendingDocument{"1", f.file("fail-upload.pdf"), "fail-upload.pdf", 5});
+    c.pendingDocuments.add(PendingDocument{"2", f.file("b.pdf"), "b.pdf", 5});
     testing_support::await(c.sendMessage("with files"));
     EXPECT_EQ(f.puts, 3);
     EXPECT_TRUE(f.posted.isEmpty());
@@ -204,7 +206,8 @@ TEST(Sending, SurplusRowsAreRemovedAndMissingOnesAppended) {
         f.storedAttachments = c.stored;
         MessagesController& controller = f.open();
         for (int i = 0; i < c.documents; ++i)
-            controller.pendingDocuments.add(PendingDocument{f.file(QStringLiteral("d%1.pdf").arg(i)), "d", 5});
+            controller.pendingDocuments.add(
+                PendingDocument{QString::number(i), f.file(QStringLiteral("d%1.pdf").arg(i)), "d", 5});
         testing_support::await(controller.sendMessage("body"));
         QStringList ids;
         for (const ChatRow& row : f.newRows()) ids << row.id;
@@ -245,7 +248,7 @@ TEST(Editing, AnEditShowsAtOnceAndIsRolledBackWhenRefused) {
 TEST(Editing, BlankKeepsTheEditOpenAndUnchangedClosesItWithoutARequest) {
     SendingFixture f;
     MessagesController& c = f.open();
-    c.pickedImages.add(PickedImage{f.file("kept.png")});
+    c.pickedImages.add(PickedImage{1, f.file("kept.png")});
     c.startEdit(*c.rowStore.row("m57"));
     testing_support::await(c.sendMessage("   "));
     EXPECT_TRUE(c.editTarget.value());

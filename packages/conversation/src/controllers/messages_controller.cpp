@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QFile>
+
 #include <qcoro/qcorotimer.h>
 #include <QFileInfo>
 #include <QUrl>
@@ -80,6 +82,8 @@ void MessagesController::onClose() {
     _stopWatchingConversation();
     _clearTyping();
     highlightTimer->stop();
+    for (const QString& made : std::as_const(m_madeFiles)) QFile::remove(made);
+    m_madeFiles.clear();
     shared::BaseGetXController::onClose();
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include "common/date_time.h"
@@ -36,21 +37,47 @@ struct RealtimeEvent;
 
 namespace conversation {
 
-// An image the user picked for the next message; its local file, when it has one.
+// An image the user picked for the next message: a number given when it was
+// added, and its local (compressed) file, when it has one.
 struct PickedImage {
+    qint64 id = 0;
     std::optional<QString> path;
 
     bool operator==(const PickedImage&) const = default;
 };
 
-// A document waiting to go with the next message: a copy in the program's
-// temporary folder, its shown name and its size in bytes.
+// A document waiting to go with the next message: "<ms>_<index>" of the
+// operation that added it, its local file, its shown name and its size.
 struct PendingDocument {
+    QString id;
     QString path;
     QString name;
     qint64 size = 0;
 
     bool operator==(const PendingDocument&) const = default;
+};
+
+// A file the file picker returned: its address, its name and length, and how
+// to read it when the address is not a local file.
+struct PickedFile {
+    QUrl address;
+    QString name;
+    qint64 size = 0;
+    std::function<std::optional<QByteArray>()> read;
+};
+
+// A medium picked from the gallery.
+struct PickedMedia {
+    QString path;
+    std::optional<QString> mimeType;
+    std::optional<qint64> length;
+};
+
+// The platform's file picker (several files of any type); none picked gives
+// an empty list, as does a missing hook.
+struct DocumentPicker {
+    static QCoro::Task<QList<PickedFile>> pick();
+    static inline std::function<QCoro::Task<QList<PickedFile>>()> pickHook;
 };
 
 // Who has not read a message yet, and who has.
@@ -165,6 +192,16 @@ public:
     void unsubscribeChatChannel();
     bool isAgentChat() const;
     std::optional<QString> agentId() const;
+
+    // The composer's attachments.
+    QCoro::Task<> pickDocuments();
+    QCoro::Task<> addPickedMedia(QList<PickedMedia> media);
+    QCoro::Task<> compressFiles(QStringList files);
+    QCoro::Task<> addPastedFiles(QStringList files);
+    void removeDocument(const QString& id);
+    void onDeleteImg(qint64 id);
+    // A copy of a picked file in the program's temporary folder, or none.
+    std::optional<QString> _copyToTemp(const PickedFile& file);
 
     // Sending and editing.
     QCoro::Task<> sendMessage(QString text, std::optional<QString> subject = std::nullopt);
@@ -314,6 +351,9 @@ private:
     common::Subscription realtimeSubscription;
     common::Subscription conversationWatch;
     common::Subscription m_composerSubscription;
+    // The files this controller made for sending (document copies, compressed
+    // images); the rows use them until the controller closes.
+    QStringList m_madeFiles;
     QHash<QString, QTimer*> typingTimers;
     QTimer* highlightTimer = nullptr;
     // Row positions of loaded messages by id, rebuilt when the list changes.
