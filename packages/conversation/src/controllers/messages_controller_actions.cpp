@@ -345,6 +345,21 @@ std::optional<QString> MessagesController::copyTextOf(const ChatRow& row) const 
     return text;
 }
 
+QList<CopiedMediaItem> MessagesController::copyableMediaOf(const ChatRow& row) const {
+    QList<CopiedMediaItem> items;
+    const MessageEntity* m = findMessage(row.messageId());
+    if (isAgentChat() || !m || m->isDeleted() || m->systemEvent) return items;
+    for (const conversation_domain::AttachmentEntity& a : m->attachments) {
+        const bool wanted = row.kind == ChatRowKind::image  ? a.isImage()
+                            : row.kind == ChatRowKind::file ? row.id == m->id + u':' + a.id
+                                                            : false;
+        const QString url = a.url.value_or(QString());
+        // Addresses of the chat service: never read from the disk.
+        if (wanted && !url.isEmpty()) items.append({url, a.filename, a.isImage(), false});
+    }
+    return items;
+}
+
 void MessagesController::updateMeeting(const QString& messageId, const conversation_domain::MeetingEntity& meeting) {
     const qsizetype at = indexOfMessage(messageId);
     if (at < 0) return;

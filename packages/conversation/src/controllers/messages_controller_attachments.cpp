@@ -102,8 +102,8 @@ QCoro::Task<> MessagesController::compressFiles(QStringList files) {
                                          [&](const auto& failure) { return failure.file == file; });
         QString path = file;
         if (failed != batch.failures.cend()) {
-            common::log(QStringLiteral("[Messages] compressing ") + file +
-                        QStringLiteral(" failed, sent as it is: ") + failed->error);
+            common::log(QStringLiteral("[Messages] compressing ") + file + QStringLiteral(" failed, sent as it is: ") +
+                        failed->error);
         } else if (next < batch.results.size()) {
             path = batch.results[next++].file;
             if (path != file) m_madeFiles << path;

@@ -15,6 +15,7 @@
 
 #include "common/date_time.h"
 #include "common/stream.h"
+#include "conversation/clipboard/copied_media.h"
 #include "conversation/composers/emoticon_composer.h"
 #include "conversation/composers/mention_composer.h"
 #include "conversation/controllers/thread_queries.h"
@@ -249,6 +250,7 @@ public:
     void deleteMessage(const shared::ChatRow& row);
     MessageReaders readersOf(const shared::ChatRow& row) const;
     std::optional<QString> copyTextOf(const shared::ChatRow& row) const;
+    QList<CopiedMediaItem> copyableMediaOf(const shared::ChatRow& row) const;
     void updateMeeting(const QString& messageId, const conversation_domain::MeetingEntity& meeting);
 
     // Names and photos, also read by the chat screen.
