@@ -212,3 +212,39 @@ TEST(MessageActions, PinnedListReadersAndCopiedText) {
     ChatRow image = ChatRow::imageRow("m57:a1", "me", common::DateTime::now(), "x", std::nullopt);
     EXPECT_EQ(c.copyTextOf(image), std::nullopt);
 }
+
+TEST(MessageActions, CopyableMediaOfARowAreItsOwnAttachmentsWithAddresses) {
+    ActionsFixture f;
+    MessagesController& c = *f.controller;
+    const auto attachment = [](const char* id, const char* type, std::optional<QString> url) {
+        conversation_domain::AttachmentEntity a;
+        a.id = id;
+        a.filename = QString::fromLatin1(id) + ".bin";
+        a.contentType = QString::fromLatin1(type);
+        a.url = url;
+        return a;
+    };
+    f.change("m58", [&](MessageEntity& m) {
+        m.attachments = {
+            attachment("i1", "image/png", "https://files.example/i1?sig=s"),
+            attachment("i2", "image/jpeg", "https://files.example/i2"), attachment("i3", "image/png", std::nullopt),
+            attachment("f1", "application/pdf", "https://f/1"), attachment("f2", "application/pdf", "https://f/2")};
+    });
+    const auto sources = [&](const ChatRow& row) {
+        QStringList out;
+        for (const conversation::CopiedMediaItem& item : c.copyableMediaOf(row)) {
+            EXPECT_FALSE(item.ownLocalFile);
+            out << item.source + (item.isImage ? " image" : "");
+        }
+        return out;
+    };
+    const auto time = common::DateTime::now();
+    EXPECT_EQ(sources(ChatRow::imageRow("m58:i1", "bo", time, "x", std::nullopt)),
+              QStringList({"https://files.example/i1?sig=s image", "https://files.example/i2 image"}));
+    EXPECT_EQ(sources(ChatRow::fileRow("m58:f2", "bo", time, "x", "f2", 1, "")), QStringList({"https://f/2"}));
+    EXPECT_EQ(sources(f.row("m58")), QStringList());
+    auto agent = *c.conversation.value();
+    agent.kind = ConversationKind::agent;
+    c.conversation.set(agent);
+    EXPECT_EQ(sources(ChatRow::fileRow("m58:f2", "bo", time, "x", "f2", 1, "")), QStringList());
+}

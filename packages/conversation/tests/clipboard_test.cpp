@@ -77,7 +77,8 @@ struct CopyFixture {
     QString url(const char* path) const { return http.baseUrl() + path; }
     QStringList copiedFiles() const {
         QStringList out;
-        for (const QUrl& u : QGuiApplication::clipboard()->mimeData()->urls()) out << QFileInfo(u.toLocalFile()).fileName();
+        for (const QUrl& u : QGuiApplication::clipboard()->mimeData()->urls())
+            out << QFileInfo(u.toLocalFile()).fileName();
         return out;
     }
 
@@ -101,7 +102,9 @@ TEST(CopiedMedia, OneImageGoesAsImageDataAnythingElseAsFiles) {
                                                           {f.url("files/doc"), "   ", false}})));
     EXPECT_EQ(f.copiedFiles(), QStringList({"report.pdf", "1_report.pdf", "___", "video.mp4", "file_4"}));
     const QList<QUrl> urls = QGuiApplication::clipboard()->mimeData()->urls();
-    EXPECT_TRUE(QFileInfo(urls[0].toLocalFile()).absolutePath().startsWith(QFileInfo(f.output.path()).absoluteFilePath() + "/copied_"));
+    EXPECT_TRUE(QFileInfo(urls[0].toLocalFile())
+                    .absolutePath()
+                    .startsWith(QFileInfo(f.output.path()).absoluteFilePath() + "/copied_"));
     QFile first(urls[0].toLocalFile());
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), "document");
