@@ -21,8 +21,8 @@ MessageEntity cachedMessage(const QString& id, std::optional<qint64> seq,
 
 TEST(Opening, ShowsTheCacheFirstAndMergesThePageKeepingOptimisticAndNewerMessages) {
     ThreadFixture f;
+    f.seedCache(Json::array({wireMessage("m60", 60, "bo", "cached m60"), wireMessage("m59", 59, "bo", "cached m59")}));
     f.servePages(1, 60, std::chrono::milliseconds(300));
-    f.queries->cached.insert("c1", {cachedMessage("m59", 59), cachedMessage("m60", 60)});
     MessagesController& c = f.start();
     c.initMessages("c1");
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.rowStore.size() == 2; }));
@@ -51,8 +51,9 @@ TEST(Opening, ShowsTheCacheFirstAndMergesThePageKeepingOptimisticAndNewerMessage
 
 TEST(Opening, APageThatArrivesBeforeTheCacheSuppressesIt) {
     ThreadFixture f;
+    f.seedCache(Json::array({wireMessage("old", 5, "bo", "cached old")}));
+    f.servePages(1, 60);
     f.queries->cacheDelay = std::chrono::milliseconds(300);
-    f.queries->cached.insert("c1", {cachedMessage("old", 5)});
     MessagesController& c = f.open();
     EXPECT_EQ(c.messages.size(), 50);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.queries->cacheAnswers == 1; }));
@@ -94,8 +95,8 @@ TEST(Opening, OlderPagesAndTheTenPageJump) {
 
 TEST(Opening, AFailedFirstPageKeepsTheCacheAndEndsLoading) {
     ThreadFixture f;
+    f.seedCache(Json::array({wireMessage("m1", 1, "bo", "cached m1")}));
     f.http.on("GET", "/chat/api/conversations/c1/messages/", FakeReply::json(500, {{"detail", "boom"}}));
-    f.queries->cached.insert("c1", {cachedMessage("m1", 1)});
     MessagesController& c = f.start();
     c.initMessages("c1");
     ASSERT_TRUE(
@@ -103,4 +104,17 @@ TEST(Opening, AFailedFirstPageKeepsTheCacheAndEndsLoading) {
     testing_support::processEventsUntil([&] { return c.rowStore.size() == 1; });
     EXPECT_EQ(f.rowIds(), QStringList({"m1"}));
     EXPECT_FALSE(c.hasMore);
+}
+
+TEST(Opening, TheChatWiringHandsTheControllerItsQueriesOverTheUseCases) {
+    ThreadFixture f;
+    f.locator.reset();
+    super_data::registerNetworkDependencies(f.locator, f.storage);
+    testing_support::await(conversation_data::configureDependencies(
+        f.locator, f.storeDir.filePath(conversation_data::kConversationStoreName)));
+    conversation_domain::init(f.locator);
+    conversation::configureDependencies(f.locator);
+    const auto queries = f.locator.get<conversation::ThreadQueries>();
+    EXPECT_NE(std::dynamic_pointer_cast<conversation::UseCaseThreadQueries>(queries), nullptr);
+    EXPECT_EQ(queries, f.locator.get<conversation::ThreadQueries>());
 }

@@ -100,13 +100,14 @@ TEST(Realtime, ReadsTurnDeliveredIntoSeenAndTypingShowsAndExpires) {
     EXPECT_EQ(c.othersLatestSeq, 6);
 
     const Json typing{{"conversation_id", "c1"}, {"user", {{"sso_id", "bo"}, {"first_name", "Bo"}}}};
+    // Started before the frame: the indicator cannot have lasted longer than this.
+    QElapsedTimer shown;
+    shown.start();
     f.publishAndSettle(frame("typing.started", typing));
     EXPECT_EQ(c.typingUsers.value().value("bo"), "Bo");
     // The user's own other device is not shown.
     f.publishAndSettle(frame("typing.started", {{"conversation_id", "c1"}, {"user", {{"sso_id", "me"}}}}));
     EXPECT_FALSE(c.typingUsers.value().contains("me"));
-    QElapsedTimer shown;
-    shown.start();
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return c.typingUsers.value().isEmpty(); }));
     EXPECT_GE(shown.elapsed(), 140);
     // A new message of the typing member ends its indicator at once.

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotimer.h>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "common/http/api_hosts.h"
@@ -12,12 +13,12 @@
 #include "common/service_locator.h"
 #include "common/storage/secure_storage.h"
 #include "conversation/controllers/messages_controller.h"
-#include "conversation/controllers/thread_queries.h"
+#include "conversation/controllers/use_case_thread_queries.h"
+#include "conversation/di/conversation_module.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "conversation_data/api/conversation_api_service.h"
 #include "conversation_data/di/conversation_data_module.h"
-#include "conversation_data/repositories/conversation_repository_impl.h"
-#include "conversation_domain/usecases/conversation_command_use_cases.h"
+#include "conversation_domain/di/conversation_domain_module.h"
+#include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/root_persistent_controller.h"
@@ -46,102 +47,57 @@ private:
     shared::Rx<std::optional<shared::CurrentUserModel>> m_user;
 };
 
-// No stored activity id: the tests send no activity reports.
-class NoPreferences : public conversation_data::ConversationPreferencesSource {
+// The thread controller's real queries, with a cache read that can be held
+// back and is counted, and a count of the reads still under way (the
+// fixture waits for them before it tears the chat data down).
+class CountingQueries : public conversation::UseCaseThreadQueries {
 public:
-    QCoro::Task<QStringList> getTabOrder() override { co_return {}; }
-    QCoro::Task<> saveTabOrder(QStringList) override { co_return; }
-    QCoro::Task<QStringList> getRecentSearches() override { co_return {}; }
-    QCoro::Task<std::optional<QString>> getActivityClientId() override { co_return std::nullopt; }
-    QCoro::Task<> setActivityClientId(QString) override { co_return; }
-};
+    using UseCaseThreadQueries::UseCaseThreadQueries;
+    using Base = conversation::UseCaseThreadQueries;
 
-// The thread queries over the chat service's REST client, with a cache kept
-// in memory: what the chat module's query use cases do, without the store.
-class ServiceThreadQueries : public conversation::ThreadQueries {
-public:
-    explicit ServiceThreadQueries(std::shared_ptr<conversation_data::ConversationApiService> api)
-        : m_api(std::move(api)) {}
-
-    template <class T>
-    static QCoro::Task<common::Result<T>> guarded(std::function<QCoro::Task<T>()> request) {
-        return common::guarded<T>(QString(), std::move(request));
-    }
-
-    QCoro::Task<common::Result<conversation_domain::MessagesPageEntity>> getMessages(QString id,
-                                                                                     std::optional<qint64> beforeSeq,
-                                                                                     qint64 limit) override {
-        auto api = m_api;
-        co_return co_await guarded<conversation_domain::MessagesPageEntity>(
-            [api, id, beforeSeq, limit]() -> QCoro::Task<conversation_domain::MessagesPageEntity> {
-                const auto page = co_await api->getMessages(id, limit, beforeSeq);
-                co_return page.toEntity(id);
-            });
-    }
     QCoro::Task<QList<conversation_domain::MessageEntity>> getCachedMessages(QString id) override {
         ++cacheReads;
+        ++inFlight;
         if (cacheDelay.count() > 0) co_await QCoro::sleepFor(cacheDelay);
-        QList<conversation_domain::MessageEntity> copy = cached.value(id);
+        QList<conversation_domain::MessageEntity> cached = co_await Base::getCachedMessages(id);
         ++cacheAnswers;
-        co_return copy;
+        --inFlight;
+        co_return cached;
+    }
+    QCoro::Task<common::Result<conversation_domain::MessagesPageEntity>> getMessages(QString id,
+                                                                                     std::optional<qint64> before,
+                                                                                     qint64 limit) override {
+        return counted(Base::getMessages(id, before, limit));
     }
     QCoro::Task<common::Result<conversation_domain::ThreadPageEntity>> getThread(QString id, qint64 seq,
-                                                                                 std::optional<qint64> beforeSeq,
+                                                                                 std::optional<qint64> before,
                                                                                  qint64 limit) override {
-        auto api = m_api;
-        co_return co_await guarded<conversation_domain::ThreadPageEntity>(
-            [api, id, seq, beforeSeq, limit]() -> QCoro::Task<conversation_domain::ThreadPageEntity> {
-                const auto page = co_await api->getThread(id, seq, {limit, std::nullopt, beforeSeq, std::nullopt});
-                co_return page.toEntity(id);
-            });
+        return counted(Base::getThread(id, seq, before, limit));
     }
     QCoro::Task<common::Result<conversation_domain::ConversationEntity>> getConversation(QString id) override {
-        auto api = m_api;
-        auto watch = m_watch.weak();
-        co_return co_await guarded<conversation_domain::ConversationEntity>(
-            [api, id, watch]() -> QCoro::Task<conversation_domain::ConversationEntity> {
-                const auto dto = co_await api->getConversation(id);
-                const auto entity = dto.toEntity();
-                if (auto alive = watch.lock()) alive->add(entity);
-                co_return entity;
-            });
-    }
-    common::Stream<conversation_domain::ConversationEntity> watchConversation(QString) override {
-        return m_watch.stream();
+        return counted(Base::getConversation(id));
     }
     QCoro::Task<common::Result<QList<conversation_domain::MessageEntity>>> getPinnedMessages(QString id) override {
-        auto api = m_api;
-        co_return co_await guarded<QList<conversation_domain::MessageEntity>>(
-            [api, id]() -> QCoro::Task<QList<conversation_domain::MessageEntity>> {
-                const Json answer = co_await api->getPinnedMessages(id);
-                const Json& list = answer.is_array() ? answer : answer.at("results");
-                QList<conversation_domain::MessageEntity> out;
-                for (const Json& item : list) out << conversation_data::MessageApiDto::fromJson(item).toEntity(id);
-                co_return out;
-            });
+        return counted(Base::getPinnedMessages(id));
     }
     QCoro::Task<common::Result<QList<conversation_domain::ConversationMemberEntity>>> getConversationMembers(
         QString id) override {
-        auto api = m_api;
-        co_return co_await guarded<QList<conversation_domain::ConversationMemberEntity>>(
-            [api, id]() -> QCoro::Task<QList<conversation_domain::ConversationMemberEntity>> {
-                const Json answer = co_await api->getMembers(id, std::nullopt);
-                const Json& list = answer.is_array() ? answer : answer.at("results");
-                QList<conversation_domain::ConversationMemberEntity> out;
-                for (const Json& item : list)
-                    out << conversation_data::ConversationMemberApiDto::fromJson(item).toEntity();
-                co_return out;
-            });
+        return counted(Base::getConversationMembers(id));
     }
 
-    QHash<QString, QList<conversation_domain::MessageEntity>> cached;
     std::chrono::milliseconds cacheDelay{0};
     int cacheReads = 0;
     int cacheAnswers = 0;
+    int inFlight = 0;
 
 private:
-    std::shared_ptr<conversation_data::ConversationApiService> m_api;
-    common::StreamController<conversation_domain::ConversationEntity> m_watch;
+    template <class T>
+    QCoro::Task<T> counted(QCoro::Task<T> task) {
+        ++inFlight;
+        T result = co_await std::move(task);
+        --inFlight;
+        co_return result;
+    }
 };
 
 // A message of the chat service's wire form.
@@ -185,17 +141,12 @@ struct ThreadFixture {
         super_data::registerNetworkDependencies(locator, storage);
         testing_support::await(locator.get<common::AuthLocalSource>()->setTokens("acc-t", "ref-t"));
         locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")}});
-        const auto parts = super_data::clientParts(locator);
-        api = std::make_shared<conversation_data::ConversationApiService>(
-            conversation_data::ConversationDataModule::getSquadDio(parts));
-        repository = std::make_shared<conversation_data::ConversationRepositoryImpl>(
-            api, conversation_data::ConversationDataModule::getSquadDio(parts),
-            conversation_data::ConversationDataModule::getUploadDio(), std::make_shared<NoPreferences>(),
-            // The commands keep no cache: without a session nothing is written.
-            nullptr, nullptr, nullptr);
-        queries = std::make_shared<ServiceThreadQueries>(api);
+        testing_support::await(conversation_data::configureDependencies(
+            locator, storeDir.filePath(conversation_data::kConversationStoreName)));
+        conversation_domain::init(locator);
+        conversation::configureDependencies(locator);
+        queries = std::make_shared<CountingQueries>(locator);
         locator.registerSingleton<conversation::ThreadQueries>(queries);
-        registerChatUseCases();
 
         realtimeServer.acceptToken(QStringLiteral("rt-1"));
         realtime = std::make_shared<websocket::RealtimeRepository>(
@@ -231,6 +182,8 @@ struct ThreadFixture {
 
     ~ThreadFixture() {
         shared::Controllers::reset();
+        // The chat data goes with the locator: nothing of it may still be under way.
+        EXPECT_TRUE(testing_support::processEventsUntil([this] { return queries->inFlight == 0; }));
         conversation::AppForeground::overrideState(std::nullopt);
         conversation::ChatNotifications::clearHook = nullptr;
         conversation::MessagesController::open = nullptr;
@@ -245,24 +198,17 @@ struct ThreadFixture {
                     {"last_read_seq", lastRead}};
     }
 
-    void registerChatUseCases() {
-        using namespace conversation_domain;
-        const std::shared_ptr<const ChatEventParsers> parsers = repository;
-        locator.registerSingleton(std::make_shared<ParseAgentDeltaUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseMemberReadUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseTypingEventUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseDeletedMessageUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseUpdatedAttachmentUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseEditedMessageUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseReactionChangedUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParsePresenceChangedUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParsePresenceInCallUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseUserStatusUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParsePollChangedUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseMessagePinnedUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<ParseRealtimeMessageUseCase>(parsers));
-        locator.registerSingleton(std::make_shared<MarkConversationReadUseCase>(repository));
-        locator.registerSingleton(std::make_shared<SendTypingUseCase>(repository));
+    // The chat cache holds these messages of "c1" (wire records, newest
+    // first): the newest page is fetched once through the real query.
+    void seedCache(const Json& newestFirst) {
+        http.on("GET", "/chat/api/conversations/c1/messages/",
+                FakeReply::json(200, {{"results", newestFirst}, {"has_more", false}}));
+        const auto page = testing_support::await(
+            locator.get<conversation_domain::GetMessagesUseCase>()->call({QStringLiteral("c1"), 50, std::nullopt}));
+        EXPECT_TRUE(page.isRight());
+        EXPECT_EQ(testing_support::await(queries->getCachedMessages(QStringLiteral("c1"))).size(),
+                  qsizetype(newestFirst.size()));
+        queries->cacheReads = queries->cacheAnswers = 0;
     }
 
     // "c1" holds the messages `from` to `to`; pages of 50 by "before_seq".
@@ -338,13 +284,12 @@ struct ThreadFixture {
         return n;
     }
 
+    QTemporaryDir storeDir;
     testing_support::FakeHttpServer http;
     testing_support::FakeRealtimeServer realtimeServer;
     common::ServiceLocator& locator = common::ServiceLocator::instance();
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
-    std::shared_ptr<conversation_data::ConversationApiService> api;
-    std::shared_ptr<conversation_data::ConversationRepositoryImpl> repository;
-    std::shared_ptr<ServiceThreadQueries> queries;
+    std::shared_ptr<CountingQueries> queries;
     std::shared_ptr<websocket::RealtimeRepository> realtime;
     Json conversationJson;
     QStringList clearedToasts;

@@ -86,6 +86,8 @@ FakeReply ChatUploadService::put(const QString& id, const RecordedRequest& reque
     if (it == m_attachments.end() || it->owner.userId != caller.userId) return fail(404, "Not found.");
     if (it->confirmed) return fail(409, "The attachment is already confirmed.");
     if (request.body.size() != it->size) return fail(400, "The body does not have the announced size.");
+    // A file so named is refused, so that a person can see a failed send.
+    if (it->filename.contains(QStringLiteral("fail-upload"))) return fail(403, "The upload was refused.");
     it->bytes = request.body;
     it->uploaded = true;
     return FakeReply::empty(200);

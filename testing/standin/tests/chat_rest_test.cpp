@@ -159,6 +159,12 @@ TEST_F(ChatCommandsTest, AFileSentWithAMessageIsDownloadedFromItsSignedAddress) 
     ASSERT_TRUE(unknown.isLeft());
     EXPECT_EQ(statusOf(unknown.left()), 400);
     EXPECT_TRUE(frames.contains(QStringLiteral("chat:") + direct.id + QStringLiteral(" message.new")));
+
+    // A file whose name holds "fail-upload" is refused at its upload.
+    const auto refused =
+        await(ana.repository->uploadAttachment({file("a fail-upload.pdf", "12345"), false, std::nullopt}));
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(statusOf(refused.left()), 403);
 }
 
 TEST_F(ChatCommandsTest, TwoMembersWorkAGroupThroughEveryCommand) {

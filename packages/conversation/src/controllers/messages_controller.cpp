@@ -1,7 +1,9 @@
 #include "conversation/controllers/messages_controller.h"
-#include "controller_names.h"
+#include "controllers/thread_names.h"
 
 #include <algorithm>
+
+#include <QFile>
 
 #include <qcoro/qcorotimer.h>
 #include <QFileInfo>
@@ -80,6 +82,8 @@ void MessagesController::onClose() {
     _stopWatchingConversation();
     _clearTyping();
     highlightTimer->stop();
+    for (const QString& made : std::as_const(m_madeFiles)) QFile::remove(made);
+    m_madeFiles.clear();
     shared::BaseGetXController::onClose();
 }
 
@@ -106,6 +110,8 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
         seenReplySeqs.clear();
         othersLatestSeq = 0;
         _setMembers({});
+        mentionComposer.setMembers({}, false, currentSsoId());
+        mentionComposer.reset();
         replyTarget.set(std::nullopt);
         editTarget.set(std::nullopt);
     }
@@ -252,7 +258,11 @@ QCoro::Task<> MessagesController::_loadPins(QString id) {
 }
 
 void MessagesController::_loadMentionMembers(const ConversationEntity& loaded) {
-    if (loaded.kind != ConversationKind::group && loaded.kind != ConversationKind::channel) return;
+    if (loaded.kind != ConversationKind::group && loaded.kind != ConversationKind::channel) {
+        mentionComposer.setMembers({}, false, currentSsoId());
+        return;
+    }
+    mentionComposer.setMembers(loaded.membersPreview, true, currentSsoId());
     _noteMemberPhotos(loaded.membersPreview);
     _setMembers(loaded.membersPreview);
     common::detach(_fetchMembers(loaded.id), QStringLiteral("members load"));
@@ -262,6 +272,7 @@ QCoro::Task<> MessagesController::_fetchMembers(QString id) {
     auto alive = common::guard(this);
     const auto result = co_await m_queries->getConversationMembers(id);
     if (!alive || isClosed() || result.isLeft() || id != conversationId) co_return;
+    mentionComposer.setMembers(result.right(), true, currentSsoId());
     _noteMemberPhotos(result.right());
     _setMembers(result.right());
 }

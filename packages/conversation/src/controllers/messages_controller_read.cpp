@@ -2,7 +2,7 @@
 // read (reported in the foreground only), how far the others have read
 // (delivered rows turn seen), who is typing, and the user's own typing signal.
 #include "common/detach.h"
-#include "controller_names.h"
+#include "controllers/thread_names.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
@@ -134,7 +134,11 @@ void MessagesController::_clearTyping() {
 // ---- the user's typing signal
 
 void MessagesController::_onTextChanged() {
+    // A replaced emoticon writes the composer again; that change is handled on its own.
+    if (emoticonComposer.onChanged(composerText)) return;
     const QString text = composerText.text();
+    mentionComposer.onChanged(composerText.value());
+    if (text.isEmpty()) mentionComposer.reset();
     if (text == lastComposerText) return;
     lastComposerText = text;
     if (!text.trimmed().isEmpty() && !conversationId.isEmpty() && !editTarget.value()) {

@@ -3,8 +3,8 @@
 // reads it decides what happens to the loaded messages and their rows.
 #include "common/detach.h"
 #include "common/service_locator.h"
-#include "controller_names.h"
 #include "controllers/realtime_parsers.h"
+#include "controllers/thread_names.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "websocket/usecases/realtime_use_cases.h"

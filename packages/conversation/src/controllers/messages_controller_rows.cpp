@@ -95,15 +95,9 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
         ChatRow image = ChatRow::imageRow(m.id + u':' + images.first()->id, m.senderId, time,
                                           images.first()->url.value_or(QString()),
                                           captioned ? std::optional<QString>(m.text) : std::nullopt);
-        ChatRowMetadata meta;
-        if (images.size() >= 2) {
-            QStringList sources;
-            for (const AttachmentEntity* a : images) sources << a->url.value_or(QString());
-            meta.insert(QStringLiteral("image_sources"), sources);
-        }
-        if (captioned && !m.mentionedUsers.isEmpty())
-            meta.insert(QStringLiteral("mentions"), mentionsOf(m.mentionedUsers));
-        if (!meta.isEmpty()) image.metadata = meta;
+        QStringList sources;
+        for (const AttachmentEntity* a : images) sources << a->url.value_or(QString());
+        image.metadata = _imagesMetadata(sources, captioned ? m.mentionedUsers : TextMap());
         main << image;
     }
     for (const AttachmentEntity* a : others) {
@@ -170,6 +164,15 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
     }
     rows.append(main);
     return rows;
+}
+
+std::optional<ChatRowMetadata> MessagesController::_imagesMetadata(const QStringList& sources,
+                                                                   const TextMap& mentions) {
+    ChatRowMetadata meta;
+    if (sources.size() >= 2) meta.insert(QStringLiteral("image_sources"), sources);
+    if (!mentions.isEmpty()) meta.insert(QStringLiteral("mentions"), mentionsOf(mentions));
+    if (meta.isEmpty()) return std::nullopt;
+    return meta;
 }
 
 std::optional<ChatRowStatus> MessagesController::_statusFor(const MessageEntity& message, bool isMine) const {

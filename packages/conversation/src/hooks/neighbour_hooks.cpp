@@ -22,6 +22,11 @@ std::optional<ConversationViewItem> ConversationsController::listedItem(const QS
     return listedItemHook(conversationId);
 }
 
+std::optional<common::Json> SupportController::pageContext() {
+    if (!pageContextHook) return std::nullopt;
+    return pageContextHook();
+}
+
 QCoro::Task<> ChatNotifications::clear(QString conversationId, std::optional<qint64> upToSeq) {
     if (!clearHook) co_return;
     // A copy: the hook may be replaced while it runs.

@@ -10,10 +10,14 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include "common/date_time.h"
 #include "common/stream.h"
+#include "conversation/clipboard/copied_media.h"
+#include "conversation/composers/emoticon_composer.h"
+#include "conversation/composers/mention_composer.h"
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/services/app_foreground.h"
 #include "conversation/services/realtime_resync.h"
@@ -33,6 +37,55 @@ struct RealtimeEvent;
 }
 
 namespace conversation {
+
+// An image the user picked for the next message: a number given when it was
+// added, and its local (compressed) file, when it has one.
+struct PickedImage {
+    qint64 id = 0;
+    std::optional<QString> path;
+
+    bool operator==(const PickedImage&) const = default;
+};
+
+// A document waiting to go with the next message: "<ms>_<index>" of the
+// operation that added it, its local file, its shown name and its size.
+struct PendingDocument {
+    QString id;
+    QString path;
+    QString name;
+    qint64 size = 0;
+
+    bool operator==(const PendingDocument&) const = default;
+};
+
+// A file the file picker returned: its address, its name and length, and how
+// to read it when the address is not a local file.
+struct PickedFile {
+    QUrl address;
+    QString name;
+    qint64 size = 0;
+    std::function<std::optional<QByteArray>()> read;
+};
+
+// A medium picked from the gallery.
+struct PickedMedia {
+    QString path;
+    std::optional<QString> mimeType;
+    std::optional<qint64> length;
+};
+
+// The platform's file picker (several files of any type); none picked gives
+// an empty list, as does a missing hook.
+struct DocumentPicker {
+    static QCoro::Task<QList<PickedFile>> pick();
+    static inline std::function<QCoro::Task<QList<PickedFile>>()> pickHook;
+};
+
+// Who has not read a message yet, and who has.
+struct MessageReaders {
+    QList<conversation_domain::ConversationMemberEntity> notRead;
+    QList<conversation_domain::ConversationMemberEntity> read;
+};
 
 // The durations of voice notes known by row id, which the voice player shows
 // before a note was played; the rows fill it.
@@ -80,6 +133,8 @@ public:
 
     shared::ChatRowStore rowStore;
     shared::ComposerTextController composerText;
+    MentionComposer mentionComposer;
+    EmoticonComposer emoticonComposer;
     shared::RxList<conversation_domain::MessageEntity> messages;  // oldest first; a thread's post first
     shared::Rx<std::optional<conversation_domain::ConversationEntity>> conversation;
     shared::Rx<bool> isLoading{false};
@@ -115,6 +170,8 @@ public:
     shared::RxList<conversation_domain::MessageEntity> pins;
     shared::Rx<std::optional<conversation_domain::MessageEntity>> editTarget;
     shared::Rx<bool> agentRunning{false};
+    shared::RxList<PickedImage> pickedImages;
+    shared::RxList<PendingDocument> pendingDocuments;
     // The user's messages to an agent not yet stored, by client id: the row and the text.
     QMap<QString, std::pair<shared::ChatRow, QString>> pendingAgentMessages;
     bool agentTypingShown = false;
@@ -136,6 +193,65 @@ public:
     void unsubscribeChatChannel();
     bool isAgentChat() const;
     std::optional<QString> agentId() const;
+
+    // The composer's attachments.
+    QCoro::Task<> pickDocuments();
+    QCoro::Task<> addPickedMedia(QList<PickedMedia> media);
+    QCoro::Task<> compressFiles(QStringList files);
+    QCoro::Task<> addPastedFiles(QStringList files);
+    void removeDocument(const QString& id);
+    void onDeleteImg(qint64 id);
+    // A copy of a picked file in the program's temporary folder, or none.
+    std::optional<QString> _copyToTemp(const PickedFile& file);
+
+    // Sending and editing.
+    QCoro::Task<> sendMessage(QString text, std::optional<QString> subject = std::nullopt);
+    QCoro::Task<bool> sendThreadReply(qint64 postSeq, QString text);
+    void startEdit(const shared::ChatRow& row);
+    void cancelEdit();
+    // The newest row the user may edit.
+    std::optional<shared::ChatRow> lastEditable() const;
+    void startReply(const shared::ChatRow& row);
+    void cancelReply();
+    // The loaded message of a row id (the part before the first ":").
+    std::optional<conversation_domain::MessageEntity> _entityFor(const QString& rowId) const;
+    static std::optional<shared::ChatRowMetadata> _imagesMetadata(const QStringList& sources,
+                                                                  const conversation_domain::TextMap& mentions);
+
+    // The rules of the message actions.
+    bool canEdit(const shared::ChatRow& row) const;
+    bool canDelete(const shared::ChatRow& row) const;
+    bool canReply(const shared::ChatRow& row) const;
+    bool canPin(const shared::ChatRow& row) const;
+    bool canForward(const shared::ChatRow& row) const;
+    bool canReact(const shared::ChatRow& row) const;
+    bool canShowReaders(const shared::ChatRow& row) const;
+    bool canClosePoll(const QString& messageId) const;
+    bool isPinned(const shared::ChatRow& row) const;
+    std::optional<conversation_domain::ConversationKind> kind() const;
+    bool isSupportChat() const;
+    std::optional<common::Json> _pageContext() const;
+
+    // The message actions: each changes the loaded state at once and puts
+    // it back when the chat service refuses.
+    QList<conversation_domain::MessageReactionEntity> reactionsOf(const shared::ChatRow& row) const;
+    QSet<QString> myReactions(const shared::ChatRow& row) const;
+    QCoro::Task<> toggleReaction(shared::ChatRow row, QString emoji);
+    void togglePin(const shared::ChatRow& row);
+    QCoro::Task<> setPinned(conversation_domain::MessageEntity message, bool pinned);
+    QList<conversation_domain::MessageEntity> pinnedMessages() const;
+    void openPinned(const conversation_domain::MessageEntity& message);
+    QCoro::Task<bool> createPoll(QString question, QStringList options, bool anonymous, bool multiple,
+                                 std::optional<common::DateTime> closesAt);
+    QCoro::Task<> votePoll(QString messageId, QList<qint64> optionIds);
+    QCoro::Task<> closePoll(QString messageId);
+    std::optional<conversation_domain::MessageEntity> forwardableEntity(const shared::ChatRow& row) const;
+    QCoro::Task<bool> forward(conversation_domain::MessageEntity message, QStringList conversationIds);
+    void deleteMessage(const shared::ChatRow& row);
+    MessageReaders readersOf(const shared::ChatRow& row) const;
+    std::optional<QString> copyTextOf(const shared::ChatRow& row) const;
+    QList<CopiedMediaItem> copyableMediaOf(const shared::ChatRow& row) const;
+    void updateMeeting(const QString& messageId, const conversation_domain::MeetingEntity& meeting);
 
     // Names and photos, also read by the chat screen.
     QString replyAuthorName(const conversation_domain::MessageEntity& message) const;
@@ -176,6 +292,9 @@ public:
 
 private:
     struct Parsers;
+
+    QCoro::Task<> _saveEdit(conversation_domain::MessageEntity message, QString text);
+    void _showActionFailure(const QString& key);
 
     QCoro::Task<> _initThread(QString conversationId, qint64 seq, bool quiet = false);
     QCoro::Task<> _showCachedMessages(QString conversationId, std::shared_ptr<bool> pageArrived);
@@ -234,6 +353,9 @@ private:
     common::Subscription realtimeSubscription;
     common::Subscription conversationWatch;
     common::Subscription m_composerSubscription;
+    // The files this controller made for sending (document copies, compressed
+    // images); the rows use them until the controller closes.
+    QStringList m_madeFiles;
     QHash<QString, QTimer*> typingTimers;
     QTimer* highlightTimer = nullptr;
     // Row positions of loaded messages by id, rebuilt when the list changes.

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 
+#include "common/json.h"
 #include "conversation_domain/entities/conversation_entity.h"
 
 class QWidget;
@@ -38,6 +39,14 @@ struct ConversationsController {
     // The row of that conversation in any loaded list; none when not listed or without the list.
     static std::optional<ConversationViewItem> listedItem(const QString& conversationId);
     static inline std::function<std::optional<ConversationViewItem>(const QString&)> listedItemHook;
+};
+
+// The support line of the program.
+struct SupportController {
+    // Where the user is in the program, sent with a message of a support
+    // chat; none without the hook.
+    static std::optional<common::Json> pageContext();
+    static inline std::function<std::optional<common::Json>()> pageContextHook;
 };
 
 // The desktop toasts of chat messages.
