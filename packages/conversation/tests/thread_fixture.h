@@ -49,6 +49,9 @@ private:
 // No stored activity id: the tests send no activity reports.
 class NoPreferences : public conversation_data::ConversationPreferencesSource {
 public:
+    QCoro::Task<QStringList> getTabOrder() override { co_return QStringList(); }
+    QCoro::Task<> saveTabOrder(QStringList) override { co_return; }
+    QCoro::Task<QStringList> getRecentSearches() override { co_return QStringList(); }
     QCoro::Task<std::optional<QString>> getActivityClientId() override { co_return std::nullopt; }
     QCoro::Task<> setActivityClientId(QString) override { co_return; }
 };
@@ -187,7 +190,8 @@ struct ThreadFixture {
             conversation_data::ConversationDataModule::getSquadDio(parts));
         repository = std::make_shared<conversation_data::ConversationRepositoryImpl>(
             api, conversation_data::ConversationDataModule::getSquadDio(parts),
-            conversation_data::ConversationDataModule::getUploadDio(), std::make_shared<NoPreferences>());
+            conversation_data::ConversationDataModule::getUploadDio(), std::make_shared<NoPreferences>(), nullptr,
+            nullptr, nullptr);
         queries = std::make_shared<ServiceThreadQueries>(api);
         locator.registerSingleton<conversation::ThreadQueries>(queries);
         registerChatUseCases();

@@ -20,9 +20,9 @@ using conversation_domain::PresenceLevel;
 using shared::ChatRow;
 
 namespace {
-const QString kTypingRowId = QStringLiteral("agent_typing");
+const QString kAgentTypingRowId = QStringLiteral("agent_typing");
 const QString kNewMessage = QStringLiteral("conversationNewMessage");
-const QString kConversationUpdated = QStringLiteral("conversationUpdated");
+const QString kUpdatedEvent = QStringLiteral("conversationUpdated");
 }  // namespace
 
 void MessagesController::_listenRealtime() {
@@ -79,7 +79,7 @@ void MessagesController::_onRealtimeFrame(const common::Json& frame) {
         if (const auto edited = p.edited->call(frame)) {
             if (!ours(edited->conversationId)) return;
             if (edited->kind == MessageKind::agent || edited->kind == MessageKind::approval)
-                emitEvent(shared::EventViewModel(kConversationUpdated, conversationId));
+                emitEvent(shared::EventViewModel(kUpdatedEvent, conversationId));
             else
                 _onEditedMessage(*edited);
             return;
@@ -164,7 +164,7 @@ void MessagesController::_insertAboveTyping(const QList<ChatRow>& rows) {
     for (const ChatRow& row : rows)
         if (!rowStore.contains(row.id)) fresh << row;
     if (fresh.isEmpty()) return;
-    const qsizetype typing = rowStore.indexOf(kTypingRowId);
+    const qsizetype typing = rowStore.indexOf(kAgentTypingRowId);
     rowStore.insertRows(fresh, typing >= 0 ? std::optional<qsizetype>(typing) : std::nullopt);
 }
 
