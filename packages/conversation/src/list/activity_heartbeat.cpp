@@ -3,8 +3,8 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
-#include "list/registered.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
+#include "list/registered.h"
 
 namespace conversation {
 
@@ -42,14 +42,9 @@ void ActivityHeartbeat::stop() {
 
 void ActivityHeartbeat::didChangeAppLifecycleState(AppLifecycleState state) {
     switch (state) {
-        case AppLifecycleState::resumed:
-            _becomeActive();
-            break;
-        case AppLifecycleState::inactive:
-            break;
-        case AppLifecycleState::hidden:
-            _scheduleAway();
-            break;
+        case AppLifecycleState::resumed: _becomeActive(); break;
+        case AppLifecycleState::inactive: break;
+        case AppLifecycleState::hidden: _scheduleAway(); break;
     }
 }
 
@@ -72,9 +67,9 @@ QCoro::Task<> ActivityHeartbeat::_send(bool active) {
     if (!useCase) co_return;
     const auto result = co_await useCase->call({active});
     if (result.isLeft())
-        common::consoleLog((active ? QStringLiteral("send activity active failed ")
-                                   : QStringLiteral("send activity away failed ")) +
-                           result.left()->toString());
+        common::consoleLog(
+            (active ? QStringLiteral("send activity active failed ") : QStringLiteral("send activity away failed ")) +
+            result.left()->toString());
 }
 
 QCoro::Task<> ActivityHeartbeat::sendAwayAndStop() {

@@ -26,8 +26,8 @@ common::StreamController<QString>& chatTaps() {
 QCoro::Task<> DesktopMessageNotifications::show(QString body, QString conversationId, QString title) {
     try {
         if (!co_await shared::DesktopNotifications::initialize()) co_return;
-        co_await shared::DesktopNotifications::plugin().show(shared::DesktopNotifications::idFor(conversationId),
-                                                             title, body, {}, kChatPayload + conversationId);
+        co_await shared::DesktopNotifications::plugin().show(shared::DesktopNotifications::idFor(conversationId), title,
+                                                             body, {}, kChatPayload + conversationId);
     } catch (...) {
         common::consoleLog(QStringLiteral("desktop notification failed ") +
                            common::exceptionText(std::current_exception()));

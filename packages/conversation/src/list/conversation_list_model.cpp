@@ -12,14 +12,10 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const ConversationViewItem& row = m_rows.at(index.row());
     switch (role) {
-        case Qt::DisplayRole:
-            return row.title;
-        case IdRole:
-            return row.id;
-        case RowRole:
-            return QVariant::fromValue(row);
-        default:
-            return {};
+        case Qt::DisplayRole: return row.title;
+        case IdRole: return row.id;
+        case RowRole: return QVariant::fromValue(row);
+        default: return {};
     }
 }
 

@@ -68,8 +68,7 @@ ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& 
                                                       const std::optional<QString>& fallbackTitle) {
     ConversationViewItem row;
     const std::optional<QString> own = _nonEmpty(entity.title);
-    const std::optional<QString> agentName =
-        entity.agent ? _nonEmpty(entity.agent->name) : std::optional<QString>();
+    const std::optional<QString> agentName = entity.agent ? _nonEmpty(entity.agent->name) : std::optional<QString>();
     QString title;
     if (own) {
         title = *own;

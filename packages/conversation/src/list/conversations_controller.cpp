@@ -507,7 +507,9 @@ QCoro::Task<> ConversationsController::_markRead(QStringList ids, bool everythin
 
 // ---- rows
 
-void ConversationsController::archiveConversation(const ConversationViewItem& row) {
+void ConversationsController::archiveConversation(const ConversationViewItem& listed) {
+    // A copy: `listed` may be a row of the lists this removes it from.
+    const ConversationViewItem row = listed;
     _removeConversation(row.id);
     common::detach(_archive(row), QStringLiteral("archiving a conversation"));
 }
@@ -522,7 +524,8 @@ QCoro::Task<> ConversationsController::_archive(ConversationViewItem row) {
     co_await _reloadConversation(row.id, true);
 }
 
-void ConversationsController::addConversation(const ConversationViewItem& row) {
+void ConversationsController::addConversation(const ConversationViewItem& given) {
+    const ConversationViewItem row = given;  // `given` may stand in a list this changes
     if (row.kind == Kind::room) return;
     for (ConversationListModel* list : listsOf(row)) list->putOnTop(row);
 }

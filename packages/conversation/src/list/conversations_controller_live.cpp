@@ -137,8 +137,7 @@ void ConversationsController::_onReadAll(const QList<conversation_domain::ReadMa
     }
     for (const QString& id : partly) common::detach(_reloadConversation(id, true), QStringLiteral("reloading"));
     for (auto it = reads.cbegin(); it != reads.cend(); ++it) {
-        const std::optional<qint64> upTo =
-            partly.contains(it.key()) ? std::optional<qint64>(it.value()) : std::nullopt;
+        const std::optional<qint64> upTo = partly.contains(it.key()) ? std::optional<qint64>(it.value()) : std::nullopt;
         common::detach(ChatNotifications::clear(it.key(), upTo), QStringLiteral("clearing chat toasts"));
     }
     const auto& summary = unreadSummary.value();
@@ -234,7 +233,8 @@ QCoro::Task<> ConversationsController::_reloadConversation(QString conversationI
     _updateConversation(ConversationViewItem::fromEntity(entity));
 }
 
-void ConversationsController::_updateConversation(const ConversationViewItem& fresh) {
+void ConversationsController::_updateConversation(const ConversationViewItem& given) {
+    const ConversationViewItem fresh = given;
     for (ConversationListModel* list : listsOf(fresh)) {
         const ConversationViewItem* old = list->find(fresh.id);
         ConversationViewItem copy = fresh;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "list/registered.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
+#include "list/registered.h"
 
 namespace conversation {
 

@@ -27,8 +27,8 @@ AppLifecycleState AppLifecycle::realState() {
     if (!app) return AppLifecycleState::hidden;
     if (QGuiApplication::applicationState() == Qt::ApplicationActive) return AppLifecycleState::resumed;
     for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() && !(window->windowStates() & Qt::WindowMinimized) &&
-            window->type() != Qt::ToolTip && window->type() != Qt::Popup)
+        if (window->isVisible() && !(window->windowStates() & Qt::WindowMinimized) && window->type() != Qt::ToolTip &&
+            window->type() != Qt::Popup)
             return AppLifecycleState::inactive;
     return AppLifecycleState::hidden;
 }
@@ -59,8 +59,7 @@ bool AppLifecycle::eventFilter(QObject* watched, QEvent* event) {
                 });
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return QObject::eventFilter(watched, event);
 }
