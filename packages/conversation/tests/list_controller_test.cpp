@@ -58,8 +58,8 @@ TEST_F(ConversationList, FirstPageSummaryAndTabsLoadedOnce) {
     testing_support::flushEvents();
     EXPECT_EQ(conversationPages("group"), 1);
     EXPECT_EQ(conversationPages(), 1);
-    EXPECT_EQ(list.tabKinds(), (QList<ConversationKind>{ConversationKind::dm, ConversationKind::channel,
-                                                         ConversationKind::group}));
+    EXPECT_EQ(list.tabKinds(),
+              (QList<ConversationKind>{ConversationKind::dm, ConversationKind::channel, ConversationKind::group}));
 }
 
 TEST_F(ConversationList, StoredTabOrderIsCompletedAndSaved) {
@@ -184,7 +184,8 @@ TEST_F(ConversationList, ReadMarksMoveTheCountersNeverBelowZero) {
     EXPECT_EQ(summary.meetings.unreadConversations, 0);
     for (const auto& counts : summary.byKind) EXPECT_EQ(counts.totalUnread, 0);
     ASSERT_TRUE(processEventsUntil([&] { return f.requests("POST", "/chat/api/conversations/read-all/") == 2; }));
-    for (const ConversationViewItem& row : list.conversations.rows()) EXPECT_EQ(row.unreadCount, 0) << row.title.toStdString();
+    for (const ConversationViewItem& row : list.conversations.rows())
+        EXPECT_EQ(row.unreadCount, 0) << row.title.toStdString();
     // The service's "read.all" frame finds nothing left to count.
     testing_support::flushEvents();
     EXPECT_EQ(ConversationsController::unreadSummary.value()->total.unreadConversations, 0);

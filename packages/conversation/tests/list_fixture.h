@@ -88,8 +88,8 @@ struct ListFixture {
         super_domain::configureSuperDomainDependencies(locator);
         super_domain::configureDeviceManagerDomainDependencies(locator);
         signIn();
-        testing_support::await(conversation_data::configureDependencies(
-            locator, dir.filePath(conversation_data::kConversationStoreName)));
+        testing_support::await(
+            conversation_data::configureDependencies(locator, dir.filePath(conversation_data::kConversationStoreName)));
         conversation_domain::init(locator);
         websocket::configureWebsocketDependencies(locator);
         testing_support::await(locator.get<websocket::RealtimeRepository>()->connect(kDemoSso));
@@ -122,22 +122,24 @@ struct ListFixture {
 
     void signIn() {
         auto login = locator.get<auth_domain::LoginUseCase>();
-        ASSERT_TRUE(testing_support::await(login->call(auth_domain::LoginParams{
-                                               QStringLiteral("demo@quorvel.test"), QStringLiteral("quorvel-demo"),
-                                               QStringLiteral("northwind")}))
+        ASSERT_TRUE(testing_support::await(login->call(auth_domain::LoginParams{QStringLiteral("demo@quorvel.test"),
+                                                                                QStringLiteral("quorvel-demo"),
+                                                                                QStringLiteral("northwind")}))
                         .isRight());
         ASSERT_TRUE(testing_support::await(locator.get<super_domain::SyncCurrentUserUseCase>()->call(
                                                super_domain::SyncCurrentUserParams{QStringLiteral("northwind")}))
                         .isRight());
         QObject context;
         QList<common::App> apps;
-        auto subscription =
-            locator.get<super_domain::StreamApplicationsUseCase>()->callStream({QStringLiteral("northwind")}).listen(
-                [&](const QList<super_domain::ApplicationEntity>& list) {
-                    apps.clear();
-                    for (const auto& app : list) apps.push_back({common::applicationTypeValue(app.type), app.token});
-                },
-                &context);
+        auto subscription = locator.get<super_domain::StreamApplicationsUseCase>()
+                                ->callStream({QStringLiteral("northwind")})
+                                .listen(
+                                    [&](const QList<super_domain::ApplicationEntity>& list) {
+                                        apps.clear();
+                                        for (const auto& app : list)
+                                            apps.push_back({common::applicationTypeValue(app.type), app.token});
+                                    },
+                                    &context);
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return !apps.isEmpty(); }));
         locator.get<common::AuthSession>()->setApps(apps);
     }
@@ -158,7 +160,8 @@ struct ListFixture {
         params.search = title;
         params.agents = true;
         params.limit = 200;
-        const auto page = testing_support::await(locator.get<conversation_domain::GetConversationsUseCase>()->call(params));
+        const auto page =
+            testing_support::await(locator.get<conversation_domain::GetConversationsUseCase>()->call(params));
         if (page.isRight())
             for (const auto& c : page.right().conversations)
                 if (c.title == title) return c.id;
@@ -170,17 +173,21 @@ struct ListFixture {
         services.realtime().publish(userChannel(), QByteArray::fromStdString(frame.dump()));
     }
 
+    // What the stand-in's chat service answers the user's request.
+    testing_support::FakeReply standinReply(const QString& path, const testing_support::RecordedRequest& r) {
+        const standin::User* me = nullptr;
+        for (const standin::User& u : services.users())
+            if (u.ssoId == kDemoSso) me = &u;
+        const auto organization = services.organization(QStringLiteral("northwind"));
+        const standin::ChatService::Caller caller{me ? me->id : 0, kDemoSso, organization ? organization->id : 0};
+        return services.chat().handle(path.mid(QStringLiteral("/chat/").size()), r, caller, services.users());
+    }
     // The stand-in answers `path` (under "/chat/") as ever, but only after
     // `delay`; `when` picks the requests to hold (all by default).
     void delayChat(const QByteArray& method, const QString& path, std::chrono::milliseconds delay,
                    std::function<bool(const testing_support::RecordedRequest&)> when = {}) {
         services.server().on(method, path, [this, path, delay, when](const testing_support::RecordedRequest& r) {
-            const standin::User* me = nullptr;
-            for (const standin::User& u : services.users())
-                if (u.ssoId == kDemoSso) me = &u;
-            const standin::ChatService::Caller caller{me ? me->id : 0, kDemoSso, 1};
-            auto reply = services.chat().handle(path.mid(QStringLiteral("/chat/").size()), r, caller,
-                                                services.users());
+            const auto reply = standinReply(path, r);
             return when && !when(r) ? reply : reply.after(delay);
         });
     }

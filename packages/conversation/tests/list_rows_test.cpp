@@ -71,10 +71,10 @@ TEST(ConversationRow, TitlesFollowTheFirstRuleThatApplies) {
          "Team", false},
         {"support without names", support, std::nullopt, shared::tr("support"), true},
         {"support line name", namedSupport, std::nullopt, "Billing", true},
-        {"agent without a name, fallback", conversationOf(ConversationKind::agent, "", {}), QString("my bot"),
-         "My bot", true},
-        {"agent without a name", conversationOf(ConversationKind::agent, " ", {}), std::nullopt,
-         shared::tr("ai_agent"), true},
+        {"agent without a name, fallback", conversationOf(ConversationKind::agent, "", {}), QString("my bot"), "My bot",
+         true},
+        {"agent without a name", conversationOf(ConversationKind::agent, " ", {}), std::nullopt, shared::tr("ai_agent"),
+         true},
         {"agent name", agentNamed, QString("unused"), "Helper", true},
         {"no members and no fallback", conversationOf(ConversationKind::group, "", {}), std::nullopt, "", true},
     };
@@ -149,7 +149,7 @@ TEST(ConversationListModel, FramesMoveInsertRemoveAndChangeRowsWithoutAReset) {
 
     ConversationViewItem newer = rowOf("c", "pc2");
     newer.title = "C!";
-    model.putOnTop(newer);  // a move and a change
+    model.putOnTop(newer);             // a move and a change
     model.putOnTop(rowOf("d", "pa"));  // an insert
     model.append(rowOf("e"));
     model.remove("b");
@@ -194,5 +194,6 @@ TEST(ConversationsController, TabOrderIsCompletedAfterTheNearestPredecessor) {
         {{"x"}, {"a", "b"}, {"a", "b", "x"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ConversationsController::_withMissing(c.given, c.reference), c.expected) << c.given.join(",").toStdString();
+        EXPECT_EQ(ConversationsController::_withMissing(c.given, c.reference), c.expected)
+            << c.given.join(",").toStdString();
 }

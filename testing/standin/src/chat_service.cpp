@@ -379,9 +379,14 @@ Json ChatService::conversationJson(const Conversation& c, const QString& viewer,
                            {"deleted_at", isoOrNull(last->deletedAt)},
                            {"system_event", last->systemEvent},
                            {"mentions_all", last->mentionsAll}};
+    // A direct conversation names the other member first, as the service does.
+    QList<const Member*> previewed;
+    for (const Member& m : c.members) previewed << &m;
+    if (c.kind == QLatin1String("dm"))
+        std::stable_partition(previewed.begin(), previewed.end(), [&](const Member* m) { return m->ssoId != viewer; });
     Json preview = Json::array();
-    for (qsizetype i = 0; i < std::min<qsizetype>(c.members.size(), 5); ++i)
-        preview.push_back(memberJson(c.members[i], users));
+    for (qsizetype i = 0; i < std::min<qsizetype>(previewed.size(), 5); ++i)
+        preview.push_back(memberJson(*previewed[i], users));
     Json presence = nullptr;
     if (c.kind == QLatin1String("dm"))
         for (const Member& m : c.members)

@@ -1,0 +1,251 @@
+// The conversation list following the chat: frames of every kind through the
+// stand-in's realtime server, app-wide events, an organisation change and
+// the resync after a reconnection or a long absence.
+#include <gtest/gtest.h>
+
+#include "list_fixture.h"
+
+using conversation::AppLifecycle;
+using conversation::AppLifecycleState;
+using conversation::ConversationsController;
+using conversation::ConversationViewItem;
+using conversation::MyStatusSetting;
+using conversation_domain::ConversationKind;
+using conversation_domain::PresenceLevel;
+using testing_support::await;
+using testing_support::processEventsUntil;
+using Json = common::Json;
+
+namespace {
+
+class ListLive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list = &f.start();
+        const auto dms = list->conversations.idsOfPeer(kLeeSso);
+        ASSERT_EQ(dms.size(), 1);
+        dm = dms.first();
+        conversation::ChatNotifications::clearHook = [this](QString id, std::optional<qint64> upTo) -> QCoro::Task<> {
+            cleared << qMakePair(id, upTo);
+            co_return;
+        };
+    }
+
+    // Publishes the frame and waits until the list took it: a status frame
+    // about the user follows it, and frames are handled in order.
+    void frame(const char* event, Json data) {
+        f.publish(Json{{"event", event}, {"data", std::move(data)}});
+        const QString marker = QStringLiteral("marker %1").arg(++markers);
+        f.publish(Json{{"event", "user.status"},
+                       {"data", {{"sso_id", kDemoSso.toStdString()}, {"status", {{"text", marker.toStdString()}}}}}});
+        ASSERT_TRUE(processEventsUntil([&] { return MyStatusSetting::status.value() &&
+                                                    MyStatusSetting::status.value()->text == marker; }));
+    }
+    const ConversationViewItem& dmRow() const { return *list->conversations.find(dm); }
+    int conversationFetches(const QString& id) { return f.requests("GET", "/chat/api/conversations/" + id + "/"); }
+
+    ListFixture f;
+    ConversationsController* list = nullptr;
+    QString dm;
+    QList<QPair<QString, std::optional<qint64>>> cleared;
+    int markers = 0;
+};
+
+Json presence(bool online, qint64 version, const char* level, std::optional<bool> inCall = std::nullopt) {
+    Json data{{"sso_id", kLeeSso.toStdString()}, {"online", online}, {"version", version}, {"level", level}};
+    if (inCall) data["in_call"] = *inCall;
+    return data;
+}
+
+}  // namespace
+
+TEST_F(ListLive, PresenceFramesApplyByVersion) {
+    const qint64 base = dmRow().presenceVersion.value_or(0) + 10;
+    struct Step {
+        const char* event;
+        Json data;
+        bool online;
+        PresenceLevel level;
+        bool inCall;
+        qint64 version;
+    };
+    const QList<Step> steps = {
+        {"presence.changed", presence(true, base, "idle", true), true, PresenceLevel::idle, true, base},
+        // The same version again is ignored.
+        {"presence.changed", presence(false, base, "offline"), true, PresenceLevel::idle, true, base},
+        // Offline clears the call even when the frame says in call.
+        {"presence.changed", presence(false, base + 1, "offline", true), false, PresenceLevel::offline, false,
+         base + 1},
+        // An older version is ignored.
+        {"presence.changed", presence(true, base, "active"), false, PresenceLevel::offline, false, base + 1},
+        // In call with the same version is applied, and brings the peer online.
+        {"presence.in_call", Json{{"sso_id", kLeeSso.toStdString()}, {"in_call", true}, {"version", base + 1}}, true,
+         PresenceLevel::active, true, base + 1},
+        {"presence.in_call", Json{{"sso_id", kLeeSso.toStdString()}, {"in_call", false}, {"version", base}}, true,
+         PresenceLevel::active, true, base + 1},
+        {"presence.in_call", Json{{"sso_id", kLeeSso.toStdString()}, {"in_call", false}}, true, PresenceLevel::active,
+         false, base + 1},
+    };
+    for (const Step& step : steps) {
+        frame(step.event, step.data);
+        const ConversationViewItem& row = dmRow();
+        const std::string what = std::string(step.event) + " " + step.data.dump();
+        EXPECT_EQ(row.isOnline, step.online) << what;
+        EXPECT_EQ(row.presenceLevel, step.level) << what;
+        EXPECT_EQ(row.inCall, step.inCall) << what;
+        EXPECT_EQ(row.presenceVersion, step.version) << what;
+    }
+}
+
+TEST_F(ListLive, StatusEditsDeletesAndUnreadFrames) {
+    frame("user.status", Json{{"sso_id", kLeeSso.toStdString()}, {"status", {{"emoji", "🌴"}, {"text", "Away"}}}});
+    ASSERT_TRUE(dmRow().status);
+    EXPECT_EQ(dmRow().status->label(), "🌴 Away");
+    frame("user.status", Json{{"sso_id", kLeeSso.toStdString()}, {"status", nullptr}});
+    EXPECT_FALSE(dmRow().status);
+
+    // An edit of a message that is not the last one asks nothing; of the last one, reloads.
+    const ConversationViewItem row = dmRow();
+    ASSERT_TRUE(row.lastMessage);
+    const int before = conversationFetches(dm);
+    Json edited{{"id", "not-the-last"}, {"conversation_id", dm.toStdString()}, {"seq", 1}, {"body", "x"}};
+    frame("message.edited", edited);
+    frame("message.deleted", Json{{"id", "not-the-last"}, {"conversation_id", dm.toStdString()}});
+    EXPECT_EQ(conversationFetches(dm), before);
+    edited["id"] = row.lastMessage->id.toStdString();
+    frame("message.edited", edited);
+    ASSERT_TRUE(processEventsUntil([&] { return conversationFetches(dm) == before + 1; }));
+
+    // "unread.changed" for the open conversation showing 0 unread: ignored in
+    // front, reloaded in the background.
+    list->readChats(true);
+    conversation::MessagesController::openConversationId = dm;
+    const int fetched = conversationFetches(dm);
+    frame("unread.changed", Json{{"conversation_id", dm.toStdString()}, {"message_seq", row.lastSeq}});
+    testing_support::flushEvents();
+    EXPECT_EQ(conversationFetches(dm), fetched);
+    AppLifecycle::overrideState(AppLifecycleState::inactive);
+    frame("unread.changed", Json{{"conversation_id", dm.toStdString()}, {"message_seq", row.lastSeq}});
+    ASSERT_TRUE(processEventsUntil([&] { return conversationFetches(dm) == fetched + 1; }));
+}
+
+TEST_F(ListLive, ReadAllZeroesFullReadsAndReloadsPartialOnes) {
+    const QString group = f.idOf("Launch crew");
+    const QString sync = f.idOf("Design sync");
+    const ConversationViewItem groupRow = *list->conversations.find(group);
+    ASSERT_GT(groupRow.unreadCount, 0);
+    const qint64 total = ConversationsController::unreadSummary.value()->total.unreadConversations;
+    const int syncFetches = conversationFetches(sync);
+    QList<QString> changes;
+    frame("read.all", Json{{"conversations",
+                            Json::array({Json{{"conversation_id", group.toStdString()}, {"last_read_seq", 1}},
+                                         Json{{"conversation_id", group.toStdString()},
+                                              {"last_read_seq", groupRow.lastSeq}},
+                                         Json{{"conversation_id", sync.toStdString()}, {"last_read_seq", 1}}})}});
+    // The later entry of the group wins: fully read.
+    EXPECT_EQ(list->conversations.find(group)->unreadCount, 0);
+    EXPECT_EQ(ConversationsController::unreadSummary.value()->total.unreadConversations, total - 1);
+    // The meeting's conversation was read only partly: reloaded, its toast kept.
+    ASSERT_TRUE(processEventsUntil([&] { return conversationFetches(sync) == syncFetches + 1; }));
+    EXPECT_TRUE(cleared.contains(qMakePair(group, std::optional<qint64>())));
+    EXPECT_TRUE(cleared.contains(qMakePair(sync, std::optional<qint64>(1))));
+    EXPECT_FALSE(cleared.contains(qMakePair(sync, std::optional<qint64>())));
+}
+
+TEST_F(ListLive, AddedConversationsEventsAndTheOrganisationChange) {
+    // A conversation made elsewhere arrives through "conversation.added".
+    conversation_domain::CreateConversationUseCaseParams params;
+    params.name = "Fresh room";
+    params.memberSsoIds = {kLeeSso};
+    ASSERT_TRUE(await(f.locator.get<conversation_domain::CreateConversationUseCase>()->call(params)).isRight());
+    ASSERT_TRUE(processEventsUntil([&] { return list->conversations.size() > 0 &&
+                                                list->conversations.at(0).title == "Fresh room"; }));
+
+    // App-wide events: a new message moves its row up; the same message again changes nothing.
+    const QString channel = f.idOf("Announcements");
+    conversation_domain::MessageEntity message;
+    message.id = "m-new";
+    message.conversationId = channel;
+    message.seq = 999;
+    shared::rootPersistentController().addNewEvent({QStringLiteral("conversationNewMessage"), message});
+    ASSERT_TRUE(processEventsUntil([&] { return list->conversations.at(0).id == channel; }));
+    EXPECT_EQ(list->conversations.at(0).lastSeq, 999);
+    shared::rootPersistentController().addNewEvent({QStringLiteral("conversationArchived"), channel});
+    ASSERT_TRUE(processEventsUntil([&] { return !list->conversations.contains(channel); }));
+    shared::rootPersistentController().addNewEvent({QStringLiteral("conversationArchived"), 42});  // wrong type
+
+    // An organisation change empties every list but reloads the open tab.
+    list->selectTab(ConversationKind::group);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->isLoadingFor(ConversationKind::group); }));
+    list->meetingsTabOpen.set(true);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->meetingConversations.isEmpty(); }));
+    list->selectTab(std::nullopt);
+    conversation::MessagesController::openConversationId = dm;
+    const int pagesBefore = f.requests("GET", "/chat/api/conversations/");
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("organizationChanged")));
+    ASSERT_TRUE(processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/") > pagesBefore; }));
+    EXPECT_FALSE(conversation::MessagesController::openConversationId);
+    EXPECT_EQ(list->kindList(ConversationKind::group), nullptr);
+    EXPECT_TRUE(list->meetingConversations.isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] { return !list->conversations.isEmpty() &&
+                                                ConversationsController::unreadSummary.value(); }));
+
+    // "logout" ends the controller and forgets the summary and the user's settings.
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("logout")));
+    ASSERT_TRUE(processEventsUntil(
+        [] { return !shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag); }));
+    EXPECT_FALSE(ConversationsController::unreadSummary.value());
+    EXPECT_FALSE(MyStatusSetting::status.value());
+    EXPECT_FALSE(conversation::AutoNotesSetting::mode.value());
+}
+
+TEST_F(ListLive, AReconnectionWithoutRecoveryReloadsTheOpenTabAndMarksTheRestStale) {
+    list->selectTab(ConversationKind::group);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->isLoadingFor(ConversationKind::group); }));
+    list->selectTab(std::nullopt);
+    // Past the spacing after the last load.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(processEventsUntil([&] { return clock.elapsed() > 250; }));
+    const int allPages = f.requests("GET", "/chat/api/conversations/");
+    const int summaries = f.requests("GET", "/chat/api/conversations/unread-summary/");
+    f.services.realtime().dropConnections();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return f.requests("GET", "/chat/api/conversations/unread-summary/") > summaries; }, 15s));
+    ASSERT_TRUE(processEventsUntil([&] { return !list->isLoading.value(); }));
+    EXPECT_EQ(f.requests("GET", "/chat/api/conversations/"), allPages + 1) << "the open tab only";
+    // The stale tab is fetched when it is next opened.
+    list->selectTab(ConversationKind::group);
+    ASSERT_TRUE(processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/") == allPages + 2; }));
+
+    // Without the network the rows stay, and come back with it.
+    bool offline = true;
+    const QString path = QStringLiteral("/chat/api/conversations/");
+    f.services.server().on("GET", path, [&](const testing_support::RecordedRequest& r) {
+        return offline ? testing_support::FakeReply::dropped() : f.standinReply(path, r);
+    });
+    list->selectTab(std::nullopt);
+    const QStringList shown = list->conversations.ids();
+    await(list->loadConversations());
+    EXPECT_EQ(list->conversations.ids(), shown);
+    EXPECT_FALSE(list->isLoading.value());
+    offline = false;
+    await(list->loadConversations());
+    EXPECT_EQ(list->conversations.ids(), shown) << "the page is back";
+}
+
+TEST_F(ListLive, AReturnLongAfterTheLastLoadReloads) {
+    const int pages = f.requests("GET", "/chat/api/conversations/");
+    // A short absence: nothing.
+    AppLifecycle::overrideState(AppLifecycleState::hidden);
+    AppLifecycle::overrideState(AppLifecycleState::resumed);
+    testing_support::flushEvents();
+    EXPECT_EQ(f.requests("GET", "/chat/api/conversations/"), pages);
+    // Away past the stale time (as after a suspend): the open tab reloads.
+    AppLifecycle::overrideState(AppLifecycleState::hidden);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(processEventsUntil([&] { return clock.elapsed() > 650; }));
+    AppLifecycle::overrideState(AppLifecycleState::resumed);
+    ASSERT_TRUE(processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/") == pages + 1; }));
+}
