@@ -38,8 +38,8 @@ protected:
         const QString marker = QStringLiteral("marker %1").arg(++markers);
         f.publish(Json{{"event", "user.status"},
                        {"data", {{"sso_id", kDemoSso.toStdString()}, {"status", {{"text", marker.toStdString()}}}}}});
-        ASSERT_TRUE(processEventsUntil([&] { return MyStatusSetting::status.value() &&
-                                                    MyStatusSetting::status.value()->text == marker; }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return MyStatusSetting::status.value() && MyStatusSetting::status.value()->text == marker; }));
     }
     const ConversationViewItem& dmRow() const { return *list->conversations.find(dm); }
     int conversationFetches(const QString& id) { return f.requests("GET", "/chat/api/conversations/" + id + "/"); }
@@ -137,11 +137,11 @@ TEST_F(ListLive, ReadAllZeroesFullReadsAndReloadsPartialOnes) {
     const qint64 total = ConversationsController::unreadSummary.value()->total.unreadConversations;
     const int syncFetches = conversationFetches(sync);
     QList<QString> changes;
-    frame("read.all", Json{{"conversations",
-                            Json::array({Json{{"conversation_id", group.toStdString()}, {"last_read_seq", 1}},
-                                         Json{{"conversation_id", group.toStdString()},
-                                              {"last_read_seq", groupRow.lastSeq}},
-                                         Json{{"conversation_id", sync.toStdString()}, {"last_read_seq", 1}}})}});
+    frame("read.all",
+          Json{{"conversations",
+                Json::array({Json{{"conversation_id", group.toStdString()}, {"last_read_seq", 1}},
+                             Json{{"conversation_id", group.toStdString()}, {"last_read_seq", groupRow.lastSeq}},
+                             Json{{"conversation_id", sync.toStdString()}, {"last_read_seq", 1}}})}});
     // The later entry of the group wins: fully read.
     EXPECT_EQ(list->conversations.find(group)->unreadCount, 0);
     EXPECT_EQ(ConversationsController::unreadSummary.value()->total.unreadConversations, total - 1);
@@ -158,8 +158,8 @@ TEST_F(ListLive, AddedConversationsEventsAndTheOrganisationChange) {
     params.name = "Fresh room";
     params.memberSsoIds = {kLeeSso};
     ASSERT_TRUE(await(f.locator.get<conversation_domain::CreateConversationUseCase>()->call(params)).isRight());
-    ASSERT_TRUE(processEventsUntil([&] { return list->conversations.size() > 0 &&
-                                                list->conversations.at(0).title == "Fresh room"; }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return list->conversations.size() > 0 && list->conversations.at(0).title == "Fresh room"; }));
 
     // App-wide events: a new message moves its row up; the same message again changes nothing.
     const QString channel = f.idOf("Announcements");
@@ -187,8 +187,8 @@ TEST_F(ListLive, AddedConversationsEventsAndTheOrganisationChange) {
     EXPECT_FALSE(conversation::MessagesController::openConversationId);
     EXPECT_EQ(list->kindList(ConversationKind::group), nullptr);
     EXPECT_TRUE(list->meetingConversations.isEmpty());
-    ASSERT_TRUE(processEventsUntil([&] { return !list->conversations.isEmpty() &&
-                                                ConversationsController::unreadSummary.value(); }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !list->conversations.isEmpty() && ConversationsController::unreadSummary.value(); }));
 
     // "logout" ends the controller and forgets the summary and the user's settings.
     shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("logout")));
