@@ -249,3 +249,39 @@ TEST_F(ListLive, AReturnLongAfterTheLastLoadReloads) {
     AppLifecycle::overrideState(AppLifecycleState::resumed);
     ASSERT_TRUE(processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/") == pages + 1; }));
 }
+
+TEST_F(ListLive, ABurstOfUncountableFramesAsksForTheSummaryOnce) {
+    const int before = f.requests("GET", "/chat/api/conversations/unread-summary/");
+    for (int i = 0; i < 200; ++i)
+        f.publish(Json{{"event", "read.all"},
+                       {"data",
+                        {{"conversations", Json::array({Json{{"conversation_id", "unlisted-" + std::to_string(i)},
+                                                             {"last_read_seq", 1}}})}}}});
+    frame("user.status", Json{{"sso_id", kLeeSso.toStdString()}, {"status", nullptr}});
+    ASSERT_TRUE(
+        processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/unread-summary/") == before + 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(processEventsUntil([&] { return clock.elapsed() > 300; }));
+    EXPECT_EQ(f.requests("GET", "/chat/api/conversations/unread-summary/"), before + 1);
+}
+
+TEST(ListCache, CachedRowsShowUntilTheFirstPageReplacesThem) {
+    ListFixture f;
+    {
+        // A first run leaves the "all" list in the cache.
+        auto& first = f.start();
+        ASSERT_FALSE(first.conversations.isEmpty());
+        shared::Controllers::remove<ConversationsController>(ConversationsController::kTag, true);
+        testing_support::flushEvents();
+    }
+    const QString group = f.idOf("Launch crew");
+    await(f.locator.get<conversation_domain::RenameConversationUseCase>()->call({group, "Renamed crew"}));
+    f.delayChat("GET", "/chat/api/conversations/", 400ms);
+    auto& list = ConversationsController::kept();
+    ASSERT_TRUE(processEventsUntil([&] { return !list.conversations.isEmpty(); }));
+    EXPECT_TRUE(list.isLoading.value()) << "the cached rows come before the page";
+    EXPECT_EQ(list.conversations.find(group)->title, "Launch crew");
+    ASSERT_TRUE(processEventsUntil([&] { return !list.isLoading.value(); }));
+    EXPECT_EQ(list.conversations.find(group)->title, "Renamed crew");
+}

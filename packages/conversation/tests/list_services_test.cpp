@@ -110,8 +110,7 @@ TEST_F(ChatServices, MyStatusExpiresRollsBackAndAutoNotesSendOnlyChanges) {
     AutoNotesSetting::reset();
     await(AutoNotesSetting::load());
     EXPECT_EQ(AutoNotesSetting::mode.value(), other) << "the service kept it";
-    f.services.server().on("PATCH", "/chat/api/me/preferences/",
-                           testing_support::FakeReply::json(500, Json::object()));
+    f.services.server().on("PATCH", "/chat/api/me/preferences/", testing_support::FakeReply::json(500, Json::object()));
     await(AutoNotesSetting::pick(loaded));
     EXPECT_EQ(AutoNotesSetting::mode.value(), other) << "a refused pick goes back";
 }
@@ -176,8 +175,8 @@ TEST_F(ChatServices, TheAlertSoundsAtMostOncePerSpacingAndNeverForTheOpenOrMuted
     alert.playSound = [&](std::function<void(const QString&)>) { ++sounds; };
     alert.start();
     // Through the realtime stream: a new message elsewhere sounds.
-    f.publish(Json{{"event", "unread.changed"},
-                   {"data", {{"conversation_id", group.toStdString()}, {"message_seq", 100}}}});
+    f.publish(
+        Json{{"event", "unread.changed"}, {"data", {{"conversation_id", group.toStdString()}, {"message_seq", 100}}}});
     ASSERT_TRUE(processEventsUntil([&] { return sounds == 1; }));
 
     struct Case {
@@ -192,12 +191,9 @@ TEST_F(ChatServices, TheAlertSoundsAtMostOncePerSpacingAndNeverForTheOpenOrMuted
     bool inCall = false;
     IncomingMessageAlert::callInProgress = [&] { return inCall; };
     const QList<Case> cases = {
-        {"the same seq again", group, 100, 0, 1},
-        {"an older seq", group, 99, 0, 1},
-        {"a newer one", group, 101, 0, 2},
-        {"within the spacing", group, 102, 100, 2},
-        {"the open conversation", dm, 500, 400, 2},
-        {"a muted conversation", channel, 500, 0, 2},
+        {"the same seq again", group, 100, 0, 1},   {"an older seq", group, 99, 0, 1},
+        {"a newer one", group, 101, 0, 2},          {"within the spacing", group, 102, 100, 2},
+        {"the open conversation", dm, 500, 400, 2}, {"a muted conversation", channel, 500, 0, 2},
         {"after the spacing", group, 103, 0, 3},
     };
     for (const Case& c : cases) {
@@ -231,7 +227,8 @@ TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {
     FakeNotificationService& service = *notifications;
     ASSERT_TRUE(await(shared::DesktopNotifications::initialize()));
     QStringList taps;
-    auto subscription = conversation::DesktopMessageNotifications::taps().listen([&](const QString& id) { taps << id; });
+    auto subscription =
+        conversation::DesktopMessageNotifications::taps().listen([&](const QString& id) { taps << id; });
 
     // In the background the alert shows the conversation's toast.
     auto& list = f.start();
@@ -248,8 +245,8 @@ TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {
     EXPECT_EQ(service.shown[0].summary, "Launch crew");
     const auto groupLast = list.conversations.find(group)->lastMessage;
     EXPECT_TRUE(service.shown[0].body.endsWith(": " + conversation::previewText(*groupLast)));
-    EXPECT_TRUE(service.shown[0].body.startsWith(
-        conversation::previewSender(*groupLast, kDemoSso).value_or("?") + ": "));
+    EXPECT_TRUE(
+        service.shown[0].body.startsWith(conversation::previewSender(*groupLast, kDemoSso).value_or("?") + ": "));
     await(alert._onIncoming(dm, 1000));
     ASSERT_EQ(service.shown.size(), 2);
     EXPECT_EQ(service.shown[1].body, conversation::previewText(*list.conversations.find(dm)->lastMessage))

@@ -58,9 +58,14 @@ void ConversationListModel::assign(QList<ConversationViewItem> rows) {
     m_bottom = -1;
     m_rows.reserve(rows.size());
     m_order.reserve(rows.size());
+    m_keys.reserve(rows.size());
     for (ConversationViewItem& row : rows) {
-        if (m_keys.contains(row.id)) continue;
-        indexRow(row, ++m_bottom);
+        // One look-up per row: a new id grows the index, a repeated one not.
+        const qsizetype known = m_keys.size();
+        qint64& key = m_keys[row.id];
+        if (m_keys.size() == known) continue;
+        key = ++m_bottom;
+        if (row.peerSsoId) m_byPeer.insert(*row.peerSsoId, row.id);
         m_order.append(m_bottom);
         m_rows.append(std::move(row));
     }

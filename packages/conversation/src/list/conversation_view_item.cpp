@@ -108,7 +108,7 @@ ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& 
     if (peer) {
         row.peerSsoId = peer->ssoId;
         row.photoUrl = peer->photoUrl;
-        row.status = peer->activeStatus();
+        if (peer->status) row.status = peer->activeStatus();
     } else if (entity.kind == ConversationKind::agent) {
         row.photoUrl = entity.agent && entity.agent->avatarUrl ? entity.agent->avatarUrl : entity.photoUrl;
     } else if (!dm) {

@@ -203,12 +203,11 @@ GetConversationsUseCaseParams ConversationsController::_paramsFor(OptKind kind) 
     return params;
 }
 
-QList<ConversationViewItem> ConversationsController::rowsOf(const QList<ConversationEntity>& page,
-                                                            bool keepArchived) const {
+QList<ConversationViewItem> ConversationsController::rowsOf(const QList<ConversationEntity>& page, bool keepArchived) {
     QList<ConversationViewItem> rows;
     rows.reserve(page.size());
     for (const ConversationEntity& entity : page)
-        if (keepArchived || !entity.archivedAt) rows << ConversationViewItem::fromEntity(entity);
+        if (keepArchived || !entity.archivedAt) rows.append(ConversationViewItem::fromEntity(entity));
     return rows;
 }
 

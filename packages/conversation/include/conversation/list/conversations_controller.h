@@ -129,6 +129,8 @@ public:
     void addConversation(const ConversationViewItem& row);
 
     // ---- live updates
+    // Listens to the realtime frames with the chat event readers registered now.
+    void _listenRealtime();
     void onNewEvent(const shared::EventViewModel& event) override;
     void _onRealtimeFrame(const common::Json& frame);
     void _onResync();
@@ -139,6 +141,10 @@ public:
     // The completion rule of the tab order: `given` with the keys of
     // `reference` it lacks, each right after its nearest predecessor.
     static QStringList _withMissing(const QStringList& given, const QStringList& reference);
+    // The rows of fetched or cached conversations; archived ones are left
+    // out unless kept (search results keep them).
+    static QList<ConversationViewItem> rowsOf(const QList<conversation_domain::ConversationEntity>& page,
+                                              bool keepArchived = false);
 
 private:
     struct Parsers;
@@ -149,8 +155,6 @@ private:
     QList<ConversationListModel*> listsOf(const ConversationViewItem& row) const;
     const ConversationViewItem* firstRow(const QString& id) const;
     conversation_domain::GetConversationsUseCaseParams _paramsFor(OptKind kind) const;
-    QList<ConversationViewItem> rowsOf(const QList<conversation_domain::ConversationEntity>& page,
-                                       bool keepArchived = false) const;
 
     QCoro::Task<> _fetch(OptKind kind);
     QCoro::Task<> _showCached(OptKind kind, std::shared_ptr<bool> pageArrived);
@@ -182,7 +186,6 @@ private:
     std::optional<qint64> _unreadOf(const QString& conversationId) const;
     // Applies `edit` to a copy of every row of that peer, list by list.
     void forEachPeerRow(const QString& ssoId, const std::function<bool(ConversationViewItem&)>& edit);
-    void _listenRealtime();
 
     Timings m_timings;
     std::vector<std::pair<Kind, std::unique_ptr<ConversationListModel>>> m_kindLists;
