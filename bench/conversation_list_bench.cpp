@@ -59,16 +59,14 @@ Json frameAt(int i) {
         case 0:
             return Json{{"event", "presence.changed"},
                         {"data", {{"sso_id", peer}, {"online", i % 2 == 0}, {"version", i + 1}, {"level", "active"}}}};
-        case 1:
-            return Json{{"event", "presence.in_call"}, {"data", {{"sso_id", peer}, {"in_call", true}}}};
-        case 2:
-            return Json{{"event", "user.status"}, {"data", {{"sso_id", peer}, {"status", {{"text", "Busy"}}}}}};
+        case 1: return Json{{"event", "presence.in_call"}, {"data", {{"sso_id", peer}, {"in_call", true}}}};
+        case 2: return Json{{"event", "user.status"}, {"data", {{"sso_id", peer}, {"status", {{"text", "Busy"}}}}}};
         case 3:
-            return Json{{"event", "read.all"},
-                        {"data",
-                         {{"conversations",
-                           Json::array({Json{{"conversation_id", "c" + std::to_string(i * 9 % kConversations)},
-                                             {"last_read_seq", 100}}})}}}};
+            return Json{
+                {"event", "read.all"},
+                {"data",
+                 {{"conversations", Json::array({Json{{"conversation_id", "c" + std::to_string(i * 9 % kConversations)},
+                                                      {"last_read_seq", 100}}})}}}};
         default:
             return Json{{"event", "message.edited"},
                         {"data",

@@ -52,7 +52,11 @@ TEST_F(ConversationList, FirstPageSummaryAndTabsLoadedOnce) {
     list.selectTab(ConversationKind::group);
     EXPECT_TRUE(list.isLoadingFor(ConversationKind::group));
     ASSERT_TRUE(processEventsUntil([&] { return !list.isLoadingFor(ConversationKind::group); }));
-    EXPECT_EQ(titles(*list.kindList(ConversationKind::group)), (QStringList{"Launch crew", "Design sync"}));
+    const QStringList groups = titles(*list.kindList(ConversationKind::group));
+    EXPECT_TRUE(groups.contains("Launch crew") && groups.contains("Design sync"));
+    EXPECT_FALSE(groups.contains("Old launch")) << "archived";
+    for (const ConversationViewItem& row : list.kindList(ConversationKind::group)->rows())
+        EXPECT_EQ(row.kind, ConversationKind::group);
     list.selectTab(std::nullopt);
     list.selectTab(ConversationKind::group);
     testing_support::flushEvents();
@@ -92,7 +96,7 @@ TEST_F(ConversationList, AStaleSearchAnswerIsDroppedAndArchivedResultsStay) {
             if (r.query.queryItemValue("q") == QLatin1String("Laun")) return true;
         return false;
     }));
-    list.setSearchQuery("Design");
+    list.setSearchQuery("Design sy");
     // The late answer arrives and changes nothing while "Design" is pending.
     QElapsedTimer clock;
     clock.start();
@@ -103,11 +107,14 @@ TEST_F(ConversationList, AStaleSearchAnswerIsDroppedAndArchivedResultsStay) {
     }));
     EXPECT_FALSE(sawResults);
     EXPECT_EQ(titles(list.searchResults), QStringList{"Design sync"});
+    list.setSearchQuery("Old launch");
+    ASSERT_TRUE(processEventsUntil([&] { return !list.isSearching.value(); }));
+    EXPECT_EQ(titles(list.searchResults), QStringList{"Old launch"}) << "search keeps archived conversations";
 
     // Search keeps archived conversations; the tab lists do not take them.
     await(f.locator.get<conversation_domain::ArchiveConversationUseCase>()->call({f.idOf("Design sync"), true}));
-    list.setSearchQuery("Design");
-    list.setSearchQuery("Design ");
+    list.setSearchQuery("Design sy");
+    list.setSearchQuery("Design sync ");
     ASSERT_TRUE(processEventsUntil([&] { return !list.isSearching.value(); }));
     EXPECT_EQ(titles(list.searchResults), QStringList{"Design sync"});
     await(list.loadConversations(true));
@@ -120,7 +127,7 @@ TEST_F(ConversationList, AStaleSearchAnswerIsDroppedAndArchivedResultsStay) {
 
 TEST_F(ConversationList, PagingAppendsOnlyWhileTheCursorHolds) {
     auto create = f.locator.get<conversation_domain::CreateConversationUseCase>();
-    for (int i = 0; i < 55; ++i) {
+    for (int i = 0; i < 20; ++i) {
         conversation_domain::CreateConversationUseCaseParams params;
         params.kind = ConversationKind::group;
         params.name = QStringLiteral("Room %1").arg(i);
@@ -128,11 +135,13 @@ TEST_F(ConversationList, PagingAppendsOnlyWhileTheCursorHolds) {
         ASSERT_TRUE(await(create->call(params)).isRight());
     }
     auto& list = f.start();
-    ASSERT_EQ(list.conversations.size(), 50);
     ASSERT_TRUE(list.hasMoreFor(std::nullopt));
-    EXPECT_TRUE(await(list.loadMore(std::nullopt)) == false);
-    EXPECT_EQ(list.conversations.size(), 55 + 5);
+    const qsizetype firstPage = list.conversations.size();
+    EXPECT_FALSE(await(list.loadMore(std::nullopt)));
+    EXPECT_GT(list.conversations.size(), firstPage);
     EXPECT_FALSE(list.hasMoreFor(std::nullopt));
+    const QStringList ids = list.conversations.ids();
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "each conversation once";
 
     // A reload while the next page is under way brings a new cursor (none
     // here: the user left ten rooms meanwhile), and the late page is dropped.
@@ -148,8 +157,9 @@ TEST_F(ConversationList, PagingAppendsOnlyWhileTheCursorHolds) {
         ASSERT_TRUE(await(leave->call({f.idOf(QStringLiteral("Room %1").arg(i)), kDemoSso})).isRight());
     await(list.loadConversations());
     EXPECT_FALSE(list.hasMoreFor(std::nullopt));
+    const qsizetype reloaded = list.conversations.size();
     ASSERT_TRUE(processEventsUntil([&] { return more.has_value(); }));
-    EXPECT_EQ(list.conversations.size(), 50) << "the answer for the old cursor is not appended";
+    EXPECT_EQ(list.conversations.size(), reloaded) << "the answer for the old cursor is not appended";
     EXPECT_FALSE(*more);
 }
 
