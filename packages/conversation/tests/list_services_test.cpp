@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QFile>
 
 #include "conversation/display/message_display.h"
 #include "conversation/list/activity_heartbeat.h"
@@ -216,10 +217,22 @@ TEST_F(ChatServices, TheAlertSoundsAtMostOncePerSpacingAndNeverForTheOpenOrMuted
     alert.stop();
 }
 
-TEST(MessageSound, TheDesktopsMessageSoundIsInstalled) {
+namespace {
+bool multimediaMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+}  // namespace
+
+TEST(MessageSound, TheDesktopsSoundPlaysThroughMultimediaLoadedOnFirstUse) {
     const auto file = conversation::DesktopMessageSound::file();
     ASSERT_TRUE(file) << "sound-theme-freedesktop (scripts/setup)";
     EXPECT_TRUE(file->endsWith("stereo/message-new-instant.oga"));
+    EXPECT_FALSE(multimediaMapped()) << "nothing loads Qt Multimedia before the first sound";
+    QStringList failures;
+    conversation::DesktopMessageSound::play([&](const QString& error) { failures << error; });
+    EXPECT_TRUE(multimediaMapped());
+    for (const QString& failure : failures) EXPECT_FALSE(failure.contains("module")) << failure.toStdString();
 }
 
 TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {

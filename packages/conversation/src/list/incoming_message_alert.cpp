@@ -36,14 +36,15 @@ std::optional<QString> DesktopMessageSound::file() {
 }
 
 void DesktopMessageSound::play(std::function<void(const QString&)> onFailure) {
-    // Made on the first sound and kept: the module and its player stay loaded.
-    static std::unique_ptr<MessageSoundPlayer> player;
+    // Made on the first sound and kept for the whole run (never deleted
+    // after the application object): the module and its player stay loaded.
+    static MessageSoundPlayer* player = nullptr;
     try {
         const std::optional<QString> path = file();
         if (!path) throw std::runtime_error("the desktop's message sound is not installed");
         if (!player) {
             static common::OnDemandLibrary module(QStringLiteral("message_sound"));
-            player.reset(module.function<CreateMessageSoundPlayer>(kCreateMessageSoundPlayer)());
+            player = module.function<CreateMessageSoundPlayer>(kCreateMessageSoundPlayer)();
         }
         player->play(*path, onFailure);
     } catch (...) {
