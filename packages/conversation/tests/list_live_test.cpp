@@ -42,6 +42,17 @@ protected:
             [&] { return MyStatusSetting::status.value() && MyStatusSetting::status.value()->text == marker; }));
     }
     const ConversationViewItem& dmRow() const { return *list->conversations.find(dm); }
+    int conversationPages(const char* kind = nullptr) {
+        int n = 0;
+        for (const auto& r : f.services.server().requests()) {
+            if (r.method != "GET" || r.path != "/chat/api/conversations/") continue;
+            if (r.query.hasQueryItem("q") || r.query.hasQueryItem("meeting") || r.query.hasQueryItem("cursor"))
+                continue;
+            const QString asked = r.query.queryItemValue("kind");
+            if (kind ? asked == QLatin1String(kind) : asked.isEmpty()) ++n;
+        }
+        return n;
+    }
     int conversationFetches(const QString& id) { return f.requests("GET", "/chat/api/conversations/" + id + "/"); }
 
     ListFixture f;
@@ -200,23 +211,67 @@ TEST_F(ListLive, AddedConversationsEventsAndTheOrganisationChange) {
 }
 
 TEST_F(ListLive, AReconnectionWithoutRecoveryReloadsTheOpenTabAndMarksTheRestStale) {
-    list->selectTab(ConversationKind::group);
-    ASSERT_TRUE(processEventsUntil([&] { return !list->isLoadingFor(ConversationKind::group); }));
-    list->selectTab(std::nullopt);
-    // Past the spacing after the last load.
+    struct Case {
+        const char* name;
+        bool recoverable;
+        bool resetHistory;
+        bool reloads;
+    };
+    const QList<Case> cases = {
+        {"the missed frames are recovered", true, false, false},
+        {"the history was reset", true, true, true},
+        {"the connection was dropped without recovery", false, false, true},
+    };
+    // The server keeps a history from now on; the first reconnection gets
+    // the subscriptions a position to recover from (and reloads once).
+    f.services.realtime().setRecoverable(true);
+    const int primed = f.requests("GET", "/chat/api/conversations/unread-summary/");
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(processEventsUntil([&] { return clock.elapsed() > 250; }));
-    const int allPages = f.requests("GET", "/chat/api/conversations/");
-    const int summaries = f.requests("GET", "/chat/api/conversations/unread-summary/");
     f.services.realtime().dropConnections();
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return f.requests("GET", "/chat/api/conversations/unread-summary/") > summaries; }, 15s));
-    ASSERT_TRUE(processEventsUntil([&] { return !list->isLoading.value(); }));
-    EXPECT_EQ(f.requests("GET", "/chat/api/conversations/"), allPages + 1) << "the open tab only";
-    // The stale tab is fetched when it is next opened.
-    list->selectTab(ConversationKind::group);
-    ASSERT_TRUE(processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/") == allPages + 2; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/unread-summary/") > primed; }, 15s));
+    for (const Case& c : cases) {
+        list->selectTab(ConversationKind::group);
+        ASSERT_TRUE(processEventsUntil([&] { return !list->isLoadingFor(ConversationKind::group); }));
+        list->selectTab(std::nullopt);
+        ASSERT_TRUE(processEventsUntil([&] { return !list->isLoading.value(); }));
+        // Past the spacing after the last load.
+        clock.start();
+        ASSERT_TRUE(processEventsUntil([&] { return clock.elapsed() > 250; }));
+        const int allPages = conversationPages();
+        const int groupPages = conversationPages("group");
+        const int summaries = f.requests("GET", "/chat/api/conversations/unread-summary/");
+        const int connections = f.services.realtime().connectionCount();
+        f.services.realtime().setRecoverable(c.recoverable);
+        f.publish(Json{{"event", "noise"}, {"data", Json::object()}});
+        if (c.resetHistory) f.services.realtime().resetHistory(f.userChannel());
+        f.services.realtime().dropConnections();
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                return f.services.realtime().subscribedChannels().contains(f.userChannel()) &&
+                       f.services.realtime().connectionCount() >= connections;
+            },
+            15s))
+            << c.name;
+        frame("user.status", Json{{"sso_id", kLeeSso.toStdString()}, {"status", nullptr}});
+        if (c.reloads) {
+            ASSERT_TRUE(processEventsUntil(
+                [&] { return f.requests("GET", "/chat/api/conversations/unread-summary/") > summaries; }, 15s))
+                << c.name;
+            ASSERT_TRUE(processEventsUntil([&] { return conversationPages() == allPages + 1; })) << c.name;
+            // The stale tab is fetched when it is next opened, and only then.
+            EXPECT_EQ(conversationPages("group"), groupPages) << c.name;
+            list->selectTab(ConversationKind::group);
+            ASSERT_TRUE(processEventsUntil([&] { return conversationPages("group") == groupPages + 1; })) << c.name;
+        } else {
+            testing_support::flushEvents();
+            EXPECT_EQ(conversationPages(), allPages) << c.name;
+            EXPECT_EQ(f.requests("GET", "/chat/api/conversations/unread-summary/"), summaries) << c.name;
+        }
+        list->selectTab(std::nullopt);
+    }
 
     // Without the network the rows stay, and come back with it.
     bool offline = true;
