@@ -97,6 +97,11 @@ struct ListFixture {
             [&] { return services.realtime().subscribedChannels().contains(userChannel()); }, 10s));
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<ListUser>(kDemoSso));
         conversation::AppLifecycle::overrideState(conversation::AppLifecycleState::resumed);
+        // The toasts' own tests use the desktop's; here clearing is only noted.
+        conversation::ChatNotifications::clearHook = [this](QString id, std::optional<qint64>) -> QCoro::Task<> {
+            clearedToasts << id;
+            co_return;
+        };
         timings().summaryDelay = 100ms;
         timings().searchDelay = 100ms;
         timings().resync = {std::chrono::milliseconds(600), std::chrono::milliseconds(200)};
@@ -205,6 +210,7 @@ struct ListFixture {
 
     standin::StandinServices services;
     QStringList console;
+    QStringList clearedToasts;
     QTemporaryDir dir;
     common::ServiceLocator& locator = common::ServiceLocator::instance();
     std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();

@@ -238,6 +238,7 @@ TEST(MessageSound, TheDesktopsSoundPlaysThroughMultimediaLoadedOnFirstUse) {
 TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {
     if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
     FakeNotificationService& service = *notifications;
+    conversation::ChatNotifications::clearHook = nullptr;  // the desktop's toasts themselves
     ASSERT_TRUE(await(shared::DesktopNotifications::initialize()));
     QStringList taps;
     auto subscription =
