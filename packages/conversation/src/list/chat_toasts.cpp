@@ -14,9 +14,11 @@ common::StreamController<QString>& chatTaps() {
     static common::StreamController<QString>* taps = [] {
         auto* made = new common::StreamController<QString>();
         // Kept for the whole run, like the toast client.
-        new common::Subscription(shared::DesktopNotifications::clicks().listen([made](const QString& p) {
-            if (p.startsWith(kChatPayload)) made->add(p.mid(kChatPayload.size()));
-        }));
+        static common::Subscription* clicks =
+            new common::Subscription(shared::DesktopNotifications::clicks().listen([made](const QString& p) {
+                if (p.startsWith(kChatPayload)) made->add(p.mid(kChatPayload.size()));
+            }));
+        Q_UNUSED(clicks);
         return made;
     }();
     return *taps;
