@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <QDBusConnection>
 
-#include "fake_notification_service.h"
 #include "shared/framework/desktop_notifications.h"
 #include "testing/await.h"
+#include "testing/fake_notification_service.h"
 
 using namespace shared;
 using testing_support::await;

@@ -11,6 +11,10 @@
 //   deny [SESSION]              refuse a QR sign-in
 //   say CONVERSATION TEXT       the second sample user writes TEXT there
 //   type CONVERSATION           the second sample user starts typing there
+//   presence active|away        the second sample user's presence, at once
+//   status TEXT | status clear  the second sample user's status, at once
+// Now and then the second sample user writes in one of the sample
+// conversations by themselves (--quiet stops that).
 // A CONVERSATION is its id or its title; a title with blanks goes in double
 // quotes ("Launch crew").
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
 #include "standin/standin_services.h"
 
@@ -70,6 +75,17 @@ void command(standin::StandinServices& services, const QString& line) {
         if (!done) say("no such conversation of the second user, or nothing to say");
         return;
     }
+    if (words[0] == QLatin1String("presence")) {
+        if (words.size() != 2 || !services.setSecondUserPresence(words[1])) say("presence is active or away");
+        return;
+    }
+    if (words[0] == QLatin1String("status")) {
+        const QString text = line.trimmed().mid(words[0].size()).trimmed();
+        const bool done = text == QLatin1String("clear") ? services.setSecondUserStatus(std::nullopt)
+                                                         : !text.isEmpty() && services.setSecondUserStatus(text);
+        if (!done) say("status needs a text, or clear");
+        return;
+    }
     const auto latest = services.latestQrSession();
     const QString session = words.size() > 1 ? words[1] : (latest ? latest->id : QString());
     bool ok = false;
@@ -80,7 +96,7 @@ void command(standin::StandinServices& services, const QString& line) {
     else if (words[0] == QLatin1String("deny"))
         ok = services.denyQr(session);
     else {
-        std::fprintf(stdout, "standin: commands are approve, scan, deny, say and type\n");
+        std::fprintf(stdout, "standin: commands are approve, scan, deny, say, type, presence and status\n");
         std::fflush(stdout);
         return;
     }
@@ -103,6 +119,9 @@ int main(int argc, char** argv) {
                                        QStringLiteral("Write the service addresses to this file."),
                                        QStringLiteral("file"));
     parser.addOption(hostsFile);
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QStringLiteral("The second sample user writes only when told to (say)."));
+    parser.addOption(quiet);
     parser.process(app);
 
     bool ok = true;
@@ -131,6 +150,21 @@ int main(int argc, char** argv) {
     std::fprintf(stdout, "standin: listening on %s (sign in as %s, password quorvel-demo)\n",
                  qPrintable(services.baseUrl()), kSampleEmail);
     std::fflush(stdout);
+
+    // The colleague who writes now and then.
+    QTimer colleague;
+    if (!parser.isSet(quiet)) {
+        static const char* const places[] = {"Launch crew", "Brand refresh", "Q3 planning", "General", "Mobile beta"};
+        static const char* const notes[] = {"Quick update: the draft is in.", "Anyone free for a call later?",
+                                            "Pushed the fix, please check.", "Lunch order closes in 10 minutes.",
+                                            "Thanks for the review!"};
+        int next = 0;
+        QObject::connect(&colleague, &QTimer::timeout, &services, [&services, next]() mutable {
+            services.sayAsSecondUser(QString::fromUtf8(places[next % 5]), QString::fromUtf8(notes[(next * 3) % 5]));
+            ++next;
+        });
+        colleague.start(std::chrono::seconds(75));
+    }
 
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &services, [&] {

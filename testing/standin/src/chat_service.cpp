@@ -379,9 +379,14 @@ Json ChatService::conversationJson(const Conversation& c, const QString& viewer,
                            {"deleted_at", isoOrNull(last->deletedAt)},
                            {"system_event", last->systemEvent},
                            {"mentions_all", last->mentionsAll}};
+    // A direct conversation names the other member first, as the service does.
+    QList<const Member*> previewed;
+    for (const Member& m : c.members) previewed << &m;
+    if (c.kind == QLatin1String("dm"))
+        std::stable_partition(previewed.begin(), previewed.end(), [&](const Member* m) { return m->ssoId != viewer; });
     Json preview = Json::array();
-    for (qsizetype i = 0; i < std::min<qsizetype>(c.members.size(), 5); ++i)
-        preview.push_back(memberJson(c.members[i], users));
+    for (qsizetype i = 0; i < std::min<qsizetype>(previewed.size(), 5); ++i)
+        preview.push_back(memberJson(*previewed[i], users));
     Json presence = nullptr;
     if (c.kind == QLatin1String("dm"))
         for (const Member& m : c.members)
@@ -701,7 +706,59 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
     say(sync, lee, QStringLiteral("Agenda: the onboarding flow and the icon set."), 240);
     say(sync, lee, QStringLiteral("Notes from last week are in the doc."), 235);
     say(sync, lee, QStringLiteral("<@%1> can you bring the new mock-ups?").arg(ana), 230);
+
+    // A fuller list: groups, channels, agent chats and a read meeting
+    // conversation, about forty conversations in all; some unread, one
+    // muted, one archived.
+    static const char* const groups[] = {"Brand refresh", "Hiring loop",   "Q3 planning",    "Website rebuild",
+                                         "Office move",   "Mobile beta",   "Customer calls", "Pricing study",
+                                         "Data cleanup",  "Accessibility", "Partner portal", "Icon set",
+                                         "Offsite",       "Support rota",  "Release train"};
+    static const char* const channels[] = {"General",     "Random",     "Design reviews", "Engineering",
+                                           "Sales wins",  "Ops alerts", "Reading list",   "Kudos",
+                                           "Infra notes", "Feedback",   "Town hall"};
+    static const char* const lines[] = {"Draft is up for review.",  "Moved the deadline to Friday.",
+                                        "Can someone take a look?", "Done, thanks!",
+                                        "Notes are in the doc.",    "Let's sync tomorrow."};
+    int minutes = 300;
+    auto fill = [&](const QString& id, int count, int unread) {
+        for (int i = 0; i < count; ++i)
+            say(id, i % 2 ? lee : ana, QString::fromUtf8(lines[(i + minutes) % 6]), minutes + (count - i) * 7);
+        minutes += 90;
+        readUpTo(id, ana, std::max<qint64>(0, conversation(id)->lastSeq - unread));
+    };
+    for (int i = 0; i < 15; ++i)
+        fill(conversationOf(QStringLiteral("group"), QString::fromUtf8(groups[i]), {ana, lee}), 4 + i % 3,
+             i % 4 == 0 ? 2 : 0);
+    for (int i = 0; i < 11; ++i)
+        fill(conversationOf(QStringLiteral("channel"), QString::fromUtf8(channels[i]), {ana, lee}), 3 + i % 4,
+             i % 5 == 1 ? 1 : 0);
+    for (const char* topic : {"Research helper", "Copy editor", "Meeting prep"}) {
+        const QString chat = conversationOf(QStringLiteral("agent"), QString::fromUtf8(topic), {ana});
+        conversation(chat)->agentId = kAgentId;
+        fill(chat, 2, 0);
+    }
+    const QString retro = conversationOf(QStringLiteral("group"), QStringLiteral("Sprint retro"), {ana, lee});
+    conversation(retro)->isMeeting = true;
+    fill(retro, 3, 0);
+    // Muted: its new messages make no sound and no toast.
+    const QString muted = conversationOf(QStringLiteral("channel"), QStringLiteral("Bot noise"), {ana, lee});
+    fill(muted, 5, 3);
+    for (Member& m : conversation(muted)->members)
+        if (m.ssoId == ana) m.mutedAt = start;
+    const QString archived = conversationOf(QStringLiteral("group"), QStringLiteral("Old launch"), {ana, lee});
+    fill(archived, 2, 0);
+    conversation(archived)->archivedAt = start;
     return {direct, group};
+}
+
+bool ChatService::actAs(const QString& ssoId, qint64 organizationId, const QByteArray& method, const QString& what,
+                        const Json& body, const QList<User>& users) {
+    RecordedRequest request;
+    request.method = method;
+    request.path = QStringLiteral("/chat/api/me/") + what + QLatin1Char('/');
+    request.body = QByteArray::fromStdString(body.dump());
+    return meRoute(what, request, body, Caller{0, ssoId, organizationId}, users).status < 300;
 }
 
 // --- routes ---

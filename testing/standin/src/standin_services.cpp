@@ -164,6 +164,23 @@ bool StandinServices::typeAsSecondUser(const QString& conversation) {
     return lee && m_chat->type(conversation, lee->ssoId, m_users);
 }
 
+bool StandinServices::setSecondUserPresence(const QString& state) {
+    const User* lee = userByEmail(kSecondUserEmail);
+    if (!lee || lee->organizations.isEmpty()) return false;
+    return m_chat->actAs(lee->ssoId, lee->organizations.first(), "POST", QStringLiteral("activity"),
+                         common::Json{{"client_id", "standin-console"}, {"state", state.toStdString()}}, m_users);
+}
+
+bool StandinServices::setSecondUserStatus(const std::optional<QString>& text) {
+    const User* lee = userByEmail(kSecondUserEmail);
+    if (!lee || lee->organizations.isEmpty()) return false;
+    if (!text)
+        return m_chat->actAs(lee->ssoId, lee->organizations.first(), "DELETE", QStringLiteral("status"),
+                             common::Json::object(), m_users);
+    return m_chat->actAs(lee->ssoId, lee->organizations.first(), "PUT", QStringLiteral("status"),
+                         common::Json{{"text", text->toStdString()}, {"emoji", ""}}, m_users);
+}
+
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }
 
 void StandinServices::addUser(User user) { m_users.append(std::move(user)); }

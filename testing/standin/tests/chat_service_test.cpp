@@ -108,11 +108,25 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
                          .toEntity();
     QStringList titles;
     for (const ConversationEntity& c : all.conversations) titles << c.title;
-    titles.sort();
-    EXPECT_EQ(titles, (QStringList{"Announcements", "Design sync", "Launch crew", "Lee Moran", "Quorvel Assistant"}));
+    // About forty conversations of every kind: one muted, one archived, several unread.
+    EXPECT_EQ(titles.size(), 37);
+    for (const char* title : {"Announcements", "Design sync", "Launch crew", "Lee Moran", "Quorvel Assistant",
+                              "Sprint retro", "Bot noise", "Old launch", "General", "Research helper"})
+        EXPECT_TRUE(titles.contains(title)) << title;
+    int muted = 0, archived = 0, unread = 0, inMeetings = 0;
+    for (const ConversationEntity& c : all.conversations) {
+        muted += c.isMuted;
+        archived += c.archivedAt.has_value();
+        unread += c.unreadCount > 0;
+        inMeetings += c.isMeeting;
+    }
+    EXPECT_EQ(muted, 1);
+    EXPECT_EQ(archived, 1);
+    EXPECT_GE(unread, 5);
+    EXPECT_EQ(inMeetings, 2);
     const auto withoutAgents = conversation_data::ConversationsPageApiDto::fromJson(
         ana.send("GET", QStringLiteral("api/conversations/?kind=group&kind=dm")));
-    EXPECT_EQ(withoutAgents.results->size(), 3);
+    EXPECT_EQ(withoutAgents.results->size(), 20);
 
     const QString group = idOf("Launch crew");
     const ConversationEntity crew =
@@ -507,4 +521,29 @@ TEST_F(ChatStandinTest, TheSecondUserTypesAndSaysFromTheConsoleAndStatusReachesT
     EXPECT_EQ(status->ssoId, "sso-demo-2");
     EXPECT_EQ(status->status->text, "Away");
     await(ana.realtime->disconnect());
+}
+
+TEST_F(ChatStandinTest, TheConsoleSetsTheSecondUsersPresenceAndStatusAtOnce) {
+    ChatUser ana(kDemo);
+    const QString direct = idOf("Lee Moran");
+    const auto peer = [&] {
+        const ConversationEntity dm =
+            conversation_data::ConversationApiDto::fromJson(ana.send("GET", "api/conversations/" + direct + "/"))
+                .toEntity();
+        return dm;
+    };
+    ASSERT_TRUE(services.setSecondUserPresence("active"));
+    EXPECT_TRUE(peer().isOnline.value_or(false));
+    ASSERT_TRUE(services.setSecondUserPresence("away"));
+    EXPECT_FALSE(peer().isOnline.value_or(true));
+    EXPECT_FALSE(services.setSecondUserPresence("sideways"));
+
+    ASSERT_TRUE(services.setSecondUserStatus(QStringLiteral("On a call")));
+    bool found = false;
+    for (const auto& member : peer().membersPreview)
+        if (member.ssoId == "sso-demo-2") found = member.status && member.status->text == "On a call";
+    EXPECT_TRUE(found);
+    ASSERT_TRUE(services.setSecondUserStatus(std::nullopt));
+    for (const auto& member : peer().membersPreview)
+        if (member.ssoId == "sso-demo-2") EXPECT_FALSE(member.status);
 }

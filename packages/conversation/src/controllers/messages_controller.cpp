@@ -483,7 +483,7 @@ void MessagesController::openFile(const ChatRow& fileRow) {
 std::optional<QString> MessagesController::agentId() const {
     if (newAgentId) return newAgentId;
     const auto& held = conversation.value();
-    const std::optional<ConversationViewItem> listed = ConversationsController::listedItem(conversationId);
+    const std::optional<ConversationViewItem> listed = ConversationsController::keptListedItem(conversationId);
     const bool agentKind =
         (held && held->kind == ConversationKind::agent) || (listed && listed->kind == ConversationKind::agent);
     if (!agentKind) return std::nullopt;
@@ -494,7 +494,7 @@ std::optional<QString> MessagesController::agentId() const {
 bool MessagesController::isAgentChat() const {
     if (newAgentId) return true;
     if (conversation.value() && conversation.value()->kind == ConversationKind::agent) return true;
-    const std::optional<ConversationViewItem> listed = ConversationsController::listedItem(conversationId);
+    const std::optional<ConversationViewItem> listed = ConversationsController::keptListedItem(conversationId);
     return listed && listed->kind == ConversationKind::agent;
 }
 

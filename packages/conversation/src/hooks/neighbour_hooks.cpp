@@ -2,25 +2,9 @@
 
 #include "common/logger.h"
 #include "common/repository_guard.h"
+#include "conversation/list/chat_toasts.h"
 
 namespace conversation {
-
-ConversationViewItem ConversationViewItem::fromEntity(const conversation_domain::ConversationEntity& conversation) {
-    if (fromEntityHook) return fromEntityHook(conversation);
-    ConversationViewItem item;
-    item.kind = conversation.kind;
-    item.title = conversation.title.trimmed();
-    item.hasOwnTitle = !item.title.isEmpty();
-    item.photoUrl = conversation.photoUrl;
-    item.agentId = conversation.agentId;
-    if (conversation.agent && !conversation.agent->name.trimmed().isEmpty()) item.agentName = conversation.agent->name;
-    return item;
-}
-
-std::optional<ConversationViewItem> ConversationsController::listedItem(const QString& conversationId) {
-    if (!listedItemHook) return std::nullopt;
-    return listedItemHook(conversationId);
-}
 
 std::optional<common::Json> SupportController::pageContext() {
     if (!pageContextHook) return std::nullopt;
@@ -28,11 +12,14 @@ std::optional<common::Json> SupportController::pageContext() {
 }
 
 QCoro::Task<> ChatNotifications::clear(QString conversationId, std::optional<qint64> upToSeq) {
-    if (!clearHook) co_return;
     // A copy: the hook may be replaced while it runs.
     auto hook = clearHook;
+    if (!hook && (conversationId.isEmpty() || upToSeq)) co_return;
     try {
-        co_await hook(conversationId, upToSeq);
+        if (hook)
+            co_await hook(conversationId, upToSeq);
+        else
+            co_await DesktopMessageNotifications::clear(conversationId);
     } catch (...) {
         common::consoleLog(QStringLiteral("Clearing the notifications of ") + conversationId +
                            QStringLiteral(" failed ") + common::exceptionText(std::current_exception()));

@@ -1,26 +1,29 @@
 #include "conversation/services/app_foreground.h"
 
-#include <QGuiApplication>
+#include "conversation/services/app_lifecycle.h"
 
 namespace conversation {
 
 AppForeground::AppForeground(std::function<void()> onResume, QObject* parent) : QObject(parent) {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app) return;
-    connect(app, &QGuiApplication::applicationStateChanged, this,
-            [onResume = std::move(onResume)](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive && onResume) onResume();
-            });
+    m_changes = AppLifecycle::instance().changes().listen(
+        [onResume = std::move(onResume)](const AppLifecycleState& state) {
+            if (state == AppLifecycleState::resumed && onResume) onResume();
+        },
+        this);
 }
 
-bool AppForeground::isForeground() {
-    return s_override.value_or(QGuiApplication::applicationState()) == Qt::ApplicationActive;
-}
+bool AppForeground::isForeground() { return AppLifecycle::state() == AppLifecycleState::resumed; }
 
 void AppForeground::overrideState(std::optional<Qt::ApplicationState> state) {
-    s_override = state;
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (app) Q_EMIT app->applicationStateChanged(state.value_or(QGuiApplication::applicationState()));
+    if (!state) {
+        AppLifecycle::overrideState(std::nullopt);
+        return;
+    }
+    switch (*state) {
+        case Qt::ApplicationActive: AppLifecycle::overrideState(AppLifecycleState::resumed); break;
+        case Qt::ApplicationInactive: AppLifecycle::overrideState(AppLifecycleState::inactive); break;
+        default: AppLifecycle::overrideState(AppLifecycleState::hidden); break;
+    }
 }
 
 }  // namespace conversation

@@ -87,6 +87,10 @@ public:
     // such conversation of theirs or the text is empty.
     bool say(const QString& conversation, const QString& ssoId, const QString& text, const QList<User>& users);
     bool type(const QString& conversation, const QString& ssoId, const QList<User>& users);
+    // What a member does to their own presence or status elsewhere: `what`
+    // is "activity" or "status" under "me/", with its method and body.
+    bool actAs(const QString& ssoId, qint64 organizationId, const QByteArray& method, const QString& what,
+               const common::Json& body, const QList<User>& users);
 
     // Whether the user may follow the conversation (and its channel).
     bool isMember(const QString& conversationId, const QString& ssoId) const;

@@ -117,6 +117,10 @@ public:
     // have no such conversation.
     bool sayAsSecondUser(const QString& conversation, const QString& text);
     bool typeAsSecondUser(const QString& conversation);
+    // The second sample user's presence ("active" or "away") and status (a
+    // text, or none to clear it) change at once, as from their own device.
+    bool setSecondUserPresence(const QString& state);
+    bool setSecondUserStatus(const std::optional<QString>& text);
 
     // Ends every session of the user (their next call is refused).
     void revokeAllTokens();

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include "common/json.h"
+#include "conversation/list/conversation_view_item.h"
+#include "conversation/list/conversations_controller.h"
 #include "conversation_domain/entities/conversation_entity.h"
 
 class QWidget;
@@ -16,30 +18,6 @@ class QWidget;
 // directory). Each is a hook that its owner installs; any may be absent, and
 // every caller then does the stated fallback.
 namespace conversation {
-
-// A conversation as the conversation list shows it.
-struct ConversationViewItem {
-    std::optional<conversation_domain::ConversationKind> kind;
-    QString title;            // the display title, first letter upper-cased
-    bool hasOwnTitle = true;  // false: the title was made from the members
-    std::optional<QString> photoUrl;
-    std::optional<QString> agentId;
-    std::optional<QString> agentName;  // non-blank or none
-
-    bool operator==(const ConversationViewItem&) const = default;
-
-    // The list's row of a conversation. Without the list's hook: the
-    // conversation's trimmed title and its own kind, photo and agent.
-    static ConversationViewItem fromEntity(const conversation_domain::ConversationEntity& conversation);
-    static inline std::function<ConversationViewItem(const conversation_domain::ConversationEntity&)> fromEntityHook;
-};
-
-// The app-wide conversation list.
-struct ConversationsController {
-    // The row of that conversation in any loaded list; none when not listed or without the list.
-    static std::optional<ConversationViewItem> listedItem(const QString& conversationId);
-    static inline std::function<std::optional<ConversationViewItem>(const QString&)> listedItemHook;
-};
 
 // The support line of the program.
 struct SupportController {
@@ -51,7 +29,9 @@ struct SupportController {
 
 // The desktop toasts of chat messages.
 struct ChatNotifications {
-    // Removes the conversation's toasts; never fails, nothing without the hook.
+    // Removes the conversation's toast unless `upToSeq` is given (a partial
+    // read leaves it) or the id is empty; never fails. A hook, when set,
+    // takes the place of the desktop toasts.
     static QCoro::Task<> clear(QString conversationId, std::optional<qint64> upToSeq = std::nullopt);
     static inline std::function<QCoro::Task<>(QString, std::optional<qint64>)> clearHook;
 };

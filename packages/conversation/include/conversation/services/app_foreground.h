@@ -5,10 +5,11 @@
 
 #include <QObject>
 
+#include "common/stream.h"
+
 namespace conversation {
 
-// The application's lifecycle as the chat services see it: the program is
-// in the foreground while its state is Qt::ApplicationActive. `onResume`
+// The foreground as the chat services see it (AppLifecycle): `onResume`
 // runs on every return to it, until this object goes.
 class AppForeground : public QObject {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     static void overrideState(std::optional<Qt::ApplicationState> state);
 
 private:
-    static inline std::optional<Qt::ApplicationState> s_override;
+    common::Subscription m_changes;
 };
 
 }  // namespace conversation

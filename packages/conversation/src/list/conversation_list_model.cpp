@@ -1,0 +1,142 @@
+#include "conversation/list/conversation_list_model.h"
+
+#include <algorithm>
+
+namespace conversation {
+
+int ConversationListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const ConversationViewItem& row = m_rows.at(index.row());
+    switch (role) {
+        case Qt::DisplayRole: return row.title;
+        case IdRole: return row.id;
+        case RowRole: return QVariant::fromValue(row);
+        default: return {};
+    }
+}
+
+QStringList ConversationListModel::ids() const {
+    QStringList out;
+    out.reserve(m_rows.size());
+    for (const ConversationViewItem& row : m_rows) out << row.id;
+    return out;
+}
+
+qsizetype ConversationListModel::indexOf(const QString& id) const {
+    const auto key = m_keys.constFind(id);
+    if (key == m_keys.cend()) return -1;
+    const auto at = std::lower_bound(m_order.cbegin(), m_order.cend(), *key);
+    return at - m_order.cbegin();
+}
+
+const ConversationViewItem* ConversationListModel::find(const QString& id) const {
+    const qsizetype at = indexOf(id);
+    return at < 0 ? nullptr : &m_rows.at(at);
+}
+
+void ConversationListModel::indexRow(const ConversationViewItem& row, qint64 key) {
+    m_keys.insert(row.id, key);
+    if (row.peerSsoId) m_byPeer.insert(*row.peerSsoId, row.id);
+}
+
+void ConversationListModel::unindexRow(const ConversationViewItem& row) {
+    m_keys.remove(row.id);
+    if (row.peerSsoId) m_byPeer.remove(*row.peerSsoId, row.id);
+}
+
+void ConversationListModel::assign(QList<ConversationViewItem> rows) {
+    beginResetModel();
+    m_rows.clear();
+    m_order.clear();
+    m_keys.clear();
+    m_byPeer.clear();
+    m_top = 0;
+    m_bottom = -1;
+    m_rows.reserve(rows.size());
+    m_order.reserve(rows.size());
+    m_keys.reserve(rows.size());
+    for (ConversationViewItem& row : rows) {
+        // One look-up per row: a new id grows the index, a repeated one not.
+        const qsizetype known = m_keys.size();
+        qint64& key = m_keys[row.id];
+        if (m_keys.size() == known) continue;
+        key = ++m_bottom;
+        if (row.peerSsoId) m_byPeer.insert(*row.peerSsoId, row.id);
+        m_order.append(m_bottom);
+        m_rows.append(std::move(row));
+    }
+    endResetModel();
+}
+
+void ConversationListModel::append(const ConversationViewItem& row) {
+    if (m_keys.contains(row.id)) return;
+    const int at = static_cast<int>(m_rows.size());
+    beginInsertRows({}, at, at);
+    indexRow(row, ++m_bottom);
+    m_order.append(m_bottom);
+    m_rows.append(row);
+    endInsertRows();
+}
+
+void ConversationListModel::putOnTop(const ConversationViewItem& row) {
+    const qsizetype from = indexOf(row.id);
+    if (from > 0) {
+        beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, 0);
+        unindexRow(m_rows.at(from));
+        m_rows.removeAt(from);
+        m_order.removeAt(from);
+        indexRow(row, --m_top);
+        m_rows.prepend(row);
+        m_order.prepend(m_top);
+        endMoveRows();
+        Q_EMIT dataChanged(index(0), index(0));
+        return;
+    }
+    if (from == 0) {
+        replace(row);
+        return;
+    }
+    beginInsertRows({}, 0, 0);
+    indexRow(row, --m_top);
+    m_rows.prepend(row);
+    m_order.prepend(m_top);
+    endInsertRows();
+}
+
+void ConversationListModel::replace(const ConversationViewItem& row) {
+    const qsizetype at = indexOf(row.id);
+    if (at < 0) return;
+    const qint64 key = m_order.at(at);
+    unindexRow(m_rows.at(at));
+    m_rows[at] = row;
+    indexRow(row, key);
+    Q_EMIT dataChanged(index(static_cast<int>(at)), index(static_cast<int>(at)));
+}
+
+void ConversationListModel::remove(const QString& id) {
+    const qsizetype at = indexOf(id);
+    if (at < 0) return;
+    beginRemoveRows({}, static_cast<int>(at), static_cast<int>(at));
+    unindexRow(m_rows.at(at));
+    m_rows.removeAt(at);
+    m_order.removeAt(at);
+    endRemoveRows();
+}
+
+void ConversationListModel::change(const QString& id, const std::function<void(ConversationViewItem&)>& edit) {
+    const qsizetype at = indexOf(id);
+    if (at < 0) return;
+    edit(m_rows[at]);
+    Q_EMIT dataChanged(index(static_cast<int>(at)), index(static_cast<int>(at)));
+}
+
+void ConversationListModel::refresh() {
+    if (m_rows.isEmpty()) return;
+    Q_EMIT dataChanged(index(0), index(static_cast<int>(m_rows.size()) - 1));
+}
+
+}  // namespace conversation

@@ -1,0 +1,131 @@
+#include "conversation/list/incoming_message_alert.h"
+
+#include <memory>
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "common/detach.h"
+#include "common/guard.h"
+#include "common/logger.h"
+#include "common/on_demand_library.h"
+#include "common/repository_guard.h"
+#include "common/service_locator.h"
+#include "conversation/controllers/messages_controller.h"
+#include "conversation/display/message_display.h"
+#include "conversation/list/chat_toasts.h"
+#include "conversation/list/conversations_controller.h"
+#include "conversation/services/app_foreground.h"
+#include "conversation_domain/usecases/conversation_query_use_cases.h"
+#include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
+#include "list/message_sound_entry.h"
+#include "list/registered.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/desktop_notifications.h"
+#include "websocket/usecases/realtime_use_cases.h"
+
+namespace conversation {
+
+using conversation_domain::ConversationKind;
+
+std::optional<QString> DesktopMessageSound::file() {
+    const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                QStringLiteral("sounds/freedesktop/stereo/message-new-instant.oga"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+void DesktopMessageSound::play(std::function<void(const QString&)> onFailure) {
+    // Made on the first sound and kept for the whole run (never deleted
+    // after the application object): the module and its player stay loaded.
+    static MessageSoundPlayer* player = nullptr;
+    try {
+        const std::optional<QString> path = file();
+        if (!path) throw std::runtime_error("the desktop's message sound is not installed");
+        if (!player) {
+            static common::OnDemandLibrary module(QStringLiteral("message_sound"));
+            player = module.function<CreateMessageSoundPlayer>(kCreateMessageSoundPlayer)();
+        }
+        player->play(*path, onFailure);
+    } catch (...) {
+        if (onFailure) onFailure(common::exceptionText(std::current_exception()));
+    }
+}
+
+IncomingMessageAlert::IncomingMessageAlert(Timings timings, QObject* parent) : QObject(parent), m_timings(timings) {}
+
+void IncomingMessageAlert::start() {
+    common::detach(shared::DesktopNotifications::initialize(), QStringLiteral("starting the toasts"));
+    m_subscription.cancel();
+    auto events = registered<websocket::StreamRealtimeEventsUseCase>();
+    auto parser = registered<conversation_domain::ParseIncomingMessageUseCase>();
+    if (!events || !parser) return;
+    m_subscription = events->call().listen(
+        [this, parser](const websocket::RealtimeEvent& event) {
+            const auto incoming = parser->call(event.payload);
+            if (!incoming) return;
+            common::consoleLog(QStringLiteral("StreamRealtimeEventsUseCase (") + incoming->conversationId +
+                               QStringLiteral(", ") + QString::number(incoming->messageSeq) + QStringLiteral(")"));
+            common::detach(_onIncoming(incoming->conversationId, incoming->messageSeq),
+                           QStringLiteral("alerting a message"));
+        },
+        this);
+}
+
+void IncomingMessageAlert::stop() {
+    m_subscription.cancel();
+    m_lastSeqs.clear();
+}
+
+QCoro::Task<> IncomingMessageAlert::_onIncoming(QString conversationId, qint64 seq) {
+    if (seq <= m_lastSeqs.value(conversationId, 0)) co_return;
+    m_lastSeqs.insert(conversationId, seq);
+    if (!AppForeground::isForeground()) {
+        co_await _showToast(conversationId);
+        co_return;
+    }
+    if (MessagesController::openConversationId == conversationId) co_return;
+    if (callInProgress && callInProgress()) co_return;
+    auto alive = common::guard(this);
+    const bool muted = co_await _isMuted(conversationId);
+    if (!alive || muted) co_return;
+    const common::DateTime now = common::DateTime::now();
+    if (m_lastSoundAt &&
+        now.microsecondsSinceEpoch() - m_lastSoundAt->microsecondsSinceEpoch() < m_timings.soundSpacing.count())
+        co_return;
+    m_lastSoundAt = now;
+    if (playSound)
+        playSound([](const QString& error) { common::consoleLog(QStringLiteral("message alert failed ") + error); });
+}
+
+QCoro::Task<bool> IncomingMessageAlert::_isMuted(QString conversationId) {
+    if (shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
+        if (const auto muted = shared::Controllers::find<ConversationsController>(ConversationsController::kTag)
+                                   .isMutedConversation(conversationId))
+            co_return *muted;
+    auto cached = registered<conversation_domain::GetCachedConversationsUseCase>();
+    if (!cached) co_return false;
+    const auto rows = co_await cached->call({std::nullopt});
+    for (const auto& row : rows)
+        if (row.id == conversationId) co_return row.isMuted;
+    co_return false;
+}
+
+QCoro::Task<> IncomingMessageAlert::_showToast(QString conversationId) {
+    auto fetch = registered<conversation_domain::GetConversationUseCase>();
+    if (!fetch) co_return;
+    auto alive = common::guard(this);
+    const auto result = co_await fetch->call({conversationId});
+    if (!alive || result.isLeft()) co_return;
+    const auto& conversation = result.right();
+    if (!conversation.lastMessage || conversation.isMuted) co_return;
+    const QString preview = previewText(*conversation.lastMessage);
+    const QString sender = previewSender(*conversation.lastMessage, currentSsoId()).value_or(QString());
+    const QString title = ConversationViewItem::fromEntity(conversation).title;
+    const QString body = conversation.kind != ConversationKind::dm && !sender.isEmpty()
+                             ? sender + QStringLiteral(": ") + preview
+                             : preview;
+    co_await DesktopMessageNotifications::show(body, conversationId, title);
+}
+
+}  // namespace conversation
