@@ -55,7 +55,7 @@ TextMap without(const TextMap& users, const QString& ssoId) {
 
 std::optional<ConversationKind> MessagesController::kind() const {
     if (const auto& loaded = conversation.value()) return loaded->kind;
-    if (const auto listed = ConversationsController::listedItem(conversationId)) return listed->kind;
+    if (const auto listed = ConversationsController::keptListedItem(conversationId)) return listed->kind;
     return std::nullopt;
 }
 
