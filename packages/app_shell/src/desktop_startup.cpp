@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
 #include <QApplication>
 #include <QtConcurrent>
 
@@ -71,25 +72,35 @@ void DesktopStartupSteps::keepSplash() {
     m_config.runMultiApp([splash]() -> QWidget* {
         auto* host = new StartupRoot;
         splash->host = host;
-        if (auto pending = std::exchange(splash->pending, nullptr)) host->setRoot(pending());
+        if (auto pending = std::exchange(splash->pending, nullptr)) host->setRoot(pending(host));
         return host;
     });
 }
 
-void DesktopStartupSteps::showInMainWindow(std::function<QWidget*()> build) {
+void DesktopStartupSteps::showInMainWindow(Builder build) {
     if (!m_splash) {
-        m_config.runMultiApp(std::move(build));
-    } else if (m_splash->host) {
-        m_splash->host->setRoot(build());
+        m_config.runMultiApp([build = std::move(build)] { return build(nullptr); });
+    } else if (StartupRoot* host = m_splash->host) {
+        host->setRoot(build(host));
     } else {
         m_splash->pending = std::move(build);
     }
+}
+
+QCoro::Task<> DesktopStartupSteps::rootFirstFrame() {
+    QPointer<StartupRoot> host = m_splash ? m_splash->host : nullptr;
+    if (!host || !host->isVisible() || host->rootPainted()) co_return;
+    // A window that is covered or on another desktop may draw late: start-up
+    // goes on after a while all the same.
+    co_await qCoro(host.data(), &StartupRoot::rootShown, std::chrono::milliseconds(500));
 }
 
 // The desktop keeps its window orientation.
 QCoro::Task<> DesktopStartupSteps::setPreferredOrientation() { co_return; }
 
 QCoro::Task<> DesktopStartupSteps::initializeRemoteConfig() { co_await presentation::FirebaseManager::initialize(); }
+
+bool DesktopStartupSteps::mayHaveStoredUser() { return super_data::sessionStoreExists(m_config.storeDirectory); }
 
 QCoro::Task<> DesktopStartupSteps::initTranslations() {
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -214,14 +225,14 @@ void DesktopStartupSteps::runRoot(EntryAppInputs inputs) {
     if (!m_config.runMultiApp) throw std::runtime_error("no window system to show the program in");
     EntryAppServices services = desktopEntryAppServices(m_config);
     ServiceLocator& locator = m_locator;
-    showInMainWindow([inputs = std::move(inputs), services = std::move(services), &locator]() -> QWidget* {
-        return new EntryApp(inputs, services, moduleRegistry(), locator, locator.get<common::AuthSession>());
+    showInMainWindow([inputs = std::move(inputs), services = std::move(services), &locator](QWidget* parent) {
+        return new EntryApp(inputs, services, moduleRegistry(), locator, locator.get<common::AuthSession>(), parent);
     });
 }
 
 void DesktopStartupSteps::runFailureRoot(const QString& message) {
     if (!m_config.runMultiApp) return;
-    showInMainWindow([message] { return buildStartupFailurePage(message); });
+    showInMainWindow([message](QWidget*) { return buildStartupFailurePage(message); });
 }
 
 void connectScreens() {
@@ -272,9 +283,9 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     services.logout = [](std::function<void()> onDone) {
         common::detach(presentation::currentUserController().logout(std::move(onDone)), QStringLiteral("sign out"));
     };
-    services.buildOnboardingPage = [] { return new presentation::OnboardingPage; };
-    services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&) {
-        return new presentation::WorkspacePlaceholderPage;
+    services.buildOnboardingPage = [](QWidget* parent) { return new presentation::OnboardingPage(parent); };
+    services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&, QWidget* parent) {
+        return new presentation::WorkspacePlaceholderPage(parent);
     };
     services.openSignInPage = [](const QString& email, const QString& domainName) {
         const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
