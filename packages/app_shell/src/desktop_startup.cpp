@@ -39,6 +39,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/app_popup.h"
+#include "shared/theme/text_styles.h"
 #include "squad_data/di/squad_data_module.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
@@ -66,6 +67,8 @@ void DesktopStartupSteps::registerPermissionHandler() { shared::DesktopPermissio
 // The window appears with the splash before the store is opened and the
 // stored session is read; without a window system runRoot reports the error.
 void DesktopStartupSteps::keepSplash() {
+    // While the splash shows, a worker reads the fonts the first page's text needs.
+    shared::AppFonts::warmUp();
     if (!m_config.runMultiApp || m_splash) return;
     auto splash = std::make_shared<Splash>();
     m_splash = splash;
