@@ -168,7 +168,8 @@ QCoro::Task<bool> EntryApp::startedUp() {
     } catch (...) {
         co_return false;
     }
-    co_return !alive.isNull();
+    // A root that another took the place of meanwhile leaves the work to it.
+    co_return alive&& shared::DesktopWindows::mainNavigatorKey()->navigator == m_navigator;
 }
 
 QCoro::Task<> EntryApp::afterFirstFrame() {

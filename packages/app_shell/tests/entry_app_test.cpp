@@ -273,6 +273,22 @@ TEST_F(EntryAppTest, BeforeStartUpIsDoneTheRootTakesNoInputAndHoldsItsEvents) {
     }
 }
 
+// When a root made before start-up ended is replaced by another (a user was
+// found stored after all), only the new one passes the start link on.
+TEST_F(EntryAppTest, ARootReplacedBeforeStartUpEndedLeavesTheStartToTheNewOne) {
+    common::Completer<> startedUp;
+    EntryAppInputs inputs{QStringLiteral("quorvel://meet/abc"), std::nullopt, startedUp};
+    auto early = std::make_unique<EntryApp>(inputs, services, *registry, locator, session, timings);
+    inputs.startUser = ana();
+    app = std::make_unique<EntryApp>(inputs, services, *registry, locator, session, timings);
+    testing_support::flushEvents();
+
+    startedUp.complete();
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("listenDeepLinks quorvel://meet/abc"); }));
+    testing_support::flushEvents();
+    EXPECT_EQ(journal->count("listenDeepLinks quorvel://meet/abc"), 1) << journal->join(", ").toStdString();
+}
+
 TEST_F(EntryAppTest, TheMainNavigatorIsTheApplicationObjectsWithTheFirstPage) {
     start(std::nullopt);
     auto* application = app->findChild<tessival::AppEntry*>();

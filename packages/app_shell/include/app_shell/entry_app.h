@@ -106,7 +106,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Waits until start-up is done; false when it failed or the view went meanwhile.
+    // Waits until start-up is done; false when it failed, or when the view
+    // went or another root took its place meanwhile.
     QCoro::Task<bool> startedUp();
     QCoro::Task<> afterFirstFrame();
     void onSessionEvent(const QString& event);
