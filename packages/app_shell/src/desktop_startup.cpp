@@ -6,8 +6,9 @@
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QApplication>
-#include <QtConcurrent>
+#include <QTimer>
 
 #include "app_shell/module_registry.h"
 #include "app_shell/placeholder_pages.h"
@@ -121,8 +122,14 @@ QCoro::Task<> DesktopStartupSteps::initShared(ServiceLocator&) {
     shared::initShared();
     if (!shared::Controllers::isRegistered<shared::InternetConnectionController>())
         shared::Controllers::put(std::make_unique<shared::InternetConnectionController>(), {}, true);
-    // Emptying the output folder of a previous run touches the disk: a worker does it.
-    co_await QtConcurrent::run([] { file_compression_plus::FileCompressor::prepareOutputDirectory(); });
+    // Emptying the output folder of a previous run touches the disk: a worker
+    // does it, and a compression waits for it. Meanwhile one turn of the event
+    // loop draws the splash before the first page is built.
+    file_compression_plus::FileCompressor::startPreparingOutputDirectory();
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
 }
 
 void DesktopStartupSteps::registerAuthData(ServiceLocator& locator) {
