@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 #include <QApplication>

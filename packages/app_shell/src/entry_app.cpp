@@ -169,7 +169,7 @@ QCoro::Task<bool> EntryApp::startedUp() {
         co_return false;
     }
     // A root that another took the place of meanwhile leaves the work to it.
-    co_return alive&& shared::DesktopWindows::mainNavigatorKey()->navigator == m_navigator;
+    co_return !alive.isNull() && shared::DesktopWindows::mainNavigatorKey()->navigator == m_navigator;
 }
 
 QCoro::Task<> EntryApp::afterFirstFrame() {
