@@ -8,9 +8,10 @@
 
 namespace runner_tests {
 
-// The real application on the private X server, traced: the main window's
-// first frame (the splash) comes before the object store is opened and the
-// stored user is read; at the first frame of the root view the program has
+// The real application on the private X server with a fresh profile, traced:
+// the main window's first frame (the splash) comes first, then the root view
+// with its first page, drawn before the object stores are opened and the
+// stored session is read; at the first frame of the root view the program has
 // mapped no GL driver, none of the libraries that only some screens use and no
 // on-demand library; and the trace lists the phases in order.
 TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries) {
@@ -36,6 +37,10 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
         << "an on-demand library is open at the first frame: "
         << mapped.filter(QStringLiteral("/data/modules/")).join(u' ').toStdString();
 
+    // The rest of start-up follows the first page.
+    ASSERT_FALSE(program.waitForLine("startup: current user, organisation and language read").isEmpty())
+        << program.output().constData();
+
     // The phases, each after the one before.
     const QRegularExpression phase(QStringLiteral("^startup: (.+) after (\\d+) ms$"));
     QStringList names;
@@ -49,14 +54,15 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
     }
     const std::string all = names.join(", ").toStdString();
     EXPECT_EQ(names.first(), QStringLiteral("main"));
-    EXPECT_EQ(names.last(), QStringLiteral("first frame of the root view")) << all;
+    EXPECT_EQ(names.last(), QStringLiteral("current user, organisation and language read")) << all;
     const auto at = [&](const char* name) { return names.indexOf(QLatin1String(name)); };
     EXPECT_GE(at("application library loaded"), 0) << all;
     EXPECT_GE(at("first frame of the main view"), 0) << all;
-    // The store opens while the dependencies are wired; the user is read after them.
-    EXPECT_LT(at("first frame of the main view"), at("dependencies wired")) << all;
-    EXPECT_LT(at("dependencies wired"), at("current user, organisation and language read")) << all;
+    // The first page is drawn before the stores are open; the user is read after them.
+    EXPECT_LT(at("first frame of the main view"), at("root view built")) << all;
     EXPECT_LT(at("root view built"), at("first frame of the root view")) << all;
+    EXPECT_LT(at("first frame of the root view"), at("dependencies wired")) << all;
+    EXPECT_LT(at("dependencies wired"), at("current user, organisation and language read")) << all;
     program.terminate();
     EXPECT_TRUE(program.waitForExit());
 }

@@ -4,9 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QApplication>
-#include <QtConcurrent>
+#include <QTimer>
 
 #include "app_shell/module_registry.h"
 #include "app_shell/placeholder_pages.h"
@@ -38,6 +39,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/app_popup.h"
+#include "shared/theme/text_styles.h"
 #include "squad_data/di/squad_data_module.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
@@ -65,31 +67,43 @@ void DesktopStartupSteps::registerPermissionHandler() { shared::DesktopPermissio
 // The window appears with the splash before the store is opened and the
 // stored session is read; without a window system runRoot reports the error.
 void DesktopStartupSteps::keepSplash() {
+    // While the splash shows, a worker reads the fonts the first page's text needs.
+    shared::AppFonts::warmUp();
     if (!m_config.runMultiApp || m_splash) return;
     auto splash = std::make_shared<Splash>();
     m_splash = splash;
     m_config.runMultiApp([splash]() -> QWidget* {
         auto* host = new StartupRoot;
         splash->host = host;
-        if (auto pending = std::exchange(splash->pending, nullptr)) host->setRoot(pending());
+        if (auto pending = std::exchange(splash->pending, nullptr)) host->setRoot(pending(host));
         return host;
     });
 }
 
-void DesktopStartupSteps::showInMainWindow(std::function<QWidget*()> build) {
+void DesktopStartupSteps::showInMainWindow(Builder build) {
     if (!m_splash) {
-        m_config.runMultiApp(std::move(build));
-    } else if (m_splash->host) {
-        m_splash->host->setRoot(build());
+        m_config.runMultiApp([build = std::move(build)] { return build(nullptr); });
+    } else if (StartupRoot* host = m_splash->host) {
+        host->setRoot(build(host));
     } else {
         m_splash->pending = std::move(build);
     }
+}
+
+QCoro::Task<> DesktopStartupSteps::rootFirstFrame() {
+    QPointer<StartupRoot> host = m_splash ? m_splash->host : nullptr;
+    if (!host || !host->isVisible() || host->rootPainted()) co_return;
+    // A window that is covered or on another desktop may draw late: start-up
+    // goes on after a while all the same.
+    co_await qCoro(host.data(), &StartupRoot::rootShown, std::chrono::milliseconds(500));
 }
 
 // The desktop keeps its window orientation.
 QCoro::Task<> DesktopStartupSteps::setPreferredOrientation() { co_return; }
 
 QCoro::Task<> DesktopStartupSteps::initializeRemoteConfig() { co_await presentation::FirebaseManager::initialize(); }
+
+bool DesktopStartupSteps::mayHaveStoredUser() { return super_data::sessionStoreExists(m_config.storeDirectory); }
 
 QCoro::Task<> DesktopStartupSteps::initTranslations() {
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -107,8 +121,14 @@ QCoro::Task<> DesktopStartupSteps::initShared(ServiceLocator&) {
     shared::initShared();
     if (!shared::Controllers::isRegistered<shared::InternetConnectionController>())
         shared::Controllers::put(std::make_unique<shared::InternetConnectionController>(), {}, true);
-    // Emptying the output folder of a previous run touches the disk: a worker does it.
-    co_await QtConcurrent::run([] { file_compression_plus::FileCompressor::prepareOutputDirectory(); });
+    // Emptying the output folder of a previous run touches the disk: a worker
+    // does it, and a compression waits for it. Meanwhile one turn of the event
+    // loop draws the splash before the first page is built.
+    file_compression_plus::FileCompressor::startPreparingOutputDirectory();
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
 }
 
 void DesktopStartupSteps::registerAuthData(ServiceLocator& locator) {
@@ -214,14 +234,14 @@ void DesktopStartupSteps::runRoot(EntryAppInputs inputs) {
     if (!m_config.runMultiApp) throw std::runtime_error("no window system to show the program in");
     EntryAppServices services = desktopEntryAppServices(m_config);
     ServiceLocator& locator = m_locator;
-    showInMainWindow([inputs = std::move(inputs), services = std::move(services), &locator]() -> QWidget* {
-        return new EntryApp(inputs, services, moduleRegistry(), locator, locator.get<common::AuthSession>());
+    showInMainWindow([inputs = std::move(inputs), services = std::move(services), &locator](QWidget* parent) {
+        return new EntryApp(inputs, services, moduleRegistry(), locator, locator.get<common::AuthSession>(), parent);
     });
 }
 
 void DesktopStartupSteps::runFailureRoot(const QString& message) {
     if (!m_config.runMultiApp) return;
-    showInMainWindow([message] { return buildStartupFailurePage(message); });
+    showInMainWindow([message](QWidget*) { return buildStartupFailurePage(message); });
 }
 
 void connectScreens() {
@@ -272,9 +292,9 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     services.logout = [](std::function<void()> onDone) {
         common::detach(presentation::currentUserController().logout(std::move(onDone)), QStringLiteral("sign out"));
     };
-    services.buildOnboardingPage = [] { return new presentation::OnboardingPage; };
-    services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&) {
-        return new presentation::WorkspacePlaceholderPage;
+    services.buildOnboardingPage = [](QWidget* parent) { return new presentation::OnboardingPage(parent); };
+    services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&, QWidget* parent) {
+        return new presentation::WorkspacePlaceholderPage(parent);
     };
     services.openSignInPage = [](const QString& email, const QString& domainName) {
         const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };

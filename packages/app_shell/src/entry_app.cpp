@@ -68,6 +68,13 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, shared::AppColors::surface.s1);
     setPalette(palette);
+    // Made in the window, the view has the size it fills there before its
+    // first page is built: the page picks its layout from the window and is
+    // laid out once, at that size, when the view is shown.
+    if (parent) {
+        resize(parent->size());
+        shared::ScreenScale::instance().setViewSize(QSizeF(size()));
+    }
 
     // The main navigator, with the update strip above it.
     auto* column = new QWidget;
@@ -96,18 +103,22 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(registration);
 
-    // The first page is chosen once, from the user stored at start.
+    // The first page is chosen once, from the user stored at start, and shows
+    // at once: it takes the splash's place, it does not fade in over it.
     QWidget* home = nullptr;
     if (m_inputs.startUser && m_services.buildWorkspacePage)
-        home = m_services.buildWorkspacePage(*m_inputs.startUser);
+        home = m_services.buildWorkspacePage(*m_inputs.startUser, m_navigator);
     else if (!m_inputs.startUser && m_services.buildOnboardingPage)
-        home = m_services.buildOnboardingPage();
-    if (home) m_navigator->push(shared::AppRouter::pageRoute(home, shared::RouteSettings{QStringLiteral("/"), {}}));
+        home = m_services.buildOnboardingPage(m_navigator);
+    if (home)
+        m_navigator->pushInitial(shared::AppRouter::pageRoute(home, shared::RouteSettings{QStringLiteral("/"), {}}));
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { onLifecycle(state); });
     }
+    // Until start-up is done the page is shown but takes no input.
+    if (!isStartedUp()) QCoreApplication::instance()->installEventFilter(this);
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
     m_eventSubscription = shared::rootPersistentController().events().listen(
         [this](const shared::EventViewModel& event) { handleEvent(event); }, this);
@@ -127,11 +138,42 @@ void EntryApp::resizeEvent(QResizeEvent* event) {
     shared::ScreenScale::instance().setViewSize(QSizeF(event->size()));
 }
 
+bool EntryApp::eventFilter(QObject* watched, QEvent* event) {
+    if (isStartedUp()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: return watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched));
+        default: return false;
+    }
+}
+
 bool EntryApp::hasUser() const { return m_services.hasCurrentUser && m_services.hasCurrentUser(); }
 
 QDateTime EntryApp::now() const { return m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc(); }
 
-void EntryApp::afterFirstFrame() {
+QCoro::Task<bool> EntryApp::startedUp() {
+    if (!m_inputs.startedUp) co_return true;
+    auto alive = common::guard(this);
+    const common::Completer<> startup = *m_inputs.startedUp;
+    try {
+        co_await startup.future();
+    } catch (...) {
+        co_return false;
+    }
+    // A root that another took the place of meanwhile leaves the work to it.
+    co_return !alive.isNull() && shared::DesktopWindows::mainNavigatorKey()->navigator == m_navigator;
+}
+
+QCoro::Task<> EntryApp::afterFirstFrame() {
+    if (!co_await startedUp()) co_return;
     if (m_session) {
         m_sessionSubscription =
             m_session->events().listen([this](const QString& event) { onSessionEvent(event); }, this);
@@ -246,6 +288,8 @@ QCoro::Task<> EntryApp::openModule(QString tag) {
 }
 
 QCoro::Task<> EntryApp::handleEvent(shared::EventViewModel event) {
+    // The handlers use what start-up wires: an event before that waits for it.
+    if (!co_await startedUp()) co_return;
     const QString& name = event.name;
     if (name == kOpenConversations) {
         if (hasUser() && m_services.userHasChatApplication && m_services.userHasChatApplication())

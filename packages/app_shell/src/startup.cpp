@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/detach.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "common/startup_trace.h"
@@ -23,7 +24,13 @@ QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator
     steps.registerOffice(locator);
 }
 
-QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator& locator) {
+void showRoot(StartupSteps& steps, const EntryAppInputs& inputs) {
+    steps.removeSplash();
+    steps.runRoot(inputs);
+    common::StartupTrace::mark(QStringLiteral("root view built"));
+}
+
+QCoro::Task<> runSteps(StartupSteps& steps, common::ServiceLocator& locator, common::Completer<> startedUp) {
     steps.ensureToolkit();
     steps.registerPermissionHandler();
     steps.keepSplash();
@@ -44,14 +51,29 @@ QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator
     steps.registerAuthData(locator);
     steps.registerAuthDomain(locator);
     steps.registerRealtime(locator);
-    co_await wireWorkspace(steps, locator);
+
+    EntryAppInputs inputs;
+    inputs.startedUp = startedUp;
+    // Without a session store nobody is signed in: the first page (onboarding)
+    // needs nothing more, and comes while the stores open.
+    const bool early = !steps.mayHaveStoredUser();
+    if (early) inputs.initialDeepLink = co_await steps.initialDeepLink();
+    auto workspace = wireWorkspace(steps, locator);
+    if (early) {
+        showRoot(steps, inputs);
+        // The rest of start-up goes on once the page is on the screen.
+        co_await steps.rootFirstFrame();
+    }
+    co_await std::move(workspace);
     co_await steps.rootBindings();
     co_await steps.initChatModule(locator);
     co_await steps.initCalls(locator);
     common::StartupTrace::mark(QStringLiteral("dependencies wired"));
 
     steps.startSupportedTemplates();
-    co_await steps.initRemoteConfigValues();
+    // Nothing on the first page reads the remote configuration: the cached
+    // values are active at once, and the fetch goes on by itself.
+    common::detach(steps.initRemoteConfigValues(), QStringLiteral("fetch the remote configuration"));
     {
         auto user = steps.initCurrentUser();
         auto organization = steps.initCurrentOrganization();
@@ -63,7 +85,6 @@ QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator
     steps.startDeviceId();
     steps.initKeyboardListener();
 
-    EntryAppInputs inputs;
     inputs.startUser = steps.currentUser();
     // The user record itself stays out of the log.
     common::consoleLog(QStringLiteral("get user session ") +
@@ -74,33 +95,44 @@ QCoro::Task<EntryAppInputs> runSteps(StartupSteps& steps, common::ServiceLocator
         steps.startSyncMyProfile();
     }
     steps.startUpdateCheck();
-    inputs.initialDeepLink = co_await steps.initialDeepLink();
-    steps.removeSplash();
-    co_return inputs;
+    if (early) {
+        steps.installShortcuts();
+        // A user stored after all (the store appeared while it was being
+        // opened) gets the workspace in place of the onboarding shown early.
+        if (inputs.startUser) showRoot(steps, inputs);
+    } else {
+        inputs.initialDeepLink = co_await steps.initialDeepLink();
+        steps.removeSplash();
+        steps.installShortcuts();
+        steps.runRoot(inputs);
+        common::StartupTrace::mark(QStringLiteral("root view built"));
+    }
 }
 
 }  // namespace
 
 QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator) {
+    common::Completer<> startedUp;
     std::exception_ptr failure;
     try {
-        EntryAppInputs inputs = co_await runSteps(steps, locator);
-        steps.installShortcuts();
-        steps.runRoot(std::move(inputs));
-        common::StartupTrace::mark(QStringLiteral("root view built"));
+        co_await runSteps(steps, locator, startedUp);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        const QString message = common::exceptionText(failure);
-        common::consoleLog(QStringLiteral("start-up failed: ") + message);
-        try {
-            steps.removeSplash();
-            steps.runFailureRoot(message);
-        } catch (...) {
-            common::consoleLog(QStringLiteral("start-up failed: the error page could not be shown: ") +
-                               common::exceptionText(std::current_exception()));
-        }
+    if (!failure) {
+        startedUp.complete();
+        co_return;
+    }
+    // A root shown early stops waiting: the failure page takes its place.
+    startedUp.completeError(failure);
+    const QString message = common::exceptionText(failure);
+    common::consoleLog(QStringLiteral("start-up failed: ") + message);
+    try {
+        steps.removeSplash();
+        steps.runFailureRoot(message);
+    } catch (...) {
+        common::consoleLog(QStringLiteral("start-up failed: the error page could not be shown: ") +
+                           common::exceptionText(std::current_exception()));
     }
 }
 

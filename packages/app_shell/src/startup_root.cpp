@@ -60,19 +60,23 @@ void StartupRoot::setRoot(QWidget* root) {
     }
     m_splash = nullptr;
     root->show();
-    if (common::StartupTrace::enabled() && !m_tracingRoot) {
+    if (!m_awaitingPaint) {
         // The root reaches the screen through whichever of its widgets paints first.
-        m_tracingRoot = true;
+        m_awaitingPaint = true;
         QCoreApplication::instance()->installEventFilter(this);
     }
 }
 
 bool StartupRoot::eventFilter(QObject* watched, QEvent* event) {
-    if (m_tracingRoot && event->type() == QEvent::Paint && watched->isWidgetType() && m_root &&
+    if (m_awaitingPaint && event->type() == QEvent::Paint && watched->isWidgetType() && m_root &&
         (watched == m_root || m_root->isAncestorOf(static_cast<QWidget*>(watched)))) {
-        m_tracingRoot = false;
+        m_awaitingPaint = false;
         QCoreApplication::instance()->removeEventFilter(this);
-        common::StartupTrace::mark(QStringLiteral("first frame of the root view"));
+        if (!m_traced) {
+            m_traced = true;
+            common::StartupTrace::mark(QStringLiteral("first frame of the root view"));
+        }
+        emit rootShown();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -24,6 +24,9 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "squad_data/di/squad_data_module.h"
 #include "squad_domain/usecases/agent_use_cases.h"
+#include "store/box.h"
+#include "super_data/data_module.h"
+#include "super_data/local/boxes/current_user_box.h"
 #include "super_domain/usecases/current_user_use_cases.h"
 #include "testing/animations.h"
 #include "testing/await.h"
@@ -33,6 +36,40 @@
 using testing_support::await;
 
 namespace {
+
+// Watches the splash's host for what takes the splash's place: each widget
+// made in it, and whether the session store was open at the first.
+class RootWatch : public QObject {
+public:
+    explicit RootWatch(common::ServiceLocator& locator) : m_locator(locator) {}
+    int roots = 0;
+    std::optional<bool> storeOpenAtFirstRoot;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            ++roots;
+            if (!storeOpenAtFirstRoot)
+                storeOpenAtFirstRoot = m_locator.isRegistered<store::Store>(super_data::kSuperAppStore);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    common::ServiceLocator& m_locator;
+};
+
+// Stores a signed-in user in the session store in `folder`, as a sign-in does.
+void storeUser(const QString& folder) {
+    auto db = await(store::Store::open(folder));
+    super_data::CurrentUserBox user;
+    user.currentUserId = 7;
+    user.firstName = QStringLiteral("Ana");
+    user.lastName = QStringLiteral("Pop");
+    user.email = QStringLiteral("ana@example.test");
+    store::Box<super_data::CurrentUserBox> users(db, super_data::CurrentUserBox::schema());
+    await(users.put(user));
+}
 
 class DesktopStartupTest : public ::testing::Test {
 protected:
@@ -234,6 +271,41 @@ TEST_F(DesktopStartupTest, TheSplashShowsBeforeTheStoreOpensAndWhatStartUpEndsWi
         EXPECT_EQ(host->root()->objectName(), c.shown);
         EXPECT_EQ(host->root()->parentWidget(), host.data());
         EXPECT_TRUE(testing_support::processEventsUntil([&] { return !splash; })) << "the splash goes";
+    }
+}
+
+// What first takes the splash's place is the right first page: on a fresh
+// profile the onboarding, before the session store has opened; with a stored
+// user the workspace, and nothing before it. Either way the root learns that
+// start-up is done.
+TEST_F(DesktopStartupTest, TheFirstRootIsOnboardingBeforeTheStoreOpensOrTheStoredUsersWorkspace) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a stored user" : "a fresh profile");
+        TearDown();
+        SetUp();
+        config.storeDirectory = dir.filePath(stored ? QStringLiteral("stored") : QStringLiteral("fresh"));
+        if (stored) ASSERT_NO_FATAL_FAILURE(storeUser(config.storeDirectory));
+        RootWatch watch(locator);
+        QPointer<app_shell::StartupRoot> host;
+        config.runMultiApp = [&](std::function<QWidget*()> build) {
+            root.reset(build());
+            host = qobject_cast<app_shell::StartupRoot*>(root.get());
+            if (host) host->installEventFilter(&watch);
+        };
+
+        await(app_shell::runDesktopStartup(config, locator));
+
+        ASSERT_TRUE(host);
+        EXPECT_EQ(watch.roots, 1) << "one root, made once";
+        ASSERT_TRUE(watch.storeOpenAtFirstRoot);
+        EXPECT_EQ(*watch.storeOpenAtFirstRoot, stored);
+        auto* entry = qobject_cast<app_shell::EntryApp*>(host->root());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->inputs().startUser.has_value(), stored);
+        EXPECT_EQ(entry->findChild<presentation::OnboardingPage*>() == nullptr, stored);
+        EXPECT_EQ(presentation::currentUserController().isCurrentUserLoggedIn(), stored);
+        EXPECT_TRUE(entry->isStartedUp());
+        host->removeEventFilter(&watch);
     }
 }
 

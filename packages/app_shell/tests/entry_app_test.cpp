@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +40,21 @@ QWidget* namedPage(const QString& name, const QString& heading = {}) {
     label->setObjectName(name + QStringLiteral("Title"));
     return page;
 }
+
+// Records the sizes a widget is laid out at.
+class ResizeLog : public QObject {
+public:
+    explicit ResizeLog(QList<QSize>& sizes) : m_sizes(sizes) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) m_sizes << static_cast<QResizeEvent*>(event)->size();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QSize>& m_sizes;
+};
 
 // Runs the event loop until the route animations are over.
 void settle() { EXPECT_TRUE(testing_support::settleAnimations()) << "an animation still runs"; }
@@ -82,8 +99,8 @@ protected:
                 done();
             });
         };
-        services.buildOnboardingPage = [] { return namedPage(QStringLiteral("onboardingPage")); };
-        services.buildWorkspacePage = [](const super_domain::CurrentUserEntity& u) {
+        services.buildOnboardingPage = [](QWidget*) { return namedPage(QStringLiteral("onboardingPage")); };
+        services.buildWorkspacePage = [](const super_domain::CurrentUserEntity& u, QWidget*) {
             return namedPage(QStringLiteral("workspacePage"),
                              QStringLiteral("Hello, ") + (u.firstName + u' ' + u.lastName).trimmed());
         };
@@ -122,7 +139,7 @@ protected:
 
     void start(std::optional<super_domain::CurrentUserEntity> user, std::any deepLink = {}) {
         signedIn = user.has_value();
-        EntryAppInputs inputs{std::move(deepLink), std::move(user)};
+        EntryAppInputs inputs{std::move(deepLink), std::move(user), std::nullopt};
         app = std::make_unique<EntryApp>(inputs, services, *registry, locator, session, timings);
         app->resize(1280, 820);
         app->show();
@@ -159,7 +176,6 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     EXPECT_EQ(shared::ScreenScale::instance().viewSize(), QSizeF(1280, 820)) << "design units follow the main view";
     EXPECT_TRUE(journal->contains("listenDeepLinks quorvel://meet/abc"))
         << "the start link goes on after the first frame";
-    settle();  // the page's fade
     saveScreenshot(app.get(), "app_shell_onboarding");
 
     app.reset();
@@ -170,6 +186,107 @@ TEST_F(EntryAppTest, TheFirstPageFollowsTheUserStoredAtStart) {
     EXPECT_TRUE(journal->contains("listenDeepLinks none"));
     settle();
     saveScreenshot(app.get(), "app_shell_workspace");
+}
+
+// Made in the window it fills, the root view builds its first page once, in
+// the layout of the window's size (here the desktop one), lays it out at that
+// size only, and shows it at once: it takes the splash's place rather than
+// fading in over it.
+TEST_F(EntryAppTest, TheFirstPageIsBuiltOnceAtTheFinalSizeAndShowsAtOnce) {
+    QWidget window;
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QList<int> builtInWidth;
+    QList<bool> desktop;
+    QList<QSize> laidOutAt;
+    ResizeLog resizes(laidOutAt);
+    services.buildOnboardingPage = [&](QWidget* parent) {
+        builtInWidth << parent->window()->width();
+        desktop << shared::isDesktopLayout(parent);
+        QWidget* page = namedPage(QStringLiteral("onboardingPage"));
+        page->installEventFilter(&resizes);
+        return page;
+    };
+
+    auto* root = new EntryApp(EntryAppInputs{}, services, *registry, locator, session, timings, &window);
+    QWidget* page = root->findChild<QWidget*>("onboardingPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->graphicsEffect(), nullptr) << "no fade";
+    root->show();
+    ASSERT_TRUE(processEventsUntil([&] { return page->size() == QSize(1280, 820); }));
+    const QImage frame = window.grab().toImage();
+
+    EXPECT_EQ(builtInWidth, QList<int>{1280});
+    EXPECT_EQ(desktop, QList<bool>{true});
+    EXPECT_EQ(laidOutAt, QList<QSize>{QSize(1280, 820)}) << "one layout, at the final size";
+    EXPECT_EQ(frame.pixelColor(640, 410), page->palette().color(QPalette::Window)) << "the page is drawn at once";
+    EXPECT_EQ(shared::ScreenScale::instance().viewSize(), QSizeF(1280, 820));
+}
+
+// A root shown before start-up has wired every service takes no key or
+// pointer input and holds its events and its first-frame steps; once start-up
+// is done they run in order and input reaches the page. When start-up fails,
+// nothing held runs.
+TEST_F(EntryAppTest, BeforeStartUpIsDoneTheRootTakesNoInputAndHoldsItsEvents) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "start-up fails" : "start-up ends");
+        journal->clear();
+        int clicks = 0;
+        services.buildOnboardingPage = [&](QWidget*) {
+            QWidget* page = namedPage(QStringLiteral("onboardingPage"));
+            auto* button = new QPushButton(QStringLiteral("Start"), page);
+            button->setObjectName(QStringLiteral("start"));
+            button->setGeometry(20, 20, 120, 40);
+            QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+            return page;
+        };
+        common::Completer<> startedUp;
+        EntryAppInputs inputs{QStringLiteral("quorvel://meet/abc"), std::nullopt, startedUp};
+        app = std::make_unique<EntryApp>(inputs, services, *registry, locator, session, timings);
+        app->resize(1280, 820);
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        auto* button = app->findChild<QPushButton*>("start");
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(app->isStartedUp());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        shared::rootPersistentController().addNewEvent(shared::EventViewModel("changePassword"));
+        testing_support::flushEvents();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(journal->isEmpty()) << journal->join(", ").toStdString();
+
+        if (fails) {
+            startedUp.completeError(std::make_exception_ptr(std::runtime_error("broken")));
+            testing_support::flushEvents();
+            EXPECT_TRUE(journal->isEmpty()) << journal->join(", ").toStdString();
+            continue;
+        }
+        startedUp.complete();
+        ASSERT_TRUE(processEventsUntil([&] { return journal->contains("createNewPassword"); }));
+        EXPECT_TRUE(journal->contains("listenDeepLinks quorvel://meet/abc"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+// When a root made before start-up ended is replaced by another (a user was
+// found stored after all), only the new one passes the start link on.
+TEST_F(EntryAppTest, ARootReplacedBeforeStartUpEndedLeavesTheStartToTheNewOne) {
+    common::Completer<> startedUp;
+    EntryAppInputs inputs{QStringLiteral("quorvel://meet/abc"), std::nullopt, startedUp};
+    auto early = std::make_unique<EntryApp>(inputs, services, *registry, locator, session, timings);
+    inputs.startUser = ana();
+    app = std::make_unique<EntryApp>(inputs, services, *registry, locator, session, timings);
+    testing_support::flushEvents();
+
+    startedUp.complete();
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("listenDeepLinks quorvel://meet/abc"); }));
+    testing_support::flushEvents();
+    EXPECT_EQ(journal->count("listenDeepLinks quorvel://meet/abc"), 1) << journal->join(", ").toStdString();
 }
 
 TEST_F(EntryAppTest, TheMainNavigatorIsTheApplicationObjectsWithTheFirstPage) {

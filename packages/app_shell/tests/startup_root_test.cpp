@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app_shell/startup_root.h"
@@ -49,8 +50,10 @@ TEST(StartupRoot, WhatTakesTheSplashsPlaceFillsTheRootAndALaterOneReplacesIt) {
     QPointer<QWidget> splash = root.findChild<QWidget*>(QStringLiteral("startupSplash"));
     ASSERT_TRUE(splash);
 
+    QSignalSpy shown(&root, &StartupRoot::rootShown);
     QPointer<QWidget> first = new QLabel(QStringLiteral("first"));
     root.setRoot(first);
+    EXPECT_FALSE(root.rootPainted());
     EXPECT_FALSE(root.showsSplash());
     EXPECT_EQ(root.root(), first.data());
     EXPECT_EQ(first->parentWidget(), &root);
@@ -58,12 +61,16 @@ TEST(StartupRoot, WhatTakesTheSplashsPlaceFillsTheRootAndALaterOneReplacesIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !splash && first->geometry() == root.rect(); }))
         << "the splash goes and the root fills the window";
     EXPECT_TRUE(first->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; })) << "the root's first frame is reported";
+    EXPECT_TRUE(root.rootPainted());
 
     QPointer<QWidget> second = new QLabel(QStringLiteral("second"));
     root.setRoot(second);
     EXPECT_EQ(root.root(), second.data());
+    EXPECT_FALSE(root.rootPainted()) << "a new root has not been drawn yet";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !first && second->geometry() == root.rect(); }))
         << "the earlier root goes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.count() == 2 && root.rootPainted(); }));
     root.setRoot(nullptr);
     EXPECT_EQ(root.root(), second.data()) << "nothing is no root";
 }

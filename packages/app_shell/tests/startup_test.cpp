@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <qcoro/qcorotimer.h>
+#include <QHash>
 #include <QStringList>
 #include <QTimer>
 
@@ -16,14 +17,21 @@ using testing_support::await;
 namespace {
 
 // Records every step by name. Awaited steps record their start and, after a
-// short wait, their end, so a test sees which steps overlap.
+// short wait (or when the test releases a step it holds), their end, so a
+// test sees which steps overlap.
 class RecordingSteps : public app_shell::StartupSteps {
 public:
     QStringList journal;
+    // Whether the profile has a session store, and the user stored in it.
+    bool storeExists = false;
     std::optional<super_domain::CurrentUserEntity> storedUser;
     std::any deepLink;
     QString failingStep;
-    std::optional<EntryAppInputs> root;
+    // Awaited steps that end only when the test completes them.
+    QHash<QString, common::Completer<>> held;
+    // Every root handed over, and whether start-up was done at that moment.
+    QList<EntryAppInputs> roots;
+    QList<bool> startedUpAtRoot;
     std::optional<QString> failureShown;
 
     void ensureToolkit() override { step("ensureToolkit"); }
@@ -34,6 +42,10 @@ public:
     QCoro::Task<> setPreferredOrientation() override { return awaited("setPreferredOrientation"); }
     QCoro::Task<> initializeRemoteConfig() override { return awaited("initializeRemoteConfig"); }
     QCoro::Task<> initTranslations() override { return awaited("initTranslations"); }
+    bool mayHaveStoredUser() override {
+        step("mayHaveStoredUser");
+        return storeExists;
+    }
 
     void registerSession(common::ServiceLocator&) override { step("registerSession"); }
     QCoro::Task<> initShared(common::ServiceLocator&) override { return awaited("initShared"); }
@@ -73,7 +85,12 @@ public:
     void installShortcuts() override { step("installShortcuts"); }
     void runRoot(EntryAppInputs inputs) override {
         step("runRoot");
-        root = std::move(inputs);
+        startedUpAtRoot.append(!inputs.startedUp || inputs.startedUp->isCompleted());
+        roots.append(std::move(inputs));
+    }
+    QCoro::Task<> rootFirstFrame() override {
+        step("rootFirstFrame");
+        co_return;
     }
     void runFailureRoot(const QString& message) override {
         journal.append("runFailureRoot");
@@ -87,10 +104,15 @@ private:
     }
     QCoro::Task<> awaited(QString name) {
         step(name);
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(2);
-        co_await timer;
+        if (held.contains(name)) {
+            const common::Completer<> release = held.value(name);
+            co_await release.future();
+        } else {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(2);
+            co_await timer;
+        }
         journal.append("/" + name);
     }
 };
@@ -101,93 +123,161 @@ const QStringList kWorkspaceWiring = {"registerUserData",      "/registerUserDat
                                       "registerAgents",        "/registerAgents",   "registerTasks",
                                       "registerNotifications", "registerOffice"};
 
-const QStringList kBeforeWorkspace = {
-    "ensureToolkit", "registerPermissionHandler", "keepSplash", "installHttpOverrides", "setSystemUiStyle",
-    // three operations started together, then awaited as a group
-    "setPreferredOrientation", "initializeRemoteConfig", "initTranslations", "/setPreferredOrientation",
-    "/initializeRemoteConfig", "/initTranslations",
-    // the dependency wiring
-    "registerSession", "initShared", "/initShared", "registerAuthData", "registerAuthDomain", "registerRealtime"};
+const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
+                                      "installHttpOverrides", "setSystemUiStyle",
+                                      // three operations started together, then awaited as a group
+                                      "setPreferredOrientation", "initializeRemoteConfig", "initTranslations",
+                                      "/setPreferredOrientation", "/initializeRemoteConfig", "/initTranslations",
+                                      // the wiring the first page needs
+                                      "registerSession", "initShared", "/initShared", "registerAuthData",
+                                      "registerAuthDomain", "registerRealtime", "mayHaveStoredUser"};
 
+// The remote configuration's fetch is started, not awaited: it overlaps the
+// reading of the stored session.
 const QStringList kAfterWorkspace = {
     "rootBindings", "/rootBindings", "initChatModule", "/initChatModule", "initCalls", "/initCalls",
     // the stored session
-    "startSupportedTemplates", "initRemoteConfigValues", "/initRemoteConfigValues", "initCurrentUser",
-    "initCurrentOrganization", "/initCurrentUser", "/initCurrentOrganization", "initCurrentLanguage",
+    "startSupportedTemplates", "initRemoteConfigValues", "initCurrentUser", "initCurrentOrganization",
+    "/initRemoteConfigValues", "/initCurrentUser", "/initCurrentOrganization", "initCurrentLanguage",
     "/initCurrentLanguage", "startDeviceId", "initKeyboardListener", "currentUser", "startStreamCurrentUser"};
 
-const QStringList kUntilSession = kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace;
+const QStringList kCallListener = {"startAnsweredCallListener", "startSyncMyProfile"};
 
-TEST(Startup, RunsEveryStepInOrderWithoutAStoredUser) {
-    RecordingSteps steps;
-    common::ServiceLocator locator;
-    testing_support::LogCapture log;
-
-    await(app_shell::runStartup(steps, locator));
-
-    QStringList expected = kUntilSession;
-    expected << "startUpdateCheck"
-             << "initialDeepLink"
-             << "/initialDeepLink"
-             << "removeSplash"
-             << "installShortcuts"
-             << "runRoot";
-    EXPECT_EQ(steps.journal, expected);
-    ASSERT_TRUE(steps.root);
-    EXPECT_FALSE(steps.root->startUser);
-    EXPECT_FALSE(steps.root->initialDeepLink.has_value());
-    EXPECT_TRUE(log.contains("get user session null"));
+super_domain::CurrentUserEntity ana() {
+    super_domain::CurrentUserEntity user;
+    user.id = 7;
+    user.email = "ana@example.test";
+    return user;
 }
 
-TEST(Startup, AStoredUserStartsTheCallListenerAndProfileSyncBeforeTheUpdateCheck) {
-    RecordingSteps steps;
-    steps.storedUser = super_domain::CurrentUserEntity{};
-    steps.storedUser->id = 7;
-    steps.storedUser->email = "ana@example.test";
-    steps.deepLink = QStringLiteral("quorvel://meet/abc");
-    common::ServiceLocator locator;
-    testing_support::LogCapture log;
+// The whole order, for a profile with or without a session store and a stored
+// user: without a store the first page comes as soon as the sign-in is wired,
+// while the session store opens, and the rest of start-up follows its first
+// frame; with one the splash stays until the stored user is read.
+TEST(Startup, RunsEveryStepInOrder) {
+    const struct {
+        const char* name;
+        bool storeExists;
+        bool user;
+        QStringList order;
+        int roots;
+    } cases[] = {
+        {"a fresh profile", false, false,
+         kBeforeWorkspace +
+             QStringList{"initialDeepLink", "/initialDeepLink", "registerUserData", "removeSplash", "runRoot",
+                         "rootFirstFrame"} +
+             kWorkspaceWiring.mid(1) + kAfterWorkspace + QStringList{"startUpdateCheck", "installShortcuts"},
+         1},
+        {"a store without a user", true, false,
+         kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace +
+             QStringList{"startUpdateCheck", "initialDeepLink", "/initialDeepLink", "removeSplash", "installShortcuts",
+                         "runRoot"},
+         1},
+        {"a stored user", true, true,
+         kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace + kCallListener +
+             QStringList{"startUpdateCheck", "initialDeepLink", "/initialDeepLink", "removeSplash", "installShortcuts",
+                         "runRoot"},
+         1},
+        // The store appeared between the look and the opening: the workspace
+        // replaces the onboarding shown early.
+        {"a user stored after the look", false, true,
+         kBeforeWorkspace +
+             QStringList{"initialDeepLink", "/initialDeepLink", "registerUserData", "removeSplash", "runRoot",
+                         "rootFirstFrame"} +
+             kWorkspaceWiring.mid(1) + kAfterWorkspace + kCallListener +
+             QStringList{"startUpdateCheck", "installShortcuts", "removeSplash", "runRoot"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSteps steps;
+        steps.storeExists = c.storeExists;
+        if (c.user) steps.storedUser = ana();
+        steps.deepLink = QStringLiteral("quorvel://meet/abc");
+        common::ServiceLocator locator;
+        testing_support::LogCapture log;
 
-    await(app_shell::runStartup(steps, locator));
+        await(app_shell::runStartup(steps, locator));
 
-    QStringList expected = kUntilSession;
-    expected << "startAnsweredCallListener"
-             << "startSyncMyProfile"
-             << "startUpdateCheck"
-             << "initialDeepLink"
-             << "/initialDeepLink"
-             << "removeSplash"
-             << "installShortcuts"
-             << "runRoot";
-    EXPECT_EQ(steps.journal, expected);
-    ASSERT_TRUE(steps.root && steps.root->startUser);
-    EXPECT_EQ(steps.root->startUser->id, 7);
-    EXPECT_EQ(std::any_cast<QString>(steps.root->initialDeepLink), "quorvel://meet/abc");
-    // The user record stays out of the log.
-    EXPECT_TRUE(log.contains("get user session signed in"));
-    EXPECT_FALSE(log.contains("ana@example.test"));
+        EXPECT_EQ(steps.journal, c.order);
+        ASSERT_EQ(steps.roots.size(), c.roots);
+        const EntryAppInputs& last = steps.roots.last();
+        EXPECT_EQ(last.startUser.has_value(), c.user);
+        if (c.user) EXPECT_EQ(last.startUser->id, 7);
+        for (const EntryAppInputs& root : steps.roots)
+            EXPECT_EQ(std::any_cast<QString>(root.initialDeepLink), "quorvel://meet/abc");
+        EXPECT_FALSE(steps.startedUpAtRoot.first()) << "the root learns when start-up is done";
+        ASSERT_TRUE(last.startedUp);
+        EXPECT_TRUE(last.startedUp->isCompleted());
+        // The user record stays out of the log.
+        EXPECT_TRUE(log.contains(c.user ? "get user session signed in" : "get user session null"));
+        EXPECT_FALSE(log.contains("ana@example.test"));
+    }
+}
+
+// The first page of a fresh profile is there while the session store still
+// opens; with a store the splash waits for it. A remote configuration that
+// never answers holds up neither.
+TEST(Startup, TheFirstPageOfAFreshProfileComesBeforeTheStoreHasOpened) {
+    for (const bool storeExists : {false, true}) {
+        SCOPED_TRACE(storeExists ? "a store" : "no store");
+        RecordingSteps steps;
+        steps.storeExists = storeExists;
+        common::Completer<> storeOpen;
+        common::Completer<> remoteConfig;
+        steps.held.insert("registerUserData", storeOpen);
+        steps.held.insert("initRemoteConfigValues", remoteConfig);
+        common::ServiceLocator locator;
+
+        auto startup = app_shell::runStartup(steps, locator);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return steps.journal.contains("registerUserData"); }));
+        testing_support::flushEvents();
+        EXPECT_EQ(steps.roots.size(), storeExists ? 0 : 1);
+        EXPECT_FALSE(steps.journal.contains("/registerUserData"));
+
+        storeOpen.complete();
+        await(std::move(startup));
+        ASSERT_EQ(steps.roots.size(), 1);
+        EXPECT_TRUE(steps.roots.first().startedUp->isCompleted());
+        EXPECT_FALSE(steps.journal.contains("/initRemoteConfigValues")) << "start-up did not wait for the fetch";
+
+        remoteConfig.complete();
+        EXPECT_TRUE(
+            testing_support::processEventsUntil([&] { return steps.journal.contains("/initRemoteConfigValues"); }));
+    }
 }
 
 TEST(Startup, AFailingStepStopsStartUpAndShowsTheErrorInTheMainWindow) {
     const QStringList failing = {
         "registerPermissionHandler", "initShared",     "registerUserData", "registerAgents", "initChatModule",
         "initCurrentOrganization",   "initialDeepLink"};
-    for (const QString& name : failing) {
-        SCOPED_TRACE(name.toStdString());
-        RecordingSteps steps;
-        steps.failingStep = name;
-        common::ServiceLocator locator;
-        testing_support::LogCapture log;
+    for (const bool storeExists : {true, false}) {
+        for (const QString& name : failing) {
+            SCOPED_TRACE((name + (storeExists ? " with a store" : " without a store")).toStdString());
+            RecordingSteps steps;
+            steps.storeExists = storeExists;
+            steps.failingStep = name;
+            common::ServiceLocator locator;
+            testing_support::LogCapture log;
 
-        await(app_shell::runStartup(steps, locator));
+            await(app_shell::runStartup(steps, locator));
 
-        EXPECT_FALSE(steps.root) << "the root view does not run";
-        ASSERT_TRUE(steps.failureShown);
-        EXPECT_EQ(*steps.failureShown, "broken " + name);
-        EXPECT_EQ(steps.journal.last(), "runFailureRoot");
-        EXPECT_TRUE(steps.journal.contains("removeSplash"));
-        EXPECT_FALSE(steps.journal.contains("installShortcuts"));
-        EXPECT_TRUE(log.contains("start-up failed: broken " + name));
+            // Without a store the first page comes before the wiring of the stores.
+            const bool beforeFirstPage =
+                QStringList{"registerPermissionHandler", "initShared", "initialDeepLink"}.contains(name);
+            const bool shownEarly = !storeExists && !beforeFirstPage;
+            EXPECT_EQ(steps.roots.size(), shownEarly ? 1 : 0) << steps.journal.join(' ').toStdString();
+            if (shownEarly) {
+                // The early root stops waiting for start-up.
+                EXPECT_THROW(await(steps.roots.first().startedUp->future()), std::runtime_error);
+            }
+            ASSERT_TRUE(steps.failureShown);
+            EXPECT_EQ(*steps.failureShown, "broken " + name);
+            EXPECT_EQ(steps.journal.last(), "runFailureRoot");
+            EXPECT_TRUE(steps.journal.contains("removeSplash"));
+            EXPECT_FALSE(steps.journal.contains("installShortcuts"));
+            EXPECT_TRUE(log.contains("start-up failed: broken " + name));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -84,6 +85,28 @@ namespace {
 QString& configuredOutputDirectory() {
     static QString dir;
     return dir;
+}
+
+// The emptying of the output folder that was started last, which writers wait for.
+struct Preparation {
+    QMutex mutex;
+    QFuture<void> future;
+};
+
+Preparation& preparation() {
+    static Preparation instance;
+    return instance;
+}
+
+// On a worker: returns once the output folder is ready to be written to.
+void waitForPreparedOutput() {
+    QFuture<void> future;
+    {
+        QMutexLocker lock(&preparation().mutex);
+        future = preparation().future;
+    }
+    // A preparation still queued runs here rather than behind this worker.
+    future.waitForFinished();
 }
 
 // What a worker hands back: a value or the error it threw.
@@ -230,6 +253,11 @@ void FileCompressor::prepareOutputDirectory() {
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+void FileCompressor::startPreparingOutputDirectory() {
+    QMutexLocker lock(&preparation().mutex);
+    preparation().future = QtConcurrent::run([] { prepareOutputDirectory(); });
+}
+
 QCoro::Task<CompressionResult> FileCompressor::compress(QString file) {
     const QString ext = extensionOf(file);
     if (ext == QLatin1String(".pdf")) co_return co_await compressPdfWithResult(file);
@@ -255,12 +283,18 @@ QCoro::Task<BatchCompressionResult> FileCompressor::compressBatch(QList<QString>
 
 QCoro::Task<CompressionResult> FileCompressor::compressImageWithResult(QString file) {
     const QString outputDir = outputDirectory();
-    co_return co_await onWorker<CompressionResult>([file, outputDir] { return compressImageNow(file, outputDir); });
+    co_return co_await onWorker<CompressionResult>([file, outputDir] {
+        waitForPreparedOutput();
+        return compressImageNow(file, outputDir);
+    });
 }
 
 QCoro::Task<CompressionResult> FileCompressor::compressPdfWithResult(QString file) {
     const QString outputDir = outputDirectory();
-    co_return co_await onWorker<CompressionResult>([file, outputDir] { return compressPdfNow(file, outputDir); });
+    co_return co_await onWorker<CompressionResult>([file, outputDir] {
+        waitForPreparedOutput();
+        return compressPdfNow(file, outputDir);
+    });
 }
 
 QCoro::Task<QByteArray> FileCompressor::compressPdfBytes(QByteArray bytes) {

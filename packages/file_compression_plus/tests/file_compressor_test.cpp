@@ -204,3 +204,19 @@ TEST_F(Compression, OutputFolderIsPrivateAndEmptiedAtStart) {
     EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
     EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
+
+// The output folder is emptied on a worker at start-up; a compression started
+// at once waits for it: the old files go, the new result stays.
+TEST_F(Compression, ACompressionStartedWhileTheFolderIsPreparedWaitsForIt) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const auto earlier = await(FileCompressor::compress(write("earlier.pdf", makePdf(1))));
+        ASSERT_TRUE(QFile::exists(earlier.path()));
+
+        FileCompressor::startPreparingOutputDirectory();
+        const auto result = await(FileCompressor::compress(write("now.pdf", makePdf(1))));
+
+        EXPECT_TRUE(QFile::exists(result.path())) << "the new result was kept";
+        EXPECT_FALSE(QFile::exists(earlier.path())) << "what the earlier run left went";
+    }
+}

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 
 #include "account_fixture.h"
 #include "presentation/account/onboarding_page.h"
@@ -54,6 +55,39 @@ protected:
         return static_cast<shared::CheckBoxWidget*>(page->termsCheckBox())->rows().first();
     }
 };
+
+// Made in the window, the page picks its layout from the window's width and
+// lays nothing out until it is shown: then each part once, at the page's size.
+TEST_F(OnboardingPageTest, MadeInTheWindowThePageIsLaidOutOnlyWhenShown) {
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        SCOPED_TRACE(width);
+        Terms terms;
+        useTerms(&terms);
+        shared::Navigator* navigator = openWindow(width);
+        auto* page = new OnboardingPage(navigator);
+        EXPECT_EQ(page->isDesktop(), width >= 900);
+        // The parts whose layout has placed its items, by class and size.
+        const auto laidOut = [page] {
+            QStringList done;
+            for (QWidget* part : page->findChildren<QWidget*>()) {
+                const QLayout* layout = part->layout();
+                if (layout && !layout->geometry().isEmpty())
+                    done << QStringLiteral("%1 %2x%3")
+                                .arg(QString::fromLatin1(part->metaObject()->className()))
+                                .arg(layout->geometry().width())
+                                .arg(layout->geometry().height());
+            }
+            return done;
+        };
+        EXPECT_EQ(laidOut(), QStringList()) << "nothing is laid out before the page is shown";
+
+        shared::AppRouter::pushSlideRightAny(page, {.pageName = "onboarding"});
+        settle();
+        EXPECT_FALSE(laidOut().isEmpty());
+        EXPECT_EQ(page->size(), QSize(width, 800));
+        EXPECT_TRUE(page->startButton()->isVisible());
+    }
+}
 
 TEST_F(OnboardingPageTest, TermsGateTheStartInBothLayouts) {
     for (const int width : {kPhoneWidth, kDesktopWidth}) {

@@ -158,6 +158,35 @@ TEST_F(Navigation, PushedPagesFadeAndReturnTheirResult) {
     EXPECT_EQ(result.value, 42);
 }
 
+// The page a view opens on is there with its first frame, without the fade;
+// it still returns its result, and a page pushed over it fades in as usual.
+TEST_F(Navigation, TheInitialPageShowsWithoutAFade) {
+    Navigator* nav = openWindow(800, 600);
+    Pending<int> result;
+    auto* home = new QLabel("home");
+    const auto collectAny = [](QCoro::Task<std::any> task, Pending<int>& into) -> QCoro::Task<> {
+        const std::any value = co_await std::move(task);
+        if (value.has_value()) into.value = std::any_cast<int>(value);
+        into.done = true;
+    };
+    collectAny(nav->pushInitial(AppRouter::pageRoute(home, {QStringLiteral("/"), {}})), result);
+    ASSERT_EQ(nav->depth(), 1);
+    EXPECT_EQ(home->graphicsEffect(), nullptr);
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_EQ(home->geometry(), nav->rect());
+
+    auto* next = new QLabel("next");
+    AppRouter::pushSlideRight<int>(next);
+    EXPECT_NE(qobject_cast<QGraphicsOpacityEffect*>(next->graphicsEffect()), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return next->graphicsEffect() == nullptr && !home->isVisible(); }))
+        << "the page below goes once the one above has faded in";
+
+    nav->pop();
+    nav->pop(7);
+    ASSERT_TRUE(processEventsUntil([&] { return result.done; }));
+    EXPECT_EQ(result.value, 7);
+}
+
 TEST_F(Navigation, RemoveUntilDropsTheRoutesBelowUntilThePredicateHolds) {
     Navigator* nav = openWindow(800, 600);
     Pending<int> home, a, b;

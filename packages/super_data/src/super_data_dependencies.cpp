@@ -1,5 +1,8 @@
 #include "super_data/super_data_dependencies.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "super_data/api/current_user_api_service.h"
 #include "super_data/api/organizations_api_service.h"
 #include "super_data/data_module.h"
@@ -57,6 +60,11 @@ QCoro::Task<> configureSuperDataDependencies(ServiceLocator& locator, QString st
             l.get<CurrentUserApiService>(), l.get<MainCurrentUserApiService>(), l.get<CurrentUserLocalSource>(),
             l.get<common::AuthLocalSource>(), l.get<SharedPreferencesSource>());
     });
+}
+
+bool sessionStoreExists(QString storeDirectory) {
+    if (storeDirectory.isEmpty()) storeDirectory = store::Store::defaultDirectory(kSuperAppStoreName);
+    return QFileInfo::exists(QDir(storeDirectory).filePath(QString::fromLatin1(store::Store::kFileName)));
 }
 
 }  // namespace super_data

@@ -104,6 +104,20 @@ TEST_F(RegistrationTest, TheStoreIsOpenInTheGivenFolderAndTheCredentialHandleIsT
     EXPECT_EQ(m_locator.get<common::AuthSession>()->organizationId(), 5);
 }
 
+// A profile has a session store from the first opening on; a folder without
+// its database file (an empty one, or none) has none.
+TEST_F(RegistrationTest, TheSessionStoreExistsOnceItHasBeenOpened) {
+    EXPECT_TRUE(sessionStoreExists(storeDirectory()));
+    const QString fresh = m_dir.filePath(QStringLiteral("fresh"));
+    EXPECT_FALSE(sessionStoreExists(fresh));
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    EXPECT_FALSE(sessionStoreExists(fresh)) << "an empty folder holds no store";
+    common::ServiceLocator other;
+    registerNetworkDependencies(other, m_storage);
+    await(configureSuperDataDependencies(other, fresh));
+    EXPECT_TRUE(sessionStoreExists(fresh));
+}
+
 TEST_F(RegistrationTest, NamedClientsAreNewAtEveryResolution) {
     for (const QString& name : {dio::kCrmMain, dio::kPlatformMain, dio::kPlatformUser, dio::kUser}) {
         SCOPED_TRACE(name.toStdString());

@@ -52,6 +52,8 @@ public:
     QCoro::Task<> setPreferredOrientation() override;
     QCoro::Task<> initializeRemoteConfig() override;
     QCoro::Task<> initTranslations() override;
+    // Whether the session store exists on this profile.
+    bool mayHaveStoredUser() override;
 
     void registerSession(common::ServiceLocator& locator) override;
     QCoro::Task<> initShared(common::ServiceLocator& locator) override;
@@ -86,19 +88,24 @@ public:
 
     void installShortcuts() override;
     void runRoot(EntryAppInputs inputs) override;
+    // Waits for the splash's host to draw the root, unless the window is not
+    // on the screen (then nothing would be drawn) or the time-out passes.
+    QCoro::Task<> rootFirstFrame() override;
     void runFailureRoot(const QString& message) override;
 
 private:
     // The splash's StartupRoot once the window system has built it, and what
     // to put in its place if start-up gets there first.
+    using Builder = std::function<QWidget*(QWidget* parent)>;
     struct Splash {
         QPointer<StartupRoot> host;
-        std::function<QWidget*()> pending;
+        Builder pending;
     };
 
-    // Shows `build`'s widget in the main window: in the splash's place once
-    // the splash is up, else as the window's content.
-    void showInMainWindow(std::function<QWidget*()> build);
+    // Shows `build`'s widget in the main window: in the splash's place (made
+    // as the splash host's child, at its size) once the splash is up, else as
+    // the window's content.
+    void showInMainWindow(Builder build);
 
     DesktopStartupConfig m_config;
     common::ServiceLocator& m_locator;

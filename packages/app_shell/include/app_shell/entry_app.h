@@ -34,9 +34,10 @@ struct EntryAppServices {
     // Signs out; `onDone` runs once the sign-out request has completed, whatever its outcome.
     std::function<void(std::function<void()> onDone)> logout;
 
-    // The first page: onboarding without a stored user, else the workspace.
-    std::function<QWidget*()> buildOnboardingPage;
-    std::function<QWidget*(const super_domain::CurrentUserEntity&)> buildWorkspacePage;
+    // The first page: onboarding without a stored user, else the workspace;
+    // made as a child of `parent`, in the main window at its final size.
+    std::function<QWidget*(QWidget* parent)> buildOnboardingPage;
+    std::function<QWidget*(const super_domain::CurrentUserEntity&, QWidget* parent)> buildWorkspacePage;
     std::function<void(const QString& email, const QString& domainName)> openSignInPage;
     std::function<void()> openIncludedOnboardingPage;
     std::function<void()> openCreateNewPasswordPage;
@@ -69,6 +70,10 @@ struct EntryAppServices {
 // navigator with the update strip and the offline banner, routes the app-wide
 // events through the module registry, asks before signing out, shows the
 // session-expired pop-up and re-checks for updates after a long time away.
+// Made in its parent, it takes the parent's size before it builds its first
+// page, which shows at once. Shown before start-up has wired every service
+// (EntryAppInputs::startedUp), it drops key and pointer input and holds its
+// app-wide events and first-frame steps until start-up is done.
 class EntryApp : public QWidget {
     Q_OBJECT
 public:
@@ -93,12 +98,18 @@ public:
     QCoro::Task<> handleEvent(shared::EventViewModel event);
     void onLifecycle(Qt::ApplicationState state);
     QCoro::Task<> performLogout();
+    // Whether start-up has wired every service the view's handlers use.
+    bool isStartedUp() const { return !m_inputs.startedUp || m_inputs.startedUp->isCompleted(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void afterFirstFrame();
+    // Waits until start-up is done; false when it failed, or when the view
+    // went or another root took its place meanwhile.
+    QCoro::Task<bool> startedUp();
+    QCoro::Task<> afterFirstFrame();
     void onSessionEvent(const QString& event);
     QCoro::Task<> _handleSessionExpired();
     QCoro::Task<> _showLogoutConfirmation();

@@ -6,16 +6,21 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 
+#include "common/completer.h"
 #include "common/service_locator.h"
 #include "super_domain/entities/current_user_entity.h"
 
 namespace app_shell {
 
 // What start-up hands the root view: the deep link that started the program
-// (empty when none) and the user stored at start (none when nobody is signed in).
+// (empty when none), the user stored at start (none when nobody is signed in)
+// and, for a root shown before start-up has wired every service, what
+// completes when it has (with an error when start-up failed); none: start-up
+// is done.
 struct EntryAppInputs {
     std::any initialDeepLink;
     std::optional<super_domain::CurrentUserEntity> startUser;
+    std::optional<common::Completer<>> startedUp;
 };
 
 // Every step of the program's start-up. runStartup() decides their order;
@@ -33,6 +38,9 @@ public:
     virtual QCoro::Task<> setPreferredOrientation() = 0;
     virtual QCoro::Task<> initializeRemoteConfig() = 0;
     virtual QCoro::Task<> initTranslations() = 0;
+    // Whether a signed-in user may be stored: false when this profile has no
+    // session store yet, so that nobody can be signed in.
+    virtual bool mayHaveStoredUser() = 0;
 
     // Dependency wiring, in the order the packages build on each other.
     virtual void registerSession(common::ServiceLocator& locator) = 0;
@@ -69,14 +77,21 @@ public:
     // The root.
     virtual void installShortcuts() = 0;
     virtual void runRoot(EntryAppInputs inputs) = 0;
+    // Completes once the root view has drawn its first frame, at once when
+    // nothing shows it.
+    virtual QCoro::Task<> rootFirstFrame() = 0;
     // Start-up stopped at an error: the main window shows `message` and can
     // still be closed.
     virtual void runFailureRoot(const QString& message) = 0;
 };
 
-// Runs start-up from the first step to the root view. A step that fails stops
-// the sequence; the error is logged and shown in the main window instead of
-// the root view. Completes when the root has been handed over.
+// Runs start-up from the first step to the root view. Without a stored session
+// the first page comes as soon as the shared framework and the sign-in are
+// wired, and the rest of the wiring (the stores open on their own threads)
+// goes on after its first frame; with one the splash stays until the stored
+// user is read, so that the first page is the right one. A step that fails
+// stops the sequence; the error is logged and shown in the main window in
+// place of the splash or the root view. Completes when start-up is done.
 QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator);
 
 }  // namespace app_shell

@@ -15,9 +15,16 @@ public:
     explicit StartupRoot(QWidget* parent = nullptr);
 
     // Puts `root` in place of the splash (or of an earlier root, which goes).
+    // A root made as this one's child (at its size) is laid in as it is.
     void setRoot(QWidget* root);
     QWidget* root() const { return m_root; }
     bool showsSplash() const { return m_splash != nullptr; }
+    // Whether the current root has drawn its first frame.
+    bool rootPainted() const { return m_root && !m_awaitingPaint; }
+
+signals:
+    // The current root has drawn its first frame.
+    void rootShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,8 +32,10 @@ protected:
 private:
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_root;
-    // With the start-up trace on: whether the root has not been drawn yet.
-    bool m_tracingRoot = false;
+    // Whether the current root has not been drawn yet.
+    bool m_awaitingPaint = false;
+    // Whether the start-up trace has its first root's frame.
+    bool m_traced = false;
 };
 
 }  // namespace app_shell

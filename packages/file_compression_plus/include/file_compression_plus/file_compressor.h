@@ -44,7 +44,7 @@ struct BatchCompressionResult {
 // Compresses images (.jpg, .jpeg, .png, .webp, .heic, .heif) and PDF files.
 // The work runs on a worker thread and is awaited; results are written as new
 // files into the program's private output folder, which the program empties
-// when it starts (prepareOutputDirectory). Errors are thrown.
+// when it starts (startPreparingOutputDirectory). Errors are thrown.
 class FileCompressor {
 public:
     static QCoro::Task<CompressionResult> compress(QString file);
@@ -59,6 +59,9 @@ public:
     static void setOutputDirectory(const QString& path);
     // Creates the output folder and removes what earlier runs left in it.
     static void prepareOutputDirectory();
+    // prepareOutputDirectory() on a worker thread, returning at once; a
+    // compression started meanwhile waits for it before it writes.
+    static void startPreparingOutputDirectory();
 
     static const QStringList& imageExtensions();
     // The lower-cased extension of the path's last segment, dot included.

@@ -43,14 +43,19 @@ OnboardingPage::OnboardingPage(QWidget* parent)
                                           .checkedIcon = AppIcons::squareBrandCheckedIcon()});
     m_stack = new QStackedWidget(this);
     column(this)->addWidget(m_stack);
-    m_phone = buildPhone();
-    m_stack->addWidget(m_phone);
+    // Both layouts join the stack while they are empty, the one shown first:
+    // a stack lays out what it shows, and the page is laid out once, at its
+    // size, when it is shown.
+    m_desktop = isDesktopLayout(this);
+    m_phone = new QWidget;
+    m_desktopHolder = new QWidget;
+    m_stack->addWidget(m_desktop ? m_desktopHolder : m_phone);
+    m_stack->addWidget(m_desktop ? m_phone : m_desktopHolder);
+    buildPhone();
     m_desktopTermsSlot = termsSlot();
     m_desktopView = new DesktopWelcomeView(
-        m_desktopTermsSlot, canStart(), [this] { start(); }, m_stack);
-    m_stack->addWidget(m_desktopView);
-
-    m_desktop = isDesktopLayout(this);
+        m_desktopTermsSlot, canStart(), [this] { start(); }, m_desktopHolder);
+    column(m_desktopHolder)->addWidget(m_desktopView);
     applyLayout();
     shared::bind<bool>(controller()->termsAccepted, this, [this](const bool&) { syncTerms(); });
     shared::onLanguage(this, [this] { retranslate(); });
@@ -59,8 +64,8 @@ OnboardingPage::OnboardingPage(QWidget* parent)
 
 OnboardingPage::~OnboardingPage() { dispose(); }
 
-QWidget* OnboardingPage::buildPhone() {
-    auto* body = new QWidget(m_stack);
+void OnboardingPage::buildPhone() {
+    QWidget* body = m_phone;
     auto* layout = column(body);
     const int margin = qRound(units::w(24));
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -93,7 +98,6 @@ QWidget* OnboardingPage::buildPhone() {
     m_next = new ButtonWidget({.onPressed = [this] { start(); }, .text = QStringLiteral("next"), .enabled = canStart()},
                               body);
     layout->addWidget(m_next);
-    return body;
 }
 
 QWidget* OnboardingPage::termsCheckBox() const { return controller()->termsAccepted() ? nullptr : m_checkBox; }
@@ -127,14 +131,15 @@ void OnboardingPage::applyLayout() {
         slot->layout()->addWidget(m_checkBox);
         if (focusedRow) focusedRow->setFocus(Qt::OtherFocusReason);
     }
-    m_stack->setCurrentWidget(m_desktop ? static_cast<QWidget*>(m_desktopView) : m_phone);
+    m_stack->setCurrentWidget(m_desktop ? m_desktopHolder : m_phone);
 }
 
 void OnboardingPage::syncTerms() {
     // Accepted on this device before: nothing to tick.
     const bool accepted = controller()->termsAccepted();
-    m_phoneTermsSlot->setVisible(!accepted);
-    m_desktopTermsSlot->setVisible(!accepted);
+    // Showing a part lays it out: only a change is applied.
+    for (QWidget* slot : {m_phoneTermsSlot, m_desktopTermsSlot})
+        if (slot->isHidden() != accepted) slot->setVisible(!accepted);
     refreshStart();
 }
 

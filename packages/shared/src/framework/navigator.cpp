@@ -247,7 +247,7 @@ Navigator::~Navigator() {
     }
 }
 
-void Navigator::place(Route& route) {
+void Navigator::place(Route& route, bool animate) {
     route.m_navigator = this;
     QWidget* w = route.build(this);
     route.m_widget = w;
@@ -255,6 +255,10 @@ void Navigator::place(Route& route) {
     w->show();
     w->raise();
     raiseOverlay();
+    if (!animate) {
+        updateVisibility();
+        return;
+    }
     route.animateIn();
     if (route.isOpaque()) {
         // The pages below go once the new one has faded in: at once at a motion scale of 0.
@@ -267,10 +271,16 @@ void Navigator::place(Route& route) {
     }
 }
 
-QCoro::Task<std::any> Navigator::push(std::unique_ptr<Route> route) {
+QCoro::Task<std::any> Navigator::push(std::unique_ptr<Route> route) { return pushRoute(std::move(route), true); }
+
+QCoro::Task<std::any> Navigator::pushInitial(std::unique_ptr<Route> route) {
+    return pushRoute(std::move(route), false);
+}
+
+QCoro::Task<std::any> Navigator::pushRoute(std::unique_ptr<Route> route, bool animate) {
     Route* r = route.get();
     m_routes.push_back(std::move(route));
-    place(*r);
+    place(*r, animate);
     auto result = r->result();
     co_return co_await std::move(result);
 }

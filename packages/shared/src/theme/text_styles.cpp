@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <QtConcurrent>
 
 #include "common/assets.h"
 #include "common/logger.h"
@@ -47,6 +48,12 @@ bool AppFonts::ensureLoaded(int weight) {
     }
     loaded.insert(weight, true);
     return true;
+}
+
+void AppFonts::warmUp() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    // The font database guards itself: a screen that needs it sooner waits for the worker.
+    (void)QtConcurrent::run([] { (void)QFontDatabase::families(); });
 }
 
 QFont TextStyle::font() const {

@@ -14,4 +14,9 @@ namespace super_data {
 // registerNetworkDependencies(), which must run first.
 QCoro::Task<> configureSuperDataDependencies(common::ServiceLocator& locator, QString storeDirectory = QString());
 
+// Whether the session store (in `storeDirectory`, or by default in the user's
+// application-data folder) has been written on this profile: without it no
+// user, organisation or setting can be stored.
+bool sessionStoreExists(QString storeDirectory = QString());
+
 }  // namespace super_data

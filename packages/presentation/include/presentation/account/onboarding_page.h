@@ -44,7 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildPhone();
+    void buildPhone();
     void applyLayout();
     void syncTerms();
     void retranslate();
@@ -62,6 +62,7 @@ private:
     shared::VectorIconWidget* m_logo = nullptr;
     QLabel* m_pitch = nullptr;
     shared::ButtonWidget* m_next = nullptr;
+    QWidget* m_desktopHolder = nullptr;
     DesktopWelcomeView* m_desktopView = nullptr;
     bool m_desktop = false;
 };

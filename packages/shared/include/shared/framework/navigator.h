@@ -120,6 +120,9 @@ public:
 
     // Shows the route on top and completes with its result.
     QCoro::Task<std::any> push(std::unique_ptr<Route> route);
+    // push() without the route's entrance transition: the page a view opens
+    // on is there with its first frame.
+    QCoro::Task<std::any> pushInitial(std::unique_ptr<Route> route);
     // Pushes the route and removes the routes below it until `keep` accepts one.
     QCoro::Task<std::any> pushAndRemoveUntil(std::unique_ptr<Route> route, std::function<bool(const Route&)> keep);
     // Closes the top route with `result`. Returns false when nothing can be popped.
@@ -141,7 +144,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void place(Route& route);
+    QCoro::Task<std::any> pushRoute(std::unique_ptr<Route> route, bool animate);
+    void place(Route& route, bool animate = true);
     void raiseOverlay();
     void updateVisibility();
 

@@ -71,6 +71,9 @@ namespace AppFonts {
 inline const QString family = QStringLiteral("Inter");
 // True when the file of that weight is registered with the font database.
 bool ensureLoaded(int weight);
+// Reads the system's fonts into the font database on a worker thread, so that
+// the first text a screen lays out does not wait for them on the UI thread.
+void warmUp();
 }  // namespace AppFonts
 
 }  // namespace shared
