@@ -242,12 +242,14 @@ struct ThreadFixture {
                                               QStringLiteral("c1:1"));
         return *controller;
     }
-    // Opens "c1" and waits for the first page and the conversation.
+    // Opens "c1" and waits for the first page, the conversation, its channel
+    // and its members, so that no answer of the opening lands during a test.
     conversation::MessagesController& open(conversation::MessagesController::Timings timings = {}) {
         start(timings).initMessages(QStringLiteral("c1"));
         EXPECT_TRUE(testing_support::processEventsUntil([&] {
             return !controller->isLoading.value() && controller->conversation.value() &&
-                   realtimeServer.subscribedChannels().contains(QStringLiteral("chat:c1"));
+                   realtimeServer.subscribedChannels().contains(QStringLiteral("chat:c1")) &&
+                   requests("GET", QStringLiteral("/chat/api/conversations/c1/members/")) > 0 && queries->inFlight == 0;
         }));
         return *controller;
     }
