@@ -97,8 +97,14 @@ void BM_CachedConversationsBecomeRows(benchmark::State& state) {
     const QList<ConversationEntity> cached = conversations();
     qsizetype shown = 0;
     for (auto _ : state) {
+        // Each pass reads its own entities, as the cache hands the list a
+        // fresh page that it may take apart.
+        state.PauseTiming();
+        QList<ConversationEntity> page = cached;
+        page.detach();
+        state.ResumeTiming();
         auto list = std::make_unique<conversation::ConversationListModel>();
-        list->assign(conversation::ConversationsController::rowsOf(cached));
+        list->assign(conversation::ConversationsController::rowsOf(std::move(page)));
         shown = list->size();
         state.PauseTiming();
         list.reset();

@@ -77,6 +77,12 @@ TEST(ConversationRow, TitlesFollowTheFirstRuleThatApplies) {
          true},
         {"agent name", agentNamed, QString("unused"), "Helper", true},
         {"no members and no fallback", conversationOf(ConversationKind::group, "", {}), std::nullopt, "", true},
+        {"title starting with a sign", conversationOf(ConversationKind::group, "#general", {}), std::nullopt,
+         "#general", false},
+        {"title starting with a lower-case accented letter", conversationOf(ConversationKind::group, "état", {}),
+         std::nullopt, "État", false},
+        {"title whose first letter upper-cases to two", conversationOf(ConversationKind::group, "ßx", {}), std::nullopt,
+         "SSx", false},
     };
     for (const Case& c : cases) {
         const ConversationViewItem row = ConversationViewItem::fromEntity(c.entity, c.fallback);
@@ -136,6 +142,35 @@ ConversationViewItem rowOf(const QString& id, std::optional<QString> peer = std:
     return row;
 }
 }  // namespace
+
+TEST(ConversationListModel, AFreshPageMovesIntoRowsAndRepeatedIdsCloseUp) {
+    QList<ConversationEntity> page;
+    for (const char* id : {"a", "b", "a", "c", "b", "d"}) {
+        ConversationEntity c = conversationOf(ConversationKind::group, id, {});
+        c.id = id;
+        c.lastMessage = MessageEntity{};
+        c.lastMessage->id = QString("m-") + id;
+        c.lastMessage->text = QString("said in ") + id;
+        page << c;
+    }
+    page[2].title = "second a";
+    const QList<ConversationEntity> kept = page;  // someone else holds the page
+    const QList<ConversationViewItem> copied = conversation::ConversationsController::rowsOf(kept);
+    QList<ConversationEntity> fresh = page;
+    fresh.detach();
+    const QList<ConversationViewItem> moved = conversation::ConversationsController::rowsOf(std::move(fresh));
+    EXPECT_EQ(moved, copied) << "moving gives the rows copying gives";
+    EXPECT_EQ(moved.at(3).lastMessage->text, "said in c");
+
+    ConversationListModel model;
+    model.assign(moved);
+    EXPECT_EQ(model.ids(), (QStringList{"a", "b", "c", "d"}));
+    for (const QString& id : model.ids()) {
+        EXPECT_EQ(model.indexOf(id), model.ids().indexOf(id));
+        EXPECT_EQ(model.find(id)->lastMessage->id, "m-" + id) << "each row keeps its own message";
+    }
+    EXPECT_EQ(model.find("a")->title, "A") << "the first of a repeated id stands";
+}
 
 TEST(ConversationListModel, FramesMoveInsertRemoveAndChangeRowsWithoutAReset) {
     ConversationListModel model;

@@ -46,8 +46,10 @@ public:
     bool isLeft() const { return m_value.index() == 0; }
     bool isRight() const { return m_value.index() == 1; }
 
-    const L& left() const { return std::get<0>(m_value); }
-    const R& right() const { return std::get<1>(m_value); }
+    const L& left() const& { return std::get<0>(m_value); }
+    const R& right() const& { return std::get<1>(m_value); }
+    // Takes the value out of a result that is no longer needed.
+    R right() && { return std::get<1>(std::move(m_value)); }
 
     // Calls exactly the handler of the side held and returns what it returns.
     template <class OnLeft, class OnRight>

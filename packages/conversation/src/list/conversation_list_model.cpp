@@ -56,10 +56,13 @@ void ConversationListModel::assign(QList<ConversationViewItem> rows) {
     m_byPeer.clear();
     m_top = 0;
     m_bottom = -1;
-    m_rows.reserve(rows.size());
     m_order.reserve(rows.size());
     m_keys.reserve(rows.size());
-    for (ConversationViewItem& row : rows) {
+    // The rows stay where they are in the given list, closed up over repeated
+    // ids, and the list becomes the model's.
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < rows.size(); ++at) {
+        ConversationViewItem& row = rows[at];
         // One look-up per row: a new id grows the index, a repeated one not.
         const qsizetype known = m_keys.size();
         qint64& key = m_keys[row.id];
@@ -67,8 +70,11 @@ void ConversationListModel::assign(QList<ConversationViewItem> rows) {
         key = ++m_bottom;
         if (row.peerSsoId) m_byPeer.insert(*row.peerSsoId, row.id);
         m_order.append(m_bottom);
-        m_rows.append(std::move(row));
+        if (kept != at) rows[kept] = std::move(row);
+        ++kept;
     }
+    rows.erase(rows.begin() + kept, rows.end());
+    m_rows = std::move(rows);
     endResetModel();
 }
 

@@ -46,6 +46,9 @@ ConversationType typeOf(const std::optional<ConversationKind>& kind) {
 
 QString ConversationViewItem::_capitalized(const QString& text) {
     if (text.isEmpty()) return text;
+    // Most titles start with a capital or a sign: no copy for them.
+    const char16_t first = text.front().unicode();
+    if (first < 0x80 && !(first >= u'a' && first <= u'z')) return text;
     return text.left(1).toUpper() + text.mid(1);
 }
 
@@ -64,8 +67,9 @@ std::optional<QString> ConversationViewItem::_titleFromMembers(const Conversatio
     return names.join(QStringLiteral(", "));
 }
 
-ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& entity,
-                                                      const std::optional<QString>& fallbackTitle) {
+// Everything of the row but the last message, which the callers copy or move.
+ConversationViewItem ConversationViewItem::_withoutLastMessage(const ConversationEntity& entity,
+                                                               const std::optional<QString>& fallbackTitle) {
     ConversationViewItem row;
     const std::optional<QString> own = _nonEmpty(entity.title);
     const std::optional<QString> agentName = entity.agent ? _nonEmpty(entity.agent->name) : std::optional<QString>();
@@ -89,7 +93,6 @@ ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& 
 
     row.id = entity.id;
     row.memberCount = entity.memberCount;
-    row.lastMessage = entity.lastMessage;
     row.lastSeq = entity.lastSeq;
     row.createdAt = entity.createdAt;
     row.lastMessageAt = entity.lastMessageAt;
@@ -114,6 +117,20 @@ ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& 
     } else if (!dm) {
         row.photoUrl = entity.photoUrl;
     }
+    return row;
+}
+
+ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& entity,
+                                                      const std::optional<QString>& fallbackTitle) {
+    ConversationViewItem row = _withoutLastMessage(entity, fallbackTitle);
+    row.lastMessage = entity.lastMessage;
+    return row;
+}
+
+ConversationViewItem ConversationViewItem::fromEntity(ConversationEntity&& entity,
+                                                      const std::optional<QString>& fallbackTitle) {
+    ConversationViewItem row = _withoutLastMessage(entity, fallbackTitle);
+    row.lastMessage = std::move(entity.lastMessage);
     return row;
 }
 

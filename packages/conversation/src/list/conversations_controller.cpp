@@ -211,6 +211,15 @@ QList<ConversationViewItem> ConversationsController::rowsOf(const QList<Conversa
     return rows;
 }
 
+QList<ConversationViewItem> ConversationsController::rowsOf(QList<ConversationEntity>&& page, bool keepArchived) {
+    if (!page.isDetached()) return rowsOf(std::as_const(page), keepArchived);
+    QList<ConversationViewItem> rows;
+    rows.reserve(page.size());
+    for (ConversationEntity& entity : page)
+        if (keepArchived || !entity.archivedAt) rows.append(ConversationViewItem::fromEntity(std::move(entity)));
+    return rows;
+}
+
 // ---- loading
 
 QCoro::Task<> ConversationsController::loadConversations(bool reset) {
@@ -257,10 +266,10 @@ QCoro::Task<> ConversationsController::_fetch(OptKind kind) {
         QSet<QString> ticked;
         for (const ConversationViewItem& row : target->rows())
             if (row.isSelected) ticked.insert(row.id);
-        QList<ConversationViewItem> rows = rowsOf(result.right().conversations);
+        m_cursors[keyOf(kind)] = cursorOf(result.right().nextCursor);
+        QList<ConversationViewItem> rows = rowsOf(std::move(result).right().conversations);
         for (ConversationViewItem& row : rows) row.isSelected = ticked.contains(row.id);
         target->assign(std::move(rows));
-        m_cursors[keyOf(kind)] = cursorOf(result.right().nextCursor);
         m_staleKinds.remove(keyOf(kind));
         if (m_resync) m_resync->markSynced();
     } else if (result.isLeft()) {
@@ -272,11 +281,11 @@ QCoro::Task<> ConversationsController::_fetch(OptKind kind) {
 QCoro::Task<> ConversationsController::_showCached(OptKind kind, std::shared_ptr<bool> pageArrived) {
     auto alive = common::guard(this);
     auto useCase = getUseCase<conversation_domain::GetCachedConversationsUseCase>();
-    const QList<ConversationEntity> cached = co_await useCase->call({kind});
+    QList<ConversationEntity> cached = co_await useCase->call({kind});
     if (!alive || isClosed() || *pageArrived || cached.isEmpty()) co_return;
     ConversationListModel* list = listOrNull(kind);
     if (!list || !list->isEmpty()) co_return;
-    list->assign(rowsOf(cached));
+    list->assign(rowsOf(std::move(cached)));
 }
 
 void ConversationsController::selectTab(OptKind kind) {
@@ -338,12 +347,12 @@ QCoro::Task<> ConversationsController::loadMeetingConversations() {
     isLoadingMeetings.set(true);
     const GetConversationsUseCaseParams params = meetingsPage(std::nullopt);
     auto alive = common::guard(this);
-    const auto result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(params);
+    auto result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(params);
     if (!alive || isClosed()) co_return;
     isLoadingMeetings.set(false);
     if (result.isLeft()) co_return;
-    meetingConversations.assign(rowsOf(result.right().conversations));
     m_meetingsCursor = cursorOf(result.right().nextCursor);
+    meetingConversations.assign(rowsOf(std::move(result).right().conversations));
     m_meetingsLoaded = true;
 }
 
@@ -427,11 +436,11 @@ QCoro::Task<> ConversationsController::_search(QString text) {
     params.agents = true;
     params.limit = kPageSize;
     auto alive = common::guard(this);
-    const auto result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(params);
+    auto result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(params);
     if (!alive || isClosed()) co_return;
     if (searchQuery.value().trimmed() != text) co_return;  // a newer text is on its way
     if (result.isRight())
-        searchResults.assign(rowsOf(result.right().conversations, true));
+        searchResults.assign(rowsOf(std::move(result).right().conversations, true));
     else
         searchResults.clear();
     isSearching.set(false);

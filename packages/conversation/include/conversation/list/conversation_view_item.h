@@ -48,7 +48,13 @@ struct ConversationViewItem {
     // from which no better one can be made.
     static ConversationViewItem fromEntity(const conversation_domain::ConversationEntity& entity,
                                            const std::optional<QString>& fallbackTitle = std::nullopt);
+    // The same row from an entity read for it alone: its last message moves
+    // into the row instead of being copied.
+    static ConversationViewItem fromEntity(conversation_domain::ConversationEntity&& entity,
+                                           const std::optional<QString>& fallbackTitle = std::nullopt);
 
+    static ConversationViewItem _withoutLastMessage(const conversation_domain::ConversationEntity& entity,
+                                                    const std::optional<QString>& fallbackTitle);
     static QString _capitalized(const QString& text);
     static std::optional<QString> _titleFromMembers(const conversation_domain::ConversationEntity& entity);
     static std::optional<QString> _nonEmpty(const std::optional<QString>& text);

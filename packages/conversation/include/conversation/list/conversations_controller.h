@@ -142,8 +142,11 @@ public:
     // `reference` it lacks, each right after its nearest predecessor.
     static QStringList _withMissing(const QStringList& given, const QStringList& reference);
     // The rows of fetched or cached conversations; archived ones are left
-    // out unless kept (search results keep them).
+    // out unless kept (search results keep them). A page nobody else holds
+    // gives up its last messages to the rows instead of having them copied.
     static QList<ConversationViewItem> rowsOf(const QList<conversation_domain::ConversationEntity>& page,
+                                              bool keepArchived = false);
+    static QList<ConversationViewItem> rowsOf(QList<conversation_domain::ConversationEntity>&& page,
                                               bool keepArchived = false);
 
 private:
