@@ -68,9 +68,8 @@ std::optional<QString> ConversationViewItem::_titleFromMembers(const Conversatio
 }
 
 // Everything of the row but the last message, which the callers copy or move.
-ConversationViewItem ConversationViewItem::_withoutLastMessage(const ConversationEntity& entity,
-                                                               const std::optional<QString>& fallbackTitle) {
-    ConversationViewItem row;
+void ConversationViewItem::_fillWithoutLastMessage(ConversationViewItem& row, const ConversationEntity& entity,
+                                                   const std::optional<QString>& fallbackTitle) {
     const std::optional<QString> own = _nonEmpty(entity.title);
     const std::optional<QString> agentName = entity.agent ? _nonEmpty(entity.agent->name) : std::optional<QString>();
     QString title;
@@ -117,21 +116,19 @@ ConversationViewItem ConversationViewItem::_withoutLastMessage(const Conversatio
     } else if (!dm) {
         row.photoUrl = entity.photoUrl;
     }
-    return row;
 }
 
 ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& entity,
                                                       const std::optional<QString>& fallbackTitle) {
-    ConversationViewItem row = _withoutLastMessage(entity, fallbackTitle);
+    ConversationViewItem row;
+    _fillWithoutLastMessage(row, entity, fallbackTitle);
     row.lastMessage = entity.lastMessage;
     return row;
 }
 
-ConversationViewItem ConversationViewItem::fromEntity(ConversationEntity&& entity,
-                                                      const std::optional<QString>& fallbackTitle) {
-    ConversationViewItem row = _withoutLastMessage(entity, fallbackTitle);
-    row.lastMessage = std::move(entity.lastMessage);
-    return row;
+void ConversationViewItem::fillFrom(ConversationEntity&& entity) {
+    _fillWithoutLastMessage(*this, entity, std::nullopt);
+    lastMessage = std::move(entity.lastMessage);
 }
 
 }  // namespace conversation

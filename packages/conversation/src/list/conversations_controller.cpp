@@ -213,10 +213,12 @@ QList<ConversationViewItem> ConversationsController::rowsOf(const QList<Conversa
 
 QList<ConversationViewItem> ConversationsController::rowsOf(QList<ConversationEntity>&& page, bool keepArchived) {
     if (!page.isDetached()) return rowsOf(std::as_const(page), keepArchived);
-    QList<ConversationViewItem> rows;
-    rows.reserve(page.size());
+    // The rows are made where they stay: none is moved after it is filled.
+    QList<ConversationViewItem> rows(page.size());
+    qsizetype filled = 0;
     for (ConversationEntity& entity : page)
-        if (keepArchived || !entity.archivedAt) rows.append(ConversationViewItem::fromEntity(std::move(entity)));
+        if (keepArchived || !entity.archivedAt) rows[filled++].fillFrom(std::move(entity));
+    rows.erase(rows.begin() + filled, rows.end());
     return rows;
 }
 

@@ -48,13 +48,13 @@ struct ConversationViewItem {
     // from which no better one can be made.
     static ConversationViewItem fromEntity(const conversation_domain::ConversationEntity& entity,
                                            const std::optional<QString>& fallbackTitle = std::nullopt);
-    // The same row from an entity read for it alone: its last message moves
-    // into the row instead of being copied.
-    static ConversationViewItem fromEntity(conversation_domain::ConversationEntity&& entity,
-                                           const std::optional<QString>& fallbackTitle = std::nullopt);
+    // Makes this fresh row the row of an entity read for it alone: the last
+    // message moves into the row instead of being copied.
+    void fillFrom(conversation_domain::ConversationEntity&& entity);
 
-    static ConversationViewItem _withoutLastMessage(const conversation_domain::ConversationEntity& entity,
-                                                    const std::optional<QString>& fallbackTitle);
+    static void _fillWithoutLastMessage(ConversationViewItem& row,
+                                        const conversation_domain::ConversationEntity& entity,
+                                        const std::optional<QString>& fallbackTitle);
     static QString _capitalized(const QString& text);
     static std::optional<QString> _titleFromMembers(const conversation_domain::ConversationEntity& entity);
     static std::optional<QString> _nonEmpty(const std::optional<QString>& text);
