@@ -10,10 +10,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "conversation/di/conversation_module.h"
 #include "conversation/voice/voice_level.h"
 #include "conversation/voice/voice_player.h"
 #include "conversation/voice/voice_recorder.h"
 #include "file_compression_plus/file_compressor.h"
+#include "list_fixture.h"
 #include "testing/log_capture.h"
 #include "testing/sound_server.h"
 #include "testing/test_environment.h"
@@ -87,11 +89,10 @@ std::optional<Probe> probe(const QString& path) {
 QString makeToneFile(const QTemporaryDir& dir, const QString& name, double seconds) {
     const QString path = dir.filePath(name);
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), QStringLiteral("-c:a"),
-                  QStringLiteral("aac"), path});
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                            QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+                                            QStringLiteral("-c:a"), QStringLiteral("aac"), path});
     EXPECT_TRUE(ffmpeg.waitForFinished(15000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().data();
     return path;
 }
@@ -160,7 +161,8 @@ TEST_F(VoiceRecording_, ARecordingIsAacInMpeg4WithLiveLevels) {
     EXPECT_TRUE(await(recorder.start())) << "already recording";
     ASSERT_TRUE(recorder.path);
     const QFileInfo file(*recorder.path);
-    EXPECT_EQ(file.absolutePath(), QFileInfo(file_compression_plus::FileCompressor::outputDirectory()).absoluteFilePath());
+    EXPECT_EQ(file.absolutePath(),
+              QFileInfo(file_compression_plus::FileCompressor::outputDirectory()).absoluteFilePath());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^voice_\\d{13}\\.m4a$")).match(file.fileName()).hasMatch())
         << file.fileName().toStdString();
 
@@ -259,9 +261,11 @@ protected:
     QString shortNote;
 };
 
-TEST_F(VoicePlayback_, StartingANoteInOnePlayerPausesTheOther) {
-    VoicePlayer first;
-    VoicePlayer second;
+TEST_F(VoicePlayback_, StartingANoteInOneChatPausesTheOthers) {
+    ThreadFixture f;
+    VoicePlayer& first = f.open().player;
+    VoicePlayer& second =
+        shared::Controllers::put(std::make_unique<conversation::MessagesController>(), QStringLiteral("c1:2"))->player;
     await(first.toggle(QStringLiteral("m1:a1"), longNote));
     ASSERT_TRUE(processEventsUntil([&] { return first.isPlaying.value() && first.position.value() > 0ms; }, 10s));
     EXPECT_EQ(VoicePlayer::playing, &first);
@@ -307,6 +311,8 @@ TEST_F(VoicePlayback_, SeekingLoadsWithoutPlayingAndACompletedNoteResets) {
 }
 
 TEST_F(VoicePlayback_, ANoteThatCannotLoadIsLoggedWithoutItsQuery) {
+    testing_support::FakeHttpServer http;
+    http.on("GET", "/files/v.m4a", FakeReply::json(403, {{"detail", "the signature expired"}}));
     struct Case {
         const char* name;
         QString source;
@@ -317,6 +323,8 @@ TEST_F(VoicePlayback_, ANoteThatCannotLoadIsLoggedWithoutItsQuery) {
         {"an address nobody serves",
          QStringLiteral("http://127.0.0.1:%1/files/v.m4a?expires=9&signature=secret").arg(testing_support::kClosedPort),
          QStringLiteral("http://127.0.0.1:%1/files/v.m4a").arg(testing_support::kClosedPort)},
+        {"an expired address", http.baseUrl() + QStringLiteral("files/v.m4a?expires=9&signature=secret"),
+         http.baseUrl() + QStringLiteral("files/v.m4a")},
     };
     for (const Case& c : cases) {
         VoicePlayer player;
@@ -372,10 +380,9 @@ struct VoiceThread : ThreadFixture {
                                        {"content_type", "application/pdf"},
                                        {"size", 5},
                                        {"url", "https://files.example/att-extra"}});
-            Json stored = wireMessage(QStringLiteral("s%1").arg(posted.size()), 60 + posted.size(), "me", "",
-                                      {{"kind", "file"},
-                                       {"client_msg_id", body.at("client_msg_id")},
-                                       {"attachments", attachments}});
+            Json stored = wireMessage(
+                QStringLiteral("s%1").arg(posted.size()), 60 + posted.size(), "me", "",
+                {{"kind", "file"}, {"client_msg_id", body.at("client_msg_id")}, {"attachments", attachments}});
             return FakeReply::json(201, stored).after(300ms);
         });
     }
@@ -444,7 +451,8 @@ TEST(VoiceNotesInAThread, ARecordingIsSentAsOneVoiceAttachment) {
         EXPECT_EQ(announce.value("content_type", ""), "audio/mp4") << k.name;
         const Json& post = f.posted.last();
         EXPECT_EQ(post.value("client_msg_id", ""), optimistic.id.toStdString()) << k.name;
-        EXPECT_EQ(post.value("attachment_ids", Json::array()), Json::array({"att-" + std::to_string(f.announced.size())}))
+        EXPECT_EQ(post.value("attachment_ids", Json::array()),
+                  Json::array({"att-" + std::to_string(f.announced.size())}))
             << k.name;
         EXPECT_EQ(post.contains("reply_to_seq"), k.reply) << k.name;
 
@@ -489,6 +497,48 @@ TEST(VoiceNotesInAThread, ARecordingIsSentAsOneVoiceAttachment) {
     f.controller = nullptr;
     for (const QString& file : sentFiles) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
     EXPECT_TRUE(processEventsUntil([&] { return !QFile::exists(unsent); }, 10s)) << "the recording under way";
+}
+
+// The sample user sends a voice note to a conversation of the stand-in
+// chat service, as a person does through the program.
+TEST(VoiceNotesInAThread, AVoiceNoteLandsOnTheStandInAsAnAttachmentRow) {
+    ASSERT_TRUE(soundServerRuns());
+    ListFixture f;
+    conversation::configureDependencies(f.locator);
+    const QString group = f.idOf(QStringLiteral("Launch crew"));
+    auto* c = shared::Controllers::put(std::make_unique<conversation::MessagesController>(), QStringLiteral("voice"));
+    c->initMessages(group);
+    ASSERT_TRUE(processEventsUntil([&] { return !c->isLoading.value() && c->conversation.value(); }, 10s));
+
+    recordFor(c->recorder, 900ms);
+    const QString path = *c->recorder.path;
+    await(c->stopAndSendRecording());
+    const auto recorded = c->player.durations.value();
+
+    QList<ChatRow> voiceRows;
+    for (const ChatRow& row : c->rowStore.rows())
+        if (row.source == path) voiceRows << row;
+    ASSERT_EQ(voiceRows.size(), 1);
+    const ChatRow& row = voiceRows.first();
+    EXPECT_NE(row.status, ChatRowStatus::error);
+    EXPECT_NE(row.status, ChatRowStatus::sending);
+    EXPECT_EQ(row.kind, shared::ChatRowKind::file);
+    EXPECT_EQ(row.mimeType, "audio/mp4");
+    const std::optional<conversation_domain::MessageEntity> stored = c->_entityFor(row.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->conversationId, group);
+    EXPECT_TRUE(stored->text.isEmpty());
+    ASSERT_EQ(stored->attachments.size(), 1);
+    const auto& attachment = stored->attachments.first();
+    EXPECT_EQ(row.id, stored->id + u':' + attachment.id);
+    EXPECT_EQ(attachment.kind, QStringLiteral("voice"));
+    ASSERT_TRUE(attachment.duration);
+    EXPECT_EQ(*attachment.duration, recorded.value(row.id));
+    EXPECT_GE(*attachment.duration, 900ms);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.services.chat().uploads().bytes(attachment.id), file.readAll()) << "the recording went up whole";
+    shared::Controllers::remove<conversation::MessagesController>(QStringLiteral("voice"));
 }
 
 namespace {

@@ -37,8 +37,8 @@ QCoro::Task<> MessagesController::_sendVoiceMessage(VoiceRecording recording) {
     // The rows play the local file until the controller closes.
     m_madeFiles << recording.path;
 
-    ChatRow row = ChatRow::fileRow(clientId, me, now, recording.path, file.fileName(), file.size(),
-                                   QStringLiteral("audio/mp4"));
+    ChatRow row =
+        ChatRow::fileRow(clientId, me, now, recording.path, file.fileName(), file.size(), QStringLiteral("audio/mp4"));
     row.status = ChatRowStatus::sending;
     if (target)
         row.metadata = shared::ChatRowMetadata{{QStringLiteral("replyTo"), QVariant::fromValue(_quoteOf(*target))}};

@@ -23,6 +23,17 @@ QString withoutQuery(const QString& source) {
     return QUrl(source).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
+// The player's error text, which may quote the address, without its query.
+QString errorWithoutQuery(QString error, const QString& source) {
+    const QUrl url(source);
+    if (!source.startsWith(QStringLiteral("http")) || !url.hasQuery()) return error;
+    const QString shown = withoutQuery(source);
+    for (const QString& form : {source, url.toString(), url.toString(QUrl::FullyEncoded)}) error.replace(form, shown);
+    for (const QString& query : {url.query(QUrl::FullyEncoded), url.query(QUrl::FullyDecoded)})
+        if (!query.isEmpty()) error.replace(query, QString());
+    return error;
+}
+
 }  // namespace
 
 VoicePlayer::VoicePlayer(QObject* parent) : QObject(parent) {}
@@ -108,7 +119,8 @@ QCoro::Task<bool> VoicePlayer::_load(QString rowId, QString source) {
     } catch (...) {
         error = common::exceptionText(std::current_exception());
     }
-    common::log(QStringLiteral("VoicePlayer: cannot load \"") + withoutQuery(source) + QStringLiteral("\": ") + error);
+    common::log(QStringLiteral("VoicePlayer: cannot load \"") + withoutQuery(source) + QStringLiteral("\": ") +
+                errorWithoutQuery(error, source));
     if (isCurrent(rowId)) currentId.set(std::nullopt);
     co_return false;
 }

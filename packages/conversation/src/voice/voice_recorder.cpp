@@ -40,8 +40,7 @@ QCoro::Task<bool> VoiceRecorder::start() {
     } catch (...) {
         if (!alive) co_return false;
         m_starting = false;
-        common::log(QStringLiteral("VoiceRecorder: cannot record: ") +
-                    common::exceptionText(std::current_exception()));
+        common::log(QStringLiteral("VoiceRecorder: cannot record: ") + common::exceptionText(std::current_exception()));
         co_return false;
     }
     m_starting = false;
