@@ -72,8 +72,8 @@ public:
         if (device.isNull()) return QStringLiteral("there is no audio input");
         m_error.clear();
         m_done = nullptr;
-        // The platform's inputs apply no gain control, echo cancellation or
-        // noise suppression of their own; nothing is turned on here.
+        // Qt Multimedia has no switches for gain control, echo cancellation
+        // or noise suppression: none is turned on here.
         m_input.setDevice(device);
         m_recorder.setOutputLocation(QUrl::fromLocalFile(path));
         m_recorder.record();
