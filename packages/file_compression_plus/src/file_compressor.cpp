@@ -258,6 +258,18 @@ void FileCompressor::startPreparingOutputDirectory() {
     preparation().future = QtConcurrent::run([] { prepareOutputDirectory(); });
 }
 
+QCoro::Task<> FileCompressor::outputDirectoryReady() {
+    const QString outputDir = outputDirectory();
+    co_await onWorker<bool>([outputDir] {
+        waitForPreparedOutput();
+        QDir dir(outputDir);
+        if (dir.exists()) return true;
+        dir.mkpath(QStringLiteral("."));
+        return QFile::setPermissions(dir.path(),
+                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+}
+
 QCoro::Task<CompressionResult> FileCompressor::compress(QString file) {
     const QString ext = extensionOf(file);
     if (ext == QLatin1String(".pdf")) co_return co_await compressPdfWithResult(file);

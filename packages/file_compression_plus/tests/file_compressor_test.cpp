@@ -220,3 +220,21 @@ TEST_F(Compression, ACompressionStartedWhileTheFolderIsPreparedWaitsForIt) {
         EXPECT_FALSE(QFile::exists(earlier.path())) << "what the earlier run left went";
     }
 }
+
+// Other files of the folder (voice recordings) wait the same way, and find
+// the folder made, private to the user, when nothing prepared it.
+TEST_F(Compression, OtherFilesWaitForTheFolderToo) {
+    const auto earlier = await(FileCompressor::compress(write("earlier.pdf", makePdf(1))));
+    ASSERT_TRUE(QFile::exists(earlier.path()));
+    FileCompressor::startPreparingOutputDirectory();
+    await(FileCompressor::outputDirectoryReady());
+    EXPECT_FALSE(QFile::exists(earlier.path())) << "emptied before the caller writes";
+    EXPECT_TRUE(QDir(FileCompressor::outputDirectory()).exists());
+
+    FileCompressor::setOutputDirectory(m_out.path() + "/fresh");
+    ASSERT_FALSE(QDir(FileCompressor::outputDirectory()).exists());
+    await(FileCompressor::outputDirectoryReady());
+    EXPECT_TRUE(QDir(FileCompressor::outputDirectory()).exists());
+    EXPECT_FALSE(QFile::permissions(FileCompressor::outputDirectory()) &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+}

@@ -82,6 +82,8 @@ void MessagesController::onClose() {
     _stopWatchingConversation();
     _clearTyping();
     highlightTimer->stop();
+    common::detach(recorder.dispose(), QStringLiteral("closing the voice recorder"));
+    player.dispose();
     for (const QString& made : std::as_const(m_madeFiles)) QFile::remove(made);
     m_madeFiles.clear();
     shared::BaseGetXController::onClose();

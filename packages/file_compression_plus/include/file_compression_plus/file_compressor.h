@@ -62,6 +62,9 @@ public:
     // prepareOutputDirectory() on a worker thread, returning at once; a
     // compression started meanwhile waits for it before it writes.
     static void startPreparingOutputDirectory();
+    // Returns, on the calling thread, once the output folder exists and no
+    // preparation will empty it any more: for other files written there.
+    static QCoro::Task<> outputDirectoryReady();
 
     static const QStringList& imageExtensions();
     // The lower-cased extension of the path's last segment, dot included.

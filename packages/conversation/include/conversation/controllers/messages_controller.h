@@ -21,6 +21,8 @@
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/services/app_foreground.h"
 #include "conversation/services/realtime_resync.h"
+#include "conversation/voice/voice_player.h"
+#include "conversation/voice/voice_recorder.h"
 #include "conversation_domain/entities/conversation_entity.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "conversation_domain/entities/realtime_event_entities.h"
@@ -87,12 +89,6 @@ struct MessageReaders {
     QList<conversation_domain::ConversationMemberEntity> read;
 };
 
-// The durations of voice notes known by row id, which the voice player shows
-// before a note was played; the rows fill it.
-struct VoicePlayer {
-    shared::Rx<QHash<QString, std::chrono::milliseconds>> durations;
-};
-
 // The controller behind one open chat page: a conversation, or the thread of
 // one of its posts. It opens from the cache and then from the chat service,
 // pages older messages and a post's replies, jumps to a message, turns the
@@ -145,6 +141,7 @@ public:
     shared::Rx<bool> isSending{false};
     // Mutable: building rows tells it the lengths of voice notes.
     mutable VoicePlayer player;
+    VoiceRecorder recorder;
     QString conversationId;
     std::optional<QString> newAgentId;
     shared::Rx<std::optional<QString>> loadedAgentId;
@@ -217,6 +214,11 @@ public:
     std::optional<conversation_domain::MessageEntity> _entityFor(const QString& rowId) const;
     static std::optional<shared::ChatRowMetadata> _imagesMetadata(const QStringList& sources,
                                                                   const conversation_domain::TextMap& mentions);
+
+    // Voice notes: the recording bar's operations.
+    QCoro::Task<bool> startRecording();
+    QCoro::Task<> cancelRecording();
+    QCoro::Task<> stopAndSendRecording();
 
     // The rules of the message actions.
     bool canEdit(const shared::ChatRow& row) const;
@@ -294,6 +296,7 @@ private:
     struct Parsers;
 
     QCoro::Task<> _saveEdit(conversation_domain::MessageEntity message, QString text);
+    QCoro::Task<> _sendVoiceMessage(VoiceRecording recording);
     void _showActionFailure(const QString& key);
 
     QCoro::Task<> _initThread(QString conversationId, qint64 seq, bool quiet = false);
