@@ -1,5 +1,10 @@
 #include "testing/test_environment.h"
 
+#include <csignal>
+#include <cstdio>
+
+#include <sys/types.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -56,6 +61,26 @@ void isolateTestEnvironment(const QString& hostsFolder) {
     clearQuorvelVariables();
     qputenv("QUORVEL_HOSTS_FILE", writeClosedHostsFile(hostsFolder).toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
+}
+
+bool PrivateSessionBus::start() {
+    // The daemon forks itself and prints its address and process id first.
+    FILE* output = popen("dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null", "r");
+    if (!output) return false;
+    char line[512];
+    QByteArrayList lines;
+    while (lines.size() < 2 && fgets(line, sizeof line, output)) lines << QByteArray(line).trimmed();
+    if (pclose(output) != 0 || lines.size() < 2 || lines.at(0).isEmpty()) return false;
+    bool numeric = false;
+    const qint64 pid = lines.at(1).toLongLong(&numeric);
+    if (!numeric || pid <= 0) return false;
+    m_pid = pid;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", lines.at(0));
+    return true;
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+    if (m_pid > 0) ::kill(static_cast<pid_t>(m_pid), SIGTERM);
 }
 
 }  // namespace testing_support

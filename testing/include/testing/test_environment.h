@@ -22,4 +22,25 @@ constexpr int kClosedPort = 1;
 // test that needs an address of its own sets it explicitly.
 void isolateTestEnvironment(const QString& hostsFolder);
 
+// A session bus of one test program's own. Test programs run side by side,
+// and the D-Bus tests of two of them may each own the same well-known name
+// (the fake notification service): on one shared bus the second would fail.
+// When the harness asks for the D-Bus tests (QUORVEL_REQUIRE_DBUS), the test
+// main starts one before anything connects and points
+// DBUS_SESSION_BUS_ADDRESS at it; the bus stops with the object.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus() = default;
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    // False, with the bus address left as it was, when dbus-daemon cannot
+    // be started.
+    bool start();
+
+private:
+    qint64 m_pid = 0;
+};
+
 }  // namespace testing_support
