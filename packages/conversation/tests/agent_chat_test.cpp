@@ -11,9 +11,9 @@ using conversation::ConversationAgentHooks;
 TEST(AgentChat, AgentGettersFollowConversationAndDirectory) {
     struct Case {
         const char* name;
-        Json agent;        // the conversation's "agent"
-        bool hooks;        // the directory knows "agt-1"
-        bool callHook;     // the call hook is installed
+        Json agent;     // the conversation's "agent"
+        bool hooks;     // the directory knows "agt-1"
+        bool callHook;  // the call hook is installed
         AgentFace face;
         std::optional<QString> description;
         bool canCall;
@@ -22,13 +22,27 @@ TEST(AgentChat, AgentGettersFollowConversationAndDirectory) {
     const Json named{{"id", "agt-1"}, {"name", " Aria "}, {"avatar_url", "https://img.test/aria.png"}};
     const std::vector<Case> cases = {
         {"nothing known anywhere", nameless, false, false, {std::nullopt, shared::tr("ai_agent")}, std::nullopt, false},
-        {"only the directory knows", nameless, true, true,
-         {QStringLiteral("https://img.test/dir.png"), QStringLiteral("Directory Aria")}, QStringLiteral("Plans weeks"),
+        {"only the directory knows",
+         nameless,
+         true,
+         true,
+         {QStringLiteral("https://img.test/dir.png"), QStringLiteral("Directory Aria")},
+         QStringLiteral("Plans weeks"),
          true},
-        {"the conversation comes first", named, true, true,
-         {QStringLiteral("https://img.test/aria.png"), QStringLiteral("Aria")}, QStringLiteral("Plans weeks"), true},
-        {"no call hook", named, true, false,
-         {QStringLiteral("https://img.test/aria.png"), QStringLiteral("Aria")}, QStringLiteral("Plans weeks"), false},
+        {"the conversation comes first",
+         named,
+         true,
+         true,
+         {QStringLiteral("https://img.test/aria.png"), QStringLiteral("Aria")},
+         QStringLiteral("Plans weeks"),
+         true},
+        {"no call hook",
+         named,
+         true,
+         false,
+         {QStringLiteral("https://img.test/aria.png"), QStringLiteral("Aria")},
+         QStringLiteral("Plans weeks"),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,19 +17,18 @@ inline Json agentMessage(const QString& id, qint64 seq, const QString& body, con
 }
 
 // An approval message of "c1": a question with options, or an action.
-inline Json approvalMessage(const QString& id, qint64 seq, const QString& approvalId, const QString& runId,
-                            bool action, const QString& question = QStringLiteral("Which region?"),
+inline Json approvalMessage(const QString& id, qint64 seq, const QString& approvalId, const QString& runId, bool action,
+                            const QString& question = QStringLiteral("Which region?"),
                             const QStringList& options = {QStringLiteral("North"), QStringLiteral("South")}) {
-    Json value = action ? Json{{"type", "action_required"},
-                               {"requires", "Send the offer"},
-                               {"severity", "high"},
-                               {"what_will_happen", Json::array({"The client gets the offer"})},
-                               {"self_assessment", {{"confidence", 0.8}}}}
-                        : Json{{"type", "ask_user_question"},
-                               {"preview",
-                                {{"question", question.toStdString()},
-                                 {"allow_multiple", true},
-                                 {"options", Json::array()}}}};
+    Json value =
+        action ? Json{{"type", "action_required"},
+                      {"requires", "Send the offer"},
+                      {"severity", "high"},
+                      {"what_will_happen", Json::array({"The client gets the offer"})},
+                      {"self_assessment", {{"confidence", 0.8}}}}
+               : Json{{"type", "ask_user_question"},
+                      {"preview",
+                       {{"question", question.toStdString()}, {"allow_multiple", true}, {"options", Json::array()}}}};
     if (!action)
         for (const QString& option : options) value["preview"]["options"].push_back(option.toStdString());
     Json payload{{"approval_id", approvalId.toStdString()},
@@ -62,8 +61,8 @@ struct AgentFixture : ThreadFixture {
         common::ApiHosts hosts = common::ApiUrl::hosts();
         hosts.squad = http.baseUrl() + QStringLiteral("squad/");
         common::ApiUrl::setHosts(hosts);
-        locator.get<common::AuthSession>()->setApps(
-            {{QStringLiteral("chat"), QStringLiteral("app-chat")}, {QStringLiteral("squad"), QStringLiteral("app-squad")}});
+        locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")},
+                                                     {QStringLiteral("squad"), QStringLiteral("app-squad")}});
         testing_support::await(squad_data::initSquadDi(locator, squadDir.path()));
 
         conversationJson = Json{{"id", "c1"},

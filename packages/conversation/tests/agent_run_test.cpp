@@ -70,11 +70,13 @@ void settleStart(AgentFixture& f) {
 
 // Every transition of the agent side: (state, event) → (state, effects).
 TEST(AgentRun, StateTable) {
-    const Json question = approvalMessage(QStringLiteral("m2"), 2, QStringLiteral("ap-1"), QStringLiteral("run-0"), false);
+    const Json question =
+        approvalMessage(QStringLiteral("m2"), 2, QStringLiteral("ap-1"), QStringLiteral("run-0"), false);
     const std::vector<TransitionCase> cases = {
         {"a text is sent", AgentRunState::idle, nullptr,
          [](AgentFixture& f) {
-             f.answerStart(FakeReply::json(200, {{"run_id", "run-1"}, {"thread_id", "c1"}}).after(std::chrono::milliseconds(300)));
+             f.answerStart(FakeReply::json(200, {{"run_id", "run-1"}, {"thread_id", "c1"}})
+                               .after(std::chrono::milliseconds(300)));
              common::detach(f.controller->sendMessage(QStringLiteral("  Plan my week ")), QStringLiteral("send"));
          },
          AgentRunState::requested,
@@ -94,7 +96,9 @@ TEST(AgentRun, StateTable) {
              EXPECT_EQ(pendingRow(*f.controller)->status, ChatRowStatus::sent);
          }},
         {"an open question is answered", AgentRunState::idle,
-         [&](AgentFixture& f) { f.page = {wireMessage("m1", 1, "me", "Book a trip"), question}; },
+         [&](AgentFixture& f) {
+             f.page = {wireMessage("m1", 1, "me", "Book a trip"), question};
+         },
          [](AgentFixture& f) {
              common::detach(f.controller->answerQuestion(QStringLiteral("m2"), {QStringLiteral("North")}),
                             QStringLiteral("answer"));
@@ -145,7 +149,9 @@ TEST(AgentRun, StateTable) {
              settleStart(f);
          }},
         {"the start fails", AgentRunState::requested,
-         [](AgentFixture& f) { f.heldStart = FakeReply::json(500, {{"detail", "down"}}).after(std::chrono::milliseconds(300)); },
+         [](AgentFixture& f) {
+             f.heldStart = FakeReply::json(500, {{"detail", "down"}}).after(std::chrono::milliseconds(300));
+         },
          [](AgentFixture& f) {
              EXPECT_TRUE(testing_support::processEventsUntil([&] { return !f.controller->agentRunning.value(); },
                                                              std::chrono::seconds(10)));
@@ -175,15 +181,13 @@ TEST(AgentRun, StateTable) {
              EXPECT_EQ(f.snackText(), shared::tr("agent_chat_send_error"));
              // The run ended once: an edited copy of the answer shows no second snack bar.
              shared::TopSnackBar::current()->removeNow();
-             f.publishAndSettle(Json{{"event", "message.edited"},
-                                     {"data", agentMessage("m5", 5, "Sorry!", "run-1", "error")}});
+             f.publishAndSettle(
+                 Json{{"event", "message.edited"}, {"data", agentMessage("m5", 5, "Sorry!", "run-1", "error")}});
              EXPECT_EQ(f.textOf(QStringLiteral("m5")), QStringLiteral("Sorry!"));
              EXPECT_EQ(shared::TopSnackBar::current(), nullptr);
          }},
         {"an approval of any run arrives", AgentRunState::running, nullptr,
-         [](AgentFixture& f) {
-             f.publishAndSettle(newMessage(approvalMessage("m5", 5, "ap-5", "run-other", false)));
-         },
+         [](AgentFixture& f) { f.publishAndSettle(newMessage(approvalMessage("m5", 5, "ap-5", "run-other", false))); },
          AgentRunState::idle,
          [](AgentFixture& f) {
              EXPECT_EQ(AgentChatRow::kindOf(*f.row(QStringLiteral("m5"))), AgentRowKind::question);
@@ -357,18 +361,37 @@ TEST(AgentRun, ApprovalsAreShownAndAnswered) {
     };
     const Json action = approvalMessage("m2", 2, "ap-1", "run-1", true);
     const std::vector<Case> cases = {
-        {"an open question", {wireMessage("m1", 1, "me", "Trip"), approvalMessage("m2", 2, "ap-1", "run-1", false)},
-         AgentRowKind::question, QStringLiteral("Which region?"), std::nullopt, true},
+        {"an open question",
+         {wireMessage("m1", 1, "me", "Trip"), approvalMessage("m2", 2, "ap-1", "run-1", false)},
+         AgentRowKind::question,
+         QStringLiteral("Which region?"),
+         std::nullopt,
+         true},
         {"a question the answer before it asked",
          {agentMessage("m1", 1, "First: which region?", "run-1", "paused"),
           approvalMessage("m2", 2, "ap-1", "run-1", false, "which region?")},
-         AgentRowKind::question, QString(), std::nullopt, true},
-        {"an open action", {wireMessage("m1", 1, "me", "Offer"), action}, AgentRowKind::action, QString(),
-         std::nullopt, true},
+         AgentRowKind::question,
+         QString(),
+         std::nullopt,
+         true},
+        {"an open action",
+         {wireMessage("m1", 1, "me", "Offer"), action},
+         AgentRowKind::action,
+         QString(),
+         std::nullopt,
+         true},
         {"a request the chat went on after",
-         {action, wireMessage("m3", 3, "me", "Never mind")}, AgentRowKind::action, QString(), QList<QString>(), false},
-        {"an unreadable request", {wireMessage("m2", 2, "agt-1", "", Json{{"kind", "approval"}, {"payload", {{"x", 1}}}})},
-         std::nullopt, QString(), std::nullopt, false},
+         {action, wireMessage("m3", 3, "me", "Never mind")},
+         AgentRowKind::action,
+         QString(),
+         QList<QString>(),
+         false},
+        {"an unreadable request",
+         {wireMessage("m2", 2, "agt-1", "", Json{{"kind", "approval"}, {"payload", {{"x", 1}}}})},
+         std::nullopt,
+         QString(),
+         std::nullopt,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,9 +434,9 @@ TEST(AgentRun, AnswersResumeTheRun) {
         EXPECT_FALSE(f.controller->pendingApproval().has_value());
     }
     // Each action answer sends its wire text and is kept as the row's answer.
-    for (const auto& [answer, wire] : {std::pair{AgentActionAnswer::approve, "accept"},
-                                       std::pair{AgentActionAnswer::alwaysApprove, "accept_always"},
-                                       std::pair{AgentActionAnswer::reject, "reject"}}) {
+    for (const auto& [answer, wire] :
+         {std::pair{AgentActionAnswer::approve, "accept"}, std::pair{AgentActionAnswer::alwaysApprove, "accept_always"},
+          std::pair{AgentActionAnswer::reject, "reject"}}) {
         SCOPED_TRACE(wire);
         AgentFixture f;
         f.page = {wireMessage("m1", 1, "me", "Offer"), approvalMessage("m2", 2, "ap-1", "run-1", true)};
@@ -462,7 +485,8 @@ TEST(AgentRun, AnswersResumeTheRun) {
 TEST(AgentRun, NewAgentChatAdoptsTheConversationOfItsFirstRun) {
     AgentFixture f;
     f.page = {wireMessage("m1", 1, "me", "Plan my week")};
-    f.answerStart(FakeReply::json(200, {{"run_id", "run-1"}, {"thread_id", "c1"}}).after(std::chrono::milliseconds(200)));
+    f.answerStart(
+        FakeReply::json(200, {{"run_id", "run-1"}, {"thread_id", "c1"}}).after(std::chrono::milliseconds(200)));
     auto& c = f.start();
     c.pageRoute = f.window.get();
     c.startNewAgentChat(QStringLiteral("agt-1"));

@@ -36,12 +36,12 @@ QString lastAnswerText(const conversation::MessagesController& c) {
 // is stopped and cancelled.
 TEST(AgentStandin, NewChatStreamsAsksAndIsStopped) {
     ListFixture f;
-    f.services.setAgentPace(60ms);
+    f.services.setAgentPace(150ms);
     testing_support::await(squad_data::initSquadDi(f.locator, f.dir.filePath(QStringLiteral("squad"))));
     conversation::configureDependencies(f.locator);
     QWidget page;
-    auto* controller = shared::Controllers::put(std::make_unique<conversation::MessagesController>(),
-                                                QStringLiteral("new-agent:1"));
+    auto* controller =
+        shared::Controllers::put(std::make_unique<conversation::MessagesController>(), QStringLiteral("new-agent:1"));
     controller->pageRoute = &page;
     controller->startNewAgentChat(standin::AgentService::kSecondAgentId);
 
@@ -58,15 +58,19 @@ TEST(AgentStandin, NewChatStreamsAsksAndIsStopped) {
 
     testing_support::await(controller->answerAction(controller->pendingApproval()->rowId, AgentActionAnswer::approve));
     ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return lastAnswerText(*controller) == QLatin1String("Done: the offer went out to the client.") &&
-                     !controller->agentRunning.value(); },
+        [&] {
+            return lastAnswerText(*controller) == QLatin1String("Done: the offer went out to the client.") &&
+                   !controller->agentRunning.value();
+        },
         15s));
 
     // The second run of the service starts falsely and voids it; the stored answer stays.
     common::detach(controller->sendMessage(QStringLiteral("Summarise the deal")), "send");
     ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return lastAnswerText(*controller).startsWith(QLatin1String("Here is a short answer to \"Summarise")) &&
-                     !controller->agentRunning.value(); },
+        [&] {
+            return lastAnswerText(*controller).startsWith(QLatin1String("Here is a short answer to \"Summarise")) &&
+                   !controller->agentRunning.value();
+        },
         15s));
     const QStringList ids = rowIdsOf(*controller);
     EXPECT_FALSE(ids.contains(QStringLiteral("agent_typing")));

@@ -30,8 +30,7 @@ Json reasoningSteps(const QString& reasoning) {
 AgentRuns::AgentRuns(ChatService& chat, const QList<User>& users, AgentName agentName)
     : m_chat(chat), m_users(users), m_agentName(std::move(agentName)) {}
 
-std::optional<FakeReply> AgentRuns::handle(const QString& path, const RecordedRequest& request,
-                                           const Caller& caller) {
+std::optional<FakeReply> AgentRuns::handle(const QString& path, const RecordedRequest& request, const Caller& caller) {
     if (request.method != "POST") return std::nullopt;
     const bool isStart = path == QLatin1String("api/chat/");
     const bool isResume = path == QLatin1String("api/chat/resume/");
@@ -55,7 +54,8 @@ int AgentRuns::activeRuns() const { return int(m_runs.size()); }
 FakeReply AgentRuns::start(const Json& body, const Caller& caller) {
     const QString agentId = textAt(body, "agent_id");
     const QString message = textAt(body, "message").trimmed();
-    if (message.isEmpty()) return FakeReply::json(400, Json{{"message", Json::array({"This field may not be blank."})}});
+    if (message.isEmpty())
+        return FakeReply::json(400, Json{{"message", Json::array({"This field may not be blank."})}});
     const std::optional<QString> name = m_agentName(agentId, caller.chat.organizationId);
     const QString threadId = textAt(body, "thread_id");
     if (threadId.isEmpty() && !name) return wire::fail(404, "No such agent.");
@@ -72,9 +72,11 @@ FakeReply AgentRuns::start(const Json& body, const Caller& caller) {
         m_chat.postToConversation(m_runs.at(id).conversationId, m_runs.at(id).ssoId, QStringLiteral("text"), message,
                                   Json(), m_users);
     });
-    run.steps.push_back([this, id] { delta(m_runs.at(id), Json::array({deltaEvent("narration", "Reading the chat")})); });
+    run.steps.push_back(
+        [this, id] { delta(m_runs.at(id), Json::array({deltaEvent("narration", "Reading the chat")})); });
     run.steps.push_back([this, id, reasoning] {
-        delta(m_runs.at(id), Json::array({deltaEvent("reasoning", reasoning), deltaEvent("narration", ", then writing")}));
+        delta(m_runs.at(id),
+              Json::array({deltaEvent("reasoning", reasoning), deltaEvent("narration", ", then writing")}));
     });
     if (falseStart) {
         run.steps.push_back([this, id] { delta(m_runs.at(id), Json::array({deltaEvent("token", "Let me look ")})); });
@@ -107,16 +109,15 @@ FakeReply AgentRuns::start(const Json& body, const Caller& caller) {
                 m_users);
         });
     } else {
-        const QString answer =
-            QStringLiteral("Here is a short answer to \"%1\": the stand-in has no model, so it answers every "
-                           "question in the same way. Ask it to **approve** something and it asks you first.")
-                .arg(message.left(60));
+        const QString answer = QStringLiteral(
+                                   "Here is a short answer to \"%1\": the stand-in has no model, so it answers every "
+                                   "question in the same way. Ask it to **approve** something and it asks you first.")
+                                   .arg(message.left(60));
         streamAnswer(run, answer);
         run.steps.push_back([this, id, answer, reasoning, conversationId] {
             m_chat.postToConversation(
                 conversationId, QString(), QStringLiteral("agent"), answer,
-                Json{{"run_id", text(id)}, {"status", "done"}, {"working_steps", reasoningSteps(reasoning)}},
-                m_users);
+                Json{{"run_id", text(id)}, {"status", "done"}, {"working_steps", reasoningSteps(reasoning)}}, m_users);
         });
     }
     launch(run);

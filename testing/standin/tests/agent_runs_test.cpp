@@ -1,9 +1,9 @@
 // The stand-in's scripted agent runs, driven through the program's own agent
 // run use cases, with their frames received over its realtime connection.
+#include "standin/agent_runs.h"
 #include "squad_data/di/squad_data_module.h"
 #include "squad_domain/usecases/agent_run_use_cases.h"
 #include "squad_domain/usecases/parse_approval_payload_use_case.h"
-#include "standin/agent_runs.h"
 #include "standin/agent_service.h"
 #include "standin_fixture.h"
 #include "websocket/websocket_module.h"
@@ -49,7 +49,8 @@ struct AgentUser {
     }
     std::optional<Json> lastMessageOfKind(const char* kind) const {
         for (auto it = frames.crbegin(); it != frames.crend(); ++it)
-            if (it->value("event", "") == "message.new" && it->at("data").value("kind", "") == kind) return std::optional<Json>(std::in_place, it->at("data"));
+            if (it->value("event", "") == "message.new" && it->at("data").value("kind", "") == kind)
+                return std::optional<Json>(std::in_place, it->at("data"));
         return std::nullopt;
     }
 
@@ -96,8 +97,8 @@ TEST_F(StandinTest, AgentRunsStreamPauseForApprovalResumeAndStopWhenCancelled) {
     EXPECT_EQ(ana.lastMessageOfKind("agent")->at("body"), "Done: the offer went out to the client.");
     // An approval is answered once.
     EXPECT_TRUE(ana.device
-                    .run<ResumeAgentRunUseCase>(ResumeAgentRunParams{*approval->approvalId, QStringLiteral("accept"),
-                                                                     {}, "en", "Europe/Bucharest"})
+                    .run<ResumeAgentRunUseCase>(ResumeAgentRunParams{
+                        *approval->approvalId, QStringLiteral("accept"), {}, "en", "Europe/Bucharest"})
                     .isLeft());
 
     // The service's second run starts falsely and takes it back; a cancel stops its frames.
@@ -114,7 +115,7 @@ TEST_F(StandinTest, AgentRunsStreamPauseForApprovalResumeAndStopWhenCancelled) {
     // A thread that is not the user's agent conversation, or an unknown agent, starts nothing.
     EXPECT_TRUE(ana.start(QStringLiteral("Hello"), QStringLiteral("c-none")).isLeft());
     EXPECT_TRUE(ana.device
-                    .run<StartAgentRunUseCase>(StartAgentRunParams{QStringLiteral("agt-nobody"), std::nullopt,
-                                                                   QStringLiteral("Hello"), "en", "UTC", {}})
+                    .run<StartAgentRunUseCase>(StartAgentRunParams{
+                        QStringLiteral("agt-nobody"), std::nullopt, QStringLiteral("Hello"), "en", "UTC", {}})
                     .isLeft());
 }

@@ -58,14 +58,12 @@ AgentFace MessagesController::agentFace() const {
     const std::optional<ConversationViewItem> listed = ConversationsController::keptListedItem(conversationId);
     const std::optional<AgentOption> option = _agentOption();
     const auto heldAgent = held ? held->agent : std::nullopt;
-    const std::optional<QString> name =
-        firstFilled({heldAgent ? std::optional<QString>(heldAgent->name) : std::nullopt,
-                     listed ? listed->agentName : std::nullopt,
-                     option ? std::optional<QString>(option->name) : std::nullopt});
-    const std::optional<QString> avatar = firstFilled({heldAgent ? heldAgent->avatarUrl : std::nullopt,
-                                                       held ? held->photoUrl : std::nullopt,
-                                                       listed ? listed->photoUrl : std::nullopt,
-                                                       option ? option->avatarUrl : std::nullopt});
+    const std::optional<QString> name = firstFilled({heldAgent ? std::optional<QString>(heldAgent->name) : std::nullopt,
+                                                     listed ? listed->agentName : std::nullopt,
+                                                     option ? std::optional<QString>(option->name) : std::nullopt});
+    const std::optional<QString> avatar =
+        firstFilled({heldAgent ? heldAgent->avatarUrl : std::nullopt, held ? held->photoUrl : std::nullopt,
+                     listed ? listed->photoUrl : std::nullopt, option ? option->avatarUrl : std::nullopt});
     return {avatar, name.value_or(shared::tr(QStringLiteral("ai_agent")))};
 }
 

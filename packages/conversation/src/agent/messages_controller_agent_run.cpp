@@ -33,7 +33,7 @@ using squad_domain::ApprovalsEntity;
 namespace {
 
 const QString kStreamPrefix = QStringLiteral("agent_stream_");
-const QString kSendError = QStringLiteral("agent_chat_send_error");
+const QString kAgentSendError = QStringLiteral("agent_chat_send_error");
 
 QString reasoningRowId(const QString& runId) { return QStringLiteral("reasoning_") + runId; }
 
@@ -41,10 +41,10 @@ bool isFinalRun(const std::optional<QString>& status) {
     return status == QLatin1String("done") || status == QLatin1String("error") || status == QLatin1String("paused");
 }
 
-QString interfaceLanguage() { return shared::Translations::instance().locale().value(); }
+QString agentLanguage() { return shared::Translations::instance().locale().value(); }
 
 // A delta event's text: "text", else "content" when "text" is missing or null.
-QString eventText(const common::Json& event) {
+QString agentEventText(const common::Json& event) {
     const common::Json* value = nullptr;
     if (const auto text = event.find("text"); text != event.end() && !text->is_null())
         value = &*text;
@@ -53,7 +53,7 @@ QString eventText(const common::Json& event) {
     return value ? common::jsonTextForm(*value) : QString();
 }
 
-QString eventType(const common::Json& event) {
+QString agentEventType(const common::Json& event) {
     const auto type = event.find("type");
     return type != event.end() && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QString();
 }
@@ -96,13 +96,13 @@ QCoro::Task<> MessagesController::_sendToAgent(QString text) {
     _beginAgentRun();
     _showTyping();
     const quint64 request = m_agentRequest;
-    squad_domain::StartAgentRunParams params{agentId().value_or(QString()),
-                                             conversationId.isEmpty() ? std::nullopt
-                                                                      : std::optional<QString>(conversationId),
-                                             text,
-                                             interfaceLanguage(),
-                                             _timezone(),
-                                             {}};
+    squad_domain::StartAgentRunParams params{
+        agentId().value_or(QString()),
+        conversationId.isEmpty() ? std::nullopt : std::optional<QString>(conversationId),
+        text,
+        agentLanguage(),
+        _timezone(),
+        {}};
     auto alive = common::guard(this);
     const auto start = agentUseCase<squad_domain::StartAgentRunUseCase>();
     const Result<AgentRunEntity> result = start ? co_await start->call(std::move(params)) : noAgentService();
@@ -117,10 +117,10 @@ void MessagesController::_onRunAnswer(quint64 request, const Result<AgentRunEnti
     const bool current = agentRunning.value() && request == m_agentRequest;
     if (result.isLeft()) {
         if (current || !agentRunning.value()) {
-            _finishAgentRun(shared::tr(kSendError));
+            _finishAgentRun(shared::tr(kAgentSendError));
         } else if (pageRoute) {
             // A newer run goes on; only the failure of this one is told.
-            shared::AppRouter::showSnackBar(pageRoute, shared::tr(kSendError), true);
+            shared::AppRouter::showSnackBar(pageRoute, shared::tr(kAgentSendError), true);
         }
         return;
     }
@@ -245,7 +245,8 @@ void MessagesController::stopAgentRun() {
 void MessagesController::_cancelRunOnce(const QString& id) {
     if (id.isEmpty() || m_cancelledRuns.contains(id)) return;
     m_cancelledRuns.insert(id);
-    fireAndForget<squad_domain::CancelRunUseCase>(squad_domain::CancelRunParams{id}, QStringLiteral("agent run cancel"));
+    fireAndForget<squad_domain::CancelRunUseCase>(squad_domain::CancelRunParams{id},
+                                                  QStringLiteral("agent run cancel"));
 }
 
 // ---- deltas
@@ -257,13 +258,13 @@ void MessagesController::_onAgentDelta(const AgentDeltaEntity& delta) {
     lastDeltaSeq = delta.seq;
     for (const common::Json& event : delta.events) {
         if (!event.is_object()) continue;
-        const QString type = eventType(event);
+        const QString type = agentEventType(event);
         if (type == QLatin1String("token")) {
-            _appendToAnswer(eventText(event));
+            _appendToAnswer(agentEventText(event));
         } else if (type == QLatin1String("reasoning")) {
-            _appendToReasoning(delta.runId, eventText(event));
+            _appendToReasoning(delta.runId, agentEventText(event));
         } else if (type == QLatin1String("narration")) {
-            agentTypingText += eventText(event);
+            agentTypingText += agentEventText(event);
             if (agentTypingShown) _showTyping();
         } else if (type == QLatin1String("answer_reset")) {
             if (answerRowId)
@@ -283,8 +284,7 @@ void MessagesController::_appendToAnswer(const QString& text) {
     answerText += text;
     const common::DateTime now = common::DateTime::now();
     const QString id = existing ? existing->id : kStreamPrefix + QString::number(now.microsecondsSinceEpoch());
-    const ChatRow row =
-        AgentChatRow::row(id, AgentRowKind::answer, existing ? existing->createdAt : now, answerText);
+    const ChatRow row = AgentChatRow::row(id, AgentRowKind::answer, existing ? existing->createdAt : now, answerText);
     answerRowId = id;
     if (existing)
         rowStore.updateRow(*existing, row);
@@ -361,19 +361,17 @@ void MessagesController::_onAgentAnswer(const MessageEntity& message) {
             rowStore.updateRow(*target, rows.last());
     }
     if (const std::optional<QString> status = message.runStatus(); current && isFinalRun(status))
-        _finishAgentRun(status == QLatin1String("error") ? std::optional<QString>(shared::tr(kSendError))
+        _finishAgentRun(status == QLatin1String("error") ? std::optional<QString>(shared::tr(kAgentSendError))
                                                          : std::nullopt);
     _markRead(message.seq);
 }
 
 QList<ChatRow> MessagesController::_agentAnswerRows(const MessageEntity& message) const {
-    const QString text =
-        answerRowId == message.id && agentRunning.value() ? answerText : message.text.trimmed();
+    const QString text = answerRowId == message.id && agentRunning.value() ? answerText : message.text.trimmed();
     if (text.isEmpty()) return {};
     QList<ChatRow> rows;
     if (std::optional<ChatRow> reasoning = _reasoningRowFor(message)) rows << std::move(*reasoning);
-    rows << AgentChatRow::row(message.id, AgentRowKind::answer, message.sentAt.value_or(common::DateTime::now()),
-                              text);
+    rows << AgentChatRow::row(message.id, AgentRowKind::answer, message.sentAt.value_or(common::DateTime::now()), text);
     return rows;
 }
 
@@ -516,7 +514,7 @@ QCoro::Task<> MessagesController::_resume(ApprovalsEntity approval, QList<QStrin
     const QString zone = _timezone();
     if (!agentRunning.value()) co_return;
     squad_domain::ResumeAgentRunParams params{approval.approvalId.value_or(QString()), std::move(action),
-                                              std::move(selected), interfaceLanguage(), zone};
+                                              std::move(selected), agentLanguage(), zone};
     auto alive = common::guard(this);
     const auto resume = agentUseCase<squad_domain::ResumeAgentRunUseCase>();
     const Result<AgentRunEntity> result = resume ? co_await resume->call(std::move(params)) : noAgentService();
