@@ -1,11 +1,12 @@
 // quorvel-standin: the stand-in services on 127.0.0.1, for trying the program
 // without the real services.
 //
-//   quorvel-standin [PORT] [--hosts-file FILE]
+//   quorvel-standin [PORT] [--hosts-file FILE] [--agent-pace MS]
 //
 // PORT 0 (the default) takes a free port. With --hosts-file the addresses of
 // every service are written to FILE (the form QUORVEL_HOSTS_FILE reads) once
-// the server listens. Commands on standard input act as a signed-in phone:
+// the server listens. --agent-pace sets the time between two steps of an AI
+// agent's scripted answer (250 ms by default). Commands on standard input act as a signed-in phone:
 //   approve [SESSION] [EMAIL]   approve a QR sign-in (default: the newest, the sample user)
 //   scan [SESSION]              mark a QR code as scanned
 //   deny [SESSION]              refuse a QR sign-in
@@ -122,6 +123,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("The second sample user writes only when told to (say)."));
     parser.addOption(quiet);
+    const QCommandLineOption agentPace(QStringLiteral("agent-pace"),
+                                       QStringLiteral("Milliseconds between two steps of an agent's answer."),
+                                       QStringLiteral("ms"), QStringLiteral("250"));
+    parser.addOption(agentPace);
     parser.process(app);
 
     bool ok = true;
@@ -138,6 +143,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     services.addSampleData();
+    const uint pace = parser.value(agentPace).toUInt(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "quorvel-standin: the agent pace must be a number of milliseconds\n");
+        return 2;
+    }
+    services.setAgentPace(std::chrono::milliseconds(pace));
 
     if (parser.isSet(hostsFile)) {
         QSaveFile file(parser.value(hostsFile));

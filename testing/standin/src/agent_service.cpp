@@ -141,6 +141,11 @@ FakeReply AgentService::cardPause(const RecordedRequest& request, const Caller& 
     return FakeReply::json(200, Json{{"paused", false}, {"has_agent", false}});
 }
 
+std::optional<QString> AgentService::agentName(const QString& id, qint64 organizationId) const {
+    const Agent* a = agent(id, {0, organizationId});
+    return a ? std::optional<QString>(a->name) : std::nullopt;
+}
+
 const AgentService::Agent* AgentService::agent(const QString& id, const Caller& caller) const {
     for (const Agent& a : m_agents)
         if (!id.isEmpty() && a.id == id && a.organizationId == caller.organizationId) return &a;

@@ -392,31 +392,32 @@ Json ChatService::conversationJson(const Conversation& c, const QString& viewer,
         for (const Member& m : c.members)
             if (m.ssoId != viewer) presence = presenceJson(m.ssoId);
     const bool muted = me && me->mutedAt && (!me->mutedUntil || *me->mutedUntil > QDateTime::currentDateTimeUtc());
-    return Json{
-        {"id", text(c.id)},
-        {"kind", text(c.kind)},
-        {"name", text(titleFor(c, viewer, users))},
-        {"topic", text(c.topic)},
-        {"is_private", c.isPrivate},
-        {"created_at", iso(c.createdAt)},
-        {"archived_at", isoOrNull(c.archivedAt)},
-        {"last_message_at", last ? iso(last->createdAt) : Json(nullptr)},
-        {"last_seq", c.lastSeq},
-        {"last_message", lastMessage},
-        {"unread_count", me ? unreadOf(c, *me, false) : 0},
-        {"unread_mentions", me ? unreadOf(c, *me, true) : 0},
-        {"my_last_read_seq", me ? me->lastReadSeq : 0},
-        {"my_role", me ? text(me->role) : Json(nullptr)},
-        {"my_muted", muted},
-        {"my_muted_until", me ? isoOrNull(me->mutedUntil) : Json(nullptr)},
-        {"members_preview", preview},
-        {"member_count", c.members.size()},
-        {"presence", presence},
-        {"is_meeting", c.isMeeting},
-        {"photo", nullptr},
-        {"agent_id", c.agentId ? text(*c.agentId) : Json(nullptr)},
-        {"agent", c.agentId ? Json{{"id", text(*c.agentId)}, {"name", text(kAgentName)}, {"avatar_url", nullptr}}
-                            : Json(nullptr)}};
+    return Json{{"id", text(c.id)},
+                {"kind", text(c.kind)},
+                {"name", text(titleFor(c, viewer, users))},
+                {"topic", text(c.topic)},
+                {"is_private", c.isPrivate},
+                {"created_at", iso(c.createdAt)},
+                {"archived_at", isoOrNull(c.archivedAt)},
+                {"last_message_at", last ? iso(last->createdAt) : Json(nullptr)},
+                {"last_seq", c.lastSeq},
+                {"last_message", lastMessage},
+                {"unread_count", me ? unreadOf(c, *me, false) : 0},
+                {"unread_mentions", me ? unreadOf(c, *me, true) : 0},
+                {"my_last_read_seq", me ? me->lastReadSeq : 0},
+                {"my_role", me ? text(me->role) : Json(nullptr)},
+                {"my_muted", muted},
+                {"my_muted_until", me ? isoOrNull(me->mutedUntil) : Json(nullptr)},
+                {"members_preview", preview},
+                {"member_count", c.members.size()},
+                {"presence", presence},
+                {"is_meeting", c.isMeeting},
+                {"photo", nullptr},
+                {"agent_id", c.agentId ? text(*c.agentId) : Json(nullptr)},
+                {"agent", c.agentId ? Json{{"id", text(*c.agentId)},
+                                           {"name", text(c.agentName.isEmpty() ? kAgentName : c.agentName)},
+                                           {"avatar_url", nullptr}}
+                                    : Json(nullptr)}};
 }
 
 Json ChatService::meetingJson(const Meeting& m, const QList<User>& users) const {
@@ -504,6 +505,42 @@ ChatService::Message& ChatService::post(Conversation& c, Message message, const 
                          {"unread_mentions", unreadOf(c, m, true)}});
         }
     return stored;
+}
+
+QString ChatService::agentConversation(const QString& id, const QString& agentId, const QString& agentName,
+                                       const Caller& caller, const QList<User>& users) {
+    if (!id.isEmpty()) {
+        const Conversation* c = conversation(id);
+        return c && c->kind == QLatin1String("agent") && isMember(id, caller.ssoId) ? id : QString();
+    }
+    Conversation c;
+    c.id = nextId("c");
+    c.organizationId = caller.organizationId;
+    c.kind = QStringLiteral("agent");
+    c.name = agentName;
+    c.agentId = agentId;
+    c.agentName = agentName;
+    c.createdAt = QDateTime::currentDateTimeUtc();
+    c.members.append({caller.ssoId, QStringLiteral("admin"), c.createdAt, 0, {}, {}});
+    m_conversations.append(c);
+    publishToMembers(c, "conversation.added", [&](const QString& ssoId) { return conversationJson(c, ssoId, users); });
+    return c.id;
+}
+
+void ChatService::postToConversation(const QString& conversationId, const QString& senderSsoId, const QString& kind,
+                                     const QString& body, const Json& payload, const QList<User>& users) {
+    Conversation* c = conversation(conversationId);
+    if (!c) return;
+    Message m;
+    m.senderSsoId = senderSsoId.isEmpty() ? kAgentId : senderSsoId;
+    m.kind = kind;
+    m.body = body;
+    m.payload = payload;
+    post(*c, std::move(m), users);
+}
+
+void ChatService::publishOn(const QString& conversationId, const char* event, Json data) const {
+    publish(QStringLiteral("chat:") + conversationId, event, std::move(data));
 }
 
 void ChatService::startTyping(const Conversation& c, const QString& ssoId, const QList<User>& users) {

@@ -1,5 +1,6 @@
 #include "standin/standin_services.h"
 
+#include "standin/agent_runs.h"
 #include "standin/agent_service.h"
 #include "standin/call_service.h"
 #include "standin/chat_service.h"
@@ -98,6 +99,9 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     });
     // Voice rooms are made up: nothing on this machine answers their address.
     m_agents = std::make_unique<AgentService>(QStringLiteral("ws://127.0.0.1:%1/livekit").arg(m_server->port()));
+    m_runs = std::make_unique<AgentRuns>(*m_chat, m_users, [this](const QString& id, qint64 organizationId) {
+        return m_agents->agentName(id, organizationId);
+    });
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -560,8 +564,13 @@ FakeReply StandinServices::squad(const QString& path, const RecordedRequest& req
     const auto access = appGrant(QStringLiteral("squad"), request);
     if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
     const Grant& grant = std::get<Grant>(access);
+    if (const User* user = userById(grant.userId))
+        if (auto run = m_runs->handle(path, request, {user->ssoId, {user->id, user->ssoId, *grant.organizationId}}))
+            return *run;
     return m_agents->handle(path, request, {grant.userId, *grant.organizationId});
 }
+
+void StandinServices::setAgentPace(std::chrono::milliseconds pace) { m_runs->setPace(pace); }
 
 FakeReply StandinServices::office(const QString& path, const RecordedRequest& request) {
     const auto access = appGrant(QStringLiteral("chat"), request);

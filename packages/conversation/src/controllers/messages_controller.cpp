@@ -502,10 +502,10 @@ bool MessagesController::isAgentChat() const {
 
 QCoro::Task<> MessagesController::_loadAgent() {
     const std::optional<QString> id = agentId();
-    if (!id || !AgentDirectory::loadAgent || id == requestedAgentId) co_return;
+    if (!id || !ConversationAgentHooks::loadAgent || id == requestedAgentId) co_return;
     requestedAgentId = id;
     auto alive = common::guard(this);
-    auto load = AgentDirectory::loadAgent;
+    auto load = ConversationAgentHooks::loadAgent;
     try {
         co_await load(*id);
     } catch (...) {

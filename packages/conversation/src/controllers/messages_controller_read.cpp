@@ -15,20 +15,6 @@ using conversation_domain::MessageEntity;
 using shared::ChatRow;
 using shared::ChatRowStatus;
 
-namespace {
-
-template <class UseCase, class Params>
-void fireAndForget(Params params, const QString& what) {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<UseCase>()) return;
-    auto useCase = locator.get<UseCase>();
-    auto run = [](std::shared_ptr<UseCase> useCase, Params params) -> QCoro::Task<> {
-        co_await useCase->call(std::move(params));
-    };
-    common::detach(run(std::move(useCase), std::move(params)), what);
-}
-}  // namespace
-
 void MessagesController::_markRead(std::optional<qint64> seq) {
     if (!seq || *seq <= readSeq || conversationId.isEmpty()) return;
     if (!AppForeground::isForeground()) {

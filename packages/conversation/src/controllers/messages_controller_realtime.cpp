@@ -47,8 +47,7 @@ void MessagesController::_onRealtimeFrame(const common::Json& frame) {
     const auto ours = [this](const QString& id) { return id == conversationId; };
     if (p.agentDelta)
         if (const auto delta = p.agentDelta->call(frame)) {
-            // Agent output is applied by the agent-run side of the chat,
-            // which this controller does not hold yet; the frame stops here.
+            if (!conversationId.isEmpty() && ours(delta->conversationId)) _onAgentDelta(*delta);
             return;
         }
     if (p.memberRead)
@@ -77,9 +76,10 @@ void MessagesController::_onRealtimeFrame(const common::Json& frame) {
     if (p.edited)
         if (const auto edited = p.edited->call(frame)) {
             if (!ours(edited->conversationId)) return;
-            if (edited->kind == MessageKind::agent || edited->kind == MessageKind::approval)
+            if (edited->kind == MessageKind::agent || edited->kind == MessageKind::approval) {
                 emitEvent(shared::EventViewModel(kConversationUpdated, conversationId));
-            else
+                _onAgentMessage(*edited);
+            } else
                 _onEditedMessage(*edited);
             return;
         }
@@ -125,8 +125,11 @@ void MessagesController::_onRealtimeFrame(const common::Json& frame) {
 void MessagesController::_onNewMessage(const MessageEntity& message) {
     if (indexOfMessage(message.id) >= 0) return;
     if (message.clientMsgId && indexOfMessage(*message.clientMsgId) >= 0) return;
-    // Agent answers and approvals belong to the agent-run side (not held yet).
-    if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) return;
+    if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) {
+        _onAgentMessage(message);
+        return;
+    }
+    if (_replacePendingAgentMessage(message)) return;
     if (ownReplyIds.contains(message.id) || (message.clientMsgId && ownReplyIds.contains(*message.clientMsgId))) return;
     if (message.threadSeq == threadSeq) {
         _stopTyping(message.senderId);

@@ -27,10 +27,12 @@ void MessagesController::_setChatMessages(QList<MessageEntity> list) {
     }
     messages.assignAll(list);
     m_messageIndexValid = false;
+    _syncAgentRun(list);
     QList<ChatRow> rows;
     rows.reserve(list.size());
     for (const MessageEntity& m : std::as_const(list)) rows.append(_toChatMessages(m));
     rowStore.setRows(std::move(rows));
+    _restoreAgentRows();
 }
 
 QCoro::Task<> MessagesController::_reloadLatest() {

@@ -44,9 +44,15 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
         return {ChatRow::systemRow(original.id, original.senderId, time, displayText(original))};
     if (original.kind == MessageKind::notes && original.meetingNotes)
         return {MeetingNotesCardWidget::row(original.id, *original.meetingNotes, time)};
-    // AI-agent answers and approvals are drawn by the agent-run side of the
-    // chat, which this controller does not hold yet: they give no rows here.
-    if (original.kind == MessageKind::agent || original.kind == MessageKind::approval) return {};
+    if (original.kind == MessageKind::agent) return _agentAnswerRows(original);
+    if (original.kind == MessageKind::approval) {
+        std::optional<ChatRow> approval = _approvalRow(original);
+        if (!approval) return {};
+        QList<ChatRow> rows;
+        if (std::optional<ChatRow> reasoning = _reasoningRowFor(original)) rows << std::move(*reasoning);
+        rows << std::move(*approval);
+        return rows;
+    }
 
     QList<ChatRow> rows;
     const std::optional<ChatRowStatus> status = _statusFor(original);

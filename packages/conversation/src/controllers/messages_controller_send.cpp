@@ -38,6 +38,11 @@ QCoro::Task<> MessagesController::sendMessage(QString text, std::optional<QStrin
         co_await _saveEdit(*target, text);
         co_return;
     }
+    if (!threadSeq && agentId()) {
+        mentionComposer.reset();
+        co_await _sendToAgent(text.trimmed());
+        co_return;
+    }
     const EncodedMentions encoded = mentionComposer.encode(text);
     mentionComposer.reset();
     const QString body = encoded.text.trimmed();
@@ -60,13 +65,7 @@ QCoro::Task<> MessagesController::sendMessage(QString text, std::optional<QStrin
     const QString me = currentSsoId();
     const QString id = conversationId;
 
-    MessageEntity optimistic;
-    optimistic.conversationId = id;
-    optimistic.id = clientId;
-    optimistic.kind = MessageKind::text;
-    optimistic.senderId = me;
-    optimistic.sentAt = now;
-    optimistic.text = body;
+    MessageEntity optimistic = ownTextMessage(clientId, id, me, now, body);
     if (!trimmedSubject.isEmpty()) optimistic.subject = trimmedSubject;
     optimistic.threadSeq = threadSeq;
     optimistic.mentionedUsers = encoded.mentionedUsers;

@@ -54,4 +54,17 @@ std::optional<AgentRowKind> AgentChatRow::kindOf(const ChatRow& row) {
     return std::nullopt;
 }
 
+std::optional<QList<QString>> AgentChatRow::answerOf(const ChatRow& row) {
+    const QVariant value = row.meta(QStringLiteral("agent_answer"));
+    if (!value.isValid()) return std::nullopt;
+    if (value.canConvert<QList<QString>>()) return value.value<QList<QString>>();
+    return std::nullopt;
+}
+
+std::optional<squad_domain::ApprovalsEntity> AgentChatRow::approvalOf(const ChatRow& row) {
+    const QVariant value = row.meta(QStringLiteral("agent_approval"));
+    if (!value.canConvert<squad_domain::ApprovalsEntity>()) return std::nullopt;
+    return value.value<squad_domain::ApprovalsEntity>();
+}
+
 }  // namespace conversation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -65,6 +67,9 @@ public:
     // paused by `pausedBySsoId`.
     void addSampleData(qint64 organizationId, const QString& pausedBySsoId);
     void addAgent(Agent agent) { m_agents.append(std::move(agent)); }
+
+    // The name of an agent of the organisation; none when it has no such agent.
+    std::optional<QString> agentName(const QString& id, qint64 organizationId) const;
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller);

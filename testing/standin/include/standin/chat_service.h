@@ -92,6 +92,18 @@ public:
     bool actAs(const QString& ssoId, qint64 organizationId, const QByteArray& method, const QString& what,
                const common::Json& body, const QList<User>& users);
 
+    // For the agent service's runs: the caller's agent conversation `id`
+    // (empty when they have none such), or, for an empty `id`, a new
+    // conversation of the caller with the agent, announced like any new one.
+    QString agentConversation(const QString& id, const QString& agentId, const QString& agentName, const Caller& caller,
+                              const QList<User>& users);
+    // Adds a message of `kind` to the conversation, from the user `senderSsoId`
+    // or, when it is empty, from the agent, and publishes it.
+    void postToConversation(const QString& conversationId, const QString& senderSsoId, const QString& kind,
+                            const QString& body, const common::Json& payload, const QList<User>& users);
+    // Publishes a frame on the conversation's channel "chat:<id>".
+    void publishOn(const QString& conversationId, const char* event, common::Json data) const;
+
     // Whether the user may follow the conversation (and its channel).
     bool isMember(const QString& conversationId, const QString& ssoId) const;
     // The organisation's conversations, by title, for tests.
@@ -145,6 +157,7 @@ private:
         bool isPrivate = false;
         bool isMeeting = false;
         std::optional<QString> agentId;
+        QString agentName;  // the assistant's name when empty
         QDateTime createdAt;
         std::optional<QDateTime> archivedAt;
         QList<Member> members;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 namespace standin {
 
+class AgentRuns;
 class AgentService;
 class CallService;
 class ChatService;
@@ -68,7 +70,7 @@ struct QrSession {
 // organisation's users (ChatService) with a realtime server whose tokens the
 // chat service gives out and which lets only members follow "chat:<id>", and
 // the chat service's call history of the sample conversations (CallService),
-// the agent service (AgentService), and the chat service's virtual office
+// the agent service (AgentService) with its scripted runs (AgentRuns), and the chat service's virtual office
 // (OfficeService), whose channels "office:<id>" only the office's
 // organisation follows.
 // Social and passkey sign-in cannot finish here: their start answers, their
@@ -122,6 +124,10 @@ public:
     bool setSecondUserPresence(const QString& state);
     bool setSecondUserStatus(const std::optional<QString>& text);
 
+    // Time between two steps of the agent service's scripted runs (250 ms
+    // by default, so that a person sees the answer stream).
+    void setAgentPace(std::chrono::milliseconds pace);
+
     // Ends every session of the user (their next call is refused).
     void revokeAllTokens();
 
@@ -130,6 +136,7 @@ public:
     ChatService& chat() { return *m_chat; }
     const QList<User>& users() const { return m_users; }
     OfficeService& office() { return *m_office; }
+    AgentRuns& agentRuns() { return *m_runs; }
 
     // The token the stand-in issues for an application of an organisation.
     static QString appToken(const QString& type, qint64 organizationId);
@@ -203,6 +210,7 @@ private:
     std::unique_ptr<testing_support::FakeRealtimeServer> m_realtime;
     QHash<QString, QString> m_realtimeTokens;  // token → SSO id
     std::unique_ptr<AgentService> m_agents;
+    std::unique_ptr<AgentRuns> m_runs;
     std::unique_ptr<OfficeService> m_office;
     QList<Organization> m_organizations;
     QList<User> m_users;

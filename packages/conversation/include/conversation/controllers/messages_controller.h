@@ -14,11 +14,14 @@
 #include <QWidget>
 
 #include "common/date_time.h"
+#include "common/result.h"
 #include "common/stream.h"
+#include "conversation/agent/agent_action_answer.h"
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/composers/emoticon_composer.h"
 #include "conversation/composers/mention_composer.h"
 #include "conversation/controllers/thread_queries.h"
+#include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/services/app_foreground.h"
 #include "conversation/services/realtime_resync.h"
 #include "conversation/voice/voice_player.h"
@@ -33,6 +36,8 @@
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_view_records.h"
 #include "shared/widgets/chat/composer_text_controller.h"
+#include "squad_domain/entities/agent_run_entity.h"
+#include "squad_domain/entities/approvals_entity.h"
 
 namespace websocket {
 struct RealtimeEvent;
@@ -88,6 +93,29 @@ struct MessageReaders {
     QList<conversation_domain::ConversationMemberEntity> notRead;
     QList<conversation_domain::ConversationMemberEntity> read;
 };
+
+// The approval request that waits for the user's answer: the request, whether
+// its row is an action (else a question), and the row's id (the approval
+// message's id).
+struct PendingApproval {
+    squad_domain::ApprovalsEntity approval;
+    bool isAction = false;
+    QString rowId;
+
+    bool operator==(const PendingApproval&) const = default;
+};
+
+// The face of the chat's agent: its picture (none without one) and its name.
+struct AgentFace {
+    std::optional<QString> avatarUrl;
+    QString name;
+
+    bool operator==(const AgentFace&) const = default;
+};
+
+// Where the agent side of a chat stands: no run; a run asked for whose id is
+// not known yet; a run with a known id.
+enum class AgentRunState { idle, requested, running };
 
 // The controller behind one open chat page: a conversation, or the thread of
 // one of its posts. It opens from the cache and then from the chat service,
@@ -173,6 +201,14 @@ public:
     QMap<QString, std::pair<shared::ChatRow, QString>> pendingAgentMessages;
     bool agentTypingShown = false;
     QString agentTypingText;
+    // The AI-agent run of an agent chat (src/agent/).
+    shared::Rx<std::optional<QString>> newChatTitle;  // the first text of a chat without a conversation
+    std::optional<QString> runId;
+    qint64 lastDeltaSeq = -1;
+    std::optional<QString> answerRowId;  // the streamed answer row, or the run's stored answer
+    QString answerText;
+    QHash<QString, QString> reasoningTexts;          // by run id
+    QHash<QString, QList<QString>> approvalAnswers;  // by approval id, else by the approval message's id
 
     // The chat screen's operations.
     void initMessages(const QString& conversationId, std::optional<qint64> threadSeq = std::nullopt,
@@ -190,6 +226,19 @@ public:
     void unsubscribeChatChannel();
     bool isAgentChat() const;
     std::optional<QString> agentId() const;
+
+    // The chat's agent and its runs (src/agent/).
+    void startNewAgentChat(const QString& agentId);
+    AgentFace agentFace() const;
+    std::optional<QString> agentChatTitle() const;
+    std::optional<QString> agentDescription() const;
+    bool canCallAgent() const;
+    void callAgent();
+    AgentRunState agentRunState() const;
+    std::optional<PendingApproval> pendingApproval() const;
+    QCoro::Task<> answerQuestion(QString rowId, QList<QString> answers);
+    QCoro::Task<> answerAction(QString rowId, AgentActionAnswer answer);
+    void stopAgentRun();
 
     // The composer's attachments.
     QCoro::Task<> pickDocuments();
@@ -286,6 +335,29 @@ public:
     void _onRealtimeFrame(const common::Json& frame);
     void _onResync();
 
+    // The agent side's own steps.
+    QCoro::Task<> _sendToAgent(QString text);
+    QString _addPendingAgentMessage(const QString& text);
+    void _markPendingAgentMessage(const QString& clientId, bool ok);
+    bool _replacePendingAgentMessage(const conversation_domain::MessageEntity& message);
+    void _beginAgentRun();
+    void _onAgentRunStarted(const squad_domain::AgentRunEntity& run);
+    void _adoptConversation(const QString& id);
+    void _onAgentDelta(const conversation_domain::AgentDeltaEntity& delta);
+    void _appendToAnswer(const QString& text);
+    void _appendToReasoning(const QString& runId, const QString& text);
+    void _onAgentMessage(const conversation_domain::MessageEntity& message);
+    QList<shared::ChatRow> _agentAnswerRows(const conversation_domain::MessageEntity& message) const;
+    std::optional<shared::ChatRow> _approvalRow(const conversation_domain::MessageEntity& message) const;
+    std::optional<shared::ChatRow> _reasoningRowFor(const conversation_domain::MessageEntity& message) const;
+    std::optional<QString> _storedReasoning(const QString& runId) const;
+    void _finishAgentRun(const std::optional<QString>& error = std::nullopt);
+    void _syncAgentRun(const QList<conversation_domain::MessageEntity>& list);
+    void _restoreAgentRows();
+    std::optional<AgentOption> _agentOption() const;
+    // The local time zone's name.
+    static QString _timezone();
+
     const Timings& timings() const { return m_timings; }
 
     void onInit() override;
@@ -319,6 +391,18 @@ private:
     QCoro::Task<> _scrollToCenter(QString rowId, std::chrono::milliseconds duration);
     QCoro::Task<> _loadAgent();
     void _listenRealtime();
+
+    // The agent side's private steps.
+    void _onAgentAnswer(const conversation_domain::MessageEntity& message);
+    void _onApproval(const conversation_domain::MessageEntity& message);
+    std::optional<squad_domain::ApprovalsEntity> _markAnswered(const QString& rowId, const QList<QString>& answers);
+    QCoro::Task<> _resume(squad_domain::ApprovalsEntity approval, QList<QString> selected,
+                          std::optional<QString> action);
+    // Applies the answer of a start or resume asked for by run request `request`.
+    void _onRunAnswer(quint64 request, const common::Result<squad_domain::AgentRunEntity>& result);
+    void _cancelRunOnce(const QString& runId);
+    // Replaces the loaded message with the same id, or appends it.
+    void _keepMessage(const conversation_domain::MessageEntity& message);
 
     // Realtime handlers.
     void _onNewMessage(const conversation_domain::MessageEntity& message);
@@ -364,6 +448,13 @@ private:
     // Row positions of loaded messages by id, rebuilt when the list changes.
     mutable QHash<QString, qsizetype> m_messageIndex;
     mutable bool m_messageIndexValid = false;
+    // The client ids of pendingAgentMessages in the order they were sent.
+    QStringList m_pendingAgentOrder;
+    // Each run request (a start, a resume) has a number; the user's stop
+    // notes the number it ended, so that a run id arriving late is cancelled.
+    quint64 m_agentRequest = 0;
+    QSet<quint64> m_stoppedRequests;
+    QSet<QString> m_cancelledRuns;
 };
 
 }  // namespace conversation

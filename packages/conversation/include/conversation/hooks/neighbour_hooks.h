@@ -50,10 +50,28 @@ struct VideoPlayerPage {
     static inline std::function<void(QWidget*, const QString&, const QString&)> openHook;
 };
 
-// The workspace's directory of AI agents.
-struct AgentDirectory {
-    // Fetches and remembers the agent; done at once without the hook.
+// What the chat learns of one AI agent from the workspace's agent directory.
+struct AgentOption {
+    std::optional<QString> avatarUrl;  // none when the agent has no picture
+    std::optional<QString> description;
+    QString id;
+    QString name;
+
+    bool operator==(const AgentOption&) const = default;
+};
+
+// The workspace's directory of AI agents, as the chat reads it: slots that
+// the workspace shell fills once it knows the agents. Each may be empty, and
+// every reader then falls back.
+struct ConversationAgentHooks {
+    // The agent's option; none when the directory does not know the agent.
+    static inline std::function<std::optional<AgentOption>(const QString&)> agentOption;
+    // Fetches and remembers the agent.
     static inline std::function<QCoro::Task<>(QString)> loadAgent;
+    // Whether the known agent takes voice calls.
+    static inline std::function<bool(const QString&)> isVoiceAgent;
+    // Opens a voice call with the known agent.
+    static inline std::function<void(const QString&)> callAgent;
 };
 
 }  // namespace conversation

@@ -35,6 +35,10 @@ struct AgentChatRow {
                                const std::optional<QList<QString>>& answer = {});
     // The kind of an agent row; none for any other row.
     static std::optional<AgentRowKind> kindOf(const shared::ChatRow& row);
+    // The answers given to the row's approval ("agent_answer"); none while it is open.
+    static std::optional<QList<QString>> answerOf(const shared::ChatRow& row);
+    // The approval request the row shows ("agent_approval"), or none.
+    static std::optional<squad_domain::ApprovalsEntity> approvalOf(const shared::ChatRow& row);
 };
 
 QString agentRowKindName(AgentRowKind kind);
