@@ -5,14 +5,14 @@
 #include <optional>
 
 #include <gtest/gtest.h>
-#include <QDir>
 #include <qcoro/qcorotimer.h>
+#include <QDir>
 #include <QTest>
 
-#include "widgets/painted_card.h"
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "testing/await.h"
+#include "widgets/painted_card.h"
 
 // A chat list shown offscreen over a store of rows whose system and custom
 // rows are drawn by the builders a test gives. The last card each builder

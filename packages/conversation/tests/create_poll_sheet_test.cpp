@@ -215,7 +215,8 @@ TEST_F(CreatePollSheetTest, WhileBusyOnlyTheCloseButtonWorksAndAFailureKeepsTheF
     QTest::mouseClick(sheet->downButton(0), Qt::LeftButton);
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(sheet->questionField()->toPlainText(), QStringLiteral("Coffee?"));
-    EXPECT_EQ(sheet->filledOptions(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Tea")}));
+    EXPECT_EQ(sheet->filledOptions(),
+              (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Tea")}));
     EXPECT_EQ(sheet->optionCount(), 3);
     EXPECT_EQ(closes, 0);
     created.result = false;

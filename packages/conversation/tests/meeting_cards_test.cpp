@@ -184,7 +184,8 @@ TEST_F(MeetingCardsTest, CountsAnswersAndShowsThreeAvatarsOfFourGuests) {
 }
 
 TEST_F(MeetingCardsTest, TheCreatorSeesNoButtonsAndIsNotCounted) {
-    MeetingEntity m = meeting(QString(), {invitation(QStringLiteral("a"), QStringLiteral("Ana"), QStringLiteral("declined"))});
+    MeetingEntity m =
+        meeting(QString(), {invitation(QStringLiteral("a"), QStringLiteral("Ana"), QStringLiteral("declined"))});
     m.createdBy->ssoId = kMe;
     m.invitations[0].user->ssoId = kMe;
     showMessages(true, {invitationMessage(QStringLiteral("m1"), m)});
@@ -272,6 +273,9 @@ TEST_F(MeetingCardsTest, ATapOnTheCardOpensTheSheetWhoseJoinClosesItAndJoins) {
 }
 
 TEST_F(MeetingCardsTest, TheSeeLinkLoadsTheMeetingOnceAndOpensItsSheet) {
+    showMessages(false, {systemMessage(QStringLiteral("m1"), SystemEventType::meetingScheduled,
+                                       Json{{"meeting_id", "mt9"}, {"by_sso", "boss"}})});
+    host.screenshot(QStringLiteral("meeting_scheduled_phone"));
     showMessages(true, {systemMessage(QStringLiteral("m1"), SystemEventType::meetingScheduled,
                                       Json{{"meeting_id", "mt9"}, {"by_sso", "boss"}})});
     host.screenshot(QStringLiteral("meeting_scheduled_desktop"));

@@ -61,9 +61,9 @@ TEST(MeetingNotesClock, MinutesBelowAnHourHoursFromOne) {
     const struct {
         std::chrono::milliseconds duration;
         const char* text;
-    } cases[] = {{0s, "0:00"},           {65s, "1:05"},         {7min + 5s, "7:05"},
-                 {59min + 59s, "59:59"}, {1h, "1:00:00"},       {1h + 2min + 9s, "1:02:09"},
-                 {25h + 1s, "25:00:01"}, {1999ms, "0:01"},      {-5s, "0:00"}};
+    } cases[] = {{0s, "0:00"},           {65s, "1:05"},    {7min + 5s, "7:05"},
+                 {59min + 59s, "59:59"}, {1h, "1:00:00"},  {1h + 2min + 9s, "1:02:09"},
+                 {25h + 1s, "25:00:01"}, {1999ms, "0:01"}, {-5s, "0:00"}};
     for (const auto& c : cases) EXPECT_EQ(MeetingNotesCardWidget::clock(c.duration), QLatin1String(c.text));
 }
 
@@ -101,22 +101,24 @@ TEST_F(MeetingNotesCardTest, TheToggleAppearsFromTheHundredAndSixtyFirstCharacte
         EXPECT_EQ(card.areaRect(QStringLiteral("toggle")).has_value(), c.toggle) << c.id;
     }
     // Being prepared: the preparing line, no overview; no meta line without duration and people.
-    showNotes(false, {{QStringLiteral("preparing"), preparing}, {QStringLiteral("bare"), bare}});
-    const QStringList prep = host.card(QStringLiteral("preparing")).texts();
-    EXPECT_TRUE(prep.contains(tr(QStringLiteral("meeting_notes_preparing"))));
-    EXPECT_FALSE(prep.contains(QString(300, u'p')));
-    EXPECT_TRUE(prep.contains(QStringLiteral("47:05 · ") +
-                              tr(QStringLiteral("meeting_notes_people_other"), {QStringLiteral("4")})));
-    EXPECT_EQ(host.card(QStringLiteral("bare")).texts(),
-              (QStringList{tr(QStringLiteral("meeting_notes")), QStringLiteral("Weekly sync")}));
-    host.screenshot(QStringLiteral("meeting_notes_preparing_phone"));
+    for (const bool desktop : {false, true}) {
+        showNotes(desktop, {{QStringLiteral("preparing"), preparing}, {QStringLiteral("bare"), bare}});
+        const QStringList prep = host.card(QStringLiteral("preparing")).texts();
+        EXPECT_TRUE(prep.contains(tr(QStringLiteral("meeting_notes_preparing"))));
+        EXPECT_FALSE(prep.contains(QString(300, u'p')));
+        EXPECT_TRUE(prep.contains(QStringLiteral("47:05 · ") +
+                                  tr(QStringLiteral("meeting_notes_people_other"), {QStringLiteral("4")})));
+        EXPECT_EQ(host.card(QStringLiteral("bare")).texts(),
+                  (QStringList{tr(QStringLiteral("meeting_notes")), QStringLiteral("Weekly sync")}));
+        host.screenshot(QStringLiteral("meeting_notes_preparing_") + (desktop ? "desktop" : "phone"));
+    }
 }
 
 TEST_F(MeetingNotesCardTest, AClickExpandsTheSectionsAndAnotherCollapsesThem) {
     for (const bool desktop : {false, true}) {
         const QString id = desktop ? QStringLiteral("d") : QStringLiteral("p");
-        showNotes(desktop, {{id, notes(QStringLiteral("We agreed on the beta date and split the work. ").repeated(5),
-                                       true)}});
+        showNotes(desktop,
+                  {{id, notes(QStringLiteral("We agreed on the beta date and split the work. ").repeated(5), true)}});
         const qreal collapsed = host.card(id).size.height();
         EXPECT_FALSE(host.card(id).texts().contains(tr(QStringLiteral("meeting_notes_decisions"))));
         host.screenshot(QStringLiteral("meeting_notes_collapsed_") + (desktop ? "desktop" : "phone"));
@@ -127,11 +129,13 @@ TEST_F(MeetingNotesCardTest, AClickExpandsTheSectionsAndAnotherCollapsesThem) {
                                 "meeting_notes_topics", "meeting_notes_show_less"})
             EXPECT_TRUE(texts.contains(tr(QLatin1String(key)))) << key;
         // The action item with owner and date has its trailing text; the other stands alone.
-        EXPECT_TRUE(texts.contains(QStringLiteral(" — Ana · 2025-05-09")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Write the release notes — Ana · 2025-05-09")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Book the room")));
         EXPECT_EQ(texts.filter(QStringLiteral(" — ")).size(), 1);
         // A topic with a start shows its clock; one without shows its title alone.
         EXPECT_TRUE(texts.contains(QStringLiteral("1:05  ")));
         EXPECT_TRUE(texts.contains(QStringLiteral("Hiring")));
+        host.widget->jumpToEnd();
         host.screenshot(QStringLiteral("meeting_notes_expanded_") + (desktop ? "desktop" : "phone"));
         ASSERT_TRUE(host.click(id, QStringLiteral("toggle")));
         EXPECT_DOUBLE_EQ(host.card(id).size.height(), collapsed);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QToolTip>
 
 #include "card_view_fixture.h"
 #include "conversation/widgets/poll_card_widget.h"
@@ -11,6 +14,7 @@ using conversation_domain::PollEntity;
 using conversation_domain::PollOptionEntity;
 using shared::ChatRow;
 using shared::tr;
+using testing_support::processEventsUntil;
 
 namespace {
 
@@ -82,8 +86,8 @@ TEST(PollCardRules, SharesAreWholePercentsWithHalvesAwayFromZero) {
     const struct {
         qint64 votes, total;
         int percent;
-    } cases[] = {{0, 0, 0}, {1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {3, 8, 38}, {1, 200, 1}, {1, 201, 0},
-                 {5, 5, 100}, {-1, 8, -13}, {1, 2, 50}};
+    } cases[] = {{0, 0, 0},   {1, 3, 33},  {2, 3, 67},  {1, 8, 13},   {3, 8, 38},
+                 {1, 200, 1}, {1, 201, 0}, {5, 5, 100}, {-1, 8, -13}, {1, 2, 50}};
     for (const auto& c : cases)
         EXPECT_EQ(PollCardWidget::percent(c.votes, c.total), c.percent) << c.votes << "/" << c.total;
 }
@@ -96,8 +100,12 @@ TEST(PollCardRules, TapsMakeTheCompleteNewChoice) {
         qint64 tapped;
         Ids choice;
     } cases[] = {
-        {false, {}, 11, {11}},          {false, {11}, 11, {}},         {false, {11}, 12, {12}},
-        {true, {}, 10, {10}},           {true, {10}, 12, {10, 12}},    {true, {10, 12}, 11, {10, 12, 11}},
+        {false, {}, 11, {11}},
+        {false, {11}, 11, {}},
+        {false, {11}, 12, {12}},
+        {true, {}, 10, {10}},
+        {true, {10}, 12, {10, 12}},
+        {true, {10, 12}, 11, {10, 12, 11}},
         {true, {10, 12, 11}, 12, {10, 11}},
     };
     for (const auto& c : cases) {
@@ -112,13 +120,13 @@ TEST(PollCardRules, TapsMakeTheCompleteNewChoice) {
 
 TEST(PollCardRules, OnlyPollEntitiesMakeACard) {
     EXPECT_TRUE(PollCardWidget::pollOf(pollRow(QStringLiteral("p"), poll({1}))));
-    EXPECT_FALSE(PollCardWidget::pollOf(ChatRow::customRow(QStringLiteral("p"), QStringLiteral("me"),
-                                                           common::DateTime::now(),
-                                                           {{QStringLiteral("poll"), QStringLiteral("text")}})));
     EXPECT_FALSE(
-        PollCardWidget::pollOf(ChatRow::customRow(QStringLiteral("p"), QStringLiteral("me"), common::DateTime::now(), {})));
-    EXPECT_FALSE(PollCardWidget::pollOf(ChatRow::textRow(QStringLiteral("p"), QStringLiteral("me"),
-                                                         common::DateTime::now(), QStringLiteral("poll"))));
+        PollCardWidget::pollOf(ChatRow::customRow(QStringLiteral("p"), QStringLiteral("me"), common::DateTime::now(),
+                                                  {{QStringLiteral("poll"), QStringLiteral("text")}})));
+    EXPECT_FALSE(PollCardWidget::pollOf(
+        ChatRow::customRow(QStringLiteral("p"), QStringLiteral("me"), common::DateTime::now(), {})));
+    EXPECT_FALSE(PollCardWidget::pollOf(
+        ChatRow::textRow(QStringLiteral("p"), QStringLiteral("me"), common::DateTime::now(), QStringLiteral("poll"))));
 }
 
 TEST_F(PollCardTest, ShowsVotesAndSharesOfEachOption) {
@@ -160,15 +168,17 @@ TEST_F(PollCardTest, ClicksVoteWithTheWholeChoice) {
 TEST_F(PollCardTest, APassedClosingTimeDrawsThePollClosed) {
     PollEntity passed = poll({2, 1}, true, {10});
     passed.closesAt = common::DateTime::now().addSeconds(-1);
-    showPolls(false, {{QStringLiteral("closed"), passed}});
-    const auto& card = host.card(QStringLiteral("closed"));
-    EXPECT_TRUE(card.texts().contains(tr(QStringLiteral("poll_closed"))));
-    EXPECT_FALSE(card.texts().contains(tr(QStringLiteral("poll_multiple_hint"))));
-    EXPECT_FALSE(card.areaRect(QStringLiteral("close")));
-    EXPECT_TRUE(card.texts().contains(countText(2, 67)));
-    ASSERT_TRUE(host.click(QStringLiteral("closed"), QStringLiteral("option:11")));
-    EXPECT_TRUE(votes.isEmpty());
-    host.screenshot(QStringLiteral("poll_card_closed_phone"));
+    for (const bool desktop : {false, true}) {
+        showPolls(desktop, {{QStringLiteral("closed"), passed}});
+        const auto& card = host.card(QStringLiteral("closed"));
+        EXPECT_TRUE(card.texts().contains(tr(QStringLiteral("poll_closed"))));
+        EXPECT_FALSE(card.texts().contains(tr(QStringLiteral("poll_multiple_hint"))));
+        EXPECT_FALSE(card.areaRect(QStringLiteral("close")));
+        EXPECT_TRUE(card.texts().contains(countText(2, 67)));
+        ASSERT_TRUE(host.click(QStringLiteral("closed"), QStringLiteral("option:11")));
+        EXPECT_TRUE(votes.isEmpty());
+        host.screenshot(QStringLiteral("poll_card_closed_") + (desktop ? "desktop" : "phone"));
+    }
 }
 
 TEST_F(PollCardTest, TheCloseButtonIsTheAuthorsWhileOpen) {
@@ -191,11 +201,23 @@ TEST_F(PollCardTest, VoterNamesShowAsToolTipsUnlessAnonymous) {
     showPolls(true, {{QStringLiteral("named"), poll({2, 1})},
                      {QStringLiteral("anonymous"), anonymous},
                      {QStringLiteral("unnamed"), unnamed}});
-    const auto tipOf = [this](const QString& row) {
-        const auto rect = *host.card(row).areaRect(QStringLiteral("option:10"));
-        return host.widget->elementRect(row) ? host.cards.at(row).element().toolTip(rect.center()) : QString();
+    // The mouse rests on the first option of a card; the list shows the card's tip there.
+    const auto hover = [this](const QString& row) {
+        const QRectF place = *host.card(row).areaRect(QStringLiteral("option:10"));
+        const auto element = host.widget->elementRect(row);
+        if (!element) return false;
+        const QPointF at = element->topLeft() + place.center();
+        QMouseEvent move(QEvent::MouseMove, at, host.widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(host.widget.get(), &move);
+        return true;
     };
-    EXPECT_EQ(tipOf(QStringLiteral("named")), QStringLiteral("Voter 0.0, Voter 0.1"));
-    EXPECT_EQ(tipOf(QStringLiteral("anonymous")), QString());
-    EXPECT_EQ(tipOf(QStringLiteral("unnamed")), QString());
+    ASSERT_TRUE(hover(QStringLiteral("named")));
+    ASSERT_TRUE(processEventsUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Voter 0.0, Voter 0.1"));
+    for (const QString row : {QStringLiteral("anonymous"), QStringLiteral("unnamed")}) {
+        ASSERT_TRUE(hover(row));
+        ASSERT_TRUE(processEventsUntil([] { return !QToolTip::isVisible(); })) << row.toStdString();
+        ASSERT_TRUE(hover(QStringLiteral("named")));
+        ASSERT_TRUE(processEventsUntil([] { return QToolTip::isVisible(); }));
+    }
 }

@@ -13,8 +13,8 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/detach.h"
 #include "painted_card.h"
@@ -27,7 +27,6 @@
 #include "shared/widgets/controls/toggles/animated_switch.h"
 
 namespace conversation {
-
 
 namespace {
 
@@ -60,9 +59,10 @@ QIcon tintedIcon(const QString& file, qreal size) {
 }
 
 QString fieldStyle(const char* type) {
-    return QStringLiteral("%1 { background: white; color: %2; border: 1px solid %3; border-radius: 8px; padding: 8px 10px; }"
-                          "%1:focus { border: 1.5px solid %4; }"
-                          "%1:disabled { border: 1px solid %5; color: %6; }")
+    return QStringLiteral(
+               "%1 { background: white; color: %2; border: 1px solid %3; border-radius: 8px; padding: 8px 10px; }"
+               "%1:focus { border: 1.5px solid %4; }"
+               "%1:disabled { border: 1px solid %5; color: %6; }")
         .arg(QLatin1String(type), rgba(kSheetDark), rgba(kSheetLight), rgba(kSheetAccent), rgba(kSheetFaint),
              rgba(kSheetGrey));
 }
@@ -76,8 +76,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled())
-            m_onTap();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled()) m_onTap();
     }
 
 private:
@@ -304,8 +303,8 @@ QWidget* CreatePollSheet::buildBody() {
     column->addWidget(buildToggleRow(QStringLiteral("poll_anonymous_title"),
                                      QStringLiteral("poll_anonymous_description"), &m_anonymous));
     column->addWidget(divider(body));
-    column->addWidget(buildToggleRow(QStringLiteral("poll_multiple_title"),
-                                     QStringLiteral("poll_multiple_description"), &m_multiple));
+    column->addWidget(buildToggleRow(QStringLiteral("poll_multiple_title"), QStringLiteral("poll_multiple_description"),
+                                     &m_multiple));
     column->addWidget(divider(body));
     column->addWidget(buildToggleRow(QStringLiteral("poll_close_automatically"), QString(), &m_closeAutomatically));
     column->addWidget(buildCloseAfterPicker());
@@ -544,6 +543,7 @@ void CreatePollSheet::refresh() {
     m_add->setEnabled(editable);
     for (const ToggleRow& t : m_toggles) {
         t.row->setEnabled(editable);
+        t.toggle->setSwitchEnabled(editable);
         if (t.toggle->value() != *t.flag) t.toggle->setValue(*t.flag);
     }
     m_picker->setVisible(m_closeAutomatically);

@@ -315,7 +315,8 @@ PaintedCard MeetingScheduledView::card(const QString& text, qreal width) const {
         link = QRectF(block->size().width() + blank, 0, linkWidth, lineHeight);
         card.size = QSizeF(total, lineHeight);
     } else {
-        block = std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey, 0, 0, Qt::AlignHCenter}, width);
+        block =
+            std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey, 0, 0, Qt::AlignHCenter}, width);
         card.text(block, {0, 0});
         link = QRectF((width - linkWidth) / 2, block->size().height(), linkWidth, lineHeight);
         card.size = QSizeF(width, link.bottom());

@@ -71,11 +71,12 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
     QStringList meta;
     if (notes.duration) meta << clock(*notes.duration);
     if (notes.people && *notes.people > 0)
-        meta << (*notes.people == 1 ? tr(QStringLiteral("meeting_notes_people_one"))
-                                    : tr(QStringLiteral("meeting_notes_people_other"), {QString::number(*notes.people)}));
+        meta << (*notes.people == 1
+                     ? tr(QStringLiteral("meeting_notes_people_one"))
+                     : tr(QStringLiteral("meeting_notes_people_other"), {QString::number(*notes.people)}));
     if (!meta.isEmpty()) {
-        auto line = std::make_shared<TextBlock>(meta.join(QStringLiteral(" · ")), TextBlock::Style{font(400, 13), kGrey},
-                                                inner);
+        auto line = std::make_shared<TextBlock>(meta.join(QStringLiteral(" · ")),
+                                                TextBlock::Style{font(400, 13), kGrey}, inner);
         card.text(line, {kNotesPadding, y + 4});
         y += 4 + line->size().height();
     }
@@ -106,16 +107,10 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
             auto dot = std::make_shared<TextBlock>(QStringLiteral("•  "), bodyStyle(), inner);
             const qreal indent = dot->size().width();
             card.text(dot, {kNotesPadding, y});
-            auto body = std::make_shared<TextBlock>(text, bodyStyle(), inner - indent);
+            const QString tail = trailing.isEmpty() ? QString() : QStringLiteral(" — ") + trailing;
+            auto body = std::make_shared<TextBlock>(text, bodyStyle(), tail, font(500, 14), kGrey, inner - indent);
             card.text(body, {kNotesPadding + indent, y});
-            qreal height = body->size().height();
-            if (!trailing.isEmpty()) {
-                auto tail = std::make_shared<TextBlock>(QStringLiteral(" — ") + trailing,
-                                                        TextBlock::Style{font(500, 14), kGrey, 1.45}, inner - indent);
-                card.text(tail, {kNotesPadding + indent, y + height});
-                height += tail->size().height();
-            }
-            y += height + 4;
+            y += body->size().height() + 4;
         };
         if (!notes.decisions.isEmpty()) {
             section("meeting_notes_decisions");

@@ -15,15 +15,25 @@ QFont font(int weight, qreal pixels, bool italic) {
 }
 
 TextBlock::TextBlock(const QString& text, Style style, qreal width)
-    : m_text(text), m_style(std::move(style)), m_width(qMax<qreal>(1, width)) {
+    : TextBlock(text, std::move(style), {}, {}, {}, width) {}
+
+TextBlock::TextBlock(const QString& text, Style style, const QString& tail, const QFont& tailFont,
+                     const QColor& tailColor, qreal width)
+    : m_text(text + tail), m_style(std::move(style)), m_width(qMax<qreal>(1, width)) {
     m_layout = std::make_shared<QTextLayout>(m_text, m_style.font);
+    if (!tail.isEmpty()) {
+        QTextCharFormat format;
+        format.setFont(tailFont);
+        format.setForeground(tailColor);
+        m_layout->setFormats({{int(text.size()), int(tail.size()), format}});
+    }
     QTextOption option(m_style.align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
     const QFontMetricsF metrics(m_style.font);
     // The font's own line is about 1.2 times its size.
-    m_step = m_style.lineHeight > 0 ? qMax(metrics.height(), metrics.height() * m_style.lineHeight / 1.2)
-                                    : metrics.height();
+    m_step =
+        m_style.lineHeight > 0 ? qMax(metrics.height(), metrics.height() * m_style.lineHeight / 1.2) : metrics.height();
     m_layout->beginLayout();
     qreal widest = 0;
     for (;;) {
@@ -54,8 +64,8 @@ void TextBlock::paint(QPainter& painter, const QPointF& topLeft) const {
             // The last line ends in an ellipsis: the rest of the text, cut to the width.
             const QFontMetricsF metrics(m_style.font);
             const QString rest = m_text.mid(line.textStart()).simplified();
-            painter.drawText(QRectF(origin.x(), origin.y() + i * m_step, m_width, m_step), Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(rest, Qt::ElideRight, m_width));
+            painter.drawText(QRectF(origin.x(), origin.y() + i * m_step, m_width, m_step),
+                             Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(rest, Qt::ElideRight, m_width));
         } else {
             line.draw(&painter, origin);
         }

@@ -44,6 +44,9 @@ public:
     };
 
     TextBlock(const QString& text, Style style, qreal width);
+    // The text followed by `tail` in its own font and colour, wrapping as one paragraph.
+    TextBlock(const QString& text, Style style, const QString& tail, const QFont& tailFont, const QColor& tailColor,
+              qreal width);
 
     QSizeF size() const { return m_size; }
     bool elided() const { return m_elided; }

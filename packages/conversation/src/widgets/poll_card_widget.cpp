@@ -131,10 +131,9 @@ PaintedCard PollCardWidget::card(qreal width) const {
     for (const PollOptionEntity& option : poll.options) {
         const bool mine = poll.myVotes.contains(option.id);
         const int share = percent(option.votes, total);
-        const QString count =
-            (option.votes == 1 ? tr(QStringLiteral("poll_votes_one"))
-                               : tr(QStringLiteral("poll_votes"), {QString::number(option.votes)})) +
-            QStringLiteral(" · ") + QString::number(share) + u'%';
+        const QString count = (option.votes == 1 ? tr(QStringLiteral("poll_votes_one"))
+                                                 : tr(QStringLiteral("poll_votes"), {QString::number(option.votes)})) +
+                              QStringLiteral(" · ") + QString::number(share) + u'%';
         auto countText = std::make_shared<TextBlock>(count, TextBlock::Style{font(400, 13), kGrey}, inner / 2);
         const qreal textWidth = inner - kMark - 10 - countText->size().width() - 8;
         auto label = std::make_shared<TextBlock>(option.text, TextBlock::Style{font(500, 15), kDark}, textWidth);
@@ -145,8 +144,8 @@ PaintedCard PollCardWidget::card(qreal width) const {
         const bool multiple = poll.multiple;
         card.draw([markBox, multiple, mine](QPainter& p) { paintMark(p, markBox, multiple, mine); });
         card.text(label, {kPollPadding + kMark + 10, y + (lineHeight - label->size().height()) / 2});
-        card.text(countText, {w - kPollPadding - countText->size().width(),
-                              y + (lineHeight - countText->size().height()) / 2});
+        card.text(countText,
+                  {w - kPollPadding - countText->size().width(), y + (lineHeight - countText->size().height()) / 2});
         y += lineHeight + 6;
         const QRectF track(kPollPadding, y, inner, 6);
         const qreal fill = total > 0 ? qreal(option.votes) / qreal(total) : 0;
@@ -159,8 +158,8 @@ PaintedCard PollCardWidget::card(qreal width) const {
                        colour);
         });
         y += 6 + 6;
-        const QString tip = !poll.anonymous && !option.voterNames.isEmpty() ? option.voterNames.join(QStringLiteral(", "))
-                                                                            : QString();
+        const QString tip =
+            !poll.anonymous && !option.voterNames.isEmpty() ? option.voterNames.join(QStringLiteral(", ")) : QString();
         std::function<void()> tap;
         if (!closed && m_inputs.onVote)
             tap = [poll, id = option.id, onVote = m_inputs.onVote] {

@@ -73,15 +73,16 @@ PaintedCard SystemEventWidget::card(const MessageEntity& message, const MeetingC
                                     ChatCardStates& states, qreal width) {
     const QString text = displayText(message);
     switch (viewOf(message)) {
-        case View::invitation:
-            return states.invitationCard(message.id, *message.meeting, meetingChanged)->card(width);
+        case View::invitation: return states.invitationCard(message.id, *message.meeting, meetingChanged)->card(width);
         case View::scheduled:
-            return states.scheduledView(message.id, *payloadText(*message.systemEvent, "meeting_id"))->card(text, width);
+            return states.scheduledView(message.id, *payloadText(*message.systemEvent, "meeting_id"))
+                ->card(text, width);
         default: break;
     }
     // The member views and the plain text look alike: the text centred, 12 px grey.
     PaintedCard card;
-    auto block = std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey, 0, 0, Qt::AlignHCenter}, width);
+    auto block =
+        std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey, 0, 0, Qt::AlignHCenter}, width);
     const qreal w = block->size().width();
     card.size = block->size();
     if (viewOf(message) == View::call && message.sentAt) {

@@ -9,7 +9,6 @@
 #include "shared/widgets/chat/chat_row.h"
 #include "shared/widgets/chat/chat_widget.h"
 
-
 namespace conversation {
 
 namespace cards {
