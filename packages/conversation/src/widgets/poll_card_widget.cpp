@@ -191,43 +191,11 @@ PaintedCard PollCardWidget::card(qreal width) const {
     }
     y += footerHeight + 6;
 
-    // The meta line, always in its sent-by-me form: the time and the ticks.
-    const QString time = shared::MessageMetaWidget::formatTime(m_inputs.message.createdAt);
-    const auto status = shared::MessageMetaWidget::resolvedStatus(m_inputs.message);
-    const auto mark = shared::MessageMetaWidget::mark(status);
-    const QColor markColour =
-        shared::MessageMetaWidget::markColor(status, std::nullopt, shared::MessageMetaWidget::defaultColor());
-    auto timeText = std::make_shared<TextBlock>(
-        time, TextBlock::Style{font(400, 11), shared::MessageMetaWidget::defaultColor()}, inner);
-    const qreal ticks = 18;
-    const qreal metaHeight = timeText->size().height();
-    card.text(timeText, {w - kPollPadding - ticks - 4 - timeText->size().width(), y});
-    card.draw([box = QRectF(w - kPollPadding - ticks, y, ticks, metaHeight), mark, markColour](QPainter& p) {
-        using shared::StatusMark;
-        const QRectF one(box.left(), box.center().y() - 6, 12, 12);
-        switch (mark) {
-            case StatusMark::doubleTick:
-                paintCheck(p, one, markColour, 1.4);
-                paintCheck(p, one.translated(5, 0), markColour, 1.4);
-                break;
-            case StatusMark::singleTick: paintCheck(p, one, markColour, 1.4); break;
-            case StatusMark::clock:
-                p.save();
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setPen(QPen(markColour, 1.2));
-                p.drawEllipse(one.adjusted(1, 1, -1, -1));
-                p.drawLine(one.center(), one.center() + QPointF(0, -3.5));
-                p.drawLine(one.center(), one.center() + QPointF(2.5, 0));
-                p.restore();
-                break;
-            case StatusMark::exclamation:
-                p.save();
-                p.setPen(markColour);
-                p.setFont(font(700, 12));
-                p.drawText(one, Qt::AlignCenter, QStringLiteral("!"));
-                p.restore();
-                break;
-        }
+    // The meta line, always in its sent-by-me form: pin and edit marks, the time and the ticks.
+    const QSizeF meta = shared::MessageMetaWidget::size(m_inputs.message, true);
+    const qreal metaHeight = meta.height();
+    card.draw([row = m_inputs.message, at = QPointF(w - kPollPadding - meta.width(), y)](QPainter& p) {
+        shared::MessageMetaWidget::paint(p, row, true, at);
     });
     y += metaHeight + kPollPadding - 4;
     card.size = QSizeF(w, y);

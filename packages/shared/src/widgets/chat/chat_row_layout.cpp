@@ -968,3 +968,19 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
 }
 
 }  // namespace shared::chat_detail
+
+namespace shared {
+
+QSizeF MessageMetaWidget::size(const ChatRow& row, bool mine) {
+    return chat_detail::metaOf(row, mine, std::nullopt).size;
+}
+
+void MessageMetaWidget::paint(QPainter& painter, const ChatRow& row, bool mine, const QPointF& at) {
+    const chat_detail::Part part = chat_detail::metaPart(chat_detail::metaOf(row, mine, std::nullopt), at);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    part.paint(painter, part.rect, {});
+    painter.restore();
+}
+
+}  // namespace shared
