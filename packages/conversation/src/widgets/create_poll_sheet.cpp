@@ -39,38 +39,38 @@ constexpr QColor kSheetRed = shared::argb(0xFFDC2626);
 
 QFont sheetFont(int weight, qreal pixels) { return shared::FontFamily(weight).builder(pixels, kSheetDark).font(); }
 
-QString rgba(const QColor& c) {
+QString sheetRgba(const QColor& c) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
 }
 
-QLabel* textLabel(const QString& text, int weight, qreal size, const QColor& color, QWidget* parent) {
+QLabel* sheetLabel(const QString& text, int weight, qreal size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(sheetFont(weight, size));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(rgba(color)));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(sheetRgba(color)));
     label->setWordWrap(true);
     return label;
 }
 
-QIcon tintedIcon(const QString& file, qreal size) {
+QIcon sheetIcon(const QString& file, qreal size) {
     QIcon icon;
     icon.addPixmap(shared::VectorIcon(QStringLiteral("icons/") + file, kSheetDark, size).pixmap(2), QIcon::Normal);
     icon.addPixmap(shared::VectorIcon(QStringLiteral("icons/") + file, kSheetLight, size).pixmap(2), QIcon::Disabled);
     return icon;
 }
 
-QString fieldStyle(const char* type) {
+QString sheetFieldStyle(const char* type) {
     return QStringLiteral(
                "%1 { background: white; color: %2; border: 1px solid %3; border-radius: 8px; padding: 8px 10px; }"
                "%1:focus { border: 1.5px solid %4; }"
                "%1:disabled { border: 1px solid %5; color: %6; }")
-        .arg(QLatin1String(type), rgba(kSheetDark), rgba(kSheetLight), rgba(kSheetAccent), rgba(kSheetFaint),
-             rgba(kSheetGrey));
+        .arg(QLatin1String(type), sheetRgba(kSheetDark), sheetRgba(kSheetLight), sheetRgba(kSheetAccent),
+             sheetRgba(kSheetFaint), sheetRgba(kSheetGrey));
 }
 
 // A widget that takes a tap anywhere on it (a toggle row flips its flag).
-class TapRow : public QWidget {
+class PollTapRow : public QWidget {
 public:
-    TapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+    PollTapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -84,9 +84,9 @@ private:
 };
 
 // The add button: a plus and its text in a dashed rounded frame.
-class AddOptionButton : public TapRow {
+class PollAddOptionButton : public PollTapRow {
 public:
-    AddOptionButton(std::function<void()> onTap, QWidget* parent) : TapRow(std::move(onTap), parent) {
+    PollAddOptionButton(std::function<void()> onTap, QWidget* parent) : PollTapRow(std::move(onTap), parent) {
         setFixedHeight(44);
     }
 
@@ -113,9 +113,9 @@ protected:
 
 // The publish button: the accent (faded while publishing is impossible) and
 // its text, or a turning spinner while busy.
-class PublishButton : public QPushButton {
+class PollPublishButton : public QPushButton {
 public:
-    explicit PublishButton(QWidget* parent) : QPushButton(parent) {
+    explicit PollPublishButton(QWidget* parent) : QPushButton(parent) {
         setFixedHeight(40);
         setCursor(Qt::PointingHandCursor);
         m_spin.setStartValue(0.0);
@@ -163,10 +163,10 @@ private:
     QVariantAnimation m_spin;
 };
 
-QFrame* divider(QWidget* parent) {
+QFrame* sheetDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(rgba(kSheetFaint)));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(sheetRgba(kSheetFaint)));
     return line;
 }
 
@@ -201,7 +201,7 @@ CreatePollSheet::CreatePollSheet(QString title, OnCreate onCreate, std::function
     column->setSpacing(0);
     m_handle = new QWidget(this);
     m_handle->setFixedSize(36, 5);
-    m_handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(rgba(kSheetLight)));
+    m_handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(sheetRgba(kSheetLight)));
     column->addSpacing(8);
     column->addWidget(m_handle, 0, Qt::AlignHCenter);
     column->addWidget(buildHeader(m_title));
@@ -224,14 +224,14 @@ QWidget* CreatePollSheet::buildHeader(const QString& title) {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 12, 8, 4);
-    auto* label = textLabel(shared::tr(QStringLiteral("new_poll_in"), {title}), 700, 18, kSheetDark, header);
+    auto* label = sheetLabel(shared::tr(QStringLiteral("new_poll_in"), {title}), 700, 18, kSheetDark, header);
     label->setObjectName(QStringLiteral("pollSheetTitle"));
     label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * 2 + 2);
     row->addWidget(label, 1);
     m_closeButton = new QToolButton(header);
     m_closeButton->setObjectName(QStringLiteral("pollSheetClose"));
     m_closeButton->setFixedSize(44, 44);
-    m_closeButton->setIcon(tintedIcon(QStringLiteral("close_thin.svg"), 20));
+    m_closeButton->setIcon(sheetIcon(QStringLiteral("close_thin.svg"), 20));
     m_closeButton->setIconSize(QSize(20, 20));
     m_closeButton->setAutoRaise(true);
     m_closeButton->setCursor(Qt::PointingHandCursor);
@@ -260,7 +260,7 @@ QWidget* CreatePollSheet::buildBody() {
     m_question->setObjectName(QStringLiteral("pollQuestion"));
     m_question->setPlaceholderText(shared::tr(QStringLiteral("poll_question_hint")));
     m_question->setFont(sheetFont(400, 15));
-    m_question->setStyleSheet(fieldStyle("QPlainTextEdit"));
+    m_question->setStyleSheet(sheetFieldStyle("QPlainTextEdit"));
     m_question->setTabChangesFocus(true);
     m_question->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_question->installEventFilter(this);
@@ -279,7 +279,7 @@ QWidget* CreatePollSheet::buildBody() {
         refresh();
     });
     column->addWidget(m_question);
-    m_counter = textLabel(QString(), 400, 12, kSheetGrey, body);
+    m_counter = sheetLabel(QString(), 400, 12, kSheetGrey, body);
     m_counter->setObjectName(QStringLiteral("pollQuestionCounter"));
     m_counter->setAlignment(Qt::AlignRight);
     column->addSpacing(4);
@@ -292,20 +292,20 @@ QWidget* CreatePollSheet::buildBody() {
     m_optionsLayout->setContentsMargins(0, 0, 0, 0);
     m_optionsLayout->setSpacing(8);
     column->addWidget(options);
-    m_add = new AddOptionButton([this] { addOption(); }, body);
+    m_add = new PollAddOptionButton([this] { addOption(); }, body);
     m_add->setObjectName(QStringLiteral("pollAddOption"));
     column->addSpacing(10);
     column->addWidget(m_add);
     column->addSpacing(10);
-    column->addWidget(textLabel(shared::tr(QStringLiteral("poll_options_range")), 400, 13, kSheetGrey, body));
+    column->addWidget(sheetLabel(shared::tr(QStringLiteral("poll_options_range")), 400, 13, kSheetGrey, body));
     column->addSpacing(12);
-    column->addWidget(divider(body));
+    column->addWidget(sheetDivider(body));
     column->addWidget(buildToggleRow(QStringLiteral("poll_anonymous_title"),
                                      QStringLiteral("poll_anonymous_description"), &m_anonymous));
-    column->addWidget(divider(body));
+    column->addWidget(sheetDivider(body));
     column->addWidget(buildToggleRow(QStringLiteral("poll_multiple_title"), QStringLiteral("poll_multiple_description"),
                                      &m_multiple));
-    column->addWidget(divider(body));
+    column->addWidget(sheetDivider(body));
     column->addWidget(buildToggleRow(QStringLiteral("poll_close_automatically"), QString(), &m_closeAutomatically));
     column->addWidget(buildCloseAfterPicker());
     column->addStretch(1);
@@ -313,14 +313,14 @@ QWidget* CreatePollSheet::buildBody() {
 }
 
 QWidget* CreatePollSheet::buildToggleRow(const QString& titleKey, const QString& descriptionKey, bool* flag) {
-    auto* row = new TapRow([this, flag] { flip(flag); }, nullptr);
+    auto* row = new PollTapRow([this, flag] { flip(flag); }, nullptr);
     row->setObjectName(QStringLiteral("pollToggle_") + titleKey);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 12, 0, 12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(shared::tr(titleKey), 500, 15, kSheetDark, row));
-    if (!descriptionKey.isEmpty()) texts->addWidget(textLabel(shared::tr(descriptionKey), 400, 13, kSheetGrey, row));
+    texts->addWidget(sheetLabel(shared::tr(titleKey), 500, 15, kSheetDark, row));
+    if (!descriptionKey.isEmpty()) texts->addWidget(sheetLabel(shared::tr(descriptionKey), 400, 13, kSheetGrey, row));
     line->addLayout(texts, 1);
     auto* toggle = new shared::AnimatedSwitch(*flag, {QSizeF(44, 26), 13, kSheetAccent, kSheetLight}, row);
     connect(toggle, &shared::AnimatedSwitch::toggled, this, [this, flag, toggle](bool value) {
@@ -342,7 +342,7 @@ QWidget* CreatePollSheet::buildCloseAfterPicker() {
     auto* column = new QVBoxLayout(m_picker);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(8);
-    column->addWidget(textLabel(shared::tr(QStringLiteral("poll_close_after")), 400, 13, kSheetGrey, m_picker));
+    column->addWidget(sheetLabel(shared::tr(QStringLiteral("poll_close_after")), 400, 13, kSheetGrey, m_picker));
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (const CloseAfter choice : kCloseAfterChoices) {
@@ -375,12 +375,12 @@ QWidget* CreatePollSheet::buildFooter() {
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; "
                                            "border-radius: 10px; padding: 0 18px; }"
                                            "QPushButton:disabled { color: %3; }")
-                                .arg(rgba(kSheetDark), rgba(kSheetLight), rgba(kSheetGrey)));
+                                .arg(sheetRgba(kSheetDark), sheetRgba(kSheetLight), sheetRgba(kSheetGrey)));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (!m_busy) m_close();
     });
     row->addWidget(m_cancel);
-    m_publish = new PublishButton(footer);
+    m_publish = new PollPublishButton(footer);
     m_publish->setObjectName(QStringLiteral("pollPublish"));
     m_publish->setText(shared::tr(QStringLiteral("publish_poll")));
     m_publish->setMinimumWidth(m_publish->sizeHint().width());
@@ -412,14 +412,14 @@ void CreatePollSheet::addOption() {
     option.field = new QLineEdit(option.row);
     option.field->setMaxLength(maxOption);
     option.field->setFont(sheetFont(400, 15));
-    option.field->setStyleSheet(fieldStyle("QLineEdit"));
+    option.field->setStyleSheet(sheetFieldStyle("QLineEdit"));
     option.field->setMinimumHeight(44);
     line->addWidget(option.field, 1);
     line->addSpacing(4);
     const auto button = [&option](const QString& icon) {
         auto* b = new QToolButton(option.row);
         b->setFixedSize(32, 44);
-        b->setIcon(tintedIcon(icon, 18));
+        b->setIcon(sheetIcon(icon, 18));
         b->setIconSize(QSize(18, 18));
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
@@ -554,13 +554,13 @@ void CreatePollSheet::refresh() {
         chip->setEnabled(editable);
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                            "border-radius: 17px; padding: 0 14px; }")
-                                .arg(chosen ? rgba(faint) : QStringLiteral("white"),
-                                     rgba(chosen ? kSheetAccent : kSheetDark),
-                                     rgba(chosen ? kSheetAccent : kSheetLight)));
+                                .arg(chosen ? sheetRgba(faint) : QStringLiteral("white"),
+                                     sheetRgba(chosen ? kSheetAccent : kSheetDark),
+                                     sheetRgba(chosen ? kSheetAccent : kSheetLight)));
     }
     m_cancel->setEnabled(editable);
     m_publish->setEnabled(canPublish());
-    static_cast<PublishButton*>(m_publish)->setBusy(m_busy);
+    static_cast<PollPublishButton*>(m_publish)->setBusy(m_busy);
 }
 
 QCoro::Task<> CreatePollSheet::publish() {

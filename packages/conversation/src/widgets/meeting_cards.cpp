@@ -26,11 +26,11 @@ using namespace cards;
 
 namespace {
 
-constexpr qreal kPadding = 16;
-constexpr qreal kAvatar = 26;
-constexpr qreal kButtonHeight = 36;
+constexpr qreal kMeetingPadding = 16;
+constexpr qreal kGuestAvatar = 26;
+constexpr qreal kRsvpButtonHeight = 36;
 
-QString rsvpIcon(CalendarRsvp answer) {
+QString meetingRsvpIcon(CalendarRsvp answer) {
     switch (answer) {
         case CalendarRsvp::accepted: return QStringLiteral("simple_check_mark.svg");
         case CalendarRsvp::tentative: return QStringLiteral("question_icon.svg");
@@ -141,11 +141,11 @@ QString MeetingInvitationCardWidget::guestName(const MeetingInvitationEntity& in
 PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
     PaintedCard card;
     const qreal w = qMin(maxWidth, width);
-    const qreal inner = w - 2 * kPadding;
+    const qreal inner = w - 2 * kMeetingPadding;
     const auto entry = calendarEntry();
     const auto self = std::const_pointer_cast<MeetingInvitationCardWidget>(shared_from_this());
     const std::weak_ptr<MeetingInvitationCardWidget> weak = self;
-    qreal y = kPadding;
+    qreal y = kMeetingPadding;
     // The whole card opens the sheet; the controls lie above it.
     if (entry)
         card.area(QStringLiteral("card"), QRectF(0, 0, w, 0), [weak] {
@@ -154,19 +154,19 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
 
     auto kind = std::make_shared<TextBlock>(tr(QStringLiteral("meeting_invitation")),
                                             TextBlock::Style{font(500, 13), kGrey}, inner);
-    card.text(kind, {kPadding, y});
+    card.text(kind, {kMeetingPadding, y});
     y += kind->size().height() + 10;
     auto title = std::make_shared<TextBlock>(m_meeting.title, TextBlock::Style{font(700, 17), kDark}, inner);
-    card.text(title, {kPadding, y});
+    card.text(title, {kMeetingPadding, y});
     y += title->size().height();
 
     if (entry) {
         y += 10;
         auto time = std::make_shared<TextBlock>(when(*entry), TextBlock::Style{font(500, 14), kDark}, inner - 24);
         const qreal rowHeight = qMax<qreal>(18, time->size().height());
-        const QRectF icon(kPadding, y + (rowHeight - 18) / 2, 18, 18);
+        const QRectF icon(kMeetingPadding, y + (rowHeight - 18) / 2, 18, 18);
         card.draw([icon](QPainter& p) { paintIcon(p, QStringLiteral("calendar.svg"), icon, kDark); });
-        card.text(time, {kPadding + 24, y + (rowHeight - time->size().height()) / 2});
+        card.text(time, {kMeetingPadding + 24, y + (rowHeight - time->size().height()) / 2});
         y += rowHeight;
     }
 
@@ -174,13 +174,14 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
     if (!guests.isEmpty()) {
         y += 10;
         const int shown = qMin<int>(3, guests.size());
-        const qreal group = (shown - 1) * 0.65 * kAvatar + kAvatar;
+        const qreal group = (shown - 1) * 0.65 * kGuestAvatar + kGuestAvatar;
         auto summary =
             std::make_shared<TextBlock>(answers(guests), TextBlock::Style{font(500, 14), kGrey}, inner - group - 8);
-        const qreal rowHeight = qMax(kAvatar, summary->size().height());
+        const qreal rowHeight = qMax(kGuestAvatar, summary->size().height());
         for (int i = 0; i < shown; ++i) {
             const QString name = guestName(guests[i]);
-            const QRectF ring(kPadding + i * 0.65 * kAvatar, y + (rowHeight - kAvatar) / 2, kAvatar, kAvatar);
+            const QRectF ring(kMeetingPadding + i * 0.65 * kGuestAvatar, y + (rowHeight - kGuestAvatar) / 2,
+                              kGuestAvatar, kGuestAvatar);
             card.area(QStringLiteral("avatar:") + QString::number(i), ring, {});
             card.draw([ring, name](QPainter& p) {
                 p.save();
@@ -197,28 +198,28 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
                 p.restore();
             });
         }
-        card.text(summary, {kPadding + group + 8, y + (rowHeight - summary->size().height()) / 2});
+        card.text(summary, {kMeetingPadding + group + 8, y + (rowHeight - summary->size().height()) / 2});
         y += rowHeight;
     }
 
     std::vector<std::pair<CalendarRsvp, QRectF>> buttons;
     if (entry && entry->canRespond) {
         y += 12;
-        qreal x = kPadding;
+        qreal x = kMeetingPadding;
         for (const CalendarRsvp answer : shared::kCalendarRsvps) {
             const QString label = tr(shared::calendarRsvpLabelKey(answer));
             const qreal bw = 12 + 17 + 6 + QFontMetricsF(font(500, 14)).horizontalAdvance(label) + 12;
-            if (x > kPadding && x + bw > w - kPadding) {
-                x = kPadding;
-                y += kButtonHeight + 8;
+            if (x > kMeetingPadding && x + bw > w - kMeetingPadding) {
+                x = kMeetingPadding;
+                y += kRsvpButtonHeight + 8;
             }
-            const QRectF rect(x, y, bw, kButtonHeight);
+            const QRectF rect(x, y, bw, kRsvpButtonHeight);
             const bool selected = m_answer == answer;
             card.draw([rect, label, answer, selected](QPainter& p) {
                 roundedBox(p, rect, 8, selected ? kAccent : QColor(Qt::white),
                            selected ? std::nullopt : std::optional<QColor>(kBorder));
                 const QColor ink = selected ? QColor(Qt::white) : kDark;
-                paintIcon(p, rsvpIcon(answer), QRectF(rect.left() + 12, rect.center().y() - 8.5, 17, 17), ink);
+                paintIcon(p, meetingRsvpIcon(answer), QRectF(rect.left() + 12, rect.center().y() - 8.5, 17, 17), ink);
                 p.setPen(ink);
                 p.setFont(font(500, 14));
                 p.drawText(QRectF(rect.left() + 35, rect.top(), rect.width() - 35, rect.height()),
@@ -227,9 +228,9 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
             buttons.emplace_back(answer, rect);
             x += bw + 8;
         }
-        y += kButtonHeight;
+        y += kRsvpButtonHeight;
     }
-    y += kPadding;
+    y += kMeetingPadding;
     card.size = QSizeF(w, y);
 
     card.underlay([w, y](QPainter& p) { roundedBox(p, QRectF(0, 0, w, y), 14, Qt::white, kBorder); });

@@ -16,7 +16,7 @@ namespace {
 
 constexpr qreal kNotesPadding = 16;
 
-TextBlock::Style bodyStyle() { return {font(400, 14), kDark, 1.45}; }
+TextBlock::Style notesBodyStyle() { return {font(400, 14), kDark, 1.45}; }
 
 }  // namespace
 
@@ -88,7 +88,7 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
         card.text(preparing, {kNotesPadding, y + 10});
         y += 10 + preparing->size().height();
     } else if (!notes.overview.isEmpty()) {
-        TextBlock::Style style = bodyStyle();
+        TextBlock::Style style = notesBodyStyle();
         if (!m_expanded) style.maxLines = 4;
         auto overview = std::make_shared<TextBlock>(notes.overview, style, inner);
         card.text(overview, {kNotesPadding, y + 10});
@@ -104,11 +104,11 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
             y += title->size().height() + 6;
         };
         const auto bullet = [&](const QString& text, const QString& trailing) {
-            auto dot = std::make_shared<TextBlock>(QStringLiteral("•  "), bodyStyle(), inner);
+            auto dot = std::make_shared<TextBlock>(QStringLiteral("•  "), notesBodyStyle(), inner);
             const qreal indent = dot->size().width();
             card.text(dot, {kNotesPadding, y});
             const QString tail = trailing.isEmpty() ? QString() : QStringLiteral(" — ") + trailing;
-            auto body = std::make_shared<TextBlock>(text, bodyStyle(), tail, font(500, 14), kGrey, inner - indent);
+            auto body = std::make_shared<TextBlock>(text, notesBodyStyle(), tail, font(500, 14), kGrey, inner - indent);
             card.text(body, {kNotesPadding + indent, y});
             y += body->size().height() + 4;
         };
@@ -146,7 +146,7 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
                 card.text(title, {x, y});
                 y += qMax(height, title->size().height());
                 if (!topic.summary.isEmpty()) {
-                    auto summary = std::make_shared<TextBlock>(topic.summary, bodyStyle(), inner);
+                    auto summary = std::make_shared<TextBlock>(topic.summary, notesBodyStyle(), inner);
                     card.text(summary, {kNotesPadding, y + 2});
                     y += 2 + summary->size().height();
                 }

@@ -22,9 +22,9 @@ using namespace cards;
 namespace {
 
 constexpr qreal kPollPadding = 14;
-constexpr qreal kMark = 20;
+constexpr qreal kPollMark = 20;
 
-void paintBarChart(QPainter& p, const QRectF& box, const QColor& color) {
+void paintPollChart(QPainter& p, const QRectF& box, const QColor& color) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -38,7 +38,7 @@ void paintBarChart(QPainter& p, const QRectF& box, const QColor& color) {
     p.restore();
 }
 
-void paintCheck(QPainter& p, const QRectF& box, const QColor& color, qreal width) {
+void paintPollCheck(QPainter& p, const QRectF& box, const QColor& color, qreal width) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -49,7 +49,7 @@ void paintCheck(QPainter& p, const QRectF& box, const QColor& color, qreal width
 }
 
 // The mark of an option: a circle (single choice) or a rounded square (multiple), filled with a check when mine.
-void paintMark(QPainter& p, const QRectF& box, bool multiple, bool mine) {
+void paintPollMark(QPainter& p, const QRectF& box, bool multiple, bool mine) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(mine ? kAccent : kLightGrey, 1.5));
@@ -61,7 +61,7 @@ void paintMark(QPainter& p, const QRectF& box, bool multiple, bool mine) {
         p.drawEllipse(r);
     }
     p.restore();
-    if (mine) paintCheck(p, QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)), Qt::white, 1.8);
+    if (mine) paintPollCheck(p, QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)), Qt::white, 1.8);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ PaintedCard PollCardWidget::card(qreal width) const {
     auto kindText = std::make_shared<TextBlock>(kind, TextBlock::Style{font(500, 13), kGrey}, inner - 20);
     const qreal kindHeight = kindText->size().height();
     card.draw([y, kindHeight](QPainter& p) {
-        paintBarChart(p, QRectF(kPollPadding, y + (kindHeight - 13) / 2, 13, 13), kGrey);
+        paintPollChart(p, QRectF(kPollPadding, y + (kindHeight - 13) / 2, 13, 13), kGrey);
     });
     card.text(kindText, {kPollPadding + 20, y});
     y += kindHeight + 10;
@@ -135,15 +135,15 @@ PaintedCard PollCardWidget::card(qreal width) const {
                                                  : tr(QStringLiteral("poll_votes"), {QString::number(option.votes)})) +
                               QStringLiteral(" · ") + QString::number(share) + u'%';
         auto countText = std::make_shared<TextBlock>(count, TextBlock::Style{font(400, 13), kGrey}, inner / 2);
-        const qreal textWidth = inner - kMark - 10 - countText->size().width() - 8;
+        const qreal textWidth = inner - kPollMark - 10 - countText->size().width() - 8;
         auto label = std::make_shared<TextBlock>(option.text, TextBlock::Style{font(500, 15), kDark}, textWidth);
         const qreal top = y;
         y += 6;
-        const qreal lineHeight = qMax(kMark, label->size().height());
-        const QRectF markBox(kPollPadding, y + (lineHeight - kMark) / 2, kMark, kMark);
+        const qreal lineHeight = qMax(kPollMark, label->size().height());
+        const QRectF markBox(kPollPadding, y + (lineHeight - kPollMark) / 2, kPollMark, kPollMark);
         const bool multiple = poll.multiple;
-        card.draw([markBox, multiple, mine](QPainter& p) { paintMark(p, markBox, multiple, mine); });
-        card.text(label, {kPollPadding + kMark + 10, y + (lineHeight - label->size().height()) / 2});
+        card.draw([markBox, multiple, mine](QPainter& p) { paintPollMark(p, markBox, multiple, mine); });
+        card.text(label, {kPollPadding + kPollMark + 10, y + (lineHeight - label->size().height()) / 2});
         card.text(countText,
                   {w - kPollPadding - countText->size().width(), y + (lineHeight - countText->size().height()) / 2});
         y += lineHeight + 6;
