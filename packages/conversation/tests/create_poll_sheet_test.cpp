@@ -25,9 +25,9 @@ namespace {
 // published and whether it closed.
 class CreatePollSheetTest : public ::testing::Test {
 protected:
-    void open(bool desktop) {
+    void open(bool desktop, const QString& title = QStringLiteral("Product team")) {
         auto* sheet = new CreatePollSheet(
-            QStringLiteral("Product team"),
+            title,
             [this](PollDraft draft) {
                 drafts << draft;
                 return created.wait();
@@ -245,4 +245,15 @@ TEST_F(CreatePollSheetTest, TheQuestionHasTheFocusAndEnterMovesToTheFirstOption)
     QTest::keyClick(sheet->questionField(), Qt::Key_Return);
     EXPECT_EQ(sheet->questionField()->toPlainText(), QStringLiteral("Where?"));
     EXPECT_TRUE(sheet->optionField(0)->hasFocus());
+}
+
+TEST_F(CreatePollSheetTest, ALongTitleTakesTwoLinesEndingInAnEllipsis) {
+    const QString title = QStringLiteral("The very long name of a conversation about many things ").repeated(4);
+    open(true, title);
+    auto* label = sheet->findChild<QLabel*>(QStringLiteral("pollSheetTitle"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->height(), QFontMetrics(label->font()).lineSpacing() * 2 + 4);
+    EXPECT_TRUE(tr(QStringLiteral("new_poll_in"), {title}).startsWith(label->text().chopped(1)));
+    screenshot(QStringLiteral("poll_sheet_long_title_desktop"));
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +67,44 @@ QString sheetFieldStyle(const char* type) {
         .arg(QLatin1String(type), sheetRgba(kSheetDark), sheetRgba(kSheetLight), sheetRgba(kSheetAccent),
              sheetRgba(kSheetFaint), sheetRgba(kSheetGrey));
 }
+
+// The header's title: at most two lines, the second ending in an ellipsis when cut.
+class PollSheetTitle : public QLabel {
+public:
+    PollSheetTitle(QString text, QWidget* parent) : QLabel(parent), m_full(std::move(text)) {
+        setWordWrap(true);
+        setText(m_full);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = elided(width());
+        if (shown != text()) setText(shown);
+    }
+
+private:
+    QString elided(int width) const {
+        if (width <= 0) return m_full;
+        QTextLayout layout(m_full, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int secondStart = -1;
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (++lines == 2) secondStart = line.textStart();
+        }
+        layout.endLayout();
+        if (lines <= 2) return m_full;
+        const QString second = QFontMetrics(font()).elidedText(m_full.mid(secondStart), Qt::ElideRight, width);
+        return m_full.left(secondStart) + second;
+    }
+
+    QString m_full;
+};
 
 // A widget that takes a tap anywhere on it (a toggle row flips its flag).
 class PollTapRow : public QWidget {
@@ -224,9 +263,10 @@ QWidget* CreatePollSheet::buildHeader(const QString& title) {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 12, 8, 4);
-    auto* label = sheetLabel(shared::tr(QStringLiteral("new_poll_in"), {title}), 700, 18, kSheetDark, header);
+    auto* label = new PollSheetTitle(shared::tr(QStringLiteral("new_poll_in"), {title}), header);
+    label->setFont(sheetFont(700, 18));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(sheetRgba(kSheetDark)));
     label->setObjectName(QStringLiteral("pollSheetTitle"));
-    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * 2 + 2);
     row->addWidget(label, 1);
     m_closeButton = new QToolButton(header);
     m_closeButton->setObjectName(QStringLiteral("pollSheetClose"));
