@@ -30,9 +30,13 @@ std::optional<QString> textOf(const common::Json& value) {
     return common::jsonTextForm(value);
 }
 
+}  // namespace
+
 std::optional<QString> payloadText(const SystemEventEntity& event, const char* key) {
     return textOf(event.payload.at(key));
 }
+
+namespace {
 
 QString nonEmptyOr(const std::optional<QString>& text, const QString& orElse) {
     return text && !text->isEmpty() ? *text : orElse;

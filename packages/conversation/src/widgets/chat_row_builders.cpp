@@ -14,20 +14,6 @@ constexpr std::array<std::pair<AgentRowKind, const char*>, 5> kAgentKinds{{{Agen
                                                                            {AgentRowKind::action, "action"}}};
 }  // namespace
 
-ChatRow MeetingNotesCardWidget::row(const QString& rowId, const conversation_domain::MeetingNotesEntity& notes,
-                                    const common::DateTime& time) {
-    return ChatRow::customRow(
-        rowId, QStringLiteral("meeting_notes"), time,
-        {{QStringLiteral("meeting_notes"), QVariant::fromValue(notes)}, {QStringLiteral("centered_row"), true}});
-}
-
-std::optional<conversation_domain::MeetingNotesEntity> MeetingNotesCardWidget::notesOf(const ChatRow& row) {
-    if (row.kind != shared::ChatRowKind::custom) return std::nullopt;
-    const QVariant value = row.meta(QStringLiteral("meeting_notes"));
-    if (!value.canConvert<conversation_domain::MeetingNotesEntity>()) return std::nullopt;
-    return value.value<conversation_domain::MeetingNotesEntity>();
-}
-
 QString agentRowKindName(AgentRowKind kind) {
     for (const auto& [k, name] : kAgentKinds)
         if (k == kind) return QString::fromLatin1(name);

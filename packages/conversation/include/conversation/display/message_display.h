@@ -28,6 +28,9 @@ std::optional<QString> previewSender(const conversation_domain::MessageEntity& m
 QString textWithMentions(const conversation_domain::MessageEntity& message);
 QString textWithMentions(const conversation_domain::ForwardedMessageEntity& forwarded);
 
+// A system event's payload value in text form; none for null or a missing key.
+std::optional<QString> payloadText(const conversation_domain::SystemEventEntity& event, const char* key);
+
 // A call's length as the calls page writes it: m:ss below an hour, h:mm:ss from one on.
 QString formatCallDuration(qint64 seconds);
 

@@ -6,24 +6,15 @@
 #include <QString>
 
 #include "common/date_time.h"
-#include "conversation_domain/entities/meeting_notes_entity.h"
+#include "conversation/widgets/meeting_notes_card_widget.h"
 #include "shared/widgets/chat/chat_row.h"
 #include "squad_domain/entities/approvals_entity.h"
 
-Q_DECLARE_METATYPE(conversation_domain::MeetingNotesEntity)
 Q_DECLARE_METATYPE(squad_domain::ApprovalsEntity)
 
 // The custom chat rows of the chat screen's own cards: meeting notes and
 // the AI agent's rows. The builders fix what the card later reads.
 namespace conversation {
-
-struct MeetingNotesCardWidget {
-    // Author "meeting_notes", metadata "meeting_notes" (the notes) and "centered_row" true.
-    static shared::ChatRow row(const QString& rowId, const conversation_domain::MeetingNotesEntity& notes,
-                               const common::DateTime& time);
-    // The notes of such a row; none for any other row.
-    static std::optional<conversation_domain::MeetingNotesEntity> notesOf(const shared::ChatRow& row);
-};
 
 enum class AgentRowKind { typing, reasoning, answer, question, action };
 

@@ -455,6 +455,13 @@ Column elementColumn(const ChatElement& element) {
                             [paint = element.paint](QPainter& p, const QRectF& r, const PaintContext&) {
                                 if (paint) paint(p, r);
                             }});
+    if (element.tap || element.toolTip) {
+        Hit hit;
+        hit.kind = Hit::Kind::element;
+        hit.rect = QRectF(QPointF(0, 0), element.size);
+        hit.element = std::make_shared<ChatElement>(element);
+        column.hits.push_back(std::move(hit));
+    }
     column.width = element.size.width();
     column.height = element.size.height();
     return column;
@@ -961,3 +968,19 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
 }
 
 }  // namespace shared::chat_detail
+
+namespace shared {
+
+QSizeF MessageMetaWidget::size(const ChatRow& row, bool mine) {
+    return chat_detail::metaOf(row, mine, std::nullopt).size;
+}
+
+void MessageMetaWidget::paint(QPainter& painter, const ChatRow& row, bool mine, const QPointF& at) {
+    const chat_detail::Part part = chat_detail::metaPart(chat_detail::metaOf(row, mine, std::nullopt), at);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    part.paint(painter, part.rect, {});
+    painter.restore();
+}
+
+}  // namespace shared

@@ -34,13 +34,14 @@ struct Part {
 
 // A place of a row that takes taps.
 struct Hit {
-    enum class Kind { text, quote, chip };
+    enum class Kind { text, quote, chip, element };
     Kind kind = Kind::text;
     QRectF rect;
-    std::shared_ptr<PaintedText> text;  // hit-tested by run (links, mentions); a quote's preview
-    QPointF textOrigin;                 // where that text stands in the rectangle
-    std::optional<qint64> seq;          // a quote's message
-    MessageReaction reaction;           // a chip's reaction
+    std::shared_ptr<PaintedText> text;     // hit-tested by run (links, mentions); a quote's preview
+    QPointF textOrigin;                    // where that text stands in the rectangle
+    std::optional<qint64> seq;             // a quote's message
+    MessageReaction reaction;              // a chip's reaction
+    std::shared_ptr<ChatElement> element;  // a builder's element, hit-tested by itself
 };
 
 // A row laid out at one width: its height, where its message content stands

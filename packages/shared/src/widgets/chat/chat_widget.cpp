@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QToolTip>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -411,6 +412,14 @@ std::optional<QPointF> ChatWidget::textPosition(const QString& rowId, const QStr
     return std::nullopt;
 }
 
+std::optional<QRectF> ChatWidget::elementRect(const QString& rowId) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    for (const Hit& hit : layoutAt(m_options.rowStore->indexOf(rowId)).hits)
+        if (hit.kind == Hit::Kind::element) return hit.rect.translated(rect->topLeft());
+    return std::nullopt;
+}
+
 std::optional<QPointF> ChatWidget::chipCentre(const QString& rowId, const QString& emoji) const {
     const auto rect = rowRect(rowId);
     if (!rect) return std::nullopt;
@@ -680,6 +689,9 @@ void ChatWidget::tapAt(const QPointF& point) {
             case Hit::Kind::quote:
                 if (h.seq && m_options.onFocusMessage) m_options.onFocusMessage(*h.seq);
                 return;
+            case Hit::Kind::element:
+                if (h.element->tap && h.element->tap(local - h.rect.topLeft())) return;
+                continue;
             case Hit::Kind::text: {
                 const auto run = h.text->runAt(local - h.rect.topLeft());
                 if (!run) return;
@@ -768,12 +780,17 @@ void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
-    // Links and tappable mentions show the click cursor.
+    // Links, tappable mentions and the controls of elements show the click cursor.
     bool pointing = false;
+    QString tip;
     if (const auto hit = rowAt(event->position()))
         for (const Hit& h : layoutAt(hit->first).hits)
             if (h.rect.contains(hit->second)) {
-                if (h.kind == Hit::Kind::text) {
+                if (h.kind == Hit::Kind::element) {
+                    const QPointF local = hit->second - h.rect.topLeft();
+                    pointing = h.element->takesTap && h.element->takesTap(local);
+                    if (h.element->toolTip) tip = h.element->toolTip(local);
+                } else if (h.kind == Hit::Kind::text) {
                     const auto run = h.text->runAt(hit->second - h.rect.topLeft());
                     pointing = run && (run->link || run->mentionId);
                 } else {
@@ -785,6 +802,20 @@ void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
     } else {
         unsetCursor();
     }
+    if (tip != m_toolTip) {
+        m_toolTip = tip;
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(event->globalPosition().toPoint(), tip, this);
+        }
+    }
+}
+
+void ChatWidget::relayoutRow(const QString& rowId) {
+    m_cache.remove(rowId);
+    normalize();
+    update();
 }
 
 void ChatWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+class QPainter;
+
 #include "shared/widgets/chat/chat_row.h"
 
 // The rules of the chat list that depend on a row's neighbours and on the
@@ -95,6 +97,10 @@ public:
     static QColor markColor(ResolvedStatus status, const std::optional<QColor>& color, const QColor& metaColor);
     // The default colour of time, marks and ticks.
     static QColor defaultColor();
+    // The size of a row's meta line (pin and edit marks, the time and, when
+    // `mine`, the status mark), and the line painted with its top left at `at`.
+    static QSizeF size(const ChatRow& row, bool mine);
+    static void paint(QPainter& painter, const ChatRow& row, bool mine, const QPointF& at);
 };
 
 }  // namespace shared

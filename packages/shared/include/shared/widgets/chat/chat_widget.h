@@ -24,10 +24,16 @@
 namespace shared {
 
 // A painted view a row builder gives for a row: its size at the list's
-// width and how to paint it into a rectangle of that size.
+// width and how to paint it into a rectangle of that size. An element that
+// takes taps gives `tap` (a point in its own coordinates; true when the
+// point was on one of its controls, which also shows the pointing cursor
+// there) and may give `toolTip` for the point under the mouse.
 struct ChatElement {
     QSizeF size;
     std::function<void(QPainter&, const QRectF&)> paint;
+    std::function<bool(const QPointF&)> tap;
+    std::function<bool(const QPointF&)> takesTap;
+    std::function<QString(const QPointF&)> toolTip;
 };
 
 namespace chat_detail {
@@ -86,10 +92,14 @@ public:
     // Centres the row (its top half a view below the view's top for tall rows).
     QCoro::Task<> scrollToRow(QString rowId, std::chrono::milliseconds duration = std::chrono::milliseconds(250));
     bool atEnd() const;
+    // Lays the row out again on its next paint (a view of the row changed its size or look).
+    void relayoutRow(const QString& rowId);
 
     // Where the row stands in the widget now, when it is on screen.
     std::optional<QRectF> rowRect(const QString& rowId) const;
     QStringList visibleRowIds() const;
+    // Where the element a row builder gave for the row stands, when it takes taps or shows tips.
+    std::optional<QRectF> elementRect(const QString& rowId) const;
     // Where the first character of a text of the row stands (its text, name or quote).
     std::optional<QPointF> textPosition(const QString& rowId, const QString& needle) const;
     // The centre of the reaction chip of `emoji` under the row.
@@ -175,6 +185,7 @@ private:
     QTimer m_frames;
     std::unique_ptr<Press> m_press;
     std::optional<Selection> m_selection;
+    QString m_toolTip;
     QTimer m_longPress;
     MiddleClickAutoScroll m_autoScroll;
     qint64 m_autoScrollStart = 0;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <QString>
+
+#include "common/date_time.h"
+#include "conversation_domain/entities/meeting_notes_entity.h"
+#include "shared/widgets/chat/chat_row.h"
+#include "shared/widgets/chat/chat_widget.h"
+
+Q_DECLARE_METATYPE(conversation_domain::MeetingNotesEntity)
+
+namespace conversation {
+
+namespace cards {
+class PaintedCard;
+}
+
+// The AI notes of a call in the chat: title, length and people, the
+// overview and, expanded, the decisions, action items, open questions and
+// topics. Whether it is expanded is kept by the holder of the card's states
+// (keyed by the row id); a tap on the toggle calls `onToggle`.
+class MeetingNotesCardWidget {
+public:
+    static constexpr qreal maxWidth = 560;
+    static constexpr int overviewLimit = 160;
+
+    // Author "meeting_notes", metadata "meeting_notes" (the notes) and "centered_row" true.
+    static shared::ChatRow row(const QString& rowId, const conversation_domain::MeetingNotesEntity& notes,
+                               const common::DateTime& time);
+    // The notes of such a row; none for any other row.
+    static std::optional<conversation_domain::MeetingNotesEntity> notesOf(const shared::ChatRow& row);
+    // m:ss below an hour, h:mm:ss from one hour on.
+    static QString clock(std::chrono::milliseconds duration);
+    // Details, or an overview longer than the collapsed limit.
+    static bool expandable(const conversation_domain::MeetingNotesEntity& notes);
+
+    MeetingNotesCardWidget(conversation_domain::MeetingNotesEntity notes, bool expanded, std::function<void()> onToggle)
+        : m_notes(std::move(notes)), m_expanded(expanded), m_onToggle(std::move(onToggle)) {}
+
+    cards::PaintedCard card(qreal width) const;
+    shared::ChatElement element(qreal width) const;
+
+private:
+    conversation_domain::MeetingNotesEntity m_notes;
+    bool m_expanded = false;
+    std::function<void()> m_onToggle;
+};
+
+}  // namespace conversation

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include "conversation/widgets/meeting_cards.h"
+#include "conversation_domain/entities/message_entity.h"
+#include "shared/widgets/chat/chat_widget.h"
+
+namespace conversation {
+
+// The per-row state of the chat's cards while a conversation is shown:
+// meeting invitation cards, the links of announced meetings and which
+// meeting notes are expanded. `redraw` (row id, size changed) asks the list
+// to paint the row again; the page points it at ChatWidget::relayoutRow.
+class ChatCardStates {
+public:
+    ChatCardStates(MeetingCardServices services, std::function<void(const QString& rowId)> redraw);
+
+    std::shared_ptr<MeetingInvitationCardWidget> invitationCard(const QString& rowId,
+                                                                const conversation_domain::MeetingEntity& meeting,
+                                                                const MeetingChanged& meetingChanged);
+    std::shared_ptr<MeetingScheduledView> scheduledView(const QString& rowId, const QString& meetingId);
+    bool notesExpanded(const QString& rowId) const { return m_expandedNotes.contains(rowId); }
+    void toggleNotes(const QString& rowId);
+    void redraw(const QString& rowId) const;
+
+private:
+    MeetingCardServices m_services;
+    std::function<void(const QString&)> m_redraw;
+    QHash<QString, std::shared_ptr<MeetingInvitationCardWidget>> m_invitations;
+    QHash<QString, std::shared_ptr<MeetingScheduledView>> m_scheduled;
+    QSet<QString> m_expandedNotes;
+};
+
+// The view of a loaded system message, chosen by its event's type: plain
+// centred text, a call's text with its time, a meeting invitation card or
+// the announcement with its link. The words are the message's display text.
+class SystemEventWidget {
+public:
+    enum class View { text, memberJoined, memberLeft, memberAdded, memberRemoved, call, invitation, scheduled };
+
+    static View viewOf(const conversation_domain::MessageEntity& message);
+
+    // The row of `message` at most `width` wide. The row id is the message id.
+    static shared::ChatElement element(const conversation_domain::MessageEntity& message,
+                                       const MeetingChanged& meetingChanged, ChatCardStates& states, qreal width);
+    static cards::PaintedCard card(const conversation_domain::MessageEntity& message,
+                                   const MeetingChanged& meetingChanged, ChatCardStates& states, qreal width);
+};
+
+}  // namespace conversation

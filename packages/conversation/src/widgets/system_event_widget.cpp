@@ -1,0 +1,106 @@
+#include "conversation/widgets/system_event_widget.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "conversation/display/message_display.h"
+#include "painted_card.h"
+#include "shared/widgets/chat/chat_list_rules.h"
+
+namespace conversation {
+
+using conversation_domain::MeetingEntity;
+using conversation_domain::MessageEntity;
+using conversation_domain::SystemEventType;
+using namespace cards;
+
+ChatCardStates::ChatCardStates(MeetingCardServices services, std::function<void(const QString&)> redraw)
+    : m_services(std::move(services)), m_redraw(std::move(redraw)) {}
+
+void ChatCardStates::redraw(const QString& rowId) const {
+    if (m_redraw) m_redraw(rowId);
+}
+
+std::shared_ptr<MeetingInvitationCardWidget> ChatCardStates::invitationCard(const QString& rowId,
+                                                                            const MeetingEntity& meeting,
+                                                                            const MeetingChanged& meetingChanged) {
+    const QString key = QStringLiteral("meeting:") + rowId;
+    if (auto it = m_invitations.constFind(key); it != m_invitations.cend()) {
+        (*it)->update(meeting, meetingChanged);
+        return *it;
+    }
+    auto redraw = m_redraw;
+    auto card = std::make_shared<MeetingInvitationCardWidget>(meeting, meetingChanged, m_services, [redraw, rowId] {
+        if (redraw) redraw(rowId);
+    });
+    m_invitations.insert(key, card);
+    return card;
+}
+
+std::shared_ptr<MeetingScheduledView> ChatCardStates::scheduledView(const QString& rowId, const QString& meetingId) {
+    auto& view = m_scheduled[rowId + u'/' + meetingId];
+    if (!view) {
+        auto redraw = m_redraw;
+        view = std::make_shared<MeetingScheduledView>(meetingId, m_services, [redraw, rowId] {
+            if (redraw) redraw(rowId);
+        });
+    }
+    return view;
+}
+
+void ChatCardStates::toggleNotes(const QString& rowId) {
+    if (!m_expandedNotes.remove(rowId)) m_expandedNotes.insert(rowId);
+    redraw(rowId);
+}
+
+SystemEventWidget::View SystemEventWidget::viewOf(const MessageEntity& message) {
+    if (!message.systemEvent) return View::text;
+    switch (message.systemEvent->type) {
+        case SystemEventType::memberJoined: return View::memberJoined;
+        case SystemEventType::memberLeft: return View::memberLeft;
+        case SystemEventType::memberAdded: return View::memberAdded;
+        case SystemEventType::memberRemoved: return View::memberRemoved;
+        case SystemEventType::call: return View::call;
+        case SystemEventType::meetingScheduled:
+            if (message.meeting) return View::invitation;
+            if (!payloadText(*message.systemEvent, "meeting_id").value_or(QString()).isEmpty()) return View::scheduled;
+            return View::text;
+        default: return View::text;
+    }
+}
+
+PaintedCard SystemEventWidget::card(const MessageEntity& message, const MeetingChanged& meetingChanged,
+                                    ChatCardStates& states, qreal width) {
+    const QString text = displayText(message);
+    switch (viewOf(message)) {
+        case View::invitation: return states.invitationCard(message.id, *message.meeting, meetingChanged)->card(width);
+        case View::scheduled:
+            return states.scheduledView(message.id, *payloadText(*message.systemEvent, "meeting_id"))
+                ->card(text, width);
+        default: break;
+    }
+    // The member views and the plain text look alike: the text centred, 12 px grey.
+    PaintedCard card;
+    auto block =
+        std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey, 0, 0, Qt::AlignHCenter}, width);
+    const qreal w = block->size().width();
+    card.size = block->size();
+    if (viewOf(message) == View::call && message.sentAt) {
+        auto time = std::make_shared<TextBlock>(shared::MessageMetaWidget::formatTime(*message.sentAt),
+                                                TextBlock::Style{font(400, 11), kLightGrey}, width);
+        const qreal total = qMax(w, time->size().width());
+        card.text(block, {(total - w) / 2, 0});
+        card.text(time, {(total - time->size().width()) / 2, block->size().height() + 2});
+        card.size = QSizeF(total, block->size().height() + 2 + time->size().height());
+        return card;
+    }
+    card.text(block, {0, 0});
+    return card;
+}
+
+shared::ChatElement SystemEventWidget::element(const MessageEntity& message, const MeetingChanged& meetingChanged,
+                                               ChatCardStates& states, qreal width) {
+    return card(message, meetingChanged, states, width).element();
+}
+
+}  // namespace conversation
