@@ -125,7 +125,8 @@ TEST_F(ChatWidgetTest, AClickOnALinkOpensItsAddressWithoutTrailingPunctuation) {
 TEST_F(ChatWidgetTest, MentionsTapOnlyWithTheCallback) {
     for (const bool withCallback : {true, false}) {
         calls = {};
-        const ChatRow row = textRow("a", "ana", "hi <@sso7> there", minutesAgo(1))
+        links->opened.clear();
+        const ChatRow row = textRow("a", "ana", "hi <@sso7> there, see https://after.test", minutesAgo(1))
                                 .withMetadata({{"mentions", QVariantMap{{"sso7", "Ana Pop"}}}});
         store.setRows({row});
         auto o = options(false);
@@ -134,9 +135,15 @@ TEST_F(ChatWidgetTest, MentionsTapOnlyWithTheCallback) {
         const auto at = widget->textPosition("a", "@Ana");
         ASSERT_TRUE(at);
         QTest::mouseClick(widget.get(), Qt::LeftButton, {}, at->toPoint());
-        QTest::qWait(0);
         EXPECT_EQ(calls.mentions, withCallback ? QStringList{"sso7"} : QStringList{}) << withCallback;
-        EXPECT_TRUE(links->opened.isEmpty());
+        // A link clicked after the mention is the first and only address
+        // opened: the mention opened none before it.
+        const auto link = widget->textPosition("a", "https");
+        ASSERT_TRUE(link);
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, link->toPoint());
+        ASSERT_TRUE(processEventsUntil([&] { return !links->opened.isEmpty(); })) << withCallback;
+        EXPECT_EQ(links->opened, QStringList{"https://after.test"}) << withCallback;
+        EXPECT_EQ(calls.mentions.size(), withCallback ? 1 : 0) << withCallback;
     }
 }
 
@@ -461,13 +468,32 @@ TEST_F(ChatWidgetTest, ScreensInPhoneAndDesktopLayouts) {
         composer->setStyleSheet("background: white; border-top: 1px solid #D7DCE2; color: #8A95A4;");
         widget->setComposer(composer);
         ASSERT_TRUE(processEventsUntil([&] { return widget->composerHeight() == 56; }));
-        QTest::qWait(ChatWidget::highlightMs + 50);
+        ASSERT_TRUE(processEventsUntil([&] { return widget->highlightProgress() == 1; })) << c.name;
         EXPECT_TRUE(widget->atEnd()) << c.name;
         saveScreenshot(widget.get(), c.name);
         highlighted.set(std::nullopt);
     }
     store.setRows({});
     show(options(false));
-    QTest::qWait(450);
+    ASSERT_TRUE(processEventsUntil([&] { return widget->greetingProgress() == 1; }));
     saveScreenshot(widget.get(), "chat_empty_phone");
+}
+
+TEST_F(ChatWidgetTest, TheGreetingFadesInByItsOwnFrames) {
+    store.setRows({});
+    show(options(false));
+    // Painted while it fades: it is neither hidden nor already whole.
+    const qreal first = widget->greetingProgress();
+    EXPECT_LT(first, 1);
+    ASSERT_TRUE(widget->animating());
+    // The list paints the frames of the fade itself, up to the whole greeting.
+    qreal last = first;
+    bool monotonic = true;
+    ASSERT_TRUE(processEventsUntil([&] {
+        monotonic = monotonic && widget->greetingProgress() >= last;
+        last = widget->greetingProgress();
+        return last == 1;
+    }));
+    EXPECT_TRUE(monotonic);
+    EXPECT_TRUE(processEventsUntil([&] { return !widget->animating(); }));
 }

@@ -432,6 +432,10 @@ qreal ChatWidget::chipScale(const QString& rowId, const QString& emoji) const {
     return it == m_states.cend() ? 1 : (*it)->chips.scale(emoji, now());
 }
 
+qreal ChatWidget::highlightProgress() const {
+    return qMin<qreal>(1, qreal(now() - m_highlightChangedMs) / highlightMs);
+}
+
 qreal ChatWidget::swipeOffset(const QString& rowId) const {
     const auto it = m_states.constFind(rowId);
     return it == m_states.cend() ? 0 : (*it)->swipe.offset(now());
@@ -467,7 +471,7 @@ void ChatWidget::ensureTicking() {
 
 void ChatWidget::onFrame() {
     const qint64 t = now();
-    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < 420 ||
+    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < greetingFadeMs ||
                 t - m_scrolledMs < 1000 || m_loopingOnScreen;
     for (auto it = m_states.begin(); it != m_states.end();) {
         RowState* state = it.value();
@@ -516,7 +520,10 @@ void ChatWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void ChatWidget::paintEmpty(QPainter& painter) {
-    const qreal t = qMin<qreal>(1, qreal(now() - m_createdMs) / 420);
+    const qreal t = qMin<qreal>(1, qreal(now() - m_createdMs) / greetingFadeMs);
+    m_greetingPainted = t;
+    // Nothing else repaints an empty list: the fade asks for its own frames.
+    if (t < 1) ensureTicking();
     const qreal v = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
     painter.setOpacity(v);
     const QRectF area = QRectF(24, (1 - v) * 24, width() - 48, height() - m_composerHeight);
@@ -571,7 +578,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         painter.setOpacity(appear);
         // The highlight of the rows of one message.
         if (layout.highlightable && m_options.highlightedId) {
-            const qreal p = qMin<qreal>(1, qreal(t - m_highlightChangedMs) / highlightMs);
+            const qreal p = highlightProgress();
             const qreal from = ChatListRules::isHighlighted(row.id, m_previousHighlighted) ? 0.12 : 0;
             const qreal to = ChatListRules::isHighlighted(row.id, m_highlighted) ? 0.12 : 0;
             const qreal alpha = from + (to - from) * p;

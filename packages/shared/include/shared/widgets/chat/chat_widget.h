@@ -72,6 +72,7 @@ public:
     static constexpr int insertAnimationMs = 250;
     static constexpr int highlightMs = 400;
     static constexpr int longPressMs = 500;
+    static constexpr int greetingFadeMs = 420;
 
     explicit ChatWidget(Options options, QWidget* parent = nullptr);
     ~ChatWidget() override;
@@ -109,6 +110,11 @@ public:
     qreal swipeOffset(const QString& rowId) const;
     // True while frames are being painted for an animation.
     bool animating() const { return m_frames.isActive(); }
+    // How far the empty list's greeting had faded in at its last paint, 0 to 1
+    // (0 before it was first painted).
+    qreal greetingProgress() const { return m_greetingPainted; }
+    // How far the highlight has moved to the highlighted id's rows, 0 to 1.
+    qreal highlightProgress() const;
     const MiddleClickAutoScroll& autoScroll() const { return m_autoScroll; }
     // One autoscroll frame at `elapsedMs` since it started (the frame timer calls it too).
     void autoScrollTick(qint64 elapsedMs);
@@ -182,6 +188,7 @@ private:
     std::optional<QString> m_previousHighlighted;
     qint64 m_highlightChangedMs = -highlightMs;
     qint64 m_createdMs = 0;
+    qreal m_greetingPainted = 0;
     qint64 m_scrolledMs = -1000;
     bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;
