@@ -14,13 +14,16 @@
 // and 0.77 MB of heap grown over the whole history; one new row 0.36 ms to
 // insert and lay out, 8 ms to repaint the screen around it.
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -90,6 +93,22 @@ void paint(QWidget& widget, QImage& frame) {
 
 size_t heapInUse() { return mallinfo2().uordblks; }
 
+// The CPU time of this thread: on a loaded machine it leaves out the time
+// other processes took the core, which the wall clock counts.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The median, 99th percentile and worst of a run of frame times.
+void note(benchmark::State& state, const std::string& name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    state.counters[name + "_p50"] = values[values.size() / 2];
+    state.counters[name + "_p99"] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+    state.counters[name + "_worst"] = values.back();
+}
+
 void BM_FirstScreen(benchmark::State& state) {
     shared::ChatRowStore store;
     store.setRows(history(kMessages));
@@ -109,7 +128,8 @@ void BM_ScrollWholeHistory(benchmark::State& state) {
     shared::ChatRowStore store;
     store.setRows(history(kMessages));
     QImage frame(kPhone, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
+    double scrollCpu = 0, paintCpu = 0, idleCpu = 0;
     qsizetype maxCached = 0;
     double heapGrowth = 0;
     for (auto _ : state) {
@@ -118,22 +138,36 @@ void BM_ScrollWholeHistory(benchmark::State& state) {
         paint(widget, frame);
         const size_t heapBefore = heapInUse();
         frames.clear();
+        cpuFrames.clear();
         // From the newest row up to the oldest, a screen at a time.
         for (int i = 0; i < kMessages; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = cpuMs();
             widget.scrollBy(-800);
+            const double c1 = cpuMs();
             paint(widget, frame);
+            const double c2 = cpuMs();
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpuFrames.push_back(c2 - c0);
+            scrollCpu += c1 - c0;
+            paintCpu += c2 - c1;
+            // The rest of a 60 Hz frame: the event loop is idle and the list
+            // lays out the rows ahead, for 8 ms at most.
+            QElapsedTimer idle;
+            idle.start();
+            while (widget.prefetching() && idle.elapsed() < 8) QCoreApplication::processEvents();
+            idleCpu += cpuMs() - c2;
             maxCached = std::max(maxCached, widget.cachedLayouts());
             if (widget.visibleRowIds().value(0) == store.rows().first().id) break;
         }
         heapGrowth = double(heapInUse()) - double(heapBefore);
     }
-    std::sort(frames.begin(), frames.end());
     state.counters["frames"] = double(frames.size());
-    state.counters["frame_ms_p50"] = frames[frames.size() / 2];
-    state.counters["frame_ms_p99"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["frame_ms_worst"] = frames.back();
+    note(state, "frame_ms", frames);
+    note(state, "frame_cpu_ms", cpuFrames);
+    state.counters["scroll_cpu_ms_mean"] = scrollCpu / double(frames.size());
+    state.counters["paint_cpu_ms_mean"] = paintCpu / double(frames.size());
+    state.counters["idle_cpu_ms_mean"] = idleCpu / double(frames.size());
     state.counters["layouts_cached_max"] = double(maxCached);
     state.counters["heap_growth_kb"] = heapGrowth / 1024;
 }

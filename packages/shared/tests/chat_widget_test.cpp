@@ -315,6 +315,35 @@ TEST_F(ChatWidgetTest, ScrollToRowCentresTheRowAndOpeningLaysOutOnlyTheScreen) {
     EXPECT_NEAR(widget->rowRect(near)->center().y(), widget->height() / 2.0, 1);
 }
 
+TEST_F(ChatWidgetTest, IdleTimeLaysOutTheRowsAheadAndTheCacheFollowsTheScreen) {
+    store.setRows(conversation(100000));
+    show(options(false));
+    const qreal view = widget->height();
+    // Scrolling a view towards the older rows finds them laid out while the list was idle.
+    for (int page = 0; page < 3; ++page) {
+        ASSERT_TRUE(processEventsUntil([&] { return !widget->prefetching(); })) << page;
+        const qsizetype ready = widget->cachedLayouts();
+        EXPECT_GT(ready, widget->visibleRowIds().size() + 5) << page;
+        widget->scrollBy(-(view - 40));
+        EXPECT_EQ(widget->cachedLayouts(), ready) << page;
+    }
+    // Without idle time between two scrolls the second one lays rows out itself.
+    ASSERT_TRUE(processEventsUntil([&] { return !widget->prefetching(); }));
+    widget->scrollBy(-(view - 40));
+    const qsizetype before = widget->cachedLayouts();
+    widget->scrollBy(-(view - 40));
+    EXPECT_GT(widget->cachedLayouts(), before);
+
+    // A long way through the history keeps the layouts of the rows around the screen only.
+    qsizetype most = 0;
+    for (int page = 0; page < 200; ++page) {
+        widget->scrollBy(-(view - 40));
+        ASSERT_TRUE(processEventsUntil([&] { return !widget->prefetching(); })) << page;
+        most = std::max(most, widget->cachedLayouts());
+    }
+    EXPECT_LT(most, 120);
+}
+
 TEST_F(ChatWidgetTest, ChipsTakeTapsAndANewEmojiGrowsIn) {
     const QList<MessageReaction> three{{"👍", 1, false}, {"🎉", 2, true}, {"❤", 1, false}};
     ChatRow row =

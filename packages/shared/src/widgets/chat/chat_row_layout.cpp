@@ -1,7 +1,10 @@
 #include "chat_row_layout.h"
 
+#include "box_painter.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextDocument>
 
 #include "shared/framework/translations.h"
@@ -67,49 +70,44 @@ QColor withAlpha(QColor color, qreal alpha) {
 
 QFont fontOf(int weight, qreal size) { return FontFamily(weight).builder(size, kDark).font(); }
 
-// A one-line label, cut with an ellipsis to `maxWidth`.
+// A one-line label, cut with an ellipsis to `maxWidth` and shaped once, when
+// the row is laid out: painting draws its glyphs as they are.
 struct Label {
     QString text;
     QFont font;
     QColor color;
     QSizeF size;
+    QStaticText shaped;
+    qreal textHeight = 0;
 };
 
 Label label(const QString& text, int weight, qreal fontSize, const QColor& color, qreal maxWidth) {
     const QFont font = fontOf(weight, fontSize);
     const QFontMetricsF metrics(font);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
-    return {shown, font, color, QSizeF(std::ceil(metrics.horizontalAdvance(shown)), std::ceil(metrics.height()))};
+    QStaticText shaped(shown);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font);
+    return {shown,           font, color, QSizeF(std::ceil(shaped.size().width()), std::ceil(metrics.height())), shaped,
+            metrics.height()};
+}
+
+// Draws a label in a box, centred vertically and, unless `align` says left, horizontally.
+void drawLabel(QPainter& p, const Label& l, const QRectF& box, Qt::Alignment align = Qt::AlignLeft) {
+    p.setFont(l.font);
+    p.setPen(l.color);
+    const qreal width = l.shaped.size().width();
+    const qreal x = align & Qt::AlignHCenter ? box.center().x() - width / 2 : box.left();
+    p.drawStaticText(QPointF(x, box.center().y() - l.textHeight / 2), l.shaped);
 }
 
 Part labelPart(const Label& l, const QPointF& at) {
-    return {QRectF(at, l.size), [l](QPainter& p, const QRectF& r, const PaintContext&) {
-                p.setFont(l.font);
-                p.setPen(l.color);
-                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.text);
-            }};
+    return {QRectF(at, l.size), [l](QPainter& p, const QRectF& r, const PaintContext&) { drawLabel(p, l, r); }};
 }
 
 void roundedBox(QPainter& p, const QRectF& r, qreal radius, const QColor& fill, const QColor& border = QColor()) {
-    p.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
-    p.setBrush(fill);
-    p.drawRoundedRect(border.isValid() ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, radius, radius);
-}
-
-// A box with corners of their own: top-left, top-right, bottom-right, bottom-left.
-QPainterPath cornersPath(const QRectF& r, qreal tl, qreal tr, qreal br, qreal bl) {
-    QPainterPath path;
-    path.moveTo(r.left() + tl, r.top());
-    path.lineTo(r.right() - tr, r.top());
-    path.quadTo(r.topRight(), QPointF(r.right(), r.top() + tr));
-    path.lineTo(r.right(), r.bottom() - br);
-    path.quadTo(r.bottomRight(), QPointF(r.right() - br, r.bottom()));
-    path.lineTo(r.left() + bl, r.bottom());
-    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - bl));
-    path.lineTo(r.left(), r.top() + tl);
-    path.quadTo(r.topLeft(), QPointF(r.left() + tl, r.top()));
-    path.closeSubpath();
-    return path;
+    BoxPainter::fill(p, r, Corners::all(radius), fill);
+    if (border.isValid()) BoxPainter::stroke(p, r, Corners::all(radius), border);
 }
 
 // A column of parts built top to bottom inside a row.
@@ -164,7 +162,7 @@ Column labelColumn(const Label& l, qreal x = 0, qreal y = 0) {
 
 // The meta line: pin, pencil, the time and, on own rows, the status mark.
 struct Meta {
-    QString time;
+    Label time;
     bool pinned = false;
     bool edited = false;
     std::optional<StatusMark> mark;
@@ -175,11 +173,11 @@ struct Meta {
 
 Meta metaOf(const ChatRow& row, bool mine, const std::optional<QColor>& color) {
     Meta meta;
-    meta.time = MessageMetaWidget::formatTime(row.createdAt);
     meta.pinned = row.meta(QStringLiteral("pinned")) == QVariant(true);
     meta.edited = row.meta(QStringLiteral("edited")) == QVariant(true);
     meta.color = color.value_or(MessageMetaWidget::defaultColor());
-    qreal width = QFontMetricsF(fontOf(400, 12)).horizontalAdvance(meta.time);
+    meta.time = label(MessageMetaWidget::formatTime(row.createdAt), 400, 12, meta.color, 200);
+    qreal width = meta.time.shaped.size().width();
     if (meta.pinned) width += 15;
     if (meta.edited) width += 15;
     if (mine) {
@@ -236,11 +234,8 @@ Part metaPart(const Meta& meta, const QPointF& at) {
                     p.drawLine(QPointF(x + 2, mid.y() + 5), QPointF(x + 1, mid.y() + 6));
                     x += 15;
                 }
-                p.setFont(fontOf(400, 12));
-                p.setPen(meta.color);
-                const qreal timeWidth = QFontMetricsF(p.font()).horizontalAdvance(meta.time);
-                p.drawText(QRectF(x, r.top(), timeWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, meta.time);
-                x += timeWidth;
+                drawLabel(p, meta.time, QRectF(x, r.top(), meta.time.size.width(), r.height()));
+                x += meta.time.shaped.size().width();
                 if (meta.mark) paintMark(p, *meta.mark, QRectF(x + 4, r.top(), 16, r.height()), meta.markColor);
             }};
 }
@@ -249,23 +244,27 @@ Part metaPart(const Meta& meta, const QPointF& at) {
 Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
     Column column;
     if (reactions.isEmpty()) return column;
-    const QFont countFont = fontOf(500, 12);
     struct Chip {
         MessageReaction reaction;
         QSizeF size;
+        Label count;
     };
     QList<QList<Chip>> lines{{}};
     qreal lineWidth = 0;
     for (const MessageReaction& r : reactions) {
         qreal w = 8 + emojiWidth(r.emoji, 14) + 8;
-        if (r.count > 1) w += 4 + QFontMetricsF(countFont).horizontalAdvance(QString::number(r.count));
+        Label count;
+        if (r.count > 1) {
+            count = label(QString::number(r.count), 500, 12, r.mine ? kAccent : argb(0xFF4B5563), 80);
+            w += 4 + count.shaped.size().width();
+        }
         const QSizeF size(std::ceil(w), 23);
         if (!lines.last().isEmpty() && lineWidth + 4 + size.width() > maxWidth) {
             lines.append(QList<Chip>());
             lineWidth = 0;
         }
         lineWidth += (lines.last().isEmpty() ? 0 : 4) + size.width();
-        lines.last().append({r, size});
+        lines.last().append({r, size, count});
     }
     qreal y = 0;
     for (const QList<Chip>& line : lines) {
@@ -276,26 +275,22 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
         for (const Chip& chip : line) {
             const QRectF rect(QPointF(x, y), chip.size);
             const MessageReaction r = chip.reaction;
-            column.parts.push_back({rect, [r, countFont](QPainter& p, const QRectF& box, const PaintContext& c) {
-                                        const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
-                                        if (s <= 0.001) return;
-                                        p.save();
-                                        p.translate(box.center());
-                                        p.scale(s, s);
-                                        const QRectF at = box.translated(-box.center());
-                                        const qreal radius = at.height() / 2;
-                                        roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
-                                                   r.mine ? kAccent : kLine);
-                                        const qreal ew = emojiWidth(r.emoji, 14);
-                                        drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
-                                        if (r.count > 1) {
-                                            p.setFont(countFont);
-                                            p.setPen(r.mine ? kAccent : argb(0xFF4B5563));
-                                            p.drawText(QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()),
-                                                       Qt::AlignVCenter | Qt::AlignLeft, QString::number(r.count));
-                                        }
-                                        p.restore();
-                                    }});
+            column.parts.push_back(
+                {rect, [r, count = chip.count](QPainter& p, const QRectF& box, const PaintContext& c) {
+                     const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
+                     if (s <= 0.001) return;
+                     p.save();
+                     p.translate(box.center());
+                     p.scale(s, s);
+                     const QRectF at = box.translated(-box.center());
+                     const qreal radius = at.height() / 2;
+                     roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
+                                r.mine ? kAccent : kLine);
+                     const qreal ew = emojiWidth(r.emoji, 14);
+                     drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
+                     if (r.count > 1) drawLabel(p, count, QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()));
+                     p.restore();
+                 }});
             Hit hit;
             hit.kind = Hit::Kind::chip;
             hit.rect = rect;
@@ -351,13 +346,9 @@ Column quoteColumn(const ChatRow& row, const ChatWidget::Options& options, qreal
         column.parts.push_back(
             {box, [author, shared](QPainter& p, const QRectF& r, const PaintContext&) {
                  roundedBox(p, r, 8, withAlpha(kAccent, 0.08));
-                 p.setPen(Qt::NoPen);
-                 p.setBrush(kAccent);
-                 p.drawRoundedRect(QRectF(r.left(), r.top(), 3, r.height()), 2, 2);
-                 p.setFont(author.font);
-                 p.setPen(author.color);
-                 p.drawText(QRectF(r.left() + 11 + 8, r.top() + 6, author.size.width() + 1, author.size.height()),
-                            Qt::AlignLeft | Qt::AlignVCenter, author.text);
+                 BoxPainter::fill(p, QRectF(r.left(), r.top(), 3, r.height()), Corners::all(2), kAccent);
+                 drawLabel(p, author,
+                           QRectF(r.left() + 11 + 8, r.top() + 6, author.size.width(), author.size.height()));
                  shared->paint(p, QPointF(r.left() + 19, r.top() + 6 + author.size.height() + 2));
              }});
         {
@@ -521,9 +512,7 @@ qreal addSeparator(RowLayout& layout, const ChatRow& row, const ChatWidget::Opti
         const QColor fill = options.isDesktop ? QColor(Qt::white) : withAlpha(Qt::white, 0.8);
         layout.parts.push_back({pill, [l, fill](QPainter& p, const QRectF& r, const PaintContext&) {
                                     roundedBox(p, r, r.height() / 2, fill);
-                                    p.setFont(l.font);
-                                    p.setPen(l.color);
-                                    p.drawText(r, Qt::AlignCenter, l.text);
+                                    drawLabel(p, l, r, Qt::AlignHCenter);
                                 }});
         return pill.bottom() + 8;
     }
@@ -537,9 +526,7 @@ qreal addSeparator(RowLayout& layout, const ChatRow& row, const ChatWidget::Opti
                                 const qreal y = r.center().y();
                                 p.drawLine(QPointF(r.left(), y), QPointF(r.left() + lineWidth, y));
                                 p.drawLine(QPointF(r.right() - lineWidth, y), QPointF(r.right(), y));
-                                p.setFont(l.font);
-                                p.setPen(l.color);
-                                p.drawText(r, Qt::AlignCenter, l.text);
+                                drawLabel(p, l, r, Qt::AlignHCenter);
                             }});
     return band.bottom() + below;
 }
@@ -629,12 +616,16 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
     const qreal shift = mine ? 0 : (border.tail ? 7 : 0);
     column.parts.push_back(
         {box.translated(shift, 0), [border, mine](QPainter& p, const QRectF& r, const PaintContext&) {
-             const QPainterPath path = border.path(r);
-             p.setPen(Qt::NoPen);
-             p.setBrush(withAlpha(Qt::black, 0.06));
-             p.drawPath(path.translated(0, 0.5));
-             p.setBrush(ChatBubbleColors::fill(mine));
-             p.drawPath(path);
+             const QRectF box = BoxPainter::snapped(p, r);
+             const auto [tl, tr, br, bl] = border.cornerRadii();
+             const Corners corners{tl, tr, br, bl};
+             const QPainterPath spur = border.spur(box);
+             // The shadow half a pixel lower shows only under the bubble's foot.
+             const QColor shadow = withAlpha(Qt::black, 0.06);
+             BoxPainter::fill(p, box.translated(0, 0.5), corners, shadow, BoxPainter::Part::bottom);
+             if (!spur.isEmpty()) p.fillPath(spur.translated(0, 0.5), shadow);
+             BoxPainter::fill(p, box, corners, ChatBubbleColors::fill(mine));
+             if (!spur.isEmpty()) p.fillPath(spur, ChatBubbleColors::fill(mine));
          }});
     column.add(std::move(content), shift + padL, padT);
     column.width = box.width() + (border.tail ? 7 : 0);
@@ -670,12 +661,10 @@ Column plainBubble(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
         doc->setTextWidth(qMin(maxWidth - 32, doc->idealWidth() + 1));
         const QRectF box(0, 0, doc->size().width() + 32, doc->size().height() + 24);
         column.parts.push_back({box, [doc](QPainter& p, const QRectF& r, const PaintContext&) {
-                                    p.setPen(Qt::NoPen);
-                                    p.setBrush(withAlpha(Qt::black, 0.05));
-                                    p.drawPath(cornersPath(r.translated(2, 4), 16, 16, 16, 4));
-                                    p.setPen(QPen(argb(0xFFE5E7EB), 1));
-                                    p.setBrush(Qt::white);
-                                    p.drawPath(cornersPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16, 16, 4));
+                                    const Corners corners{16, 16, 16, 4};
+                                    BoxPainter::fill(p, r.translated(2, 4), corners, withAlpha(Qt::black, 0.05));
+                                    BoxPainter::fill(p, r, corners, Qt::white);
+                                    BoxPainter::stroke(p, r, corners, argb(0xFFE5E7EB));
                                     p.save();
                                     p.translate(r.left() + 16, r.top() + 12);
                                     doc->drawContents(&p);
@@ -694,9 +683,7 @@ Column plainBubble(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     body.height = y + meta.size.height();
     const QRectF box(0, 0, body.width + 32, body.height + 24);
     column.parts.push_back({box, [](QPainter& p, const QRectF& r, const PaintContext&) {
-                                p.setPen(Qt::NoPen);
-                                p.setBrush(withAlpha(argb(0xFF0D9488), 0.10));
-                                p.drawPath(cornersPath(r, 16, 16, 4, 16));
+                                BoxPainter::fill(p, r, {16, 16, 4, 16}, withAlpha(argb(0xFF0D9488), 0.10));
                             }});
     column.add(std::move(body), 16, 12);
     column.width = box.width();
@@ -716,13 +703,10 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     Column message;
     message.parts.push_back({frame, [mine](QPainter& p, const QRectF& r, const PaintContext&) {
                                  if (mine) {
-                                     p.setPen(Qt::NoPen);
-                                     p.setBrush(argb(0xFFDCEFE7));
-                                     p.drawPath(cornersPath(r, 14, 4, 14, 14));
+                                     BoxPainter::fill(p, r, {14, 4, 14, 14}, argb(0xFFDCEFE7));
                                  } else {
-                                     p.setPen(QPen(kLine, 1));
-                                     p.setBrush(Qt::white);
-                                     p.drawPath(cornersPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 14, 14, 14));
+                                     BoxPainter::fill(p, r, {4, 14, 14, 14}, Qt::white);
+                                     BoxPainter::stroke(p, r, {4, 14, 14, 14}, kLine);
                                  }
                              }});
     message.add(std::move(box), 13, 9);
@@ -750,15 +734,13 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     const QString name = options.senderNameOf ? options.senderNameOf(row).value_or(QString()) : QString();
     const QString initials = initialsOf(name);
     const QColor avatarColor = ColorUtils::colorForString(name);
-    column.parts.push_back(
-        {QRectF(0, 0, 32, 32), [initials, avatarColor](QPainter& p, const QRectF& r, const PaintContext&) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(avatarColor);
-             p.drawEllipse(r);
-             p.setPen(Qt::white);
-             p.setFont(fontOf(800, 11));
-             p.drawText(r, Qt::AlignCenter, initials);
-         }});
+    column.parts.push_back({QRectF(0, 0, 32, 32), [initials = label(initials, 800, 11, Qt::white, 32), avatarColor](
+                                                      QPainter& p, const QRectF& r, const PaintContext&) {
+                                p.setPen(Qt::NoPen);
+                                p.setBrush(avatarColor);
+                                p.drawEllipse(r);
+                                drawLabel(p, initials, r, Qt::AlignHCenter);
+                            }});
     const QString time = MessageMetaWidget::formatTime(row.createdAt);
     qreal x = 42;
     if (!name.isEmpty()) {

@@ -27,6 +27,8 @@ namespace {
 constexpr QColor kListAccent = argb(0xFF0F766E);
 // Cached layouts kept beyond the ones on screen, for scrolling back and forth.
 constexpr qsizetype kSpareLayouts = 48;
+// How long one idle slice of laying out rows ahead may take.
+constexpr qint64 kPrefetchSliceMs = 3;
 constexpr qreal kTouchSlop = 8;
 }  // namespace
 
@@ -60,6 +62,9 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     m_createdMs = now();
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, &ChatWidget::onFrame);
+    m_prefetch.setSingleShot(true);
+    m_prefetch.setInterval(0);
+    connect(&m_prefetch, &QTimer::timeout, this, &ChatWidget::prefetch);
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
@@ -288,6 +293,44 @@ void ChatWidget::normalize() {
     }
     while (m_anchor < n - 1 && m_anchorTop + heightAt(m_anchor) <= 0) m_anchorTop += heightAt(m_anchor++);
     trimCache();
+    if (!m_prefetch.isActive()) m_prefetch.start();
+}
+
+bool ChatWidget::isCached(qsizetype index) const {
+    const auto it = m_cache.constFind(m_options.rowStore->rows()[index].id);
+    return it != m_cache.cend() && qFuzzyCompare((*it)->width, qreal(width()));
+}
+
+void ChatWidget::prefetch() {
+    const qsizetype n = m_options.rowStore->size();
+    if (n == 0 || width() <= 0) return;
+    QElapsedTimer slice;
+    slice.start();
+    const qreal view = viewHeight();
+    // Rows laid out ahead stay within the margin the cache keeps.
+    const qsizetype most = kSpareLayouts / 2;
+    // Lays out one side; false when the slice ran out first.
+    const auto ahead = [&](bool older) {
+        qreal y = m_anchorTop;
+        qsizetype i = m_anchor;
+        if (older) {
+            for (--i; i >= 0 && y > -view && m_anchor - i <= most; --i) {
+                const bool fresh = !isCached(i);
+                y -= heightAt(i);
+                if (fresh && slice.elapsed() >= kPrefetchSliceMs) return false;
+            }
+            return true;
+        }
+        while (i < n && y < view) y += heightAt(i++);
+        for (const qsizetype last = i; i < n && y < 2 * view && i - last < most; ++i) {
+            const bool fresh = !isCached(i);
+            y += heightAt(i);
+            if (fresh && slice.elapsed() >= kPrefetchSliceMs) return false;
+        }
+        return true;
+    };
+    if (ahead(m_towardsOlder) && ahead(!m_towardsOlder)) return;
+    m_prefetch.start();
 }
 
 void ChatWidget::trimCache() {
@@ -323,6 +366,7 @@ qreal ChatWidget::estimatedPosition() const {
 void ChatWidget::scrollBy(qreal dy) {
     if (m_options.rowStore->size() == 0 || dy == 0) return;
     m_scrolledMs = now();
+    m_towardsOlder = dy < 0;
     ensureTicking();
     m_anchorTop -= dy;
     normalize();

@@ -100,6 +100,8 @@ public:
     // Rows laid out and kept in the cache; per-row view states kept.
     qsizetype cachedLayouts() const { return m_cache.size(); }
     qsizetype viewStates() const { return m_states.size(); }
+    // True while rows about to come on screen are still to be laid out in idle time.
+    bool prefetching() const { return m_prefetch.isActive(); }
     // Where the view stands in the whole history, 0 (oldest) to 1 (newest),
     // from the heights measured so far standing in for the rows never laid out.
     qreal estimatedPosition() const;
@@ -150,6 +152,11 @@ private:
     void invalidate(qsizetype from, qsizetype to);
     void normalize();
     void trimCache();
+    // Lays out, for a few milliseconds at a time while the event loop is idle,
+    // the rows within a view's height beyond the view's edges, first on the
+    // side the list last moved towards, so that a scroll finds them ready.
+    void prefetch();
+    bool isCached(qsizetype index) const;
     void ensureTicking();
     void onFrame();
     void maybeLoadOlder();
@@ -179,6 +186,8 @@ private:
     QHash<QString, RowState*> m_states;
     QElapsedTimer m_clock;
     QTimer m_frames;
+    QTimer m_prefetch;
+    bool m_towardsOlder = true;
     std::unique_ptr<Press> m_press;
     std::optional<Selection> m_selection;
     QTimer m_longPress;
