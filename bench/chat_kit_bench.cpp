@@ -2,17 +2,25 @@
 // mentions, groups, pictures, files, system rows, reactions), phone layout:
 // - first screen: the list made, laid out and painted (aim: at most 50 ms);
 // - scrolling the whole history a screen at a time: each frame scrolled and
-//   painted (aim: worst and 99th percentile at most 8 ms), with the layouts
-//   cached and the heap grown by the scroll (they follow the rows shown, not
-//   the history);
+//   painted (aim: worst and 99th percentile at most 8 ms), with the rest of a
+//   60 Hz frame (8 ms at most) left to the event loop, where the list lays
+//   out the rows ahead; the layouts cached and the heap grown by the scroll
+//   follow the rows shown, not the history;
 // - one new row: inserted at the end and painted (aim: at most 1 ms).
+// Frames are timed by the clock and by the thread's CPU time: on the shared
+// machine other processes take the core now and then, which only the clock
+// counts.
 //
-// Measured on the shared 8-core build machine (load about 6), offscreen,
-// 420 x 860, each frame rendered into an image: first screen 6.6 ms with 11
-// layouts; scrolling 10,219 frames of 800 px (each a screen of rows never
-// laid out) p50 5.3 ms, p99 11.4 ms, worst 20.3 ms, at most 95 layouts cached
-// and 0.77 MB of heap grown over the whole history; one new row 0.36 ms to
-// insert and lay out, 8 ms to repaint the screen around it.
+// Measured on the shared 8-core build machine (load about 20), offscreen,
+// 420 x 860, each frame rendered into an image: first screen 3.5 ms with 11
+// layouts; scrolling 10,219 frames of 800 px (each a screen of new rows) by
+// the clock p50 1.2 ms, p99 6.3 ms, worst 28 ms, by CPU time p50 1.2 ms, p99
+// 3.7 ms, worst 10.9 ms (paint 1.3 ms, scroll 0.08 ms and idle layout
+// 0.9 ms a frame on average), at most 106 layouts cached and 1.1 MB of heap
+// grown over the whole history; one new row 0.28 ms to insert and lay out,
+// 1.3 ms to repaint the screen around it. Before the rows ahead were laid
+// out in idle time, rounded boxes painted in pieces and text kept shaped:
+// p50 5.3 ms, p99 11.4 ms, worst 20.3 ms by the clock (load about 6).
 #include <malloc.h>
 #include <time.h>
 

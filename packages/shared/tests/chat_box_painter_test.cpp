@@ -53,13 +53,17 @@ QPainterPath outline(const QRectF& r, Corners c) {
 }  // namespace
 
 // The pieces paint what one antialiased fill of the whole outline paints, on
-// whole pixels, without seams: a translucent colour is laid once everywhere.
+// whole pixels, without seams: a translucent colour or a gradient is laid
+// once everywhere.
 TEST(BoxPainter, FillsInPiecesWhatTheWholeOutlineFills) {
+    QLinearGradient gradient(QPointF(0, 0), QPointF(150, 90));
+    gradient.setColorAt(0, QColor(0xCF, 0xE3, 0xE0));
+    gradient.setColorAt(1, QColor(0x9C, 0xC3, 0xBE, 128));
     struct Case {
         const char* name;
         QRectF box;
         Corners corners;
-        QColor color;
+        QBrush brush;
         qreal ratio;
     } cases[] = {
         {"bubble", {10, 5, 120, 70}, {18, 18, 6, 18}, QColor(0xD7, 0xF4, 0xE5), 1},
@@ -68,6 +72,7 @@ TEST(BoxPainter, FillsInPiecesWhatTheWholeOutlineFills) {
         {"a pill", {20, 30, 80, 23}, Corners::all(40), QColor(15, 118, 110, 30), 1},
         {"tall", {4, 2, 150, 86}, {16, 16, 4, 16}, Qt::white, 1},
         {"twice the pixels", {10.3, 5.7, 120, 70}, {18, 18, 6, 18}, QColor(15, 118, 110, 30), 2},
+        {"a gradient in bands", {4, 2, 150, 86}, Corners::all(12), gradient, 1},
     };
     for (const Case& c : cases) {
         QImage pieces = canvas(c.ratio), whole = canvas(c.ratio);
@@ -76,7 +81,7 @@ TEST(BoxPainter, FillsInPiecesWhatTheWholeOutlineFills) {
             QPainter p(&pieces);
             p.setRenderHint(QPainter::Antialiasing);
             snapped = BoxPainter::snapped(p, c.box);
-            BoxPainter::fill(p, c.box, c.corners, c.color);
+            BoxPainter::fill(p, c.box, c.corners, c.brush);
         }
         {
             QPainter p(&whole);
@@ -85,7 +90,7 @@ TEST(BoxPainter, FillsInPiecesWhatTheWholeOutlineFills) {
             Corners clamped = c.corners;
             for (qreal* r : {&clamped.topLeft, &clamped.topRight, &clamped.bottomRight, &clamped.bottomLeft})
                 *r = std::min(*r, limit);
-            p.fillPath(outline(snapped, clamped), c.color);
+            p.fillPath(outline(snapped, clamped), c.brush);
         }
         // Whole device pixels: the snapped box's edges are whole numbers there.
         const QRectF device = QTransform::fromScale(c.ratio, c.ratio).mapRect(snapped);

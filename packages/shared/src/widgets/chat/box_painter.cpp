@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -55,19 +57,69 @@ QPainterPath cornerPiece(const QRectF& r, Qt::Corner corner, qreal radius) {
     return path;
 }
 
-void fillPiece(QPainter& painter, const QRectF& piece, const QColor& color) {
-    if (piece.width() <= 0 || piece.height() <= 0) return;
-    painter.fillRect(BoxPainter::snapped(painter, piece), color);
-}
+// The most pixel rows one fill may cover and still be filled at once.
+constexpr qreal kBandRows = 64;
 
-void fillCorner(QPainter& painter, const QRectF& piece, Qt::Corner corner, qreal radius, const QColor& color) {
+void fillPiece(QPainter& painter, const QRectF& piece, const QBrush& brush) {
     if (piece.width() <= 0 || piece.height() <= 0) return;
     const QRectF r = BoxPainter::snapped(painter, piece);
+    const qreal rowsPerUnit = std::abs(painter.deviceTransform().m22());
+    const qreal band = rowsPerUnit > 0 ? kBandRows / rowsPerUnit : r.height();
+    for (qreal y = r.top(); y < r.bottom(); y += band)
+        painter.fillRect(QRectF(r.left(), y, r.width(), std::min(band, r.bottom() - y)), brush);
+}
+
+// A corner piece painted once and kept, by its size in device pixels, its
+// radius, colour and pixel ratio: most corners of a screen are alike.
+QImage cornerImage(const QSize& pixels, qreal ratio, Qt::Corner corner, qreal radius, const QColor& color) {
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6")
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(ratio)
+                            .arg(int(corner))
+                            .arg(radius)
+                            .arg(color.rgba(), 0, 16);
+    if (const auto it = cache.constFind(key); it != cache.cend()) return *it;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r(QPointF(0, 0), QSizeF(pixels) / ratio);
+        p.fillPath(cornerPiece(r, corner, std::min({radius, r.width(), r.height()})), color);
+    }
+    if (cache.size() > 512) cache.clear();
+    cache.insert(key, image);
+    return image;
+}
+
+void fillCorner(QPainter& painter, const QRectF& piece, Qt::Corner corner, qreal radius, const QBrush& brush) {
+    if (piece.width() <= 0 || piece.height() <= 0) return;
     if (radius <= 0) {
-        painter.fillRect(r, color);
+        fillPiece(painter, piece, brush);
         return;
     }
-    painter.fillPath(cornerPiece(r, corner, std::min({radius, r.width(), r.height()})), color);
+    // Above a corner taller than it is round stands a plain band.
+    const qreal rest = piece.height() - radius;
+    const bool top = corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
+    if (rest > 0)
+        fillPiece(painter, QRectF(piece.left(), top ? piece.top() + radius : piece.top(), piece.width(), rest), brush);
+    const QRectF r = BoxPainter::snapped(
+        painter, QRectF(piece.left(), top ? piece.top() : piece.bottom() - radius, piece.width(), radius));
+    if (r.isEmpty()) return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QTransform t = painter.deviceTransform();
+    if (brush.style() != Qt::SolidPattern || t.type() > QTransform::TxScale || !qFuzzyCompare(t.m11(), ratio) ||
+        !qFuzzyCompare(t.m22(), ratio)) {
+        // A gradient, or a scaled painter (a chip growing in): the path itself.
+        painter.fillPath(cornerPiece(r, corner, std::min({radius, r.width(), r.height()})), brush);
+        return;
+    }
+    const QSize pixels = (r.size() * ratio).toSize();
+    if (pixels.isEmpty()) return;
+    painter.drawImage(r.topLeft(), cornerImage(pixels, ratio, corner, radius, brush.color()));
 }
 
 // The arc of a corner's border, `width` wide, inside a box.
@@ -101,23 +153,25 @@ QRectF BoxPainter::snapped(const QPainter& painter, const QRectF& box) {
     return t.inverted().mapRect(QRectF(topLeft, bottomRight));
 }
 
-void BoxPainter::fill(QPainter& painter, const QRectF& box, Corners corners, const QColor& color, Part part) {
+void BoxPainter::fill(QPainter& painter, const QRectF& box, Corners corners, const QBrush& brush, Part part) {
     const QRectF b = snapped(painter, box);
-    if (b.isEmpty() || color.alpha() == 0) return;
+    if (b.isEmpty() || brush.style() == Qt::NoBrush ||
+        (brush.style() == Qt::SolidPattern && brush.color().alpha() == 0))
+        return;
     const Corners c = clamped(corners, b.size());
     const qreal top = std::max(c.topLeft, c.topRight), bottom = std::max(c.bottomLeft, c.bottomRight);
     const qreal l = b.left(), t = b.top(), r = b.right(), w = b.width();
     if (part == Part::whole) {
-        fillCorner(painter, QRectF(l, t, c.topLeft, top), Qt::TopLeftCorner, c.topLeft, color);
-        fillPiece(painter, QRectF(l + c.topLeft, t, w - c.topLeft - c.topRight, top), color);
-        fillCorner(painter, QRectF(r - c.topRight, t, c.topRight, top), Qt::TopRightCorner, c.topRight, color);
-        fillPiece(painter, QRectF(l, t + top, w, b.height() - top - bottom), color);
+        fillCorner(painter, QRectF(l, t, c.topLeft, top), Qt::TopLeftCorner, c.topLeft, brush);
+        fillPiece(painter, QRectF(l + c.topLeft, t, w - c.topLeft - c.topRight, top), brush);
+        fillCorner(painter, QRectF(r - c.topRight, t, c.topRight, top), Qt::TopRightCorner, c.topRight, brush);
+        fillPiece(painter, QRectF(l, t + top, w, b.height() - top - bottom), brush);
     }
     const qreal y = b.bottom() - bottom;
-    fillCorner(painter, QRectF(l, y, c.bottomLeft, bottom), Qt::BottomLeftCorner, c.bottomLeft, color);
-    fillPiece(painter, QRectF(l + c.bottomLeft, y, w - c.bottomLeft - c.bottomRight, bottom), color);
+    fillCorner(painter, QRectF(l, y, c.bottomLeft, bottom), Qt::BottomLeftCorner, c.bottomLeft, brush);
+    fillPiece(painter, QRectF(l + c.bottomLeft, y, w - c.bottomLeft - c.bottomRight, bottom), brush);
     fillCorner(painter, QRectF(r - c.bottomRight, y, c.bottomRight, bottom), Qt::BottomRightCorner, c.bottomRight,
-               color);
+               brush);
 }
 
 void BoxPainter::stroke(QPainter& painter, const QRectF& box, Corners corners, const QColor& color, qreal width) {

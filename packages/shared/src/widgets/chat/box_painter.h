@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QRectF>
 
@@ -18,17 +19,20 @@ struct Corners {
 };
 
 // Rounded boxes painted in pieces: the straight parts as rectangles on whole
-// device pixels and each corner as a small antialiased path. The raster engine
-// hands an antialiased fill of many spans (any rounded outline taller than a
-// few dozen pixels) to worker threads and waits for them, which costs more
-// than the fill; pieces this small it fills at once.
+// device pixels, in bands of at most 64 pixel rows, and each corner as a small
+// antialiased piece kept as a picture. The raster engine hands a fill of more
+// than about a hundred spans (a rounded outline taller than a few dozen
+// pixels, or a translucent or gradient rectangle that tall) to worker threads
+// and waits for them, which costs more than the fill and, on a busy machine,
+// holds the frame until those threads get a core; pieces this small it fills
+// at once.
 class BoxPainter {
 public:
     enum class Part { whole, bottom };
 
     // Fills the box; with `bottom`, only its lower corners and the band
     // between them (a shadow under an opaque box shows nowhere else).
-    static void fill(QPainter& painter, const QRectF& box, Corners corners, const QColor& color,
+    static void fill(QPainter& painter, const QRectF& box, Corners corners, const QBrush& brush,
                      Part part = Part::whole);
     // A border of `width` just inside the box.
     static void stroke(QPainter& painter, const QRectF& box, Corners corners, const QColor& color, qreal width = 1);

@@ -410,9 +410,7 @@ Column attachmentColumn(const ChatRow& row, qreal maxWidth, bool mine) {
                  QLinearGradient g(r.topLeft(), r.bottomRight());
                  g.setColorAt(0, argb(0xFFCFE3E0));
                  g.setColorAt(1, argb(0xFF9CC3BE));
-                 p.setPen(Qt::NoPen);
-                 p.setBrush(g);
-                 p.drawRoundedRect(r, 12, 12);
+                 BoxPainter::fill(p, r, Corners::all(12), g);
                  p.setPen(QPen(Qt::white, 2));
                  p.setBrush(Qt::NoBrush);
                  const QPointF c = r.center();
