@@ -369,6 +369,118 @@ TEST_F(ChatWidgetTest, ChipsTakeTapsAndANewEmojiGrowsIn) {
         processEventsUntil([&] { return widget->chipScale("a", "🔥") == 1 && widget->chipScale("a", "👍") == 1; }));
 }
 
+namespace {
+QVariant reactionList(QList<MessageReaction> reactions) { return QVariant::fromValue(std::move(reactions)); }
+
+// Values taken while an animation plays, with the time each was taken at.
+struct Samples {
+    QList<std::pair<qint64, qreal>> values;
+    bool rising() const {
+        for (int i = 1; i < values.size(); ++i)
+            if (values[i].second < values[i - 1].second - 0.01) return false;
+        return true;
+    }
+    bool falling() const {
+        for (int i = 1; i < values.size(); ++i)
+            if (values[i].second > values[i - 1].second + 0.01) return false;
+        return true;
+    }
+    // When the last value was first reached.
+    qint64 settledAt() const {
+        for (const auto& [at, value] : values)
+            if (value == values.last().second) return at;
+        return -1;
+    }
+};
+}  // namespace
+
+TEST_F(ChatWidgetTest, AChipTheUserJoinsBumpsAndTurnsToTheAccentOverItsTime) {
+    store.setRows({textRow("a", "ana", "party tonight", minutesAgo(1))
+                       .withMetadata({{"reactions", reactionList({{"👍", 1, false}, {"🎉", 1, false}})}})});
+    auto o = options(false);
+    // As the screen does: a tap on a chip reacts with its emoji, or takes the reaction back.
+    o.onReactionTap = [this](const ChatRow& row, const MessageReaction& tapped) {
+        QList<MessageReaction> reactions = row.meta("reactions").value<QList<MessageReaction>>();
+        for (MessageReaction& r : reactions)
+            if (r.emoji == tapped.emoji) {
+                r.count += r.mine ? -1 : 1;
+                r.mine = !r.mine;
+            }
+        store.updateRow(row, row.withMetadata({{"reactions", reactionList(reactions)}}));
+    };
+    show(std::move(o));
+    EXPECT_EQ(widget->chipSelection("a", "👍"), 0);
+
+    for (const bool joins : {true, false}) {
+        Samples look;
+        qreal biggest = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, widget->chipCentre("a", "👍")->toPoint());
+        EXPECT_NEAR(widget->chipSelection("a", "👍"), joins ? 0 : 1, 0.3) << joins;
+        ASSERT_TRUE(processEventsUntil([&] {
+            look.values.append({clock.elapsed(), widget->chipSelection("a", "👍")});
+            biggest = qMax(biggest, widget->chipScale("a", "👍"));
+            return !widget->animating();
+        })) << joins;
+        EXPECT_EQ(look.values.last().second, joins ? 1 : 0) << joins;
+        EXPECT_TRUE(joins ? look.rising() : look.falling()) << joins;
+        // (Less a millisecond: the list and the test read two clocks of whole milliseconds.)
+        EXPECT_GE(look.settledAt(), ReactionChipsState::lookMs - 1) << joins;
+        // Joining bumps the chip; leaving plays nothing. The other chip stays as it is.
+        if (joins) {
+            EXPECT_GT(biggest, 1.05);
+        } else {
+            EXPECT_EQ(biggest, 1);
+        }
+        EXPECT_EQ(widget->chipSelection("a", "🎉"), 0) << joins;
+    }
+}
+
+TEST_F(ChatWidgetTest, TheChipRowGrowsAndShrinksSmoothlyWhenChipsComeAndGo) {
+    store.setRows(conversation(20));
+    const QString id = QStringLiteral("m19");
+    auto o = options(true, false);
+    // As the screen does with the menu's "react:👍", and with a tap on one's own chip.
+    o.onMessageMenu = [this](const ChatRow& row, QPoint) {
+        store.updateRow(row, row.withMetadata({{"reactions", reactionList({{"👍", 1, true}})}}));
+    };
+    o.onReactionTap = [this](const ChatRow& row, const MessageReaction&) {
+        store.updateRow(row, row.withMetadata({{"reactions", reactionList({})}}));
+    };
+    show(std::move(o), {1100, 700});
+    const qreal plain = widget->rowRect(id)->height();
+
+    const auto follow = [&](const std::function<void()>& act) {
+        Samples height;
+        QElapsedTimer clock;
+        clock.start();
+        act();
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QRectF rect = *widget->rowRect(id);
+            height.values.append({clock.elapsed(), rect.height()});
+            // The newest row stays at the foot while it changes size.
+            EXPECT_NEAR(rect.bottom(), widget->height(), 0.5);
+            return !widget->animating();
+        }));
+        return height;
+    };
+    const Samples growing =
+        follow([&] { QTest::mouseClick(widget.get(), Qt::RightButton, {}, widget->rowRect(id)->center().toPoint()); });
+    // From the row's own height (and the 4 above the chips) up to a line of chips.
+    EXPECT_LT(growing.values.first().second, plain + 4 + 6);
+    EXPECT_GT(growing.values.last().second, plain + 4 + 20);
+    EXPECT_TRUE(growing.rising());
+    EXPECT_GE(growing.settledAt(), ChipRowResize::durationMs - 1);
+
+    const Samples shrinking =
+        follow([&] { QTest::mouseClick(widget.get(), Qt::LeftButton, {}, widget->chipCentre(id, "👍")->toPoint()); });
+    EXPECT_GT(shrinking.values.first().second, growing.values.last().second - 6);
+    EXPECT_NEAR(shrinking.values.last().second, plain, 0.5);
+    EXPECT_TRUE(shrinking.falling());
+    EXPECT_GE(shrinking.settledAt(), ChipRowResize::durationMs - 1);
+}
+
 TEST_F(ChatWidgetTest, AQuoteWithASeqFocusesItsMessage) {
     store.setRows(
         {textRow("q", "ana", "original", minutesAgo(3)),

@@ -51,10 +51,33 @@ void ReactionChipsState::update(const QList<MessageReaction>& reactions, qint64 
             }
         }
     }
-    // A chip whose emoji left the list goes with its animation.
+    if (m_previous) {
+        for (const MessageReaction& reaction : reactions) {
+            const auto before = m_previous->constFind(reaction.emoji);
+            if (before != m_previous->cend() && before->mine != reaction.mine)
+                m_turns.insert(reaction.emoji, {selected(reaction.emoji, before->mine, nowMs), reaction.mine, nowMs});
+        }
+    }
+    // A chip whose emoji left the list goes with its animations.
     for (auto it = m_plays.begin(); it != m_plays.end();)
         it = current.contains(it.key()) ? std::next(it) : m_plays.erase(it);
+    for (auto it = m_turns.begin(); it != m_turns.end();)
+        it = current.contains(it.key()) ? std::next(it) : m_turns.erase(it);
     m_previous = std::move(current);
+}
+
+qreal ReactionChipsState::selected(const QString& emoji, bool mine, qint64 nowMs) const {
+    const auto turn = m_turns.constFind(emoji);
+    if (turn == m_turns.cend() || turn->to != mine) return mine ? 1 : 0;
+    const qreal t = std::clamp(qreal(nowMs - turn->startMs) / lookMs, 0.0, 1.0);
+    return turn->from + ((turn->to ? 1 : 0) - turn->from) * t;
+}
+
+std::optional<QSizeF> ChipRowResize::size(qint64 nowMs) const {
+    const qreal t = qreal(nowMs - m_startMs) / durationMs;
+    if (t >= 1) return std::nullopt;
+    const qreal v = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp(t, 0.0, 1.0));
+    return m_from + (m_to - m_from) * v;
 }
 
 qreal ReactionChipsState::scale(const QString& emoji, qint64 nowMs) const {
@@ -66,7 +89,8 @@ qreal ReactionChipsState::scale(const QString& emoji, qint64 nowMs) const {
 
 bool ReactionChipsState::animating(qint64 nowMs) const {
     return std::any_of(m_plays.cbegin(), m_plays.cend(),
-                       [nowMs](const Play& p) { return nowMs - p.startMs < ReactionChipCurves::durationMs; });
+                       [nowMs](const Play& p) { return nowMs - p.startMs < ReactionChipCurves::durationMs; }) ||
+           std::any_of(m_turns.cbegin(), m_turns.cend(), [nowMs](const Turn& t) { return nowMs - t.startMs < lookMs; });
 }
 
 bool SwipeToReply::update(qreal dx) {

@@ -68,6 +68,13 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
+// The colour a share `t` (0 to 1) of the way from `a` to `b`.
+QColor mixed(const QColor& a, const QColor& b, qreal t) {
+    const auto at = [t](float x, float y) { return x + (y - x) * float(t); };
+    return QColor::fromRgbF(at(a.redF(), b.redF()), at(a.greenF(), b.greenF()), at(a.blueF(), b.blueF()),
+                            at(a.alphaF(), b.alphaF()));
+}
+
 QFont fontOf(int weight, qreal size) { return FontFamily(weight).builder(size, kDark).font(); }
 
 // A one-line label, cut with an ellipsis to `maxWidth` and shaped once, when
@@ -241,7 +248,7 @@ Part metaPart(const Meta& meta, const QPointF& at) {
 }
 
 // The reaction chips, wrapping, aligned to one edge.
-Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
+Column naturalChips(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
     Column column;
     if (reactions.isEmpty()) return column;
     struct Chip {
@@ -284,8 +291,10 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
                      p.scale(s, s);
                      const QRectF at = box.translated(-box.center());
                      const qreal radius = at.height() / 2;
-                     roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
-                                r.mine ? kAccent : kLine);
+                     // The user's own chip turns to the accent over 200 ms.
+                     const qreal own = c.chipSelected ? c.chipSelected(r.emoji, r.mine) : (r.mine ? 1 : 0);
+                     roundedBox(p, at, radius, mixed(Qt::white, withAlpha(kAccent, 0.12), own),
+                                mixed(kLine, kAccent, own));
                      const qreal ew = emojiWidth(r.emoji, 14);
                      drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
                      if (r.count > 1) drawLabel(p, count, QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()));
@@ -306,6 +315,24 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
         column.translate(-(maxWidth - column.width), 0);
     }
     return column;
+}
+
+// The chip row of a row: its chips, in the box the row gives them while it
+// changes size, anchored at the top corner of their edge and never clipped.
+Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned, const RowContext& ctx) {
+    Column column = naturalChips(reactions, maxWidth, endAligned);
+    ctx.chipsNatural = QSizeF(column.width, column.height);
+    if (ctx.chipsBox) {
+        if (endAligned) column.translate(ctx.chipsBox->width() - column.width, 0);
+        column.width = ctx.chipsBox->width();
+        column.height = ctx.chipsBox->height();
+    }
+    return column;
+}
+
+// Whether a row shows a chip row: it has reactions, or its row is still shrinking away.
+bool showsChips(const QList<MessageReaction>& reactions, const RowContext& ctx) {
+    return !reactions.isEmpty() || ctx.chipsBox.has_value();
 }
 
 // The forwarded label and the reply quote above a message, at most `maxWidth` wide.
@@ -568,7 +595,7 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
         pill.width = pillBox.width();
         pill.height = pillBox.height();
         lines.emplace_back(2, std::move(pill));
-        lines.emplace_back(4, chipsColumn(reactions, maxWidth, mine));
+        lines.emplace_back(4, chipsColumn(reactions, maxWidth, mine, ctx));
         return stack(std::move(lines), mine);
     }
 
@@ -590,17 +617,18 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
         y += h + 6;
     }
     const Meta meta = metaOf(row, mine, metaColor);
-    auto text = messageText(row, options, 16, kDark, reactions.isEmpty() ? meta.size.width() + 8 : 0);
+    const bool chipsShown = showsChips(reactions, ctx);
+    auto text = messageText(row, options, 16, kDark, chipsShown ? 0 : meta.size.width() + 8);
     text->layout(inner);
     content.parts.push_back(textPart(text, {0, y}));
     content.hits.push_back(textHit(text, {0, y}));
     content.width = qMax(content.width, text->size().width());
     y += text->size().height();
-    if (reactions.isEmpty()) {
+    if (!chipsShown) {
         const qreal metaX = content.width - meta.size.width();
         content.parts.push_back(metaPart(meta, QPointF(metaX, y - meta.size.height())));
     } else {
-        Column chips = chipsColumn(reactions, inner - meta.size.width() - 10, false);
+        Column chips = chipsColumn(reactions, inner - meta.size.width() - 10, false, ctx);
         const qreal lineHeight = qMax(chips.height, meta.size.height());
         content.width = qMax(content.width, chips.width + 10 + meta.size.width());
         const qreal chipsHeight = chips.height;
@@ -720,8 +748,8 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
         const Meta meta = metaOf(row, true, std::nullopt);
         column.parts.push_back(metaPart(meta, QPointF(column.width - meta.size.width(), y2)));
         y2 += meta.size.height();
-        if (!reactions.isEmpty()) {
-            Column chips = chipsColumn(reactions, column.width, true);
+        if (showsChips(reactions, ctx)) {
+            Column chips = chipsColumn(reactions, column.width, true, ctx);
             const qreal ch = chips.height;
             column.add(std::move(chips), column.width - chips.width, y2 + 4);
             y2 += 4 + ch;
@@ -756,8 +784,8 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     column.add(std::move(message), 42, y2);
     y2 += mh;
     column.width = 42 + mw;
-    if (!reactions.isEmpty()) {
-        Column chips = chipsColumn(reactions, maxBox, false);
+    if (showsChips(reactions, ctx)) {
+        Column chips = chipsColumn(reactions, maxBox, false, ctx);
         const qreal ch = chips.height;
         column.width = qMax(column.width, 42 + chips.width);
         column.add(std::move(chips), 42, y2 + 4);
@@ -831,6 +859,8 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     RowLayout layout;
     layout.width = width;
     layout.reactions = reactionsOf(row);
+    layout.chipsBox = ctx.chipsBox;
+    ctx.chipsNatural = QSizeF();
     const Joins j = joinsOf(row, ctx);
     qreal top = j.newDay ? addSeparator(layout, row, options, width) : 0;
     const bool mine = ctx.mine;
@@ -848,6 +878,7 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
             layout.hits.push_back(std::move(hit));
         }
         layout.height = top + above + h + below;
+        layout.chipsSize = ctx.chipsNatural;
     };
 
     if (row.kind == ChatRowKind::system) {
@@ -921,8 +952,8 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
                 lines.emplace_back(0, labelColumn(label(*n, 700, 12.5, kGrey, available - 4), 4, 4));
         lines.emplace_back(4, row.kind == ChatRowKind::text ? plainBubble(row, ctx, available)
                                                             : quotedAbove(row, ctx, defaultView(row, ctx, available)));
-        if (!layout.reactions.isEmpty()) {
-            Column chips = chipsColumn(layout.reactions, available - 56 * ctx.scale, mine);
+        if (showsChips(layout.reactions, ctx)) {
+            Column chips = chipsColumn(layout.reactions, available - 56 * ctx.scale, mine, ctx);
             // 8 on the near side, 48 on the far side.
             if (mine) {
                 chips.width += 8 * ctx.scale;

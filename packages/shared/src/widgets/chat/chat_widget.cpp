@@ -37,6 +37,10 @@ struct ChatWidget::RowState {
     std::optional<qint64> insertedMs;
     ReactionChipsState chips;
     bool chipsSeen = false;
+    // The size the chip row had when its reactions changed, until the row is
+    // laid out again; then the change of size it plays.
+    std::optional<QSizeF> resizeFrom;
+    std::optional<ChipRowResize> resize;
     SwipeToReply swipe;
 };
 
@@ -99,8 +103,11 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         update();
     });
     connect(store, &ChatRowStore::rowUpdated, this, [this](qsizetype index) {
+        m_layoutMs = now();
         trackReactions(index);
         invalidate(index - 1, index + 1);
+        // A row that grows or shrinks at the foot keeps the newest row there.
+        if (m_stickToEnd) jumpToEnd();
         normalize();
         ensureTicking();
         update();
@@ -116,6 +123,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
             }
         }
         m_cache.clear();
+        m_resizing.clear();
         if (index < m_anchor) --m_anchor;
         if (m_stickToEnd) jumpToEnd();
         normalize();
@@ -125,6 +133,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         qDeleteAll(m_states);
         m_states.clear();
         m_cache.clear();
+        m_resizing.clear();
         m_measuredTotal = 0;
         m_measuredCount = 0;
         m_stickToEnd = m_options.reversedList;
@@ -214,15 +223,33 @@ const RowLayout& ChatWidget::layoutAt(qsizetype index) const {
     const auto& rows = m_options.rowStore->rows();
     const ChatRow& row = rows[index];
     const qreal w = width();
+    // A row whose chip row changes size is laid out at each step of it.
+    RowState* state = nullptr;
+    std::optional<QSizeF> box;
+    if (!m_resizing.isEmpty() && m_resizing.contains(row.id)) {
+        state = m_states.value(row.id);
+        if (state && state->resize) box = state->resize->size(m_layoutMs);
+    }
+    const bool changed = state && state->resizeFrom;
     auto it = m_cache.find(row.id);
-    if (it != m_cache.end() && qFuzzyCompare((*it)->width, w)) return **it;
+    if (it != m_cache.end() && qFuzzyCompare((*it)->width, w) && (*it)->chipsBox == box && !changed) return **it;
     chat_detail::RowContext context;
     context.options = &m_options;
     context.previous = index > 0 ? &rows[index - 1] : nullptr;
     context.next = index + 1 < rows.size() ? &rows[index + 1] : nullptr;
     context.mine = row.authorId == m_options.currentUserId;
     context.scale = ScreenScale::instance().factors().width;
+    context.chipsBox = box;
     auto layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
+    if (changed) {
+        // Its reactions changed: the chip row goes from the size it had to its new one.
+        const QSizeF from = *std::exchange(state->resizeFrom, std::nullopt);
+        if (from != layout->chipsSize) {
+            state->resize.emplace(from, layout->chipsSize, m_layoutMs);
+            context.chipsBox = from;
+            layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
+        }
+    }
     m_measuredTotal += layout->height;
     ++m_measuredCount;
     it = m_cache.insert(row.id, std::move(layout));
@@ -246,6 +273,8 @@ void ChatWidget::trackReactions(qsizetype index) {
     if (!state.chipsSeen) state.chips.update((*cached)->reactions, now());
     state.chips.update(reactions, now());
     state.chipsSeen = true;
+    state.resizeFrom = (*cached)->chipsBox.value_or((*cached)->chipsSize);
+    m_resizing.insert(row.id);
 }
 
 void ChatWidget::jumpToEnd() {
@@ -476,6 +505,16 @@ qreal ChatWidget::chipScale(const QString& rowId, const QString& emoji) const {
     return it == m_states.cend() ? 1 : (*it)->chips.scale(emoji, now());
 }
 
+qreal ChatWidget::chipSelection(const QString& rowId, const QString& emoji) const {
+    const qsizetype index = m_options.rowStore->indexOf(rowId);
+    if (index < 0) return 0;
+    bool mine = false;
+    for (const MessageReaction& reaction : chat_detail::reactionsOf(m_options.rowStore->rows()[index]))
+        if (reaction.emoji == emoji) mine = reaction.mine;
+    const auto it = m_states.constFind(rowId);
+    return it == m_states.cend() ? (mine ? 1 : 0) : (*it)->chips.selected(emoji, mine, now());
+}
+
 qreal ChatWidget::highlightProgress() const {
     return qMin<qreal>(1, qreal(now() - m_highlightChangedMs) / highlightMs);
 }
@@ -529,6 +568,21 @@ void ChatWidget::onFrame() {
         } else {
             ++it;
         }
+    }
+    // A chip row that has come to its size is laid out at it from now on.
+    m_layoutMs = t;
+    const bool resized = !m_resizing.isEmpty();
+    for (auto it = m_resizing.begin(); it != m_resizing.end();) {
+        RowState* state = m_states.value(*it);
+        const bool running = state && (state->resizeFrom || (state->resize && state->resize->size(t)));
+        if (state && !running) state->resize.reset();
+        it = running ? std::next(it) : m_resizing.erase(it);
+    }
+    if (resized) {
+        busy = busy || !m_resizing.isEmpty();
+        // The rows move with the size: the newest row stays at the foot.
+        if (m_stickToEnd) jumpToEnd();
+        normalize();
     }
     if (m_autoScroll.active()) autoScrollTick(t - m_autoScrollStart);
     update();
@@ -656,7 +710,12 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         }
         chat_detail::PaintContext context;
         context.nowMs = t;
-        if (state) context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
+        if (state) {
+            context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
+            context.chipSelected = [state, t](const QString& emoji, bool mine) {
+                return state->chips.selected(emoji, mine, t);
+            };
+        }
         if (m_selection && m_selection->rowId == row.id) {
             context.selectedText = selectionText();
             context.selection = {m_selection->anchor, m_selection->cursor};

@@ -109,6 +109,8 @@ public:
     std::optional<qreal> insertProgress(const QString& rowId) const;
     // The chip's current scale.
     qreal chipScale(const QString& rowId, const QString& emoji) const;
+    // How far the chip shows the user's own fill and border now, 0 to 1.
+    qreal chipSelection(const QString& rowId, const QString& emoji) const;
     qreal swipeOffset(const QString& rowId) const;
     // True while frames are being painted for an animation.
     bool animating() const { return m_frames.isActive(); }
@@ -181,6 +183,11 @@ private:
     bool m_stickToEnd = true;
     bool m_loadingOlder = false;
     mutable QHash<QString, std::shared_ptr<chat_detail::RowLayout>> m_cache;
+    // Rows whose chip row changes size (or is about to, once laid out again).
+    mutable QSet<QString> m_resizing;
+    // The moment rows changing size are laid out for: the last frame's, so
+    // that between two frames every row keeps one height.
+    qint64 m_layoutMs = 0;
     mutable qreal m_measuredTotal = 0;
     mutable qsizetype m_measuredCount = 0;
     QHash<QString, RowState*> m_states;
