@@ -546,6 +546,39 @@ TEST_F(ChatWidgetTest, ThinkingDotsKeepMovingWhileOnScreenOnly) {
     EXPECT_TRUE(processEventsUntil([&] { return !widget->animating(); }));
 }
 
+TEST_F(ChatWidgetTest, TheGreetingShowsTheFirstNameInTheAccent) {
+    // Pixels of the greeting's two colours: the accent of its marked part and its dark text.
+    const auto inks = [](const QImage& image) {
+        const auto near = [](QRgb p, QRgb c) {
+            return qAbs(qRed(p) - qRed(c)) < 16 && qAbs(qGreen(p) - qGreen(c)) < 16 && qAbs(qBlue(p) - qBlue(c)) < 16;
+        };
+        int accent = 0, dark = 0, accentLeft = image.width(), darkLeft = image.width();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (near(p, qRgb(0x0F, 0x76, 0x6E))) ++accent, accentLeft = qMin(accentLeft, x);
+                if (near(p, qRgb(0x0A, 0x1F, 0x1D))) ++dark, darkLeft = qMin(darkLeft, x);
+            }
+        return std::tuple{accent, dark, accentLeft, darkLeft};
+    };
+    for (const QString& name : {QStringLiteral("Dana"), QString()}) {
+        store.setRows({});
+        auto o = options(false);
+        o.currentUserFirstName = name;
+        show(std::move(o));
+        ASSERT_TRUE(processEventsUntil([&] { return widget->greetingProgress() == 1; }));
+        const auto [accent, dark, accentLeft, darkLeft] = inks(widget->grab().toImage());
+        EXPECT_GT(dark, 200) << name.toStdString();
+        if (name.isEmpty()) {
+            EXPECT_EQ(accent, 0);
+        } else {
+            // The name comes after the words before it.
+            EXPECT_GT(accent, 100);
+            EXPECT_GT(accentLeft, darkLeft + 100);
+        }
+    }
+}
+
 namespace {
 // The screens a person looks at: people chats and other lists in both layouts.
 QList<ChatRow> showcase() {

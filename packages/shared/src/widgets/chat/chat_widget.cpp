@@ -17,6 +17,7 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/images/custom_rich_text_widget.h"
 
 namespace shared {
 
@@ -625,20 +626,28 @@ void ChatWidget::paintEmpty(QPainter& painter) {
     const qreal v = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
     painter.setOpacity(v);
     const QRectF area = QRectF(24, (1 - v) * 24, width() - 48, height() - m_composerHeight);
-    const QFont greeting = TextStyles::bold.builder(32, argb(0xFF0A1F1D)).font();
-    const QFont description = TextStyles::medium.builder(14, argb(0xFF8A95A4)).font();
+    // The greeting is the design system's rich text: bold dark, its marked parts (the name) in the accent.
     const QString title = shared::tr(QStringLiteral("how_to_help"), {m_options.currentUserFirstName});
+    if (!m_greeting) {
+        m_greeting = new CustomRichTextWidget(title,
+                                              {.style = TextStyles::bold.builder(32, argb(0xFF0A1F1D)),
+                                               .markedStyle = TextStyles::medium.builder(32, kListAccent),
+                                               .textAlign = Qt::AlignHCenter},
+                                              this);
+        m_greeting->hide();
+    }
+    m_greeting->setText(title);
+    const int titleWidth = qMax(1, int(area.width()));
+    m_greeting->resize(titleWidth, m_greeting->heightForWidth(titleWidth));
+    const QFont description = TextStyles::medium.builder(14, argb(0xFF8A95A4)).font();
     const QString body = shared::tr(QStringLiteral("chat_help_description"));
-    const QRectF titleRect = QFontMetricsF(greeting).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, title);
     const QRectF bodyRect = QFontMetricsF(description).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, body);
-    const qreal top = area.top() + (area.height() - titleRect.height() - 8 - bodyRect.height()) / 2;
-    painter.setFont(greeting);
-    painter.setPen(argb(0xFF0A1F1D));
-    painter.drawText(QRectF(area.left(), top, area.width(), titleRect.height()), Qt::AlignHCenter | Qt::TextWordWrap,
-                     title);
+    const qreal titleHeight = m_greeting->height();
+    const qreal top = area.top() + (area.height() - titleHeight - 8 - bodyRect.height()) / 2;
+    m_greeting->render(&painter, QPointF(area.left(), top).toPoint(), QRegion(), QWidget::DrawChildren);
     painter.setFont(description);
     painter.setPen(argb(0xFF8A95A4));
-    painter.drawText(QRectF(area.left(), top + titleRect.height() + 8, area.width(), bodyRect.height()),
+    painter.drawText(QRectF(area.left(), top + titleHeight + 8, area.width(), bodyRect.height()),
                      Qt::AlignHCenter | Qt::TextWordWrap, body);
     painter.setOpacity(1);
 }

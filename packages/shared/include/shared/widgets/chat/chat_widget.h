@@ -23,6 +23,8 @@
 
 namespace shared {
 
+class CustomRichTextWidget;
+
 // A painted view a row builder gives for a row: its size at the list's
 // width and how to paint it into a rectangle of that size.
 struct ChatElement {
@@ -205,6 +207,8 @@ private:
     qint64 m_highlightChangedMs = -highlightMs;
     qint64 m_createdMs = 0;
     qreal m_greetingPainted = 0;
+    // The greeting of an empty list, painted into the list (never shown on its own).
+    CustomRichTextWidget* m_greeting = nullptr;
     qint64 m_scrolledMs = -1000;
     bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;
