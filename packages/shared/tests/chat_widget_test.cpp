@@ -656,7 +656,7 @@ TEST_F(ChatWidgetTest, ScreensInPhoneAndDesktopLayouts) {
 TEST_F(ChatWidgetTest, TheGreetingFadesInByItsOwnFrames) {
     store.setRows({});
     show(options(false));
-    // Painted while it fades: it is neither hidden nor already whole.
+    // It starts fading in at its first paint, which the window's showing brought.
     const qreal first = widget->greetingProgress();
     EXPECT_LT(first, 1);
     ASSERT_TRUE(widget->animating());

@@ -64,7 +64,6 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_clock.start();
-    m_createdMs = now();
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, &ChatWidget::onFrame);
     m_prefetch.setSingleShot(true);
@@ -555,8 +554,9 @@ void ChatWidget::ensureTicking() {
 
 void ChatWidget::onFrame() {
     const qint64 t = now();
-    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < greetingFadeMs ||
-                t - m_scrolledMs < 1000 || m_loopingOnScreen;
+    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs ||
+                (m_greetingShownMs && t - *m_greetingShownMs < greetingFadeMs) || t - m_scrolledMs < 1000 ||
+                m_loopingOnScreen;
     for (auto it = m_states.begin(); it != m_states.end();) {
         RowState* state = it.value();
         const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
@@ -619,7 +619,9 @@ void ChatWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void ChatWidget::paintEmpty(QPainter& painter) {
-    const qreal t = qMin<qreal>(1, qreal(now() - m_createdMs) / greetingFadeMs);
+    // The greeting fades in once, from its first paint.
+    if (!m_greetingShownMs) m_greetingShownMs = now();
+    const qreal t = qMin<qreal>(1, qreal(now() - *m_greetingShownMs) / greetingFadeMs);
     m_greetingPainted = t;
     // Nothing else repaints an empty list: the fade asks for its own frames.
     if (t < 1) ensureTicking();

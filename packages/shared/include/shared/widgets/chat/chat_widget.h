@@ -205,7 +205,7 @@ private:
     std::optional<QString> m_highlighted;
     std::optional<QString> m_previousHighlighted;
     qint64 m_highlightChangedMs = -highlightMs;
-    qint64 m_createdMs = 0;
+    std::optional<qint64> m_greetingShownMs;
     qreal m_greetingPainted = 0;
     // The greeting of an empty list, painted into the list (never shown on its own).
     CustomRichTextWidget* m_greeting = nullptr;
