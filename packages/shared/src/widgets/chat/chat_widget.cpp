@@ -239,15 +239,16 @@ const RowLayout& ChatWidget::layoutAt(qsizetype index) const {
     context.next = index + 1 < rows.size() ? &rows[index + 1] : nullptr;
     context.mine = row.authorId == m_options.currentUserId;
     context.scale = ScreenScale::instance().factors().width;
-    context.chipsBox = box;
+    // Its reactions changed: the chip row starts from the size it had.
+    const std::optional<QSizeF> from = changed ? std::exchange(state->resizeFrom, std::nullopt) : std::nullopt;
+    context.chipsBox = from ? from : box;
     auto layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
-    if (changed) {
-        // Its reactions changed: the chip row goes from the size it had to its new one.
-        const QSizeF from = *std::exchange(state->resizeFrom, std::nullopt);
-        if (from != layout->chipsSize) {
-            state->resize.emplace(from, layout->chipsSize, m_layoutMs);
-            context.chipsBox = from;
-            layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
+    if (from) {
+        // ... towards its new size, unless it keeps the size.
+        if (*from != layout->chipsSize) {
+            state->resize.emplace(*from, layout->chipsSize, m_layoutMs);
+        } else {
+            layout->chipsBox.reset();
         }
     }
     m_measuredTotal += layout->height;
