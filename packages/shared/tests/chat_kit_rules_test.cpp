@@ -306,6 +306,27 @@ TEST(ReactionChips, AChipTurnsToOrFromTheUsersOwnLookOver200Ms) {
     EXPECT_FALSE(chips.animating(1500));
 }
 
+TEST(ReactionChips, WhatAChangePlaysCanWaitForTheFrameThatPaintsIt) {
+    ReactionChipsState chips;
+    chips.update({{"👍", 1, false}}, 0);
+    chips.update({{"👍", 2, true}, {"🔥", 1, false}}, 1000, true);
+    // Held at their first step however late it is, and still to play.
+    for (const qint64 at : {1000, 1300, 5000}) {
+        EXPECT_EQ(chips.scale("🔥", at), 0) << at;
+        EXPECT_EQ(chips.scale("👍", at), 1) << at;
+        EXPECT_EQ(chips.selected("👍", true, at), 0) << at;
+        EXPECT_TRUE(chips.animating(at)) << at;
+    }
+    chips.begin(6000);
+    EXPECT_NEAR(chips.scale("👍", 6000 + 180), 1.3, 0.01);
+    EXPECT_NEAR(chips.selected("👍", true, 6100), 0.5, 1e-9);
+    EXPECT_EQ(chips.scale("🔥", 6450), 1);
+    EXPECT_FALSE(chips.animating(6450));
+    // A later begin() moves nothing that has started.
+    chips.begin(6200);
+    EXPECT_EQ(chips.scale("🔥", 6450), 1);
+}
+
 TEST(ChipRowResize, EasesFromTheOldSizeToTheNewOverItsTime) {
     const ChipRowResize resize(QSizeF(40, 23), QSizeF(80, 50), 1000);
     EXPECT_EQ(resize.size(1000), QSizeF(40, 23));

@@ -272,7 +272,8 @@ void ChatWidget::trackReactions(qsizetype index) {
     if (reactions.isEmpty() && (*cached)->reactions.isEmpty()) return;
     RowState& state = stateOf(row.id);
     if (!state.chipsSeen) state.chips.update((*cached)->reactions, now());
-    state.chips.update(reactions, now());
+    // What the chips play starts with the frame that paints them.
+    state.chips.update(reactions, now(), true);
     state.chipsSeen = true;
     state.resizeFrom = (*cached)->chipsBox.value_or((*cached)->chipsSize);
     m_resizing.insert(row.id);
@@ -560,6 +561,8 @@ void ChatWidget::onFrame() {
                 m_loopingOnScreen;
     for (auto it = m_states.begin(); it != m_states.end();) {
         RowState* state = it.value();
+        // Chips of rows not painted since their change start now.
+        state->chips.begin(t);
         const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
         const bool moving = state->chips.animating(t) || !state->swipe.settled(t) || state->swipe.dragging();
         busy = busy || inserting || moving;
@@ -723,6 +726,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         chat_detail::PaintContext context;
         context.nowMs = t;
         if (state) {
+            state->chips.begin(t);
             context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
             context.chipSelected = [state, t](const QString& emoji, bool mine) {
                 return state->chips.selected(emoji, mine, t);

@@ -41,8 +41,11 @@ class ReactionChipsState {
 public:
     // Takes the message's reactions at `nowMs`. The first list animates
     // nothing; later an emoji not in the previous list grows in, and a chip
-    // whose count rose or that became the user's own bumps.
-    void update(const QList<MessageReaction>& reactions, qint64 nowMs);
+    // whose count rose or that became the user's own bumps. With
+    // `startAtBegin` what they play waits, at its first step, for begin():
+    // the list starts them with the frame that first paints them.
+    void update(const QList<MessageReaction>& reactions, qint64 nowMs, bool startAtBegin = false);
+    void begin(qint64 nowMs);
     // The scale of the chip of `emoji` at `nowMs` (1 when it plays nothing).
     qreal scale(const QString& emoji, qint64 nowMs) const;
     // How far the chip of `emoji` shows the user's own fill and border at
@@ -58,13 +61,13 @@ private:
     enum class Curve { bump, growIn };
     struct Play {
         Curve curve;
-        qint64 startMs;
+        std::optional<qint64> startMs;  // none until begin()
     };
     // A change of look: from how far it was the user's own, towards `to`.
     struct Turn {
         qreal from;
         bool to;
-        qint64 startMs;
+        std::optional<qint64> startMs;
     };
     std::optional<QHash<QString, MessageReaction>> m_previous;
     QHash<QString, Play> m_plays;
