@@ -11,14 +11,14 @@
 // machine other processes take the core now and then, which only the clock
 // counts.
 //
-// Measured on the shared 8-core build machine (load about 20), offscreen,
-// 420 x 860, each frame rendered into an image: first screen 3.5 ms with 11
+// Measured on the shared 8-core build machine (load about 15), offscreen,
+// 420 x 860, each frame rendered into an image: first screen 3.4 ms with 11
 // layouts; scrolling 10,219 frames of 800 px (each a screen of new rows) by
-// the clock p50 1.2 ms, p99 6.3 ms, worst 28 ms, by CPU time p50 1.2 ms, p99
-// 3.7 ms, worst 10.9 ms (paint 1.3 ms, scroll 0.08 ms and idle layout
-// 0.9 ms a frame on average), at most 106 layouts cached and 1.1 MB of heap
-// grown over the whole history; one new row 0.28 ms to insert and lay out,
-// 1.3 ms to repaint the screen around it. Before the rows ahead were laid
+// the clock p50 1.1 ms, p99 5.1 ms, worst 21 ms, by CPU time p50 1.0 ms, p99
+// 2.8 ms, worst 10.9 ms (paint 1.1 ms, scroll 0.07 ms and idle layout
+// 0.8 ms a frame on average), at most 106 layouts cached and 1.1 MB of heap
+// grown over the whole history; one new row 0.23 ms to insert and lay out,
+// 1.2 ms to repaint the screen around it. Before the rows ahead were laid
 // out in idle time, rounded boxes painted in pieces and text kept shaped:
 // p50 5.3 ms, p99 11.4 ms, worst 20.3 ms by the clock (load about 6).
 #include <malloc.h>
