@@ -2,25 +2,36 @@
 // mentions, groups, pictures, files, system rows, reactions), phone layout:
 // - first screen: the list made, laid out and painted (aim: at most 50 ms);
 // - scrolling the whole history a screen at a time: each frame scrolled and
-//   painted (aim: worst and 99th percentile at most 8 ms), with the layouts
-//   cached and the heap grown by the scroll (they follow the rows shown, not
-//   the history);
+//   painted (aim: worst and 99th percentile at most 8 ms), with the rest of a
+//   60 Hz frame (8 ms at most) left to the event loop, where the list lays
+//   out the rows ahead; the layouts cached and the heap grown by the scroll
+//   follow the rows shown, not the history;
 // - one new row: inserted at the end and painted (aim: at most 1 ms).
+// Frames are timed by the clock and by the thread's CPU time: on the shared
+// machine other processes take the core now and then, which only the clock
+// counts.
 //
-// Measured on the shared 8-core build machine (load about 6), offscreen,
-// 420 x 860, each frame rendered into an image: first screen 6.6 ms with 11
-// layouts; scrolling 10,219 frames of 800 px (each a screen of rows never
-// laid out) p50 5.3 ms, p99 11.4 ms, worst 20.3 ms, at most 95 layouts cached
-// and 0.77 MB of heap grown over the whole history; one new row 0.36 ms to
-// insert and lay out, 8 ms to repaint the screen around it.
+// Measured on the shared 8-core build machine (load about 15), offscreen,
+// 420 x 860, each frame rendered into an image: first screen 3.4 ms with 11
+// layouts; scrolling 10,219 frames of 800 px (each a screen of new rows) by
+// the clock p50 1.1 ms, p99 5.1 ms, worst 21 ms, by CPU time p50 1.0 ms, p99
+// 2.8 ms, worst 10.9 ms (paint 1.1 ms, scroll 0.07 ms and idle layout
+// 0.8 ms a frame on average), at most 106 layouts cached and 1.1 MB of heap
+// grown over the whole history; one new row 0.23 ms to insert and lay out,
+// 1.2 ms to repaint the screen around it. Before the rows ahead were laid
+// out in idle time, rounded boxes painted in pieces and text kept shaped:
+// p50 5.3 ms, p99 11.4 ms, worst 20.3 ms by the clock (load about 6).
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -90,6 +101,22 @@ void paint(QWidget& widget, QImage& frame) {
 
 size_t heapInUse() { return mallinfo2().uordblks; }
 
+// The CPU time of this thread: on a loaded machine it leaves out the time
+// other processes took the core, which the wall clock counts.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The median, 99th percentile and worst of a run of frame times.
+void note(benchmark::State& state, const std::string& name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    state.counters[name + "_p50"] = values[values.size() / 2];
+    state.counters[name + "_p99"] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+    state.counters[name + "_worst"] = values.back();
+}
+
 void BM_FirstScreen(benchmark::State& state) {
     shared::ChatRowStore store;
     store.setRows(history(kMessages));
@@ -109,7 +136,8 @@ void BM_ScrollWholeHistory(benchmark::State& state) {
     shared::ChatRowStore store;
     store.setRows(history(kMessages));
     QImage frame(kPhone, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
+    double scrollCpu = 0, paintCpu = 0, idleCpu = 0;
     qsizetype maxCached = 0;
     double heapGrowth = 0;
     for (auto _ : state) {
@@ -118,22 +146,36 @@ void BM_ScrollWholeHistory(benchmark::State& state) {
         paint(widget, frame);
         const size_t heapBefore = heapInUse();
         frames.clear();
+        cpuFrames.clear();
         // From the newest row up to the oldest, a screen at a time.
         for (int i = 0; i < kMessages; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = cpuMs();
             widget.scrollBy(-800);
+            const double c1 = cpuMs();
             paint(widget, frame);
+            const double c2 = cpuMs();
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpuFrames.push_back(c2 - c0);
+            scrollCpu += c1 - c0;
+            paintCpu += c2 - c1;
+            // The rest of a 60 Hz frame: the event loop is idle and the list
+            // lays out the rows ahead, for 8 ms at most.
+            QElapsedTimer idle;
+            idle.start();
+            while (widget.prefetching() && idle.elapsed() < 8) QCoreApplication::processEvents();
+            idleCpu += cpuMs() - c2;
             maxCached = std::max(maxCached, widget.cachedLayouts());
             if (widget.visibleRowIds().value(0) == store.rows().first().id) break;
         }
         heapGrowth = double(heapInUse()) - double(heapBefore);
     }
-    std::sort(frames.begin(), frames.end());
     state.counters["frames"] = double(frames.size());
-    state.counters["frame_ms_p50"] = frames[frames.size() / 2];
-    state.counters["frame_ms_p99"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["frame_ms_worst"] = frames.back();
+    note(state, "frame_ms", frames);
+    note(state, "frame_cpu_ms", cpuFrames);
+    state.counters["scroll_cpu_ms_mean"] = scrollCpu / double(frames.size());
+    state.counters["paint_cpu_ms_mean"] = paintCpu / double(frames.size());
+    state.counters["idle_cpu_ms_mean"] = idleCpu / double(frames.size());
     state.counters["layouts_cached_max"] = double(maxCached);
     state.counters["heap_growth_kb"] = heapGrowth / 1024;
 }

@@ -281,6 +281,63 @@ TEST(ReactionChips, FirstListStillLaterChipsGrowInAndBump) {
     EXPECT_EQ(chips.scale("👍", 3000), 1);
 }
 
+TEST(ReactionChips, AChipTurnsToOrFromTheUsersOwnLookOver200Ms) {
+    ReactionChipsState chips;
+    chips.update({{"👍", 1, false}, {"🎉", 2, true}}, 0);
+    EXPECT_EQ(chips.selected("👍", false, 10), 0);
+    EXPECT_EQ(chips.selected("🎉", true, 10), 1);
+    chips.update({{"👍", 2, true}, {"🎉", 1, false}, {"🔥", 1, true}}, 1000);
+    struct Case {
+        qint64 at;
+        qreal joined, left;
+    } cases[] = {{1000, 0, 1}, {1050, 0.25, 0.75}, {1100, 0.5, 0.5}, {1200, 1, 0}, {1500, 1, 0}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(chips.selected("👍", true, c.at), c.joined, 1e-9) << c.at;
+        EXPECT_NEAR(chips.selected("🎉", false, c.at), c.left, 1e-9) << c.at;
+        // A new chip stands in its look from the start.
+        EXPECT_EQ(chips.selected("🔥", true, c.at), 1) << c.at;
+    }
+    EXPECT_TRUE(chips.animating(1190));
+    // Turned back half way, it goes back from where it stood.
+    chips.update({{"👍", 1, false}, {"🎉", 1, false}, {"🔥", 1, true}}, 1100);
+    EXPECT_NEAR(chips.selected("👍", false, 1100), 0.5, 1e-9);
+    EXPECT_NEAR(chips.selected("👍", false, 1200), 0.25, 1e-9);
+    EXPECT_EQ(chips.selected("👍", false, 1300), 0);
+    EXPECT_FALSE(chips.animating(1500));
+}
+
+TEST(ReactionChips, WhatAChangePlaysCanWaitForTheFrameThatPaintsIt) {
+    ReactionChipsState chips;
+    chips.update({{"👍", 1, false}}, 0);
+    chips.update({{"👍", 2, true}, {"🔥", 1, false}}, 1000, true);
+    // Held at their first step however late it is, and still to play.
+    for (const qint64 at : {1000, 1300, 5000}) {
+        EXPECT_EQ(chips.scale("🔥", at), 0) << at;
+        EXPECT_EQ(chips.scale("👍", at), 1) << at;
+        EXPECT_EQ(chips.selected("👍", true, at), 0) << at;
+        EXPECT_TRUE(chips.animating(at)) << at;
+    }
+    chips.begin(6000);
+    EXPECT_NEAR(chips.scale("👍", 6000 + 180), 1.3, 0.01);
+    EXPECT_NEAR(chips.selected("👍", true, 6100), 0.5, 1e-9);
+    EXPECT_EQ(chips.scale("🔥", 6450), 1);
+    EXPECT_FALSE(chips.animating(6450));
+    // A later begin() moves nothing that has started.
+    chips.begin(6200);
+    EXPECT_EQ(chips.scale("🔥", 6450), 1);
+}
+
+TEST(ChipRowResize, EasesFromTheOldSizeToTheNewOverItsTime) {
+    const ChipRowResize resize(QSizeF(40, 23), QSizeF(80, 50), 1000);
+    EXPECT_EQ(resize.size(1000), QSizeF(40, 23));
+    // Ease out: past the middle of the way at the middle of the time.
+    const QSizeF half = *resize.size(1100);
+    EXPECT_NEAR(half.width(), 40 + 40 * 0.875, 1e-6);
+    EXPECT_NEAR(half.height(), 23 + 27 * 0.875, 1e-6);
+    EXPECT_FALSE(resize.size(1200));
+    EXPECT_FALSE(ChipRowResize(QSizeF(80, 50), QSizeF(0, 0), 0).size(250));
+}
+
 TEST(SwipeToReply, RepliesFromTheThresholdAndSpringsBack) {
     struct Case {
         const char* name;

@@ -125,7 +125,8 @@ TEST_F(ChatWidgetTest, AClickOnALinkOpensItsAddressWithoutTrailingPunctuation) {
 TEST_F(ChatWidgetTest, MentionsTapOnlyWithTheCallback) {
     for (const bool withCallback : {true, false}) {
         calls = {};
-        const ChatRow row = textRow("a", "ana", "hi <@sso7> there", minutesAgo(1))
+        links->opened.clear();
+        const ChatRow row = textRow("a", "ana", "hi <@sso7> there, see https://after.test", minutesAgo(1))
                                 .withMetadata({{"mentions", QVariantMap{{"sso7", "Ana Pop"}}}});
         store.setRows({row});
         auto o = options(false);
@@ -134,9 +135,15 @@ TEST_F(ChatWidgetTest, MentionsTapOnlyWithTheCallback) {
         const auto at = widget->textPosition("a", "@Ana");
         ASSERT_TRUE(at);
         QTest::mouseClick(widget.get(), Qt::LeftButton, {}, at->toPoint());
-        QTest::qWait(0);
         EXPECT_EQ(calls.mentions, withCallback ? QStringList{"sso7"} : QStringList{}) << withCallback;
-        EXPECT_TRUE(links->opened.isEmpty());
+        // A link clicked after the mention is the first and only address
+        // opened: the mention opened none before it.
+        const auto link = widget->textPosition("a", "https");
+        ASSERT_TRUE(link);
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, link->toPoint());
+        ASSERT_TRUE(processEventsUntil([&] { return !links->opened.isEmpty(); })) << withCallback;
+        EXPECT_EQ(links->opened, QStringList{"https://after.test"}) << withCallback;
+        EXPECT_EQ(calls.mentions.size(), withCallback ? 1 : 0) << withCallback;
     }
 }
 
@@ -308,6 +315,35 @@ TEST_F(ChatWidgetTest, ScrollToRowCentresTheRowAndOpeningLaysOutOnlyTheScreen) {
     EXPECT_NEAR(widget->rowRect(near)->center().y(), widget->height() / 2.0, 1);
 }
 
+TEST_F(ChatWidgetTest, IdleTimeLaysOutTheRowsAheadAndTheCacheFollowsTheScreen) {
+    store.setRows(conversation(100000));
+    show(options(false));
+    const qreal view = widget->height();
+    // Scrolling a view towards the older rows finds them laid out while the list was idle.
+    for (int page = 0; page < 3; ++page) {
+        ASSERT_TRUE(processEventsUntil([&] { return !widget->prefetching(); })) << page;
+        const qsizetype ready = widget->cachedLayouts();
+        EXPECT_GT(ready, widget->visibleRowIds().size() + 5) << page;
+        widget->scrollBy(-(view - 40));
+        EXPECT_EQ(widget->cachedLayouts(), ready) << page;
+    }
+    // Without idle time between two scrolls the second one lays rows out itself.
+    ASSERT_TRUE(processEventsUntil([&] { return !widget->prefetching(); }));
+    widget->scrollBy(-(view - 40));
+    const qsizetype before = widget->cachedLayouts();
+    widget->scrollBy(-(view - 40));
+    EXPECT_GT(widget->cachedLayouts(), before);
+
+    // A long way through the history keeps the layouts of the rows around the screen only.
+    qsizetype most = 0;
+    for (int page = 0; page < 200; ++page) {
+        widget->scrollBy(-(view - 40));
+        ASSERT_TRUE(processEventsUntil([&] { return !widget->prefetching(); })) << page;
+        most = std::max(most, widget->cachedLayouts());
+    }
+    EXPECT_LT(most, 120);
+}
+
 TEST_F(ChatWidgetTest, ChipsTakeTapsAndANewEmojiGrowsIn) {
     const QList<MessageReaction> three{{"👍", 1, false}, {"🎉", 2, true}, {"❤", 1, false}};
     ChatRow row =
@@ -331,6 +367,118 @@ TEST_F(ChatWidgetTest, ChipsTakeTapsAndANewEmojiGrowsIn) {
     EXPECT_TRUE(processEventsUntil([&] { return widget->chipScale("a", "👍") > 1.05; }));  // the bump
     EXPECT_TRUE(
         processEventsUntil([&] { return widget->chipScale("a", "🔥") == 1 && widget->chipScale("a", "👍") == 1; }));
+}
+
+namespace {
+QVariant reactionList(QList<MessageReaction> reactions) { return QVariant::fromValue(std::move(reactions)); }
+
+// Values taken while an animation plays, with the time each was taken at.
+struct Samples {
+    QList<std::pair<qint64, qreal>> values;
+    bool rising() const {
+        for (int i = 1; i < values.size(); ++i)
+            if (values[i].second < values[i - 1].second - 0.01) return false;
+        return true;
+    }
+    bool falling() const {
+        for (int i = 1; i < values.size(); ++i)
+            if (values[i].second > values[i - 1].second + 0.01) return false;
+        return true;
+    }
+    // When the last value was first reached.
+    qint64 settledAt() const {
+        for (const auto& [at, value] : values)
+            if (value == values.last().second) return at;
+        return -1;
+    }
+};
+}  // namespace
+
+TEST_F(ChatWidgetTest, AChipTheUserJoinsBumpsAndTurnsToTheAccentOverItsTime) {
+    store.setRows({textRow("a", "ana", "party tonight", minutesAgo(1))
+                       .withMetadata({{"reactions", reactionList({{"👍", 1, false}, {"🎉", 1, false}})}})});
+    auto o = options(false);
+    // As the screen does: a tap on a chip reacts with its emoji, or takes the reaction back.
+    o.onReactionTap = [this](const ChatRow& row, const MessageReaction& tapped) {
+        QList<MessageReaction> reactions = row.meta("reactions").value<QList<MessageReaction>>();
+        for (MessageReaction& r : reactions)
+            if (r.emoji == tapped.emoji) {
+                r.count += r.mine ? -1 : 1;
+                r.mine = !r.mine;
+            }
+        store.updateRow(row, row.withMetadata({{"reactions", reactionList(reactions)}}));
+    };
+    show(std::move(o));
+    EXPECT_EQ(widget->chipSelection("a", "👍"), 0);
+
+    for (const bool joins : {true, false}) {
+        Samples look;
+        qreal biggest = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, widget->chipCentre("a", "👍")->toPoint());
+        EXPECT_NEAR(widget->chipSelection("a", "👍"), joins ? 0 : 1, 0.3) << joins;
+        ASSERT_TRUE(processEventsUntil([&] {
+            look.values.append({clock.elapsed(), widget->chipSelection("a", "👍")});
+            biggest = qMax(biggest, widget->chipScale("a", "👍"));
+            return !widget->animating();
+        })) << joins;
+        EXPECT_EQ(look.values.last().second, joins ? 1 : 0) << joins;
+        EXPECT_TRUE(joins ? look.rising() : look.falling()) << joins;
+        // (Less a millisecond: the list and the test read two clocks of whole milliseconds.)
+        EXPECT_GE(look.settledAt(), ReactionChipsState::lookMs - 1) << joins;
+        // Joining bumps the chip; leaving plays nothing. The other chip stays as it is.
+        if (joins) {
+            EXPECT_GT(biggest, 1.05);
+        } else {
+            EXPECT_EQ(biggest, 1);
+        }
+        EXPECT_EQ(widget->chipSelection("a", "🎉"), 0) << joins;
+    }
+}
+
+TEST_F(ChatWidgetTest, TheChipRowGrowsAndShrinksSmoothlyWhenChipsComeAndGo) {
+    store.setRows(conversation(20));
+    const QString id = QStringLiteral("m19");
+    auto o = options(true, false);
+    // As the screen does with the menu's "react:👍", and with a tap on one's own chip.
+    o.onMessageMenu = [this](const ChatRow& row, QPoint) {
+        store.updateRow(row, row.withMetadata({{"reactions", reactionList({{"👍", 1, true}})}}));
+    };
+    o.onReactionTap = [this](const ChatRow& row, const MessageReaction&) {
+        store.updateRow(row, row.withMetadata({{"reactions", reactionList({})}}));
+    };
+    show(std::move(o), {1100, 700});
+    const qreal plain = widget->rowRect(id)->height();
+
+    const auto follow = [&](const std::function<void()>& act) {
+        Samples height;
+        QElapsedTimer clock;
+        clock.start();
+        act();
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QRectF rect = *widget->rowRect(id);
+            height.values.append({clock.elapsed(), rect.height()});
+            // The newest row stays at the foot while it changes size.
+            EXPECT_NEAR(rect.bottom(), widget->height(), 0.5);
+            return !widget->animating();
+        }));
+        return height;
+    };
+    const Samples growing =
+        follow([&] { QTest::mouseClick(widget.get(), Qt::RightButton, {}, widget->rowRect(id)->center().toPoint()); });
+    // From the row's own height (and the 4 above the chips) up to a line of chips.
+    EXPECT_LT(growing.values.first().second, plain + 4 + 6);
+    EXPECT_GT(growing.values.last().second, plain + 4 + 20);
+    EXPECT_TRUE(growing.rising());
+    EXPECT_GE(growing.settledAt(), ChipRowResize::durationMs - 1);
+
+    const Samples shrinking =
+        follow([&] { QTest::mouseClick(widget.get(), Qt::LeftButton, {}, widget->chipCentre(id, "👍")->toPoint()); });
+    EXPECT_GT(shrinking.values.first().second, growing.values.last().second - 6);
+    EXPECT_NEAR(shrinking.values.last().second, plain, 0.5);
+    EXPECT_TRUE(shrinking.falling());
+    EXPECT_GE(shrinking.settledAt(), ChipRowResize::durationMs - 1);
 }
 
 TEST_F(ChatWidgetTest, AQuoteWithASeqFocusesItsMessage) {
@@ -398,6 +546,39 @@ TEST_F(ChatWidgetTest, ThinkingDotsKeepMovingWhileOnScreenOnly) {
     EXPECT_TRUE(processEventsUntil([&] { return !widget->animating(); }));
 }
 
+TEST_F(ChatWidgetTest, TheGreetingShowsTheFirstNameInTheAccent) {
+    // Pixels of the greeting's two colours: the accent of its marked part and its dark text.
+    const auto inks = [](const QImage& image) {
+        const auto near = [](QRgb p, QRgb c) {
+            return qAbs(qRed(p) - qRed(c)) < 16 && qAbs(qGreen(p) - qGreen(c)) < 16 && qAbs(qBlue(p) - qBlue(c)) < 16;
+        };
+        int accent = 0, dark = 0, accentLeft = image.width(), darkLeft = image.width();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (near(p, qRgb(0x0F, 0x76, 0x6E))) ++accent, accentLeft = qMin(accentLeft, x);
+                if (near(p, qRgb(0x0A, 0x1F, 0x1D))) ++dark, darkLeft = qMin(darkLeft, x);
+            }
+        return std::tuple{accent, dark, accentLeft, darkLeft};
+    };
+    for (const QString& name : {QStringLiteral("Dana"), QString()}) {
+        store.setRows({});
+        auto o = options(false);
+        o.currentUserFirstName = name;
+        show(std::move(o));
+        ASSERT_TRUE(processEventsUntil([&] { return widget->greetingProgress() == 1; }));
+        const auto [accent, dark, accentLeft, darkLeft] = inks(widget->grab().toImage());
+        EXPECT_GT(dark, 200) << name.toStdString();
+        if (name.isEmpty()) {
+            EXPECT_EQ(accent, 0);
+        } else {
+            // The name comes after the words before it.
+            EXPECT_GT(accent, 100);
+            EXPECT_GT(accentLeft, darkLeft + 100);
+        }
+    }
+}
+
 namespace {
 // The screens a person looks at: people chats and other lists in both layouts.
 QList<ChatRow> showcase() {
@@ -461,13 +642,32 @@ TEST_F(ChatWidgetTest, ScreensInPhoneAndDesktopLayouts) {
         composer->setStyleSheet("background: white; border-top: 1px solid #D7DCE2; color: #8A95A4;");
         widget->setComposer(composer);
         ASSERT_TRUE(processEventsUntil([&] { return widget->composerHeight() == 56; }));
-        QTest::qWait(ChatWidget::highlightMs + 50);
+        ASSERT_TRUE(processEventsUntil([&] { return widget->highlightProgress() == 1; })) << c.name;
         EXPECT_TRUE(widget->atEnd()) << c.name;
         saveScreenshot(widget.get(), c.name);
         highlighted.set(std::nullopt);
     }
     store.setRows({});
     show(options(false));
-    QTest::qWait(450);
+    ASSERT_TRUE(processEventsUntil([&] { return widget->greetingProgress() == 1; }));
     saveScreenshot(widget.get(), "chat_empty_phone");
+}
+
+TEST_F(ChatWidgetTest, TheGreetingFadesInByItsOwnFrames) {
+    store.setRows({});
+    show(options(false));
+    // It starts fading in at its first paint, which the window's showing brought.
+    const qreal first = widget->greetingProgress();
+    EXPECT_LT(first, 1);
+    ASSERT_TRUE(widget->animating());
+    // The list paints the frames of the fade itself, up to the whole greeting.
+    qreal last = first;
+    bool monotonic = true;
+    ASSERT_TRUE(processEventsUntil([&] {
+        monotonic = monotonic && widget->greetingProgress() >= last;
+        last = widget->greetingProgress();
+        return last == 1;
+    }));
+    EXPECT_TRUE(monotonic);
+    EXPECT_TRUE(processEventsUntil([&] { return !widget->animating(); }));
 }

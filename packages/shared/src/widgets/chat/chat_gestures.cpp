@@ -38,35 +38,69 @@ qreal ReactionChipCurves::growIn(qreal t) {
     return segment((t - 0.55) / 0.45, 1.25, 1.0, QEasingCurve::InOutCubic);
 }
 
-void ReactionChipsState::update(const QList<MessageReaction>& reactions, qint64 nowMs) {
+void ReactionChipsState::update(const QList<MessageReaction>& reactions, qint64 nowMs, bool startAtBegin) {
+    const std::optional<qint64> start = startAtBegin ? std::nullopt : std::optional(nowMs);
     QHash<QString, MessageReaction> current;
     for (const MessageReaction& reaction : reactions) current.insert(reaction.emoji, reaction);
     if (m_previous) {
         for (const MessageReaction& reaction : reactions) {
             const auto before = m_previous->constFind(reaction.emoji);
             if (before == m_previous->cend()) {
-                m_plays.insert(reaction.emoji, {Curve::growIn, nowMs});
+                m_plays.insert(reaction.emoji, {Curve::growIn, start});
             } else if (reaction.count > before->count || (reaction.mine && !before->mine)) {
-                m_plays.insert(reaction.emoji, {Curve::bump, nowMs});
+                m_plays.insert(reaction.emoji, {Curve::bump, start});
             }
         }
     }
-    // A chip whose emoji left the list goes with its animation.
+    if (m_previous) {
+        for (const MessageReaction& reaction : reactions) {
+            const auto before = m_previous->constFind(reaction.emoji);
+            if (before != m_previous->cend() && before->mine != reaction.mine)
+                m_turns.insert(reaction.emoji, {selected(reaction.emoji, before->mine, nowMs), reaction.mine, start});
+        }
+    }
+    // A chip whose emoji left the list goes with its animations.
     for (auto it = m_plays.begin(); it != m_plays.end();)
         it = current.contains(it.key()) ? std::next(it) : m_plays.erase(it);
+    for (auto it = m_turns.begin(); it != m_turns.end();)
+        it = current.contains(it.key()) ? std::next(it) : m_turns.erase(it);
     m_previous = std::move(current);
+}
+
+void ReactionChipsState::begin(qint64 nowMs) {
+    for (Play& play : m_plays)
+        if (!play.startMs) play.startMs = nowMs;
+    for (Turn& turn : m_turns)
+        if (!turn.startMs) turn.startMs = nowMs;
+}
+
+qreal ReactionChipsState::selected(const QString& emoji, bool mine, qint64 nowMs) const {
+    const auto turn = m_turns.constFind(emoji);
+    if (turn == m_turns.cend() || turn->to != mine) return mine ? 1 : 0;
+    const qreal t = turn->startMs ? std::clamp(qreal(nowMs - *turn->startMs) / lookMs, 0.0, 1.0) : 0.0;
+    return turn->from + ((turn->to ? 1 : 0) - turn->from) * t;
+}
+
+std::optional<QSizeF> ChipRowResize::size(qint64 nowMs) const {
+    const qreal t = qreal(nowMs - m_startMs) / durationMs;
+    if (t >= 1) return std::nullopt;
+    const qreal v = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp(t, 0.0, 1.0));
+    return m_from + (m_to - m_from) * v;
 }
 
 qreal ReactionChipsState::scale(const QString& emoji, qint64 nowMs) const {
     const auto play = m_plays.constFind(emoji);
     if (play == m_plays.cend()) return 1;
-    const qreal t = qreal(nowMs - play->startMs) / ReactionChipCurves::durationMs;
+    const qreal t = play->startMs ? qreal(nowMs - *play->startMs) / ReactionChipCurves::durationMs : 0.0;
     return play->curve == Curve::bump ? ReactionChipCurves::bump(t) : ReactionChipCurves::growIn(t);
 }
 
 bool ReactionChipsState::animating(qint64 nowMs) const {
-    return std::any_of(m_plays.cbegin(), m_plays.cend(),
-                       [nowMs](const Play& p) { return nowMs - p.startMs < ReactionChipCurves::durationMs; });
+    return std::any_of(
+               m_plays.cbegin(), m_plays.cend(),
+               [nowMs](const Play& p) { return !p.startMs || nowMs - *p.startMs < ReactionChipCurves::durationMs; }) ||
+           std::any_of(m_turns.cbegin(), m_turns.cend(),
+                       [nowMs](const Turn& t) { return !t.startMs || nowMs - *t.startMs < lookMs; });
 }
 
 bool SwipeToReply::update(qreal dx) {

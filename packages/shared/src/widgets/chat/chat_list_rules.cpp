@@ -95,11 +95,15 @@ std::optional<qreal> jumboEmojiSize(const QString& text) {
     return sizes[clusters.size() - 1];
 }
 
-QPainterPath ChatBubbleBorder::path(const QRectF& box) const {
-    // Corners clockwise from the top-left; the inner ones sit on the bubble's side.
+std::array<qreal, 4> ChatBubbleBorder::cornerRadii() const {
+    // The inner corners sit on the bubble's side.
     const qreal top = innerTopRadius(), bottom = innerBottomRadius();
-    const qreal tl = isMine ? radius : top, tr = isMine ? top : radius;
-    const qreal br = isMine ? bottom : radius, bl = isMine ? radius : bottom;
+    if (isMine) return {radius, top, bottom, radius};
+    return {top, radius, radius, bottom};
+}
+
+QPainterPath ChatBubbleBorder::path(const QRectF& box) const {
+    const auto [tl, tr, br, bl] = cornerRadii();
     QPainterPath path;
     const qreal l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
     path.moveTo(l + tl, t);
@@ -112,16 +116,19 @@ QPainterPath ChatBubbleBorder::path(const QRectF& box) const {
     path.lineTo(l, t + tl);
     if (tl > 0) path.arcTo(l, t, 2 * tl, 2 * tl, 180, -90);
     path.closeSubpath();
-    if (tail) {
-        const qreal x = isMine ? r : l, s = isMine ? 1 : -1;
-        QPainterPath spur;
-        spur.moveTo(x, b - 16);
-        spur.cubicTo(x, b - 6, x + 2 * s, b - 1.5, x + 7 * s, b);
-        spur.lineTo(x, b);
-        spur.closeSubpath();
-        path = path.united(spur);
-    }
+    if (tail) path = path.united(spur(box));
     return path;
+}
+
+QPainterPath ChatBubbleBorder::spur(const QRectF& box) const {
+    QPainterPath spur;
+    if (!tail) return spur;
+    const qreal x = isMine ? box.right() : box.left(), s = isMine ? 1 : -1, b = box.bottom();
+    spur.moveTo(x, b - 16);
+    spur.cubicTo(x, b - 6, x + 2 * s, b - 1.5, x + 7 * s, b);
+    spur.lineTo(x, b);
+    spur.closeSubpath();
+    return spur;
 }
 
 QColor ChatBubbleColors::meta(bool mine) {

@@ -1,7 +1,10 @@
 #include "chat_row_layout.h"
 
+#include "box_painter.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextDocument>
 
 #include "shared/framework/translations.h"
@@ -65,51 +68,53 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
+// The colour a share `t` (0 to 1) of the way from `a` to `b`.
+QColor mixed(const QColor& a, const QColor& b, qreal t) {
+    const auto at = [t](float x, float y) { return x + (y - x) * float(t); };
+    return QColor::fromRgbF(at(a.redF(), b.redF()), at(a.greenF(), b.greenF()), at(a.blueF(), b.blueF()),
+                            at(a.alphaF(), b.alphaF()));
+}
+
 QFont fontOf(int weight, qreal size) { return FontFamily(weight).builder(size, kDark).font(); }
 
-// A one-line label, cut with an ellipsis to `maxWidth`.
+// A one-line label, cut with an ellipsis to `maxWidth` and shaped once, when
+// the row is laid out: painting draws its glyphs as they are.
 struct Label {
     QString text;
     QFont font;
     QColor color;
     QSizeF size;
+    QStaticText shaped;
+    qreal textHeight = 0;
 };
 
 Label label(const QString& text, int weight, qreal fontSize, const QColor& color, qreal maxWidth) {
     const QFont font = fontOf(weight, fontSize);
     const QFontMetricsF metrics(font);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
-    return {shown, font, color, QSizeF(std::ceil(metrics.horizontalAdvance(shown)), std::ceil(metrics.height()))};
+    QStaticText shaped(shown);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font);
+    return {shown,           font, color, QSizeF(std::ceil(shaped.size().width()), std::ceil(metrics.height())), shaped,
+            metrics.height()};
+}
+
+// Draws a label in a box, centred vertically and, unless `align` says left, horizontally.
+void drawLabel(QPainter& p, const Label& l, const QRectF& box, Qt::Alignment align = Qt::AlignLeft) {
+    p.setFont(l.font);
+    p.setPen(l.color);
+    const qreal width = l.shaped.size().width();
+    const qreal x = align & Qt::AlignHCenter ? box.center().x() - width / 2 : box.left();
+    p.drawStaticText(QPointF(x, box.center().y() - l.textHeight / 2), l.shaped);
 }
 
 Part labelPart(const Label& l, const QPointF& at) {
-    return {QRectF(at, l.size), [l](QPainter& p, const QRectF& r, const PaintContext&) {
-                p.setFont(l.font);
-                p.setPen(l.color);
-                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.text);
-            }};
+    return {QRectF(at, l.size), [l](QPainter& p, const QRectF& r, const PaintContext&) { drawLabel(p, l, r); }};
 }
 
 void roundedBox(QPainter& p, const QRectF& r, qreal radius, const QColor& fill, const QColor& border = QColor()) {
-    p.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
-    p.setBrush(fill);
-    p.drawRoundedRect(border.isValid() ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, radius, radius);
-}
-
-// A box with corners of their own: top-left, top-right, bottom-right, bottom-left.
-QPainterPath cornersPath(const QRectF& r, qreal tl, qreal tr, qreal br, qreal bl) {
-    QPainterPath path;
-    path.moveTo(r.left() + tl, r.top());
-    path.lineTo(r.right() - tr, r.top());
-    path.quadTo(r.topRight(), QPointF(r.right(), r.top() + tr));
-    path.lineTo(r.right(), r.bottom() - br);
-    path.quadTo(r.bottomRight(), QPointF(r.right() - br, r.bottom()));
-    path.lineTo(r.left() + bl, r.bottom());
-    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - bl));
-    path.lineTo(r.left(), r.top() + tl);
-    path.quadTo(r.topLeft(), QPointF(r.left() + tl, r.top()));
-    path.closeSubpath();
-    return path;
+    BoxPainter::fill(p, r, Corners::all(radius), fill);
+    if (border.isValid()) BoxPainter::stroke(p, r, Corners::all(radius), border);
 }
 
 // A column of parts built top to bottom inside a row.
@@ -164,7 +169,7 @@ Column labelColumn(const Label& l, qreal x = 0, qreal y = 0) {
 
 // The meta line: pin, pencil, the time and, on own rows, the status mark.
 struct Meta {
-    QString time;
+    Label time;
     bool pinned = false;
     bool edited = false;
     std::optional<StatusMark> mark;
@@ -175,11 +180,11 @@ struct Meta {
 
 Meta metaOf(const ChatRow& row, bool mine, const std::optional<QColor>& color) {
     Meta meta;
-    meta.time = MessageMetaWidget::formatTime(row.createdAt);
     meta.pinned = row.meta(QStringLiteral("pinned")) == QVariant(true);
     meta.edited = row.meta(QStringLiteral("edited")) == QVariant(true);
     meta.color = color.value_or(MessageMetaWidget::defaultColor());
-    qreal width = QFontMetricsF(fontOf(400, 12)).horizontalAdvance(meta.time);
+    meta.time = label(MessageMetaWidget::formatTime(row.createdAt), 400, 12, meta.color, 200);
+    qreal width = meta.time.shaped.size().width();
     if (meta.pinned) width += 15;
     if (meta.edited) width += 15;
     if (mine) {
@@ -236,36 +241,37 @@ Part metaPart(const Meta& meta, const QPointF& at) {
                     p.drawLine(QPointF(x + 2, mid.y() + 5), QPointF(x + 1, mid.y() + 6));
                     x += 15;
                 }
-                p.setFont(fontOf(400, 12));
-                p.setPen(meta.color);
-                const qreal timeWidth = QFontMetricsF(p.font()).horizontalAdvance(meta.time);
-                p.drawText(QRectF(x, r.top(), timeWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, meta.time);
-                x += timeWidth;
+                drawLabel(p, meta.time, QRectF(x, r.top(), meta.time.size.width(), r.height()));
+                x += meta.time.shaped.size().width();
                 if (meta.mark) paintMark(p, *meta.mark, QRectF(x + 4, r.top(), 16, r.height()), meta.markColor);
             }};
 }
 
 // The reaction chips, wrapping, aligned to one edge.
-Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
+Column naturalChips(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
     Column column;
     if (reactions.isEmpty()) return column;
-    const QFont countFont = fontOf(500, 12);
     struct Chip {
         MessageReaction reaction;
         QSizeF size;
+        Label count;
     };
     QList<QList<Chip>> lines{{}};
     qreal lineWidth = 0;
     for (const MessageReaction& r : reactions) {
         qreal w = 8 + emojiWidth(r.emoji, 14) + 8;
-        if (r.count > 1) w += 4 + QFontMetricsF(countFont).horizontalAdvance(QString::number(r.count));
+        Label count;
+        if (r.count > 1) {
+            count = label(QString::number(r.count), 500, 12, r.mine ? kAccent : argb(0xFF4B5563), 80);
+            w += 4 + count.shaped.size().width();
+        }
         const QSizeF size(std::ceil(w), 23);
         if (!lines.last().isEmpty() && lineWidth + 4 + size.width() > maxWidth) {
             lines.append(QList<Chip>());
             lineWidth = 0;
         }
         lineWidth += (lines.last().isEmpty() ? 0 : 4) + size.width();
-        lines.last().append({r, size});
+        lines.last().append({r, size, count});
     }
     qreal y = 0;
     for (const QList<Chip>& line : lines) {
@@ -276,26 +282,24 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
         for (const Chip& chip : line) {
             const QRectF rect(QPointF(x, y), chip.size);
             const MessageReaction r = chip.reaction;
-            column.parts.push_back({rect, [r, countFont](QPainter& p, const QRectF& box, const PaintContext& c) {
-                                        const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
-                                        if (s <= 0.001) return;
-                                        p.save();
-                                        p.translate(box.center());
-                                        p.scale(s, s);
-                                        const QRectF at = box.translated(-box.center());
-                                        const qreal radius = at.height() / 2;
-                                        roundedBox(p, at, radius, r.mine ? withAlpha(kAccent, 0.12) : QColor(Qt::white),
-                                                   r.mine ? kAccent : kLine);
-                                        const qreal ew = emojiWidth(r.emoji, 14);
-                                        drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
-                                        if (r.count > 1) {
-                                            p.setFont(countFont);
-                                            p.setPen(r.mine ? kAccent : argb(0xFF4B5563));
-                                            p.drawText(QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()),
-                                                       Qt::AlignVCenter | Qt::AlignLeft, QString::number(r.count));
-                                        }
-                                        p.restore();
-                                    }});
+            column.parts.push_back(
+                {rect, [r, count = chip.count](QPainter& p, const QRectF& box, const PaintContext& c) {
+                     const qreal s = c.chipScale ? c.chipScale(r.emoji) : 1;
+                     if (s <= 0.001) return;
+                     p.save();
+                     p.translate(box.center());
+                     p.scale(s, s);
+                     const QRectF at = box.translated(-box.center());
+                     const qreal radius = at.height() / 2;
+                     // The user's own chip turns to the accent over 200 ms.
+                     const qreal own = c.chipSelected ? c.chipSelected(r.emoji, r.mine) : (r.mine ? 1 : 0);
+                     roundedBox(p, at, radius, mixed(Qt::white, withAlpha(kAccent, 0.12), own),
+                                mixed(kLine, kAccent, own));
+                     const qreal ew = emojiWidth(r.emoji, 14);
+                     drawEmoji(p, r.emoji, 14, QRectF(at.left() + 8, at.top(), ew + 1, at.height()));
+                     if (r.count > 1) drawLabel(p, count, QRectF(at.left() + 8 + ew + 4, at.top(), 40, at.height()));
+                     p.restore();
+                 }});
             Hit hit;
             hit.kind = Hit::Kind::chip;
             hit.rect = rect;
@@ -311,6 +315,24 @@ Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool
         column.translate(-(maxWidth - column.width), 0);
     }
     return column;
+}
+
+// The chip row of a row: its chips, in the box the row gives them while it
+// changes size, anchored at the top corner of their edge and never clipped.
+Column chipsColumn(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned, const RowContext& ctx) {
+    Column column = naturalChips(reactions, maxWidth, endAligned);
+    ctx.chipsNatural = QSizeF(column.width, column.height);
+    if (ctx.chipsBox) {
+        if (endAligned) column.translate(ctx.chipsBox->width() - column.width, 0);
+        column.width = ctx.chipsBox->width();
+        column.height = ctx.chipsBox->height();
+    }
+    return column;
+}
+
+// Whether a row shows a chip row: it has reactions, or its row is still shrinking away.
+bool showsChips(const QList<MessageReaction>& reactions, const RowContext& ctx) {
+    return !reactions.isEmpty() || ctx.chipsBox.has_value();
 }
 
 // The forwarded label and the reply quote above a message, at most `maxWidth` wide.
@@ -351,13 +373,9 @@ Column quoteColumn(const ChatRow& row, const ChatWidget::Options& options, qreal
         column.parts.push_back(
             {box, [author, shared](QPainter& p, const QRectF& r, const PaintContext&) {
                  roundedBox(p, r, 8, withAlpha(kAccent, 0.08));
-                 p.setPen(Qt::NoPen);
-                 p.setBrush(kAccent);
-                 p.drawRoundedRect(QRectF(r.left(), r.top(), 3, r.height()), 2, 2);
-                 p.setFont(author.font);
-                 p.setPen(author.color);
-                 p.drawText(QRectF(r.left() + 11 + 8, r.top() + 6, author.size.width() + 1, author.size.height()),
-                            Qt::AlignLeft | Qt::AlignVCenter, author.text);
+                 BoxPainter::fill(p, QRectF(r.left(), r.top(), 3, r.height()), Corners::all(2), kAccent);
+                 drawLabel(p, author,
+                           QRectF(r.left() + 11 + 8, r.top() + 6, author.size.width(), author.size.height()));
                  shared->paint(p, QPointF(r.left() + 19, r.top() + 6 + author.size.height() + 2));
              }});
         {
@@ -419,9 +437,7 @@ Column attachmentColumn(const ChatRow& row, qreal maxWidth, bool mine) {
                  QLinearGradient g(r.topLeft(), r.bottomRight());
                  g.setColorAt(0, argb(0xFFCFE3E0));
                  g.setColorAt(1, argb(0xFF9CC3BE));
-                 p.setPen(Qt::NoPen);
-                 p.setBrush(g);
-                 p.drawRoundedRect(r, 12, 12);
+                 BoxPainter::fill(p, r, Corners::all(12), g);
                  p.setPen(QPen(Qt::white, 2));
                  p.setBrush(Qt::NoBrush);
                  const QPointF c = r.center();
@@ -528,9 +544,7 @@ qreal addSeparator(RowLayout& layout, const ChatRow& row, const ChatWidget::Opti
         const QColor fill = options.isDesktop ? QColor(Qt::white) : withAlpha(Qt::white, 0.8);
         layout.parts.push_back({pill, [l, fill](QPainter& p, const QRectF& r, const PaintContext&) {
                                     roundedBox(p, r, r.height() / 2, fill);
-                                    p.setFont(l.font);
-                                    p.setPen(l.color);
-                                    p.drawText(r, Qt::AlignCenter, l.text);
+                                    drawLabel(p, l, r, Qt::AlignHCenter);
                                 }});
         return pill.bottom() + 8;
     }
@@ -544,9 +558,7 @@ qreal addSeparator(RowLayout& layout, const ChatRow& row, const ChatWidget::Opti
                                 const qreal y = r.center().y();
                                 p.drawLine(QPointF(r.left(), y), QPointF(r.left() + lineWidth, y));
                                 p.drawLine(QPointF(r.right() - lineWidth, y), QPointF(r.right(), y));
-                                p.setFont(l.font);
-                                p.setPen(l.color);
-                                p.drawText(r, Qt::AlignCenter, l.text);
+                                drawLabel(p, l, r, Qt::AlignHCenter);
                             }});
     return band.bottom() + below;
 }
@@ -590,7 +602,7 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
         pill.width = pillBox.width();
         pill.height = pillBox.height();
         lines.emplace_back(2, std::move(pill));
-        lines.emplace_back(4, chipsColumn(reactions, maxWidth, mine));
+        lines.emplace_back(4, chipsColumn(reactions, maxWidth, mine, ctx));
         return stack(std::move(lines), mine);
     }
 
@@ -612,17 +624,18 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
         y += h + 6;
     }
     const Meta meta = metaOf(row, mine, metaColor);
-    auto text = messageText(row, options, 16, kDark, reactions.isEmpty() ? meta.size.width() + 8 : 0);
+    const bool chipsShown = showsChips(reactions, ctx);
+    auto text = messageText(row, options, 16, kDark, chipsShown ? 0 : meta.size.width() + 8);
     text->layout(inner);
     content.parts.push_back(textPart(text, {0, y}));
     content.hits.push_back(textHit(text, {0, y}));
     content.width = qMax(content.width, text->size().width());
     y += text->size().height();
-    if (reactions.isEmpty()) {
+    if (!chipsShown) {
         const qreal metaX = content.width - meta.size.width();
         content.parts.push_back(metaPart(meta, QPointF(metaX, y - meta.size.height())));
     } else {
-        Column chips = chipsColumn(reactions, inner - meta.size.width() - 10, false);
+        Column chips = chipsColumn(reactions, inner - meta.size.width() - 10, false, ctx);
         const qreal lineHeight = qMax(chips.height, meta.size.height());
         content.width = qMax(content.width, chips.width + 10 + meta.size.width());
         const qreal chipsHeight = chips.height;
@@ -636,12 +649,16 @@ Column peopleBubble(const ChatRow& row, const RowContext& ctx, const Joins& j, q
     const qreal shift = mine ? 0 : (border.tail ? 7 : 0);
     column.parts.push_back(
         {box.translated(shift, 0), [border, mine](QPainter& p, const QRectF& r, const PaintContext&) {
-             const QPainterPath path = border.path(r);
-             p.setPen(Qt::NoPen);
-             p.setBrush(withAlpha(Qt::black, 0.06));
-             p.drawPath(path.translated(0, 0.5));
-             p.setBrush(ChatBubbleColors::fill(mine));
-             p.drawPath(path);
+             const QRectF box = BoxPainter::snapped(p, r);
+             const auto [tl, tr, br, bl] = border.cornerRadii();
+             const Corners corners{tl, tr, br, bl};
+             const QPainterPath spur = border.spur(box);
+             // The shadow half a pixel lower shows only under the bubble's foot.
+             const QColor shadow = withAlpha(Qt::black, 0.06);
+             BoxPainter::fill(p, box.translated(0, 0.5), corners, shadow, BoxPainter::Part::bottom);
+             if (!spur.isEmpty()) p.fillPath(spur.translated(0, 0.5), shadow);
+             BoxPainter::fill(p, box, corners, ChatBubbleColors::fill(mine));
+             if (!spur.isEmpty()) p.fillPath(spur, ChatBubbleColors::fill(mine));
          }});
     column.add(std::move(content), shift + padL, padT);
     column.width = box.width() + (border.tail ? 7 : 0);
@@ -677,12 +694,10 @@ Column plainBubble(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
         doc->setTextWidth(qMin(maxWidth - 32, doc->idealWidth() + 1));
         const QRectF box(0, 0, doc->size().width() + 32, doc->size().height() + 24);
         column.parts.push_back({box, [doc](QPainter& p, const QRectF& r, const PaintContext&) {
-                                    p.setPen(Qt::NoPen);
-                                    p.setBrush(withAlpha(Qt::black, 0.05));
-                                    p.drawPath(cornersPath(r.translated(2, 4), 16, 16, 16, 4));
-                                    p.setPen(QPen(argb(0xFFE5E7EB), 1));
-                                    p.setBrush(Qt::white);
-                                    p.drawPath(cornersPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16, 16, 4));
+                                    const Corners corners{16, 16, 16, 4};
+                                    BoxPainter::fill(p, r.translated(2, 4), corners, withAlpha(Qt::black, 0.05));
+                                    BoxPainter::fill(p, r, corners, Qt::white);
+                                    BoxPainter::stroke(p, r, corners, argb(0xFFE5E7EB));
                                     p.save();
                                     p.translate(r.left() + 16, r.top() + 12);
                                     doc->drawContents(&p);
@@ -701,9 +716,7 @@ Column plainBubble(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     body.height = y + meta.size.height();
     const QRectF box(0, 0, body.width + 32, body.height + 24);
     column.parts.push_back({box, [](QPainter& p, const QRectF& r, const PaintContext&) {
-                                p.setPen(Qt::NoPen);
-                                p.setBrush(withAlpha(argb(0xFF0D9488), 0.10));
-                                p.drawPath(cornersPath(r, 16, 16, 4, 16));
+                                BoxPainter::fill(p, r, {16, 16, 4, 16}, withAlpha(argb(0xFF0D9488), 0.10));
                             }});
     column.add(std::move(body), 16, 12);
     column.width = box.width();
@@ -723,13 +736,10 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     Column message;
     message.parts.push_back({frame, [mine](QPainter& p, const QRectF& r, const PaintContext&) {
                                  if (mine) {
-                                     p.setPen(Qt::NoPen);
-                                     p.setBrush(argb(0xFFDCEFE7));
-                                     p.drawPath(cornersPath(r, 14, 4, 14, 14));
+                                     BoxPainter::fill(p, r, {14, 4, 14, 14}, argb(0xFFDCEFE7));
                                  } else {
-                                     p.setPen(QPen(kLine, 1));
-                                     p.setBrush(Qt::white);
-                                     p.drawPath(cornersPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 14, 14, 14));
+                                     BoxPainter::fill(p, r, {4, 14, 14, 14}, Qt::white);
+                                     BoxPainter::stroke(p, r, {4, 14, 14, 14}, kLine);
                                  }
                              }});
     message.add(std::move(box), 13, 9);
@@ -745,8 +755,8 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
         const Meta meta = metaOf(row, true, std::nullopt);
         column.parts.push_back(metaPart(meta, QPointF(column.width - meta.size.width(), y2)));
         y2 += meta.size.height();
-        if (!reactions.isEmpty()) {
-            Column chips = chipsColumn(reactions, column.width, true);
+        if (showsChips(reactions, ctx)) {
+            Column chips = chipsColumn(reactions, column.width, true, ctx);
             const qreal ch = chips.height;
             column.add(std::move(chips), column.width - chips.width, y2 + 4);
             y2 += 4 + ch;
@@ -757,15 +767,13 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     const QString name = options.senderNameOf ? options.senderNameOf(row).value_or(QString()) : QString();
     const QString initials = initialsOf(name);
     const QColor avatarColor = ColorUtils::colorForString(name);
-    column.parts.push_back(
-        {QRectF(0, 0, 32, 32), [initials, avatarColor](QPainter& p, const QRectF& r, const PaintContext&) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(avatarColor);
-             p.drawEllipse(r);
-             p.setPen(Qt::white);
-             p.setFont(fontOf(800, 11));
-             p.drawText(r, Qt::AlignCenter, initials);
-         }});
+    column.parts.push_back({QRectF(0, 0, 32, 32), [initials = label(initials, 800, 11, Qt::white, 32), avatarColor](
+                                                      QPainter& p, const QRectF& r, const PaintContext&) {
+                                p.setPen(Qt::NoPen);
+                                p.setBrush(avatarColor);
+                                p.drawEllipse(r);
+                                drawLabel(p, initials, r, Qt::AlignHCenter);
+                            }});
     const QString time = MessageMetaWidget::formatTime(row.createdAt);
     qreal x = 42;
     if (!name.isEmpty()) {
@@ -783,8 +791,8 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     column.add(std::move(message), 42, y2);
     y2 += mh;
     column.width = 42 + mw;
-    if (!reactions.isEmpty()) {
-        Column chips = chipsColumn(reactions, maxBox, false);
+    if (showsChips(reactions, ctx)) {
+        Column chips = chipsColumn(reactions, maxBox, false, ctx);
         const qreal ch = chips.height;
         column.width = qMax(column.width, 42 + chips.width);
         column.add(std::move(chips), 42, y2 + 4);
@@ -858,6 +866,8 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     RowLayout layout;
     layout.width = width;
     layout.reactions = reactionsOf(row);
+    layout.chipsBox = ctx.chipsBox;
+    ctx.chipsNatural = QSizeF();
     const Joins j = joinsOf(row, ctx);
     qreal top = j.newDay ? addSeparator(layout, row, options, width) : 0;
     const bool mine = ctx.mine;
@@ -875,6 +885,7 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
             layout.hits.push_back(std::move(hit));
         }
         layout.height = top + above + h + below;
+        layout.chipsSize = ctx.chipsNatural;
     };
 
     if (row.kind == ChatRowKind::system) {
@@ -948,8 +959,8 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
                 lines.emplace_back(0, labelColumn(label(*n, 700, 12.5, kGrey, available - 4), 4, 4));
         lines.emplace_back(4, row.kind == ChatRowKind::text ? plainBubble(row, ctx, available)
                                                             : quotedAbove(row, ctx, defaultView(row, ctx, available)));
-        if (!layout.reactions.isEmpty()) {
-            Column chips = chipsColumn(layout.reactions, available - 56 * ctx.scale, mine);
+        if (showsChips(layout.reactions, ctx)) {
+            Column chips = chipsColumn(layout.reactions, available - 56 * ctx.scale, mine, ctx);
             // 8 on the near side, 48 on the far side.
             if (mine) {
                 chips.width += 8 * ctx.scale;

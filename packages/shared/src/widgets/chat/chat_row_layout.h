@@ -21,6 +21,8 @@ namespace shared::chat_detail {
 struct PaintContext {
     qint64 nowMs = 0;
     std::function<qreal(const QString& emoji)> chipScale;
+    // How far a chip shows the user's own look, 0 to 1 (by default its `mine`).
+    std::function<qreal(const QString& emoji, bool mine)> chipSelected;
     // The selected characters of one text of the row.
     const PaintedText* selectedText = nullptr;
     std::pair<int, int> selection;
@@ -56,6 +58,8 @@ struct RowLayout {
     std::vector<Part> parts;
     std::vector<Hit> hits;
     QList<MessageReaction> reactions;
+    QSizeF chipsSize;                // the chip row's own size (empty without chips)
+    std::optional<QSizeF> chipsBox;  // the size it was given while changing size
 };
 
 // Everything the row layout reads besides the row itself.
@@ -65,6 +69,11 @@ struct RowContext {
     const ChatRow* next = nullptr;
     bool mine = false;
     qreal scale = 1;  // design units to logical pixels
+    // The size the chip row takes while it changes size (its own when none);
+    // the chips stand at their new places from its top corner on their side.
+    std::optional<QSizeF> chipsBox;
+    // Set by the layout: the chip row's own size.
+    mutable QSizeF chipsNatural;
 };
 
 RowLayout layoutRow(const ChatRow& row, const RowContext& context, qreal width);

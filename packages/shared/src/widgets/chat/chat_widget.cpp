@@ -18,6 +18,7 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/images/custom_rich_text_widget.h"
 
 namespace shared {
 
@@ -28,6 +29,8 @@ namespace {
 constexpr QColor kListAccent = argb(0xFF0F766E);
 // Cached layouts kept beyond the ones on screen, for scrolling back and forth.
 constexpr qsizetype kSpareLayouts = 48;
+// How long one idle slice of laying out rows ahead may take.
+constexpr qint64 kPrefetchSliceMs = 3;
 constexpr qreal kTouchSlop = 8;
 }  // namespace
 
@@ -36,6 +39,10 @@ struct ChatWidget::RowState {
     std::optional<qint64> insertedMs;
     ReactionChipsState chips;
     bool chipsSeen = false;
+    // The size the chip row had when its reactions changed, until the row is
+    // laid out again; then the change of size it plays.
+    std::optional<QSizeF> resizeFrom;
+    std::optional<ChipRowResize> resize;
     SwipeToReply swipe;
 };
 
@@ -58,9 +65,11 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_clock.start();
-    m_createdMs = now();
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, &ChatWidget::onFrame);
+    m_prefetch.setSingleShot(true);
+    m_prefetch.setInterval(0);
+    connect(&m_prefetch, &QTimer::timeout, this, &ChatWidget::prefetch);
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
@@ -95,8 +104,11 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         update();
     });
     connect(store, &ChatRowStore::rowUpdated, this, [this](qsizetype index) {
+        m_layoutMs = now();
         trackReactions(index);
         invalidate(index - 1, index + 1);
+        // A row that grows or shrinks at the foot keeps the newest row there.
+        if (m_stickToEnd) jumpToEnd();
         normalize();
         ensureTicking();
         update();
@@ -112,6 +124,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
             }
         }
         m_cache.clear();
+        m_resizing.clear();
         if (index < m_anchor) --m_anchor;
         if (m_stickToEnd) jumpToEnd();
         normalize();
@@ -121,6 +134,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         qDeleteAll(m_states);
         m_states.clear();
         m_cache.clear();
+        m_resizing.clear();
         m_measuredTotal = 0;
         m_measuredCount = 0;
         m_stickToEnd = m_options.reversedList;
@@ -210,15 +224,34 @@ const RowLayout& ChatWidget::layoutAt(qsizetype index) const {
     const auto& rows = m_options.rowStore->rows();
     const ChatRow& row = rows[index];
     const qreal w = width();
+    // A row whose chip row changes size is laid out at each step of it.
+    RowState* state = nullptr;
+    std::optional<QSizeF> box;
+    if (!m_resizing.isEmpty() && m_resizing.contains(row.id)) {
+        state = m_states.value(row.id);
+        if (state && state->resize) box = state->resize->size(m_layoutMs);
+    }
+    const bool changed = state && state->resizeFrom;
     auto it = m_cache.find(row.id);
-    if (it != m_cache.end() && qFuzzyCompare((*it)->width, w)) return **it;
+    if (it != m_cache.end() && qFuzzyCompare((*it)->width, w) && (*it)->chipsBox == box && !changed) return **it;
     chat_detail::RowContext context;
     context.options = &m_options;
     context.previous = index > 0 ? &rows[index - 1] : nullptr;
     context.next = index + 1 < rows.size() ? &rows[index + 1] : nullptr;
     context.mine = row.authorId == m_options.currentUserId;
     context.scale = ScreenScale::instance().factors().width;
+    // Its reactions changed: the chip row starts from the size it had.
+    const std::optional<QSizeF> from = changed ? std::exchange(state->resizeFrom, std::nullopt) : std::nullopt;
+    context.chipsBox = from ? from : box;
     auto layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
+    if (from) {
+        // ... towards its new size, unless it keeps the size.
+        if (*from != layout->chipsSize) {
+            state->resize.emplace(*from, layout->chipsSize, m_layoutMs);
+        } else {
+            layout->chipsBox.reset();
+        }
+    }
     m_measuredTotal += layout->height;
     ++m_measuredCount;
     it = m_cache.insert(row.id, std::move(layout));
@@ -240,8 +273,11 @@ void ChatWidget::trackReactions(qsizetype index) {
     if (reactions.isEmpty() && (*cached)->reactions.isEmpty()) return;
     RowState& state = stateOf(row.id);
     if (!state.chipsSeen) state.chips.update((*cached)->reactions, now());
-    state.chips.update(reactions, now());
+    // What the chips play starts with the frame that paints them.
+    state.chips.update(reactions, now(), true);
     state.chipsSeen = true;
+    state.resizeFrom = (*cached)->chipsBox.value_or((*cached)->chipsSize);
+    m_resizing.insert(row.id);
 }
 
 void ChatWidget::jumpToEnd() {
@@ -289,6 +325,44 @@ void ChatWidget::normalize() {
     }
     while (m_anchor < n - 1 && m_anchorTop + heightAt(m_anchor) <= 0) m_anchorTop += heightAt(m_anchor++);
     trimCache();
+    if (!m_prefetch.isActive()) m_prefetch.start();
+}
+
+bool ChatWidget::isCached(qsizetype index) const {
+    const auto it = m_cache.constFind(m_options.rowStore->rows()[index].id);
+    return it != m_cache.cend() && qFuzzyCompare((*it)->width, qreal(width()));
+}
+
+void ChatWidget::prefetch() {
+    const qsizetype n = m_options.rowStore->size();
+    if (n == 0 || width() <= 0) return;
+    QElapsedTimer slice;
+    slice.start();
+    const qreal view = viewHeight();
+    // Rows laid out ahead stay within the margin the cache keeps.
+    const qsizetype most = kSpareLayouts / 2;
+    // Lays out one side; false when the slice ran out first.
+    const auto ahead = [&](bool older) {
+        qreal y = m_anchorTop;
+        qsizetype i = m_anchor;
+        if (older) {
+            for (--i; i >= 0 && y > -view && m_anchor - i <= most; --i) {
+                const bool fresh = !isCached(i);
+                y -= heightAt(i);
+                if (fresh && slice.elapsed() >= kPrefetchSliceMs) return false;
+            }
+            return true;
+        }
+        while (i < n && y < view) y += heightAt(i++);
+        for (const qsizetype last = i; i < n && y < 2 * view && i - last < most; ++i) {
+            const bool fresh = !isCached(i);
+            y += heightAt(i);
+            if (fresh && slice.elapsed() >= kPrefetchSliceMs) return false;
+        }
+        return true;
+    };
+    if (ahead(m_towardsOlder) && ahead(!m_towardsOlder)) return;
+    m_prefetch.start();
 }
 
 void ChatWidget::trimCache() {
@@ -324,6 +398,7 @@ qreal ChatWidget::estimatedPosition() const {
 void ChatWidget::scrollBy(qreal dy) {
     if (m_options.rowStore->size() == 0 || dy == 0) return;
     m_scrolledMs = now();
+    m_towardsOlder = dy < 0;
     ensureTicking();
     m_anchorTop -= dy;
     normalize();
@@ -441,6 +516,20 @@ qreal ChatWidget::chipScale(const QString& rowId, const QString& emoji) const {
     return it == m_states.cend() ? 1 : (*it)->chips.scale(emoji, now());
 }
 
+qreal ChatWidget::chipSelection(const QString& rowId, const QString& emoji) const {
+    const qsizetype index = m_options.rowStore->indexOf(rowId);
+    if (index < 0) return 0;
+    bool mine = false;
+    for (const MessageReaction& reaction : chat_detail::reactionsOf(m_options.rowStore->rows()[index]))
+        if (reaction.emoji == emoji) mine = reaction.mine;
+    const auto it = m_states.constFind(rowId);
+    return it == m_states.cend() ? (mine ? 1 : 0) : (*it)->chips.selected(emoji, mine, now());
+}
+
+qreal ChatWidget::highlightProgress() const {
+    return qMin<qreal>(1, qreal(now() - m_highlightChangedMs) / highlightMs);
+}
+
 qreal ChatWidget::swipeOffset(const QString& rowId) const {
     const auto it = m_states.constFind(rowId);
     return it == m_states.cend() ? 0 : (*it)->swipe.offset(now());
@@ -476,10 +565,13 @@ void ChatWidget::ensureTicking() {
 
 void ChatWidget::onFrame() {
     const qint64 t = now();
-    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs || t - m_createdMs < 420 ||
-                t - m_scrolledMs < 1000 || m_loopingOnScreen;
+    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs ||
+                (m_greetingShownMs && t - *m_greetingShownMs < greetingFadeMs) || t - m_scrolledMs < 1000 ||
+                m_loopingOnScreen;
     for (auto it = m_states.begin(); it != m_states.end();) {
         RowState* state = it.value();
+        // Chips of rows not painted since their change start now.
+        state->chips.begin(t);
         const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
         const bool moving = state->chips.animating(t) || !state->swipe.settled(t) || state->swipe.dragging();
         busy = busy || inserting || moving;
@@ -490,6 +582,21 @@ void ChatWidget::onFrame() {
         } else {
             ++it;
         }
+    }
+    // A chip row that has come to its size is laid out at it from now on.
+    m_layoutMs = t;
+    const bool resized = !m_resizing.isEmpty();
+    for (auto it = m_resizing.begin(); it != m_resizing.end();) {
+        RowState* state = m_states.value(*it);
+        const bool running = state && (state->resizeFrom || (state->resize && state->resize->size(t)));
+        if (state && !running) state->resize.reset();
+        it = running ? std::next(it) : m_resizing.erase(it);
+    }
+    if (resized) {
+        busy = busy || !m_resizing.isEmpty();
+        // The rows move with the size: the newest row stays at the foot.
+        if (m_stickToEnd) jumpToEnd();
+        normalize();
     }
     if (m_autoScroll.active()) autoScrollTick(t - m_autoScrollStart);
     update();
@@ -525,24 +632,37 @@ void ChatWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void ChatWidget::paintEmpty(QPainter& painter) {
-    const qreal t = qMin<qreal>(1, qreal(now() - m_createdMs) / 420);
+    // The greeting fades in once, from its first paint.
+    if (!m_greetingShownMs) m_greetingShownMs = now();
+    const qreal t = qMin<qreal>(1, qreal(now() - *m_greetingShownMs) / greetingFadeMs);
+    m_greetingPainted = t;
+    // Nothing else repaints an empty list: the fade asks for its own frames.
+    if (t < 1) ensureTicking();
     const qreal v = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
     painter.setOpacity(v);
     const QRectF area = QRectF(24, (1 - v) * 24, width() - 48, height() - m_composerHeight);
-    const QFont greeting = TextStyles::bold.builder(32, argb(0xFF0A1F1D)).font();
-    const QFont description = TextStyles::medium.builder(14, argb(0xFF8A95A4)).font();
+    // The greeting is the design system's rich text: bold dark, its marked parts (the name) in the accent.
     const QString title = shared::tr(QStringLiteral("how_to_help"), {m_options.currentUserFirstName});
+    if (!m_greeting) {
+        m_greeting = new CustomRichTextWidget(title,
+                                              {.style = TextStyles::bold.builder(32, argb(0xFF0A1F1D)),
+                                               .markedStyle = TextStyles::medium.builder(32, kListAccent),
+                                               .textAlign = Qt::AlignHCenter},
+                                              this);
+        m_greeting->hide();
+    }
+    m_greeting->setText(title);
+    const int titleWidth = qMax(1, int(area.width()));
+    m_greeting->resize(titleWidth, m_greeting->heightForWidth(titleWidth));
+    const QFont description = TextStyles::medium.builder(14, argb(0xFF8A95A4)).font();
     const QString body = shared::tr(QStringLiteral("chat_help_description"));
-    const QRectF titleRect = QFontMetricsF(greeting).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, title);
     const QRectF bodyRect = QFontMetricsF(description).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, body);
-    const qreal top = area.top() + (area.height() - titleRect.height() - 8 - bodyRect.height()) / 2;
-    painter.setFont(greeting);
-    painter.setPen(argb(0xFF0A1F1D));
-    painter.drawText(QRectF(area.left(), top, area.width(), titleRect.height()), Qt::AlignHCenter | Qt::TextWordWrap,
-                     title);
+    const qreal titleHeight = m_greeting->height();
+    const qreal top = area.top() + (area.height() - titleHeight - 8 - bodyRect.height()) / 2;
+    m_greeting->render(&painter, QPointF(area.left(), top).toPoint(), QRegion(), QWidget::DrawChildren);
     painter.setFont(description);
     painter.setPen(argb(0xFF8A95A4));
-    painter.drawText(QRectF(area.left(), top + titleRect.height() + 8, area.width(), bodyRect.height()),
+    painter.drawText(QRectF(area.left(), top + titleHeight + 8, area.width(), bodyRect.height()),
                      Qt::AlignHCenter | Qt::TextWordWrap, body);
     painter.setOpacity(1);
 }
@@ -580,7 +700,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         painter.setOpacity(appear);
         // The highlight of the rows of one message.
         if (layout.highlightable && m_options.highlightedId) {
-            const qreal p = qMin<qreal>(1, qreal(t - m_highlightChangedMs) / highlightMs);
+            const qreal p = highlightProgress();
             const qreal from = ChatListRules::isHighlighted(row.id, m_previousHighlighted) ? 0.12 : 0;
             const qreal to = ChatListRules::isHighlighted(row.id, m_highlighted) ? 0.12 : 0;
             const qreal alpha = from + (to - from) * p;
@@ -614,7 +734,13 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         }
         chat_detail::PaintContext context;
         context.nowMs = t;
-        if (state) context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
+        if (state) {
+            state->chips.begin(t);
+            context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
+            context.chipSelected = [state, t](const QString& emoji, bool mine) {
+                return state->chips.selected(emoji, mine, t);
+            };
+        }
         if (m_selection && m_selection->rowId == row.id) {
             context.selectedText = selectionText();
             context.selection = {m_selection->anchor, m_selection->cursor};

@@ -45,6 +45,8 @@ QSizeF PaintedText::layout(qreal width) {
         base.setPixelSize(qMax(1, qRound(m_style.fontSize)));
     }
     m_layout = std::make_unique<QTextLayout>(m_text, base);
+    // Keep the shaped glyphs: without it every paint shapes the text again.
+    m_layout->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> formats;
     for (int i = 0; i < m_runs.size(); ++i)
         formats.append({int(m_starts[i]), int(m_runs[i].text.size()), formatOf(m_runs[i], base)});

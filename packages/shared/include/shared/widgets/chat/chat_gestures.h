@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 
 #include "shared/widgets/chat/chat_view_records.h"
@@ -40,21 +41,53 @@ class ReactionChipsState {
 public:
     // Takes the message's reactions at `nowMs`. The first list animates
     // nothing; later an emoji not in the previous list grows in, and a chip
-    // whose count rose or that became the user's own bumps.
-    void update(const QList<MessageReaction>& reactions, qint64 nowMs);
+    // whose count rose or that became the user's own bumps. With
+    // `startAtBegin` what they play waits, at its first step, for begin():
+    // the list starts them with the frame that first paints them.
+    void update(const QList<MessageReaction>& reactions, qint64 nowMs, bool startAtBegin = false);
+    void begin(qint64 nowMs);
     // The scale of the chip of `emoji` at `nowMs` (1 when it plays nothing).
     qreal scale(const QString& emoji, qint64 nowMs) const;
-    // True while any chip still plays.
+    // How far the chip of `emoji` shows the user's own fill and border at
+    // `nowMs`, 0 to 1: a chip that became or stopped being the user's own
+    // turns over `lookMs`; any other stands at `mine`.
+    qreal selected(const QString& emoji, bool mine, qint64 nowMs) const;
+    // True while any chip still plays or turns.
     bool animating(qint64 nowMs) const;
+
+    static constexpr int lookMs = 200;
 
 private:
     enum class Curve { bump, growIn };
     struct Play {
         Curve curve;
-        qint64 startMs;
+        std::optional<qint64> startMs;  // none until begin()
+    };
+    // A change of look: from how far it was the user's own, towards `to`.
+    struct Turn {
+        qreal from;
+        bool to;
+        std::optional<qint64> startMs;
     };
     std::optional<QHash<QString, MessageReaction>> m_previous;
     QHash<QString, Play> m_plays;
+    QHash<QString, Turn> m_turns;
+};
+
+// The chip row changing its size smoothly when chips come or go: from the
+// size it had to its new one over 200 ms, easing out.
+class ChipRowResize {
+public:
+    static constexpr int durationMs = 200;
+
+    ChipRowResize(QSizeF from, QSizeF to, qint64 startMs) : m_from(from), m_to(to), m_startMs(startMs) {}
+    // The row's size at `nowMs`; none once it stands at its new size.
+    std::optional<QSizeF> size(qint64 nowMs) const;
+
+private:
+    QSizeF m_from;
+    QSizeF m_to;
+    qint64 m_startMs;
 };
 
 // A row dragged to the right with a finger to reply.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <optional>
 
 #include <QColor>
@@ -71,7 +73,11 @@ struct ChatBubbleBorder {
     // The corner on the bubble's own side, at its top and at its bottom.
     qreal innerTopRadius() const { return joinedAbove ? joinedRadius : radius; }
     qreal innerBottomRadius() const { return tail ? 0 : joinedBelow ? joinedRadius : radius; }
+    // The corners clockwise from the top-left.
+    std::array<qreal, 4> cornerRadii() const;
     QPainterPath path(const QRectF& box) const;
+    // The tail alone (an empty path without one).
+    QPainterPath spur(const QRectF& box) const;
 };
 
 struct ChatBubbleColors {

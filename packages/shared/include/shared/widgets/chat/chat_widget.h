@@ -23,6 +23,8 @@
 
 namespace shared {
 
+class CustomRichTextWidget;
+
 // A painted view a row builder gives for a row: its size at the list's
 // width and how to paint it into a rectangle of that size. An element that
 // takes taps gives `tap` (a point in its own coordinates; true when the
@@ -78,6 +80,7 @@ public:
     static constexpr int insertAnimationMs = 250;
     static constexpr int highlightMs = 400;
     static constexpr int longPressMs = 500;
+    static constexpr int greetingFadeMs = 420;
 
     explicit ChatWidget(Options options, QWidget* parent = nullptr);
     ~ChatWidget() override;
@@ -109,6 +112,8 @@ public:
     // Rows laid out and kept in the cache; per-row view states kept.
     qsizetype cachedLayouts() const { return m_cache.size(); }
     qsizetype viewStates() const { return m_states.size(); }
+    // True while rows about to come on screen are still to be laid out in idle time.
+    bool prefetching() const { return m_prefetch.isActive(); }
     // Where the view stands in the whole history, 0 (oldest) to 1 (newest),
     // from the heights measured so far standing in for the rows never laid out.
     qreal estimatedPosition() const;
@@ -116,9 +121,16 @@ public:
     std::optional<qreal> insertProgress(const QString& rowId) const;
     // The chip's current scale.
     qreal chipScale(const QString& rowId, const QString& emoji) const;
+    // How far the chip shows the user's own fill and border now, 0 to 1.
+    qreal chipSelection(const QString& rowId, const QString& emoji) const;
     qreal swipeOffset(const QString& rowId) const;
     // True while frames are being painted for an animation.
     bool animating() const { return m_frames.isActive(); }
+    // How far the empty list's greeting had faded in at its last paint, 0 to 1
+    // (0 before it was first painted).
+    qreal greetingProgress() const { return m_greetingPainted; }
+    // How far the highlight has moved to the highlighted id's rows, 0 to 1.
+    qreal highlightProgress() const;
     const MiddleClickAutoScroll& autoScroll() const { return m_autoScroll; }
     // One autoscroll frame at `elapsedMs` since it started (the frame timer calls it too).
     void autoScrollTick(qint64 elapsedMs);
@@ -154,6 +166,11 @@ private:
     void invalidate(qsizetype from, qsizetype to);
     void normalize();
     void trimCache();
+    // Lays out, for a few milliseconds at a time while the event loop is idle,
+    // the rows within a view's height beyond the view's edges, first on the
+    // side the list last moved towards, so that a scroll finds them ready.
+    void prefetch();
+    bool isCached(qsizetype index) const;
     void ensureTicking();
     void onFrame();
     void maybeLoadOlder();
@@ -178,11 +195,18 @@ private:
     bool m_stickToEnd = true;
     bool m_loadingOlder = false;
     mutable QHash<QString, std::shared_ptr<chat_detail::RowLayout>> m_cache;
+    // Rows whose chip row changes size (or is about to, once laid out again).
+    mutable QSet<QString> m_resizing;
+    // The moment rows changing size are laid out for: the last frame's, so
+    // that between two frames every row keeps one height.
+    qint64 m_layoutMs = 0;
     mutable qreal m_measuredTotal = 0;
     mutable qsizetype m_measuredCount = 0;
     QHash<QString, RowState*> m_states;
     QElapsedTimer m_clock;
     QTimer m_frames;
+    QTimer m_prefetch;
+    bool m_towardsOlder = true;
     std::unique_ptr<Press> m_press;
     std::optional<Selection> m_selection;
     QString m_toolTip;
@@ -192,7 +216,10 @@ private:
     std::optional<QString> m_highlighted;
     std::optional<QString> m_previousHighlighted;
     qint64 m_highlightChangedMs = -highlightMs;
-    qint64 m_createdMs = 0;
+    std::optional<qint64> m_greetingShownMs;
+    qreal m_greetingPainted = 0;
+    // The greeting of an empty list, painted into the list (never shown on its own).
+    CustomRichTextWidget* m_greeting = nullptr;
     qint64 m_scrolledMs = -1000;
     bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;
