@@ -42,7 +42,8 @@ TEST_F(CalendarControllerTest, AsksForTheFortyTwoDaysFromTheMondayBeforeTheFirst
         const RecordedRequest r = rangeRequests().first();
         const QDateTime from = QDateTime(k.from, QTime(0, 0));
         EXPECT_EQ(r.query.queryItemValue("from", QUrl::FullyDecoded), from.toUTC().toString(Qt::ISODateWithMs));
-        EXPECT_EQ(r.query.queryItemValue("to", QUrl::FullyDecoded), QDateTime(k.from.addDays(42), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs));
+        EXPECT_EQ(r.query.queryItemValue("to", QUrl::FullyDecoded),
+                  QDateTime(k.from.addDays(42), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs));
         EXPECT_TRUE(r.query.queryItemValue("from").endsWith(u'Z')) << "the range goes in UTC";
         EXPECT_FALSE(r.query.hasQueryItem("unread"));
     }
@@ -58,7 +59,8 @@ TEST_F(CalendarControllerTest, TheNewestLoadWinsOverALateAnswerAndLoadingStaysOn
     const QDateTime inApril(QDate(2025, 4, 14), QTime(9, 0));
     server.on("GET", kMeetings, [&](const RecordedRequest& r) {
         const bool forMarch = r.query.queryItemValue("from").startsWith(QStringLiteral("2025-02"));
-        if (forMarch) return FakeReply::json(200, Json::array({meetingJson("m1", "March meeting", inMarch)})).after(600ms);
+        if (forMarch)
+            return FakeReply::json(200, Json::array({meetingJson("m1", "March meeting", inMarch)})).after(600ms);
         return FakeReply::json(200, Json::array({meetingJson("a1", "April meeting", inApril)})).after(150ms);
     });
     CalendarController* c = registerController();
@@ -104,12 +106,13 @@ TEST_F(CalendarControllerTest, WithoutTheChatApplicationNothingIsAskedUntilItIsA
 
 TEST_F(CalendarControllerTest, EntriesCarryTheUsersReplyStateAndOneEntryPerOccurrence) {
     const QDateTime start(QDate::currentDate(), QTime(9, 0));
-    Json weekly = meetingJson("w1", "Weekly", start, 30, "none",
-                              Json{{"repeat", "weekly"},
-                                   {"occurrences", Json::array({Json{{"starts_at", iso(start).toStdString()},
-                                                                     {"ends_at", iso(start.addSecs(1800)).toStdString()}},
-                                                                Json{{"starts_at", iso(start.addDays(7)).toStdString()},
-                                                                     {"ends_at", iso(start.addDays(7).addSecs(1800)).toStdString()}}})}});
+    Json weekly = meetingJson(
+        "w1", "Weekly", start, 30, "none",
+        Json{{"repeat", "weekly"},
+             {"occurrences", Json::array({Json{{"starts_at", iso(start).toStdString()},
+                                               {"ends_at", iso(start.addSecs(1800)).toStdString()}},
+                                          Json{{"starts_at", iso(start.addDays(7)).toStdString()},
+                                               {"ends_at", iso(start.addDays(7).addSecs(1800)).toStdString()}}})}});
     Json mine = meetingJson("o1", "Mine", start.addSecs(7200), 30, std::nullopt,
                             Json{{"created_by", userJson(kMe, QStringLiteral("Ana"))}});
     server.on("GET", kMeetings, FakeReply::json(200, Json::array({weekly, mine})));
@@ -192,22 +195,24 @@ TEST_F(CalendarControllerTest, ACreatedMeetingShowsAtOnceAndARepeatingOneAlsoRel
 
 TEST_F(CalendarControllerTest, TheColleagueSearchKeepsOnlyInvitableColleagues) {
     auto user = [](const char* sso, const char* name, bool active, bool archived) {
-        return Json{{"id", 1},         {"sso_id", sso ? Json(sso) : Json(nullptr)},
-                    {"first_name", name}, {"last_name", ""},
+        return Json{{"id", 1},
+                    {"sso_id", sso ? Json(sso) : Json(nullptr)},
+                    {"first_name", name},
+                    {"last_name", ""},
                     {"email", std::string(name) + "@example.test"},
-                    {"is_active", active}, {"archived", archived}};
+                    {"is_active", active},
+                    {"archived", archived}};
     };
-    server.on("GET", kUsers,
-              FakeReply::json(200, Json{{"count", 6},
-                                        {"next", nullptr},
-                                        {"previous", nullptr},
-                                        {"results", Json::array({user("sso-1", "Bea", true, false),
-                                                                 user("sso-me", "Me", true, false),
-                                                                 user("sso-2", "Gone", false, false),
-                                                                 user("sso-3", "Old", true, true),
-                                                                 user(nullptr, "Nobody", true, false),
-                                                                 user("", "Empty", true, false),
-                                                                 user("sso-4", "Cai", true, false)})}}));
+    server.on(
+        "GET", kUsers,
+        FakeReply::json(
+            200, Json{{"count", 6},
+                      {"next", nullptr},
+                      {"previous", nullptr},
+                      {"results", Json::array({user("sso-1", "Bea", true, false), user("sso-me", "Me", true, false),
+                                               user("sso-2", "Gone", false, false), user("sso-3", "Old", true, true),
+                                               user(nullptr, "Nobody", true, false), user("", "Empty", true, false),
+                                               user("sso-4", "Cai", true, false)})}}));
     CalendarController* c = registerController();
     const struct {
         const char* query;
@@ -253,25 +258,35 @@ TEST_F(CalendarControllerTest, TheRequestOfANewMeetingCarriesTheFormAndTheSource
         Json body;
     } cases[] = {
         {"scheduled", scheduled,
-         Json{{"title", "Plan"},           {"starts_at", "2025-03-03T08:00:00.000Z"},
-              {"duration_minutes", 90},    {"timezone", "Europe/Bucharest"},
-              {"repeat", "biweekly"},      {"reminder_minutes", 30},
-              {"remind_guests", true},     {"member_sso_ids", {"sso-2", "sso-1"}},
-              {"guest_emails", {"g@example.test"}}, {"conversation_id", nullptr},
+         Json{{"title", "Plan"},
+              {"starts_at", "2025-03-03T08:00:00.000Z"},
+              {"duration_minutes", 90},
+              {"timezone", "Europe/Bucharest"},
+              {"repeat", "biweekly"},
+              {"reminder_minutes", 30},
+              {"remind_guests", true},
+              {"member_sso_ids", {"sso-2", "sso-1"}},
+              {"guest_emails", {"g@example.test"}},
+              {"conversation_id", nullptr},
               {"source", "quorvel"}}},
         {"link only, from a chat", link,
-         Json{{"title", "Plan"},          {"starts_at", "2025-03-01T06:15:00.000Z"},
-              {"duration_minutes", 90},   {"timezone", "Europe/Bucharest"},
-              {"repeat", "none"},         {"reminder_minutes", 0},
-              {"remind_guests", false},   {"member_sso_ids", Json::array()},
-              {"guest_emails", Json::array()}, {"conversation_id", "c-9"},
+         Json{{"title", "Plan"},
+              {"starts_at", "2025-03-01T06:15:00.000Z"},
+              {"duration_minutes", 90},
+              {"timezone", "Europe/Bucharest"},
+              {"repeat", "none"},
+              {"reminder_minutes", 0},
+              {"remind_guests", false},
+              {"member_sso_ids", Json::array()},
+              {"guest_emails", Json::array()},
+              {"conversation_id", "c-9"},
               {"source", "quorvel"}}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         server.clearRequests();
-        ASSERT_TRUE(await(c->createMeeting(NewMeetingRules::params(k.form, now, NewMeetingRules::timezoneName())))
-                        .isRight());
+        ASSERT_TRUE(
+            await(c->createMeeting(NewMeetingRules::params(k.form, now, NewMeetingRules::timezoneName()))).isRight());
         EXPECT_EQ(server.requestsTo(kMeetings).last().json(), k.body);
     }
 }

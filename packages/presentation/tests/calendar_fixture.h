@@ -19,9 +19,9 @@
 namespace calendar_test {
 
 using common::Json;
+using tasks_test::waitFor;
 using testing_support::FakeReply;
 using testing_support::RecordedRequest;
-using tasks_test::waitFor;
 
 inline const QString kMeetings = QStringLiteral("/chat/api/meetings/");
 inline const QString kUsers = QStringLiteral("/core/users/");
@@ -74,8 +74,8 @@ protected:
         hosts.chat = server.baseUrl() + QStringLiteral("chat/");
         hosts.core = server.baseUrl() + QStringLiteral("core/");
         common::ApiUrl::setHosts(hosts);
-        session->setApps({{QStringLiteral("tms"), QStringLiteral("app-tms")},
-                          {QStringLiteral("chat"), QStringLiteral("app-chat")}});
+        session->setApps(
+            {{QStringLiteral("tms"), QStringLiteral("app-tms")}, {QStringLiteral("chat"), QStringLiteral("app-chat")}});
         auto& locator = common::ServiceLocator::instance();
         auto storage = std::make_shared<common::InMemorySecureStorage>();
         testing_support::await(storage->write(QStringLiteral("organization_id"), QStringLiteral("7")));

@@ -35,9 +35,7 @@ struct Placed {
     bool operator==(const Placed&) const = default;
 };
 
-void PrintTo(const Placed& p, std::ostream* os) {
-    *os << p.title.toStdString() << " " << p.column << "/" << p.columns;
-}
+void PrintTo(const Placed& p, std::ostream* os) { *os << p.title.toStdString() << " " << p.column << "/" << p.columns; }
 
 TEST(CalendarRules, OverlappingEntriesShareTheColumnAndTheBlocksUseTheDesktopGeometry) {
     const struct {
@@ -160,19 +158,15 @@ TEST_F(MeetingRulesTest, GuestAddressesMatchTheWholePattern) {
         const char* address;
         bool accepted;
     } cases[] = {
-        {"ana@example.com", true},
-        {"  ana.p@mail.example.co  ", true},
-        {"ana@[192.168.0.1]", true},
-        {"\"ana p\"@example.com", true},
-        {"ana@example", false},
-        {"an a@example.com", false},
-        {"@example.com", false},
-        {"ana@example.c", false},
-        {"ana@exa_mple.com", false},
-        {"ana@example.com trailing", false},
+        {"ana@example.com", true},   {"  ana.p@mail.example.co  ", true},
+        {"ana@[192.168.0.1]", true}, {"\"ana p\"@example.com", true},
+        {"ana@example", false},      {"an a@example.com", false},
+        {"@example.com", false},     {"ana@example.c", false},
+        {"ana@exa_mple.com", false}, {"ana@example.com trailing", false},
         {"ana@@example.com", false},
     };
-    for (const auto& k : cases) EXPECT_EQ(NewMeetingRules::isGuestAddress(QString::fromUtf8(k.address)), k.accepted) << k.address;
+    for (const auto& k : cases)
+        EXPECT_EQ(NewMeetingRules::isGuestAddress(QString::fromUtf8(k.address)), k.accepted) << k.address;
 }
 
 TEST_F(MeetingRulesTest, AvatarsShowTwoInitialsInAColourOfTheirName) {

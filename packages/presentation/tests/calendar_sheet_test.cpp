@@ -32,7 +32,8 @@ protected:
     }
     // Shows the sheet as the app does, and returns it once it is on screen.
     NewMeetingSheet* show(int width, CalendarController* c, std::optional<QDateTime> start = std::nullopt,
-                          std::optional<QString> title = std::nullopt, std::optional<QString> conversation = std::nullopt) {
+                          std::optional<QString> title = std::nullopt,
+                          std::optional<QString> conversation = std::nullopt) {
         openWindow(width, 820);
         common::detach(NewMeetingSheet::open(c, start, title, conversation), QStringLiteral("sheet"));
         NewMeetingSheet* sheet = nullptr;
@@ -129,7 +130,8 @@ TEST_F(NewMeetingSheetTest, EveryKeystrokeSearchesAndOnlyTheLatestAnswerIsShown)
 
 TEST_F(NewMeetingSheetTest, GuestsKindsAndACreateThatFailsThenWorks) {
     CalendarController* c = registerController();
-    NewMeetingSheet* sheet = show(tasks_test::kDesktopWidth, c, QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
+    NewMeetingSheet* sheet =
+        show(tasks_test::kDesktopWidth, c, QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
     QTest::keyClicks(sheet->titleField(), "  Launch  ");
     const struct {
         const char* typed;
@@ -195,7 +197,9 @@ TEST_F(NewMeetingSheetTest, FromAChatTheTitleIsSetAndThereAreNoColleagues) {
     EXPECT_EQ(sheet->colleaguesSection(), nullptr);
     server.on("POST", kMeetings, FakeReply::json(201, meetingJson("n1", "Launch crew", QDateTime::currentDateTime())));
     click(sheet->createButton());
-    ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kMeetings).isEmpty() && server.requestsTo(kMeetings).last().method == "POST"; }));
+    ASSERT_TRUE(waitFor([&] {
+        return !server.requestsTo(kMeetings).isEmpty() && server.requestsTo(kMeetings).last().method == "POST";
+    }));
     const Json body = server.requestsTo(kMeetings).last().json();
     EXPECT_EQ(body["conversation_id"], "c-42");
     EXPECT_EQ(body["member_sso_ids"], Json::array());
@@ -206,11 +210,11 @@ TEST_F(NewMeetingSheetTest, FromAChatTheTitleIsSetAndThereAreNoColleagues) {
 using PhoneTasksTest = CalendarTest;
 
 TEST_F(PhoneTasksTest, TheTabUsesTheSharedControllerOrRegistersAndRemovesItsOwn) {
-    server.on("GET", tasks_test::kProjects,
-              FakeReply::json(200, tasks_test::pageJson(Json::array({tasks_test::projectJson(3, "Spring launch",
-                                                                                             {{"tasks_total", 12},
-                                                                                              {"tasks_done", 5}})}),
-                                                        false)));
+    server.on(
+        "GET", tasks_test::kProjects,
+        FakeReply::json(200, tasks_test::pageJson(Json::array({tasks_test::projectJson(
+                                                      3, "Spring launch", {{"tasks_total", 12}, {"tasks_done", 5}})}),
+                                                  false)));
     openWindow(tasks_test::kPhoneWidth, 820);
     const struct {
         const char* name;

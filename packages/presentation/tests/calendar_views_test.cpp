@@ -51,7 +51,8 @@ protected:
         auto* page = new CalendarPage(m_navigator);
         page->setGeometry(m_navigator->rect());
         page->show();
-        EXPECT_TRUE(waitFor([&] { return page->controller()->entries().size() == 4 && !page->controller()->loading(); }));
+        EXPECT_TRUE(
+            waitFor([&] { return page->controller()->entries().size() == 4 && !page->controller()->loading(); }));
         testing_support::flushEvents();
         return page;
     }
@@ -68,7 +69,8 @@ TEST_F(CalendarPageTest, TheToolbarMovesByMonthsAndSwitchesViews) {
     c->openDay(QDate(2025, 1, 31));
     const QString month = page->monthButton()->text();
     EXPECT_TRUE(month.startsWith(u'I')) << "the toolbar's month is capitalised: " << month.toStdString();
-    EXPECT_EQ(page->sidebar()->miniTitle(), QStringLiteral("ianuarie 2025")) << "the mini month writes it as the locale does";
+    EXPECT_EQ(page->sidebar()->miniTitle(), QStringLiteral("ianuarie 2025"))
+        << "the mini month writes it as the locale does";
     for (const QString& name : page->sidebar()->weekdayNames()) EXPECT_LE(name.size(), 2);
     EXPECT_EQ(page->nextButton()->toolTip(), QStringLiteral("Februarie 2025"));
 
@@ -154,8 +156,11 @@ TEST_F(CalendarPageTest, TheViewsSelectEntriesAndThePeekCardShowsItsButtons) {
         bool guests;
         bool location;
     } cases[] = {
-        {"Design review", {"calendar_accept", "calendar_decline", "calendar_join", "calendar_open"},
-         {true, false, false, false}, true, false},
+        {"Design review",
+         {"calendar_accept", "calendar_decline", "calendar_join", "calendar_open"},
+         {true, false, false, false},
+         true,
+         false},
         {"Budget check-in", {"calendar_join", "calendar_open"}, {true, false}, true, false},
         {"Vendor call", {"meeting_start", "calendar_open"}, {true, false}, false, false},
     };
@@ -194,15 +199,16 @@ TEST_F(CalendarPageTest, TheViewsSelectEntriesAndThePeekCardShowsItsButtons) {
 }
 
 TEST_F(CalendarPageTest, AcceptingFromTheUnreadCardMarksItReadAndDecliningDoesNot) {
-    unread = Json::array({meetingJson("rv", "Design review", QDateTime(QDate::currentDate(), QTime(15, 0)), 60,
-                                      "none", Json{{"unread_count", 3}}),
+    unread = Json::array({meetingJson("rv", "Design review", QDateTime(QDate::currentDate(), QTime(15, 0)), 60, "none",
+                                      Json{{"unread_count", 3}}),
                           meetingJson("ah", "All hands", QDateTime(QDate::currentDate().addDays(2), QTime(16, 0)), 60,
                                       "accepted", Json{{"unread_count", 150}}),
                           meetingJson("nc", "No chat", QDateTime(QDate::currentDate(), QTime(8, 0)), 60, "accepted",
                                       Json{{"conversation_id", nullptr}})});
     CalendarPage* page = openPage();
     UnreadMeetingsList* card = page->unreadMeetings();
-    ASSERT_TRUE(waitFor([&] { return card->meetings().size() == 2; })) << "a meeting without a conversation is left out";
+    ASSERT_TRUE(waitFor([&] { return card->meetings().size() == 2; }))
+        << "a meeting without a conversation is left out";
     EXPECT_TRUE(card->isVisible());
     saveScreenshot(page, "calendar_desktop_unread");
 
@@ -232,7 +238,8 @@ TEST_F(CalendarPageTest, AcceptingFromTheUnreadCardMarksItReadAndDecliningDoesNo
             EXPECT_EQ(server.requestsTo(kReadAll).first().json(), (Json{{"conversation_ids", {"c-rv"}}}));
             EXPECT_EQ(card->meetings().size(), 1);
         } else {
-            if (k.rsvpStatus != 204) EXPECT_TRUE(waitFor([] { return snackBarText() == "Your answer could not be sent"; }));
+            if (k.rsvpStatus != 204)
+                EXPECT_TRUE(waitFor([] { return snackBarText() == "Your answer could not be sent"; }));
             testing_support::flushEvents();
             EXPECT_TRUE(server.requestsTo(kReadAll).isEmpty());
             EXPECT_EQ(card->meetings().size(), 2);
@@ -297,9 +304,10 @@ using namespace presentation;
 using MobileCalendarTest = CalendarTest;
 
 TEST_F(MobileCalendarTest, ThePhoneTabKeepsItsControllerAcrossOpenings) {
-    server.on("GET", kMeetings,
-              FakeReply::json(200, Json::array({meetingJson("m1", "Stand-up",
-                                                            QDateTime(QDate::currentDate(), QTime(9, 30)), 15)})));
+    server.on(
+        "GET", kMeetings,
+        FakeReply::json(
+            200, Json::array({meetingJson("m1", "Stand-up", QDateTime(QDate::currentDate(), QTime(9, 30)), 15)})));
     openWindow(tasks_test::kPhoneWidth, 820);
     auto* bar = MobileCalendarPage::navBar();
     auto* first = new MobileCalendarPage(m_navigator);
@@ -311,7 +319,8 @@ TEST_F(MobileCalendarTest, ThePhoneTabKeepsItsControllerAcrossOpenings) {
     delete first;
     delete bar;
     testing_support::flushEvents();
-    ASSERT_TRUE(shared::Controllers::isRegistered<CalendarController>(QString::fromLatin1(CalendarController::kMobileTag)));
+    ASSERT_TRUE(
+        shared::Controllers::isRegistered<CalendarController>(QString::fromLatin1(CalendarController::kMobileTag)));
 
     auto* again = new MobileCalendarPage(m_navigator);
     EXPECT_EQ(again->controller(), kept);
@@ -322,9 +331,9 @@ TEST_F(MobileCalendarTest, ThePhoneTabKeepsItsControllerAcrossOpenings) {
 TEST_F(MobileCalendarTest, ThePhoneTabAndItsBarOverTheSampleWeek) {
     const QDate today = QDate::currentDate();
     server.on("GET", kMeetings,
-              FakeReply::json(200, Json::array({meetingJson("m1", "Stand-up", QDateTime(today, QTime(9, 30)), 15),
-                                                meetingJson("m2", "Design review", QDateTime(today, QTime(11, 0)), 60,
-                                                            "none")})));
+              FakeReply::json(
+                  200, Json::array({meetingJson("m1", "Stand-up", QDateTime(today, QTime(9, 30)), 15),
+                                    meetingJson("m2", "Design review", QDateTime(today, QTime(11, 0)), 60, "none")})));
     openWindow(tasks_test::kPhoneWidth, 820);
     auto* tab = new QWidget(m_navigator);
     auto* column = new QVBoxLayout(tab);

@@ -33,7 +33,13 @@ inline QString elided(const QFont& f, const QString& text, qreal width) {
 
 // A date in the interface language's locale.
 inline QString formatDate(const QDate& date, const QString& pattern) { return QLocale().toString(date, pattern); }
-inline QString formatTime(const QDateTime& t) { return t.toString(QStringLiteral("HH:mm")); }
+// "HH:mm": written directly, as the locale's pattern would, without a formatter per call.
+inline QString formatTime(const QDateTime& t) {
+    const QTime time = t.time();
+    const ushort text[5] = {ushort(u'0' + time.hour() / 10), ushort(u'0' + time.hour() % 10), u':',
+                            ushort(u'0' + time.minute() / 10), ushort(u'0' + time.minute() % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 5);
+}
 
 // "LLLL y" with its first letter upper-cased: "December 2026".
 inline QString monthTitle(const QDate& date) { return shared::CalendarMonthBar::monthText(date); }

@@ -64,8 +64,8 @@ QRectF CalendarMonthViewWidget::labelRect(int i) const {
 
 QRectF CalendarMonthViewWidget::chipRect(int i, int row) const {
     const QRectF cell = cellRect(i);
-    return QRectF(cell.left() + kInner, cell.top() + kInner + kLabelRow + row * kLineHeight, cell.width() - 2 * kInner - 1,
-                  kChipHeight);
+    return QRectF(cell.left() + kInner, cell.top() + kInner + kLabelRow + row * kLineHeight,
+                  cell.width() - 2 * kInner - 1, kChipHeight);
 }
 
 QRectF CalendarMonthViewWidget::moreRect(int i) const {
@@ -129,9 +129,9 @@ void CalendarMonthViewWidget::paintEvent(QPaintEvent* event) {
         if (f.more) {
             painter.setFont(moreFont);
             painter.setPen(kGrey);
-            painter.drawText(moreRect(i), Qt::AlignLeft | Qt::AlignVCenter,
-                             shared::tr(QStringLiteral("calendar_more"),
-                                        {QString::number(m_entries[i].size() - f.listed)}));
+            painter.drawText(
+                moreRect(i), Qt::AlignLeft | Qt::AlignVCenter,
+                shared::tr(QStringLiteral("calendar_more"), {QString::number(m_entries[i].size() - f.listed)}));
         }
     }
 }
@@ -301,8 +301,9 @@ QPushButton* arrowButton(const shared::VectorIcon& icon, QWidget* parent) {
     button->setIcon(icon.icon());
     button->setIconSize(QSize(14, 14));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:14px;background:transparent;}"
-                                         "QPushButton:hover{background:#F2F4F7;}"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;border-radius:14px;background:transparent;}"
+                       "QPushButton:hover{background:#F2F4F7;}"));
     return button;
 }
 

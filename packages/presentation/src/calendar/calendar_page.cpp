@@ -16,10 +16,10 @@
 #include "presentation/calendar/calendar_time_grid_widget.h"
 #include "presentation/calendar/new_meeting_sheet.h"
 #include "presentation/calendar/unread_meetings_list.h"
-#include "tasks/task_form_parts.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "tasks/task_form_parts.h"
 
 namespace presentation {
 
@@ -101,8 +101,9 @@ CalendarPeekCardWidget::CalendarPeekCardWidget(CalendarEntryViewItem entry, Acti
     m_close->setFixedSize(28, 28);
     m_close->setIcon(shared::AppIcons::closeThin({kGrey, 14}).icon());
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:14px;}"
-                                          "QPushButton:hover{background:#F2F4F7;}"));
+    m_close->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;border-radius:14px;}"
+                       "QPushButton:hover{background:#F2F4F7;}"));
     header->addWidget(m_close, 0, Qt::AlignTop);
     column->addLayout(header);
 
@@ -183,7 +184,8 @@ CalendarPage::CalendarPage(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sidebar = new CalendarSidebarWidget(c, [this] { openNewMeeting(); }, this);
+    m_sidebar = new CalendarSidebarWidget(
+        c, [this] { openNewMeeting(); }, this);
     row->addWidget(m_sidebar);
 
     m_area = new QWidget(this);
@@ -218,8 +220,8 @@ CalendarPage::CalendarPage(QWidget* parent)
     m_month->setFont(lookFont(shared::TextStyles::bold, 18));
     m_month->setLayoutDirection(Qt::RightToLeft);
     m_month->setIcon(shared::AppIcons::chevronDown({kDark, 12}).icon());
-    m_month->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;padding:0 6px;text-align:left;}")
-                               .arg(kDark.name()));
+    m_month->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;color:%1;padding:0 6px;text-align:left;}").arg(kDark.name()));
     bar->addWidget(m_month);
     auto arrow = [&](const shared::VectorIcon& icon, const QString& name) {
         auto* b = new QPushButton(toolbar);
@@ -227,8 +229,9 @@ CalendarPage::CalendarPage(QWidget* parent)
         b->setFixedSize(34, 34);
         b->setIcon(icon.icon());
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:8px;}"
-                                        "QPushButton:hover{background:#F2F4F7;}"));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton{border:none;border-radius:8px;}"
+                           "QPushButton:hover{background:#F2F4F7;}"));
         bar->addWidget(b);
         return b;
     };
@@ -277,10 +280,12 @@ CalendarPage::CalendarPage(QWidget* parent)
     auto* holder = new shared::BindingHolder(this);
     auto toolbarLater = [this](const auto&) { showToolbar(); };
     holder->keep(c->cursor.listen(toolbarLater, this));
-    holder->keep(c->view.listen([this](const CalendarView&) {
-        showToolbar();
-        showView();
-    }, this));
+    holder->keep(c->view.listen(
+        [this](const CalendarView&) {
+            showToolbar();
+            showView();
+        },
+        this));
     holder->keep(c->selected.listen([this](const auto&) { showPeek(); }, this));
     shared::onLanguage(this, [this] { showToolbar(); });
     showView();
@@ -374,7 +379,9 @@ void CalendarPage::resizeEvent(QResizeEvent* event) {
     placePeek();
 }
 
-void CalendarPage::openNewMeeting() { common::detach(NewMeetingSheet::open(controller()), QStringLiteral("new meeting")); }
+void CalendarPage::openNewMeeting() {
+    common::detach(NewMeetingSheet::open(controller()), QStringLiteral("new meeting"));
+}
 
 QCoro::Task<> CalendarPage::pickMonth() {
     auto alive = common::guard(this);

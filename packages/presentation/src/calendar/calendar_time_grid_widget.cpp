@@ -58,39 +58,72 @@ bool DesktopHourGridWidget::event(QEvent* e) {
     return CalendarHourGridWidget::event(e);
 }
 
-void DesktopHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect, const CalendarEntryViewItem& entry) const {
+const DesktopHourGridWidget::Look& DesktopHourGridWidget::look() const {
+    const QString language = shared::Translations::instance().locale().value();
+    if (m_look && m_lookLanguage == language) return *m_look;
+    Look l;
+    l.title = lookFont(shared::TextStyles::bold, 12);
+    l.struck = l.title;
+    l.struck.setStrikeOut(true);
+    l.small = lookFont(shared::TextStyles::regular, 11);
+    l.badge = lookFont(shared::TextStyles::bold, 10);
+    l.titleHeight = QFontMetricsF(l.title).height();
+    l.smallMetrics = QFontMetricsF(l.small);
+    l.smallHeight = l.smallMetrics.height();
+    l.reply = shared::tr(QStringLiteral("calendar_reply"));
+    l.replyWidth = QFontMetricsF(l.badge).horizontalAdvance(l.reply) + 10;
+    m_look = std::move(l);
+    m_lookLanguage = language;
+    return *m_look;
+}
+
+void DesktopHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect,
+                                       const CalendarEntryViewItem& entry) const {
+    const Look& l = look();
     const qreal h = rect.height();
     const bool compact = h < M::kCompactBelow;
     const QColor bar = sourceColor(entry);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The block in the source colour, then its body 3 in: the bar follows the curve.
     QPainterPath shape;
     shape.addRoundedRect(rect, 6, 6);
-    painter.fillPath(shape, entry.soft());
+    painter.fillPath(shape, bar);
+    const QRectF body = rect.adjusted(3, 0, 0, 0);
+    const qreal radius = std::min<qreal>(6, body.width() / 2);
+    QPainterPath bodyShape;
+    bodyShape.addRoundedRect(body, radius, radius);
     if (entry.needsReply) {
         painter.save();
-        painter.setClipPath(shape, Qt::IntersectClip);
-        shared::CalendarStripesPainter{entry.soft()}.paint(painter, rect);
+        painter.setClipPath(bodyShape, Qt::IntersectClip);
+        shared::CalendarStripesPainter{entry.soft()}.paint(painter, body);
         painter.restore();
+    } else {
+        painter.fillPath(bodyShape, entry.soft());
     }
-    painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillRect(QRectF(rect.left(), rect.top(), 3, h), bar);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QRectF box = rect.adjusted(7, compact ? 0 : 3, -7, compact ? 0 : -3);
-    QFont title = lookFont(shared::TextStyles::bold, 12);
-    title.setStrikeOut(entry.isCanceled);
-    const QFont small = lookFont(shared::TextStyles::regular, 11);
+    const QFont& title = entry.isCanceled ? l.struck : l.title;
+    const int maxLines = compact ? 1 : std::clamp(int(box.height() / l.titleHeight), 1, 3);
+    const QString key = QString::number(qRound(box.width())) + u'x' + QString::number(maxLines) +
+                        (entry.isCanceled ? u's' : u'-') + entry.title;
+    auto lines = m_titles.find(key);
+    if (lines == m_titles.end()) {
+        if (m_titles.size() > 4000) m_titles.clear();
+        lines = m_titles.insert(key, compact ? QStringList{elided(title, entry.title, box.width())}
+                                             : shared::calendar::titleLines(entry.title, title, box.width(), maxLines));
+    }
+    painter.setFont(title);
     painter.setPen(kDark);
     if (compact) {
-        painter.setFont(title);
-        const QFontMetricsF tm(title);
-        const qreal titleWidth = std::min(tm.horizontalAdvance(entry.title), box.width());
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, elided(title, entry.title, box.width()));
+        const QString& shown = lines->value(0);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        const qreal titleWidth = QFontMetricsF(title).horizontalAdvance(shown);
         const qreal rest = box.width() - titleWidth - 6;
         if (rest > 0) {
-            painter.setFont(small);
+            painter.setFont(l.small);
             painter.setPen(kGrey);
             painter.drawText(QRectF(box.left() + titleWidth + 6, box.top(), rest, box.height()),
                              Qt::AlignLeft | Qt::AlignVCenter, formatTime(entry.startsAt));
@@ -98,41 +131,34 @@ void DesktopHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect, co
         painter.restore();
         return;
     }
-    painter.setFont(title);
-    const qreal lineHeight = QFontMetricsF(title).height();
-    const QStringList lines = shared::calendar::titleLines(entry.title, title, box.width(),
-                                                           std::clamp(int(box.height() / lineHeight), 1, 3));
     qreal y = box.top();
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(box.left(), y, box.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop, line);
-        y += lineHeight;
+    for (const QString& line : *lines) {
+        painter.drawText(QRectF(box.left(), y, box.width(), l.titleHeight), Qt::AlignLeft | Qt::AlignTop, line);
+        y += l.titleHeight;
     }
-    painter.setFont(small);
+    painter.setFont(l.small);
     painter.setPen(kGrey);
-    const qreal smallHeight = QFontMetricsF(small).height();
     const QString range =
         formatTime(entry.startsAt) + QStringLiteral(" – ") + formatTime(entry.endsAt.value_or(entry.startsAt));
-    painter.drawText(QRectF(box.left(), y, box.width(), smallHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     elided(small, range, box.width()));
-    y += smallHeight;
+    painter.drawText(QRectF(box.left(), y, box.width(), l.smallHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     l.smallMetrics.elidedText(range, Qt::ElideRight, box.width()));
+    y += l.smallHeight;
     if (h >= M::kGuestsFrom && entry.guestCount > 0) {
         const qreal icon = 12;
-        shared::AppIcons::people({kGrey, icon}).paint(painter, QRectF(box.left(), y + (smallHeight - icon) / 2, icon, icon));
-        painter.drawText(QRectF(box.left() + icon + 3, y, box.width() - icon - 3, smallHeight),
+        shared::AppIcons::people({kGrey, icon})
+            .paint(painter, QRectF(box.left(), y + (l.smallHeight - icon) / 2, icon, icon));
+        painter.drawText(QRectF(box.left() + icon + 3, y, box.width() - icon - 3, l.smallHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, QString::number(entry.guestCount));
     }
     if (entry.needsReply) {
-        const QFont badgeFont = lookFont(shared::TextStyles::bold, 10);
-        const QString text = shared::tr(QStringLiteral("calendar_reply"));
-        const qreal w = QFontMetricsF(badgeFont).horizontalAdvance(text) + 10;
-        const QRectF badge(rect.right() - w - 4, rect.bottom() - 18, w, 15);
+        const QRectF badge(rect.right() - l.replyWidth - 4, rect.bottom() - 18, l.replyWidth, 15);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(bar);
         painter.drawRoundedRect(badge, 4, 4);
-        painter.setFont(badgeFont);
+        painter.setFont(l.badge);
         painter.setPen(Qt::white);
-        painter.drawText(badge, Qt::AlignCenter, text);
+        painter.drawText(badge, Qt::AlignCenter, l.reply);
     }
     painter.restore();
 }

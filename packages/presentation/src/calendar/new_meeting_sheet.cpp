@@ -66,8 +66,8 @@ QWidget* borderedBox(QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("meetingBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#meetingBox{background:white;border:1px solid %1;border-radius:10px;}")
-                           .arg(kBorder.name()));
+    box->setStyleSheet(
+        QStringLiteral("#meetingBox{background:white;border:1px solid %1;border-radius:10px;}").arg(kBorder.name()));
     return box;
 }
 
@@ -114,13 +114,12 @@ NewMeetingSheet::NewMeetingSheet(CalendarController* controller, std::optional<Q
                                  QWidget* parent)
     : QWidget(parent), m_controller(controller), m_conversationId(std::move(conversationId)), m_desktop(desktop) {
     setObjectName(QStringLiteral("newMeetingSheet"));
-    m_start = start ? *start
-                    : NewMeetingRules::defaultStart(controller ? controller->cursor() : TaskClock::today(),
-                                                    TaskClock::now());
+    m_start =
+        start ? *start
+              : NewMeetingRules::defaultStart(controller ? controller->cursor() : TaskClock::today(), TaskClock::now());
 
-    m_surface = tasks_detail::fillSheet(this, Qt::white, [desktop](int window) {
-        return desktop ? int(window * 0.9) : int(window * 0.92);
-    });
+    m_surface = tasks_detail::fillSheet(
+        this, Qt::white, [desktop](int window) { return desktop ? int(window * 0.9) : int(window * 0.92); });
     QVBoxLayout* column = m_surface->column();
     column->addWidget(tasks_detail::sheetHeader(QStringLiteral("meeting_new"), this, &m_close));
 
@@ -134,12 +133,14 @@ NewMeetingSheet::NewMeetingSheet(CalendarController* controller, std::optional<Q
     m_title->setObjectName(QStringLiteral("meetingTitle"));
     m_title->setFixedHeight(44);
     m_title->setFont(lookFont(shared::TextStyles::medium, 16));
-    m_title->setStyleSheet(desktop ? QStringLiteral("QLineEdit{border:none;border-bottom:1px solid %1;background:white;}")
-                                         .arg(kBorder.name())
-                                   : QStringLiteral("QLineEdit{border:1px solid %1;border-radius:10px;background:#F8FAFB;"
-                                                    "padding:0 12px;}")
-                                         .arg(kBorder.name()));
-    shared::onLanguage(m_title, [this] { m_title->setPlaceholderText(shared::tr(QStringLiteral("meeting_title_hint"))); });
+    m_title->setStyleSheet(
+        desktop
+            ? QStringLiteral("QLineEdit{border:none;border-bottom:1px solid %1;background:white;}").arg(kBorder.name())
+            : QStringLiteral("QLineEdit{border:1px solid %1;border-radius:10px;background:#F8FAFB;"
+                             "padding:0 12px;}")
+                  .arg(kBorder.name()));
+    shared::onLanguage(m_title,
+                       [this] { m_title->setPlaceholderText(shared::tr(QStringLiteral("meeting_title_hint"))); });
     if (title) m_title->setText(*title);
     form->addWidget(m_title);
 
@@ -306,11 +307,12 @@ NewMeetingSheet::NewMeetingSheet(CalendarController* controller, std::optional<Q
     m_create->setFont(lookFont(shared::TextStyles::bold, 15));
     connect(m_create, &QPushButton::clicked, this, [this] { common::detach(create(), QStringLiteral("new meeting")); });
     connect(m_date, &QPushButton::clicked, this, [this] { common::detach(pickDate(), QStringLiteral("meeting day")); });
-    connect(m_time, &QPushButton::clicked, this, [this] { common::detach(pickTime(), QStringLiteral("meeting time")); });
+    connect(m_time, &QPushButton::clicked, this,
+            [this] { common::detach(pickTime(), QStringLiteral("meeting time")); });
     connect(m_repeatField, &QPushButton::clicked, this, [this] {
-        common::detach(pickFrom<MeetingRepeat>(m_repeatField, kMeetingRepeats, &repeatText, m_repeat,
-                                               &NewMeetingSheet::setRepeat),
-                       QStringLiteral("repeat menu"));
+        common::detach(
+            pickFrom<MeetingRepeat>(m_repeatField, kMeetingRepeats, &repeatText, m_repeat, &NewMeetingSheet::setRepeat),
+            QStringLiteral("repeat menu"));
     });
     connect(m_reminderField, &QPushButton::clicked, this, [this] {
         common::detach(
@@ -373,7 +375,8 @@ void NewMeetingSheet::refresh() {
     const bool scheduled = m_kind == MeetingKind::scheduled;
     for (int i = 0; i < m_kinds.size(); ++i) {
         const bool current = int(m_kind) == i;
-        m_kinds[i]->setText(shared::tr(i == 0 ? QStringLiteral("meeting_scheduled") : QStringLiteral("meeting_link_only")));
+        m_kinds[i]->setText(
+            shared::tr(i == 0 ? QStringLiteral("meeting_scheduled") : QStringLiteral("meeting_link_only")));
         m_kinds[i]->setProperty("current", current);
         m_kinds[i]->setFont(lookFont(current ? shared::TextStyles::bold : shared::TextStyles::medium, 13));
         m_kinds[i]->setStyleSheet(current ? QStringLiteral("QPushButton{background:white;border:1px solid #E4E7EC;"
@@ -386,22 +389,23 @@ void NewMeetingSheet::refresh() {
     m_when->setVisible(scheduled);
     m_linkNote->setVisible(!scheduled);
     m_reminderSection->setVisible(scheduled);
-    m_date->setText(formatDate(m_start.date(), m_desktop ? QStringLiteral("dddd, d MMMM") : QStringLiteral("ddd, d MMM")));
+    m_date->setText(
+        formatDate(m_start.date(), m_desktop ? QStringLiteral("dddd, d MMMM") : QStringLiteral("ddd, d MMM")));
     m_time->setText(formatTime(m_start));
     for (qsizetype i = 0; i < m_durations.size(); ++i) {
         const bool current = kMeetingDurations[i] == m_duration;
         m_durations[i]->setProperty("current", current);
         m_durations[i]->setStyleSheet(
             QStringLiteral("QPushButton{background:%1;border:none;border-radius:15px;padding:0 12px;color:%2;}")
-                .arg(current ? kSheetAccent.name() : QStringLiteral("#F2F4F7"), current ? QStringLiteral("white")
-                                                                                  : kDark.name()));
+                .arg(current ? kSheetAccent.name() : QStringLiteral("#F2F4F7"),
+                     current ? QStringLiteral("white") : kDark.name()));
     }
     m_ends->setText(shared::tr(QStringLiteral("meeting_ends_at"), {formatTime(end())}));
     m_repeatField->setText(NewMeetingRules::repeatLabel(m_repeat, m_start));
     m_reminderField->setText(NewMeetingRules::reminderLabel(m_reminder));
-    m_create->setText(m_creating ? QStringLiteral("…")
-                                 : shared::tr(scheduled ? QStringLiteral("meeting_create")
-                                                        : QStringLiteral("meeting_create_link")));
+    m_create->setText(
+        m_creating ? QStringLiteral("…")
+                   : shared::tr(scheduled ? QStringLiteral("meeting_create") : QStringLiteral("meeting_create_link")));
     const bool enabled = canCreate();
     tasks_detail::styleMainButton(m_create, enabled);
     m_create->setEnabled(enabled);
@@ -447,7 +451,8 @@ void NewMeetingSheet::togglePeople() {
 }
 
 void NewMeetingSheet::togglePicked(const UserEntity& user) {
-    const auto at = std::find_if(m_picked.begin(), m_picked.end(), [&](const UserEntity& u) { return u.ssoId == user.ssoId; });
+    const auto at =
+        std::find_if(m_picked.begin(), m_picked.end(), [&](const UserEntity& u) { return u.ssoId == user.ssoId; });
     if (at == m_picked.end())
         m_picked << user;
     else
@@ -470,7 +475,8 @@ void NewMeetingSheet::showPicked() {
     }
     m_addPeople = meetingChip(shared::tr(QStringLiteral("meeting_add")), m_pickedBox);
     m_addPeople->setObjectName(QStringLiteral("meetingAddPeople"));
-    m_addPeople->setIcon((m_pickerOpen ? shared::AppIcons::chevronUp({kSheetAccent, 12}) : shared::AppIcons::plusIcon({kSheetAccent, 12}))
+    m_addPeople->setIcon((m_pickerOpen ? shared::AppIcons::chevronUp({kSheetAccent, 12})
+                                       : shared::AppIcons::plusIcon({kSheetAccent, 12}))
                              .icon());
     connect(m_addPeople, &QPushButton::clicked, this, [this] { togglePeople(); });
     m_pickedBox->layout()->addWidget(m_addPeople);
@@ -564,18 +570,18 @@ QCoro::Task<> NewMeetingSheet::pickTime() {
 }
 
 template <class T, class Values>
-QCoro::Task<> NewMeetingSheet::pickFrom(QPushButton* anchor, const Values& values, QString (*label)(T, const QDateTime&),
-                                        T current, void (NewMeetingSheet::*apply)(T)) {
+QCoro::Task<> NewMeetingSheet::pickFrom(QPushButton* anchor, const Values& values,
+                                        QString (*label)(T, const QDateTime&), T current,
+                                        void (NewMeetingSheet::*apply)(T)) {
     auto alive = common::guard(this);
     QList<shared::DesktopMenuEntry<T>> items;
     for (T v : values)
-        items << shared::DesktopMenuItem<T>{v,
-                                            v == current ? shared::AppIcons::simpleCheckMark({kSheetAccent, 16})
-                                                         : shared::VectorIcon(),
-                                            label(v, m_start), std::nullopt};
+        items << shared::DesktopMenuItem<T>{
+            v, v == current ? shared::AppIcons::simpleCheckMark({kSheetAccent, 16}) : shared::VectorIcon(),
+            label(v, m_start), std::nullopt};
     shared::Navigator* root = shared::Navigator::rootOf(anchor);
-    const QRectF at = root ? QRectF(QPointF(anchor->mapTo(root, QPoint(0, 0))), QSizeF(anchor->size()))
-                           : QRectF(anchor->rect());
+    const QRectF at =
+        root ? QRectF(QPointF(anchor->mapTo(root, QPoint(0, 0))), QSizeF(anchor->size())) : QRectF(anchor->rect());
     const auto chosen = co_await shared::showDesktopActionMenu<T>(this, at, items, false);
     if (alive && chosen) (this->*apply)(*chosen);
 }

@@ -106,7 +106,8 @@ UnreadMeetingsList::UnreadMeetingsList(UnreadMeetingOpen onOpen, QMargins margin
     m_card->setObjectName(QStringLiteral("unreadMeetingsCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(
-        QStringLiteral("#unreadMeetingsCard{background:white;border:1px solid %1;border-radius:12px;}").arg(kLine.name()));
+        QStringLiteral("#unreadMeetingsCard{background:white;border:1px solid %1;border-radius:12px;}")
+            .arg(kLine.name()));
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(1, 10, 1, 1);
     column->setSpacing(4);
@@ -173,7 +174,8 @@ QCoro::Task<> UnreadMeetingsList::load() {
 }
 
 void UnreadMeetingsList::open(const MeetingEntity& meeting) {
-    const auto entry = conversation::MeetingCalendarEntries::nextCalendarEntry(meeting, CalendarController::currentSsoId());
+    const auto entry =
+        conversation::MeetingCalendarEntries::nextCalendarEntry(meeting, CalendarController::currentSsoId());
     if (!entry || !m_onOpen) return;
     QPointer<UnreadMeetingsList> self(this);
     m_onOpen(*entry, [self, meeting] {

@@ -88,7 +88,9 @@ class ProjectRow : public tasks_detail::Tappable {
 public:
     ProjectRow(const tms_domain::ProjectEntity& project, bool separator, QWidget* parent)
         : Tappable(
-              [id = project.id] { common::detach(MainAppRouter::openTaskListPage(id), QStringLiteral("project list")); },
+              [id = project.id] {
+                  common::detach(MainAppRouter::openTaskListPage(id), QStringLiteral("project list"));
+              },
               parent),
           m_project(project),
           m_separator(separator) {
@@ -163,14 +165,13 @@ QList<MoreEntry> moreMenu() {
                                             QStringLiteral("new task"));
                          }};
     if (!hasProjectSource()) return entries;
-    entries << MoreEntry{QStringLiteral("list_add"), [] {
-                             common::detach(MainAppRouter::openCreateListSheet(
-                                                [](std::optional<tms_domain::ProjectEntity> project) {
-                                                    if (TaskController* c = TaskController::findShared())
-                                                        c->addProject(project);
-                                                }),
-                                            QStringLiteral("new list"));
-                         }};
+    entries << MoreEntry{
+        QStringLiteral("list_add"), [] {
+            common::detach(MainAppRouter::openCreateListSheet([](std::optional<tms_domain::ProjectEntity> project) {
+                               if (TaskController* c = TaskController::findShared()) c->addProject(project);
+                           }),
+                           QStringLiteral("new list"));
+        }};
     if (shared && shared->tmsWebUrl()) {
         const QString url = *shared->tmsWebUrl();
         entries << MoreEntry{QStringLiteral("task_open_tms"), [url] {
@@ -192,8 +193,8 @@ QCoro::Task<> showMoreMenu(QPointer<QWidget> anchor) {
         items << shared::DesktopMenuItem<int>{i, taskIcon(icons.value(entries[i].key), kGreyText, 16),
                                               shared::tr(entries[i].key), std::nullopt};
     shared::Navigator* root = shared::Navigator::rootOf(anchor);
-    const QRectF at = root ? QRectF(QPointF(anchor->mapTo(root, QPoint(0, 0))), QSizeF(anchor->size()))
-                           : QRectF(anchor->rect());
+    const QRectF at =
+        root ? QRectF(QPointF(anchor->mapTo(root, QPoint(0, 0))), QSizeF(anchor->size())) : QRectF(anchor->rect());
     const auto chosen = co_await shared::showDesktopActionMenu<int>(anchor, at, items, true);
     if (chosen && *chosen < entries.size()) entries[*chosen].run();
 }
@@ -231,11 +232,12 @@ QWidget* TaskPage::navBar() {
     auto* row = new QHBoxLayout(right);
     row->setContentsMargins(0, 0, 16, 0);
     row->setSpacing(8);
-    QPushButton* search = squareButton(shared::AppIcons::headerSearch({kDarkText, 20}), QStringLiteral("taskSearchToggle"));
+    QPushButton* search =
+        squareButton(shared::AppIcons::headerSearch({kDarkText, 20}), QStringLiteral("taskSearchToggle"));
     shared::bind<bool>(isSearching, search, [search](const bool& searching) {
-        search->setIcon((searching ? shared::AppIcons::closeThin({kDarkText, 20})
-                                   : shared::AppIcons::headerSearch({kDarkText, 20}))
-                            .icon());
+        search->setIcon(
+            (searching ? shared::AppIcons::closeThin({kDarkText, 20}) : shared::AppIcons::headerSearch({kDarkText, 20}))
+                .icon());
     });
     QObject::connect(search, &QPushButton::clicked, search, [] {
         if (isSearching())
@@ -282,8 +284,9 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     m_search->setObjectName(QStringLiteral("taskSearch"));
     m_search->setFixedHeight(44);
     m_search->addAction(shared::AppIcons::searchIcon({kGreyText, 18}).icon(), QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:1px solid #EAEEF2;border-radius:12px;"
-                                           "margin:0 16px;}"));
+    m_search->setStyleSheet(
+        QStringLiteral("QLineEdit{background:white;border:1px solid #EAEEF2;border-radius:12px;"
+                       "margin:0 16px;}"));
     shared::onLanguage(m_search, [this] { m_search->setPlaceholderText(shared::tr(QStringLiteral("search"))); });
     column->addWidget(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [c](const QString& text) { c->search.set(text); });
@@ -439,24 +442,24 @@ SmartListPage::SmartListPage(TaskSmartList smartList, QWidget* parent) : QWidget
     TaskController* c = TaskController::findShared();
     const TaskSmartListStyle style = taskSmartListStyle(smartList);
     auto* bar = new shared::SimpleNavBarWidget({.backgroundColorNavBar = kGround, .showBottomLine = false});
-    auto* page = new shared::BasePage(
-        {.body =
-             [this, c, style](QWidget* context) {
-                 QPointer<TaskController> guard(c);
-                 m_list = new TaskListView({.title = shared::tr(style.labelKey),
-                                            .color = style.accent(),
-                                            .onOpen =
-                                                [](const TaskRow& row) {
-                                                    common::detach(MainAppRouter::openTaskDetailPage(row),
-                                                                   QStringLiteral("opening a task"));
-                                                },
-                                            .onRefresh = [guard] { return reloadShared(guard); }},
-                                           context);
-                 return m_list;
-             },
-         .appBar = bar,
-         .backgroundColor = kGround,
-         .bodyColor = kGround});
+    auto* page = new shared::BasePage({.body =
+                                           [this, c, style](QWidget* context) {
+                                               QPointer<TaskController> guard(c);
+                                               m_list = new TaskListView(
+                                                   {.title = shared::tr(style.labelKey),
+                                                    .color = style.accent(),
+                                                    .onOpen =
+                                                        [](const TaskRow& row) {
+                                                            common::detach(MainAppRouter::openTaskDetailPage(row),
+                                                                           QStringLiteral("opening a task"));
+                                                        },
+                                                    .onRefresh = [guard] { return reloadShared(guard); }},
+                                                   context);
+                                               return m_list;
+                                           },
+                                       .appBar = bar,
+                                       .backgroundColor = kGround,
+                                       .bodyColor = kGround});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

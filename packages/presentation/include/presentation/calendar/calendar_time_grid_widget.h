@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +42,25 @@ public:
 protected:
     bool event(QEvent* e) override;
     void paintBlock(QPainter& painter, const QRectF& rect, const shared::CalendarEntryViewItem& entry) const override;
+
+private:
+    // What every block draws with, made once: fonts, their measures and the badge's text.
+    struct Look {
+        QFont title;
+        QFont struck;
+        QFont small;
+        QFont badge;
+        QFontMetricsF smallMetrics = QFontMetricsF(QFont());
+        qreal titleHeight = 0;
+        qreal smallHeight = 0;
+        QString reply;
+        qreal replyWidth = 0;
+    };
+    const Look& look() const;
+    mutable std::optional<Look> m_look;
+    mutable QString m_lookLanguage;
+    // The lines of each title by block width and line count: a repaint lays out no text again.
+    mutable QHash<QString, QStringList> m_titles;
 };
 
 // The week and day views of the desktop calendar: day headers (a tap opens
