@@ -30,6 +30,15 @@ QCoro::Task<bool> rsvpOn(QPointer<CalendarController> controller, CalendarEntryV
     co_return co_await controller->rsvp(std::move(entry), answer);
 }
 
+// The bar's content: as wide as the bar, so the title takes the free width.
+class FullWidthRow : public QWidget {
+public:
+    QSize sizeHint() const override {
+        const QSize hint = QWidget::sizeHint();
+        return parentWidget() ? QSize(parentWidget()->width(), hint.height()) : hint;
+    }
+};
+
 }  // namespace
 
 CalendarController* MobileCalendarPage::kept() {
@@ -40,7 +49,7 @@ CalendarController* MobileCalendarPage::kept() {
 }
 
 QWidget* MobileCalendarPage::navBar() {
-    auto* right = new QWidget;
+    auto* right = new FullWidthRow;
     auto* row = new QHBoxLayout(right);
     row->setContentsMargins(qRound(shared::units::w(16)), 0, qRound(shared::units::w(16)), 0);
     row->setSpacing(0);
