@@ -198,6 +198,51 @@ TEST_F(CalendarPageTest, TheViewsSelectEntriesAndThePeekCardShowsItsButtons) {
     EXPECT_EQ(snackBarText(), "Coming soon");
 }
 
+TEST_F(CalendarPageTest, TheSidebarHidesSourcesAndItsMiniMonthMovesTheCursor) {
+    CalendarPage* page = openPage();
+    CalendarController* c = page->controller();
+    c->goToday();
+    click(page->viewButton(CalendarView::month));
+    ASSERT_TRUE(waitFor([&] { return page->monthView()->height() > 300; }));
+    // A meeting of the CRM among the workspace's.
+    auto crm = c->entries().first();
+    crm.id = "crm-1";
+    crm.title = "Client lunch";
+    crm.source = shared::CalendarSource::crm;
+    c->entries.add(crm);
+    CalendarSidebarWidget* sidebar = page->sidebar();
+    ASSERT_EQ(sidebar->sourceRows().size(), 2);
+    const int day = int(page->monthView()->days().indexOf(crm.startsAt.date()));
+    ASSERT_GE(day, 0);
+    EXPECT_TRUE(titlesOf(page->monthView()->entriesOf(day)).contains("Client lunch"));
+    click(sidebar->sourceRows()[0]);
+    EXPECT_TRUE(c->hiddenSources().contains(shared::CalendarSource::crm));
+    EXPECT_FALSE(titlesOf(page->monthView()->entriesOf(day)).contains("Client lunch"));
+    EXPECT_EQ(page->monthView()->entriesOf(day).size(), c->entriesOn(crm.startsAt.date()).size());
+    click(sidebar->sourceRows()[0]);
+    EXPECT_TRUE(titlesOf(page->monthView()->entriesOf(day)).contains("Client lunch"));
+
+    // The arrows move only the mini month; a day of another month moves the cursor and loads that month.
+    const QDate cursor = c->cursor();
+    click(sidebar->nextMonth());
+    EXPECT_EQ(c->cursor(), cursor);
+    EXPECT_EQ(c->miniMonth(), shared::calendar::firstOfMonth(cursor).addMonths(1));
+    server.clearRequests();
+    int target = -1;
+    for (int i = 0; i < 42 && target < 0; ++i)
+        if (sidebar->miniDay(i).month() == c->miniMonth().month() && sidebar->miniDay(i).day() == 15) target = i;
+    ASSERT_GE(target, 0);
+    click(sidebar->miniMonth(), sidebar->miniDayRect(target).center().toPoint());
+    EXPECT_EQ(c->cursor(), sidebar->miniDay(target));
+    EXPECT_EQ(sidebar->lookOf(target), CalendarSidebarWidget::DayLook::cursor);
+    EXPECT_TRUE(waitFor([&] { return rangeRequests().size() == 1; }));
+    // In week view the whole week of the cursor is tinted.
+    click(page->viewButton(CalendarView::week));
+    int tinted = 0;
+    for (int i = 0; i < 42; ++i) tinted += sidebar->lookOf(i) == CalendarSidebarWidget::DayLook::week;
+    EXPECT_EQ(tinted, 6 - (QDate::currentDate() >= c->weekStart() && QDate::currentDate() < c->weekStart().addDays(7)));
+}
+
 TEST_F(CalendarPageTest, AcceptingFromTheUnreadCardMarksItReadAndDecliningDoesNot) {
     unread = Json::array({meetingJson("rv", "Design review", QDateTime(QDate::currentDate(), QTime(15, 0)), 60, "none",
                                       Json{{"unread_count", 3}}),
