@@ -1,6 +1,7 @@
 // The calendar's week view with 500 entries: the overlap layout alone, and
-// the whole grid rebuilt from the controller and painted offscreen. One frame
-// is 16 ms.
+// the whole grid rebuilt from the controller and painted offscreen; the
+// desktop calendar's week grid and month view with 500 meetings laid out and
+// painted. One frame is 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -9,6 +10,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include "presentation/calendar/calendar_controller.h"
+#include "presentation/calendar/calendar_month_view_widget.h"
+#include "presentation/calendar/calendar_time_grid_widget.h"
 #include "shared/calendar/calendar_base_controller.h"
 #include "shared/calendar/calendar_time_grid_layout.h"
 #include "shared/calendar/mobile_calendar_time_grid_widget.h"
@@ -104,9 +108,53 @@ void BM_WeekRebuildAndPaintViewport(benchmark::State& state) {
     }
 }
 
+// Shows `view` over `controller` at `size`, then in each round hands the
+// controller `entries` (which rebuilds the view) and paints the view.
+void rebuildAndPaint(benchmark::State& state, CalendarBaseController& controller, QWidget& view, QSize size,
+                     const CalendarEntries& entries) {
+    view.resize(size);
+    view.show();
+    QApplication::processEvents();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        controller.entries.assignAll(entries);
+        QPainter painter(&image);
+        view.render(&painter);
+    }
+}
+
+// The desktop week of 500 meetings: the rebuild from the controller (entries
+// of each day, layout) and the paint of the headers, the all-day row and
+// what a 1280 by 820 window shows of the hour grid.
+void BM_DesktopWeekLayOutAndPaint(benchmark::State& state) {
+    presentation::CalendarController controller;
+    controller.moveTo(kMonday);
+    controller.setView(CalendarView::week);
+    presentation::CalendarTimeGridWidget grid(&controller);
+    rebuildAndPaint(state, controller, grid, QSize(1032, 764), weekOfEntries());
+}
+
+// A desktop month view of 500 entries spread over its six weeks, rebuilt and painted.
+void BM_DesktopMonthLayOutAndPaint(benchmark::State& state) {
+    presentation::CalendarController controller;
+    controller.moveTo(kMonday);
+    controller.setView(CalendarView::month);
+    presentation::CalendarMonthViewWidget month(&controller);
+    CalendarEntries entries = weekOfEntries();
+    const QDate first = controller.monthGrid().first();
+    for (int i = 0; i < entries.size(); ++i) {
+        const qint64 length = entries[i].startsAt.secsTo(*entries[i].endsAt);
+        entries[i].startsAt = QDateTime(first.addDays(i % 42), entries[i].startsAt.time());
+        entries[i].endsAt = entries[i].startsAt.addSecs(length);
+    }
+    rebuildAndPaint(state, controller, month, QSize(1032, 708), entries);
+}
+
 BENCHMARK(BM_WeekOverlapLayout)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WeekRebuildAndPaintWholeGrid)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WeekRebuildAndPaintViewport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DesktopWeekLayOutAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DesktopMonthLayOutAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -189,5 +189,20 @@ TEST_F(SignInEndToEndTest, ASignedInPersonWorksWithTheirTasks) {
     quit(program);
 }
 
+// The calendar as a signed-in person uses it: the section opens on the
+// stand-in's meetings, the review waiting for an answer is accepted (stored
+// there: the reloaded entry no longer waits), and a new meeting shows in
+// the week.
+TEST_F(SignInEndToEndTest, ASignedInPersonAnswersAndSchedulesMeetings) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo calendar")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("page workspace", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: calendar shown", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: review accepted", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: meeting in the week Customer demo", 20000).isEmpty())
+        << program.output().constData();
+    quit(program);
+}
+
 }  // namespace
 }  // namespace runner_tests

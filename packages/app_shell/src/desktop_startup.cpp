@@ -15,6 +15,9 @@
 #include "auth_domain/di/auth_domain_module.h"
 #include "common/detach.h"
 #include "common/logger.h"
+#include "conversation_data/di/conversation_data_module.h"
+#include "conversation_domain/di/conversation_domain_module.h"
+#include "conversation_domain/repositories/meeting_repository.h"
 #include "file_compression_plus/file_compressor.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "notifications_data/di/notifications_data_module.h"
@@ -175,6 +178,11 @@ QCoro::Task<> DesktopStartupSteps::rootBindings() {
 }
 
 QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
+    // The chat service's data and use cases: the workspace calendar reads its meetings.
+    if (!locator.isRegistered<conversation_domain::MeetingRepository>()) {
+        co_await conversation_data::configureDependencies(locator, m_config.chatStoreDirectory);
+        conversation_domain::init(locator);
+    }
     co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), locator);
 }
 

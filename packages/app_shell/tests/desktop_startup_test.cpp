@@ -88,6 +88,7 @@ protected:
         shared::Controllers::reset();
         config.storeDirectory = dir.path();
         config.agentStoreDirectory = dir.filePath(QStringLiteral("obx-squad"));
+        config.chatStoreDirectory = dir.filePath(QStringLiteral("obx-conversation"));
         config.secureStorage = std::make_shared<common::InMemorySecureStorage>();
         config.runMultiApp = [this](std::function<QWidget*()> build) { builders.push_back(std::move(build)); };
         config.startUpdateCheck = [this] { ++updateChecks; };

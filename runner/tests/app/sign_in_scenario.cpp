@@ -8,7 +8,11 @@
 //   "sign-in <e-mail> <password> tasks"  signs in, then on the workspace's
 //                                   tasks section opens a list, marks a task
 //                                   done and sees it stored, creates a list and
-//                                   a task of this run ("scenario: ..." lines).
+//                                   a task of this run ("scenario: ..." lines);
+//   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
+//                                   section, accepts the design review from
+//                                   its card in the week and creates a meeting
+//                                   that then shows in the week.
 // When the program quits it stops and prints "scenario: ended".
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
@@ -32,6 +36,10 @@
 #include "common/pause.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/calendar/calendar_month_view_widget.h"
+#include "presentation/calendar/calendar_page.h"
+#include "presentation/calendar/calendar_time_grid_widget.h"
+#include "presentation/calendar/new_meeting_sheet.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
@@ -310,6 +318,77 @@ QCoro::Task<> useTasks() {
     say(QStringLiteral("scenario: task added T-4810"));
 }
 
+// The block of the entry titled `title` in the week grid, in the grid's coordinates.
+std::optional<QPoint> blockOf(presentation::CalendarTimeGridWidget* grid, const QString& title) {
+    auto* hours = grid->hourGrid();
+    for (int c = 0; c < grid->days().size(); ++c)
+        for (int i = 0; i < hours->placed(c).size(); ++i)
+            if (hours->timed(c)[hours->placed(c)[i].index].title == title)
+                return hours->blockRect(c, i).center().toPoint();
+    return std::nullopt;
+}
+
+// The workspace's calendar section, used as a person would.
+QCoro::Task<> useCalendar() {
+    QPointer<presentation::WorkspacePlaceholderPage> workspace = visible<presentation::WorkspacePlaceholderPage>();
+    if (workspace && !workspace->showsCalendar())
+        co_await tap(workspace->sectionButton(presentation::WorkspacePlaceholderPage::Section::calendar));
+    QPointer<presentation::CalendarPage> page;
+    if (!co_await until([&] { return (page = visible<presentation::CalendarPage>()) != nullptr; }, 15000)) {
+        say(QStringLiteral("scenario: no calendar page"));
+        co_return;
+    }
+    auto review = [&]() -> std::optional<shared::CalendarEntryViewItem> {
+        if (!page) return std::nullopt;
+        for (const auto& e : page->controller()->entries.value())
+            if (e.title == QLatin1String("Design review")) return e;
+        return std::nullopt;
+    };
+    if (!co_await until([&] { return review().has_value(); }, 15000)) {
+        say(QStringLiteral("scenario: no review"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: calendar shown"));
+    co_await tap(page ? page->viewButton(shared::CalendarView::week) : nullptr);
+    QPointer<presentation::CalendarTimeGridWidget> grid;
+    if (!co_await until([&] { return page && (grid = page->timeGrid()) != nullptr; }, 5000)) co_return;
+    if (!co_await pause(400) || !grid) co_return;
+    // The review at 15:00 is below the first screen of the grid: scroll to it as a person would.
+    const auto at = blockOf(grid, QStringLiteral("Design review"));
+    if (!at) {
+        say(QStringLiteral("scenario: review not in the week"));
+        co_return;
+    }
+    grid->scroll()->ensureVisible(at->x(), at->y(), 10, 80);
+    if (!co_await pause(300) || !grid) co_return;
+    QTest::mouseClick(grid->hourGrid(), Qt::LeftButton, {}, *at);
+    if (!co_await until([&] { return page && page->peekCard(); }, 5000)) co_return;
+    if (!co_await pause(300) || !page) co_return;
+    snapshot(QStringLiteral("calendar_peek"));
+    co_await tap(page && page->peekCard() ? page->peekCard()->button(QStringLiteral("calendar_accept")) : nullptr);
+    // Stored on the service: the reloaded entry no longer waits for an answer.
+    if (!co_await until([&] { return review() && !review()->needsReply; }, 10000)) {
+        say(QStringLiteral("scenario: review not accepted"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: review accepted"));
+
+    co_await tap(page ? page->sidebar()->newMeetingButton() : nullptr);
+    QPointer<presentation::NewMeetingSheet> sheet;
+    if (!co_await until([&] { return (sheet = visible<presentation::NewMeetingSheet>()) != nullptr; }, 5000)) co_return;
+    if (!co_await pause(300) || !sheet) co_return;
+    typeInto(sheet->titleField(), QStringLiteral("Customer demo"));
+    snapshot(QStringLiteral("new_meeting"));
+    co_await tap(sheet ? sheet->createButton() : nullptr);
+    if (!co_await until([&] { return grid && blockOf(grid, QStringLiteral("Customer demo")).has_value(); }, 10000)) {
+        say(QStringLiteral("scenario: meeting not in the week"));
+        co_return;
+    }
+    if (!co_await pause(400)) co_return;
+    snapshot(QStringLiteral("calendar_week"));
+    say(QStringLiteral("scenario: meeting in the week Customer demo"));
+}
+
 // Reports each page once it has settled, and acts on it as the scenario
 // asks, until the program quits.
 QCoro::Task<> run() {
@@ -339,6 +418,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("tasks")) {
             words.clear();
             co_await useTasks();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {
+            words.clear();
+            co_await useCalendar();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("sign-out")) {
             words.clear();
             co_await signOut();

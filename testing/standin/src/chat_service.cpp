@@ -420,7 +420,31 @@ Json ChatService::conversationJson(const Conversation& c, const QString& viewer,
                                     : Json(nullptr)}};
 }
 
-Json ChatService::meetingJson(const Meeting& m, const QList<User>& users) const {
+QList<QDateTime> ChatService::occurrenceStarts(const Meeting& m, const QDateTime& from, const QDateTime& to) {
+    QList<QDateTime> starts;
+    const QDateTime first = m.startsAt.toUTC();
+    const qint64 length = m.durationMinutes * 60;
+    for (int step = 0; step < 800; ++step) {
+        QDateTime at = first;
+        if (m.repeat == QLatin1String("weekly"))
+            at = first.addDays(7 * step);
+        else if (m.repeat == QLatin1String("biweekly"))
+            at = first.addDays(14 * step);
+        else if (m.repeat == QLatin1String("monthly"))
+            at = first.addMonths(step);
+        else if (m.repeat == QLatin1String("weekdays"))
+            at = first.addDays(step);
+        else if (step > 0)
+            break;
+        if (at >= to) break;
+        if (m.repeat == QLatin1String("weekdays") && at.date().dayOfWeek() > Qt::Friday) continue;
+        if (at.addSecs(length) > from || at >= from) starts << at;
+    }
+    return starts;
+}
+
+Json ChatService::meetingJson(const Meeting& m, const QList<User>& users, const QString& viewer,
+                              std::optional<QDateTime> from, std::optional<QDateTime> to) const {
     auto meetingUser = [&](const QString& ssoId) {
         Json u = senderJson(ssoId, users);
         const User* user = userBySsoId(ssoId, users);
@@ -439,11 +463,18 @@ Json ChatService::meetingJson(const Meeting& m, const QList<User>& users) const 
                                    {"response", text(response)},
                                    {"responded_at", nullptr}});
     }
+    const QString reader = viewer.isEmpty() ? m.createdBy : viewer;
     qint64 unread = 0;
     if (m.conversationId)
         if (const Conversation* c = conversation(*m.conversationId))
             for (const Member& member : c->members)
-                if (member.ssoId == m.createdBy) unread = unreadOf(*c, member, false);
+                if (member.ssoId == reader) unread = unreadOf(*c, member, false);
+    Json occurrences = Json::array();
+    if (m.repeat != QLatin1String("none")) {
+        const QDateTime since = from.value_or(m.startsAt.toUTC());
+        for (const QDateTime& at : occurrenceStarts(m, since, to.value_or(since.addDays(90))))
+            occurrences.push_back(Json{{"starts_at", iso(at)}, {"ends_at", iso(at.addSecs(m.durationMinutes * 60))}});
+    }
     return Json{{"id", text(m.id)},
                 {"conversation_id", m.conversationId ? text(*m.conversationId) : Json(nullptr)},
                 {"code", text(m.code)},
@@ -462,7 +493,7 @@ Json ChatService::meetingJson(const Meeting& m, const QList<User>& users) const 
                 {"created_by", meetingUser(m.createdBy)},
                 {"created_at", iso(m.createdAt)},
                 {"invitations", invitations},
-                {"occurrences", Json::array()},
+                {"occurrences", occurrences},
                 {"unread_count", unread}};
 }
 
@@ -786,6 +817,60 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
     const QString archived = conversationOf(QStringLiteral("group"), QStringLiteral("Old launch"), {ana, lee});
     fill(archived, 2, 0);
     conversation(archived)->archivedAt = start;
+
+    // Meetings around today, at local times: a weekday stand-up, a review
+    // that waits for the first user's answer and is joined by its code, two
+    // that overlap, and the meetings of the two meeting conversations with
+    // unread messages (3 and 150).
+    const QDate today = now.toLocalTime().date();
+    auto at = [&](int days, int hour, int minute) {
+        return QDateTime(today.addDays(days), QTime(hour, minute)).toUTC();
+    };
+    auto meetingOf = [&](const QString& title, const QDateTime& startsAt, qint64 minutes, const QString& creator,
+                         std::optional<QString> conversationId, QList<QPair<QString, QString>> invitations) {
+        Meeting m;
+        m.id = nextId("mt");
+        m.organizationId = organizationId;
+        m.conversationId = std::move(conversationId);
+        m.code = QStringLiteral("%1-%2").arg(title.left(3).toLower()).arg(m.id.right(4));
+        m.title = title;
+        m.startsAt = startsAt;
+        m.durationMinutes = minutes;
+        m.timezone = QStringLiteral("Europe/Bucharest");
+        m.reminderMinutes = 10;
+        m.createdBy = creator;
+        m.createdAt = start;
+        m.invitations = std::move(invitations);
+        m_meetings.append(m);
+        return &m_meetings.last();
+    };
+    auto idOf = [&](const char* title) {
+        for (const Conversation& c : m_conversations)
+            if (c.organizationId == organizationId && c.name == QLatin1String(title)) return c.id;
+        return QString();
+    };
+    int mondayOffset = 1 - today.dayOfWeek();
+    meetingOf(QStringLiteral("Daily stand-up"), at(mondayOffset - 14, 9, 30), 15, lee, idOf("Mobile beta"),
+              {{lee, QStringLiteral("accepted")}, {ana, QStringLiteral("accepted")}})
+        ->repeat = QStringLiteral("weekdays");
+    // The review's conversation has only its organiser: the first user joins it by its code.
+    const QString reviewRoom = conversationOf(QStringLiteral("group"), QStringLiteral("Design review"), {lee});
+    conversation(reviewRoom)->isMeeting = true;
+    meetingOf(QStringLiteral("Design review"), at(0, 15, 0), 60, lee, reviewRoom,
+              {{lee, QStringLiteral("accepted")}, {ana, QStringLiteral("none")}})
+        ->code = QStringLiteral("dsg-revw-now");
+    meetingOf(QStringLiteral("Budget check-in"), at(0, 11, 0), 60, lee, idOf("Q3 planning"),
+              {{lee, QStringLiteral("accepted")}, {ana, QStringLiteral("accepted")}});
+    meetingOf(QStringLiteral("Vendor call"), at(0, 11, 30), 60, ana, idOf("Customer calls"),
+              {{ana, QStringLiteral("accepted")},
+               {lee, QStringLiteral("tentative")},
+               {QStringLiteral("vendor@partner.test"), QStringLiteral("none")}});
+    meetingOf(QStringLiteral("Design sync"), at(-1, 16, 0), 30, lee, sync,
+              {{lee, QStringLiteral("accepted")}, {ana, QStringLiteral("accepted")}});
+    for (int i = 0; i < 150; ++i)
+        say(retro, lee, QStringLiteral("Retro note %1: %2").arg(i + 1).arg(QString::fromUtf8(lines[i % 6])), 200 - i);
+    meetingOf(QStringLiteral("Sprint retro"), at(2, 16, 30), 45, lee, retro,
+              {{lee, QStringLiteral("accepted")}, {ana, QStringLiteral("accepted")}});
     return {direct, group};
 }
 
@@ -1476,7 +1561,13 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
         const bool unread = queryFlag(request, "unread").value_or(false);
         QList<const Meeting*> found;
         for (const Meeting& meeting : m_meetings) {
-            if (!visible(meeting) || (from && meeting.startsAt < *from) || (to && meeting.startsAt >= *to)) continue;
+            if (!visible(meeting)) continue;
+            if (meeting.repeat == QLatin1String("none")) {
+                if ((from && meeting.startsAt < *from) || (to && meeting.startsAt >= *to)) continue;
+            } else if (from || to) {
+                const QDateTime since = from.value_or(meeting.startsAt.toUTC());
+                if (occurrenceStarts(meeting, since, to.value_or(since.addDays(90))).isEmpty()) continue;
+            }
             if (unread) {
                 const Conversation* c = meeting.conversationId ? conversation(*meeting.conversationId) : nullptr;
                 const bool hasUnread =
@@ -1490,7 +1581,7 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
         std::stable_sort(found.begin(), found.end(),
                          [](const Meeting* a, const Meeting* b) { return a->startsAt < b->startsAt; });
         Json list = Json::array();
-        for (const Meeting* meeting : found) list.push_back(meetingJson(*meeting, users));
+        for (const Meeting* meeting : found) list.push_back(meetingJson(*meeting, users, caller.ssoId, from, to));
         return FakeReply::json(200, list);
     }
     if (rest.isEmpty() && m == "POST") {
@@ -1553,7 +1644,7 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
             Json{{"type", "meeting_scheduled"}, {"meeting_id", text(meeting.id)}, {"title", text(title)}};
         card.meeting = meetingJson(meeting, users);
         post(*c, card, users);
-        return FakeReply::json(201, meetingJson(meeting, users));
+        return FakeReply::json(201, meetingJson(meeting, users, caller.ssoId));
     }
     if (rest.size() == 3 && rest[0] == QLatin1String("by-code") && rest[2] == QLatin1String("enter") && m == "POST") {
         for (const Meeting& meeting : m_meetings) {
@@ -1565,7 +1656,7 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
                 publish(QStringLiteral("user:") + caller.ssoId, "conversation.added",
                         conversationJson(*c, caller.ssoId, users));
             }
-            return FakeReply::json(200, meetingJson(meeting, users));
+            return FakeReply::json(200, meetingJson(meeting, users, caller.ssoId));
         }
         return kNotFound;
     }
@@ -1573,7 +1664,7 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
     for (Meeting& candidate : m_meetings)
         if (!rest.isEmpty() && candidate.id == rest[0] && visible(candidate)) meeting = &candidate;
     if (!meeting) return kNotFound;
-    if (rest.size() == 1 && m == "GET") return FakeReply::json(200, meetingJson(*meeting, users));
+    if (rest.size() == 1 && m == "GET") return FakeReply::json(200, meetingJson(*meeting, users, caller.ssoId));
     if (rest.size() == 2 && rest[1] == QLatin1String("rsvp") && m == "POST") {
         const QString response = textAt(body, "response").value_or(QString());
         if (!QStringList{"accepted", "tentative", "declined"}.contains(response))

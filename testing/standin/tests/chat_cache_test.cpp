@@ -88,12 +88,12 @@ TEST_F(ChatCacheStandinTest, MembersPagesTheMeetingCountersTheNewestMessagesAndN
     EXPECT_EQ(ids, (QStringList{"sso-demo-1", "sso-demo-2"}));
     EXPECT_EQ(services.server().requestsTo("/chat/api/conversations/" + group + "/members/").size(), 2);
 
-    // The meeting's three unread messages count under "meetings" only.
+    // The two meeting conversations' unread messages (3 and 150) count under "meetings" only.
     const auto summary = await(run.get<GetUnreadSummaryUseCase>()->call());
     ASSERT_TRUE(summary.isRight());
-    EXPECT_EQ(summary.right().meetings.totalUnread, 3);
+    EXPECT_EQ(summary.right().meetings.totalUnread, 153);
     EXPECT_EQ(summary.right().meetings.totalUnreadMentions, 1);
-    EXPECT_EQ(summary.right().meetings.unreadConversations, 1);
+    EXPECT_EQ(summary.right().meetings.unreadConversations, 2);
 
     const auto page = await(run.get<GetMessagesUseCase>()->call({.conversationId = group}));
     ASSERT_TRUE(page.isRight());

@@ -340,9 +340,26 @@ TEST_F(ChatStandinTest, MeetingsAndColleaguesThroughTheChatRepositories) {
 
     const auto soon = await(anaMeetings.getMeetings(now, now.addSeconds(259'200), false));
     ASSERT_TRUE(soon.isRight());
-    ASSERT_EQ(soon.right().size(), 1);
-    EXPECT_EQ(soon.right().first().title, "Launch review");
-    EXPECT_EQ(soon.right().first().invitationOf("sso-demo-2")->response, "tentative");
+    QStringList titles;
+    for (const auto& m : soon.right()) titles << m.title;
+    ASSERT_TRUE(titles.contains("Launch review")) << titles.join(", ").toStdString();
+    EXPECT_EQ(soon.right()[titles.indexOf("Launch review")].invitationOf("sso-demo-2")->response, "tentative");
+    // The weekday stand-up lists its occurrences within the range, on weekdays only.
+    ASSERT_TRUE(titles.contains("Daily stand-up"));
+    const auto standUp = soon.right()[titles.indexOf("Daily stand-up")];
+    EXPECT_TRUE(standUp.repeats());
+    ASSERT_FALSE(standUp.occurrences.isEmpty());
+    for (const auto& occurrence : standUp.occurrences) {
+        EXPECT_LE(occurrence.startsAt.toQDateTime().toLocalTime().date().dayOfWeek(), Qt::Friday);
+        EXPECT_TRUE(occurrence.endsAt.isAfter(now) && occurrence.startsAt.isBefore(now.addSeconds(259'200)));
+    }
+    // The design review waits for the sample user's answer.
+    const auto all = await(anaMeetings.getMeetings(now.addSeconds(-86'400 * 2), now.addSeconds(86'400 * 2), false));
+    ASSERT_TRUE(all.isRight());
+    QStringList around;
+    for (const auto& m : all.right()) around << m.title;
+    ASSERT_TRUE(around.contains("Design review"));
+    EXPECT_EQ(all.right()[around.indexOf("Design review")].invitationOf("sso-demo-1")->response, "none");
 
     CreateMeetingUseCaseParams params;
     params.title = "Retro";

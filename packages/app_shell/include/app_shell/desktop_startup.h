@@ -23,6 +23,8 @@ struct DesktopStartupConfig {
     QString storeDirectory;
     // Folder of the agent store; empty: "obx-squad" in the user's documents folder.
     QString agentStoreDirectory;
+    // Folder of the chat cache; empty: "obx-conversation" in the user's documents folder.
+    QString chatStoreDirectory;
     // The credential store; none: the system's (Secret Service).
     common::SecureStoragePtr secureStorage;
     // Hands the main window's content to the multi-window system; the builder

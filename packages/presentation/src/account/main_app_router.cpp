@@ -10,6 +10,8 @@
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/password_pages.h"
 #include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/calendar/mobile_calendar_page.h"
+#include "presentation/calendar/new_meeting_sheet.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
@@ -18,6 +20,7 @@
 #include "presentation/tasks/task_create_sheet.h"
 #include "presentation/tasks/task_detail_page.h"
 #include "presentation/tasks/task_list_page.h"
+#include "presentation/tasks/task_page.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
@@ -167,6 +170,17 @@ QCoro::Task<> MainAppRouter::openCreateListSheet(
     std::function<void(std::optional<tms_domain::ProjectEntity>)> onCreated) {
     if (!AppRouter::navigator()) co_return;
     co_await AppRouter::showSheetAny(new CreateListSheet(std::move(onCreated)), {.isScrollControlled = true});
+}
+
+QCoro::Task<> MainAppRouter::openSmartListPage(TaskSmartList list) {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new SmartListPage(list));
+}
+
+QCoro::Task<> MainAppRouter::openNewMeetingSheet(QString conversationId, QString title) {
+    if (!AppRouter::navigator()) co_return;
+    co_await NewMeetingSheet::open(MobileCalendarPage::kept(), std::nullopt, std::move(title),
+                                   std::move(conversationId));
 }
 
 QString MainAppRouter::userInitials(const QString& firstName, const QString& lastName) {

@@ -2,12 +2,17 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "presentation/calendar/calendar_controller.h"
+#include "presentation/calendar/calendar_page.h"
+#include "presentation/calendar/mobile_calendar_page.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/desktop_tasks_page.h"
 #include "presentation/tasks/task_controller.h"
+#include "presentation/tasks/task_page.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -45,28 +50,49 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
         layout->addWidget(m_email);
         m_sections->addWidget(welcome);
 
-        // The tasks section: a slim strip naming the user over the page.
-        m_tasksSection = new QWidget(m_sections);
-        auto* column = new QVBoxLayout(m_tasksSection);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* strip = new QWidget(m_tasksSection);
-        strip->setObjectName(QStringLiteral("workspaceStrip"));
-        strip->setFixedHeight(40);
-        strip->setStyleSheet(QStringLiteral("#workspaceStrip{background:#0F766E;}"));
-        auto* stripRow = new QHBoxLayout(strip);
-        stripRow->setContentsMargins(16, 0, 16, 0);
-        stripRow->addWidget(AppIcons::logoMark({.width = 22}).widget(strip));
-        m_headerName = new QLabel(strip);
-        TextStyles::medium.style({.color = AppColors::white.s1, .size = 17}).applyTo(m_headerName);
-        stripRow->addWidget(m_headerName, 1);
-        column->addWidget(strip);
-        m_sections->addWidget(m_tasksSection);
+        auto section = [this]() {
+            auto* w = new QWidget(m_sections);
+            auto* column = new QVBoxLayout(w);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            m_sections->addWidget(w);
+            return w;
+        };
+        m_tasksSection = section();
+        m_calendarSection = section();
+        m_phoneTasksSection = section();
+        m_phoneCalendarSection = section();
         return m_sections;
     }});
+    // A slim strip naming the user, with the sections, over the page.
+    m_strip = new QWidget(this);
+    m_strip->setObjectName(QStringLiteral("workspaceStrip"));
+    m_strip->setFixedHeight(40);
+    m_strip->setStyleSheet(QStringLiteral("#workspaceStrip{background:#0F766E;}"));
+    auto* stripRow = new QHBoxLayout(m_strip);
+    stripRow->setContentsMargins(16, 0, 16, 0);
+    stripRow->addWidget(AppIcons::logoMark({.width = 22}).widget(m_strip));
+    m_headerName = new QLabel(m_strip);
+    TextStyles::medium.style({.color = AppColors::white.s1, .size = 17}).applyTo(m_headerName);
+    stripRow->addWidget(m_headerName, 1);
+    auto addSectionButton = [this, stripRow](const QString& key, const QString& name, Section which) {
+        auto* b = new QPushButton(m_strip);
+        b->setObjectName(name);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedHeight(28);
+        onLanguage(b, [b, key] { b->setText(shared::tr(key)); });
+        connect(b, &QPushButton::clicked, this, [this, which] { showSection(which); });
+        stripRow->addWidget(b);
+        return b;
+    };
+    m_tasksButton = addSectionButton(QStringLiteral("tasks"), QStringLiteral("workspaceTasks"), Section::tasks);
+    m_calendarButton =
+        addSectionButton(QStringLiteral("calendar"), QStringLiteral("workspaceCalendar"), Section::calendar);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
+    layout->setSpacing(0);
+    layout->addWidget(m_strip);
+    layout->addWidget(page, 1);
 
     shared::bind<std::optional<super_domain::CurrentUserEntity>>(
         controller()->user, this, [this](const std::optional<super_domain::CurrentUserEntity>& user) {
@@ -80,9 +106,15 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
 }
 
 WorkspacePlaceholderPage::~WorkspacePlaceholderPage() {
-    // The tasks page goes before the controller it reads.
+    // The pages go before the controllers they read.
     delete m_tasksPage;
     m_tasksPage = nullptr;
+    delete m_phoneTasks;
+    m_phoneTasks = nullptr;
+    delete m_calendarPage;
+    m_calendarPage = nullptr;
+    delete m_phoneCalendar;
+    m_phoneCalendar = nullptr;
     if (m_madeTaskController) Controllers::remove<TaskController>();
     dispose();
 }
@@ -104,17 +136,74 @@ void WorkspacePlaceholderPage::resizeEvent(QResizeEvent* event) {
     updateSection();
 }
 
+bool WorkspacePlaceholderPage::showsCalendar() const {
+    return m_sections &&
+           (m_sections->currentWidget() == m_calendarSection || m_sections->currentWidget() == m_phoneCalendarSection);
+}
+
+QPushButton* WorkspacePlaceholderPage::sectionButton(Section section) const {
+    return section == Section::tasks ? m_tasksButton : m_calendarButton;
+}
+
+void WorkspacePlaceholderPage::showSection(Section section) {
+    m_section = section;
+    updateSection();
+}
+
 void WorkspacePlaceholderPage::updateSection() {
     if (!m_sections) return;
-    const bool tasks = hasProjectSource() && isDesktopLayout(this);
-    if (tasks && !m_tasksPage) {
-        m_tasksPage = new DesktopTasksPage(m_openTask, [this](const TaskRow& task) {
-            m_openTask = task;
-            if (m_tasksPage) m_tasksPage->setOpenTask(task);
-        });
-        m_tasksSection->layout()->addWidget(m_tasksPage);
+    const bool desktop = isDesktopLayout(this);
+    const bool tasks = hasProjectSource();
+    const bool calendar = CalendarController::hasChatApp();
+    Section section = m_section;
+    if (section == Section::tasks && !tasks && calendar) section = Section::calendar;
+    if (section == Section::calendar && !calendar && tasks) section = Section::tasks;
+    m_tasksButton->setVisible(tasks && calendar);
+    m_calendarButton->setVisible(tasks && calendar);
+    for (QPushButton* b : {m_tasksButton, m_calendarButton}) {
+        const bool current = (b == m_tasksButton) == (section == Section::tasks);
+        b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:8px;padding:0 12px;color:white;"
+                                        "background:%1;font-weight:%2;}")
+                             .arg(current ? QStringLiteral("rgba(255,255,255,46)") : QStringLiteral("transparent"),
+                                  current ? QStringLiteral("600") : QStringLiteral("400")));
     }
-    m_sections->setCurrentWidget(tasks ? m_tasksSection : m_sections->widget(0));
+    QWidget* shown = m_sections->widget(0);
+    if (section == Section::tasks && tasks) {
+        if (desktop) {
+            if (!m_tasksPage) {
+                m_tasksPage = new DesktopTasksPage(m_openTask, [this](const TaskRow& task) {
+                    m_openTask = task;
+                    if (m_tasksPage) m_tasksPage->setOpenTask(task);
+                });
+                m_tasksSection->layout()->addWidget(m_tasksPage);
+            }
+            shown = m_tasksSection;
+        } else {
+            if (!m_phoneTasks) {
+                m_phoneTasksSection->layout()->addWidget(TaskPage::navBar());
+                m_phoneTasks = new TaskPage(m_phoneTasksSection);
+                m_phoneTasksSection->layout()->addWidget(m_phoneTasks);
+            }
+            shown = m_phoneTasksSection;
+        }
+    } else if (section == Section::calendar && calendar) {
+        if (desktop) {
+            if (!m_calendarPage) {
+                m_calendarPage = new CalendarPage(m_calendarSection);
+                m_calendarSection->layout()->addWidget(m_calendarPage);
+            }
+            shown = m_calendarSection;
+        } else {
+            if (!m_phoneCalendar) {
+                m_phoneCalendarSection->layout()->addWidget(MobileCalendarPage::navBar());
+                m_phoneCalendar = new MobileCalendarPage(m_phoneCalendarSection);
+                m_phoneCalendarSection->layout()->addWidget(m_phoneCalendar);
+            }
+            shown = m_phoneCalendarSection;
+        }
+    }
+    m_sections->setCurrentWidget(shown);
+    m_strip->setVisible(shown != m_sections->widget(0));
 }
 
 }  // namespace presentation

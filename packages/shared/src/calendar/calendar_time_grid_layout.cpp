@@ -4,10 +4,10 @@
 
 namespace shared::calendar {
 
-QRectF CalendarPlaced::rect(qreal columnWidth) const {
+QRectF CalendarPlaced::rect(qreal columnWidth, const BlockGeometry& geometry) const {
     const qreal slot = columnWidth / cols;
-    const qreal height = std::max(kShortestBlockPixels, (end - start) / 60.0 * hourHeight - 2);
-    return QRectF(col * slot + 1, start / 60.0 * hourHeight + 1, slot - 2, height);
+    const qreal height = std::max(geometry.minHeight, (end - start) / 60.0 * hourHeight - 2);
+    return QRectF(col * slot + geometry.inset, start / 60.0 * hourHeight + 1, slot - 2 * geometry.inset, height);
 }
 
 namespace {

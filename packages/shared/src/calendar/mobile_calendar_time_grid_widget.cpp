@@ -24,9 +24,64 @@ namespace shared {
 using calendar_paint::elided;
 using calendar_paint::fontOf;
 
+// ---------------------------------------------------------------- shared parts
+
+namespace calendar {
+
+QScrollArea* gridScroll(QWidget* parent, QWidget* content, const QString& name) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+QTimer* minuteClock(QObject* owner, std::function<void(const QDateTime&)> tick) {
+    auto* clock = new QTimer(owner);
+    clock->setInterval(60'000);
+    QObject::connect(clock, &QTimer::timeout, owner, [tick = std::move(tick)] { tick(QDateTime::currentDateTime()); });
+    clock->start();
+    return clock;
+}
+
+void rebuildOnChanges(CalendarBaseController* controller, QObject* owner, std::function<void()> rebuild) {
+    if (!controller) return;
+    auto later = [rebuild = std::move(rebuild)](const auto&) { rebuild(); };
+    auto* holder = new BindingHolder(owner);
+    holder->keep(controller->view.listen(later, owner));
+    holder->keep(controller->cursor.listen(later, owner));
+    holder->keep(controller->entries.listen(later, owner));
+    holder->keep(controller->hiddenSources.listen(later, owner));
+}
+
+void openGridAt(QWidget* view, QScrollArea* scroll, qreal offset) {
+    if (view->layout()) view->layout()->activate();
+    scroll->widget()->adjustSize();
+    scroll->verticalScrollBar()->setRange(0, std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
+    scroll->verticalScrollBar()->setValue(qRound(offset));
+}
+
+DaysSplit splitAllDay(QList<CalendarEntries> days) {
+    DaysSplit split;
+    for (CalendarEntries& ofDay : days) {
+        CalendarEntries timed;
+        CalendarEntries allDay;
+        for (CalendarEntryViewItem& e : ofDay) (e.isAllDay() ? allDay : timed).append(std::move(e));
+        split.mostAllDay = std::max(split.mostAllDay, allDay.size());
+        split.timed.append(std::move(timed));
+        split.allDay.append(std::move(allDay));
+    }
+    return split;
+}
+
+}  // namespace calendar
+
 // ---------------------------------------------------------------- hour grid
 
-CalendarHourGridWidget::CalendarHourGridWidget(QWidget* parent) : QWidget(parent) {
+CalendarHourGridWidget::CalendarHourGridWidget(QWidget* parent, HourGridGeometry geometry)
+    : QWidget(parent), m_geometry(geometry) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
 }
@@ -63,13 +118,26 @@ QSize CalendarHourGridWidget::sizeHint() const { return QSize(360, qCeil(24 * m_
 
 QRectF CalendarHourGridWidget::columnRect(int column) const {
     const int n = std::max<int>(1, int(m_days.size()));
-    const qreal w = (width() - kAxisWidth) / qreal(n);
-    return QRectF(kAxisWidth + column * w, 0, w, 24 * m_hourHeight);
+    const qreal axis = m_geometry.axisWidth;
+    const qreal w = (width() - axis) / qreal(n);
+    return QRectF(axis + column * w, 0, w, 24 * m_hourHeight);
 }
 
 QRectF CalendarHourGridWidget::blockRect(int column, int i) const {
     const QRectF col = columnRect(column);
-    return m_placed[column][i].rect(col.width()).translated(col.topLeft());
+    return m_placed[column][i].rect(col.width(), m_geometry.block).translated(col.topLeft());
+}
+
+std::optional<std::pair<int, int>> CalendarHourGridWidget::blockAt(const QPointF& pos) const {
+    for (int c = 0; c < m_days.size(); ++c) {
+        const QRectF col = columnRect(c);
+        if (pos.x() < col.left() || pos.x() >= col.right()) continue;
+        // The block drawn last is on top.
+        for (qsizetype i = m_placed[c].size() - 1; i >= 0; --i)
+            if (blockRect(c, int(i)).contains(pos)) return std::pair<int, int>(c, int(i));
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void CalendarHourGridWidget::paintEvent(QPaintEvent* event) {
@@ -88,21 +156,22 @@ void CalendarHourGridWidget::paintEvent(QPaintEvent* event) {
     for (int h = 1; h < 24; ++h) {
         const qreal y = h * m_hourHeight;
         if (y < dirty.top() - 1 || y > dirty.bottom() + 1) continue;
-        painter.fillRect(QRectF(kAxisWidth, y, width() - kAxisWidth, 1), CalendarColors::cardBorder);
+        painter.fillRect(QRectF(m_geometry.axisWidth, y, width() - m_geometry.axisWidth, 1),
+                         CalendarColors::cardBorder);
     }
 
     // The time axis.
-    if (dirty.left() < kAxisWidth) {
+    if (dirty.left() < m_geometry.axisWidth) {
         const QFont font = fontOf(TextStyles::regular, 10);
         painter.setFont(font);
         painter.setPen(CalendarColors::mutedText);
         const QFontMetricsF metrics(font);
         const QLocale locale;
         for (int h = 1; h < 24; ++h) {
-            const qreal top = h * m_hourHeight - 6;
+            const qreal top = h * m_hourHeight - m_geometry.labelRaise;
             if (top > dirty.bottom() || top + metrics.height() < dirty.top()) continue;
-            painter.drawText(QRectF(0, top, kAxisWidth - 6, metrics.height()), Qt::AlignRight | Qt::AlignTop,
-                             locale.toString(QTime(h, 0), QStringLiteral("HH:mm")));
+            painter.drawText(QRectF(0, top, m_geometry.axisWidth - m_geometry.labelInset, metrics.height()),
+                             Qt::AlignRight | Qt::AlignTop, locale.toString(QTime(h, 0), QStringLiteral("HH:mm")));
         }
     }
 
@@ -112,13 +181,13 @@ void CalendarHourGridWidget::paintEvent(QPaintEvent* event) {
         if (!col.intersects(dirty)) continue;
         const QList<CalendarPlaced>& placed = m_placed[c];
         for (const CalendarPlaced& p : placed) {
-            const QRectF r = p.rect(col.width()).translated(col.topLeft());
+            const QRectF r = p.rect(col.width(), m_geometry.block).translated(col.topLeft());
             if (!r.intersects(dirty)) continue;
             paintBlock(painter, r, m_timed[c][p.index]);
         }
     }
 
-    // The now line, above the entries and reaching 4 pixels left of its column.
+    // The now line, above the entries, its dot reaching left of its column.
     for (int c = 0; c < m_days.size(); ++c) {
         if (!m_now.isValid() || m_days[c] != m_now.date()) continue;
         const QRectF col = columnRect(c);
@@ -126,8 +195,10 @@ void CalendarHourGridWidget::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(CalendarColors::nowRed);
-        painter.drawEllipse(QRectF(col.left() - 4, top - 3, 8, 8));
-        painter.fillRect(QRectF(col.left() + 4, top, col.right() - col.left() - 4, 2), CalendarColors::nowRed);
+        const qreal dot = m_geometry.nowDot;
+        const qreal dotLeft = col.left() - m_geometry.nowDotOffset;
+        painter.drawEllipse(QRectF(dotLeft, top + 1 - dot / 2, dot, dot));
+        painter.fillRect(QRectF(dotLeft + dot, top, col.right() - dotLeft - dot, 2), CalendarColors::nowRed);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
 }
@@ -239,16 +310,13 @@ void CalendarHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect,
 void CalendarHourGridWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPointF pos = event->position();
+    if (const auto hit = blockAt(pos)) {
+        if (m_onOpen) m_onOpen(m_timed[hit->first][m_placed[hit->first][hit->second].index]);
+        return;
+    }
     for (int c = 0; c < m_days.size(); ++c) {
         const QRectF col = columnRect(c);
         if (pos.x() < col.left() || pos.x() >= col.right()) continue;
-        // The block drawn last is on top.
-        for (qsizetype i = m_placed[c].size() - 1; i >= 0; --i) {
-            if (blockRect(c, int(i)).contains(pos)) {
-                if (m_onOpen) m_onOpen(m_timed[c][m_placed[c][i].index]);
-                return;
-            }
-        }
         const int hour = int(pos.y() / m_hourHeight);
         if (hour >= 0 && hour < 24 && m_onCreate) m_onCreate(QDateTime(m_days[c], QTime(hour, 0)));
         return;
@@ -458,12 +526,7 @@ MobileCalendarTimeGridWidget::MobileCalendarTimeGridWidget(CalendarBaseControlle
     layout->addWidget(m_strip);
 
     m_allDay = new AllDayBandWidget(this, m_onOpen);
-    m_allDayArea = new QScrollArea(this);
-    m_allDayArea->setObjectName(QStringLiteral("calendarAllDayArea"));
-    m_allDayArea->setWidget(m_allDay);
-    m_allDayArea->setWidgetResizable(true);
-    m_allDayArea->setFrameShape(QFrame::NoFrame);
-    m_allDayArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_allDayArea = calendar::gridScroll(this, m_allDay, QStringLiteral("calendarAllDayArea"));
     m_allDayArea->setStyleSheet(
         QStringLiteral("QScrollArea{border:none;border-bottom:1px solid %1;}").arg(CalendarColors::divider.name()));
     layout->addWidget(m_allDayArea);
@@ -472,27 +535,11 @@ MobileCalendarTimeGridWidget::MobileCalendarTimeGridWidget(CalendarBaseControlle
     m_grid->setObjectName(QStringLiteral("calendarHourGrid"));
     m_grid->setCallbacks(m_onOpen, m_onCreate);
     m_grid->setBottomSpace(m_bottomInset + units::h(16));
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("calendarHourScroll"));
-    m_scroll->setWidget(m_grid);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = calendar::gridScroll(this, m_grid, QStringLiteral("calendarHourScroll"));
     layout->addWidget(m_scroll, 1);
 
-    m_clock = new QTimer(this);
-    m_clock->setInterval(60'000);
-    connect(m_clock, &QTimer::timeout, this, [this] { setNow(QDateTime::currentDateTime()); });
-    m_clock->start();
-
-    if (controller) {
-        auto rebuildLater = [this](const auto&) { rebuild(); };
-        auto* holder = new BindingHolder(this);
-        holder->keep(controller->view.listen(rebuildLater, this));
-        holder->keep(controller->cursor.listen(rebuildLater, this));
-        holder->keep(controller->entries.listen(rebuildLater, this));
-        holder->keep(controller->hiddenSources.listen(rebuildLater, this));
-    }
+    m_clock = calendar::minuteClock(this, [this](const QDateTime& now) { setNow(now); });
+    calendar::rebuildOnChanges(controller, this, [this] { rebuild(); });
     m_initialOffset = calendar::initialScrollOffset(m_now.time(), hourHeight());
     rebuild();
 }
@@ -519,20 +566,11 @@ void MobileCalendarTimeGridWidget::rebuild() {
     } else {
         days.append(m_controller->cursor());
     }
-    QList<CalendarEntries> timed;
-    QList<CalendarEntries> allDay;
-    bool anyAllDay = false;
-    for (CalendarEntries& ofDay : m_controller->entriesOnDays(days)) {
-        CalendarEntries t;
-        CalendarEntries a;
-        for (CalendarEntryViewItem& e : ofDay) (e.isAllDay() ? a : t).append(std::move(e));
-        anyAllDay = anyAllDay || !a.isEmpty();
-        timed.append(std::move(t));
-        allDay.append(std::move(a));
-    }
+    calendar::DaysSplit split = calendar::splitAllDay(m_controller->entriesOnDays(days));
+    const QList<CalendarEntries>& timed = split.timed;
     static_cast<DayStripWidget*>(m_strip)->rebuild();
-    static_cast<AllDayBandWidget*>(m_allDay)->setColumns(allDay, week);
-    m_allDayArea->setVisible(anyAllDay);
+    static_cast<AllDayBandWidget*>(m_allDay)->setColumns(split.allDay, week);
+    m_allDayArea->setVisible(split.mostAllDay > 0);
     m_allDayArea->setFixedHeight(qMin(qCeil(units::h(120)), m_allDay->height() + 1));
     m_grid->setNow(m_now);
     m_grid->setColumns(days, timed, hourHeight(), week);
@@ -542,11 +580,7 @@ void MobileCalendarTimeGridWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_offsetApplied) return;
     m_offsetApplied = true;
-    // The scroll range exists once the layout has run.
-    layout()->activate();
-    m_scroll->widget()->adjustSize();
-    m_scroll->verticalScrollBar()->setRange(0, std::max(0, m_grid->height() - m_scroll->viewport()->height()));
-    m_scroll->verticalScrollBar()->setValue(qRound(m_initialOffset));
+    calendar::openGridAt(this, m_scroll, m_initialOffset);
 }
 
 }  // namespace shared

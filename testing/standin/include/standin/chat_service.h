@@ -248,7 +248,14 @@ private:
     // A sample attachment or an uploaded one.
     common::Json attachmentJson(const QString& id) const;
     common::Json conversationJson(const Conversation& c, const QString& viewer, const QList<User>& users) const;
-    common::Json meetingJson(const Meeting& m, const QList<User>& users) const;
+    // The meeting as `viewer` reads it (the creator when none): its unread
+    // count is the viewer's, and a repeating meeting lists its occurrences
+    // within [from, to) (the next 90 days from its start without a range).
+    common::Json meetingJson(const Meeting& m, const QList<User>& users, const QString& viewer = {},
+                             std::optional<QDateTime> from = std::nullopt,
+                             std::optional<QDateTime> to = std::nullopt) const;
+    // The starts of a meeting's occurrences within [from, to), in order.
+    static QList<QDateTime> occurrenceStarts(const Meeting& m, const QDateTime& from, const QDateTime& to);
     common::Json presenceJson(const QString& ssoId) const;
     QString titleFor(const Conversation& c, const QString& viewer, const QList<User>& users) const;
     qint64 unreadOf(const Conversation& c, const Member& m, bool mentionsOnly) const;

@@ -67,6 +67,11 @@ public:
     // The new-task sheet with the signed-in user's initials; `onAdd` gets the
     // new row, which gets `taskKey`. Completes when the sheet closes.
     static QCoro::Task<> openCreateTaskSheet(std::function<void(const TaskRow&)> onAdd, QString taskKey);
+    // Pushes the page of one smart list of the shared task controller.
+    static QCoro::Task<> openSmartListPage(TaskSmartList list);
+    // The new-meeting sheet of a chat conversation, over the phone calendar's
+    // controller: the meeting gets the conversation's title and belongs to it.
+    static QCoro::Task<> openNewMeetingSheet(QString conversationId, QString title);
     // The first letters of the first and the last name, upper-cased.
     static QString userInitials(const QString& firstName, const QString& lastName);
 };

@@ -7,26 +7,39 @@
 #include "shared/screens/base_state.h"
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace presentation {
 
+class CalendarPage;
 class DesktopTasksPage;
+class MobileCalendarPage;
+class TaskPage;
 
 // The workspace's main page until the workspace exists: it names the
-// signed-in user and, on the desktop layout of an organisation with the task
-// application, hosts the tasks section (registering the shared
-// TaskController when none is, and keeping the open task).
+// signed-in user and hosts the tasks section (with the task application:
+// the desktop tasks page, or the phone tasks tab below 900) and the calendar
+// section (with the chat application: the desktop calendar page, or the
+// phone calendar tab), one at a time, switched by the strip at the top.
 class WorkspacePlaceholderPage : public QWidget, public shared::BaseState<WorkspacePlaceholderController> {
     Q_OBJECT
 public:
     explicit WorkspacePlaceholderPage(QWidget* parent = nullptr);
     ~WorkspacePlaceholderPage() override;
 
+    enum class Section { tasks, calendar };
+
     QString shownName() const;
     // The tasks section, once it has been shown.
     DesktopTasksPage* tasksPage() const { return m_tasksPage; }
     bool showsTasks() const;
+    bool showsCalendar() const;
+    void showSection(Section section);
+    CalendarPage* calendarPage() const { return m_calendarPage; }
+    TaskPage* phoneTasks() const { return m_phoneTasks; }
+    MobileCalendarPage* phoneCalendar() const { return m_phoneCalendar; }
+    QPushButton* sectionButton(Section section) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,8 +52,18 @@ private:
     QLabel* m_email = nullptr;
     QLabel* m_headerName = nullptr;
     QStackedWidget* m_sections = nullptr;
+    QWidget* m_strip = nullptr;
+    QPushButton* m_tasksButton = nullptr;
+    QPushButton* m_calendarButton = nullptr;
     QWidget* m_tasksSection = nullptr;
     DesktopTasksPage* m_tasksPage = nullptr;
+    QWidget* m_calendarSection = nullptr;
+    CalendarPage* m_calendarPage = nullptr;
+    QWidget* m_phoneTasksSection = nullptr;
+    TaskPage* m_phoneTasks = nullptr;
+    QWidget* m_phoneCalendarSection = nullptr;
+    MobileCalendarPage* m_phoneCalendar = nullptr;
+    Section m_section = Section::tasks;
     TaskRow m_openTask;
     bool m_madeTaskController = false;
 };

@@ -16,6 +16,13 @@ inline constexpr int kShortestEventMinutes = 15;
 inline constexpr qreal kShortestBlockPixels = 18;
 inline constexpr int kMinutesPerDay = 24 * 60;
 
+// How a block sits in its share of a day column: `inset` pixels in from
+// either side (and 1 down from its start), at least `minHeight` high.
+struct BlockGeometry {
+    qreal inset = 1;
+    qreal minHeight = kShortestBlockPixels;
+};
+
 // One timed entry after layout: minutes since the day's midnight and the
 // column it takes in its cluster of overlapping entries.
 struct CalendarPlaced {
@@ -27,7 +34,7 @@ struct CalendarPlaced {
     int cols = 1;
 
     // The block inside a day column `columnWidth` pixels wide.
-    QRectF rect(qreal columnWidth) const;
+    QRectF rect(qreal columnWidth, const BlockGeometry& geometry = {}) const;
 
     bool operator==(const CalendarPlaced&) const = default;
 };

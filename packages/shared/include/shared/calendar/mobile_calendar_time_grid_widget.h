@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <QDateTime>
 #include <QList>
@@ -20,16 +22,53 @@ using calendar::CalendarPlaced;
 using CalendarOpen = std::function<void(const CalendarEntryViewItem&)>;
 using CalendarCreate = std::function<void(const QDateTime&)>;
 
+namespace calendar {
+
+// A vertical scroll area named `name` around `content`: no frame, no horizontal bar.
+QScrollArea* gridScroll(QWidget* parent, QWidget* content, const QString& name);
+// A timer of `owner` that hands the current time to `tick` every minute.
+QTimer* minuteClock(QObject* owner, std::function<void(const QDateTime&)> tick);
+// Runs `rebuild` whenever the controller's view, cursor, entries or hidden sources change, while `owner` lives.
+void rebuildOnChanges(CalendarBaseController* controller, QObject* owner, std::function<void()> rebuild);
+// Scrolls a grid to `offset` once its layout has run (the scroll range exists only then).
+void openGridAt(QWidget* view, QScrollArea* scroll, qreal offset);
+
+// The entries of each day, split into timed ones and those without an end.
+struct DaysSplit {
+    QList<CalendarEntries> timed;
+    QList<CalendarEntries> allDay;
+    qsizetype mostAllDay = 0;  // the most all-day entries of one day
+};
+DaysSplit splitAllDay(QList<CalendarEntries> days);
+
+}  // namespace calendar
+
+// The measures of an hour grid that differ between the phone and the
+// desktop calendars.
+struct HourGridGeometry {
+    qreal axisWidth = 40;
+    qreal labelInset = 6;    // the hour labels end this far left of the axis's edge
+    qreal labelRaise = 6;    // and their tops stand this far above their hour's line
+    qreal nowDot = 8;        // the now line's dot, across
+    qreal nowDotOffset = 4;  // how far the dot reaches left of its column
+    calendar::BlockGeometry block;
+};
+
 // The 24-hour grid of one or seven day columns, painted in one widget: the
 // time axis, hour lines, weekend shading, the laid-out entry blocks and the
 // now line. Only the exposed part is painted, so thousands of entries cost
-// nothing while they are scrolled away.
+// nothing while they are scrolled away. A calendar with blocks of its own
+// look overrides paintBlock.
 class CalendarHourGridWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kAxisWidth = 40;
 
-    explicit CalendarHourGridWidget(QWidget* parent = nullptr);
+    explicit CalendarHourGridWidget(QWidget* parent = nullptr, HourGridGeometry geometry = {});
+
+    const HourGridGeometry& geometry() const { return m_geometry; }
+    // The column and placed index of the block under `pos`; none over no block.
+    std::optional<std::pair<int, int>> blockAt(const QPointF& pos) const;
 
     // Lays out `timed[i]` in the column of `days[i]`.
     void setColumns(const QList<QDate>& days, const QList<CalendarEntries>& timed, qreal hourHeight, bool week);
@@ -51,10 +90,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    virtual void paintBlock(QPainter& painter, const QRectF& rect, const CalendarEntryViewItem& entry) const;
 
 private:
-    void paintBlock(QPainter& painter, const QRectF& rect, const CalendarEntryViewItem& entry) const;
-
+    HourGridGeometry m_geometry;
     QList<QDate> m_days;
     QList<CalendarEntries> m_timed;
     QList<QList<CalendarPlaced>> m_placed;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+
+#include "presentation/tasks/task_controller.h"
+#include "shared/framework/rx.h"
+#include "shared/framework/workers.h"
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace presentation {
+
+class TaskListView;
+
+// The tasks tab of the phone layout: the six smart lists as tiles with
+// counts, the organisation's project lists, a search over the tasks created
+// in this run and a button for a new task. It works on the untagged shared
+// TaskController, registering one (and removing only that one) when none is.
+class TaskPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TaskPage(QWidget* parent = nullptr);
+    ~TaskPage() override;
+
+    // Whether the tab shows its search; the top bar and the page share it.
+    static inline shared::Rx<bool> isSearching{false};
+    // The tab's top bar: the title and today's date, the search toggle and the more button.
+    static QWidget* navBar();
+    static void closeSearch();
+    // The more button's entries for the current state, by label key.
+    static QStringList moreEntries();
+
+    TaskController* controller() const { return m_controller; }
+    bool madeController() const { return m_madeController; }
+    QList<QWidget*> tiles() const { return m_tiles; }
+    QWidget* projectsCard() const { return m_projects; }
+    QWidget* projectsHeading() const { return m_heading; }
+    QList<QWidget*> projectRows() const { return m_projectRows; }
+    QLineEdit* searchField() const { return m_search; }
+    TaskListView* searchResults() const { return m_results; }
+    QPushButton* addButton() const { return m_add; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showHome();
+    void showSearch(bool searching);
+
+    TaskController* m_controller = nullptr;
+    bool m_madeController = false;
+    shared::Worker m_searchWorker;
+    QLineEdit* m_search = nullptr;
+    QWidget* m_home = nullptr;
+    QList<QWidget*> m_tiles;
+    QWidget* m_heading = nullptr;
+    QWidget* m_projects = nullptr;
+    QVBoxLayout* m_projectColumn = nullptr;
+    QList<QWidget*> m_projectRows;
+    TaskListView* m_results = nullptr;
+    QPushButton* m_add = nullptr;
+};
+
+// One smart list of the shared TaskController on a page of its own.
+class SmartListPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SmartListPage(TaskSmartList smartList, QWidget* parent = nullptr);
+
+    TaskSmartList smartList() const { return m_smartList; }
+    TaskListView* listView() const { return m_list; }
+
+private:
+    TaskSmartList m_smartList;
+    TaskListView* m_list = nullptr;
+};
+
+}  // namespace presentation

@@ -1,0 +1,290 @@
+// The new-meeting sheet on both layouts, driven with keys and clicks: its
+// defaults, the colleague search per keystroke, guests, the kinds, a failed
+// and a successful create; and the phone tasks tab with its smart lists.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "calendar_fixture.h"
+#include "presentation/calendar/new_meeting_sheet.h"
+#include "presentation/tasks/task_controller.h"
+#include "presentation/tasks/task_list_view.h"
+#include "presentation/tasks/task_page.h"
+#include "presentation/tasks/task_row_delegate.h"
+
+namespace calendar_test {
+namespace {
+
+using namespace presentation;
+using namespace std::chrono_literals;
+using tasks_test::click;
+using tasks_test::saveScreenshot;
+using testing_support::await;
+
+class NewMeetingSheetTest : public CalendarTest {
+protected:
+    CalendarController* registerController() {
+        auto* c = shared::Controllers::put(std::make_unique<CalendarController>(), QStringLiteral("sheet"));
+        EXPECT_TRUE(waitFor([&] { return !c->loading(); }));
+        return c;
+    }
+    // Shows the sheet as the app does, and returns it once it is on screen.
+    NewMeetingSheet* show(int width, CalendarController* c, std::optional<QDateTime> start = std::nullopt,
+                          std::optional<QString> title = std::nullopt,
+                          std::optional<QString> conversation = std::nullopt) {
+        openWindow(width, 820);
+        common::detach(NewMeetingSheet::open(c, start, title, conversation), QStringLiteral("sheet"));
+        NewMeetingSheet* sheet = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (sheet = tasks_test::shown<NewMeetingSheet>()) != nullptr; }));
+        testing_support::flushEvents();
+        return sheet;
+    }
+};
+
+TEST_F(NewMeetingSheetTest, OpensWithItsDefaultsOnBothLayouts) {
+    CalendarController* c = registerController();
+    const struct {
+        const char* name;
+        int width;
+        bool desktop;
+    } cases[] = {{"desktop", tasks_test::kDesktopWidth, true}, {"phone", tasks_test::kPhoneWidth, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        setNow(QDateTime(QDate::currentDate(), QTime(14, 20)));
+        c->goToday();
+        NewMeetingSheet* sheet = show(k.width, c);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->isDesktop(), k.desktop);
+        EXPECT_EQ(sheet->start(), QDateTime(QDate::currentDate(), QTime(15, 0)));
+        EXPECT_EQ(sheet->endsLine()->text(), "Ends at 15:30");
+        EXPECT_EQ(sheet->reminderField()->text(), "10 minutes before");
+        EXPECT_EQ(sheet->repeatField()->text(), "Does not repeat");
+        EXPECT_FALSE(sheet->createButton()->isEnabled());
+        EXPECT_EQ(sheet->cancelButton() != nullptr, k.desktop);
+        QTest::keyClicks(sheet->titleField(), "   ");
+        EXPECT_FALSE(sheet->createButton()->isEnabled()) << "a title of blanks";
+        QTest::keyClicks(sheet->titleField(), "Roadmap");
+        EXPECT_TRUE(sheet->createButton()->isEnabled());
+        saveScreenshot(m_window.get(), QStringLiteral("new_meeting_sheet_%1").arg(k.name));
+        shared::AppRouter::pop(sheet);
+        testing_support::flushEvents();
+    }
+    // Another day of the calendar starts at 10:00; a tapped time is kept as it is.
+    c->moveTo(QDate::currentDate().addDays(3));
+    NewMeetingSheet* other = show(tasks_test::kDesktopWidth, c);
+    EXPECT_EQ(other->start(), QDateTime(QDate::currentDate().addDays(3), QTime(10, 0)));
+    shared::AppRouter::pop(other);
+    testing_support::flushEvents();
+    NewMeetingSheet* tapped = show(tasks_test::kPhoneWidth, c, QDateTime(QDate::currentDate(), QTime(9, 30)));
+    EXPECT_EQ(tapped->start(), QDateTime(QDate::currentDate(), QTime(9, 30)));
+}
+
+TEST_F(NewMeetingSheetTest, EveryKeystrokeSearchesAndOnlyTheLatestAnswerIsShown) {
+    CalendarController* c = registerController();
+    auto page = [](std::initializer_list<const char*> names) {
+        Json results = Json::array();
+        int i = 0;
+        for (const char* n : names)
+            results.push_back(Json{{"id", ++i},
+                                   {"sso_id", std::string("sso-") + n},
+                                   {"first_name", n},
+                                   {"last_name", ""},
+                                   {"email", std::string(n) + "@example.test"},
+                                   {"is_active", true}});
+        return Json{{"count", results.size()}, {"next", nullptr}, {"previous", nullptr}, {"results", results}};
+    };
+    server.on("GET", kUsers, [&](const RecordedRequest& r) {
+        const QString search = r.query.queryItemValue("search");
+        if (search.isEmpty()) return FakeReply::json(200, page({"Bea", "Cai", "Dan"}));
+        // The one-letter answer comes after the two-letter one.
+        if (search == "b") return FakeReply::json(200, page({"Bea", "Bob"})).after(500ms);
+        return FakeReply::json(200, page({"Bea"})).after(50ms);
+    });
+    NewMeetingSheet* sheet = show(tasks_test::kDesktopWidth, c);
+    click(sheet->addPeopleChip());
+    ASSERT_TRUE(waitFor([&] { return sheet->results().size() == 3; })) << "unfolding searches with an empty text";
+    EXPECT_EQ(server.requestsTo(kUsers).size(), 1);
+    click(sheet->resultRows()[1]);
+    EXPECT_EQ(sheet->pickedSsoIds(), QList<QString>{"sso-Cai"});
+
+    QTest::keyClicks(sheet->searchField(), "be");
+    EXPECT_EQ(server.requestsTo(kUsers).size(), 1) << "not yet sent";
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kUsers).size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return sheet->results().size() == 1 && !sheet->searching(); }));
+    // Wait until the late one-letter answer has come and gone.
+    QCoro::Task<QList<conversation_domain::UserEntity>> late = c->searchColleagues("b");
+    await(std::move(late));
+    testing_support::flushEvents();
+    EXPECT_EQ(sheet->results().size(), 1);
+    EXPECT_EQ(sheet->results().first().firstName, "Bea");
+
+    // Folding and unfolding with results shown does not search again.
+    server.clearRequests();
+    click(sheet->addPeopleChip());
+    click(sheet->addPeopleChip());
+    testing_support::flushEvents();
+    EXPECT_TRUE(server.requestsTo(kUsers).isEmpty());
+}
+
+TEST_F(NewMeetingSheetTest, GuestsKindsAndACreateThatFailsThenWorks) {
+    CalendarController* c = registerController();
+    NewMeetingSheet* sheet =
+        show(tasks_test::kDesktopWidth, c, QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
+    QTest::keyClicks(sheet->titleField(), "  Launch  ");
+    const struct {
+        const char* typed;
+        int guests;
+        const char* left;  // what stays in the input
+    } typing[] = {
+        {"guest@example.test", 1, ""},
+        {"bad@host", 1, "bad@host"},
+        {"guest@example.test", 1, "guest@example.test"},
+        {"Guest@example.test", 2, ""},
+    };
+    for (const auto& t : typing) {
+        SCOPED_TRACE(t.typed);
+        sheet->guestField()->clear();
+        QTest::keyClicks(sheet->guestField(), t.typed);
+        QTest::keyClick(sheet->guestField(), Qt::Key_Return);
+        EXPECT_EQ(sheet->guests().size(), t.guests);
+        EXPECT_EQ(sheet->guestField()->text(), QString::fromLatin1(t.left));
+    }
+    EXPECT_EQ(sheet->guests(), (QList<QString>{"guest@example.test", "Guest@example.test"}));
+    sheet->guestField()->clear();
+    click(sheet->durationChip(90));
+    EXPECT_EQ(sheet->durationChip(90)->text(), "1.5 h");
+    EXPECT_EQ(sheet->endsLine()->text(), "Ends at 10:30");
+
+    click(sheet->kindButton(MeetingKind::linkOnly));
+    EXPECT_FALSE(sheet->whenSection()->isVisible());
+    EXPECT_FALSE(sheet->reminderSection()->isVisible());
+    EXPECT_EQ(sheet->createButton()->text(), "Create link");
+    click(sheet->kindButton(MeetingKind::scheduled));
+    EXPECT_TRUE(sheet->whenSection()->isVisible());
+    EXPECT_EQ(sheet->duration(), 90) << "the values stay while the kind changes";
+
+    // An address left in the input is taken in when valid.
+    QTest::keyClicks(sheet->guestField(), "late@example.test");
+    server.on("POST", kMeetings, FakeReply::json(500, Json{{"detail", "Down"}}));
+    click(sheet->createButton());
+    ASSERT_TRUE(waitFor([] { return snackBarText() == "The meeting could not be created"; }));
+    EXPECT_EQ(tasks_test::shown<NewMeetingSheet>(), sheet) << "the sheet stays open with everything entered";
+    EXPECT_TRUE(sheet->createButton()->isEnabled());
+    const Json body = server.requestsTo(kMeetings).last().json();
+    EXPECT_EQ(body["title"], "Launch");
+    EXPECT_EQ(body["guest_emails"], (Json{"guest@example.test", "Guest@example.test", "late@example.test"}));
+    EXPECT_EQ(body["remind_guests"], true);
+    EXPECT_EQ(body["duration_minutes"], 90);
+
+    server.on("POST", kMeetings,
+              FakeReply::json(201, meetingJson("n1", "Launch", QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)),
+                                               90, std::nullopt, Json{{"created_by", userJson(kMe, "Ana")}})));
+    click(sheet->createButton());
+    ASSERT_TRUE(waitFor([] { return tasks_test::shown<NewMeetingSheet>() == nullptr; }));
+    EXPECT_TRUE(titlesOf(c->entries()).contains("Launch"));
+}
+
+TEST_F(NewMeetingSheetTest, FromAChatTheTitleIsSetAndThereAreNoColleagues) {
+    registerController();
+    openWindow(tasks_test::kDesktopWidth, 820);
+    common::detach(MainAppRouter::openNewMeetingSheet("c-42", "Launch crew"), QStringLiteral("sheet"));
+    NewMeetingSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (sheet = tasks_test::shown<NewMeetingSheet>()) != nullptr; }));
+    EXPECT_EQ(sheet->titleField()->text(), "Launch crew");
+    EXPECT_TRUE(sheet->createButton()->isEnabled());
+    EXPECT_EQ(sheet->colleaguesSection(), nullptr);
+    server.on("POST", kMeetings, FakeReply::json(201, meetingJson("n1", "Launch crew", QDateTime::currentDateTime())));
+    click(sheet->createButton());
+    ASSERT_TRUE(waitFor([&] {
+        return !server.requestsTo(kMeetings).isEmpty() && server.requestsTo(kMeetings).last().method == "POST";
+    }));
+    const Json body = server.requestsTo(kMeetings).last().json();
+    EXPECT_EQ(body["conversation_id"], "c-42");
+    EXPECT_EQ(body["member_sso_ids"], Json::array());
+}
+
+// ---------------------------------------------------------------- phone tasks
+
+using PhoneTasksTest = CalendarTest;
+
+TEST_F(PhoneTasksTest, TheTabUsesTheSharedControllerOrRegistersAndRemovesItsOwn) {
+    server.on(
+        "GET", tasks_test::kProjects,
+        FakeReply::json(200, tasks_test::pageJson(Json::array({tasks_test::projectJson(
+                                                      3, "Spring launch", {{"tasks_total", 12}, {"tasks_done", 5}})}),
+                                                  false)));
+    openWindow(tasks_test::kPhoneWidth, 820);
+    const struct {
+        const char* name;
+        bool registered;
+    } cases[] = {{"none registered", false}, {"the shell's", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TaskController* shell = nullptr;
+        if (k.registered) shell = shared::Controllers::put(std::make_unique<TaskController>());
+        auto* page = new TaskPage(m_navigator);
+        page->setGeometry(m_navigator->rect());
+        page->show();
+        EXPECT_EQ(page->madeController(), !k.registered);
+        EXPECT_EQ(TaskController::findShared(), page->controller());
+        if (shell) EXPECT_EQ(page->controller(), shell);
+        ASSERT_TRUE(waitFor([&] { return page->projectRows().size() == 1; }));
+        EXPECT_EQ(page->tiles().size(), 6);
+        EXPECT_TRUE(page->projectsHeading()->isVisible());
+
+        TaskViewItem item;
+        item.title = "Pack the booth";
+        item.key = "T-1";
+        item.dueDate = QDateTime(TaskClock::today(), QTime(0, 0));
+        page->controller()->addTask(makeTaskRow(item));
+        // The smart-list page reads the same controller.
+        click(page->tiles()[0]);
+        SmartListPage* list = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (list = tasks_test::shown<SmartListPage>()) != nullptr; }));
+        EXPECT_EQ(list->listView()->rows()->model()->rowCount(), 1);
+        if (!k.registered) saveScreenshot(m_window.get(), "tasks_phone_smart_list");
+        m_navigator->pop();
+        testing_support::flushEvents();
+        if (!k.registered) saveScreenshot(m_window.get(), "tasks_phone_tab");
+        delete page;
+        EXPECT_EQ(shared::Controllers::isRegistered<TaskController>(), k.registered)
+            << "the tab removes only the controller it registered";
+        if (shell) shared::Controllers::remove<TaskController>();
+    }
+    // A smart-list page without any shared controller shows an empty list.
+    auto* lonely = new SmartListPage(TaskSmartList::today, m_navigator);
+    EXPECT_EQ(lonely->listView()->rows()->model()->rowCount(), 0);
+    delete lonely;
+}
+
+TEST_F(PhoneTasksTest, SearchingListsCreatedTasksAndClosingClearsTheText) {
+    openWindow(tasks_test::kPhoneWidth, 820);
+    auto* bar = TaskPage::navBar();
+    auto* page = new TaskPage(m_navigator);
+    page->setGeometry(m_navigator->rect());
+    page->show();
+    TaskViewItem item;
+    item.title = "Print the badges";
+    item.key = "T-2";
+    page->controller()->addTask(makeTaskRow(item));
+    auto* toggle = bar->findChild<QPushButton*>("taskSearchToggle");
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    EXPECT_TRUE(TaskPage::isSearching());
+    EXPECT_TRUE(page->searchField()->isVisible());
+    EXPECT_EQ(page->searchResults()->rows()->model()->rowCount(), 1) << "an empty search lists every created task";
+    QTest::keyClicks(page->searchField(), "zzz");
+    EXPECT_EQ(page->controller()->search(), "zzz");
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_FALSE(TaskPage::isSearching());
+    EXPECT_EQ(page->controller()->search(), QString());
+    click(toggle);
+    delete page;
+    EXPECT_FALSE(TaskPage::isSearching()) << "leaving the tab while searching resets the search";
+    delete bar;
+}
+
+}  // namespace
+}  // namespace calendar_test
