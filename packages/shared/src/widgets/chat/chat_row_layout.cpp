@@ -406,46 +406,12 @@ QString initialsOf(const QString& name) {
     return out.isEmpty() ? QStringLiteral("?") : out;
 }
 
-// The default view of an image or file row: a framed placeholder with its name.
-Column attachmentColumn(const ChatRow& row, qreal maxWidth, bool mine) {
+Column blockColumn(Block&& block) {
     Column column;
-    const bool image = row.kind == ChatRowKind::image;
-    const QSizeF size = image ? QSizeF(qMin(maxWidth, 240.0), 170) : QSizeF(qMin(maxWidth, 260.0), 56);
-    const QString name = image ? QString() : row.name;
-    const QString detail = image ? QString() : QStringLiteral("%1 KB").arg(qMax<qint64>(1, row.size / 1024));
-    column.parts.push_back(
-        {QRectF(QPointF(0, 0), size), [image, name, detail, mine](QPainter& p, const QRectF& r, const PaintContext&) {
-             if (image) {
-                 QLinearGradient g(r.topLeft(), r.bottomRight());
-                 g.setColorAt(0, argb(0xFFCFE3E0));
-                 g.setColorAt(1, argb(0xFF9CC3BE));
-                 p.setPen(Qt::NoPen);
-                 p.setBrush(g);
-                 p.drawRoundedRect(r, 12, 12);
-                 p.setPen(QPen(Qt::white, 2));
-                 p.setBrush(Qt::NoBrush);
-                 const QPointF c = r.center();
-                 p.drawRoundedRect(QRectF(c - QPointF(18, 14), QSizeF(36, 28)), 4, 4);
-                 p.drawEllipse(c + QPointF(-7, -5), 3, 3);
-                 return;
-             }
-             roundedBox(p, r, 12, ChatBubbleColors::fill(mine), kLine);
-             roundedBox(p, QRectF(r.left() + 10, r.top() + 10, 36, 36), 8, withAlpha(kAccent, 0.12));
-             p.setPen(kAccent);
-             p.setFont(fontOf(700, 10));
-             p.drawText(QRectF(r.left() + 10, r.top() + 10, 36, 36), Qt::AlignCenter, QStringLiteral("FILE"));
-             const QFontMetricsF m(fontOf(600, 14));
-             p.setFont(fontOf(600, 14));
-             p.setPen(kDark);
-             p.drawText(QRectF(r.left() + 56, r.top() + 9, r.width() - 66, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                        m.elidedText(name, Qt::ElideMiddle, r.width() - 66));
-             p.setFont(fontOf(400, 12));
-             p.setPen(kGrey);
-             p.drawText(QRectF(r.left() + 56, r.top() + 29, r.width() - 66, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                        detail);
-         }});
-    column.width = size.width();
-    column.height = size.height();
+    column.parts = std::move(block.parts);
+    column.hits = std::move(block.hits);
+    column.width = block.size.width();
+    column.height = block.size.height();
     return column;
 }
 
@@ -465,7 +431,7 @@ Column defaultView(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     if (row.kind == ChatRowKind::custom && options.customRowBuilder)
         if (auto element = options.customRowBuilder(row, maxWidth)) return elementColumn(*element);
     if (row.kind == ChatRowKind::image || row.kind == ChatRowKind::file)
-        return attachmentColumn(row, maxWidth, ctx.mine);
+        return blockColumn(attachmentBlock(row, ctx, maxWidth));
     Column column;
     auto text = messageText(row, options, 16, kDark, 0);
     text->layout(maxWidth);
@@ -826,6 +792,25 @@ Column postCard(const ChatRow& row, const RowContext& ctx, qreal width) {
 }
 
 }  // namespace
+
+Block metaBlock(const ChatRow& row, bool mine, std::optional<QColor> color) {
+    const Meta meta = metaOf(row, mine, color);
+    Block block;
+    block.parts.push_back(metaPart(meta, QPointF(0, 0)));
+    block.size = meta.size;
+    return block;
+}
+
+Block messageTextBlock(const ChatRow& row, const ChatWidget::Options& options, qreal fontSize, const QColor& color,
+                       qreal width, qreal trailing) {
+    auto text = messageText(row, options, fontSize, color, trailing);
+    text->layout(width);
+    Block block;
+    block.parts.push_back(textPart(text, {0, 0}));
+    block.hits.push_back(textHit(text, {0, 0}));
+    block.size = text->size();
+    return block;
+}
 
 QList<MessageReaction> reactionsOf(const ChatRow& row) {
     const QVariant value = row.meta(QStringLiteral("reactions"));

@@ -15,6 +15,10 @@
 
 class QPainter;
 
+namespace shared {
+class ChatPictures;
+}
+
 namespace shared::chat_detail {
 
 // What painting a row needs besides its layout.
@@ -24,6 +28,8 @@ struct PaintContext {
     // The selected characters of one text of the row.
     const PaintedText* selectedText = nullptr;
     std::pair<int, int> selection;
+    // The view's decoded pictures; a picture part asks it for its picture.
+    ChatPictures* pictures = nullptr;
 };
 
 // One painted element of a row, in the row's coordinates.
@@ -34,13 +40,15 @@ struct Part {
 
 // A place of a row that takes taps.
 struct Hit {
-    enum class Kind { text, quote, chip };
+    enum class Kind { text, quote, chip, action };
     Kind kind = Kind::text;
     QRectF rect;
     std::shared_ptr<PaintedText> text;  // hit-tested by run (links, mentions); a quote's preview
     QPointF textOrigin;                 // where that text stands in the rectangle
     std::optional<qint64> seq;          // a quote's message
     MessageReaction reaction;           // a chip's reaction
+    std::function<void()> action;       // what a tap on an action place does (a picture, a file)
+    QString heroTag;                    // a picture's tag: where the gallery opens from
 };
 
 // A row laid out at one width: its height, where its message content stands
@@ -57,6 +65,13 @@ struct RowLayout {
     QList<MessageReaction> reactions;
 };
 
+// A painted view with its tap places, laid out from its own top-left corner.
+struct Block {
+    std::vector<Part> parts;
+    std::vector<Hit> hits;
+    QSizeF size;
+};
+
 // Everything the row layout reads besides the row itself.
 struct RowContext {
     const ChatWidget::Options* options = nullptr;
@@ -64,9 +79,20 @@ struct RowContext {
     const ChatRow* next = nullptr;
     bool mine = false;
     qreal scale = 1;  // design units to logical pixels
+    const ChatPictures* pictures = nullptr;
 };
 
 RowLayout layoutRow(const ChatRow& row, const RowContext& context, qreal width);
+
+// The meta line of a row (time, marks, ticks on own rows), in `color` or the default.
+Block metaBlock(const ChatRow& row, bool mine, std::optional<QColor> color);
+// A row's message text (links, mentions) laid out at most `width` wide.
+Block messageTextBlock(const ChatRow& row, const ChatWidget::Options& options, qreal fontSize, const QColor& color,
+                       qreal width, qreal trailing = 0);
+// The views of picture and file rows (attachment_views.cpp).
+Block attachmentBlock(const ChatRow& row, const RowContext& context, qreal maxWidth);
+// A picture row in fitted mode (post bodies, replies): as wide as `width`.
+Block fittedImageBlock(const ChatRow& row, const RowContext& context, qreal width, std::optional<qreal> height);
 
 // The reactions of a row ("reactions" when it is a list of them).
 QList<MessageReaction> reactionsOf(const ChatRow& row);

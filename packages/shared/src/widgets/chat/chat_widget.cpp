@@ -17,6 +17,8 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/chat/fullscreen_chat_image_page.h"
 
 namespace shared {
 
@@ -58,6 +60,15 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     setFocusPolicy(Qt::ClickFocus);
     m_clock.start();
     m_createdMs = now();
+    m_pictures = new ChatPictures(this);
+    connect(m_pictures, &ChatPictures::pictureReady, this, [this](const QString&, bool sizeLearned) {
+        // Boxes that follow a picture's proportions change once its size is known.
+        if (sizeLearned) {
+            m_cache.clear();
+            normalize();
+        }
+        update();
+    });
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, &ChatWidget::onFrame);
     m_longPress.setSingleShot(true);
@@ -217,6 +228,7 @@ const RowLayout& ChatWidget::layoutAt(qsizetype index) const {
     context.next = index + 1 < rows.size() ? &rows[index + 1] : nullptr;
     context.mine = row.authorId == m_options.currentUserId;
     context.scale = ScreenScale::instance().factors().width;
+    context.pictures = m_pictures;
     auto layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
     m_measuredTotal += layout->height;
     ++m_measuredCount;
@@ -420,6 +432,14 @@ std::optional<QPointF> ChatWidget::chipCentre(const QString& rowId, const QStrin
     return std::nullopt;
 }
 
+std::optional<QRectF> ChatWidget::pictureRect(const QString& rowId, const QString& heroTag) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    for (const Hit& h : layoutAt(m_options.rowStore->indexOf(rowId)).hits)
+        if (h.kind == Hit::Kind::action && h.heroTag == heroTag) return h.rect.translated(rect->topLeft());
+    return std::nullopt;
+}
+
 std::optional<qreal> ChatWidget::insertProgress(const QString& rowId) const {
     if (!rowRect(rowId)) return std::nullopt;
     const auto it = m_states.constFind(rowId);
@@ -605,6 +625,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         }
         chat_detail::PaintContext context;
         context.nowMs = t;
+        context.pictures = m_pictures;
         if (state) context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
         if (m_selection && m_selection->rowId == row.id) {
             context.selectedText = selectionText();
@@ -621,6 +642,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         y += layout.height;
     }
     painter.setClipping(false);
+    m_pictures->endFrame();
     if (m_loopingOnScreen) ensureTicking();
     // The scroll indicator, shown for a moment after each scroll.
     if (const qint64 since = t - m_scrolledMs; since < 1000 && m_measuredCount > 0) {
@@ -679,6 +701,13 @@ void ChatWidget::tapAt(const QPointF& point) {
                 return;
             case Hit::Kind::quote:
                 if (h.seq && m_options.onFocusMessage) m_options.onFocusMessage(*h.seq);
+                return;
+            case Hit::Kind::action:
+                if (!h.heroTag.isEmpty()) {
+                    const QRectF rect = h.rect.translated(point - local);
+                    FullscreenChatImagePage::noteThumbnail(h.heroTag, QRectF(mapToGlobal(rect.topLeft()), rect.size()));
+                }
+                if (h.action) h.action();
                 return;
             case Hit::Kind::text: {
                 const auto run = h.text->runAt(local - h.rect.topLeft());

@@ -33,6 +33,7 @@ struct ChatElement {
 namespace chat_detail {
 struct RowLayout;
 }
+class ChatPictures;
 
 // One open conversation as one painted list over its row store: day
 // separators, grouped bubbles, desktop rows, quotes, meta lines and reaction
@@ -67,6 +68,12 @@ public:
         RowBuilder customRowBuilder;
         RowBuilder narrationBuilder;
         RowBuilder optionsBuilder;
+        // Opens a file row (a tap on its bubble or video tile); without it files take no taps.
+        std::function<void(const ChatRow&)> onOpenFile;
+        // The screen's views of voice notes and videos; without them audio
+        // rows are file bubbles and videos preview tiles.
+        RowBuilder audioRowBuilder;
+        RowBuilder videoRowBuilder;
     };
 
     static constexpr int insertAnimationMs = 250;
@@ -92,6 +99,8 @@ public:
     QStringList visibleRowIds() const;
     // Where the first character of a text of the row stands (its text, name or quote).
     std::optional<QPointF> textPosition(const QString& rowId, const QString& needle) const;
+    // Where the picture tagged `heroTag` of the row stands, when it takes taps.
+    std::optional<QRectF> pictureRect(const QString& rowId, const QString& heroTag) const;
     // The centre of the reaction chip of `emoji` under the row.
     std::optional<QPointF> chipCentre(const QString& rowId, const QString& emoji) const;
     // The selected text on the desktop layout (a drag over one message's text), or empty.
@@ -110,6 +119,8 @@ public:
     // True while frames are being painted for an animation.
     bool animating() const { return m_frames.isActive(); }
     const MiddleClickAutoScroll& autoScroll() const { return m_autoScroll; }
+    // The decoded pictures of the rows on screen.
+    const ChatPictures& pictures() const { return *m_pictures; }
     // One autoscroll frame at `elapsedMs` since it started (the frame timer calls it too).
     void autoScrollTick(qint64 elapsedMs);
 
@@ -185,6 +196,7 @@ private:
     qint64 m_scrolledMs = -1000;
     bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;
+    ChatPictures* m_pictures = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
