@@ -5,8 +5,8 @@
 
 #include "common/detach.h"
 #include "framework_fixture.h"
-#include "shared/theme/screen_scale.h"
 #include "screenshot.h"
+#include "shared/theme/screen_scale.h"
 #include "shared/widgets/chat/attachment_rows.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/chat_widget.h"
@@ -42,11 +42,12 @@ TEST(AttachmentRules, FileSizesFromBytesToMegabytes) {
     const struct {
         std::optional<qint64> size;
         const char* text;
-    } cases[] = {{std::nullopt, ""},   {0, "0 B"},           {512, "512 B"},         {1023, "1023 B"},
-                 {1024, "1.0 KB"},     {10239, "10.0 KB"},   {10240, "10 KB"},       {1048575, "1024 KB"},
-                 {1048576, "1.0 MB"},  {5 * 1048576 + 1048576 / 4, "5.3 MB"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(formatFileSize(c.size).toStdString(), c.text) << c.size.value_or(-1);
+    } cases[] = {{std::nullopt, ""},  {0, "0 B"},
+                 {512, "512 B"},      {1023, "1023 B"},
+                 {1024, "1.0 KB"},    {10239, "10.0 KB"},
+                 {10240, "10 KB"},    {1048575, "1024 KB"},
+                 {1048576, "1.0 MB"}, {5 * 1048576 + 1048576 / 4, "5.3 MB"}};
+    for (const auto& c : cases) EXPECT_EQ(formatFileSize(c.size).toStdString(), c.text) << c.size.value_or(-1);
 }
 
 TEST(AttachmentRules, FittedBoxesTouchOneBound) {
@@ -108,8 +109,7 @@ TEST(AttachmentRules, AGridTileOpensTheGalleryOnItsPicture) {
     ChatRow row = ChatRow::imageRow("m1:a", "ana", minutesAgo(1), "https://p.test/a.png", std::nullopt);
     EXPECT_TRUE(imageGridSources(row.withMetadata({{"image_sources", QStringList{"x"}}})).isEmpty());
     EXPECT_TRUE(imageGridSources(row.withMetadata({{"image_sources", 5}})).isEmpty());
-    EXPECT_EQ(imageGridSources(row.withMetadata({{"image_sources", QVariantList{"x", "y"}}})),
-              (QStringList{"x", "y"}));
+    EXPECT_EQ(imageGridSources(row.withMetadata({{"image_sources", QVariantList{"x", "y"}}})), (QStringList{"x", "y"}));
 }
 
 TEST(ChatPicturesTest, DecodesOffTheUiThreadAndKeepsTheOldPictureWhileANewOneLoads) {
@@ -221,9 +221,8 @@ TEST_F(AttachmentRowsTest, APictureOpensTheGalleryAndAnEmptyOneTakesNoTaps) {
     EXPECT_EQ(routes().last(), "FullscreenChatImagePage");
     EXPECT_EQ(gallery()->counterText(), QString());  // one picture: no counter
     framework_test::settle();
-    ASSERT_TRUE(processEventsUntil([&] {
-        return gallery()->pictures().pixelSize(red).has_value() && gallery()->backdropOpacity() > 0.9 - 1e-9;
-    }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return gallery()->pictures().pixelSize(red).has_value() && gallery()->backdropOpacity() > 0.9 - 1e-9; }));
     EXPECT_EQ(gallery()->pictureRect(), QRectF(0, (760 - 315) / 2.0, 420, 315));
     saveScreenshot(m_window.get(), "chat_gallery_narrow");
     QTest::keyClick(gallery(), Qt::Key_Escape);
@@ -261,12 +260,12 @@ TEST_F(AttachmentRowsTest, FilesVideosAndVoiceNotesGoWhereTheListSends) {
         QString built;  // which builder drew it, if any
         bool opens;
     };
-    const ChatRow pdf = ChatRow::fileRow("f1:a", "ana", minutesAgo(1), "https://f.test/a.pdf", "report.pdf", 10240,
-                                         "application/pdf");
-    const ChatRow audio = ChatRow::fileRow("f2:a", "ana", minutesAgo(1), "https://f.test/a.m4a", "note.m4a", 2048,
-                                           "audio/mp4");
-    const ChatRow video = ChatRow::fileRow("f3:a", kMe, minutesAgo(1), "https://f.test/v.mp4", "clip.mp4", 4 << 20,
-                                           "video/mp4");
+    const ChatRow pdf =
+        ChatRow::fileRow("f1:a", "ana", minutesAgo(1), "https://f.test/a.pdf", "report.pdf", 10240, "application/pdf");
+    const ChatRow audio =
+        ChatRow::fileRow("f2:a", "ana", minutesAgo(1), "https://f.test/a.m4a", "note.m4a", 2048, "audio/mp4");
+    const ChatRow video =
+        ChatRow::fileRow("f3:a", kMe, minutesAgo(1), "https://f.test/v.mp4", "clip.mp4", 4 << 20, "video/mp4");
     const Case cases[] = {
         {"a file opens", pdf, false, true, "", true},
         {"a file without the callback takes no taps", pdf, false, false, "", false},

@@ -53,7 +53,9 @@ QList<ImageGridTile> imageGridTiles(qsizetype count, QSizeF size) {
     switch (count) {
         case 0: break;
         case 1: tiles << ImageGridTile{0, QRectF(0, 0, W, H), {}}; break;
-        case 2: tiles << ImageGridTile{0, QRectF(0, 0, g, H), {}} << ImageGridTile{1, QRectF(g + gap, 0, g, H), {}}; break;
+        case 2:
+            tiles << ImageGridTile{0, QRectF(0, 0, g, H), {}} << ImageGridTile{1, QRectF(g + gap, 0, g, H), {}};
+            break;
         case 3:
             tiles << ImageGridTile{0, QRectF(0, 0, g, H), {}} << ImageGridTile{1, QRectF(g + gap, 0, g, k), {}}
                   << ImageGridTile{2, QRectF(g + gap, k + gap, g, k), {}};

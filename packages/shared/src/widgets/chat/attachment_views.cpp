@@ -103,13 +103,14 @@ Block singlePicture(const ChatRow& row, const QSizeF& size, qreal radius) {
     Block block;
     block.size = size;
     const QString source = row.source;
-    block.parts.push_back({QRectF(QPointF(0, 0), size), [source, radius](QPainter& p, const QRectF& r,
-                                                                          const PaintContext& c) {
-                               paintPicture(p, r, source, radius, c);
-                           }});
+    block.parts.push_back(
+        {QRectF(QPointF(0, 0), size), [source, radius](QPainter& p, const QRectF& r, const PaintContext& c) {
+             paintPicture(p, r, source, radius, c);
+         }});
     if (!source.isEmpty()) {
         const QString tag = heroTagOf(row);
-        block.hits.push_back(actionHit(QRectF(QPointF(0, 0), size), [tag, source] { openPicture(tag, source); }, tag));
+        block.hits.push_back(actionHit(
+            QRectF(QPointF(0, 0), size), [tag, source] { openPicture(tag, source); }, tag));
     }
     return block;
 }
@@ -119,21 +120,21 @@ Block gridBlock(const QStringList& sources, const QString& prefix, const QSizeF&
     Block block;
     block.size = size;
     const QList<ImageGridTile> tiles = imageGridTiles(sources.size(), size);
-    block.parts.push_back({QRectF(QPointF(0, 0), size), [sources, tiles](QPainter& p, const QRectF& r,
-                                                                          const PaintContext& c) {
-                               p.save();
-                               p.setClipPath(roundedPath(r, 12), Qt::IntersectClip);
-                               for (const ImageGridTile& tile : tiles) {
-                                   const QRectF box = tile.rect.translated(r.topLeft());
-                                   paintPicture(p, box, sources[tile.index], 0, c);
-                                   if (tile.overlay.isEmpty()) continue;
-                                   p.fillRect(box, QColor(0, 0, 0, 115));
-                                   p.setPen(Qt::white);
-                                   p.setFont(attachmentFont(700, 24));
-                                   p.drawText(box, Qt::AlignCenter, tile.overlay);
-                               }
-                               p.restore();
-                           }});
+    block.parts.push_back(
+        {QRectF(QPointF(0, 0), size), [sources, tiles](QPainter& p, const QRectF& r, const PaintContext& c) {
+             p.save();
+             p.setClipPath(roundedPath(r, 12), Qt::IntersectClip);
+             for (const ImageGridTile& tile : tiles) {
+                 const QRectF box = tile.rect.translated(r.topLeft());
+                 paintPicture(p, box, sources[tile.index], 0, c);
+                 if (tile.overlay.isEmpty()) continue;
+                 p.fillRect(box, QColor(0, 0, 0, 115));
+                 p.setPen(Qt::white);
+                 p.setFont(attachmentFont(700, 24));
+                 p.drawText(box, Qt::AlignCenter, tile.overlay);
+             }
+             p.restore();
+         }});
     for (const ImageGridTile& tile : tiles) {
         if (sources[tile.index].isEmpty()) continue;
         const auto opening = imageGridOpening(sources, prefix, tile.index);
@@ -152,10 +153,9 @@ Block pictureBlock(const ChatRow& row, const QSizeF& size, qreal radius) {
 }
 
 Block framed(Block&& block, qreal radius, const QColor& color) {
-    block.parts.push_back({QRectF(QPointF(0, 0), block.size), [radius, color](QPainter& p, const QRectF& r,
-                                                                               const PaintContext&) {
-                               paintFrame(p, r, radius, color);
-                           }});
+    block.parts.push_back(
+        {QRectF(QPointF(0, 0), block.size),
+         [radius, color](QPainter& p, const QRectF& r, const PaintContext&) { paintFrame(p, r, radius, color); }});
     return std::move(block);
 }
 
@@ -178,13 +178,14 @@ Block column(std::vector<std::pair<qreal, Block>>&& items, bool endAligned) {
 Block plainCaption(const QString& text, qreal width) {
     TextRun run;
     run.text = text;
-    auto painted = std::make_shared<PaintedText>(QList<TextRun>{run},
-                                                 PaintedTextStyle{15, argb(0xFF0A1F1D), 0, std::nullopt, {}});
+    auto painted =
+        std::make_shared<PaintedText>(QList<TextRun>{run}, PaintedTextStyle{15, argb(0xFF0A1F1D), 0, std::nullopt, {}});
     painted->layout(width);
     Block block;
     block.size = painted->size();
-    block.parts.push_back({QRectF(QPointF(0, 0), block.size),
-                           [painted](QPainter& p, const QRectF& r, const PaintContext&) { painted->paint(p, r.topLeft()); }});
+    block.parts.push_back(
+        {QRectF(QPointF(0, 0), block.size),
+         [painted](QPainter& p, const QRectF& r, const PaintContext&) { painted->paint(p, r.topLeft()); }});
     return block;
 }
 
@@ -253,20 +254,21 @@ Block fileBubble(const ChatRow& row, const RowContext& ctx) {
     const QString name = nameMetrics.elidedText(row.name, Qt::ElideRight, 170);
     // A row carries no size as 0: its size line stays empty.
     const QString size = formatFileSize(row.size > 0 ? std::optional<qint64>(row.size) : std::nullopt);
-    const qreal textWidth = qMin<qreal>(170, qMax(nameMetrics.horizontalAdvance(name), sizeMetrics.horizontalAdvance(size)));
+    const qreal textWidth =
+        qMin<qreal>(170, qMax(nameMetrics.horizontalAdvance(name), sizeMetrics.horizontalAdvance(size)));
     const qreal lineHeight = qMax<qreal>(42, nameMetrics.height() + 2 + sizeMetrics.height());
-    Block meta = metaBlock(row, ctx.mine,
-                           options.isPeopleChat ? std::optional(ChatBubbleColors::meta(ctx.mine)) : std::nullopt);
+    Block meta =
+        metaBlock(row, ctx.mine, options.isPeopleChat ? std::optional(ChatBubbleColors::meta(ctx.mine)) : std::nullopt);
     Block content;
     content.size = QSizeF(qMax(42 + 12 + std::ceil(textWidth), meta.size.width()), lineHeight + 4 + meta.size.height());
-    content.parts.push_back({QRectF(0, (lineHeight - 42) / 2, 42, 42), [](QPainter& p, const QRectF& r,
-                                                                           const PaintContext&) {
-                                 p.setPen(Qt::NoPen);
-                                 p.setBrush(kTeal);
-                                 p.drawEllipse(r);
-                                 VectorIcon(QStringLiteral("icons/document-text.svg"), QColor(Qt::white), 20)
-                                     .paint(p, QRectF(r.center() - QPointF(10, 10), QSizeF(20, 20)));
-                             }});
+    content.parts.push_back(
+        {QRectF(0, (lineHeight - 42) / 2, 42, 42), [](QPainter& p, const QRectF& r, const PaintContext&) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(kTeal);
+             p.drawEllipse(r);
+             VectorIcon(QStringLiteral("icons/document-text.svg"), QColor(Qt::white), 20)
+                 .paint(p, QRectF(r.center() - QPointF(10, 10), QSizeF(20, 20)));
+         }});
     const qreal textTop = (lineHeight - nameMetrics.height() - 2 - sizeMetrics.height()) / 2;
     content.parts.push_back(
         {QRectF(54, textTop, textWidth + 1, nameMetrics.height() + 2 + sizeMetrics.height()),
@@ -327,43 +329,40 @@ Block videoTile(const ChatRow& row, const RowContext& ctx) {
     const auto& options = *ctx.options;
     const QSizeF size(240 * ctx.scale, 160 * ctx.scale);
     const QVariant thumbnail = row.meta(QStringLiteral("video_thumbnail"));
-    const QString preview =
-        thumbnail.metaType() == QMetaType::fromType<QString>() ? thumbnail.toString() : QString();
+    const QString preview = thumbnail.metaType() == QMetaType::fromType<QString>() ? thumbnail.toString() : QString();
     const QString name = row.name;
     Block tile;
     tile.size = size;
-    tile.parts.push_back({QRectF(QPointF(0, 0), size), [preview, name](QPainter& p, const QRectF& r,
-                                                                        const PaintContext& c) {
-                              if (!preview.isEmpty()) {
-                                  paintPicture(p, r, preview, 12, c);
-                              } else {
-                                  p.setPen(Qt::NoPen);
-                                  p.setBrush(kVideoDark);
-                                  p.drawRoundedRect(r, 12, 12);
-                                  const QFont font = attachmentFont(500, 12);
-                                  p.setFont(font);
-                                  p.setPen(Qt::white);
-                                  const QFontMetricsF m(font);
-                                  const QRectF line(r.left() + 10, r.bottom() - 8 - m.height(), r.width() - 20,
-                                                    m.height());
-                                  p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                                             m.elidedText(name, Qt::ElideRight, line.width()));
-                              }
-                              const QPointF centre = r.center();
-                              p.setPen(Qt::NoPen);
-                              p.setBrush(QColor(0, 0, 0, 140));
-                              p.drawEllipse(centre, 24, 24);
-                              // A rounded play arrow of 30.
-                              QPainterPath arrow;
-                              arrow.moveTo(centre + QPointF(-6, -10));
-                              arrow.lineTo(centre + QPointF(11, 0));
-                              arrow.lineTo(centre + QPointF(-6, 10));
-                              arrow.closeSubpath();
-                              p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                              p.setBrush(Qt::white);
-                              p.drawPath(arrow);
-                              paintFrame(p, r, 12, kPlaceholder);
-                          }});
+    tile.parts.push_back(
+        {QRectF(QPointF(0, 0), size), [preview, name](QPainter& p, const QRectF& r, const PaintContext& c) {
+             if (!preview.isEmpty()) {
+                 paintPicture(p, r, preview, 12, c);
+             } else {
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(kVideoDark);
+                 p.drawRoundedRect(r, 12, 12);
+                 const QFont font = attachmentFont(500, 12);
+                 p.setFont(font);
+                 p.setPen(Qt::white);
+                 const QFontMetricsF m(font);
+                 const QRectF line(r.left() + 10, r.bottom() - 8 - m.height(), r.width() - 20, m.height());
+                 p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(name, Qt::ElideRight, line.width()));
+             }
+             const QPointF centre = r.center();
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0, 0, 0, 140));
+             p.drawEllipse(centre, 24, 24);
+             // A rounded play arrow of 30.
+             QPainterPath arrow;
+             arrow.moveTo(centre + QPointF(-6, -10));
+             arrow.lineTo(centre + QPointF(11, 0));
+             arrow.lineTo(centre + QPointF(-6, 10));
+             arrow.closeSubpath();
+             p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.setBrush(Qt::white);
+             p.drawPath(arrow);
+             paintFrame(p, r, 12, kPlaceholder);
+         }});
     if (options.onOpenFile) {
         auto open = options.onOpenFile;
         tile.hits.push_back(actionHit(QRectF(QPointF(0, 0), size), [open, row] { open(row); }));
@@ -407,16 +406,17 @@ Block fittedImageBlock(const ChatRow& row, const RowContext& ctx, qreal width, s
         return framed(pictureBlock(row, QSizeF(width, boxHeight), 12), 12, frame);
     // One picture in a box of its own proportions, once its size is known.
     const QString tag = heroTagOf(row), source = row.source;
-    const QSizeF box = fittedPictureBox(ctx.pictures ? ctx.pictures->pixelSize(source, tag) : std::nullopt,
-                                        QSizeF(width, boxHeight));
+    const QSizeF box =
+        fittedPictureBox(ctx.pictures ? ctx.pictures->pixelSize(source, tag) : std::nullopt, QSizeF(width, boxHeight));
     Block block;
     block.size = box;
-    block.parts.push_back({QRectF(QPointF(0, 0), box), [source, tag, frame](QPainter& p, const QRectF& r,
-                                                                             const PaintContext& c) {
-                               paintPicture(p, r, source, 12, c, tag);
-                               paintFrame(p, r, 12, frame);
-                           }});
-    block.hits.push_back(actionHit(QRectF(QPointF(0, 0), box), [tag, source] { openPicture(tag, source); }, tag));
+    block.parts.push_back(
+        {QRectF(QPointF(0, 0), box), [source, tag, frame](QPainter& p, const QRectF& r, const PaintContext& c) {
+             paintPicture(p, r, source, 12, c, tag);
+             paintFrame(p, r, 12, frame);
+         }});
+    block.hits.push_back(actionHit(
+        QRectF(QPointF(0, 0), box), [tag, source] { openPicture(tag, source); }, tag));
     return block;
 }
 

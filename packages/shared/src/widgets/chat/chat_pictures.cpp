@@ -28,8 +28,8 @@ DecodedPicture decodePicture(const QByteArray& bytes, QSize pixels) {
     QSize original = reader.size();
     if (original.isValid() && pixels.isValid() && !pixels.isEmpty()) {
         if (reader.transformation() & QImageIOHandler::TransformationRotate90) original.transpose();
-        const qreal scale = qMin<qreal>(1, qMax(qreal(pixels.width()) / original.width(),
-                                                qreal(pixels.height()) / original.height()));
+        const qreal scale =
+            qMin<qreal>(1, qMax(qreal(pixels.width()) / original.width(), qreal(pixels.height()) / original.height()));
         if (scale < 1) {
             QSize scaled = (QSizeF(original) * scale).toSize().expandedTo(QSize(1, 1));
             if (reader.transformation() & QImageIOHandler::TransformationRotate90) scaled.transpose();

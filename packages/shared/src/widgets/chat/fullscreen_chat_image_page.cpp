@@ -42,9 +42,7 @@ QHash<QString, NotedThumbnail>& thumbnails() {
     return noted;
 }
 
-qreal largestScale(const QTransform& t) {
-    return qMax(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-}
+qreal largestScale(const QTransform& t) { return qMax(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())); }
 }  // namespace
 
 void FullscreenChatImagePage::setCopyImageHook(CopyImageHook hook) { hookSlot() = std::move(hook); }
@@ -358,7 +356,8 @@ bool FullscreenChatImagePage::event(QEvent* event) {
 }
 
 void FullscreenChatImagePage::keyPressEvent(QKeyEvent* event) {
-    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const auto mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier);
     switch (event->key()) {
         case Qt::Key_Escape: close(); return;
         case Qt::Key_Left: turn(-1); return;
@@ -409,9 +408,12 @@ void FullscreenChatImagePage::mouseMoveEvent(QMouseEvent* event) {
     switch (m_gesture) {
         case Gesture::vertical: m_dragOffset += step.y(); break;
         case Gesture::horizontal:
-            m_pager = std::clamp(m_pager - step.x() / qMax(1, width()), 0.0, qreal(qMax<qsizetype>(0, images().size() - 1)));
+            m_pager =
+                std::clamp(m_pager - step.x() / qMax(1, width()), 0.0, qreal(qMax<qsizetype>(0, images().size() - 1)));
             break;
-        case Gesture::pan: m_zoom[m_index] = m_zoom.value(m_index) * QTransform::fromTranslate(step.x(), step.y()); break;
+        case Gesture::pan:
+            m_zoom[m_index] = m_zoom.value(m_index) * QTransform::fromTranslate(step.x(), step.y());
+            break;
         default: break;
     }
     update();
@@ -485,7 +487,8 @@ QCoro::Task<> AppRouter::openFullscreenChatGallery(const Rx<QList<FullscreenChat
     if (!nav || !images || images->value().isEmpty()) co_return;
     const int index = std::clamp(initialIndex, 0, int(images->value().size() - 1));
     auto* page = new FullscreenChatImagePage(images, index, std::move(onNearEnd));
-    co_await Navigator::rootOf(nav)->push(pageRoute(page, RouteSettings{QStringLiteral("FullscreenChatImagePage"), {}}));
+    co_await Navigator::rootOf(nav)->push(
+        pageRoute(page, RouteSettings{QStringLiteral("FullscreenChatImagePage"), {}}));
 }
 
 QCoro::Task<> AppRouter::openFullscreenChatImage(QString heroTag, QString source) {
