@@ -19,6 +19,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
+#include "shared/widgets/chat/hover_actions.h"
 
 namespace shared {
 
@@ -61,6 +62,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     m_clock.start();
     m_createdMs = now();
     m_pictures = new ChatPictures(this);
+    if (m_options.isDesktop && m_options.hoverToolbarBuilder) m_hover = new HoverActions(this);
     connect(m_pictures, &ChatPictures::pictureReady, this, [this](const QString&, bool sizeLearned) {
         // Boxes that follow a picture's proportions change once its size is known.
         if (sizeLearned) {
@@ -440,6 +442,46 @@ std::optional<QRectF> ChatWidget::pictureRect(const QString& rowId, const QStrin
     return std::nullopt;
 }
 
+std::optional<QRectF> ChatWidget::messageRect(const QString& rowId) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    const RowLayout& layout = layoutAt(m_options.rowStore->indexOf(rowId));
+    QRectF content;
+    for (const auto& part : layout.parts)
+        if (part.rect.top() >= layout.content.top() - 0.5) content = content.united(part.rect);
+    if (content.isEmpty()) return std::nullopt;
+    return content.translated(rect->topLeft());
+}
+
+void ChatWidget::updateHover(const QPointF& point) {
+    if (!m_hover) return;
+    std::optional<HoverActions::Message> message;
+    if (const auto hit = rowAt(point)) {
+        const ChatRow& row = m_options.rowStore->rows()[hit->first];
+        const RowLayout& layout = layoutAt(hit->first);
+        if (layout.highlightable && row.kind != ChatRowKind::system && layout.content.contains(hit->second)) {
+            const bool mine = row.authorId == m_options.currentUserId;
+            HoverActions::Message m;
+            m.key = row.id;
+            m.placement = !m_options.isPeopleChat ? ToolbarPlacement::rowEnd
+                          : mine                  ? ToolbarPlacement::overStart
+                                                  : ToolbarPlacement::overEnd;
+            m.toolbarBuilder = [this, id = row.id]() -> QWidget* {
+                const qsizetype index = m_options.rowStore->indexOf(id);
+                return index < 0 ? nullptr : m_options.hoverToolbarBuilder(m_options.rowStore->rows()[index]);
+            };
+            m.rect = [this, id = row.id] { return messageRect(id); };
+            message = std::move(m);
+        }
+    }
+    m_hover->pointerOver(std::move(message));
+}
+
+void ChatWidget::leaveEvent(QEvent* event) {
+    if (m_hover) m_hover->pointerOver(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
 std::optional<qreal> ChatWidget::insertProgress(const QString& rowId) const {
     if (!rowRect(rowId)) return std::nullopt;
     const auto it = m_states.constFind(rowId);
@@ -643,6 +685,8 @@ void ChatWidget::paintEvent(QPaintEvent*) {
     }
     painter.setClipping(false);
     m_pictures->endFrame();
+    // The hover toolbar follows its message after the frame.
+    if (m_hover) m_hover->scheduleMeasure();
     if (m_loopingOnScreen) ensureTicking();
     // The scroll indicator, shown for a moment after each scroll.
     if (const qint64 since = t - m_scrolledMs; since < 1000 && m_measuredCount > 0) {
@@ -797,6 +841,7 @@ void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
+    updateHover(event->position());
     // Links and tappable mentions show the click cursor.
     bool pointing = false;
     if (const auto hit = rowAt(event->position()))

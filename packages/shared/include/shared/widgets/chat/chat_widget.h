@@ -34,6 +34,7 @@ namespace chat_detail {
 struct RowLayout;
 }
 class ChatPictures;
+class HoverActions;
 
 // One open conversation as one painted list over its row store: day
 // separators, grouped bubbles, desktop rows, quotes, meta lines and reaction
@@ -74,6 +75,8 @@ public:
         // rows are file bubbles and videos preview tiles.
         RowBuilder audioRowBuilder;
         RowBuilder videoRowBuilder;
+        // The desktop layout's hover toolbar of a message (none: the message has no actions).
+        std::function<QWidget*(const ChatRow&)> hoverToolbarBuilder;
     };
 
     static constexpr int insertAnimationMs = 250;
@@ -101,6 +104,10 @@ public:
     std::optional<QPointF> textPosition(const QString& rowId, const QString& needle) const;
     // Where the picture tagged `heroTag` of the row stands, when it takes taps.
     std::optional<QRectF> pictureRect(const QString& rowId, const QString& heroTag) const;
+    // Where the message content of the row (its bubble or desktop row) stands, when on screen.
+    std::optional<QRectF> messageRect(const QString& rowId) const;
+    // The host of the message hover toolbar (desktop layout with a toolbar builder).
+    const HoverActions* hoverActions() const { return m_hover; }
     // The centre of the reaction chip of `emoji` under the row.
     std::optional<QPointF> chipCentre(const QString& rowId, const QString& emoji) const;
     // The selected text on the desktop layout (a drag over one message's text), or empty.
@@ -131,6 +138,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -197,6 +205,8 @@ private:
     bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;
     ChatPictures* m_pictures = nullptr;
+    HoverActions* m_hover = nullptr;
+    void updateHover(const QPointF& point);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
