@@ -229,12 +229,21 @@ void ComposerActionButton::paintState(QPainter& p, const QString& key, const QCo
     p.scale(scale, scale);
     p.setOpacity(progress);
     const qreal r = m_size / 2.0;
-    p.setPen(Qt::NoPen);
+    // A white button (the phone's) carries a grey border and dark marks.
+    const bool light = fill == QColor(Qt::white);
+    p.setPen(light ? QPen(kBorder, 1) : QPen(Qt::NoPen));
     p.setBrush(fill);
-    p.drawEllipse(QPointF(0, 0), r, r);
+    p.drawEllipse(QPointF(0, 0), r - (light ? 0.5 : 0), r - (light ? 0.5 : 0));
     if (key == QLatin1String("send")) {
-        VectorIcon(QStringLiteral("icons/send_icon.svg"), QColor(Qt::white), r).paint(p, QRectF(-r / 2, -r / 2, r, r));
+        VectorIcon(QStringLiteral("icons/send_icon.svg"), light ? argb(0xFF0F766E) : QColor(Qt::white), r)
+            .paint(p, QRectF(-r / 2, -r / 2, r, r));
+    } else if (light) {
+        // A red-outlined square inset by 30 % of the size.
+        p.setPen(QPen(argb(0xFFCF2A2A), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(-r * 0.4, -r * 0.4, r * 0.8, r * 0.8), 2, 2);
     } else {
+        p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(-r * 0.3, -r * 0.3, r * 0.6, r * 0.6), 2, 2);
     }
