@@ -174,7 +174,8 @@ TEST_F(PhoneComposerTest, TheContextMenusPasteAsksTheHandlerFirst) {
             co_return handled;
         };
         show(std::move(o));
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 10), composer->field()->mapToGlobal(QPoint(20, 10)));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 10),
+                                    composer->field()->mapToGlobal(QPoint(20, 10)));
         QApplication::sendEvent(composer->field()->viewport(), &menuEvent);
         QMenu* menu = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {

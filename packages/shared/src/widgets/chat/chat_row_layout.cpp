@@ -753,45 +753,17 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     return column;
 }
 
-// A thread post as a card: author, time, text and the reply count.
-Column postCard(const ChatRow& row, const RowContext& ctx, qreal width) {
-    const auto& options = *ctx.options;
-    Column column;
-    const QString name = options.senderNameOf ? options.senderNameOf(row).value_or(QString()) : QString();
-    const Label n = label(name.isEmpty() ? QStringLiteral(" ") : name, 700, 14, kDark, width - 100);
-    const Label t = label(MessageMetaWidget::formatTime(row.createdAt), 400, 12, kGrey, 80);
-    Column body = row.kind == ChatRowKind::text ? Column() : defaultView(row, ctx, width - 32);
-    std::shared_ptr<PaintedText> text;
-    if (row.kind == ChatRowKind::text) {
-        text = messageText(row, options, 15, kDark, 0);
-        text->layout(width - 32);
-    }
-    const qint64 replies = row.meta(QStringLiteral("replyCount")).toLongLong();
-    const qreal bodyHeight = text ? text->size().height() : body.height;
-    const qreal footer = replies > 0 ? 24 : 0;
-    const QRectF card(0, 0, width, 16 + n.size.height() + 8 + bodyHeight + footer + 16);
-    column.parts.push_back(
-        {card, [](QPainter& p, const QRectF& r, const PaintContext&) { roundedBox(p, r, 14, Qt::white, kLine); }});
-    column.parts.push_back(labelPart(n, {16, 16}));
-    column.parts.push_back(labelPart(t, {16 + n.size.width() + 8, 16}));
-    const qreal y = 16 + n.size.height() + 8;
-    if (text) {
-        column.parts.push_back(textPart(text, {16, y}));
-        column.hits.push_back(textHit(text, {16, y}));
-    } else {
-        column.add(std::move(body), 16, y);
-    }
-    if (replies > 0) {
-        const Label r =
-            label(tr(QStringLiteral("replies_count"), {QString::number(replies)}), 600, 13, kAccent, width - 32);
-        column.parts.push_back(labelPart(r, {16, y + bodyHeight + 6}));
-    }
-    column.width = width;
-    column.height = card.height();
-    return column;
+}  // namespace
+
+Block chipsBlock(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
+    Column column = chipsColumn(reactions, maxWidth, endAligned);
+    return {std::move(column.parts), std::move(column.hits), QSizeF(column.width, column.height), std::nullopt};
 }
 
-}  // namespace
+Block defaultViewBlock(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
+    Column column = defaultView(row, ctx, maxWidth);
+    return {std::move(column.parts), std::move(column.hits), QSizeF(column.width, column.height), std::nullopt};
+}
 
 Block metaBlock(const ChatRow& row, bool mine, std::optional<QColor> color) {
     const Meta meta = metaOf(row, mine, color);
@@ -880,7 +852,11 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     }
     if (options.isPostList || row.meta(QStringLiteral("threadPost")) == QVariant(true)) {
         const qreal cardWidth = options.isDesktop && options.isPostList ? width * 0.6 : width - 24;
-        place(postCard(row, ctx, cardWidth), (width - cardWidth) / 2, 6, 6);
+        Block card = postCardBlock(row, ctx, cardWidth);
+        const std::optional<QRectF> editor = card.editor;
+        const qreal x = (width - cardWidth) / 2;
+        place(blockColumn(std::move(card)), x, 6, 6);
+        if (editor) layout.inlineEditor = editor->translated(x, top + 6);
         return layout;
     }
     if (options.isDesktop && !options.isPeopleChat && row.kind == ChatRowKind::text &&

@@ -12,6 +12,7 @@
 #include "shared/widgets/chat/chat_view_records.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/chat/painted_text.h"
+#include "shared/widgets/chat/post_card.h"
 
 class QPainter;
 
@@ -43,12 +44,14 @@ struct Hit {
     enum class Kind { text, quote, chip, action };
     Kind kind = Kind::text;
     QRectF rect;
-    std::shared_ptr<PaintedText> text;  // hit-tested by run (links, mentions); a quote's preview
-    QPointF textOrigin;                 // where that text stands in the rectangle
-    std::optional<qint64> seq;          // a quote's message
-    MessageReaction reaction;           // a chip's reaction
-    std::function<void()> action;       // what a tap on an action place does (a picture, a file)
-    QString heroTag;                    // a picture's tag: where the gallery opens from
+    std::shared_ptr<PaintedText> text;                       // hit-tested by run (links, mentions); a quote's preview
+    QPointF textOrigin;                                      // where that text stands in the rectangle
+    std::optional<qint64> seq;                               // a quote's message
+    MessageReaction reaction;                                // a chip's reaction
+    std::function<void()> action;                            // what a tap on an action place does (a picture, a file)
+    QString heroTag;                                         // a picture's tag: where the gallery opens from
+    std::function<void(const QRectF& globalRect)> actionAt;  // an action that needs where it was tapped
+    QString name;                                            // a post card's named place
 };
 
 // A row laid out at one width: its height, where its message content stands
@@ -63,6 +66,8 @@ struct RowLayout {
     std::vector<Part> parts;
     std::vector<Hit> hits;
     QList<MessageReaction> reactions;
+    // Where the open inline composer of a post card stands.
+    std::optional<QRectF> inlineEditor;
 };
 
 // A painted view with its tap places, laid out from its own top-left corner.
@@ -70,6 +75,7 @@ struct Block {
     std::vector<Part> parts;
     std::vector<Hit> hits;
     QSizeF size;
+    std::optional<QRectF> editor;  // a post card's open inline composer
 };
 
 // Everything the row layout reads besides the row itself.
@@ -80,6 +86,12 @@ struct RowContext {
     bool mine = false;
     qreal scale = 1;  // design units to logical pixels
     const ChatPictures* pictures = nullptr;
+    // A post card's own state, how to change it, and the height of its open inline composer's field.
+    PostCardState post;
+    std::function<void(const QString& rowId, std::function<void(PostCardState&)>)> changePost;
+    std::function<void(const QString& rowId)> sendInline;
+    qreal editorHeight = 0;
+    bool inlineTextEmpty = true;
 };
 
 RowLayout layoutRow(const ChatRow& row, const RowContext& context, qreal width);
@@ -93,6 +105,13 @@ Block messageTextBlock(const ChatRow& row, const ChatWidget::Options& options, q
 Block attachmentBlock(const ChatRow& row, const RowContext& context, qreal maxWidth);
 // A picture row in fitted mode (post bodies, replies): as wide as `width`.
 Block fittedImageBlock(const ChatRow& row, const RowContext& context, qreal width, std::optional<qreal> height);
+
+// The reaction chips of a row, wrapping at `maxWidth`.
+Block chipsBlock(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned);
+// The ordinary view of a row's content (a custom row's element, an attachment, a text).
+Block defaultViewBlock(const ChatRow& row, const RowContext& context, qreal maxWidth);
+// A thread post as a card (post_card.cpp).
+Block postCardBlock(const ChatRow& row, const RowContext& context, qreal width);
 
 // The reactions of a row ("reactions" when it is a list of them).
 QList<MessageReaction> reactionsOf(const ChatRow& row);

@@ -18,6 +18,7 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
 #include "shared/widgets/chat/hover_actions.h"
 
@@ -36,6 +37,7 @@ constexpr qreal kTouchSlop = 8;
 // What a row keeps while it is stored: its insert animation, its chips and its swipe.
 struct ChatWidget::RowState {
     std::optional<qint64> insertedMs;
+    PostCardState post;
     ReactionChipsState chips;
     bool chipsSeen = false;
     SwipeToReply swipe;
@@ -231,6 +233,7 @@ const RowLayout& ChatWidget::layoutAt(qsizetype index) const {
     context.mine = row.authorId == m_options.currentUserId;
     context.scale = ScreenScale::instance().factors().width;
     context.pictures = m_pictures;
+    preparePostCard(row, context);
     auto layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
     m_measuredTotal += layout->height;
     ++m_measuredCount;
@@ -439,6 +442,99 @@ std::optional<QRectF> ChatWidget::pictureRect(const QString& rowId, const QStrin
     if (!rect) return std::nullopt;
     for (const Hit& h : layoutAt(m_options.rowStore->indexOf(rowId)).hits)
         if (h.kind == Hit::Kind::action && h.heroTag == heroTag) return h.rect.translated(rect->topLeft());
+    return std::nullopt;
+}
+
+void ChatWidget::preparePostCard(const ChatRow& row, chat_detail::RowContext& context) const {
+    if (!m_options.isPostList && row.meta(QStringLiteral("threadPost")) != QVariant(true)) return;
+    if (const RowState* state = m_states.value(row.id)) context.post = state->post;
+    auto* self = const_cast<ChatWidget*>(this);
+    context.changePost = [self](const QString& id, std::function<void(PostCardState&)> change) {
+        self->changePost(id, change);
+    };
+    context.sendInline = [self](const QString& id) { self->sendInline(id); };
+    if (context.post.replying && m_postField) {
+        context.editorHeight = m_postField->sizeHint().height();
+        context.inlineTextEmpty = m_postText->text().trimmed().isEmpty();
+    }
+    // The replies are asked for once for each value of the row, after the frame.
+    if (m_options.onReplyInline && m_options.onLoadReplies && !row.meta(QStringLiteral("replies")).isValid() &&
+        row.meta(QStringLiteral("replyCount")).toLongLong() != 0 && m_repliesRequested.value(row.id) != row) {
+        m_repliesRequested.insert(row.id, row);
+        QTimer::singleShot(0, self, [self, row] {
+            common::detach(self->m_options.onLoadReplies(row), QStringLiteral("load a post's replies"));
+        });
+    }
+}
+
+void ChatWidget::changePost(QString rowId, const std::function<void(PostCardState&)>& change) {
+    const qsizetype index = m_options.rowStore->indexOf(rowId);
+    if (index < 0) return;
+    RowState& state = stateOf(rowId);
+    const PostCardState before = state.post;
+    change(state.post);
+    if (state.post.replying && !before.replying) {
+        // One inline composer at a time: another card's closes.
+        if (!m_replyingRow.isEmpty() && m_replyingRow != rowId)
+            if (RowState* other = m_states.value(m_replyingRow)) {
+                other->post.replying = false;
+                m_cache.remove(m_replyingRow);
+            }
+        if (!m_postField) {
+            m_postText = std::make_unique<ComposerTextController>();
+            ComposerTextField::Options field;
+            field.hint = shared::tr(QStringLiteral("reply"));
+            field.maxLines = 6;
+            field.fontSize = 15;
+            field.lineHeight = 1.35;
+            field.keyHandler = [this](QKeyEvent* event) {
+                if (event->key() == Qt::Key_Escape) {
+                    changePost(m_replyingRow, [](PostCardState& s) { s.replying = false; });
+                    return true;
+                }
+                const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+                if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
+                    sendInline(m_replyingRow);
+                    return true;
+                }
+                return false;
+            };
+            m_postField = new ComposerTextField(m_postText.get(), std::move(field), this);
+            m_postField->setObjectName(QStringLiteral("postReplyField"));
+            m_postField->hide();
+            m_postTextSubscription = m_postText->listen(
+                [this](const ComposerValue&) {
+                    // The send button and the field's height follow the text.
+                    if (m_replyingRow.isEmpty()) return;
+                    m_cache.remove(m_replyingRow);
+                    if (m_stickToEnd) jumpToEnd();
+                    normalize();
+                    update();
+                },
+                this);
+        }
+        m_postText->clear();
+        m_replyingRow = rowId;
+    }
+    if (!state.post.replying && before.replying && m_replyingRow == rowId) {
+        // Closing clears the field.
+        m_replyingRow.clear();
+        m_postText->clear();
+        m_postField->hide();
+        setFocus(Qt::OtherFocusReason);
+    }
+    m_cache.remove(rowId);
+    // A card at the end that grows keeps its foot in view.
+    if (m_stickToEnd) jumpToEnd();
+    normalize();
+    update();
+}
+
+std::optional<QRectF> ChatWidget::tapRect(const QString& rowId, const QString& name) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    for (const Hit& h : layoutAt(m_options.rowStore->indexOf(rowId)).hits)
+        if (h.kind == Hit::Kind::action && h.name == name) return h.rect.translated(rect->topLeft());
     return std::nullopt;
 }
 
@@ -685,6 +781,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
     }
     painter.setClipping(false);
     m_pictures->endFrame();
+    placePostField();
     // The hover toolbar follows its message after the frame.
     if (m_hover) m_hover->scheduleMeasure();
     if (m_loopingOnScreen) ensureTicking();
@@ -746,13 +843,19 @@ void ChatWidget::tapAt(const QPointF& point) {
             case Hit::Kind::quote:
                 if (h.seq && m_options.onFocusMessage) m_options.onFocusMessage(*h.seq);
                 return;
-            case Hit::Kind::action:
+            case Hit::Kind::action: {
                 if (!h.heroTag.isEmpty()) {
                     const QRectF rect = h.rect.translated(point - local);
                     FullscreenChatImagePage::noteThumbnail(h.heroTag, QRectF(mapToGlobal(rect.topLeft()), rect.size()));
                 }
-                if (h.action) h.action();
+                // The action may lay the row out anew: what it needs is copied first.
+                const QRectF rect = h.rect.translated(point - local);
+                const auto action = h.action;
+                const auto actionAt = h.actionAt;
+                if (action) action();
+                if (actionAt) actionAt(QRectF(mapToGlobal(rect.topLeft()), rect.size()));
                 return;
+            }
             case Hit::Kind::text: {
                 const auto run = h.text->runAt(local - h.rect.topLeft());
                 if (!run) return;

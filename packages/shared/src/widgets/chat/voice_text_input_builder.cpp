@@ -107,8 +107,7 @@ void PictureCarousel::paintEvent(QPaintEvent*) {
         QPainterPath clip;
         clip.addRoundedRect(r, 12, 12);
         p.setClipPath(clip);
-        const QImage* image =
-            m_decoded->picture(m_items[i].picture.path, (QSizeF(kThumb, kThumb) * ratio).toSize());
+        const QImage* image = m_decoded->picture(m_items[i].picture.path, (QSizeF(kThumb, kThumb) * ratio).toSize());
         if (image) {
             const QSizeF s = image->size();
             const qreal side = qMin(s.width(), s.height());
@@ -203,8 +202,7 @@ VoiceTextInputBuilder::VoiceTextInputBuilder(Options options, QWidget* parent)
             if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_shownRecording->graphicsEffect()))
                 effect->setOpacity(shown);
     });
-    m_textSubscription =
-        m_options.viewItem.controller->listen([this](const ComposerValue&) { updateAction(); }, this);
+    m_textSubscription = m_options.viewItem.controller->listen([this](const ComposerValue&) { updateAction(); }, this);
     apply();
 }
 
@@ -248,7 +246,8 @@ void VoiceTextInputBuilder::apply() {
     m_carousel->setOnDelete(m_options.onDeleteImg);
     place(m_shownAttachments, m_options.attachments, [this](QWidget* w) { m_column->insertWidget(1, w); });
     if (m_options.attachments) m_options.attachments->show();
-    place(m_shownPrefix, m_options.prefixIcon, [this](QWidget* w) { m_fieldRow->insertWidget(0, w, 0, Qt::AlignBottom); });
+    place(m_shownPrefix, m_options.prefixIcon,
+          [this](QWidget* w) { m_fieldRow->insertWidget(0, w, 0, Qt::AlignBottom); });
     m_field->setReadOnly(!m_options.enabled);
     // The recording bar fades in over the field.
     place(m_shownRecording, m_options.recordingContent, [this](QWidget* w) {
