@@ -14,8 +14,11 @@ using testing_support::processEventsUntil;
 namespace {
 
 PostReplyPreview reply(int i) {
-    return {QStringLiteral("Replier %1").arg(i), QStringLiteral("Reply number %1").arg(i),
-            common::DateTime::now().addSeconds(-60 * (100 - i)), std::nullopt, {}};
+    return {QStringLiteral("Replier %1").arg(i),
+            QStringLiteral("Reply number %1").arg(i),
+            common::DateTime::now().addSeconds(-60 * (100 - i)),
+            std::nullopt,
+            {}};
 }
 
 QList<PostReplyPreview> replies(int count) {
@@ -156,7 +159,7 @@ TEST_F(PostCardTest, TheRepliesCases) {
         qint64 count;
         int loaded;  // -1: not loaded, the latest reply only
         QStringList taps;
-        QStringList opens;    // the thread opened after the taps
+        QStringList opens;  // the thread opened after the taps
         bool hideLinkAfter;
     } cases[] = {
         {"5 with 2 loaded: the link opens the thread", 5, 2, {"show_earlier"}, {"p"}, false},

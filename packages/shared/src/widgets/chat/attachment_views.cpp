@@ -69,6 +69,17 @@ void paintFrame(QPainter& p, const QRectF& box, qreal radius, const QColor& colo
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
+// The white document icon, drawn once per pixel ratio (a tinted vector icon
+// is rendered anew at each paint otherwise).
+QPixmap documentIcon(qreal ratio) {
+    static QHash<int, QPixmap> drawn;
+    const int key = qRound(ratio * 100);
+    if (const auto it = drawn.constFind(key); it != drawn.cend()) return *it;
+    const QPixmap pixmap = VectorIcon(QStringLiteral("icons/document-text.svg"), QColor(Qt::white), 20).pixmap(ratio);
+    drawn.insert(key, pixmap);
+    return pixmap;
+}
+
 void openPicture(const QString& tag, const QString& source) {
     common::detach(AppRouter::openFullscreenChatImage(tag, source), QStringLiteral("open a picture"));
 }
@@ -266,8 +277,8 @@ Block fileBubble(const ChatRow& row, const RowContext& ctx) {
              p.setPen(Qt::NoPen);
              p.setBrush(kTeal);
              p.drawEllipse(r);
-             VectorIcon(QStringLiteral("icons/document-text.svg"), QColor(Qt::white), 20)
-                 .paint(p, QRectF(r.center() - QPointF(10, 10), QSizeF(20, 20)));
+             p.drawPixmap(QRectF(r.center() - QPointF(10, 10), QSizeF(20, 20)),
+                          documentIcon(p.device() ? p.device()->devicePixelRatioF() : 1), QRectF());
          }});
     const qreal textTop = (lineHeight - nameMetrics.height() - 2 - sizeMetrics.height()) / 2;
     content.parts.push_back(

@@ -22,26 +22,28 @@ public:
     Highlighter(ComposerTextField* field, QTextDocument* document) : QSyntaxHighlighter(document), m_field(field) {}
 
 protected:
-    void highlightBlock(const QString&) override {
-        const int blockStart = currentBlock().position();
-        const int blockEnd = blockStart + currentBlock().length();
-        ComposerValue value = m_field->controller()->value();
-        if (m_field->composing()) value.composingStart = value.composingEnd = qMax(0, value.selectionEnd);
+    void highlightBlock(const QString& text) override {
+        // A link never spans lines: each block is drawn from its own text.
+        ComposerValue value = ComposerValue::collapsed(text, 0);
+        if (m_field->composing()) value.composingStart = value.composingEnd = 0;
         QTextCharFormat link;
         link.setForeground(argb(0xFF0F766E));
         link.setFontUnderline(true);
         link.setUnderlineColor(argb(0xFF0F766E));
         QTextCharFormat hidden;
-        hidden.setFontPointSize(0.01);
+        // Squeezed to 1 % of its width, what the squeezed glyphs still take
+        // taken back by the spacing: the characters keep their places in the
+        // text and the caret arithmetic but take no visible room. (A tiny
+        // font size would do the same, but makes every keystroke of a long
+        // text look up fallback fonts.)
+        hidden.setFontStretch(1);
         hidden.setForeground(Qt::transparent);
         hidden.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        hidden.setFontLetterSpacing(0);
+        hidden.setFontLetterSpacing(-0.46);
         hidden.setFontUnderline(false);
         for (const ComposerSpan& span : ComposerTextController::displaySpans(value)) {
             if (span.kind == ComposerSpan::Kind::plain) continue;
-            const int from = qMax(span.start, blockStart), to = qMin(span.start + span.length, blockEnd);
-            if (from >= to) continue;
-            setFormat(from - blockStart, to - from, span.kind == ComposerSpan::Kind::link ? link : hidden);
+            setFormat(span.start, span.length, span.kind == ComposerSpan::Kind::link ? link : hidden);
         }
     }
 
@@ -120,7 +122,6 @@ void ComposerTextField::pullFromController(const ComposerValue& value) {
         setTextCursor(cursor);
     }
     m_syncing = false;
-    m_highlighter->rehighlight();
 }
 
 qreal ComposerTextField::lineHeightPixels() const {

@@ -62,12 +62,12 @@ Block postLabel(const QString& text, int weight, qreal size, const QColor& color
     const QString shown = m.elidedText(text, Qt::ElideRight, qMax<qreal>(0, maxWidth));
     Block block;
     block.size = QSizeF(std::ceil(m.horizontalAdvance(shown)), std::ceil(m.height()));
-    block.parts.push_back({QRectF(QPointF(0, 0), block.size), [shown, font, color](QPainter& p, const QRectF& r,
-                                                                                    const PaintContext&) {
-                               p.setFont(font);
-                               p.setPen(color);
-                               p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, shown);
-                           }});
+    block.parts.push_back(
+        {QRectF(QPointF(0, 0), block.size), [shown, font, color](QPainter& p, const QRectF& r, const PaintContext&) {
+             p.setFont(font);
+             p.setPen(color);
+             p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, shown);
+         }});
     return block;
 }
 
@@ -82,8 +82,8 @@ Block avatarBlock(const QString& name, qreal diameter, qreal initialsSize) {
     const QColor color = trimmed.isEmpty() ? kPostMuted : ColorUtils::colorForString(trimmed);
     Block block;
     block.size = QSizeF(diameter, diameter);
-    block.parts.push_back({QRectF(QPointF(0, 0), block.size), [initials, color, initialsSize](QPainter& p, const QRectF& r,
-                                                                                               const PaintContext&) {
+    block.parts.push_back({QRectF(QPointF(0, 0), block.size),
+                           [initials, color, initialsSize](QPainter& p, const QRectF& r, const PaintContext&) {
                                p.setPen(Qt::NoPen);
                                p.setBrush(color);
                                p.drawEllipse(r);
@@ -115,9 +115,8 @@ Hit tapPlace(const QRectF& rect, std::function<void()> action, QString name = {}
 }
 
 void divider(Block& into, qreal y, qreal width) {
-    into.parts.push_back({QRectF(0, y, width, 1), [](QPainter& p, const QRectF& r, const PaintContext&) {
-                              p.fillRect(r, kPostBorder);
-                          }});
+    into.parts.push_back({QRectF(0, y, width, 1),
+                          [](QPainter& p, const QRectF& r, const PaintContext&) { p.fillRect(r, kPostBorder); }});
 }
 
 template <class T>
@@ -133,8 +132,7 @@ Block replyRowBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
         case ChatRowKind::system: return postLabel(row.text.value_or(QString()), 400, 13, kPostMuted, width);
         case ChatRowKind::file: return attachmentBlock(row, ctx, width);
         case ChatRowKind::image: return fittedImageBlock(row, ctx, qMin<qreal>(140, width), 140);
-        case ChatRowKind::text:
-            return messageTextBlock(row, *ctx.options, 15, kPostDark, width);
+        case ChatRowKind::text: return messageTextBlock(row, *ctx.options, 15, kPostDark, width);
         default: return {};
     }
 }
@@ -176,16 +174,16 @@ Block latestReplyBlock(const PostReplyPreview& reply, qint64 replyCount, bool ti
         place(block, std::move(count), kPad, y);
         y += h + 12;
     }
-    const auto [textX, nameHeight] =
-        replyHeader(block, reply, 32, 12, QStringLiteral("d MMM, HH:mm"), 13, y, width);
+    const auto [textX, nameHeight] = replyHeader(block, reply, 32, 12, QStringLiteral("d MMM, HH:mm"), 13, y, width);
     const qreal textWidth = width - textX - kPad;
     TextRun run;
     run.text = reply.previewText;
     auto preview = std::make_shared<PaintedText>(QList<TextRun>{run}, PaintedTextStyle{15, kPostDark, 0, 2, {}});
     preview->layout(textWidth);
     const QSizeF size = preview->size();
-    block.parts.push_back({QRectF(QPointF(textX, y + nameHeight + 2), size),
-                           [preview](QPainter& p, const QRectF& r, const PaintContext&) { preview->paint(p, r.topLeft()); }});
+    block.parts.push_back(
+        {QRectF(QPointF(textX, y + nameHeight + 2), size),
+         [preview](QPainter& p, const QRectF& r, const PaintContext&) { preview->paint(p, r.topLeft()); }});
     y = qMax(y + 32, y + nameHeight + 2 + size.height()) + 12;
     return finishReply(std::move(block), width, y, tinted);
 }
@@ -268,16 +266,17 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
     for (const char* mark : {"pinned", "edited"}) {
         if (row.meta(QString::fromLatin1(mark)) != QVariant(true)) continue;
         const bool pin = QLatin1String(mark) == QLatin1String("pinned");
-        card.parts.push_back({QRectF(markX, markY + 2, 13, 13), [pin](QPainter& p, const QRectF& r, const PaintContext&) {
-                                  p.setPen(QPen(kPostMuted, 1.3, Qt::SolidLine, Qt::RoundCap));
-                                  p.setBrush(Qt::NoBrush);
-                                  if (pin) {
-                                      p.drawEllipse(QPointF(r.center().x(), r.top() + 4), 3, 3);
-                                      p.drawLine(QPointF(r.center().x(), r.top() + 7), QPointF(r.center().x(), r.bottom()));
-                                  } else {
-                                      p.drawLine(r.bottomLeft() + QPointF(1, -1), r.topRight() + QPointF(-1, 1));
-                                  }
-                              }});
+        card.parts.push_back(
+            {QRectF(markX, markY + 2, 13, 13), [pin](QPainter& p, const QRectF& r, const PaintContext&) {
+                 p.setPen(QPen(kPostMuted, 1.3, Qt::SolidLine, Qt::RoundCap));
+                 p.setBrush(Qt::NoBrush);
+                 if (pin) {
+                     p.drawEllipse(QPointF(r.center().x(), r.top() + 4), 3, 3);
+                     p.drawLine(QPointF(r.center().x(), r.top() + 7), QPointF(r.center().x(), r.bottom()));
+                 } else {
+                     p.drawLine(r.bottomLeft() + QPointF(1, -1), r.topRight() + QPointF(-1, 1));
+                 }
+             }});
         markX += 13 + 4;
     }
     place(card, postLabel(postTime(row.createdAt, QStringLiteral("d MMM, HH:mm")), 400, 13, kPostMuted, headerWidth),
@@ -287,7 +286,8 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
         card.parts.push_back({button, [](QPainter& p, const QRectF& r, const PaintContext&) {
                                   p.setPen(Qt::NoPen);
                                   p.setBrush(kPostMuted);
-                                  for (int i = -1; i <= 1; ++i) p.drawEllipse(r.center() + QPointF(i * 5.5, 0), 1.8, 1.8);
+                                  for (int i = -1; i <= 1; ++i)
+                                      p.drawEllipse(r.center() + QPointF(i * 5.5, 0), 1.8, 1.8);
                               }});
         Hit hit = tapPlace(button, {}, QStringLiteral("menu"));
         hit.actionAt = [menu = options.onMessageMenu, row](const QRectF& global) {
@@ -312,10 +312,10 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
         text->layout(inner);
         Block body;
         body.size = text->size();
-        body.parts.push_back({QRectF(QPointF(0, 0), body.size), [text](QPainter& p, const QRectF& r, const PaintContext& c) {
-                                  text->paint(p, r.topLeft(),
-                                              c.selectedText == text.get() ? std::optional(c.selection) : std::nullopt);
-                              }});
+        body.parts.push_back(
+            {QRectF(QPointF(0, 0), body.size), [text](QPainter& p, const QRectF& r, const PaintContext& c) {
+                 text->paint(p, r.topLeft(), c.selectedText == text.get() ? std::optional(c.selection) : std::nullopt);
+             }});
         Hit textHit;
         textHit.rect = QRectF(QPointF(0, 0), body.size);
         textHit.text = text;
@@ -327,9 +327,10 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
             Block more = postLabel(tr(QStringLiteral("see_more")), 500, 15, kPostAccent, inner);
             const QSizeF size = more.size;
             place(card, std::move(more), kPad, y + 8);
-            card.hits.push_back(tapPlace(QRectF(kPad, y + 8, size.width(), size.height()), [change, id] {
-                change(id, [](PostCardState& s) { s.bodyExpanded = true; });
-            }, QStringLiteral("see_more")));
+            card.hits.push_back(tapPlace(
+                QRectF(kPad, y + 8, size.width(), size.height()),
+                [change, id] { change(id, [](PostCardState& s) { s.bodyExpanded = true; }); },
+                QStringLiteral("see_more")));
             y += 8 + size.height();
         }
     } else if (row.kind == ChatRowKind::image) {
@@ -370,23 +371,23 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
             y += 1;
             if (section->link == PostRepliesSection::Link::showEarlier) {
                 const bool local = section->expandsLocally;
-                Block link = toggleLink(tr(QStringLiteral("show_earlier_replies"), {QString::number(section->hidden)}),
-                                        true,
-                                        [change, id, open, row, local] {
-                                            if (local) {
-                                                change(id, [](PostCardState& s) { s.earlierRepliesShown = true; });
-                                            } else {
-                                                open(row);
-                                            }
-                                        },
-                                        width);
+                Block link = toggleLink(
+                    tr(QStringLiteral("show_earlier_replies"), {QString::number(section->hidden)}), true,
+                    [change, id, open, row, local] {
+                        if (local) {
+                            change(id, [](PostCardState& s) { s.earlierRepliesShown = true; });
+                        } else {
+                            open(row);
+                        }
+                    },
+                    width);
                 const qreal h = link.size.height();
                 place(card, std::move(link), 0, y);
                 y += h;
             } else if (section->link == PostRepliesSection::Link::hideEarlier) {
-                Block link = toggleLink(tr(QStringLiteral("hide_earlier_replies")), false, [change, id] {
-                    change(id, [](PostCardState& s) { s.earlierRepliesShown = false; });
-                }, width);
+                Block link = toggleLink(
+                    tr(QStringLiteral("hide_earlier_replies")), false,
+                    [change, id] { change(id, [](PostCardState& s) { s.earlierRepliesShown = false; }); }, width);
                 const qreal h = link.size.height();
                 place(card, std::move(link), 0, y);
                 y += h;
@@ -413,12 +414,13 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
             card.editor = QRectF(frame.left() + 10, frame.top() + 6, frame.width() - 20, ctx.editorHeight);
             const QRectF send(frame.right() - 8 - 30, frame.bottom() - 8 - 30, 30, 30);
             Block cancel = postLabel(tr(QStringLiteral("cancel")), 500, 14, kPostMuted, 120);
-            const QRectF cancelRect(send.left() - 6 - cancel.size.width() - 12, send.top(), cancel.size.width() + 12, 30);
+            const QRectF cancelRect(send.left() - 6 - cancel.size.width() - 12, send.top(), cancel.size.width() + 12,
+                                    30);
             const QSizeF cancelSize = cancel.size;
             place(card, std::move(cancel), cancelRect.left() + 6, cancelRect.center().y() - cancelSize.height() / 2);
-            card.hits.push_back(tapPlace(cancelRect, [change, id] {
-                change(id, [](PostCardState& s) { s.replying = false; });
-            }, QStringLiteral("cancel")));
+            card.hits.push_back(tapPlace(
+                cancelRect, [change, id] { change(id, [](PostCardState& s) { s.replying = false; }); },
+                QStringLiteral("cancel")));
             const bool sending = state.sending;
             card.parts.push_back({send, [sending, canSend](QPainter& p, const QRectF& r, const PaintContext& c) {
                                       QColor fill = kPostAccent;
@@ -439,9 +441,12 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
                                       p.drawLine(m + QPointF(5, -1), m + QPointF(0, -6));
                                   }});
             const auto sendInline = ctx.sendInline;
-            card.hits.push_back(tapPlace(send, [sendInline, id] {
-                if (sendInline) sendInline(id);
-            }, QStringLiteral("send")));
+            card.hits.push_back(tapPlace(
+                send,
+                [sendInline, id] {
+                    if (sendInline) sendInline(id);
+                },
+                QStringLiteral("send")));
             y = frame.bottom() + 12;
         } else {
             // The reply button with the card's rounded lower corners.
@@ -457,33 +462,37 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
                                       arrow.lineTo(r.left() + 2, r.top() + 10);
                                       arrow.lineTo(r.left() + 8, r.top() + 16);
                                       arrow.moveTo(r.left() + 2, r.top() + 10);
-                                      arrow.cubicTo(r.left() + 12, r.top() + 10, r.right(), r.top() + 11, r.right(), r.bottom());
+                                      arrow.cubicTo(r.left() + 12, r.top() + 10, r.right(), r.top() + 11, r.right(),
+                                                    r.bottom());
                                       p.drawPath(arrow);
                                   }});
             place(card, std::move(text), x + 30, y + (48 - textHeight) / 2);
             const bool inlineReply = bool(options.onReplyInline);
-            card.hits.push_back(tapPlace(button, [change, id, open, row, inlineReply] {
-                if (inlineReply) {
-                    change(id, [](PostCardState& s) { s.replying = true; });
-                } else {
-                    open(row);
-                }
-            }, QStringLiteral("reply")));
+            card.hits.push_back(tapPlace(
+                button,
+                [change, id, open, row, inlineReply] {
+                    if (inlineReply) {
+                        change(id, [](PostCardState& s) { s.replying = true; });
+                    } else {
+                        open(row);
+                    }
+                },
+                QStringLiteral("reply")));
             y += 48;
         }
     }
 
     // The card itself, under everything: white, a soft shadow and the unread border.
-    card.parts.insert(card.parts.begin(), Part{QRectF(0, 0, width, y), [unread](QPainter& p, const QRectF& r,
-                                                                                const PaintContext&) {
-                                                   p.setPen(Qt::NoPen);
-                                                   p.setBrush(QColor(0, 0, 0, 12));
-                                                   p.drawRoundedRect(r.translated(0, 2), 16, 16);
-                                                   const qreal w = unread ? 1.5 : 1;
-                                                   p.setPen(QPen(unread ? kPostAccent : kPostBorder, w));
-                                                   p.setBrush(Qt::white);
-                                                   p.drawRoundedRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), 16, 16);
-                                               }});
+    card.parts.insert(card.parts.begin(),
+                      Part{QRectF(0, 0, width, y), [unread](QPainter& p, const QRectF& r, const PaintContext&) {
+                               p.setPen(Qt::NoPen);
+                               p.setBrush(QColor(0, 0, 0, 12));
+                               p.drawRoundedRect(r.translated(0, 2), 16, 16);
+                               const qreal w = unread ? 1.5 : 1;
+                               p.setPen(QPen(unread ? kPostAccent : kPostBorder, w));
+                               p.setBrush(Qt::white);
+                               p.drawRoundedRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), 16, 16);
+                           }});
     card.size = QSizeF(width, y);
     return card;
 }

@@ -26,15 +26,16 @@ struct PostRepliesSection {
     enum class Link { none, showEarlier, hideEarlier };
     QList<PostReplyPreview> shown;
     Link link = Link::none;
-    qint64 hidden = 0;               // the count "show_earlier_replies" names
-    bool expandsLocally = false;     // a tap on "show earlier" shows the loaded ones; else it opens the thread
+    qint64 hidden = 0;            // the count "show_earlier_replies" names
+    bool expandsLocally = false;  // a tap on "show earlier" shows the loaded ones; else it opens the thread
 
     bool operator==(const PostRepliesSection&) const = default;
 };
 
 // The section from the post's reply count, its loaded replies (none before
 // they are loaded) and its latest reply; none when there is nothing to show.
-std::optional<PostRepliesSection> postRepliesSection(qint64 replyCount, const std::optional<QList<PostReplyPreview>>& replies,
+std::optional<PostRepliesSection> postRepliesSection(qint64 replyCount,
+                                                     const std::optional<QList<PostReplyPreview>>& replies,
                                                      const std::optional<PostReplyPreview>& latestReply,
                                                      bool earlierShown);
 
