@@ -1,7 +1,6 @@
 // The composers' paste against the real clipboard of an X server: a private
 // Xvfb, the program's windows on it, and xclip putting text on the clipboard
 // the way another program does.
-#include <cstdio>
 #include <memory>
 
 #include <gmock/gmock.h>
@@ -26,7 +25,8 @@ namespace {
 
 bool xclipIn(const QString& text) {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
     if (!xclip.waitForStarted(5000)) return false;
     xclip.write(text.toUtf8());
     xclip.closeWriteChannel();
@@ -62,26 +62,14 @@ TEST(ComposerClipboard, TheMediaPasteFirstAndTheRealClipboardsTextOnlyWhenItDecl
             testing_support::flushEvents();
             EXPECT_EQ(controller.text(), QString());
         } else {
-            EXPECT_TRUE(processEventsUntil([&] { return controller.text() == text; })) << controller.text().toStdString();
+            EXPECT_TRUE(processEventsUntil([&] { return controller.text() == text; }))
+                << controller.text().toStdString();
         }
     }
 }
 
 int main(int argc, char** argv) {
-    // The X server is started (its process needs an application object)
-    // before the application that shows windows on it.
-    auto xvfb = std::make_unique<testing_support::XvfbServer>();
-    {
-        QCoreApplication starter(argc, argv);
-        if (!xvfb->start(1280, 800)) xvfb.reset();
-    }
-    if (xvfb) {
-        qputenv("DISPLAY", xvfb->display().toUtf8());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        std::fprintf(stderr, "Xvfb could not start; the clipboard test is skipped\n");
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    auto xvfb = testing_support::startTestDisplay(argc, argv, 1280, 800, "the clipboard test is skipped");
     QTemporaryDir hostsFolder;
     testing_support::isolateTestEnvironment(hostsFolder.path());
     int result = 0;
