@@ -235,6 +235,12 @@ TEST_F(FullscreenGalleryTest, CopyFromKeysAndTheMenuWithTheHookOnly) {
         answers.clear();
         open(2, 1);
         ASSERT_TRUE(page->copyButtonRect()) << way.name;
+        if (copied.isEmpty() && answers.isEmpty() && way.name == std::string("Ctrl+C")) {
+            ASSERT_TRUE(
+                processEventsUntil([&] { return page->pictures().pixelSize(images.value()[1].source).has_value(); }));
+            page->repaint();
+            saveScreenshot(m_window.get(), "chat_gallery_counter_wide");
+        }
         way.act(page);
         ASSERT_TRUE(processEventsUntil([&] { return copied.size() == 1; })) << way.name;
         EXPECT_EQ(copied[0], images.value()[1].source) << way.name;

@@ -261,3 +261,22 @@ TEST_F(PostCardTest, OwnPostsOpenTheMenuFromTheirOptionsButton) {
     ASSERT_EQ(calls.menus.size(), 1);
     EXPECT_EQ(calls.menus[0].second, list->mapToGlobal(button.center().toPoint()));
 }
+
+TEST_F(PostCardTest, ScreenshotsOfCardsInBothLayouts) {
+    const QVariantMap thread{
+        {"replyCount", 4},
+        {"replies", QVariant::fromValue(replies(4))},
+        {"unreadReply", true},
+        {"subject", "Quarterly planning"},
+        {"pinned", true},
+        {"reactions", QVariant::fromValue(QList<MessageReaction>{{"👍", 4, true}, {"🎉", 2, false}})}};
+    for (const auto& [name, desktop, size] :
+         {std::tuple{"narrow", false, QSize(420, 1300)}, std::tuple{"wide", true, QSize(1100, 1300)}}) {
+        auto o = options();
+        o.isDesktop = desktop;
+        show({post("a", lines(9)), post("b", "The plan for Thursday is in the doc.", thread)}, std::move(o), size);
+        saveScreenshot(list.get(), QStringLiteral("chat_post_cards_%1").arg(name));
+        EXPECT_TRUE(list->tapRect("a", "see_more")) << name;
+        EXPECT_TRUE(list->tapRect("b", "show_earlier")) << name;
+    }
+}

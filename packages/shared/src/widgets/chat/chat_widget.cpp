@@ -169,6 +169,8 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
 }
 
 ChatWidget::~ChatWidget() {
+    // The inline composer's field goes before the text it edits.
+    delete m_postField;
     if (m_options.rowStore) m_options.rowStore->attachScroller({});
     qDeleteAll(m_states);
 }
