@@ -195,7 +195,6 @@ TEST_F(PhoneComposerTest, TheContextMenusPasteAsksTheHandlerFirst) {
 }
 
 TEST_F(PhoneComposerTest, ScreenshotsOfBothVariants) {
-    auto* mic = new QWidget;
     const struct {
         const char* name;
         bool outlined;
@@ -204,7 +203,7 @@ TEST_F(PhoneComposerTest, ScreenshotsOfBothVariants) {
     for (const auto& s : shots) {
         controller.setText(QStringLiteral("See [the plan](https://plan.test/q3) for Thursday"));
         auto o = options(s.outlined);
-        o.idleActionButton = s.outlined ? mic : nullptr;
+        o.idleActionButton = s.outlined ? new QWidget : nullptr;  // the composer takes it
         o.viewItem.pictures = {picture(1), picture(2), picture(3)};
         show(std::move(o), s.width);
         ASSERT_TRUE(processEventsUntil([&] { return !composer->carousel()->animating(); }));
