@@ -391,6 +391,12 @@ void DesktopComposerWidget::apply() {
         }
     }
     if (m_options.recordingContent) m_options.recordingContent->setVisible(recording);
+    // The screen's buttons belong to the composer from now on, shown or not.
+    for (QWidget* button : {m_options.idleActionButton, m_options.recordingActionButton})
+        if (button && !button->parent()) {
+            button->hide();
+            button->setParent(m_action);
+        }
     updateAction();
     updateGeometry();
 }

@@ -266,6 +266,12 @@ void VoiceTextInputBuilder::apply() {
         m_recordingFade->setEndValue(target);
         m_recordingFade->start();
     }
+    // The screen's buttons belong to the composer from now on, shown or not.
+    for (QWidget* button : {m_options.idleActionButton, m_options.recordingActionButton})
+        if (button && !button->parent()) {
+            button->hide();
+            button->setParent(m_action);
+        }
     updateAction();
     updateGeometry();
 }

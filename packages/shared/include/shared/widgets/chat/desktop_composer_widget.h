@@ -116,7 +116,7 @@ public:
         std::function<void(qint64 id)> onDeleteImg;
         bool hasDocuments = false;
         std::function<QCoro::Task<bool>()> onPasteMedia;
-        QWidget* idleActionButton = nullptr;
+        QWidget* idleActionButton = nullptr;  // the composer takes the screen's widgets
         bool isRecording = false;
         QWidget* recordingContent = nullptr;
         QWidget* recordingActionButton = nullptr;
