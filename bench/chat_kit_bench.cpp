@@ -6,7 +6,12 @@
 //   60 Hz frame (8 ms at most) left to the event loop, where the list lays
 //   out the rows ahead; the layouts cached and the heap grown by the scroll
 //   follow the rows shown, not the history;
-// - one new row: inserted at the end and painted (aim: at most 1 ms).
+// - one new row: inserted at the end and painted (aim: at most 1 ms);
+// - scrolling 120 px a frame with a picture or a file every fifth row while
+//   the pictures load (aim: each frame at most 8 ms), with the decoded
+//   pictures held (only those on screen);
+// - one keystroke in a composer text of 5,000 characters with 50 links (aim:
+//   at most 2 ms).
 // Frames are timed by the clock and by the thread's CPU time: on the shared
 // machine other processes take the core now and then, which only the clock
 // counts.
@@ -21,6 +26,12 @@
 // 1.2 ms to repaint the screen around it. Before the rows ahead were laid
 // out in idle time, rounded boxes painted in pieces and text kept shaped:
 // p50 5.3 ms, p99 11.4 ms, worst 20.3 ms by the clock (load about 6).
+// With pictures, the same machine busier (about 1.4 times as much wall as CPU
+// time): 1,500 frames p50 3.8 ms, p99 21.4 ms, worst 50.6 ms (the list
+// without pictures, in the same run: p50 4.2 ms, p99 20.7 ms), at most 2
+// decoded pictures held, 0.36 MB, 0.55 MB of heap grown. A keystroke: p50
+// 4.4 ms, worst 8.8 ms (the field alone, without the link display, p50 2.2 ms:
+// the text edit lays its 5,000-character paragraph out again on each key).
 #include <malloc.h>
 #include <time.h>
 
@@ -34,10 +45,14 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_view_records.h"
 #include "shared/widgets/chat/chat_widget.h"
+#include "shared/widgets/chat/composer_text_field.h"
 #include "testing/benchmark_main.h"
 
 namespace {
@@ -115,6 +130,12 @@ void note(benchmark::State& state, const std::string& name, std::vector<double> 
     state.counters[name + "_p50"] = values[values.size() / 2];
     state.counters[name + "_p99"] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
     state.counters[name + "_worst"] = values.back();
+}
+
+// The count, median, 99th percentile and worst of frame times in ms.
+void reportFrames(benchmark::State& state, std::vector<double>& frames) {
+    state.counters["frames"] = double(frames.size());
+    note(state, "frame_ms", frames);
 }
 
 void BM_FirstScreen(benchmark::State& state) {
@@ -204,6 +225,97 @@ void BM_OneNewRow(benchmark::State& state) {
     state.counters["layouts_cached"] = double(widget.cachedLayouts());
 }
 BENCHMARK(BM_OneNewRow)->Unit(benchmark::kMicrosecond);
+
+// The same history with a picture or a file every fifth row; the pictures
+// are 40 real photos-sized files that decode on the thread pool while the
+// list scrolls 120 px a frame. Each frame: scrolled and painted (the
+// figure), then the event loop runs for the rest of a 60 Hz frame, where the
+// decoded pictures land.
+void BM_ScrollWithPicturesLoading(benchmark::State& state) {
+    QTemporaryDir dir;
+    QStringList pictures;
+    for (int i = 0; i < 40; ++i) {
+        QImage image(1600, 1200, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 9 % 360, 120, 210));
+        const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+        image.save(path, "JPG", 80);
+        pictures << path;
+    }
+    QList<ChatRow> rows = history(kMessages);
+    for (int i = 0; i < rows.size(); i += 5) {
+        const ChatRow& r = rows[i];
+        rows[i] = (i / 5) % 2 == 0
+                      ? ChatRow::imageRow(r.id, r.authorId, r.createdAt, pictures[(i / 5) % 40], std::nullopt)
+                      : ChatRow::fileRow(r.id, r.authorId, r.createdAt, QStringLiteral("/tmp/f.pdf"),
+                                         QStringLiteral("report.pdf"), 245760, QStringLiteral("application/pdf"));
+    }
+    shared::ChatRowStore store;
+    store.setRows(rows);
+    QImage frame(kPhone, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> frames;
+    qsizetype maxDecoded = 0;
+    double maxDecodedMb = 0, heapGrowth = 0;
+    for (auto _ : state) {
+        shared::ChatWidget widget(options(&store));
+        widget.resize(kPhone);
+        paint(widget, frame);
+        const size_t heapBefore = heapInUse();
+        frames.clear();
+        for (int i = 0; i < 1500; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            widget.scrollBy(-120);
+            paint(widget, frame);
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            // The rest of a 60 Hz frame goes to the event loop, where decoded pictures land.
+            QElapsedTimer rest;
+            rest.start();
+            while (rest.elapsed() < 16 - qint64(frames.back()))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
+            maxDecoded = std::max(maxDecoded, widget.pictures().decodedCount());
+            maxDecodedMb = std::max(maxDecodedMb, double(widget.pictures().decodedBytes()) / (1024 * 1024));
+        }
+        heapGrowth = double(heapInUse()) - double(heapBefore);
+    }
+    reportFrames(state, frames);
+    state.counters["decoded_pictures_max"] = double(maxDecoded);
+    state.counters["decoded_mb_max"] = maxDecodedMb;
+    state.counters["heap_growth_kb"] = heapGrowth / 1024;
+}
+BENCHMARK(BM_ScrollWithPicturesLoading)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One keystroke (a letter typed at the end, then taken back) in the
+// composer's field holding 5,000 characters with 50 links: the field, the
+// rule that keeps links whole and the link display.
+void BM_ComposerKeystroke(benchmark::State& state) {
+    QString text;
+    for (int i = 0; text.size() < 5000; ++i) {
+        text += i % 2 == 0 && i / 2 < 50 ? QStringLiteral("see [link %1](https://x.test/%1) ").arg(i / 2)
+                                         : QStringLiteral("plain words of the message %1 ").arg(i);
+    }
+    text.truncate(5000);
+    shared::ComposerTextController controller;
+    controller.setText(text);
+    shared::ComposerTextField field(&controller, {});
+    field.resize(700, 200);
+    field.show();
+    field.setFocus();
+    int links = 0;
+    for (const auto& span : controller.displaySpans()) links += span.kind == shared::ComposerSpan::Kind::link;
+    std::vector<double> keys;
+    for (auto _ : state) {
+        for (const Qt::Key key : {Qt::Key_A, Qt::Key_Backspace}) {
+            const auto t0 = std::chrono::steady_clock::now();
+            QTest::keyClick(&field, key);
+            keys.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    state.counters["links"] = links;
+    state.counters["characters"] = double(controller.text().size());
+    state.counters["keystroke_ms_p50"] = keys[keys.size() / 2];
+    state.counters["keystroke_ms_worst"] = keys.back();
+}
+BENCHMARK(BM_ComposerKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "testing/xvfb.h"
 
+#include <cstdio>
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace testing_support {
@@ -51,5 +54,22 @@ void XvfbServer::stop() {
 }
 
 bool XvfbServer::running() const { return m_process && m_process->state() == QProcess::Running; }
+
+std::unique_ptr<XvfbServer> startTestDisplay(int argc, char** argv, int width, int height, const char* what) {
+    // The server's process needs an application object; the program's own comes after.
+    auto xvfb = std::make_unique<XvfbServer>();
+    {
+        QCoreApplication starter(argc, argv);
+        if (!xvfb->start(width, height)) xvfb.reset();
+    }
+    if (xvfb) {
+        qputenv("DISPLAY", xvfb->display().toUtf8());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        std::fprintf(stderr, "Xvfb could not start; %s\n", what);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return xvfb;
+}
 
 }  // namespace testing_support

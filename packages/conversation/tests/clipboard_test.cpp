@@ -10,7 +10,9 @@
 
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/clipboard/pasted_link.h"
+#include "conversation/di/conversation_module.h"
 #include "file_compression_plus/file_compressor.h"
+#include "shared/widgets/chat/fullscreen_chat_image_page.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 
@@ -110,6 +112,24 @@ TEST(CopiedMedia, OneImageGoesAsImageDataAnythingElseAsFiles) {
     EXPECT_EQ(first.readAll(), "document");
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("x-special/gnome-copied-files"));
     EXPECT_FALSE(testing_support::await(CopiedMedia::copy({})));
+}
+
+TEST(CopiedMedia, TheGallerysCopyHookIsSetByTheModuleAndCopiesOnePictureAsAnImage) {
+    CopyFixture f;
+    shared::FullscreenChatImagePage::setCopyImageHook({});
+    common::ServiceLocator locator;
+    conversation::configureDependencies(locator);
+    const auto hook = shared::FullscreenChatImagePage::copyImageHook();
+    ASSERT_TRUE(hook);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(testing_support::await(hook(f.url("files/a.png"))));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(8, 6));
+    // A local path is not read.
+    QTemporaryDir dir;
+    const QString local = dir.filePath("own.png");
+    QImage(4, 4, QImage::Format_RGB32).save(local);
+    EXPECT_FALSE(testing_support::await(hook(local)));
+    shared::FullscreenChatImagePage::setCopyImageHook({});
 }
 
 TEST(CopiedMedia, FailuresReturnFalseAndLocalFilesNeedTheUsersOwnFile) {

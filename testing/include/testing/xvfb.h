@@ -27,4 +27,9 @@ private:
     QString m_display;
 };
 
+// For the main of a test program whose windows need a real X server: starts
+// a private one (before any application object but its own) and points Qt at
+// it; without one Qt runs offscreen, and `what` says so on the error output.
+std::unique_ptr<XvfbServer> startTestDisplay(int argc, char** argv, int width, int height, const char* what);
+
 }  // namespace testing_support

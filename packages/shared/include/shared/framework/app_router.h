@@ -10,6 +10,8 @@
 #include <QString>
 
 #include "shared/framework/navigator.h"
+#include "shared/framework/rx.h"
+#include "shared/widgets/chat/fullscreen_chat_image.h"
 
 namespace shared {
 
@@ -59,6 +61,15 @@ public:
     static QCoro::Task<std::optional<T>> pushSlideRight(QWidget* page, PushOptions options = {}) {
         co_return valueOf<T>(co_await pushSlideRightAny(page, std::move(options)));
     }
+
+    // Pushes the full-screen gallery ("FullscreenChatImagePage") on the root
+    // navigator over `images`, on `initialIndex` clamped into the list, and
+    // completes when it is closed. Nothing without a navigator or pictures.
+    // The caller owns `images` and keeps it until then.
+    static QCoro::Task<> openFullscreenChatGallery(const Rx<QList<FullscreenChatImage>>* images, int initialIndex = 0,
+                                                   std::function<void()> onNearEnd = {});
+    // The gallery of one picture.
+    static QCoro::Task<> openFullscreenChatImage(QString heroTag, QString source);
 
     // Closes the top route of the navigator holding `context` with `result`.
     static bool pop(QWidget* context, std::any result = {});

@@ -424,44 +424,12 @@ QString initialsOf(const QString& name) {
     return out.isEmpty() ? QStringLiteral("?") : out;
 }
 
-// The default view of an image or file row: a framed placeholder with its name.
-Column attachmentColumn(const ChatRow& row, qreal maxWidth, bool mine) {
+Column blockColumn(Block&& block) {
     Column column;
-    const bool image = row.kind == ChatRowKind::image;
-    const QSizeF size = image ? QSizeF(qMin(maxWidth, 240.0), 170) : QSizeF(qMin(maxWidth, 260.0), 56);
-    const QString name = image ? QString() : row.name;
-    const QString detail = image ? QString() : QStringLiteral("%1 KB").arg(qMax<qint64>(1, row.size / 1024));
-    column.parts.push_back(
-        {QRectF(QPointF(0, 0), size), [image, name, detail, mine](QPainter& p, const QRectF& r, const PaintContext&) {
-             if (image) {
-                 QLinearGradient g(r.topLeft(), r.bottomRight());
-                 g.setColorAt(0, argb(0xFFCFE3E0));
-                 g.setColorAt(1, argb(0xFF9CC3BE));
-                 BoxPainter::fill(p, r, Corners::all(12), g);
-                 p.setPen(QPen(Qt::white, 2));
-                 p.setBrush(Qt::NoBrush);
-                 const QPointF c = r.center();
-                 p.drawRoundedRect(QRectF(c - QPointF(18, 14), QSizeF(36, 28)), 4, 4);
-                 p.drawEllipse(c + QPointF(-7, -5), 3, 3);
-                 return;
-             }
-             roundedBox(p, r, 12, ChatBubbleColors::fill(mine), kLine);
-             roundedBox(p, QRectF(r.left() + 10, r.top() + 10, 36, 36), 8, withAlpha(kAccent, 0.12));
-             p.setPen(kAccent);
-             p.setFont(fontOf(700, 10));
-             p.drawText(QRectF(r.left() + 10, r.top() + 10, 36, 36), Qt::AlignCenter, QStringLiteral("FILE"));
-             const QFontMetricsF m(fontOf(600, 14));
-             p.setFont(fontOf(600, 14));
-             p.setPen(kDark);
-             p.drawText(QRectF(r.left() + 56, r.top() + 9, r.width() - 66, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                        m.elidedText(name, Qt::ElideMiddle, r.width() - 66));
-             p.setFont(fontOf(400, 12));
-             p.setPen(kGrey);
-             p.drawText(QRectF(r.left() + 56, r.top() + 29, r.width() - 66, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                        detail);
-         }});
-    column.width = size.width();
-    column.height = size.height();
+    column.parts = std::move(block.parts);
+    column.hits = std::move(block.hits);
+    column.width = block.size.width();
+    column.height = block.size.height();
     return column;
 }
 
@@ -488,7 +456,7 @@ Column defaultView(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     if (row.kind == ChatRowKind::custom && options.customRowBuilder)
         if (auto element = options.customRowBuilder(row, maxWidth)) return elementColumn(*element);
     if (row.kind == ChatRowKind::image || row.kind == ChatRowKind::file)
-        return attachmentColumn(row, maxWidth, ctx.mine);
+        return blockColumn(attachmentBlock(row, ctx, maxWidth));
     Column column;
     auto text = messageText(row, options, 16, kDark, 0);
     text->layout(maxWidth);
@@ -802,45 +770,36 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     return column;
 }
 
-// A thread post as a card: author, time, text and the reply count.
-Column postCard(const ChatRow& row, const RowContext& ctx, qreal width) {
-    const auto& options = *ctx.options;
-    Column column;
-    const QString name = options.senderNameOf ? options.senderNameOf(row).value_or(QString()) : QString();
-    const Label n = label(name.isEmpty() ? QStringLiteral(" ") : name, 700, 14, kDark, width - 100);
-    const Label t = label(MessageMetaWidget::formatTime(row.createdAt), 400, 12, kGrey, 80);
-    Column body = row.kind == ChatRowKind::text ? Column() : defaultView(row, ctx, width - 32);
-    std::shared_ptr<PaintedText> text;
-    if (row.kind == ChatRowKind::text) {
-        text = messageText(row, options, 15, kDark, 0);
-        text->layout(width - 32);
-    }
-    const qint64 replies = row.meta(QStringLiteral("replyCount")).toLongLong();
-    const qreal bodyHeight = text ? text->size().height() : body.height;
-    const qreal footer = replies > 0 ? 24 : 0;
-    const QRectF card(0, 0, width, 16 + n.size.height() + 8 + bodyHeight + footer + 16);
-    column.parts.push_back(
-        {card, [](QPainter& p, const QRectF& r, const PaintContext&) { roundedBox(p, r, 14, Qt::white, kLine); }});
-    column.parts.push_back(labelPart(n, {16, 16}));
-    column.parts.push_back(labelPart(t, {16 + n.size.width() + 8, 16}));
-    const qreal y = 16 + n.size.height() + 8;
-    if (text) {
-        column.parts.push_back(textPart(text, {16, y}));
-        column.hits.push_back(textHit(text, {16, y}));
-    } else {
-        column.add(std::move(body), 16, y);
-    }
-    if (replies > 0) {
-        const Label r =
-            label(tr(QStringLiteral("replies_count"), {QString::number(replies)}), 600, 13, kAccent, width - 32);
-        column.parts.push_back(labelPart(r, {16, y + bodyHeight + 6}));
-    }
-    column.width = width;
-    column.height = card.height();
-    return column;
+}  // namespace
+
+Block chipsBlock(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
+    Column column = naturalChips(reactions, maxWidth, endAligned);
+    return {std::move(column.parts), std::move(column.hits), QSizeF(column.width, column.height), std::nullopt};
 }
 
-}  // namespace
+Block defaultViewBlock(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
+    Column column = defaultView(row, ctx, maxWidth);
+    return {std::move(column.parts), std::move(column.hits), QSizeF(column.width, column.height), std::nullopt};
+}
+
+Block metaBlock(const ChatRow& row, bool mine, std::optional<QColor> color) {
+    const Meta meta = metaOf(row, mine, color);
+    Block block;
+    block.parts.push_back(metaPart(meta, QPointF(0, 0)));
+    block.size = meta.size;
+    return block;
+}
+
+Block messageTextBlock(const ChatRow& row, const ChatWidget::Options& options, qreal fontSize, const QColor& color,
+                       qreal width, qreal trailing) {
+    auto text = messageText(row, options, fontSize, color, trailing);
+    text->layout(width);
+    Block block;
+    block.parts.push_back(textPart(text, {0, 0}));
+    block.hits.push_back(textHit(text, {0, 0}));
+    block.size = text->size();
+    return block;
+}
 
 QList<MessageReaction> reactionsOf(const ChatRow& row) {
     const QVariant value = row.meta(QStringLiteral("reactions"));
@@ -913,7 +872,11 @@ RowLayout layoutRow(const ChatRow& row, const RowContext& ctx, qreal width) {
     }
     if (options.isPostList || row.meta(QStringLiteral("threadPost")) == QVariant(true)) {
         const qreal cardWidth = options.isDesktop && options.isPostList ? width * 0.6 : width - 24;
-        place(postCard(row, ctx, cardWidth), (width - cardWidth) / 2, 6, 6);
+        Block card = postCardBlock(row, ctx, cardWidth);
+        const std::optional<QRectF> editor = card.editor;
+        const qreal x = (width - cardWidth) / 2;
+        place(blockColumn(std::move(card)), x, 6, 6);
+        if (editor) layout.inlineEditor = editor->translated(x, top + 6);
         return layout;
     }
     if (options.isDesktop && !options.isPeopleChat && row.kind == ChatRowKind::text &&

@@ -12,8 +12,13 @@
 #include "shared/widgets/chat/chat_view_records.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/chat/painted_text.h"
+#include "shared/widgets/chat/post_card.h"
 
 class QPainter;
+
+namespace shared {
+class ChatPictures;
+}
 
 namespace shared::chat_detail {
 
@@ -26,6 +31,8 @@ struct PaintContext {
     // The selected characters of one text of the row.
     const PaintedText* selectedText = nullptr;
     std::pair<int, int> selection;
+    // The view's decoded pictures; a picture part asks it for its picture.
+    ChatPictures* pictures = nullptr;
 };
 
 // One painted element of a row, in the row's coordinates.
@@ -36,14 +43,18 @@ struct Part {
 
 // A place of a row that takes taps.
 struct Hit {
-    enum class Kind { text, quote, chip, element };
+    enum class Kind { text, quote, chip, element, action };
     Kind kind = Kind::text;
     QRectF rect;
-    std::shared_ptr<PaintedText> text;     // hit-tested by run (links, mentions); a quote's preview
-    QPointF textOrigin;                    // where that text stands in the rectangle
-    std::optional<qint64> seq;             // a quote's message
-    MessageReaction reaction;              // a chip's reaction
-    std::shared_ptr<ChatElement> element;  // a builder's element, hit-tested by itself
+    std::shared_ptr<PaintedText> text;                       // hit-tested by run (links, mentions); a quote's preview
+    QPointF textOrigin;                                      // where that text stands in the rectangle
+    std::optional<qint64> seq;                               // a quote's message
+    MessageReaction reaction;                                // a chip's reaction
+    std::shared_ptr<ChatElement> element;                    // a builder's element, hit-tested by itself
+    std::function<void()> action;                            // what a tap on an action place does (a picture, a file)
+    QString heroTag;                                         // a picture's tag: where the gallery opens from
+    std::function<void(const QRectF& globalRect)> actionAt;  // an action that needs where it was tapped
+    QString name;                                            // a post card's named place
 };
 
 // A row laid out at one width: its height, where its message content stands
@@ -60,6 +71,16 @@ struct RowLayout {
     QList<MessageReaction> reactions;
     QSizeF chipsSize;                // the chip row's own size (empty without chips)
     std::optional<QSizeF> chipsBox;  // the size it was given while changing size
+    // Where the open inline composer of a post card stands.
+    std::optional<QRectF> inlineEditor;
+};
+
+// A painted view with its tap places, laid out from its own top-left corner.
+struct Block {
+    std::vector<Part> parts;
+    std::vector<Hit> hits;
+    QSizeF size;
+    std::optional<QRectF> editor;  // a post card's open inline composer
 };
 
 // Everything the row layout reads besides the row itself.
@@ -74,9 +95,33 @@ struct RowContext {
     std::optional<QSizeF> chipsBox;
     // Set by the layout: the chip row's own size.
     mutable QSizeF chipsNatural;
+    const ChatPictures* pictures = nullptr;
+    // A post card's own state, how to change it, and the height of its open inline composer's field.
+    PostCardState post;
+    std::function<void(const QString& rowId, std::function<void(PostCardState&)>)> changePost;
+    std::function<void(const QString& rowId)> sendInline;
+    qreal editorHeight = 0;
+    bool inlineTextEmpty = true;
 };
 
 RowLayout layoutRow(const ChatRow& row, const RowContext& context, qreal width);
+
+// The meta line of a row (time, marks, ticks on own rows), in `color` or the default.
+Block metaBlock(const ChatRow& row, bool mine, std::optional<QColor> color);
+// A row's message text (links, mentions) laid out at most `width` wide.
+Block messageTextBlock(const ChatRow& row, const ChatWidget::Options& options, qreal fontSize, const QColor& color,
+                       qreal width, qreal trailing = 0);
+// The views of picture and file rows (attachment_views.cpp).
+Block attachmentBlock(const ChatRow& row, const RowContext& context, qreal maxWidth);
+// A picture row in fitted mode (post bodies, replies): as wide as `width`.
+Block fittedImageBlock(const ChatRow& row, const RowContext& context, qreal width, std::optional<qreal> height);
+
+// The reaction chips of a row, wrapping at `maxWidth`.
+Block chipsBlock(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned);
+// The ordinary view of a row's content (a custom row's element, an attachment, a text).
+Block defaultViewBlock(const ChatRow& row, const RowContext& context, qreal maxWidth);
+// A thread post as a card (post_card.cpp).
+Block postCardBlock(const ChatRow& row, const RowContext& context, qreal width);
 
 // The reactions of a row ("reactions" when it is a list of them).
 QList<MessageReaction> reactionsOf(const ChatRow& row);

@@ -18,6 +18,10 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/chat/composer_text_field.h"
+#include "shared/widgets/chat/fullscreen_chat_image_page.h"
+#include "shared/widgets/chat/hover_actions.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
 
 namespace shared {
@@ -37,6 +41,7 @@ constexpr qreal kTouchSlop = 8;
 // What a row keeps while it is stored: its insert animation, its chips and its swipe.
 struct ChatWidget::RowState {
     std::optional<qint64> insertedMs;
+    PostCardState post;
     ReactionChipsState chips;
     bool chipsSeen = false;
     // The size the chip row had when its reactions changed, until the row is
@@ -65,6 +70,16 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_clock.start();
+    m_pictures = new ChatPictures(this);
+    if (m_options.isDesktop && m_options.hoverToolbarBuilder) m_hover = new HoverActions(this);
+    connect(m_pictures, &ChatPictures::pictureReady, this, [this](const QString&, bool sizeLearned) {
+        // Boxes that follow a picture's proportions change once its size is known.
+        if (sizeLearned) {
+            m_cache.clear();
+            normalize();
+        }
+        update();
+    });
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, &ChatWidget::onFrame);
     m_prefetch.setSingleShot(true);
@@ -169,6 +184,8 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
 }
 
 ChatWidget::~ChatWidget() {
+    // The inline composer's field goes before the text it edits.
+    delete m_postField;
     if (m_options.rowStore) m_options.rowStore->attachScroller({});
     qDeleteAll(m_states);
 }
@@ -243,6 +260,8 @@ const RowLayout& ChatWidget::layoutAt(qsizetype index) const {
     // Its reactions changed: the chip row starts from the size it had.
     const std::optional<QSizeF> from = changed ? std::exchange(state->resizeFrom, std::nullopt) : std::nullopt;
     context.chipsBox = from ? from : box;
+    context.pictures = m_pictures;
+    preparePostCard(row, context);
     auto layout = std::make_shared<RowLayout>(chat_detail::layoutRow(row, context, w));
     if (from) {
         // ... towards its new size, unless it keeps the size.
@@ -504,6 +523,147 @@ std::optional<QPointF> ChatWidget::chipCentre(const QString& rowId, const QStrin
     return std::nullopt;
 }
 
+std::optional<QRectF> ChatWidget::pictureRect(const QString& rowId, const QString& heroTag) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    for (const Hit& h : layoutAt(m_options.rowStore->indexOf(rowId)).hits)
+        if (h.kind == Hit::Kind::action && h.heroTag == heroTag) return h.rect.translated(rect->topLeft());
+    return std::nullopt;
+}
+
+void ChatWidget::preparePostCard(const ChatRow& row, chat_detail::RowContext& context) const {
+    if (!m_options.isPostList && row.meta(QStringLiteral("threadPost")) != QVariant(true)) return;
+    if (const RowState* state = m_states.value(row.id)) context.post = state->post;
+    auto* self = const_cast<ChatWidget*>(this);
+    context.changePost = [self](const QString& id, std::function<void(PostCardState&)> change) {
+        self->changePost(id, change);
+    };
+    context.sendInline = [self](const QString& id) { self->sendInline(id); };
+    if (context.post.replying && m_postField) {
+        context.editorHeight = m_postField->sizeHint().height();
+        context.inlineTextEmpty = m_postText->text().trimmed().isEmpty();
+    }
+    // The replies are asked for once for each value of the row, after the frame.
+    if (m_options.onReplyInline && m_options.onLoadReplies && !row.meta(QStringLiteral("replies")).isValid() &&
+        row.meta(QStringLiteral("replyCount")).toLongLong() != 0 && m_repliesRequested.value(row.id) != row) {
+        m_repliesRequested.insert(row.id, row);
+        QTimer::singleShot(0, self, [self, row] {
+            common::detach(self->m_options.onLoadReplies(row), QStringLiteral("load a post's replies"));
+        });
+    }
+}
+
+void ChatWidget::changePost(QString rowId, const std::function<void(PostCardState&)>& change) {
+    const qsizetype index = m_options.rowStore->indexOf(rowId);
+    if (index < 0) return;
+    RowState& state = stateOf(rowId);
+    const PostCardState before = state.post;
+    change(state.post);
+    if (state.post.replying && !before.replying) {
+        // One inline composer at a time: another card's closes.
+        if (!m_replyingRow.isEmpty() && m_replyingRow != rowId)
+            if (RowState* other = m_states.value(m_replyingRow)) {
+                other->post.replying = false;
+                m_cache.remove(m_replyingRow);
+            }
+        if (!m_postField) {
+            m_postText = std::make_unique<ComposerTextController>();
+            ComposerTextField::Options field;
+            field.hint = shared::tr(QStringLiteral("reply"));
+            field.maxLines = 6;
+            field.fontSize = 15;
+            field.lineHeight = 1.35;
+            field.keyHandler = [this](QKeyEvent* event) {
+                if (event->key() == Qt::Key_Escape) {
+                    changePost(m_replyingRow, [](PostCardState& s) { s.replying = false; });
+                    return true;
+                }
+                const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+                if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
+                    sendInline(m_replyingRow);
+                    return true;
+                }
+                return false;
+            };
+            m_postField = new ComposerTextField(m_postText.get(), std::move(field), this);
+            m_postField->setObjectName(QStringLiteral("postReplyField"));
+            m_postField->hide();
+            m_postTextSubscription = m_postText->listen(
+                [this](const ComposerValue&) {
+                    // The send button and the field's height follow the text.
+                    if (m_replyingRow.isEmpty()) return;
+                    m_cache.remove(m_replyingRow);
+                    if (m_stickToEnd) jumpToEnd();
+                    normalize();
+                    update();
+                },
+                this);
+        }
+        m_postText->clear();
+        m_replyingRow = rowId;
+    }
+    if (!state.post.replying && before.replying && m_replyingRow == rowId) {
+        // Closing clears the field.
+        m_replyingRow.clear();
+        m_postText->clear();
+        m_postField->hide();
+        setFocus(Qt::OtherFocusReason);
+    }
+    m_cache.remove(rowId);
+    // A card at the end that grows keeps its foot in view.
+    if (m_stickToEnd) jumpToEnd();
+    normalize();
+    update();
+}
+
+std::optional<QRectF> ChatWidget::tapRect(const QString& rowId, const QString& name) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    for (const Hit& h : layoutAt(m_options.rowStore->indexOf(rowId)).hits)
+        if (h.kind == Hit::Kind::action && h.name == name) return h.rect.translated(rect->topLeft());
+    return std::nullopt;
+}
+
+std::optional<QRectF> ChatWidget::messageRect(const QString& rowId) const {
+    const auto rect = rowRect(rowId);
+    if (!rect) return std::nullopt;
+    const RowLayout& layout = layoutAt(m_options.rowStore->indexOf(rowId));
+    QRectF content;
+    for (const auto& part : layout.parts)
+        if (part.rect.top() >= layout.content.top() - 0.5) content = content.united(part.rect);
+    if (content.isEmpty()) return std::nullopt;
+    return content.translated(rect->topLeft());
+}
+
+void ChatWidget::updateHover(const QPointF& point) {
+    if (!m_hover) return;
+    std::optional<HoverActions::Message> message;
+    if (const auto hit = rowAt(point)) {
+        const ChatRow& row = m_options.rowStore->rows()[hit->first];
+        const RowLayout& layout = layoutAt(hit->first);
+        if (layout.highlightable && row.kind != ChatRowKind::system && layout.content.contains(hit->second)) {
+            const bool mine = row.authorId == m_options.currentUserId;
+            HoverActions::Message m;
+            m.key = row.id;
+            m.placement = !m_options.isPeopleChat ? ToolbarPlacement::rowEnd
+                          : mine                  ? ToolbarPlacement::overStart
+                                                  : ToolbarPlacement::overEnd;
+            m.toolbarBuilder = [this, id = row.id]() -> QWidget* {
+                const qsizetype index = m_options.rowStore->indexOf(id);
+                return index < 0 ? nullptr : m_options.hoverToolbarBuilder(m_options.rowStore->rows()[index]);
+            };
+            m.rect = [this, id = row.id] { return messageRect(id); };
+            message = std::move(m);
+        }
+    }
+    m_hover->pointerOver(std::move(message));
+}
+
+void ChatWidget::leaveEvent(QEvent* event) {
+    if (m_hover) m_hover->pointerOver(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
 std::optional<qreal> ChatWidget::insertProgress(const QString& rowId) const {
     if (!rowRect(rowId)) return std::nullopt;
     const auto it = m_states.constFind(rowId);
@@ -734,6 +894,7 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         }
         chat_detail::PaintContext context;
         context.nowMs = t;
+        context.pictures = m_pictures;
         if (state) {
             state->chips.begin(t);
             context.chipScale = [state, t](const QString& emoji) { return state->chips.scale(emoji, t); };
@@ -756,6 +917,10 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         y += layout.height;
     }
     painter.setClipping(false);
+    m_pictures->endFrame();
+    placePostField();
+    // The hover toolbar follows its message after the frame.
+    if (m_hover) m_hover->scheduleMeasure();
     if (m_loopingOnScreen) ensureTicking();
     // The scroll indicator, shown for a moment after each scroll.
     if (const qint64 since = t - m_scrolledMs; since < 1000 && m_measuredCount > 0) {
@@ -815,9 +980,25 @@ void ChatWidget::tapAt(const QPointF& point) {
             case Hit::Kind::quote:
                 if (h.seq && m_options.onFocusMessage) m_options.onFocusMessage(*h.seq);
                 return;
-            case Hit::Kind::element:
-                if (h.element->tap && h.element->tap(local - h.rect.topLeft())) return;
+            case Hit::Kind::element: {
+                // The tap may lay the row out anew: the element is kept alive first.
+                const std::shared_ptr<ChatElement> element = h.element;
+                if (element->tap && element->tap(local - h.rect.topLeft())) return;
                 continue;
+            }
+            case Hit::Kind::action: {
+                if (!h.heroTag.isEmpty()) {
+                    const QRectF rect = h.rect.translated(point - local);
+                    FullscreenChatImagePage::noteThumbnail(h.heroTag, QRectF(mapToGlobal(rect.topLeft()), rect.size()));
+                }
+                // The action may lay the row out anew: what it needs is copied first.
+                const QRectF rect = h.rect.translated(point - local);
+                const auto action = h.action;
+                const auto actionAt = h.actionAt;
+                if (action) action();
+                if (actionAt) actionAt(QRectF(mapToGlobal(rect.topLeft()), rect.size()));
+                return;
+            }
             case Hit::Kind::text: {
                 const auto run = h.text->runAt(local - h.rect.topLeft());
                 if (!run) return;
@@ -906,6 +1087,7 @@ void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
+    updateHover(event->position());
     // Links, tappable mentions and the controls of elements show the click cursor.
     bool pointing = false;
     QString tip;

@@ -61,4 +61,22 @@ ComposerValue ComposerTextController::_keepLinksWhole(const ComposerValue& old, 
     return next;
 }
 
+QList<ComposerSpan> ComposerTextController::displaySpans(const ComposerValue& value, bool withComposing) {
+    const int size = int(value.text.size());
+    const QList<LinkSpan> links = linksOf(value.text);
+    if (links.isEmpty() || (withComposing && value.isComposing()))
+        return size ? QList<ComposerSpan>{{0, size, ComposerSpan::Kind::plain}} : QList<ComposerSpan>{};
+    QList<ComposerSpan> spans;
+    int at = 0;
+    for (const LinkSpan& link : links) {
+        if (link.start > at) spans.append({at, link.start - at, ComposerSpan::Kind::plain});
+        spans.append({link.start, 1, ComposerSpan::Kind::hidden});
+        spans.append({link.start + 1, link.labelEnd - link.start - 1, ComposerSpan::Kind::link});
+        spans.append({link.labelEnd, link.end - link.labelEnd, ComposerSpan::Kind::hidden});
+        at = link.end;
+    }
+    if (at < size) spans.append({at, size - at, ComposerSpan::Kind::plain});
+    return spans;
+}
+
 }  // namespace shared

@@ -40,7 +40,13 @@ struct ChatElement {
 
 namespace chat_detail {
 struct RowLayout;
-}
+struct RowContext;
+}  // namespace chat_detail
+class ChatPictures;
+class HoverActions;
+class ComposerTextField;
+class ComposerTextController;
+struct PostCardState;
 
 // One open conversation as one painted list over its row store: day
 // separators, grouped bubbles, desktop rows, quotes, meta lines and reaction
@@ -75,6 +81,23 @@ public:
         RowBuilder customRowBuilder;
         RowBuilder narrationBuilder;
         RowBuilder optionsBuilder;
+        // Opens a file row (a tap on its bubble or video tile); without it files take no taps.
+        std::function<void(const ChatRow&)> onOpenFile;
+        // The screen's views of voice notes and videos; without them audio
+        // rows are file bubbles and videos preview tiles.
+        RowBuilder audioRowBuilder;
+        RowBuilder videoRowBuilder;
+        // Thread post cards: the author's photo, the signed-in user's name and
+        // photo for the inline composer, opening a post's thread, replying
+        // inline (true when sent) and loading a post's replies.
+        std::function<std::optional<QString>(const ChatRow&)> senderPhotoOf;
+        QString currentUserName;
+        std::optional<QString> currentUserPhoto;
+        std::function<void(const ChatRow&)> onOpenThread;
+        std::function<QCoro::Task<bool>(const ChatRow&, QString text)> onReplyInline;
+        std::function<QCoro::Task<>(const ChatRow&)> onLoadReplies;
+        // The desktop layout's hover toolbar of a message (none: the message has no actions).
+        std::function<QWidget*(const ChatRow&)> hoverToolbarBuilder;
     };
 
     static constexpr int insertAnimationMs = 250;
@@ -105,6 +128,18 @@ public:
     std::optional<QRectF> elementRect(const QString& rowId) const;
     // Where the first character of a text of the row stands (its text, name or quote).
     std::optional<QPointF> textPosition(const QString& rowId, const QString& needle) const;
+    // Where the picture tagged `heroTag` of the row stands, when it takes taps.
+    std::optional<QRectF> pictureRect(const QString& rowId, const QString& heroTag) const;
+    // Where a named tap place of a post card stands ("see_more", "show_earlier",
+    // "hide_earlier", "reply", "cancel", "send", "menu"), when on screen.
+    std::optional<QRectF> tapRect(const QString& rowId, const QString& name) const;
+    // Where the message content of the row (its bubble or desktop row) stands, when on screen.
+    std::optional<QRectF> messageRect(const QString& rowId) const;
+    // The own state of a thread post card, and the open inline composer's field (one at a time).
+    PostCardState postState(const QString& rowId) const;
+    ComposerTextField* postField() const { return m_postField; }
+    // The host of the message hover toolbar (desktop layout with a toolbar builder).
+    const HoverActions* hoverActions() const { return m_hover; }
     // The centre of the reaction chip of `emoji` under the row.
     std::optional<QPointF> chipCentre(const QString& rowId, const QString& emoji) const;
     // The selected text on the desktop layout (a drag over one message's text), or empty.
@@ -132,6 +167,8 @@ public:
     // How far the highlight has moved to the highlighted id's rows, 0 to 1.
     qreal highlightProgress() const;
     const MiddleClickAutoScroll& autoScroll() const { return m_autoScroll; }
+    // The decoded pictures of the rows on screen.
+    const ChatPictures& pictures() const { return *m_pictures; }
     // One autoscroll frame at `elapsedMs` since it started (the frame timer calls it too).
     void autoScrollTick(qint64 elapsedMs);
 
@@ -142,6 +179,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -223,6 +261,20 @@ private:
     qint64 m_scrolledMs = -1000;
     bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;
+    ChatPictures* m_pictures = nullptr;
+    HoverActions* m_hover = nullptr;
+    // Thread post cards (chat_widget_posts.cpp).
+    void preparePostCard(const ChatRow& row, chat_detail::RowContext& context) const;
+    void changePost(QString rowId, const std::function<void(PostCardState&)>& change);
+    void sendInline(QString rowId);
+    QCoro::Task<> runInlineReply(QString rowId, QString text);
+    void placePostField();
+    ComposerTextField* m_postField = nullptr;
+    std::unique_ptr<ComposerTextController> m_postText;
+    QString m_replyingRow;
+    mutable QHash<QString, ChatRow> m_repliesRequested;
+    common::Subscription m_postTextSubscription;
+    void updateHover(const QPointF& point);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

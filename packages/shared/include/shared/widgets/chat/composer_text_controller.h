@@ -26,6 +26,18 @@ struct ComposerValue {
     bool operator==(const ComposerValue&) const = default;
 };
 
+// How a stretch of the composer's text is drawn: as written, as a link's
+// label (the link style), or hidden ("[" and "](address)": kept in the text
+// and in the caret arithmetic, but taking no visible room).
+struct ComposerSpan {
+    enum class Kind { plain, link, hidden };
+    int start = 0;
+    int length = 0;
+    Kind kind = Kind::plain;
+
+    bool operator==(const ComposerSpan&) const = default;
+};
+
 // The composer's text as the chat's controller sees it: an observable value
 // that tells its listeners on every change, of the text or of the selection
 // alone. The text may hold markdown links "[label](address)"; every value
@@ -51,6 +63,14 @@ public:
     // caret inside the hidden part moves past the link, or to the end of the
     // label when the caret moved left. Anything else is stored as it is.
     static ComposerValue _keepLinksWhole(const ComposerValue& old, const ComposerValue& next);
+
+    // How the text field draws `value`: one plain span for a text without
+    // links, or while an input method composes (`withComposing` and a valid
+    // composing range: the raw text shows); otherwise the text around each
+    // link plain, its "[" hidden, its label as a link, and from "]" to the
+    // link's end hidden.
+    static QList<ComposerSpan> displaySpans(const ComposerValue& value, bool withComposing = true);
+    QList<ComposerSpan> displaySpans(bool withComposing = true) const { return displaySpans(value(), withComposing); }
 
 private:
     Rx<ComposerValue> m_value;

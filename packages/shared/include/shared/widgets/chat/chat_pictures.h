@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+namespace shared {
+
+// The decoded pictures of one painted view. A painted frame asks for each
+// picture it draws at the pixel size it draws it; a picture not decoded yet
+// is fetched through the design system's image loader (web addresses through
+// its caches, local paths from disk) and decoded on the thread pool, never on
+// the UI thread. After each frame the view calls endFrame(), which drops
+// every decoded picture that frame did not draw: rows far from the screen
+// hold no decoded picture. The pixel sizes of pictures once decoded are kept
+// (a few bytes each), so boxes that follow a picture's proportions keep them.
+class ChatPictures : public QObject {
+    Q_OBJECT
+public:
+    explicit ChatPictures(QObject* parent = nullptr);
+    ~ChatPictures() override;
+
+    // The picture of `source` decoded to cover `pixels`, when it is ready;
+    // otherwise asks for it and gives none. With a `slot` (one per place that
+    // shows a picture, like a hero tag) the picture last shown in that slot
+    // is given while a new source of the slot loads.
+    const QImage* picture(const QString& source, QSize pixels, const QString& slot = {});
+    // The picture's own size in pixels, once it has been decoded; with a
+    // slot, the size of the picture the slot still shows.
+    std::optional<QSize> pixelSize(const QString& source, const QString& slot = {}) const;
+    // True when the picture of `source` could not be loaded or decoded.
+    bool failed(const QString& source) const;
+
+    // Drops the decoded pictures that the frame since the last call did not ask for.
+    void endFrame();
+
+    qsizetype decodedCount() const;
+    qint64 decodedBytes() const;
+    qsizetype loadingCount() const;
+
+signals:
+    // A picture has been decoded (or failed); `sizeLearned` when its size was not known before.
+    void pictureReady(const QString& source, bool sizeLearned);
+
+private:
+    struct Entry {
+        QImage image;
+        bool loading = false;
+        bool failed = false;
+        quint64 frame = 0;
+    };
+    static QString keyOf(const QString& source, QSize pixels);
+    void start(const QString& key, const QString& source, QSize pixels);
+    void decoded(const QString& key, const QString& source, QImage image, QSize original);
+
+    QHash<QString, Entry> m_entries;
+    QHash<QString, QSize> m_sizes;
+    QHash<QString, QString> m_slots;  // slot -> the source it last showed
+    QHash<QString, bool> m_failed;
+    quint64 m_frame = 1;
+};
+
+}  // namespace shared

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace shared {
+
+// One picture of the full-screen gallery: the tag of the thumbnail it opens
+// from ("hero_img_<message id>", with "_<index>" for a grid tile) and its
+// address or local path.
+struct FullscreenChatImage {
+    QString heroTag;
+    QString source;
+
+    bool operator==(const FullscreenChatImage&) const = default;
+};
+
+}  // namespace shared
+
+Q_DECLARE_METATYPE(shared::FullscreenChatImage)
