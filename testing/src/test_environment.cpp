@@ -5,8 +5,10 @@
 
 #include <sys/types.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
@@ -63,7 +65,7 @@ void isolateTestEnvironment(const QString& hostsFolder) {
     QStandardPaths::setTestModeEnabled(true);
 }
 
-bool PrivateSessionBus::start() {
+bool startPrivateSessionBus() {
     // The daemon forks itself and prints its address and process id first.
     FILE* output = popen("dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null", "r");
     if (!output) return false;
@@ -72,15 +74,20 @@ bool PrivateSessionBus::start() {
     while (lines.size() < 2 && fgets(line, sizeof line, output)) lines << QByteArray(line).trimmed();
     if (pclose(output) != 0 || lines.size() < 2 || lines.at(0).isEmpty()) return false;
     bool numeric = false;
-    const qint64 pid = lines.at(1).toLongLong(&numeric);
-    if (!numeric || pid <= 0) return false;
-    m_pid = pid;
+    const qint64 daemon = lines.at(1).toLongLong(&numeric);
+    if (!numeric || daemon <= 0) return false;
+    // The bus must outlive the program: a library that holds GLib's shared
+    // session connection ends the program with SIGTERM when that bus goes
+    // away. A watcher stops the daemon once the program has ended.
+    const QString watcher = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; kill %2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(daemon);
+    if (!QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), watcher})) {
+        ::kill(static_cast<pid_t>(daemon), SIGTERM);
+        return false;
+    }
     qputenv("DBUS_SESSION_BUS_ADDRESS", lines.at(0));
     return true;
-}
-
-PrivateSessionBus::~PrivateSessionBus() {
-    if (m_pid > 0) ::kill(static_cast<pid_t>(m_pid), SIGTERM);
 }
 
 }  // namespace testing_support

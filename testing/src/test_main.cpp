@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     QTemporaryDir hostsFolder;
     if (!hostsFolder.isValid()) qFatal("cannot make a temporary folder for the test hosts file");
     testing_support::isolateTestEnvironment(hostsFolder.path());
-    testing_support::PrivateSessionBus bus;
-    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS") && !bus.start())
+    // The credential-store test talks to the keyring on the bus it was given.
+    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS") && !qEnvironmentVariableIsSet("QUORVEL_KEYCHAIN_TEST") &&
+        !testing_support::startPrivateSessionBus())
         qWarning("cannot start a private session bus: the D-Bus tests use the one they are given");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);

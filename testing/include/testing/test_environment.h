@@ -27,20 +27,8 @@ void isolateTestEnvironment(const QString& hostsFolder);
 // (the fake notification service): on one shared bus the second would fail.
 // When the harness asks for the D-Bus tests (QUORVEL_REQUIRE_DBUS), the test
 // main starts one before anything connects and points
-// DBUS_SESSION_BUS_ADDRESS at it; the bus stops with the object.
-class PrivateSessionBus {
-public:
-    PrivateSessionBus() = default;
-    ~PrivateSessionBus();
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-
-    // False, with the bus address left as it was, when dbus-daemon cannot
-    // be started.
-    bool start();
-
-private:
-    qint64 m_pid = 0;
-};
+// DBUS_SESSION_BUS_ADDRESS at it; the bus stops once the program has ended.
+// False, with the address left as it was, when dbus-daemon cannot start.
+bool startPrivateSessionBus();
 
 }  // namespace testing_support
