@@ -5,7 +5,7 @@
 //
 //   node peer.mjs --url ws://192.0.2.1:7880 --room r1 --identity bob
 //                 [--name Bob] [--kind agent] [--attributes '{"k":"v"}']
-//                 --key devkey --secret <secret>
+//                 --key devkey --secret <secret> [--e2ee-key <shared key>]
 //
 // Events, one JSON object a line on stdout:
 //   {"event":"connected","identity","sid","participants":[identities]}
@@ -16,6 +16,11 @@
 //   {"event":"onset","identity","atMs"}                 loud audio after silence
 //   {"event":"tone","on","atMs"}                         our tone switched
 //   {"event":"muted","identity","muted"}               a remote track (un)muted
+//   {"event":"subscribed","identity","kind","source","encryption"}
+//                                                       a remote track (kind and
+//                                                       source as LiveKit's enum
+//                                                       names, encryption "GCM"
+//                                                       or "NONE")
 //   {"event":"speakers","identities":[...]}            the active speakers
 //   {"event":"reconnecting"|"reconnected"}
 //   {"event":"disconnected","reason"}
@@ -34,6 +39,7 @@ import {
   AudioSource,
   AudioStream,
   DisconnectReason,
+  EncryptionType,
   LocalAudioTrack,
   Room,
   RoomEvent,
@@ -53,6 +59,7 @@ const { values: args } = parseArgs({
     attributes: { type: 'string', default: '{}' },
     key: { type: 'string', default: 'devkey' },
     secret: { type: 'string' },
+    'e2ee-key': { type: 'string' },
   },
 });
 
@@ -180,6 +187,13 @@ room
     say({ event: 'attributes', identity: p.identity, attributes: p.attributes }),
   )
   .on(RoomEvent.TrackSubscribed, (track, publication, participant) => {
+    say({
+      event: 'subscribed',
+      identity: participant.identity,
+      kind: TrackKind[track.kind],
+      source: TrackSource[publication.source],
+      encryption: EncryptionType[publication.encryptionType] ?? String(publication.encryptionType),
+    });
     if (track.kind === TrackKind.KIND_AUDIO) listen(track, participant);
   })
   .on(RoomEvent.TrackMuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: true }))
@@ -200,7 +214,14 @@ room.registerTextStreamHandler('lk.chat', async (reader, participant) => {
 process.on('SIGTERM', () => leave(0));
 
 try {
-  await room.connect(args.url, await token(), { autoSubscribe: true, dynacast: false });
+  const options = { autoSubscribe: true, dynacast: false };
+  if (args['e2ee-key'] !== undefined) {
+    options.encryption = {
+      keyProviderOptions: { sharedKey: new TextEncoder().encode(args['e2ee-key']) },
+      encryptionType: EncryptionType.GCM,
+    };
+  }
+  await room.connect(args.url, await token(), options);
 } catch (error) {
   say({ event: 'error', message: String(error) });
   await dispose();

@@ -68,6 +68,7 @@ function trackInfo(track) {
     stream: track.stream ?? '',
     disableDtx: track.disableDtx,
     disableRed: true,
+    encryption: track.encryption ?? lk.Encryption_Type.NONE,
     audioFeatures: track.audioFeatures ?? [],
   });
 }
@@ -493,6 +494,7 @@ function onRequest(room, p, request) {
         disableDtx: value.disableDtx,
         stream: value.stream,
         audioFeatures: value.audioFeatures,
+        encryption: value.encryption,
         bound: false,
       };
       p.tracks.set(track.sid, track);

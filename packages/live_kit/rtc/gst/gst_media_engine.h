@@ -21,6 +21,7 @@ public:
     std::unique_ptr<PeerConnection> createPeerConnection(Role role, const QList<IceServer>& iceServers) override;
     void setAudioInput(const QString& deviceId) override;
     void setAudioOutput(const QString& deviceId) override;
+    void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) override { m_audio.keys = std::move(keys); }
 
 private:
     AudioSettings m_audio;

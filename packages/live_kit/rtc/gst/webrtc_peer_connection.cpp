@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include "gst/frame_encryption.h"
 #include "gst/gst_media_devices.h"
 #include "gst/gst_util.h"
 
@@ -417,6 +418,11 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
     chain += {level, m_mute, convert, encoder, payloader, rtp};
     for (auto* element : chain) gst_bin_add(GST_BIN(m_pipeline), element);
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
+    if (m_audio.keys) {
+        GstPad* encoded = gst_element_get_static_pad(encoder, "src");
+        encryptFramesAt(encoded, m_audio.keys, FrameCodec::Opus);
+        gst_object_unref(encoded);
+    }
 
     GstPad* sink = gst_element_request_pad_simple(m_webrtc, "sink_%u");
     g_object_set(sink, "msid", trackId.toUtf8().constData(), nullptr);
@@ -511,6 +517,11 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     GstElement* queue = gst_element_factory_make("queue", nullptr);
     for (auto* element : {depay, decoder, convert, resample, queue}) gst_bin_add(GST_BIN(m_pipeline), element);
     gst_element_link_many(depay, decoder, convert, resample, queue, nullptr);
+    if (m_audio.keys) {
+        GstPad* frames = gst_element_get_static_pad(depay, "src");
+        decryptFramesAt(frames, m_audio.keys, FrameCodec::Opus);
+        gst_object_unref(frames);
+    }
     GstPad* mixerPad = gst_element_request_pad_simple(m_mixer, "sink_%u");
     GstPad* queueOut = gst_element_get_static_pad(queue, "src");
     gst_pad_link(queueOut, mixerPad);

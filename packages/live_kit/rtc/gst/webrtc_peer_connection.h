@@ -7,6 +7,7 @@
 #include <gst/webrtc/webrtc.h>
 #include <QObject>
 
+#include "crypto/frame_cryptor.h"
 #include "live_kit/room/room_types.h"
 #include "session/peer_connection.h"
 #include "session/pending.h"
@@ -26,6 +27,9 @@ struct AudioSettings {
     QString echoProbeName;
     // webrtcbin's jitter buffer, in milliseconds.
     int latencyMs = 30;
+    // The room's frame keys: every frame sent is encrypted and every frame
+    // received decrypted with them; none in a room without encryption.
+    std::shared_ptr<const FrameKeyRing> keys;
 };
 
 // A peer connection on GStreamer's webrtcbin, in a pipeline of its own. The

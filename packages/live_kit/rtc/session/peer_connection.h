@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include "crypto/frame_cryptor.h"
 #include "live_kit/room/room_types.h"
 
 namespace live_kit::rtc {
@@ -78,6 +79,9 @@ public:
     // The devices to capture from and play to; empty for the default.
     virtual void setAudioInput(const QString& deviceId) = 0;
     virtual void setAudioOutput(const QString& deviceId) = 0;
+    // The frame keys of the peer connections made from now on; none for a
+    // room in the clear.
+    virtual void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) = 0;
 };
 
 }  // namespace live_kit::rtc

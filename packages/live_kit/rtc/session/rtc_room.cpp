@@ -1,7 +1,9 @@
 #include "session/rtc_room.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QDateTime>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace live_kit::rtc {
 
@@ -63,8 +65,25 @@ QCoro::Task<> RtcRoom::connect(QString url, QString token, RoomConnectOptions op
     m_options = options;
     m_join = SignalClient::Join{url, token, options.autoSubscribe, false, {}};
     m_joinResponseSeen = false;
-    m_log(QStringLiteral("LiveKit: connecting to ") + roomAddressForLog(url));
+    m_log(QStringLiteral("LiveKit: connecting to ") + roomAddressForLog(url) +
+          (options.e2eeKey ? QStringLiteral(" (encrypted)") : QString()));
     setState(RoomConnectionState::Connecting);
+    std::weak_ptr<int> self = m_life;
+    if (options.e2eeKey) {
+        // The key derivation's 100,000 rounds run on a worker.
+        const QByteArray shared = options.e2eeKey->toUtf8();
+        auto keys = co_await QtConcurrent::run([shared] {
+            auto ring = std::make_shared<FrameKeyRing>();
+            ring->set(0, deriveFrameKey(shared));
+            return std::shared_ptr<const FrameKeyRing>(std::move(ring));
+        });
+        if (self.expired()) co_return;
+        if (m_state != RoomConnectionState::Connecting)
+            throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room was left while it connected"));
+        m_engine->setFrameKeys(std::move(keys));
+    } else {
+        m_engine->setFrameKeys(nullptr);
+    }
     Pending<Done> joined;
     joined.failAfter(
         options.timeout,
@@ -72,7 +91,6 @@ QCoro::Task<> RtcRoom::connect(QString url, QString token, RoomConnectOptions op
                   QStringLiteral("the room did not connect within %1 ms").arg(qint64(options.timeout.count()))));
     m_joined = joined;
     m_signal.open(m_join);
-    std::weak_ptr<int> self = m_life;
     try {
         co_await joined.wait();
     } catch (const RoomError& error) {
@@ -501,7 +519,10 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
     add->set_type(livekit::AUDIO);
     add->set_source(livekit::MICROPHONE);
     add->set_disable_dtx(!m_audio.dtx);
-    add->set_disable_red(!m_audio.red);
+    // Redundant audio would carry the frames in a form other clients do not
+    // decrypt: an encrypted room sends plain Opus.
+    add->set_disable_red(!m_audio.red || m_options.e2eeKey.has_value());
+    add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
     if (m_audio.echoCancellation) add->add_audio_features(livekit::TF_ECHO_CANCELLATION);
     if (m_audio.noiseSuppression) add->add_audio_features(livekit::TF_NOISE_SUPPRESSION);
     if (m_audio.autoGainControl) add->add_audio_features(livekit::TF_AUTO_GAIN_CONTROL);

@@ -131,6 +131,7 @@ public:
         bool holdAnswers = false;
         QString input;
         QString output;
+        std::shared_ptr<const FrameKeyRing> keys;
         FakePeerConnection* last(Role role) const {
             for (auto it = connections.rbegin(); it != connections.rend(); ++it)
                 if ((*it)->role == role) return it->get();
@@ -147,6 +148,7 @@ public:
     }
     void setAudioInput(const QString& id) override { m_made->input = id; }
     void setAudioOutput(const QString& id) override { m_made->output = id; }
+    void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) override { m_made->keys = std::move(keys); }
 
 private:
     std::shared_ptr<Made> m_made;

@@ -127,6 +127,10 @@ struct RoomConnectOptions {
     bool autoSubscribe = true;
     // The client's own time-out for the join, the peer connections included.
     std::chrono::milliseconds timeout{10000};
+    // The call's shared encryption key: every frame we send is encrypted end
+    // to end with a key derived from it, and every frame we receive must be.
+    // None for a room in the clear (the agent's room). Never logged.
+    std::optional<QString> e2eeKey;
 };
 
 // The local microphone's processing and encoding.

@@ -221,6 +221,65 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
     }
 }
 
+TEST_F(CallRoomEndToEnd, EncryptedAudioIsHeardOnlyWithTheSameKey) {
+    struct Case {
+        const char* what;
+        std::optional<QString> peerKey;
+        bool heard;
+    };
+    const QString key = QStringLiteral("the call's shared key ✓");
+    const Case cases[] = {
+        {"the same key", key, true},
+        {"another key", QStringLiteral("another key"), false},
+        {"a peer without encryption", std::nullopt, false},
+    };
+    const auto heardAt = [](const QJsonObject& e, const QString& who, double frequency) {
+        return isEvent(e, "heard") && e.value("identity").toString() == who &&
+               std::abs(e.value("frequency").toDouble() - frequency) < 20;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = roomName + QString::number(&c - cases);
+        QStringList extra;
+        if (c.peerKey) extra << QStringLiteral("--e2ee-key") << *c.peerKey;
+        LiveKitPeer peer(standIn, name, QStringLiteral("bea"), extra);
+        ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+        peer.send({{"cmd", "publish"}, {"frequency", 660}});
+        ASSERT_TRUE(peer.waitForEvent("published"));
+        peer.send({{"cmd", "tone"}, {"on", true}});
+
+        if (room) await(room->disconnect());
+        room = CallRooms::create();
+        await(room->setAudioInput(QStringLiteral(QUORVEL_TEST_MICROPHONE)));
+        await(room->setAudioOutput(QStringLiteral(QUORVEL_TEST_SPEAKER)));
+        devices.resetHearing();
+        RoomConnectOptions options;
+        options.e2eeKey = key;
+        await(room->connect(standIn.url, standIn.token(identity, name), options), 40s);
+        await(room->setMicrophoneEnabled(true));
+        devices.tone(440, 1);
+
+        // Our track reaches the peer marked as encrypted whatever its key.
+        const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
+            return isEvent(e, "subscribed") && e.value("identity").toString() == identity;
+        });
+        ASSERT_TRUE(subscribed);
+        EXPECT_EQ(subscribed->value("encryption").toString(), "GCM");
+        EXPECT_EQ(subscribed->value("kind").toString(), "KIND_AUDIO");
+
+        if (c.heard) {
+            EXPECT_TRUE(peer.waitFor([&](const QJsonObject& e) { return heardAt(e, identity, 440); }, 20s));
+            EXPECT_TRUE(waitFor([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
+                << "heard " << devices.heard().frequency << " Hz";
+        } else {
+            // Both sides run for a few seconds: no 440 Hz reaches the peer,
+            // and nothing that passes our decryption reaches our speaker.
+            EXPECT_FALSE(peer.waitFor([&](const QJsonObject& e) { return heardAt(e, identity, 440); }, 4s));
+            EXPECT_EQ(devices.heard().firstLoudMs, 0) << "heard " << devices.heard().frequency << " Hz";
+        }
+    }
+}
+
 TEST_F(CallRoomEndToEnd, PeopleComeAndGoAndTextAndAttributesGoBothWays) {
     LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"),
                      {QStringLiteral("--kind"), QStringLiteral("agent"), QStringLiteral("--attributes"),
