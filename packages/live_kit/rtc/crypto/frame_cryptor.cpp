@@ -33,20 +33,18 @@ IvSource& ivSource() {
 
 std::size_t clearBytesOf(FrameCodec codec, std::span<const std::uint8_t> frame) {
     switch (codec) {
-    case FrameCodec::Opus:
-        return 1;
-    case FrameCodec::Vp8:
-        // RFC 6386: the frame tag's lowest bit is 0 for a key frame.
-        return !frame.empty() && (frame[0] & 0x01) == 0 ? 10 : 3;
+        case FrameCodec::Opus: return 1;
+        case FrameCodec::Vp8:
+            // RFC 6386: the frame tag's lowest bit is 0 for a key frame.
+            return !frame.empty() && (frame[0] & 0x01) == 0 ? 10 : 3;
     }
     return 0;
 }
 
 FrameKey deriveFrameKey(const QByteArray& sharedKey) {
     FrameKey key{};
-    if (PKCS5_PBKDF2_HMAC(sharedKey.constData(), int(sharedKey.size()),
-                          reinterpret_cast<const unsigned char*>(kSalt), int(sizeof(kSalt) - 1), kRounds, EVP_sha256(),
-                          int(key.size()), key.data()) != 1)
+    if (PKCS5_PBKDF2_HMAC(sharedKey.constData(), int(sharedKey.size()), reinterpret_cast<const unsigned char*>(kSalt),
+                          int(sizeof(kSalt) - 1), kRounds, EVP_sha256(), int(key.size()), key.data()) != 1)
         throw std::runtime_error("the frame key cannot be derived");
     return key;
 }

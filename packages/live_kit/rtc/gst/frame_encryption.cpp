@@ -26,8 +26,8 @@ GstBuffer* transformed(FrameProbe& probe, GstBuffer* buffer) {
     if (result.empty()) return nullptr;
     GstBuffer* out = gst_buffer_new_allocate(nullptr, result.size(), nullptr);
     gst_buffer_fill(out, 0, result.data(), result.size());
-    gst_buffer_copy_into(out, buffer, GstBufferCopyFlags(GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS |
-                                                         GST_BUFFER_COPY_META),
+    gst_buffer_copy_into(out, buffer,
+                         GstBufferCopyFlags(GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS | GST_BUFFER_COPY_META),
                          0, -1);
     return out;
 }
@@ -57,9 +57,8 @@ GstPadProbeReturn onFrames(GstPad*, GstPadProbeInfo* info, gpointer data) {
 
 void addProbe(GstPad* pad, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec, bool encrypt) {
     auto* probe = new FrameProbe{FrameCryptor(std::move(keys)), codec, encrypt};
-    gst_pad_add_probe(
-        pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), onFrames, probe,
-        [](gpointer data) { delete static_cast<FrameProbe*>(data); });
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), onFrames, probe,
+                      [](gpointer data) { delete static_cast<FrameProbe*>(data); });
 }
 
 }  // namespace

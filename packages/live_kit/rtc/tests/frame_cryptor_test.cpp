@@ -129,7 +129,8 @@ TEST(FrameCryptor, RefusesFramesItCannotAuthenticateWithoutCrashing) {
         {"a changed tag byte", ringWith(v.sharedKey), flipped(n - 30)},
         {"a changed IV byte", ringWith(v.sharedKey), flipped(n - 3)},
         {"an IV length other than 12", ringWith(v.sharedKey), flipped(n - 2)},
-        {"a key index past the ring", ringWith(v.sharedKey), [&] {
+        {"a key index past the ring", ringWith(v.sharedKey),
+         [&] {
              Bytes frame = v.encrypted;
              frame[n - 1] = 200;
              return frame;
