@@ -210,8 +210,8 @@ TEST(CallRingingTile, APhotoThatFailsShowsTheInitialsStillPulsing) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
     auto* photo = tile.avatar()->photo();
     ASSERT_TRUE(photo);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return photo->state() == shared::CustomNetworkImageWidget::State::Failed; }, 10s));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return photo->state() == shared::CustomNetworkImageWidget::State::Failed; }, 10s));
     auto* badge = tile.avatar()->findChild<shared::InitialsBadgeWidget*>(QStringLiteral("initialsBadge"));
     ASSERT_TRUE(badge);
     EXPECT_TRUE(badge->isVisible());
@@ -237,9 +237,8 @@ TEST(CallRingingTile, APhotoThatFailsShowsTheInitialsStillPulsing) {
 
 TEST(AudioOutputSheet, ListsTheOutputsInOrderMarksTheCurrentAndCloses) {
     int closes = 0;
-    const QList<AudioOutput> outputs{{"bt-1", AudioOutputKind::bluetooth},
-                                     {"spk", AudioOutputKind::speaker},
-                                     {"ear", AudioOutputKind::earpiece}};
+    const QList<AudioOutput> outputs{
+        {"bt-1", AudioOutputKind::bluetooth}, {"spk", AudioOutputKind::speaker}, {"ear", AudioOutputKind::earpiece}};
     AudioOutputSheet sheet(outputs, AudioOutput{"spk", AudioOutputKind::bluetooth}, [&] { ++closes; });
     sheet.resize(360, 300);
     sheet.show();
@@ -285,7 +284,8 @@ TEST(CallSmallViews, Screenshot) {
     end.fill = QColor(0xE5, 0x48, 0x4D);
     end.iconColor = Qt::white;
     (new RoomRoundButton(end, &stage))->move(x, 20);
-    auto* indicator = new CallTranscribingIndicator(13, [] { return 0.6; }, &stage);
+    auto* indicator = new CallTranscribingIndicator(
+        13, [] { return 0.6; }, &stage);
     indicator->move(440, 36);
     auto* tile = new CallRingingTile(QStringLiteral("Bea Ortiz"), QString(), &stage);
     tile->setGeometry(20, 100, 240, 180);

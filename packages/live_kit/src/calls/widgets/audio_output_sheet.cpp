@@ -22,12 +22,9 @@ constexpr QRgb kSheetTeal = 0xFF0F766E;
 
 QString kindName(AudioOutputKind kind) {
     switch (kind) {
-    case AudioOutputKind::bluetooth:
-        return QStringLiteral("Bluetooth");
-    case AudioOutputKind::earpiece:
-        return QStringLiteral("Earpiece");
-    case AudioOutputKind::speaker:
-        return QStringLiteral("Speaker");
+        case AudioOutputKind::bluetooth: return QStringLiteral("Bluetooth");
+        case AudioOutputKind::earpiece: return QStringLiteral("Earpiece");
+        case AudioOutputKind::speaker: return QStringLiteral("Speaker");
     }
     return {};
 }
@@ -45,7 +42,8 @@ AudioOutputSheet::AudioOutputSheet(QList<AudioOutput> outputs, std::optional<Aud
     m_handle = new QWidget(this);
     m_handle->setObjectName(QStringLiteral("audioOutputHandle"));
     m_handle->setFixedSize(40, 4);
-    m_handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(QColor::fromRgba(kSheetHandle).name()));
+    m_handle->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(QColor::fromRgba(kSheetHandle).name()));
     column->addWidget(m_handle, 0, Qt::AlignHCenter);
 
     auto* header = new QHBoxLayout;

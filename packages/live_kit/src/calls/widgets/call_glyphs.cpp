@@ -9,19 +9,19 @@ namespace {
 
 const char* markupOf(CallGlyph glyph) {
     switch (glyph) {
-    case CallGlyph::MicOff:
-        return R"(<path d="M9 5a3 3 0 0 1 6 0v5"/><path d="M15 13.5a3 3 0 0 1-6-1.5v-2"/>)"
-               R"(<path d="M5 11a7 7 0 0 0 11.5 5.3M19 11a7 7 0 0 1-.6 2.8"/><path d="M12 18v3"/><path d="M3 3l18 18"/>)";
-    case CallGlyph::OpenInFull:
-        return R"(<path d="M14 4h6v6"/><path d="M20 4l-7 7"/><path d="M10 20H4v-6"/><path d="M4 20l7-7"/>)";
-    case CallGlyph::CloseFullScreen:
-        return R"(<path d="M20 10h-6V4"/><path d="M14 10l7-7"/><path d="M4 14h6v6"/><path d="M10 14l-7 7"/>)";
-    case CallGlyph::PresentToAll:
-        return R"(<rect x="3" y="4" width="18" height="13" rx="2"/><path d="M8 21h8"/>)"
-               R"(<path d="M12 14V8"/><path d="M9 10.5l3-3 3 3"/>)";
-    case CallGlyph::DesktopWindow:
-        return R"(<rect x="3" y="4" width="18" height="16" rx="2"/><path d="M3 9h18"/>)"
-               R"(<path d="M6.5 6.5h.01M9 6.5h.01"/>)";
+        case CallGlyph::MicOff:
+            return R"(<path d="M9 5a3 3 0 0 1 6 0v5"/><path d="M15 13.5a3 3 0 0 1-6-1.5v-2"/>)"
+                   R"(<path d="M5 11a7 7 0 0 0 11.5 5.3M19 11a7 7 0 0 1-.6 2.8"/><path d="M12 18v3"/><path d="M3 3l18 18"/>)";
+        case CallGlyph::OpenInFull:
+            return R"(<path d="M14 4h6v6"/><path d="M20 4l-7 7"/><path d="M10 20H4v-6"/><path d="M4 20l7-7"/>)";
+        case CallGlyph::CloseFullScreen:
+            return R"(<path d="M20 10h-6V4"/><path d="M14 10l7-7"/><path d="M4 14h6v6"/><path d="M10 14l-7 7"/>)";
+        case CallGlyph::PresentToAll:
+            return R"(<rect x="3" y="4" width="18" height="13" rx="2"/><path d="M8 21h8"/>)"
+                   R"(<path d="M12 14V8"/><path d="M9 10.5l3-3 3 3"/>)";
+        case CallGlyph::DesktopWindow:
+            return R"(<rect x="3" y="4" width="18" height="16" rx="2"/><path d="M3 9h18"/>)"
+                   R"(<path d="M6.5 6.5h.01M9 6.5h.01"/>)";
     }
     return "";
 }

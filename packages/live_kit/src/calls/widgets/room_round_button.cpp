@@ -60,7 +60,8 @@ private:
 RoomRoundButton::Look RoomRoundButton::lookFor(const RoomRoundButtonArgs& args) {
     Look look;
     if (args.darkBackground) {
-        look.fill = args.fill.value_or(args.highlighted ? QColor(Qt::white) : QColor(255, 255, 255, qRound(0.14 * 255)));
+        look.fill =
+            args.fill.value_or(args.highlighted ? QColor(Qt::white) : QColor(255, 255, 255, qRound(0.14 * 255)));
         look.icon = args.iconColor.value_or(args.highlighted ? QColor(Qt::black) : QColor(Qt::white));
         return look;
     }
