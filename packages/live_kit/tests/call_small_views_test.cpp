@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "call_views_support.h"
 #include "live_kit/calls/widgets/audio_output_sheet.h"
 #include "live_kit/calls/widgets/call_ringing_tile.h"
 #include "live_kit/calls/widgets/call_transcribing_indicator.h"
@@ -26,6 +27,8 @@
 #include "testing/fake_http_server.h"
 
 using namespace live_kit;
+using live_kit::testing::paintDark;
+using live_kit::testing::screenshotPath;
 using testing_support::processEventsUntil;
 using namespace std::chrono_literals;
 
@@ -36,12 +39,6 @@ struct English : ::testing::Environment {
     void SetUp() override { shared::Translations::instance().setLocale("en", "en"); }
 };
 const auto* const english = ::testing::AddGlobalTestEnvironment(new English);
-
-QString screenshotPath(const QString& name) {
-    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath() + "/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
-}
 
 QIcon plainIcon() {
     QPixmap square(48, 48);
@@ -262,10 +259,7 @@ TEST(AudioOutputSheet, ListsTheOutputsInOrderMarksTheCurrentAndCloses) {
 
 TEST(CallSmallViews, Screenshot) {
     QWidget stage;
-    QPalette palette = stage.palette();
-    palette.setColor(QPalette::Window, QColor(0x0b, 0x14, 0x20));
-    stage.setPalette(palette);
-    stage.setAutoFillBackground(true);
+    paintDark(stage);
     stage.resize(700, 300);
     int x = 20;
     for (const bool dark : {true, false})

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "call_views_support.h"
 #include "live_kit/calls/widgets/screen_source_dialog.h"
 #include "live_kit/fakes/fake_desktop_capturer.h"
 #include "shared/framework/translations.h"
@@ -65,9 +66,7 @@ struct ScreenSourceDialogTest : ::testing::Test {
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(processEventsUntil([&] { return !dialog->loading(); }, 5s));
     }
-    std::optional<QString> result() {
-        return testing_support::await(std::move(*picking), 5s);
-    }
+    std::optional<QString> result() { return testing_support::await(std::move(*picking), 5s); }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
     bool tileShown(const QString& id) { return dialog->tileOf(id) && dialog->tileOf(id)->isVisible(); }
 
@@ -160,8 +159,7 @@ TEST_F(ScreenSourceDialogTest, ItRefreshesEveryThreeSecondsUntilClosedWhicheverW
         std::optional<QString> result;
     };
     const Case cases[] = {
-        {"close button",
-         [](ScreenSourceDialogTest& t) { click(t.dialog->findChild<QWidget*>("screenSourceClose")); },
+        {"close button", [](ScreenSourceDialogTest& t) { click(t.dialog->findChild<QWidget*>("screenSourceClose")); },
          std::nullopt},
         {"cancel", [](ScreenSourceDialogTest& t) { click(t.button("screenSourceCancel")); }, std::nullopt},
         {"barrier",
@@ -201,11 +199,9 @@ TEST_F(ScreenSourceDialogTest, Screenshot) {
                      window("window:1", "Quorvel — Chat"), window("window:2", "Mail")};
     open();
     ASSERT_TRUE(processEventsUntil([&] { return !dialog->tileOf("screen:1")->picture().isNull(); }, 3s));
-    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath() + "/screenshots");
-    QDir().mkpath(folder);
-    ASSERT_TRUE(host.grab().save(folder + "/screen_source_dialog.png"));
+    ASSERT_TRUE(host.grab().save(live_kit::testing::screenshotPath("screen_source_dialog.png")));
     click(button("screenSourceWindowsTab"));
-    ASSERT_TRUE(host.grab().save(folder + "/screen_source_dialog_windows.png"));
+    ASSERT_TRUE(host.grab().save(live_kit::testing::screenshotPath("screen_source_dialog_windows.png")));
     click(button("screenSourceCancel"));
     EXPECT_EQ(result(), std::nullopt);
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "live_kit/room/video_track.h"
+
 namespace live_kit {
 
 // Where a room's connection stands.
@@ -53,6 +55,8 @@ struct RoomParticipant {
     // 0..1, from the server's speaker updates (the local one's own level too).
     double audioLevel = 0;
     bool speaking = false;
+    // The camera and screen-share tracks, in the order published.
+    QList<RoomVideoPublication> videoPublications;
 
     bool operator==(const RoomParticipant&) const = default;
 };

@@ -33,8 +33,9 @@ constexpr QRgb kBarrier = 0x66000000;
 constexpr int kNameHeight = 22;
 
 QString tabStyle(bool selected) {
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                          "padding: 8px 18px; font-weight: 600; }")
+    return QStringLiteral(
+               "QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+               "padding: 8px 18px; font-weight: 600; }")
         .arg(QColor::fromRgba(selected ? kAccent : kLightGrey).name(),
              QColor::fromRgba(selected ? 0xFFFFFFFF : kDialogText).name());
 }
@@ -268,8 +269,9 @@ ScreenSourceDialog::ScreenSourceDialog(IDesktopCapturer& capturer, QWidget* pare
         refresh();
     }));
     m_refreshTimer.setInterval(kRefreshMs);
-    connect(&m_refreshTimer, &QTimer::timeout, this,
-            [this] { m_capturer.updateSources({DesktopSourceKind::Screen, DesktopSourceKind::Window}); });
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        m_capturer.updateSources({DesktopSourceKind::Screen, DesktopSourceKind::Window});
+    });
     m_refreshTimer.start();
     refresh();
     load();
@@ -289,7 +291,7 @@ QCoro::Task<> ScreenSourceDialog::load() {
     } catch (const std::exception& error) {
         ok = false;
         common::consoleLog(QStringLiteral("Call: the screens and windows could not be listed: ") +
-                              QString::fromUtf8(error.what()));
+                           QString::fromUtf8(error.what()));
     }
     if (alive.expired() || m_finished) co_return;
     if (ok) {
