@@ -22,12 +22,19 @@
 //                                                       names, encryption "GCM"
 //                                                       or "NONE")
 //   {"event":"speakers","identities":[...]}            the active speakers
+//   {"event":"video","identity","width","height","frames"}
+//                                                       decoded video of a remote
+//                                                       track: its first frame, a
+//                                                       new size, then every 2 s
 //   {"event":"reconnecting"|"reconnected"}
 //   {"event":"disconnected","reason"}
 //   {"event":"error","message"}
 // Commands, one JSON object a line on stdin:
 //   {"cmd":"publish","frequency":660}   publish the microphone track (silent)
 //   {"cmd":"tone","on":true}            the tone starts (or stops) now
+//   {"cmd":"camera","width":640,"height":360}
+//                                       publish a camera track of a moving
+//                                       pattern (15 fps, VP8, one layer)
 //   {"cmd":"text","topic":"lk.chat","text":"..."}
 //   {"cmd":"attributes","attributes":{...}}
 //   {"cmd":"leave"}
@@ -41,11 +48,17 @@ import {
   DisconnectReason,
   EncryptionType,
   LocalAudioTrack,
+  LocalVideoTrack,
   Room,
   RoomEvent,
   TrackKind,
   TrackPublishOptions,
   TrackSource,
+  VideoBufferType,
+  VideoCodec,
+  VideoFrame,
+  VideoSource,
+  VideoStream,
   dispose,
 } from '@livekit/rtc-node';
 
@@ -118,6 +131,37 @@ function listen(track, participant) {
   })().catch((error) => say({ event: 'error', message: String(error) }));
 }
 
+function watch(track, participant) {
+  const stream = new VideoStream(track);
+  let frames = 0;
+  let size = '';
+  let reportedAt = 0;
+  (async () => {
+    for await (const event of stream) {
+      frames++;
+      const { width, height } = event.frame;
+      const now = Date.now();
+      if (`${width}x${height}` !== size || now - reportedAt >= 2000) {
+        size = `${width}x${height}`;
+        reportedAt = now;
+        say({ event: 'video', identity: participant.identity, width, height, frames });
+      }
+    }
+  })().catch((error) => say({ event: 'error', message: String(error) }));
+}
+
+// An I420 picture with a bar that moves a little every frame.
+function pattern(width, height, n) {
+  const data = new Uint8Array((width * height * 3) / 2);
+  const bar = (n * 8) % width;
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) data[y * width + x] = Math.abs(x - bar) < 24 ? 235 : 40 + ((x + y) % 64);
+  data.fill(128, width * height);
+  return new VideoFrame(data, width, height, VideoBufferType.I420);
+}
+
+let cameraTimer = null;
+
 async function feed() {
   // A 10 ms frame at a time, paced by the source's short queue.
   feeding = true;
@@ -149,6 +193,21 @@ async function command(line) {
       say({ event: 'published' });
       break;
     }
+    case 'camera': {
+      const width = request.width ?? 640;
+      const height = request.height ?? 360;
+      const video = new VideoSource(width, height);
+      const track = LocalVideoTrack.createVideoTrack('camera', video);
+      const options = new TrackPublishOptions();
+      options.source = TrackSource.SOURCE_CAMERA;
+      options.videoCodec = VideoCodec.VP8;
+      options.simulcast = false;
+      await room.localParticipant.publishTrack(track, options);
+      let n = 0;
+      cameraTimer = setInterval(() => video.captureFrame(pattern(width, height, n++)), 1000 / 15);
+      say({ event: 'camera_published' });
+      break;
+    }
     case 'tone':
       tone.on = Boolean(request.on);
       say({ event: 'tone', on: tone.on, atMs: Date.now() });
@@ -171,6 +230,7 @@ async function command(line) {
 
 async function leave(code) {
   feeding = false;
+  if (cameraTimer) clearInterval(cameraTimer);
   try {
     await room.disconnect();
   } catch {
@@ -195,6 +255,7 @@ room
       encryption: EncryptionType[publication.encryptionType] ?? String(publication.encryptionType),
     });
     if (track.kind === TrackKind.KIND_AUDIO) listen(track, participant);
+    if (track.kind === TrackKind.KIND_VIDEO) watch(track, participant);
   })
   .on(RoomEvent.TrackMuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: true }))
   .on(RoomEvent.TrackUnmuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: false }))
