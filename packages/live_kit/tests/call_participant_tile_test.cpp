@@ -22,9 +22,9 @@
 #include "testing/await.h"
 
 using namespace live_kit;
+using live_kit::fakes::FakeVideoTrack;
 using live_kit::testing::paintDark;
 using live_kit::testing::screenshotPath;
-using live_kit::fakes::FakeVideoTrack;
 using testing_support::processEventsUntil;
 using namespace std::chrono_literals;
 
@@ -231,7 +231,8 @@ TEST_F(TileTest, TheShownTrackIsToldItsPaintedSizeAndNothingOnceHidden) {
 TEST_F(TileTest, TheScreenShareViewGoesBackOnceWhenTheShareEndsAndEscapeComeTogether) {
     int backs = 0;
     auto* header = new QLabel(QStringLiteral("Weekly sync · 12:04"));
-    CallScreenShareView view(people.with(false, false), "Bea Ortiz", nullptr, [&] { ++backs; }, header);
+    CallScreenShareView view(
+        people.with(false, false), "Bea Ortiz", nullptr, [&] { ++backs; }, header);
     view.resize(900, 560);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -263,7 +264,8 @@ TEST_F(TileTest, TheScreenShareViewGoesBackOnceWhenTheShareEndsAndEscapeComeToge
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         int count = 0;
-        CallScreenShareView other(people.with(false, false), "Bea", nullptr, [&] { ++count; }, nullptr);
+        CallScreenShareView other(
+            people.with(false, false), "Bea", nullptr, [&] { ++count; }, nullptr);
         other.resize(600, 400);
         other.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
@@ -274,7 +276,8 @@ TEST_F(TileTest, TheScreenShareViewGoesBackOnceWhenTheShareEndsAndEscapeComeToge
     }
 
     int none = 0;
-    CallScreenShareView empty(std::nullopt, "Bea", nullptr, [&] { ++none; }, nullptr);
+    CallScreenShareView empty(
+        std::nullopt, "Bea", nullptr, [&] { ++none; }, nullptr);
     EXPECT_EQ(none, 0) << "never in the middle of a build";
     EXPECT_TRUE(processEventsUntil([&] { return none == 1; }, 2s));
 }
@@ -307,8 +310,9 @@ TEST_F(TileTest, Screenshots) {
         args.highlighted = highlighted;
         row->addWidget(new RoomRoundButton(args));
     }
-    CallScreenShareView view(people.with(false, false), "Bea Ortiz", controls, [] {},
-                             new QLabel(QStringLiteral("<span style='color:white'>Weekly sync · 12:04</span>")));
+    CallScreenShareView view(
+        people.with(false, false), "Bea Ortiz", controls, [] {},
+        new QLabel(QStringLiteral("<span style='color:white'>Weekly sync · 12:04</span>")));
     view.resize(1100, 640);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

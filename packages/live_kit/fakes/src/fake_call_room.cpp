@@ -126,4 +126,9 @@ void FakeCallRoom::serverDisconnect(RoomDisconnectReason reason) {
     m_events.add(RoomEvent::disconnected(reason));
 }
 
+QCoro::Task<> FakeCallRoom::setCameraEnabled(bool enabled) {
+    m_cameraEnabled = enabled;
+    co_return;
+}
+
 }  // namespace live_kit::fakes

@@ -55,20 +55,23 @@ GstPadProbeReturn onFrames(GstPad*, GstPadProbeInfo* info, gpointer data) {
     return GST_PAD_PROBE_OK;
 }
 
-void addProbe(GstPad* pad, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec, bool encrypt) {
+void addProbe(GstElement* element, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec, bool encrypt) {
+    if (!keys) return;
+    GstPad* pad = gst_element_get_static_pad(element, "src");
     auto* probe = new FrameProbe{FrameCryptor(std::move(keys)), codec, encrypt};
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), onFrames, probe,
                       [](gpointer data) { delete static_cast<FrameProbe*>(data); });
+    gst_object_unref(pad);
 }
 
 }  // namespace
 
-void encryptFramesAt(GstPad* pad, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec) {
-    addProbe(pad, std::move(keys), codec, true);
+void encryptFramesFrom(GstElement* encoder, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec) {
+    addProbe(encoder, std::move(keys), codec, true);
 }
 
-void decryptFramesAt(GstPad* pad, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec) {
-    addProbe(pad, std::move(keys), codec, false);
+void decryptFramesFrom(GstElement* depayloader, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec) {
+    addProbe(depayloader, std::move(keys), codec, false);
 }
 
 }  // namespace live_kit::rtc::gst

@@ -8,12 +8,12 @@
 
 namespace live_kit::rtc::gst {
 
-// Encrypts every encoded frame that leaves `pad` (an encoder's source pad,
-// before the payloader) with the ring's current key.
-void encryptFramesAt(GstPad* pad, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec);
+// Encrypts every encoded frame that leaves `encoder` (before the payloader)
+// with the ring's current key; nothing without keys.
+void encryptFramesFrom(GstElement* encoder, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec);
 
-// Decrypts every frame that leaves `pad` (a depayloader's source pad, before
-// the decoder); a frame that does not authenticate is dropped.
-void decryptFramesAt(GstPad* pad, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec);
+// Decrypts every frame that leaves `depayloader` (before the decoder); a
+// frame that does not authenticate is dropped. Nothing without keys.
+void decryptFramesFrom(GstElement* depayloader, std::shared_ptr<const FrameKeyRing> keys, FrameCodec codec);
 
 }  // namespace live_kit::rtc::gst

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <gst/gst.h>
 #include <gst/webrtc/webrtc.h>
@@ -17,11 +18,13 @@ namespace live_kit::rtc::gst {
 class GstMediaDevices;
 
 // What a peer connection's audio needs to know.
-struct AudioSettings {
+struct MediaSettings {
     RoomAudioOptions options;
     GstMediaDevices* devices = nullptr;
     QString inputId;
     QString outputId;
+    // The camera; empty for the default one.
+    QString cameraId;
     // The echo probe on the playback path that the microphone's echo
     // canceller listens to; one per room.
     QString echoProbeName;
@@ -42,7 +45,7 @@ class WebrtcPeerConnection : public QObject, public PeerConnection {
 public:
     using LogFunction = std::function<void(const QString& line)>;
 
-    WebrtcPeerConnection(MediaEngine::Role role, const QList<IceServer>& iceServers, AudioSettings audio,
+    WebrtcPeerConnection(MediaEngine::Role role, const QList<IceServer>& iceServers, MediaSettings audio,
                          LogFunction log);
     ~WebrtcPeerConnection() override;
 
@@ -55,6 +58,8 @@ public:
     std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) override;
     QCoro::Task<> addMicrophone(QString trackId) override;
     void setMicrophoneMuted(bool muted) override;
+    QCoro::Task<> addCamera(QString trackId) override;
+    void setCameraMuted(bool muted) override;
     void close() override;
 
     // Switches the microphone or the playback to another device.
@@ -71,6 +76,12 @@ private:
                         std::function<void()> then);
     void buildPlayback();
     void linkRemoteAudio(GstPad* pad);
+    void linkRemoteVideo(GstPad* pad);
+    // Links `out` (taken) to a new send-only transceiver for `trackId`; done
+    // once its caps reach webrtcbin.
+    Pending<QString> sendOnNewTransceiver(GstPad* out, const QString& trackId, const QString& what);
+    // The track id the remote description gives the media line `mid`.
+    QString remoteTrackOf(const QString& mid) const;
     void replaceElement(GstElement*& element, GstElement* replacement);
     QString midOf(int mlineIndex) const;
     void track(const Pending<QString>& pending);
@@ -81,7 +92,7 @@ private:
     static GstBusSyncReply onBus(GstBus* bus, GstMessage* message, gpointer self);
 
     MediaEngine::Role m_role;
-    AudioSettings m_audio;
+    MediaSettings m_audio;
     LogFunction m_log;
     Events m_events;
     State m_state = State::New;
@@ -95,6 +106,11 @@ private:
     GstElement* m_mixer = nullptr;
     GstElement* m_sinkConvert = nullptr;
     GstElement* m_sink = nullptr;
+    // Publisher: the camera's gate (closed while muted) and encoder.
+    GstElement* m_cameraGate = nullptr;
+    std::shared_ptr<struct CameraSender> m_camera;
+    // Subscriber: the remote video tracks being decoded.
+    QList<std::shared_ptr<class GstVideoTrack>> m_videoTracks;
     QString m_localSdp;
     QString m_remoteSdp;
     QList<Pending<QString>> m_outstanding;

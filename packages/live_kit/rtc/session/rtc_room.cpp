@@ -182,6 +182,11 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
         }
         case R::kLeave: onLeave(response.leave()); break;
         case R::kMute:
+            if (text(response.mute().sid()) == m_cameraSid && !m_local.videoPublications.isEmpty()) {
+                m_local.videoPublications.first().muted = response.mute().muted();
+                if (m_publisher.connection) m_publisher.connection->setCameraMuted(response.mute().muted());
+                emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+            }
             if (text(response.mute().sid()) == m_microphoneSid && m_local.hasMicrophone) {
                 m_local.microphoneMuted = response.mute().muted();
                 if (m_publisher.connection) m_publisher.connection->setMicrophoneMuted(m_local.microphoneMuted);
@@ -229,7 +234,7 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
     }
 }
 
-RoomParticipant RtcRoom::participantFrom(const livekit::ParticipantInfo& info, bool local) {
+RoomParticipant RtcRoom::participantFrom(const livekit::ParticipantInfo& info, bool local) const {
     RoomParticipant participant;
     participant.sid = text(info.sid());
     participant.identity = text(info.identity());
@@ -238,6 +243,13 @@ RoomParticipant RtcRoom::participantFrom(const livekit::ParticipantInfo& info, b
     for (const auto& [key, value] : info.attributes()) participant.attributes[text(key)] = text(value);
     participant.isLocal = local;
     for (const auto& track : info.tracks()) {
+        if (track.type() == livekit::VIDEO) {
+            const QString sid = text(track.sid());
+            const auto source =
+                track.source() == livekit::SCREEN_SHARE ? VideoSource::ScreenShare : VideoSource::Camera;
+            participant.videoPublications.append({sid, source, track.muted(), m_remoteVideo.value(sid)});
+            continue;
+        }
         if (track.type() != livekit::AUDIO || track.source() == livekit::SCREEN_SHARE_AUDIO) continue;
         participant.hasMicrophone = true;
         participant.microphoneMuted = track.muted();
@@ -284,6 +296,9 @@ void RtcRoom::makePeerConnections(const QList<IceServer>& iceServers) {
             [this](std::shared_ptr<DataChannel> channel) {
                 channel->onMessage = [this](const QByteArray& message) { onDataPacket(message); };
                 m_remoteChannels.append(std::move(channel));
+            },
+            [this](const QString& trackSid, std::shared_ptr<IVideoTrack> track) {
+                onRemoteVideo(trackSid, std::move(track));
             },
         });
     }
@@ -401,6 +416,7 @@ void RtcRoom::onParticipantUpdate(const livekit::ParticipantUpdate& update) {
             local.hasMicrophone = m_local.hasMicrophone;
             local.microphoneMuted = m_local.microphoneMuted;
             local.audioLevel = m_local.audioLevel;
+            local.videoPublications = m_local.videoPublications;
             local.speaking = m_local.speaking;
             if (local != m_local) {
                 m_local = local;
@@ -495,6 +511,32 @@ void RtcRoom::tearDown() {
     m_incoming.clear();
     m_microphoneSid.clear();
     m_microphoneCid.clear();
+    m_cameraSid.clear();
+    m_cameraCid.clear();
+    m_remoteVideo.clear();
+    m_local.videoPublications.clear();
+}
+
+void RtcRoom::sendMute(const QString& trackSid, bool muted) {
+    livekit::SignalRequest request;
+    request.mutable_mute()->set_sid(bytes(trackSid));
+    request.mutable_mute()->set_muted(muted);
+    send(request);
+}
+
+QCoro::Task<QString> RtcRoom::publish(livekit::SignalRequest request, QString cid, QString what) {
+    Pending<QString> published;
+    published.failAfter(kRequestTimeout, RoomError(RoomError::Kind::Timeout,
+                                                   QStringLiteral("the server did not take the %1 in time").arg(what)));
+    m_pendingTracks.insert(cid, published);
+    send(request);
+    std::weak_ptr<int> self = m_life;
+    const QString sid = co_await published.wait();
+    // A room that went away is the caller's to notice.
+    if (self.expired()) co_return sid;
+    m_pendingTracks.remove(cid);
+    if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
+    co_return sid;
 }
 
 QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
@@ -502,10 +544,7 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
     if (m_local.hasMicrophone) {
         m_publisher.connection->setMicrophoneMuted(!enabled);
-        livekit::SignalRequest request;
-        request.mutable_mute()->set_sid(bytes(m_microphoneSid));
-        request.mutable_mute()->set_muted(!enabled);
-        send(request);
+        sendMute(m_microphoneSid, !enabled);
         m_local.microphoneMuted = !enabled;
         emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
         co_return;
@@ -527,16 +566,9 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
     if (m_audio.noiseSuppression) add->add_audio_features(livekit::TF_NOISE_SUPPRESSION);
     if (m_audio.autoGainControl) add->add_audio_features(livekit::TF_AUTO_GAIN_CONTROL);
     if (!m_audio.dtx) add->add_audio_features(livekit::TF_NO_DTX);
-    Pending<QString> published;
-    published.failAfter(kRequestTimeout, RoomError(RoomError::Kind::Timeout,
-                                                   QStringLiteral("the server did not take the microphone in time")));
-    m_pendingTracks.insert(cid, published);
-    send(request);
     std::weak_ptr<int> self = m_life;
-    const QString sid = co_await published.wait();
+    const QString sid = co_await publish(request, cid, QStringLiteral("microphone"));
     if (self.expired()) co_return;
-    m_pendingTracks.remove(cid);
-    if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
     co_await m_publisher.connection->addMicrophone(cid);
     if (self.expired()) co_return;
     if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
@@ -544,6 +576,56 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
     m_microphoneCid = cid;
     m_local.hasMicrophone = true;
     m_local.microphoneMuted = false;
+    emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+    [[maybe_unused]] auto negotiation = negotiatePublisher();
+}
+
+void RtcRoom::onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack> track) {
+    m_remoteVideo.insert(trackSid, track);
+    for (auto& participant : m_remotes) {
+        for (auto& publication : participant.videoPublications) {
+            if (publication.sid != trackSid) continue;
+            publication.track = track;
+            emitParticipant(RoomEvent::Kind::ParticipantChanged, participant);
+            return;
+        }
+    }
+}
+
+bool RtcRoom::cameraEnabled() const {
+    return !m_cameraSid.isEmpty() && !m_local.videoPublications.isEmpty() && !m_local.videoPublications.first().muted;
+}
+
+QCoro::Task<> RtcRoom::setCameraEnabled(bool enabled) {
+    if (m_state != RoomConnectionState::Connected || !m_publisher.connection)
+        throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
+    if (!m_cameraSid.isEmpty()) {
+        m_publisher.connection->setCameraMuted(!enabled);
+        sendMute(m_cameraSid, !enabled);
+        if (!m_local.videoPublications.isEmpty()) m_local.videoPublications.first().muted = !enabled;
+        emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+        co_return;
+    }
+    if (!enabled) co_return;
+    const QString cid = newId("TR_cam_");
+    livekit::SignalRequest request;
+    auto* add = request.mutable_add_track();
+    add->set_cid(bytes(cid));
+    add->set_name("camera");
+    add->set_type(livekit::VIDEO);
+    add->set_source(livekit::CAMERA);
+    add->set_width(1280);
+    add->set_height(720);
+    add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
+    std::weak_ptr<int> self = m_life;
+    const QString sid = co_await publish(request, cid, QStringLiteral("camera"));
+    if (self.expired()) co_return;
+    co_await m_publisher.connection->addCamera(cid);
+    if (self.expired()) co_return;
+    if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
+    m_cameraSid = sid;
+    m_cameraCid = cid;
+    m_local.videoPublications = {{sid, VideoSource::Camera, false, nullptr}};
     emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
     [[maybe_unused]] auto negotiation = negotiatePublisher();
 }

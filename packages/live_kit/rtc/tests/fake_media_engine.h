@@ -80,6 +80,13 @@ public:
     void setMicrophoneMuted(bool muted) override {
         log.append(muted ? QStringLiteral("muted") : QStringLiteral("unmuted"));
     }
+    QCoro::Task<> addCamera(QString trackId) override {
+        log.append(QStringLiteral("camera:") + trackId);
+        co_return;
+    }
+    void setCameraMuted(bool muted) override {
+        log.append(muted ? QStringLiteral("camera muted") : QStringLiteral("camera unmuted"));
+    }
     void close() override {
         closed = true;
         for (auto& held : m_held) held.fail(std::make_exception_ptr(std::runtime_error("closed")));
@@ -116,6 +123,8 @@ public:
     }
     QCoro::Task<> addMicrophone(QString trackId) override { return m_fake->addMicrophone(std::move(trackId)); }
     void setMicrophoneMuted(bool muted) override { m_fake->setMicrophoneMuted(muted); }
+    QCoro::Task<> addCamera(QString trackId) override { return m_fake->addCamera(std::move(trackId)); }
+    void setCameraMuted(bool muted) override { m_fake->setCameraMuted(muted); }
     void close() override { m_fake->close(); }
     ~SharedPeerConnection() override { m_fake->events = {}; }
 
@@ -132,6 +141,7 @@ public:
         QString input;
         QString output;
         std::shared_ptr<const FrameKeyRing> keys;
+        QString camera;
         FakePeerConnection* last(Role role) const {
             for (auto it = connections.rbegin(); it != connections.rend(); ++it)
                 if ((*it)->role == role) return it->get();
@@ -148,6 +158,7 @@ public:
     }
     void setAudioInput(const QString& id) override { m_made->input = id; }
     void setAudioOutput(const QString& id) override { m_made->output = id; }
+    void setVideoInput(const QString& id) override { m_made->camera = id; }
     void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) override { m_made->keys = std::move(keys); }
 
 private:

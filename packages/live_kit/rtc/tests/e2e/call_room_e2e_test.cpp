@@ -280,6 +280,73 @@ TEST_F(CallRoomEndToEnd, EncryptedAudioIsHeardOnlyWithTheSameKey) {
     }
 }
 
+TEST_F(CallRoomEndToEnd, EncryptedCamerasAreDecodedBothWaysOnlyWithTheSameKey) {
+    const QString key = QStringLiteral("the call's shared key ✓");
+    struct Case {
+        const char* what;
+        QString peerKey;
+        bool decoded;
+    };
+    const Case cases[] = {{"the same key", key, true}, {"another key", QStringLiteral("another key"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = roomName + QStringLiteral("v") + QString::number(&c - cases);
+        LiveKitPeer peer(standIn, name, QStringLiteral("bea"), {QStringLiteral("--e2ee-key"), c.peerKey});
+        ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+        peer.send({{"cmd", "camera"}, {"width", 640}, {"height", 360}});
+        ASSERT_TRUE(peer.waitForEvent("camera_published"));
+
+        if (room) await(room->disconnect());
+        room = CallRooms::create();
+        room->setVideoInput(QStringLiteral(QUORVEL_TEST_CAMERA));
+        RoomConnectOptions options;
+        options.e2eeKey = key;
+        await(room->connect(standIn.url, standIn.token(identity, name), options), 40s);
+        await(room->setCameraEnabled(true), 20s);
+        EXPECT_TRUE(room->cameraEnabled());
+
+        const auto theirTrack = [&]() -> std::shared_ptr<IVideoTrack> {
+            for (const auto& p : room->participants())
+                for (const auto& publication : p.videoPublications)
+                    if (p.identity == "bea" && publication.source == VideoSource::Camera) return publication.track;
+            return nullptr;
+        };
+        const auto ourVideo = [&](const QJsonObject& e) {
+            return isEvent(e, "video") && e.value("identity").toString() == identity;
+        };
+        const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
+            return isEvent(e, "subscribed") && e.value("identity").toString() == identity &&
+                   e.value("kind").toString() == "KIND_VIDEO";
+        });
+        ASSERT_TRUE(subscribed);
+        EXPECT_EQ(subscribed->value("encryption").toString(), "GCM");
+        EXPECT_EQ(subscribed->value("source").toString(), "SOURCE_CAMERA");
+        ASSERT_TRUE(waitFor([&] { return theirTrack() != nullptr; }, 20s)) << "their camera never came";
+        if (c.decoded) {
+            const auto seen = peer.waitFor(ourVideo, 20s);
+            ASSERT_TRUE(seen) << "the peer decoded nothing of ours";
+            EXPECT_EQ(seen->value("width").toInt(), 1280);
+            EXPECT_EQ(seen->value("height").toInt(), 720);
+            ASSERT_TRUE(waitFor([&] { return !theirTrack()->frame().isNull(); }, 20s)) << "we decoded nothing";
+            EXPECT_EQ(theirTrack()->frame().size(), QSize(640, 360));
+
+            // A late subscriber sees its first picture within a second of subscribing.
+            LiveKitPeer late(standIn, name, QStringLiteral("cy"), {QStringLiteral("--e2ee-key"), key});
+            const auto lateSubscribed = late.waitFor([&](const QJsonObject& e) {
+                return isEvent(e, "subscribed") && e.value("identity").toString() == identity &&
+                       e.value("kind").toString() == "KIND_VIDEO";
+            });
+            ASSERT_TRUE(lateSubscribed) << late.errors().constData();
+            const qint64 subscribedAt = QDateTime::currentMSecsSinceEpoch();
+            ASSERT_TRUE(late.waitFor(ourVideo, 10s));
+            EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - subscribedAt, 1000);
+        } else {
+            EXPECT_FALSE(peer.waitFor(ourVideo, 4s)) << "a peer with another key decoded our camera";
+            EXPECT_TRUE(theirTrack()->frame().isNull()) << "we decoded a camera with another key";
+        }
+    }
+}
+
 TEST_F(CallRoomEndToEnd, PeopleComeAndGoAndTextAndAttributesGoBothWays) {
     LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"),
                      {QStringLiteral("--kind"), QStringLiteral("agent"), QStringLiteral("--attributes"),

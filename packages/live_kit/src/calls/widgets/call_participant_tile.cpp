@@ -103,7 +103,8 @@ CallParticipantTile::CallParticipantTile(CallParticipantTileArgs args, QWidget* 
     };
     m_fullScreen = new RoomRoundButton(button, this);
     m_fullScreen->setObjectName(QStringLiteral("tileFullScreen"));
-    shared::onLanguage(m_fullScreen, [this] { m_fullScreen->setToolTip(shared::tr(QStringLiteral("call_full_screen"))); });
+    shared::onLanguage(m_fullScreen,
+                       [this] { m_fullScreen->setToolTip(shared::tr(QStringLiteral("call_full_screen"))); });
     m_fullScreenOpacity = new QGraphicsOpacityEffect(m_fullScreen);
     m_fullScreenOpacity->setOpacity(0);
     m_fullScreen->setGraphicsEffect(m_fullScreenOpacity);
@@ -133,9 +134,7 @@ bool CallParticipantTile::offersFullScreen() const {
     return m_args.onFullScreen && screenTrackOf(m_args.participant) && !m_args.compact;
 }
 
-bool CallParticipantTile::isScreenStage() const {
-    return m_args.screenStage && screenTrackOf(m_args.participant);
-}
+bool CallParticipantTile::isScreenStage() const { return m_args.screenStage && screenTrackOf(m_args.participant); }
 
 bool CallParticipantTile::showsInitials() const { return !m_initials->isHidden(); }
 bool CallParticipantTile::showsNameLabel() const { return !m_label->isHidden(); }

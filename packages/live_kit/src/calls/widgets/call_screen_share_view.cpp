@@ -24,9 +24,8 @@ std::shared_ptr<IVideoTrack> CallScreenShareView::screenOf(const RoomParticipant
     return CallParticipantTile::screenTrackOf(participant);
 }
 
-CallScreenShareView::CallScreenShareView(std::optional<RoomParticipant> sharer, QString sharerName,
-                                         QWidget* controls, std::function<void()> onBack, QWidget* header,
-                                         QWidget* parent)
+CallScreenShareView::CallScreenShareView(std::optional<RoomParticipant> sharer, QString sharerName, QWidget* controls,
+                                         std::function<void()> onBack, QWidget* header, QWidget* parent)
     : QWidget(parent),
       m_sharer(std::move(sharer)),
       m_sharerName(std::move(sharerName)),
@@ -156,9 +155,9 @@ void CallScreenShareView::paintEvent(QPaintEvent*) {
     if (image.isNull()) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF scaled = QSizeF(image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF((width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0, scaled.width(),
-                             scaled.height()),
-                      image);
+    painter.drawImage(
+        QRectF((width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0, scaled.width(), scaled.height()),
+        image);
 }
 
 }  // namespace live_kit
