@@ -131,4 +131,9 @@ QCoro::Task<> FakeCallRoom::setCameraEnabled(bool enabled) {
     co_return;
 }
 
+QCoro::Task<> FakeCallRoom::setScreenShareEnabled(bool enabled, QString desktopSourceId) {
+    sharedSource = enabled ? desktopSourceId : QString();
+    co_return;
+}
+
 }  // namespace live_kit::fakes

@@ -163,8 +163,9 @@ void WebrtcPeerConnection::close() {
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
     gst_object_unref(m_pipeline);
     m_pipeline = m_webrtc = nullptr;
-    m_source = m_sourceConvert = m_mute = m_mixer = m_sinkConvert = m_sink = m_cameraGate = nullptr;
+    m_source = m_sourceConvert = m_mute = m_mixer = m_sinkConvert = m_sink = nullptr;
     m_camera.reset();
+    m_screen.reset();
     for (auto& pending : std::exchange(m_outstanding, {}))
         pending.fail(std::make_exception_ptr(mediaError(QStringLiteral("the peer connection closed"))));
     m_state = State::Closed;

@@ -60,6 +60,8 @@ public:
     void setMicrophoneMuted(bool muted) override;
     QCoro::Task<> addCamera(QString trackId) override;
     void setCameraMuted(bool muted) override;
+    QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) override;
+    void setScreenShareMuted(bool muted) override;
     void close() override;
 
     // Switches the microphone or the playback to another device.
@@ -77,6 +79,14 @@ private:
     void buildPlayback();
     void linkRemoteAudio(GstPad* pad);
     void linkRemoteVideo(GstPad* pad);
+    struct VideoProfile {
+        int width;  // 0: the source's own size
+        int height;
+        int fps;
+        int bitrate;
+    };
+    // Encodes `source` (taken) into VP8 and sends it on a new transceiver.
+    QCoro::Task<> sendVideo(QString trackId, GstElement* source, VideoProfile profile, QString what);
     // Links `out` (taken) to a new send-only transceiver for `trackId`; done
     // once its caps reach webrtcbin.
     Pending<QString> sendOnNewTransceiver(GstPad* out, const QString& trackId, const QString& what);
@@ -106,9 +116,9 @@ private:
     GstElement* m_mixer = nullptr;
     GstElement* m_sinkConvert = nullptr;
     GstElement* m_sink = nullptr;
-    // Publisher: the camera's gate (closed while muted) and encoder.
-    GstElement* m_cameraGate = nullptr;
-    std::shared_ptr<struct CameraSender> m_camera;
+    // Publisher: the camera and the shared screen.
+    std::shared_ptr<struct VideoSender> m_camera;
+    std::shared_ptr<struct VideoSender> m_screen;
     // Subscriber: the remote video tracks being decoded.
     QList<std::shared_ptr<class GstVideoTrack>> m_videoTracks;
     QString m_localSdp;

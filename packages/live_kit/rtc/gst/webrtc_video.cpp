@@ -26,6 +26,9 @@ constexpr int kCameraWidth = 1280;
 constexpr int kCameraHeight = 720;
 constexpr int kCameraFps = 30;
 constexpr int kCameraBitrate = 1700000;
+// A shared screen: 15 fps, at most 2.5 Mbit/s, no audio.
+constexpr int kScreenFps = 15;
+constexpr int kScreenBitrate = 2500000;
 
 std::uint32_t randomWord() {
     static std::mt19937 random{std::random_device{}()};
@@ -34,9 +37,11 @@ std::uint32_t randomWord() {
 
 }  // namespace
 
-// The encoded camera frames on their way to webrtcbin.
-struct CameraSender {
+// The encoded frames of a camera or a screen on their way to webrtcbin.
+struct VideoSender {
     Vp8Payloader payloader{randomWord() | 1, kVp8Payload, std::uint16_t(randomWord()), randomWord()};
+    // Closed while the track is muted.
+    GstElement* gate = nullptr;
     GstElement* encoder = nullptr;
     GstElement* rtpSource = nullptr;
 };
@@ -55,25 +60,58 @@ void GstVideoTrack::deliver(QImage frame) {
 }
 
 QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
-    if (m_role != MediaEngine::Role::Publisher || m_closed)
-        throw mediaError(QStringLiteral("the camera needs an open publisher connection"));
     if (m_camera) co_return;
-    auto sender = std::make_shared<CameraSender>();
-    GstElement* camera = m_audio.devices->createCamera(m_audio.cameraId);
+    co_await sendVideo(trackId, m_audio.devices->createCamera(m_audio.cameraId),
+                       {kCameraWidth, kCameraHeight, kCameraFps, kCameraBitrate}, QStringLiteral("camera"));
+}
+
+QCoro::Task<> WebrtcPeerConnection::addScreenShare(QString trackId, QString desktopSourceId) {
+    if (m_screen) co_return;
+    // An X11 screen ("screen:<n>") or window ("window:<xid>") of the display we run on.
+    GstElement* capture = makeElement("ximagesrc");
+    g_object_set(capture, "use-damage", FALSE, "show-pointer", TRUE, nullptr);
+    // The display without its screen number (":1" of ":1.0").
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (const int dot = display.lastIndexOf(QLatin1Char('.')); dot > display.lastIndexOf(QLatin1Char(':')))
+        display.truncate(dot);
+    bool ok = false;
+    if (desktopSourceId.startsWith(QLatin1String("window:"))) {
+        const qulonglong xid = desktopSourceId.mid(7).toULongLong(&ok, 0);
+        if (ok) g_object_set(capture, "xid", gulong(xid), nullptr);
+    } else if (desktopSourceId.startsWith(QLatin1String("screen:"))) {
+        const uint screen = desktopSourceId.mid(7).toUInt(&ok);
+        if (ok) display += QStringLiteral(".%1").arg(screen);
+    }
+    if (!display.isEmpty()) g_object_set(capture, "display-name", display.toUtf8().constData(), nullptr);
+    if (!ok) {
+        gst_object_unref(gst_object_ref_sink(capture));
+        throw mediaError(QStringLiteral("no desktop source %1").arg(desktopSourceId));
+    }
+    co_await sendVideo(trackId, capture, {0, 0, kScreenFps, kScreenBitrate}, QStringLiteral("screen share"));
+}
+
+QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* source, VideoProfile profile, QString what) {
+    if (m_role != MediaEngine::Role::Publisher || m_closed) {
+        gst_object_unref(gst_object_ref_sink(source));
+        throw mediaError(QStringLiteral("the %1 needs an open publisher connection").arg(what));
+    }
+    auto sender = std::make_shared<VideoSender>();
     GstElement* convert = makeElement("videoconvert");
     GstElement* scale = makeElement("videoscale");
     GstElement* rate = makeElement("videorate");
     GstElement* raw = makeElement("capsfilter");
-    GstCaps* rawCaps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT,
-                                           kCameraWidth, "height", G_TYPE_INT, kCameraHeight, "framerate",
-                                           GST_TYPE_FRACTION, kCameraFps, 1, nullptr);
+    GstCaps* rawCaps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "framerate",
+                                           GST_TYPE_FRACTION, profile.fps, 1, nullptr);
+    // A camera at its size; a screen at its own.
+    if (profile.width > 0)
+        gst_caps_set_simple(rawCaps, "width", G_TYPE_INT, profile.width, "height", G_TYPE_INT, profile.height, nullptr);
     g_object_set(raw, "caps", rawCaps, nullptr);
     gst_caps_unref(rawCaps);
-    m_cameraGate = makeElement("valve");
+    sender->gate = makeElement("valve");
     GstElement* queue = makeElement("queue");
     g_object_set(queue, "max-size-buffers", 2u, "leaky", 2, nullptr);
     sender->encoder = makeElement("vp8enc");
-    g_object_set(sender->encoder, "deadline", gint64(1), "target-bitrate", kCameraBitrate, "cpu-used", 8,
+    g_object_set(sender->encoder, "deadline", gint64(1), "target-bitrate", profile.bitrate, "cpu-used", 8,
                  "lag-in-frames", 0, "keyframe-max-dist", 3000, "threads", 2, nullptr);
     gst_util_set_object_arg(G_OBJECT(sender->encoder), "end-usage", "cbr");
     gst_util_set_object_arg(G_OBJECT(sender->encoder), "error-resilient", "default");
@@ -81,16 +119,16 @@ QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
     g_object_set(frames, "sync", FALSE, "async", FALSE, nullptr);
 
     sender->rtpSource = makeElement("appsrc");
-    GstCaps* rtpCaps = gst_caps_new_simple(
-        "application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name", G_TYPE_STRING, "VP8", "clock-rate",
-        G_TYPE_INT, 90000, "payload", G_TYPE_INT, kVp8Payload, "ssrc", G_TYPE_UINT, sender->payloader.ssrc(),
-        "rtcp-fb-nack-pli", G_TYPE_BOOLEAN, TRUE, "rtcp-fb-ccm-fir", G_TYPE_BOOLEAN, TRUE, "rtcp-fb-nack",
-        G_TYPE_BOOLEAN, TRUE, nullptr);
-    g_object_set(sender->rtpSource, "caps", rtpCaps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp",
-                 FALSE, nullptr);
+    GstCaps* rtpCaps =
+        gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name", G_TYPE_STRING, "VP8",
+                            "clock-rate", G_TYPE_INT, 90000, "payload", G_TYPE_INT, kVp8Payload, "ssrc", G_TYPE_UINT,
+                            sender->payloader.ssrc(), "rtcp-fb-nack-pli", G_TYPE_BOOLEAN, TRUE, "rtcp-fb-ccm-fir",
+                            G_TYPE_BOOLEAN, TRUE, "rtcp-fb-nack", G_TYPE_BOOLEAN, TRUE, nullptr);
+    g_object_set(sender->rtpSource, "caps", rtpCaps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", FALSE,
+                 nullptr);
     gst_caps_unref(rtpCaps);
 
-    const QList<GstElement*> chain{camera, convert, scale, rate, raw, m_cameraGate, queue, sender->encoder, frames};
+    const QList<GstElement*> chain{source, convert, scale, rate, raw, sender->gate, queue, sender->encoder, frames};
     for (auto* element : chain) gst_bin_add(GST_BIN(m_pipeline), element);
     gst_bin_add(GST_BIN(m_pipeline), sender->rtpSource);
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
@@ -99,7 +137,7 @@ QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
     // Each encoded frame becomes RTP packets, pushed into webrtcbin.
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = [](GstAppSink* sink, gpointer data) -> GstFlowReturn {
-        auto* camera = static_cast<CameraSender*>(data);
+        auto* camera = static_cast<VideoSender*>(data);
         GstSample* sample = gst_app_sink_pull_sample(sink);
         if (!sample) return GST_FLOW_OK;
         GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -132,16 +170,20 @@ QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
             return GST_PAD_PROBE_DROP;
         },
         sender->encoder, nullptr);
-    m_camera = sender;
-    Pending<QString> ready = sendOnNewTransceiver(rtpOut, trackId, QStringLiteral("camera"));
+    (what == QStringLiteral("camera") ? m_camera : m_screen) = sender;
+    Pending<QString> ready = sendOnNewTransceiver(rtpOut, trackId, what);
     gst_element_sync_state_with_parent(sender->rtpSource);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
     co_await ready.wait();
-    m_log(QStringLiteral("LiveKit: camera on"));
+    m_log(QStringLiteral("LiveKit: %1 on").arg(what));
 }
 
 void WebrtcPeerConnection::setCameraMuted(bool muted) {
-    if (m_cameraGate) g_object_set(m_cameraGate, "drop", gboolean(muted), nullptr);
+    if (m_camera) g_object_set(m_camera->gate, "drop", gboolean(muted), nullptr);
+}
+
+void WebrtcPeerConnection::setScreenShareMuted(bool muted) {
+    if (m_screen) g_object_set(m_screen->gate, "drop", gboolean(muted), nullptr);
 }
 
 QString WebrtcPeerConnection::remoteTrackOf(const QString& mid) const {

@@ -75,6 +75,10 @@ public:
     // addMicrophone does the microphone.
     virtual QCoro::Task<> addCamera(QString trackId) = 0;
     virtual void setCameraMuted(bool muted) = 0;
+    // Publisher only: sends the desktop source (a screen or a window) on a new
+    // video transceiver.
+    virtual QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) = 0;
+    virtual void setScreenShareMuted(bool muted) = 0;
     virtual void close() = 0;
 };
 

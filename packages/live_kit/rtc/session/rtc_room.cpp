@@ -182,9 +182,13 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
         }
         case R::kLeave: onLeave(response.leave()); break;
         case R::kMute:
-            if (text(response.mute().sid()) == m_cameraSid && !m_local.videoPublications.isEmpty()) {
-                m_local.videoPublications.first().muted = response.mute().muted();
-                if (m_publisher.connection) m_publisher.connection->setCameraMuted(response.mute().muted());
+            for (auto& publication : m_local.videoPublications) {
+                if (publication.sid != text(response.mute().sid())) continue;
+                publication.muted = response.mute().muted();
+                if (m_publisher.connection && publication.source == VideoSource::Camera)
+                    m_publisher.connection->setCameraMuted(publication.muted);
+                if (m_publisher.connection && publication.source == VideoSource::ScreenShare)
+                    m_publisher.connection->setScreenShareMuted(publication.muted);
                 emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
             }
             if (text(response.mute().sid()) == m_microphoneSid && m_local.hasMicrophone) {
@@ -511,8 +515,6 @@ void RtcRoom::tearDown() {
     m_incoming.clear();
     m_microphoneSid.clear();
     m_microphoneCid.clear();
-    m_cameraSid.clear();
-    m_cameraCid.clear();
     m_remoteVideo.clear();
     m_local.videoPublications.clear();
 }
@@ -592,40 +594,61 @@ void RtcRoom::onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack
     }
 }
 
-bool RtcRoom::cameraEnabled() const {
-    return !m_cameraSid.isEmpty() && !m_local.videoPublications.isEmpty() && !m_local.videoPublications.first().muted;
+RoomVideoPublication* RtcRoom::localVideo(VideoSource source) {
+    for (auto& publication : m_local.videoPublications)
+        if (publication.source == source) return &publication;
+    return nullptr;
 }
 
-QCoro::Task<> RtcRoom::setCameraEnabled(bool enabled) {
+bool RtcRoom::videoEnabled(VideoSource source) const {
+    for (const auto& publication : m_local.videoPublications)
+        if (publication.source == source) return !publication.muted;
+    return false;
+}
+
+QCoro::Task<> RtcRoom::setCameraEnabled(bool enabled) { return setVideoEnabled(VideoSource::Camera, enabled, {}); }
+
+QCoro::Task<> RtcRoom::setScreenShareEnabled(bool enabled, QString desktopSourceId) {
+    return setVideoEnabled(VideoSource::ScreenShare, enabled, std::move(desktopSourceId));
+}
+
+QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString desktopSourceId) {
     if (m_state != RoomConnectionState::Connected || !m_publisher.connection)
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
-    if (!m_cameraSid.isEmpty()) {
-        m_publisher.connection->setCameraMuted(!enabled);
-        sendMute(m_cameraSid, !enabled);
-        if (!m_local.videoPublications.isEmpty()) m_local.videoPublications.first().muted = !enabled;
+    const bool camera = source == VideoSource::Camera;
+    if (auto* published = localVideo(source)) {
+        if (camera)
+            m_publisher.connection->setCameraMuted(!enabled);
+        else
+            m_publisher.connection->setScreenShareMuted(!enabled);
+        sendMute(published->sid, !enabled);
+        published->muted = !enabled;
         emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
         co_return;
     }
     if (!enabled) co_return;
-    const QString cid = newId("TR_cam_");
+    const QString cid = newId(camera ? "TR_cam_" : "TR_screen_");
     livekit::SignalRequest request;
     auto* add = request.mutable_add_track();
     add->set_cid(bytes(cid));
-    add->set_name("camera");
+    add->set_name(camera ? "camera" : "screen");
     add->set_type(livekit::VIDEO);
-    add->set_source(livekit::CAMERA);
-    add->set_width(1280);
-    add->set_height(720);
+    add->set_source(camera ? livekit::CAMERA : livekit::SCREEN_SHARE);
+    if (camera) {
+        add->set_width(1280);
+        add->set_height(720);
+    }
     add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
     std::weak_ptr<int> self = m_life;
-    const QString sid = co_await publish(request, cid, QStringLiteral("camera"));
+    const QString sid = co_await publish(request, cid, camera ? QStringLiteral("camera") : QStringLiteral("screen"));
     if (self.expired()) co_return;
-    co_await m_publisher.connection->addCamera(cid);
+    if (camera)
+        co_await m_publisher.connection->addCamera(cid);
+    else
+        co_await m_publisher.connection->addScreenShare(cid, desktopSourceId);
     if (self.expired()) co_return;
     if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
-    m_cameraSid = sid;
-    m_cameraCid = cid;
-    m_local.videoPublications = {{sid, VideoSource::Camera, false, nullptr}};
+    m_local.videoPublications.append({sid, source, false, nullptr});
     emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
     [[maybe_unused]] auto negotiation = negotiatePublisher();
 }

@@ -46,7 +46,9 @@ public:
     QCoro::Task<> setMicrophoneEnabled(bool enabled) override;
     bool microphoneEnabled() const override { return m_local.hasMicrophone && !m_local.microphoneMuted; }
     QCoro::Task<> setCameraEnabled(bool enabled) override;
-    bool cameraEnabled() const override;
+    bool cameraEnabled() const override { return videoEnabled(VideoSource::Camera); }
+    QCoro::Task<> setScreenShareEnabled(bool enabled, QString desktopSourceId) override;
+    bool screenShareEnabled() const override { return videoEnabled(VideoSource::ScreenShare); }
     void setVideoInput(QString deviceId) override { m_engine->setVideoInput(deviceId); }
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
     QCoro::Task<> sendText(QString text, QString topic) override;
@@ -104,6 +106,9 @@ private:
     RoomParticipant participantFrom(const livekit::ParticipantInfo& info, bool local) const;
     void onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack> track);
     void sendMute(const QString& trackSid, bool muted);
+    QCoro::Task<> setVideoEnabled(VideoSource source, bool enabled, QString desktopSourceId);
+    bool videoEnabled(VideoSource source) const;
+    RoomVideoPublication* localVideo(VideoSource source);
     // Asks the server to take a track; done with its sid once it has.
     QCoro::Task<QString> publish(livekit::SignalRequest request, QString cid, QString what);
 
@@ -132,8 +137,7 @@ private:
     quint32 m_nextRequestId = 1;
     QString m_microphoneSid;
     QString m_microphoneCid;
-    QString m_cameraSid;
-    QString m_cameraCid;
+
     // The remote video tracks being received, by track sid.
     QHash<QString, std::shared_ptr<IVideoTrack>> m_remoteVideo;
     QTimer m_resumeRetry;

@@ -87,6 +87,13 @@ public:
     void setCameraMuted(bool muted) override {
         log.append(muted ? QStringLiteral("camera muted") : QStringLiteral("camera unmuted"));
     }
+    QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
+        log.append(QStringLiteral("screen:") + trackId + QLatin1Char(' ') + sourceId);
+        co_return;
+    }
+    void setScreenShareMuted(bool muted) override {
+        log.append(muted ? QStringLiteral("screen muted") : QStringLiteral("screen unmuted"));
+    }
     void close() override {
         closed = true;
         for (auto& held : m_held) held.fail(std::make_exception_ptr(std::runtime_error("closed")));
@@ -125,6 +132,10 @@ public:
     void setMicrophoneMuted(bool muted) override { m_fake->setMicrophoneMuted(muted); }
     QCoro::Task<> addCamera(QString trackId) override { return m_fake->addCamera(std::move(trackId)); }
     void setCameraMuted(bool muted) override { m_fake->setCameraMuted(muted); }
+    QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
+        return m_fake->addScreenShare(std::move(trackId), std::move(sourceId));
+    }
+    void setScreenShareMuted(bool muted) override { m_fake->setScreenShareMuted(muted); }
     void close() override { m_fake->close(); }
     ~SharedPeerConnection() override { m_fake->events = {}; }
 

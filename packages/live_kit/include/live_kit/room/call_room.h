@@ -45,6 +45,11 @@ public:
     virtual bool cameraEnabled() const = 0;
     // The camera to capture from; none means the system's default.
     virtual void setVideoInput(QString deviceId) = 0;
+    // Shares the desktop source `desktopSourceId` (a screen or a window of
+    // the desktop capturer, at its own size, 15 fps, no audio) on first use,
+    // or pauses and resumes the share.
+    virtual QCoro::Task<> setScreenShareEnabled(bool enabled, QString desktopSourceId = {}) = 0;
+    virtual bool screenShareEnabled() const = 0;
 
     // Replaces the given attributes of the local participant (an empty value
     // removes one); done when the server has taken them.

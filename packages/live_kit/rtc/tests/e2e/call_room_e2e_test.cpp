@@ -21,6 +21,7 @@
 #include "live_kit/room/call_rooms.h"
 #include "livekit_peer.h"
 #include "testing/log_capture.h"
+#include "testing/xvfb.h"
 
 using namespace live_kit;
 using namespace live_kit::rtc::e2e;
@@ -345,6 +346,44 @@ TEST_F(CallRoomEndToEnd, EncryptedCamerasAreDecodedBothWaysOnlyWithTheSameKey) {
             EXPECT_TRUE(theirTrack()->frame().isNull()) << "we decoded a camera with another key";
         }
     }
+}
+
+TEST_F(CallRoomEndToEnd, OurShareOfTheScreenIsSeenAsAScreenShare) {
+    testing_support::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.start(1280, 720));
+    const QByteArray previous = qgetenv("DISPLAY");
+    qputenv("DISPLAY", xvfb.display().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("DISPLAY", previous); });
+
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"));
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    connect();
+    await(room->setScreenShareEnabled(true, QStringLiteral("screen:0")), 20s);
+    EXPECT_TRUE(room->screenShareEnabled());
+    const auto local = room->participants().first();
+    ASSERT_EQ(local.videoPublications.size(), 1);
+    EXPECT_EQ(local.videoPublications.first().source, VideoSource::ScreenShare);
+
+    const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "subscribed") && e.value("identity").toString() == identity &&
+               e.value("kind").toString() == "KIND_VIDEO";
+    });
+    ASSERT_TRUE(subscribed);
+    EXPECT_EQ(subscribed->value("source").toString(), "SOURCE_SCREENSHARE");
+    const auto seen = peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "video") && e.value("identity").toString() == identity; }, 20s);
+    ASSERT_TRUE(seen) << "the peer decoded nothing of our screen";
+    EXPECT_EQ(seen->value("width").toInt(), 1280);
+    EXPECT_EQ(seen->value("height").toInt(), 720);
+
+    // Pausing the share tells the others.
+    await(room->setScreenShareEnabled(false));
+    EXPECT_FALSE(room->screenShareEnabled());
+    EXPECT_TRUE(peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "muted") && e.value("identity").toString() == identity && e.value("muted").toBool();
+    }));
+    // The capture ends before its X server does.
+    await(room->disconnect());
 }
 
 TEST_F(CallRoomEndToEnd, PeopleComeAndGoAndTextAndAttributesGoBothWays) {

@@ -55,6 +55,9 @@ public:
     QCoro::Task<> setCameraEnabled(bool enabled) override;
     bool cameraEnabled() const override { return m_cameraEnabled; }
     void setVideoInput(QString deviceId) override { videoInput = std::move(deviceId); }
+    QCoro::Task<> setScreenShareEnabled(bool enabled, QString desktopSourceId) override;
+    bool screenShareEnabled() const override { return !sharedSource.isEmpty(); }
+    QString sharedSource;
     QString videoInput;
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
     QCoro::Task<> sendText(QString text, QString topic) override;
