@@ -87,8 +87,7 @@ QList<Window> topLevelWindows(Display* display, Window root) {
         for (unsigned int i = 0; i < count; ++i) {
             XWindowAttributes attributes;
             if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-            if (attributes.map_state != IsViewable || attributes.c_class != InputOutput ||
-                attributes.override_redirect)
+            if (attributes.map_state != IsViewable || attributes.c_class != InputOutput || attributes.override_redirect)
                 continue;
             windows.append(children[i]);
         }
@@ -124,11 +123,11 @@ QList<DesktopSource> X11DesktopCapturer::list(const QString& displayName, const 
                 XWindowAttributes attributes;
                 if (!XGetWindowAttributes(display.get(), window, &attributes)) continue;
                 const bool viewable = attributes.map_state == IsViewable;
-                sources.append({QStringLiteral("window:%1").arg(qulonglong(window)),
-                                windowName(display.get(), window), DesktopSourceKind::Window,
-                                viewable ? thumbnailOf(display.get(), window, attributes.width, attributes.height,
-                                                       thumbnailSize)
-                                         : QByteArray()});
+                sources.append(
+                    {QStringLiteral("window:%1").arg(qulonglong(window)), windowName(display.get(), window),
+                     DesktopSourceKind::Window,
+                     viewable ? thumbnailOf(display.get(), window, attributes.width, attributes.height, thumbnailSize)
+                              : QByteArray()});
             }
         }
     }
@@ -139,9 +138,8 @@ QCoro::Task<QList<DesktopSource>> X11DesktopCapturer::sources(QList<DesktopSourc
     m_thumbnailSize = thumbnailSize;
     QPointer<X11DesktopCapturer> self(this);
     const QString display = m_display;
-    auto found = co_await QtConcurrent::run([display, kinds, thumbnailSize] {
-        return list(display, kinds, thumbnailSize);
-    });
+    auto found =
+        co_await QtConcurrent::run([display, kinds, thumbnailSize] { return list(display, kinds, thumbnailSize); });
     if (!self) co_return found;
     for (auto it = m_known.begin(); it != m_known.end();)
         it = kinds.contains(it->second.kind) ? m_known.erase(it) : std::next(it);

@@ -128,8 +128,8 @@ TEST_F(DesktopCapturerTest, TheScreenSourceDialogShowsTheDisplaysWindowsScreensh
     QTest::mouseClick(dialog->findChild<QWidget*>("screenSourceWindowsTab"), Qt::LeftButton);
     for (Window window : {notes, mail, board}) {
         const QString id = QStringLiteral("window:%1").arg(qulonglong(window));
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return dialog->tileOf(id) && !dialog->tileOf(id)->picture().isNull(); }, 10s))
+        ASSERT_TRUE(
+            processEventsUntil([&] { return dialog->tileOf(id) && !dialog->tileOf(id)->picture().isNull(); }, 10s))
             << id.toStdString();
     }
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath() + "/screenshots");

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QUuid>
 
 #include "../devices/test_devices.h"
+#include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/room/call_rooms.h"
 #include "livekit_peer.h"
 #include "testing/log_capture.h"
@@ -330,6 +332,20 @@ TEST_F(CallRoomEndToEnd, EncryptedCamerasAreDecodedBothWaysOnlyWithTheSameKey) {
             EXPECT_EQ(seen->value("height").toInt(), 720);
             ASSERT_TRUE(waitFor([&] { return !theirTrack()->frame().isNull(); }, 20s)) << "we decoded nothing";
             EXPECT_EQ(theirTrack()->frame().size(), QSize(640, 360));
+
+            // Their live picture in a participant tile, for a person to look at.
+            RoomParticipant bea;
+            for (const auto& p : room->participants())
+                if (p.identity == "bea") bea = p;
+            CallParticipantTile tile({bea, QStringLiteral("Bea Ortiz"), false, nullptr});
+            tile.resize(480, 300);
+            tile.show();
+            const QImage before = theirTrack()->frame();
+            EXPECT_TRUE(waitFor([&] { return theirTrack()->frame() != before; }, 5s)) << "the picture does not move";
+            const QString folder = qEnvironmentVariable(
+                "QUORVEL_SCREENSHOTS", QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+            QDir().mkpath(folder);
+            EXPECT_TRUE(tile.grab().save(folder + QStringLiteral("/call_tile_live_video.png")));
 
             // A late subscriber sees its first picture within a second of subscribing.
             LiveKitPeer late(standIn, name, QStringLiteral("cy"), {QStringLiteral("--e2ee-key"), key});
