@@ -231,6 +231,10 @@ TEST_F(CallRoomEndToEnd, EncryptedAudioIsHeardOnlyWithTheSameKey) {
         bool heard;
     };
     const QString key = QStringLiteral("the call's shared key ✓");
+    testing_support::LogCapture log;
+    const auto noKeyLogged = qScopeGuard([&] {
+        for (const auto& line : log.lines()) EXPECT_FALSE(line.contains(key)) << line.toStdString();
+    });
     const Case cases[] = {
         {"the same key", key, true},
         {"another key", QStringLiteral("another key"), false},
