@@ -70,9 +70,11 @@ struct ScreenSourceDialogTest : ::testing::Test {
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
     bool tileShown(const QString& id) { return dialog->tileOf(id) && dialog->tileOf(id)->isVisible(); }
 
-    QWidget host;
-    FakeDesktopCapturer capturer;
+    // Declared first, so that the dialog closing with the host ends the pick
+    // before the pick's task goes.
     std::unique_ptr<QCoro::Task<std::optional<QString>>> picking;
+    FakeDesktopCapturer capturer;
+    QWidget host;
     QPointer<ScreenSourceDialog> dialog;
 };
 
@@ -150,6 +152,8 @@ TEST_F(ScreenSourceDialogTest, AFailedListingShowsNothingToShare) {
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(empty->text(), shared::tr("call_share_no_sources"));
     EXPECT_FALSE(button("screenSourceShare")->isEnabled());
+    click(button("screenSourceCancel"));
+    EXPECT_EQ(result(), std::nullopt);
 }
 
 TEST_F(ScreenSourceDialogTest, ItRefreshesEveryThreeSecondsUntilClosedWhicheverWayItCloses) {

@@ -209,8 +209,9 @@ TEST(RoomEncryption, AnEncryptedRoomKeysItsMediaFirstAndPublishesAsEncryptedWith
         QList<QString> logLines;
         RtcRoom room(std::make_unique<FakeMediaEngine>(made), RoomAudioOptions{},
                      [&](const QString& line) { logLines.append(line); });
+        // Generous: the key derivation's rounds run long in a sanitizer build.
         const auto waitFor = [](const std::function<bool()>& done) {
-            return processEventsUntil(done, std::chrono::seconds(10));
+            return processEventsUntil(done, std::chrono::seconds(30));
         };
         RoomConnectOptions options;
         options.e2eeKey = c.key;
