@@ -5,7 +5,7 @@
 //
 //   node peer.mjs --url ws://192.0.2.1:7880 --room r1 --identity bob
 //                 [--name Bob] [--kind agent] [--attributes '{"k":"v"}']
-//                 --key devkey --secret <secret>
+//                 --key devkey --secret <secret> [--e2ee-key <shared key>]
 //
 // Events, one JSON object a line on stdout:
 //   {"event":"connected","identity","sid","participants":[identities]}
@@ -16,13 +16,25 @@
 //   {"event":"onset","identity","atMs"}                 loud audio after silence
 //   {"event":"tone","on","atMs"}                         our tone switched
 //   {"event":"muted","identity","muted"}               a remote track (un)muted
+//   {"event":"subscribed","identity","kind","source","encryption"}
+//                                                       a remote track (kind and
+//                                                       source as LiveKit's enum
+//                                                       names, encryption "GCM"
+//                                                       or "NONE")
 //   {"event":"speakers","identities":[...]}            the active speakers
+//   {"event":"video","identity","width","height","frames"}
+//                                                       decoded video of a remote
+//                                                       track: its first frame, a
+//                                                       new size, then every 2 s
 //   {"event":"reconnecting"|"reconnected"}
 //   {"event":"disconnected","reason"}
 //   {"event":"error","message"}
 // Commands, one JSON object a line on stdin:
 //   {"cmd":"publish","frequency":660}   publish the microphone track (silent)
 //   {"cmd":"tone","on":true}            the tone starts (or stops) now
+//   {"cmd":"camera","width":640,"height":360}
+//                                       publish a camera track of a moving
+//                                       pattern (15 fps, VP8, one layer)
 //   {"cmd":"text","topic":"lk.chat","text":"..."}
 //   {"cmd":"attributes","attributes":{...}}
 //   {"cmd":"leave"}
@@ -34,12 +46,19 @@ import {
   AudioSource,
   AudioStream,
   DisconnectReason,
+  EncryptionType,
   LocalAudioTrack,
+  LocalVideoTrack,
   Room,
   RoomEvent,
   TrackKind,
   TrackPublishOptions,
   TrackSource,
+  VideoBufferType,
+  VideoCodec,
+  VideoFrame,
+  VideoSource,
+  VideoStream,
   dispose,
 } from '@livekit/rtc-node';
 
@@ -53,6 +72,7 @@ const { values: args } = parseArgs({
     attributes: { type: 'string', default: '{}' },
     key: { type: 'string', default: 'devkey' },
     secret: { type: 'string' },
+    'e2ee-key': { type: 'string' },
   },
 });
 
@@ -111,6 +131,37 @@ function listen(track, participant) {
   })().catch((error) => say({ event: 'error', message: String(error) }));
 }
 
+function watch(track, participant) {
+  const stream = new VideoStream(track);
+  let frames = 0;
+  let size = '';
+  let reportedAt = 0;
+  (async () => {
+    for await (const event of stream) {
+      frames++;
+      const { width, height } = event.frame;
+      const now = Date.now();
+      if (`${width}x${height}` !== size || now - reportedAt >= 2000) {
+        size = `${width}x${height}`;
+        reportedAt = now;
+        say({ event: 'video', identity: participant.identity, width, height, frames });
+      }
+    }
+  })().catch((error) => say({ event: 'error', message: String(error) }));
+}
+
+// An I420 picture with a bar that moves a little every frame.
+function pattern(width, height, n) {
+  const data = new Uint8Array((width * height * 3) / 2);
+  const bar = (n * 8) % width;
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) data[y * width + x] = Math.abs(x - bar) < 24 ? 235 : 40 + ((x + y) % 64);
+  data.fill(128, width * height);
+  return new VideoFrame(data, width, height, VideoBufferType.I420);
+}
+
+let cameraTimer = null;
+
 async function feed() {
   // A 10 ms frame at a time, paced by the source's short queue.
   feeding = true;
@@ -142,6 +193,21 @@ async function command(line) {
       say({ event: 'published' });
       break;
     }
+    case 'camera': {
+      const width = request.width ?? 640;
+      const height = request.height ?? 360;
+      const video = new VideoSource(width, height);
+      const track = LocalVideoTrack.createVideoTrack('camera', video);
+      const options = new TrackPublishOptions();
+      options.source = TrackSource.SOURCE_CAMERA;
+      options.videoCodec = VideoCodec.VP8;
+      options.simulcast = false;
+      await room.localParticipant.publishTrack(track, options);
+      let n = 0;
+      cameraTimer = setInterval(() => video.captureFrame(pattern(width, height, n++)), 1000 / 15);
+      say({ event: 'camera_published' });
+      break;
+    }
     case 'tone':
       tone.on = Boolean(request.on);
       say({ event: 'tone', on: tone.on, atMs: Date.now() });
@@ -164,6 +230,7 @@ async function command(line) {
 
 async function leave(code) {
   feeding = false;
+  if (cameraTimer) clearInterval(cameraTimer);
   try {
     await room.disconnect();
   } catch {
@@ -180,7 +247,15 @@ room
     say({ event: 'attributes', identity: p.identity, attributes: p.attributes }),
   )
   .on(RoomEvent.TrackSubscribed, (track, publication, participant) => {
+    say({
+      event: 'subscribed',
+      identity: participant.identity,
+      kind: TrackKind[track.kind],
+      source: TrackSource[publication.source],
+      encryption: EncryptionType[publication.encryptionType] ?? String(publication.encryptionType),
+    });
     if (track.kind === TrackKind.KIND_AUDIO) listen(track, participant);
+    if (track.kind === TrackKind.KIND_VIDEO) watch(track, participant);
   })
   .on(RoomEvent.TrackMuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: true }))
   .on(RoomEvent.TrackUnmuted, (publication, p) => say({ event: 'muted', identity: p.identity, muted: false }))
@@ -200,7 +275,14 @@ room.registerTextStreamHandler('lk.chat', async (reader, participant) => {
 process.on('SIGTERM', () => leave(0));
 
 try {
-  await room.connect(args.url, await token(), { autoSubscribe: true, dynacast: false });
+  const options = { autoSubscribe: true, dynacast: false };
+  if (args['e2ee-key'] !== undefined) {
+    options.encryption = {
+      keyProviderOptions: { sharedKey: new TextEncoder().encode(args['e2ee-key']) },
+      encryptionType: EncryptionType.GCM,
+    };
+  }
+  await room.connect(args.url, await token(), options);
 } catch (error) {
   say({ event: 'error', message: String(error) });
   await dispose();

@@ -39,6 +39,7 @@ if (!args.secret) {
 
 const verifier = new TokenVerifier(args.key, args.secret);
 const OPUS_PT = 111;
+const VP8_PT = 96;
 const AUDIO_LEVEL_URI = 'urn:ietf:params:rtp-hdrext:ssrc-audio-level';
 const RESUME_WINDOW_MS = 30000;
 const rooms = new Map(); // name -> { sid, name, participants: Map(sid -> participant) }
@@ -68,6 +69,7 @@ function trackInfo(track) {
     stream: track.stream ?? '',
     disableDtx: track.disableDtx,
     disableRed: true,
+    encryption: track.encryption ?? lk.Encryption_Type.NONE,
     audioFeatures: track.audioFeatures ?? [],
   });
 }
@@ -128,8 +130,9 @@ function midAt(sdp, index) {
   return sections(sdp ?? '')[index]?.mid ?? '0';
 }
 
-// Keeps only Opus in a publisher's audio sections (no RED, no RTX): the
-// stand-in forwards one plain Opus stream to every subscriber.
+// Keeps only Opus in a publisher's audio sections and only VP8 in its video
+// sections (no RED, no RTX, no other codec): the stand-in forwards one plain
+// stream of each to every subscriber.
 function onlyOpus(sdp) {
   const lines = sdp.split(/\r?\n/);
   const out = [];
@@ -137,13 +140,15 @@ function onlyOpus(sdp) {
   let keep = new Set();
   for (const line of lines) {
     if (line.startsWith('m=')) {
-      inAudio = line.startsWith('m=audio');
+      const audio = line.startsWith('m=audio');
+      inAudio = audio || line.startsWith('m=video');
       if (inAudio) {
         const [m, port, proto, ...pts] = line.split(' ');
+        const codec = audio ? /opus\/48000/i : /VP8\/90000/i;
         keep = new Set();
         for (const pt of pts) {
           const rtpmap = lines.find((l) => l.startsWith(`a=rtpmap:${pt} `));
-          if (rtpmap && /opus\/48000/i.test(rtpmap)) keep.add(pt);
+          if (rtpmap && codec.test(rtpmap)) keep.add(pt);
         }
         out.push([m, port, proto, ...pts.filter((pt) => keep.has(pt))].join(' '));
         continue;
@@ -225,6 +230,30 @@ function rewrite(buf, ssrc, pt) {
   out[1] = (out[1] & 0x80) | pt;
   out.writeUInt32BE(ssrc >>> 0, 8);
   return out;
+}
+
+// Asks a publisher for a key frame: the track's own request when its media
+// handler can, else an RTCP PLI for the SSRC the publisher sends with.
+function requestKeyframe(track) {
+  if (!track.up) return;
+  let asked = false;
+  try {
+    asked = track.up.requestKeyframe();
+  } catch {
+    asked = false;
+  }
+  if (asked || track.ssrc === undefined) return;
+  const pli = Buffer.alloc(12);
+  pli[0] = 0x81; // version 2, FMT 1 (PLI)
+  pli[1] = 206; // payload-specific feedback
+  pli.writeUInt16BE(2, 2);
+  pli.writeUInt32BE(1, 4);
+  pli.writeUInt32BE(track.ssrc >>> 0, 8);
+  try {
+    track.up.sendMessageBinary(pli);
+  } catch (error) {
+    debug('keyframe request failed', String(error));
+  }
 }
 
 function isPli(buf) {
@@ -368,11 +397,13 @@ function bindTrack(room, p, track, upTrack) {
   let packets = 0;
   upTrack.onMessage((buf) => {
     if (isRtcp(buf)) return;
+    track.ssrc = buf.readUInt32BE(8);
     if (++packets % 250 === 1) debug('rtp from', p.identity, packets, 'pt', buf[1] & 0x7f, 'bytes', buf.length, 'level', audioLevel(buf, track.levelId));
     const level = audioLevel(buf, track.levelId);
     if (level !== null) noteLevel(room, p, level);
+    const pt = track.type === lk.TrackType.AUDIO ? OPUS_PT : VP8_PT;
     for (const down of track.down.values()) {
-      if (down.track.isOpen()) down.track.sendMessageBinary(rewrite(buf, down.ssrc, OPUS_PT));
+      if (down.track.isOpen()) down.track.sendMessageBinary(rewrite(buf, down.ssrc, pt));
     }
   });
   log('published', p.identity, track.sid, 'on', mid);
@@ -386,15 +417,21 @@ function subscribe(subscriber, publisher, track) {
   if (!subscriber.subscriber || track.down.has(subscriber.sid)) return;
   const mid = `t${++subscriber.nextMid}`;
   const ssrc = randomBytes(4).readUInt32BE(0) || 1;
-  const media = new nodeDataChannel.Audio(mid, 'SendOnly');
-  media.addOpusCodec(OPUS_PT);
+  const audio = track.type === lk.TrackType.AUDIO;
+  const media = audio ? new nodeDataChannel.Audio(mid, 'SendOnly') : new nodeDataChannel.Video(mid, 'SendOnly');
+  if (audio) media.addOpusCodec(OPUS_PT);
+  else media.addVP8Codec(VP8_PT);
   media.addSSRC(ssrc, `cname-${publisher.sid}`, `${publisher.sid}|${track.sid}`, track.sid);
   const downTrack = subscriber.subscriber.addTrack(media);
   downTrack.onMessage((buf) => {
-    if (isRtcp(buf) && isPli(buf) && track.up) track.up.requestKeyframe();
+    if (isRtcp(buf) && isPli(buf)) requestKeyframe(track);
   });
   track.down.set(subscriber.sid, { track: downTrack, ssrc });
-  downTrack.onOpen(() => debug('down track open', subscriber.identity, track.sid));
+  downTrack.onOpen(() => {
+    debug('down track open', subscriber.identity, track.sid);
+    // A new subscriber decodes nothing before a key frame.
+    if (!audio) requestKeyframe(track);
+  });
   negotiate(subscriber);
   debug('subscribed', subscriber.identity, 'to', track.sid, 'on', mid);
 }
@@ -493,6 +530,7 @@ function onRequest(room, p, request) {
         disableDtx: value.disableDtx,
         stream: value.stream,
         audioFeatures: value.audioFeatures,
+        encryption: value.encryption,
         bound: false,
       };
       p.tracks.set(track.sid, track);

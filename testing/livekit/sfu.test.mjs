@@ -132,3 +132,21 @@ test('a refused join fails, a delayed one connects only after the delay', async 
     await late.stop();
   }
 });
+
+test('a camera is forwarded and decoded at its size, a late subscriber included', async () => {
+  const name = room();
+  const [alice, bob] = await pair(name);
+  let carol;
+  try {
+    alice.send({ cmd: 'camera', width: 640, height: 360 });
+    await alice.waitFor((e) => e.event === 'camera_published');
+    const seen = await bob.waitFor((e) => e.event === 'video' && e.identity === 'alice', 20000);
+    assert.deepEqual([seen.width, seen.height], [640, 360]);
+    carol = new Peer({ room: name, identity: 'carol' });
+    await carol.waitFor((e) => e.event === 'connected');
+    const late = await carol.waitFor((e) => e.event === 'video' && e.identity === 'alice', 20000);
+    assert.deepEqual([late.width, late.height], [640, 360]);
+  } finally {
+    await Promise.all([alice.stop(), bob.stop(), carol?.stop()]);
+  }
+});

@@ -126,4 +126,14 @@ void FakeCallRoom::serverDisconnect(RoomDisconnectReason reason) {
     m_events.add(RoomEvent::disconnected(reason));
 }
 
+QCoro::Task<> FakeCallRoom::setCameraEnabled(bool enabled) {
+    m_cameraEnabled = enabled;
+    co_return;
+}
+
+QCoro::Task<> FakeCallRoom::setScreenShareEnabled(bool enabled, QString desktopSourceId) {
+    sharedSource = enabled ? desktopSourceId : QString();
+    co_return;
+}
+
 }  // namespace live_kit::fakes

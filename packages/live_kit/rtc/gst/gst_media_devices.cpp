@@ -6,7 +6,14 @@ namespace live_kit::rtc::gst {
 
 namespace {
 
-bool isInput(GstDevice* device) { return gst_device_has_classes(device, "Audio/Source"); }
+// "audioinput", "audiooutput" or "videoinput".
+QString kindOf(GstDevice* device) {
+    if (gst_device_has_classes(device, "Video/Source")) return QStringLiteral("videoinput");
+    return gst_device_has_classes(device, "Audio/Source") ? QStringLiteral("audioinput")
+                                                          : QStringLiteral("audiooutput");
+}
+
+QString audioKind(bool input) { return input ? QStringLiteral("audioinput") : QStringLiteral("audiooutput"); }
 
 QString deviceProperty(GstDevice* device, const char* key) {
     GstStructure* properties = gst_device_get_properties(device);
@@ -23,6 +30,7 @@ GstMediaDevices::GstMediaDevices(LogFunction log) : m_log(std::move(log)) {
     m_monitor = gst_device_monitor_new();
     gst_device_monitor_add_filter(m_monitor, "Audio/Source", nullptr);
     gst_device_monitor_add_filter(m_monitor, "Audio/Sink", nullptr);
+    gst_device_monitor_add_filter(m_monitor, "Video/Source", nullptr);
     GstBus* bus = gst_device_monitor_get_bus(m_monitor);
     gst_bus_set_sync_handler(bus, &GstMediaDevices::onBus, this, nullptr);
     gst_object_unref(bus);
@@ -63,7 +71,7 @@ QList<MediaDevice> GstMediaDevices::list() const {
         MediaDevice entry;
         entry.deviceId = idOf(device);
         entry.label = takeString(gst_device_get_display_name(device));
-        entry.kind = isInput(device) ? QStringLiteral("audioinput") : QStringLiteral("audiooutput");
+        entry.kind = kindOf(device);
         entry.groupId = deviceProperty(device, "device.bus_path");
         devices.append(entry);
     }
@@ -79,7 +87,7 @@ std::optional<QString> GstMediaDevices::defaultOf(bool input) const {
     std::optional<QString> chosen;
     for (GList* item = all; item && !chosen; item = item->next) {
         auto* device = GST_DEVICE(item->data);
-        if (isInput(device) != input) continue;
+        if (kindOf(device) != audioKind(input)) continue;
         if (!first) first = idOf(device);
         GstStructure* properties = gst_device_get_properties(device);
         gboolean isDefault = FALSE;
@@ -95,12 +103,12 @@ std::optional<QString> GstMediaDevices::defaultInputId() const { return defaultO
 
 std::optional<QString> GstMediaDevices::defaultOutputId() const { return defaultOf(false); }
 
-GstDevice* GstMediaDevices::find(const QString& deviceId, bool input) const {
+GstDevice* GstMediaDevices::find(const QString& deviceId, const QString& kind) const {
     GstDevice* found = nullptr;
     GList* all = gst_device_monitor_get_devices(m_monitor);
     for (GList* item = all; item && !found; item = item->next) {
         auto* device = GST_DEVICE(item->data);
-        if (isInput(device) == input && idOf(device) == deviceId) found = GST_DEVICE(gst_object_ref(device));
+        if (kindOf(device) == kind && idOf(device) == deviceId) found = GST_DEVICE(gst_object_ref(device));
     }
     g_list_free_full(all, gst_object_unref);
     return found;
@@ -109,12 +117,21 @@ GstDevice* GstMediaDevices::find(const QString& deviceId, bool input) const {
 GstElement* GstMediaDevices::createElement(const QString& deviceId, bool input) const {
     QString id = deviceId;
     if (id.isEmpty()) id = defaultOf(input).value_or(QString());
-    if (GstDevice* device = id.isEmpty() ? nullptr : find(id, input)) {
+    if (GstDevice* device = id.isEmpty() ? nullptr : find(id, audioKind(input))) {
         GstElement* element = gst_device_create_element(device, nullptr);
         gst_object_unref(device);
         if (element) return element;
     }
     return makeElement(input ? "autoaudiosrc" : "autoaudiosink");
+}
+
+GstElement* GstMediaDevices::createCamera(const QString& deviceId) const {
+    if (GstDevice* device = deviceId.isEmpty() ? nullptr : find(deviceId, QStringLiteral("videoinput"))) {
+        GstElement* element = gst_device_create_element(device, nullptr);
+        gst_object_unref(device);
+        if (element) return element;
+    }
+    return makeElement("v4l2src");
 }
 
 }  // namespace live_kit::rtc::gst

@@ -31,13 +31,16 @@ public:
     // `deviceId`; the system's default device when the id is empty or
     // unknown. Floating reference.
     GstElement* createElement(const QString& deviceId, bool input) const;
+    // A new source element for the camera with `deviceId` (the first V4L2
+    // camera when the id is empty or unknown). Floating reference.
+    GstElement* createCamera(const QString& deviceId) const;
 
     // The id a GStreamer device is known by here.
     static QString idOf(GstDevice* device);
 
 private:
     std::optional<QString> defaultOf(bool input) const;
-    GstDevice* find(const QString& deviceId, bool input) const;
+    GstDevice* find(const QString& deviceId, const QString& kind) const;
     static GstBusSyncReply onBus(GstBus* bus, GstMessage* message, gpointer self);
 
     LogFunction m_log;

@@ -21,9 +21,11 @@ public:
     std::unique_ptr<PeerConnection> createPeerConnection(Role role, const QList<IceServer>& iceServers) override;
     void setAudioInput(const QString& deviceId) override;
     void setAudioOutput(const QString& deviceId) override;
+    void setVideoInput(const QString& deviceId) override { m_audio.cameraId = deviceId; }
+    void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) override { m_audio.keys = std::move(keys); }
 
 private:
-    AudioSettings m_audio;
+    MediaSettings m_audio;
     std::function<void(const QString&)> m_log;
     // The room's live connections (the room owns them).
     QList<QPointer<WebrtcPeerConnection>> m_connections;

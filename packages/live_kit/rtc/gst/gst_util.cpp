@@ -42,4 +42,12 @@ QString takeString(gchar* text) {
     return result;
 }
 
+RoomError mediaError(const QString& message) { return RoomError(RoomError::Kind::Media, message); }
+
+void linkOrThrow(GstElement* from, GstElement* to) {
+    if (!gst_element_link(from, to))
+        throw mediaError(QStringLiteral("cannot link %1 to %2")
+                             .arg(takeString(gst_element_get_name(from)), takeString(gst_element_get_name(to))));
+}
+
 }  // namespace live_kit::rtc::gst

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "live_kit/room/room_types.h"
+
 namespace live_kit::rtc::gst {
 
 // GStreamer started once for the process; false (with the reason) when it
@@ -35,5 +37,11 @@ using ElementPtr = GstRef<GstElement>::Ptr;
 GstElement* makeElement(const char* factory, const char* name = nullptr);
 
 QString takeString(gchar* text);
+
+// A media failure of the room, as the room reports it.
+RoomError mediaError(const QString& message);
+
+// Links two elements; throws a media failure when they do not link.
+void linkOrThrow(GstElement* from, GstElement* to);
 
 }  // namespace live_kit::rtc::gst

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include "gst/frame_encryption.h"
 #include "gst/gst_media_devices.h"
 #include "gst/gst_util.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 // The payload type we give Opus, as browsers do.
 constexpr int kOpusPayload = 111;
-
-RoomError mediaError(const QString& message) { return RoomError(RoomError::Kind::Media, message); }
 
 // A data channel of webrtcbin; its events come to the room's thread.
 class WebrtcDataChannel : public QObject, public DataChannel {
@@ -117,16 +116,10 @@ GstWebRTCSessionDescription* parseDescription(const QString& sdp, GstWebRTCSDPTy
     return gst_webrtc_session_description_new(type, message);
 }
 
-void linkOrThrow(GstElement* from, GstElement* to) {
-    if (!gst_element_link(from, to))
-        throw mediaError(QStringLiteral("cannot link %1 to %2")
-                             .arg(takeString(gst_element_get_name(from)), takeString(gst_element_get_name(to))));
-}
-
 }  // namespace
 
 WebrtcPeerConnection::WebrtcPeerConnection(MediaEngine::Role role, const QList<IceServer>& iceServers,
-                                           AudioSettings audio, LogFunction log)
+                                           MediaSettings audio, LogFunction log)
     : m_role(role), m_audio(std::move(audio)), m_log(std::move(log)) {
     m_pipeline = gst_pipeline_new(role == MediaEngine::Role::Publisher ? "publisher" : "subscriber");
     m_webrtc = makeElement("webrtcbin");
@@ -171,6 +164,8 @@ void WebrtcPeerConnection::close() {
     gst_object_unref(m_pipeline);
     m_pipeline = m_webrtc = nullptr;
     m_source = m_sourceConvert = m_mute = m_mixer = m_sinkConvert = m_sink = nullptr;
+    m_camera.reset();
+    m_screen.reset();
     for (auto& pending : std::exchange(m_outstanding, {}))
         pending.fail(std::make_exception_ptr(mediaError(QStringLiteral("the peer connection closed"))));
     m_state = State::Closed;
@@ -417,10 +412,20 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
     chain += {level, m_mute, convert, encoder, payloader, rtp};
     for (auto* element : chain) gst_bin_add(GST_BIN(m_pipeline), element);
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
+    encryptFramesFrom(encoder, m_audio.keys, FrameCodec::Opus);
 
+    GstPad* out = gst_element_get_static_pad(rtp, "src");
+    Pending<QString> ready = sendOnNewTransceiver(out, trackId, QStringLiteral("microphone"));
+    // From the sink end up: a source that starts before what follows it is
+    // running finds its caps refused, and stops for good.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
+    co_await ready.wait();
+    m_log(QStringLiteral("LiveKit: microphone on") + (processing ? QStringLiteral(" with processing") : QString()));
+}
+
+Pending<QString> WebrtcPeerConnection::sendOnNewTransceiver(GstPad* out, const QString& trackId, const QString& what) {
     GstPad* sink = gst_element_request_pad_simple(m_webrtc, "sink_%u");
     g_object_set(sink, "msid", trackId.toUtf8().constData(), nullptr);
-    GstPad* out = gst_element_get_static_pad(rtp, "src");
     const bool linked = gst_pad_link(out, sink) == GST_PAD_LINK_OK;
     GstWebRTCRTPTransceiver* transceiver = nullptr;
     g_object_get(sink, "transceiver", &transceiver, nullptr);
@@ -431,11 +436,11 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
     gst_object_unref(out);
     if (!linked) {
         gst_object_unref(sink);
-        throw mediaError(QStringLiteral("the microphone cannot be linked to the peer connection"));
+        throw mediaError(QStringLiteral("the %1 cannot be linked to the peer connection").arg(what));
     }
     // Done when the stream's caps (with its SSRC) reach webrtcbin.
     Pending<QString> ready;
-    ready.failAfter(std::chrono::seconds(10), mediaError(QStringLiteral("the microphone did not start")));
+    ready.failAfter(std::chrono::seconds(10), mediaError(QStringLiteral("the %1 did not start").arg(what)));
     track(ready);
     auto* waiting = new Pending<QString>(ready);
     gst_pad_add_probe(
@@ -449,11 +454,7 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
         },
         waiting, [](gpointer data) { delete static_cast<Pending<QString>*>(data); });
     gst_object_unref(sink);
-    // From the sink end up: a source that starts before what follows it is
-    // running finds its caps refused, and stops for good.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
-    co_await ready.wait();
-    m_log(QStringLiteral("LiveKit: microphone on") + (processing ? QStringLiteral(" with processing") : QString()));
+    return ready;
 }
 
 void WebrtcPeerConnection::setMicrophoneMuted(bool muted) {
@@ -491,7 +492,12 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     const gchar* media = gst_structure_get_string(structure, "media");
     const gchar* encoding = gst_structure_get_string(structure, "encoding-name");
     const bool opus = media && g_str_equal(media, "audio") && encoding && g_ascii_strcasecmp(encoding, "OPUS") == 0;
+    const bool vp8 = media && g_str_equal(media, "video") && encoding && g_ascii_strcasecmp(encoding, "VP8") == 0;
     gst_caps_unref(caps);
+    if (vp8) {
+        linkRemoteVideo(pad);
+        return;
+    }
     if (!opus) {
         GstElement* drop = gst_element_factory_make("fakesink", nullptr);
         gst_bin_add(GST_BIN(m_pipeline), drop);
@@ -511,6 +517,7 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     GstElement* queue = gst_element_factory_make("queue", nullptr);
     for (auto* element : {depay, decoder, convert, resample, queue}) gst_bin_add(GST_BIN(m_pipeline), element);
     gst_element_link_many(depay, decoder, convert, resample, queue, nullptr);
+    decryptFramesFrom(depay, m_audio.keys, FrameCodec::Opus);
     GstPad* mixerPad = gst_element_request_pad_simple(m_mixer, "sink_%u");
     GstPad* queueOut = gst_element_get_static_pad(queue, "src");
     gst_pad_link(queueOut, mixerPad);

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <gst/gst.h>
 #include <gst/webrtc/webrtc.h>
 #include <QObject>
 
+#include "crypto/frame_cryptor.h"
 #include "live_kit/room/room_types.h"
 #include "session/peer_connection.h"
 #include "session/pending.h"
@@ -16,16 +18,21 @@ namespace live_kit::rtc::gst {
 class GstMediaDevices;
 
 // What a peer connection's audio needs to know.
-struct AudioSettings {
+struct MediaSettings {
     RoomAudioOptions options;
     GstMediaDevices* devices = nullptr;
     QString inputId;
     QString outputId;
+    // The camera; empty for the default one.
+    QString cameraId;
     // The echo probe on the playback path that the microphone's echo
     // canceller listens to; one per room.
     QString echoProbeName;
     // webrtcbin's jitter buffer, in milliseconds.
     int latencyMs = 30;
+    // The room's frame keys: every frame sent is encrypted and every frame
+    // received decrypted with them; none in a room without encryption.
+    std::shared_ptr<const FrameKeyRing> keys;
 };
 
 // A peer connection on GStreamer's webrtcbin, in a pipeline of its own. The
@@ -38,7 +45,7 @@ class WebrtcPeerConnection : public QObject, public PeerConnection {
 public:
     using LogFunction = std::function<void(const QString& line)>;
 
-    WebrtcPeerConnection(MediaEngine::Role role, const QList<IceServer>& iceServers, AudioSettings audio,
+    WebrtcPeerConnection(MediaEngine::Role role, const QList<IceServer>& iceServers, MediaSettings audio,
                          LogFunction log);
     ~WebrtcPeerConnection() override;
 
@@ -51,6 +58,10 @@ public:
     std::shared_ptr<DataChannel> createDataChannel(const QString& label, bool ordered) override;
     QCoro::Task<> addMicrophone(QString trackId) override;
     void setMicrophoneMuted(bool muted) override;
+    QCoro::Task<> addCamera(QString trackId) override;
+    void setCameraMuted(bool muted) override;
+    QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) override;
+    void setScreenShareMuted(bool muted) override;
     void close() override;
 
     // Switches the microphone or the playback to another device.
@@ -67,6 +78,20 @@ private:
                         std::function<void()> then);
     void buildPlayback();
     void linkRemoteAudio(GstPad* pad);
+    void linkRemoteVideo(GstPad* pad);
+    struct VideoProfile {
+        int width;  // 0: the source's own size
+        int height;
+        int fps;
+        int bitrate;
+    };
+    // Encodes `source` (taken) into VP8 and sends it on a new transceiver.
+    QCoro::Task<> sendVideo(QString trackId, GstElement* source, VideoProfile profile, QString what);
+    // Links `out` (taken) to a new send-only transceiver for `trackId`; done
+    // once its caps reach webrtcbin.
+    Pending<QString> sendOnNewTransceiver(GstPad* out, const QString& trackId, const QString& what);
+    // The track id the remote description gives the media line `mid`.
+    QString remoteTrackOf(const QString& mid) const;
     void replaceElement(GstElement*& element, GstElement* replacement);
     QString midOf(int mlineIndex) const;
     void track(const Pending<QString>& pending);
@@ -77,7 +102,7 @@ private:
     static GstBusSyncReply onBus(GstBus* bus, GstMessage* message, gpointer self);
 
     MediaEngine::Role m_role;
-    AudioSettings m_audio;
+    MediaSettings m_audio;
     LogFunction m_log;
     Events m_events;
     State m_state = State::New;
@@ -91,6 +116,11 @@ private:
     GstElement* m_mixer = nullptr;
     GstElement* m_sinkConvert = nullptr;
     GstElement* m_sink = nullptr;
+    // Publisher: the camera and the shared screen.
+    std::shared_ptr<struct VideoSender> m_camera;
+    std::shared_ptr<struct VideoSender> m_screen;
+    // Subscriber: the remote video tracks being decoded.
+    QList<std::shared_ptr<class GstVideoTrack>> m_videoTracks;
     QString m_localSdp;
     QString m_remoteSdp;
     QList<Pending<QString>> m_outstanding;

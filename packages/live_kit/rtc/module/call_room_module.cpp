@@ -1,6 +1,7 @@
 // The call media module (data/modules/call_room.so): the LiveKit room client,
 // its signalling (Qt WebSockets, protobuf) and its media (GStreamer's
 // webrtcbin), which load with this module when the first room is made.
+#include "desktop/x11_desktop_capturer.h"
 #include "gst/gst_media_devices.h"
 #include "gst/gst_media_engine.h"
 #include "gst/gst_util.h"
@@ -38,4 +39,8 @@ extern "C" __attribute__((visibility("default"))) ICallRoom* quorvel_create_call
     if (!gstDevices) throw RoomError(RoomError::Kind::Media, QStringLiteral("the devices are not the module's own"));
     auto engine = std::make_unique<rtc::gst::GstMediaEngine>(gstDevices, audio, logger(log));
     return new rtc::RtcRoom(std::move(engine), audio, logger(log));
+}
+
+extern "C" __attribute__((visibility("default"))) IDesktopCapturer* quorvel_create_desktop_capturer() {
+    return new rtc::X11DesktopCapturer();
 }

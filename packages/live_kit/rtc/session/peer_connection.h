@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include "crypto/frame_cryptor.h"
 #include "live_kit/room/room_types.h"
+#include "live_kit/room/video_track.h"
 
 namespace live_kit::rtc {
 
@@ -43,6 +45,9 @@ public:
         std::function<void(State state)> stateChanged;
         // A data channel the other side opened.
         std::function<void(std::shared_ptr<DataChannel> channel)> remoteDataChannel;
+        // Subscriber: a remote video track (by the track sid the server
+        // gave its media line) whose frames now come.
+        std::function<void(const QString& trackSid, std::shared_ptr<IVideoTrack> track)> remoteVideo;
     };
 
     virtual ~PeerConnection() = default;
@@ -66,6 +71,14 @@ public:
     // whole (its SSRC included: servers route packets by it).
     virtual QCoro::Task<> addMicrophone(QString trackId) = 0;
     virtual void setMicrophoneMuted(bool muted) = 0;
+    // Publisher only: sends the camera on a new video transceiver, as
+    // addMicrophone does the microphone.
+    virtual QCoro::Task<> addCamera(QString trackId) = 0;
+    virtual void setCameraMuted(bool muted) = 0;
+    // Publisher only: sends the desktop source (a screen or a window) on a new
+    // video transceiver.
+    virtual QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) = 0;
+    virtual void setScreenShareMuted(bool muted) = 0;
     virtual void close() = 0;
 };
 
@@ -78,6 +91,10 @@ public:
     // The devices to capture from and play to; empty for the default.
     virtual void setAudioInput(const QString& deviceId) = 0;
     virtual void setAudioOutput(const QString& deviceId) = 0;
+    virtual void setVideoInput(const QString& deviceId) = 0;
+    // The frame keys of the peer connections made from now on; none for a
+    // room in the clear.
+    virtual void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) = 0;
 };
 
 }  // namespace live_kit::rtc

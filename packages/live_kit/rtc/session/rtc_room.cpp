@@ -1,7 +1,9 @@
 #include "session/rtc_room.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QDateTime>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace live_kit::rtc {
 
@@ -63,8 +65,25 @@ QCoro::Task<> RtcRoom::connect(QString url, QString token, RoomConnectOptions op
     m_options = options;
     m_join = SignalClient::Join{url, token, options.autoSubscribe, false, {}};
     m_joinResponseSeen = false;
-    m_log(QStringLiteral("LiveKit: connecting to ") + roomAddressForLog(url));
+    m_log(QStringLiteral("LiveKit: connecting to ") + roomAddressForLog(url) +
+          (options.e2eeKey ? QStringLiteral(" (encrypted)") : QString()));
     setState(RoomConnectionState::Connecting);
+    std::weak_ptr<int> self = m_life;
+    if (options.e2eeKey) {
+        // The key derivation's 100,000 rounds run on a worker.
+        const QByteArray shared = options.e2eeKey->toUtf8();
+        auto keys = co_await QtConcurrent::run([shared] {
+            auto ring = std::make_shared<FrameKeyRing>();
+            ring->set(0, deriveFrameKey(shared));
+            return std::shared_ptr<const FrameKeyRing>(std::move(ring));
+        });
+        if (self.expired()) co_return;
+        if (m_state != RoomConnectionState::Connecting)
+            throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room was left while it connected"));
+        m_engine->setFrameKeys(std::move(keys));
+    } else {
+        m_engine->setFrameKeys(nullptr);
+    }
     Pending<Done> joined;
     joined.failAfter(
         options.timeout,
@@ -72,7 +91,6 @@ QCoro::Task<> RtcRoom::connect(QString url, QString token, RoomConnectOptions op
                   QStringLiteral("the room did not connect within %1 ms").arg(qint64(options.timeout.count()))));
     m_joined = joined;
     m_signal.open(m_join);
-    std::weak_ptr<int> self = m_life;
     try {
         co_await joined.wait();
     } catch (const RoomError& error) {
@@ -164,6 +182,15 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
         }
         case R::kLeave: onLeave(response.leave()); break;
         case R::kMute:
+            for (auto& publication : m_local.videoPublications) {
+                if (publication.sid != text(response.mute().sid())) continue;
+                publication.muted = response.mute().muted();
+                if (m_publisher.connection && publication.source == VideoSource::Camera)
+                    m_publisher.connection->setCameraMuted(publication.muted);
+                if (m_publisher.connection && publication.source == VideoSource::ScreenShare)
+                    m_publisher.connection->setScreenShareMuted(publication.muted);
+                emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+            }
             if (text(response.mute().sid()) == m_microphoneSid && m_local.hasMicrophone) {
                 m_local.microphoneMuted = response.mute().muted();
                 if (m_publisher.connection) m_publisher.connection->setMicrophoneMuted(m_local.microphoneMuted);
@@ -211,7 +238,7 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
     }
 }
 
-RoomParticipant RtcRoom::participantFrom(const livekit::ParticipantInfo& info, bool local) {
+RoomParticipant RtcRoom::participantFrom(const livekit::ParticipantInfo& info, bool local) const {
     RoomParticipant participant;
     participant.sid = text(info.sid());
     participant.identity = text(info.identity());
@@ -220,6 +247,13 @@ RoomParticipant RtcRoom::participantFrom(const livekit::ParticipantInfo& info, b
     for (const auto& [key, value] : info.attributes()) participant.attributes[text(key)] = text(value);
     participant.isLocal = local;
     for (const auto& track : info.tracks()) {
+        if (track.type() == livekit::VIDEO) {
+            const QString sid = text(track.sid());
+            const auto source =
+                track.source() == livekit::SCREEN_SHARE ? VideoSource::ScreenShare : VideoSource::Camera;
+            participant.videoPublications.append({sid, source, track.muted(), m_remoteVideo.value(sid)});
+            continue;
+        }
         if (track.type() != livekit::AUDIO || track.source() == livekit::SCREEN_SHARE_AUDIO) continue;
         participant.hasMicrophone = true;
         participant.microphoneMuted = track.muted();
@@ -266,6 +300,9 @@ void RtcRoom::makePeerConnections(const QList<IceServer>& iceServers) {
             [this](std::shared_ptr<DataChannel> channel) {
                 channel->onMessage = [this](const QByteArray& message) { onDataPacket(message); };
                 m_remoteChannels.append(std::move(channel));
+            },
+            [this](const QString& trackSid, std::shared_ptr<IVideoTrack> track) {
+                onRemoteVideo(trackSid, std::move(track));
             },
         });
     }
@@ -383,6 +420,7 @@ void RtcRoom::onParticipantUpdate(const livekit::ParticipantUpdate& update) {
             local.hasMicrophone = m_local.hasMicrophone;
             local.microphoneMuted = m_local.microphoneMuted;
             local.audioLevel = m_local.audioLevel;
+            local.videoPublications = m_local.videoPublications;
             local.speaking = m_local.speaking;
             if (local != m_local) {
                 m_local = local;
@@ -477,6 +515,30 @@ void RtcRoom::tearDown() {
     m_incoming.clear();
     m_microphoneSid.clear();
     m_microphoneCid.clear();
+    m_remoteVideo.clear();
+    m_local.videoPublications.clear();
+}
+
+void RtcRoom::sendMute(const QString& trackSid, bool muted) {
+    livekit::SignalRequest request;
+    request.mutable_mute()->set_sid(bytes(trackSid));
+    request.mutable_mute()->set_muted(muted);
+    send(request);
+}
+
+QCoro::Task<QString> RtcRoom::publish(livekit::SignalRequest request, QString cid, QString what) {
+    Pending<QString> published;
+    published.failAfter(kRequestTimeout, RoomError(RoomError::Kind::Timeout,
+                                                   QStringLiteral("the server did not take the %1 in time").arg(what)));
+    m_pendingTracks.insert(cid, published);
+    send(request);
+    std::weak_ptr<int> self = m_life;
+    const QString sid = co_await published.wait();
+    // A room that went away is the caller's to notice.
+    if (self.expired()) co_return sid;
+    m_pendingTracks.remove(cid);
+    if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
+    co_return sid;
 }
 
 QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
@@ -484,10 +546,7 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
     if (m_local.hasMicrophone) {
         m_publisher.connection->setMicrophoneMuted(!enabled);
-        livekit::SignalRequest request;
-        request.mutable_mute()->set_sid(bytes(m_microphoneSid));
-        request.mutable_mute()->set_muted(!enabled);
-        send(request);
+        sendMute(m_microphoneSid, !enabled);
         m_local.microphoneMuted = !enabled;
         emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
         co_return;
@@ -501,21 +560,17 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
     add->set_type(livekit::AUDIO);
     add->set_source(livekit::MICROPHONE);
     add->set_disable_dtx(!m_audio.dtx);
-    add->set_disable_red(!m_audio.red);
+    // Redundant audio would carry the frames in a form other clients do not
+    // decrypt: an encrypted room sends plain Opus.
+    add->set_disable_red(!m_audio.red || m_options.e2eeKey.has_value());
+    add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
     if (m_audio.echoCancellation) add->add_audio_features(livekit::TF_ECHO_CANCELLATION);
     if (m_audio.noiseSuppression) add->add_audio_features(livekit::TF_NOISE_SUPPRESSION);
     if (m_audio.autoGainControl) add->add_audio_features(livekit::TF_AUTO_GAIN_CONTROL);
     if (!m_audio.dtx) add->add_audio_features(livekit::TF_NO_DTX);
-    Pending<QString> published;
-    published.failAfter(kRequestTimeout, RoomError(RoomError::Kind::Timeout,
-                                                   QStringLiteral("the server did not take the microphone in time")));
-    m_pendingTracks.insert(cid, published);
-    send(request);
     std::weak_ptr<int> self = m_life;
-    const QString sid = co_await published.wait();
+    const QString sid = co_await publish(request, cid, QStringLiteral("microphone"));
     if (self.expired()) co_return;
-    m_pendingTracks.remove(cid);
-    if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
     co_await m_publisher.connection->addMicrophone(cid);
     if (self.expired()) co_return;
     if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
@@ -523,6 +578,77 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
     m_microphoneCid = cid;
     m_local.hasMicrophone = true;
     m_local.microphoneMuted = false;
+    emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+    [[maybe_unused]] auto negotiation = negotiatePublisher();
+}
+
+void RtcRoom::onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack> track) {
+    m_remoteVideo.insert(trackSid, track);
+    for (auto& participant : m_remotes) {
+        for (auto& publication : participant.videoPublications) {
+            if (publication.sid != trackSid) continue;
+            publication.track = track;
+            emitParticipant(RoomEvent::Kind::ParticipantChanged, participant);
+            return;
+        }
+    }
+}
+
+RoomVideoPublication* RtcRoom::localVideo(VideoSource source) {
+    for (auto& publication : m_local.videoPublications)
+        if (publication.source == source) return &publication;
+    return nullptr;
+}
+
+bool RtcRoom::videoEnabled(VideoSource source) const {
+    for (const auto& publication : m_local.videoPublications)
+        if (publication.source == source) return !publication.muted;
+    return false;
+}
+
+QCoro::Task<> RtcRoom::setCameraEnabled(bool enabled) { return setVideoEnabled(VideoSource::Camera, enabled, {}); }
+
+QCoro::Task<> RtcRoom::setScreenShareEnabled(bool enabled, QString desktopSourceId) {
+    return setVideoEnabled(VideoSource::ScreenShare, enabled, std::move(desktopSourceId));
+}
+
+QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString desktopSourceId) {
+    if (m_state != RoomConnectionState::Connected || !m_publisher.connection)
+        throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
+    const bool camera = source == VideoSource::Camera;
+    if (auto* published = localVideo(source)) {
+        if (camera)
+            m_publisher.connection->setCameraMuted(!enabled);
+        else
+            m_publisher.connection->setScreenShareMuted(!enabled);
+        sendMute(published->sid, !enabled);
+        published->muted = !enabled;
+        emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+        co_return;
+    }
+    if (!enabled) co_return;
+    const QString cid = newId(camera ? "TR_cam_" : "TR_screen_");
+    livekit::SignalRequest request;
+    auto* add = request.mutable_add_track();
+    add->set_cid(bytes(cid));
+    add->set_name(camera ? "camera" : "screen");
+    add->set_type(livekit::VIDEO);
+    add->set_source(camera ? livekit::CAMERA : livekit::SCREEN_SHARE);
+    if (camera) {
+        add->set_width(1280);
+        add->set_height(720);
+    }
+    add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
+    std::weak_ptr<int> self = m_life;
+    const QString sid = co_await publish(request, cid, camera ? QStringLiteral("camera") : QStringLiteral("screen"));
+    if (self.expired()) co_return;
+    if (camera)
+        co_await m_publisher.connection->addCamera(cid);
+    else
+        co_await m_publisher.connection->addScreenShare(cid, desktopSourceId);
+    if (self.expired()) co_return;
+    if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
+    m_local.videoPublications.append({sid, source, false, nullptr});
     emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
     [[maybe_unused]] auto negotiation = negotiatePublisher();
 }

@@ -45,6 +45,11 @@ public:
     common::Stream<RoomEvent> events() override { return m_events.stream(); }
     QCoro::Task<> setMicrophoneEnabled(bool enabled) override;
     bool microphoneEnabled() const override { return m_local.hasMicrophone && !m_local.microphoneMuted; }
+    QCoro::Task<> setCameraEnabled(bool enabled) override;
+    bool cameraEnabled() const override { return videoEnabled(VideoSource::Camera); }
+    QCoro::Task<> setScreenShareEnabled(bool enabled, QString desktopSourceId) override;
+    bool screenShareEnabled() const override { return videoEnabled(VideoSource::ScreenShare); }
+    void setVideoInput(QString deviceId) override { m_engine->setVideoInput(deviceId); }
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
     QCoro::Task<> sendText(QString text, QString topic) override;
     std::optional<QString> audioInputId() const override { return m_input; }
@@ -98,7 +103,14 @@ private:
     void emitParticipant(RoomEvent::Kind kind, const RoomParticipant& participant);
     void sendData(const livekit::DataPacket& packet);
     void send(const livekit::SignalRequest& request);
-    static RoomParticipant participantFrom(const livekit::ParticipantInfo& info, bool local);
+    RoomParticipant participantFrom(const livekit::ParticipantInfo& info, bool local) const;
+    void onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack> track);
+    void sendMute(const QString& trackSid, bool muted);
+    QCoro::Task<> setVideoEnabled(VideoSource source, bool enabled, QString desktopSourceId);
+    bool videoEnabled(VideoSource source) const;
+    RoomVideoPublication* localVideo(VideoSource source);
+    // Asks the server to take a track; done with its sid once it has.
+    QCoro::Task<QString> publish(livekit::SignalRequest request, QString cid, QString what);
 
     std::unique_ptr<MediaEngine> m_engine;
     RoomAudioOptions m_audio;
@@ -125,6 +137,9 @@ private:
     quint32 m_nextRequestId = 1;
     QString m_microphoneSid;
     QString m_microphoneCid;
+
+    // The remote video tracks being received, by track sid.
+    QHash<QString, std::shared_ptr<IVideoTrack>> m_remoteVideo;
     QTimer m_resumeRetry;
     qint64 m_resumeStartedMs = 0;
     std::optional<QString> m_input;

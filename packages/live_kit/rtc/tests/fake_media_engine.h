@@ -80,6 +80,20 @@ public:
     void setMicrophoneMuted(bool muted) override {
         log.append(muted ? QStringLiteral("muted") : QStringLiteral("unmuted"));
     }
+    QCoro::Task<> addCamera(QString trackId) override {
+        log.append(QStringLiteral("camera:") + trackId);
+        co_return;
+    }
+    void setCameraMuted(bool muted) override {
+        log.append(muted ? QStringLiteral("camera muted") : QStringLiteral("camera unmuted"));
+    }
+    QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
+        log.append(QStringLiteral("screen:") + trackId + QLatin1Char(' ') + sourceId);
+        co_return;
+    }
+    void setScreenShareMuted(bool muted) override {
+        log.append(muted ? QStringLiteral("screen muted") : QStringLiteral("screen unmuted"));
+    }
     void close() override {
         closed = true;
         for (auto& held : m_held) held.fail(std::make_exception_ptr(std::runtime_error("closed")));
@@ -116,6 +130,12 @@ public:
     }
     QCoro::Task<> addMicrophone(QString trackId) override { return m_fake->addMicrophone(std::move(trackId)); }
     void setMicrophoneMuted(bool muted) override { m_fake->setMicrophoneMuted(muted); }
+    QCoro::Task<> addCamera(QString trackId) override { return m_fake->addCamera(std::move(trackId)); }
+    void setCameraMuted(bool muted) override { m_fake->setCameraMuted(muted); }
+    QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
+        return m_fake->addScreenShare(std::move(trackId), std::move(sourceId));
+    }
+    void setScreenShareMuted(bool muted) override { m_fake->setScreenShareMuted(muted); }
     void close() override { m_fake->close(); }
     ~SharedPeerConnection() override { m_fake->events = {}; }
 
@@ -131,6 +151,8 @@ public:
         bool holdAnswers = false;
         QString input;
         QString output;
+        std::shared_ptr<const FrameKeyRing> keys;
+        QString camera;
         FakePeerConnection* last(Role role) const {
             for (auto it = connections.rbegin(); it != connections.rend(); ++it)
                 if ((*it)->role == role) return it->get();
@@ -147,6 +169,8 @@ public:
     }
     void setAudioInput(const QString& id) override { m_made->input = id; }
     void setAudioOutput(const QString& id) override { m_made->output = id; }
+    void setVideoInput(const QString& id) override { m_made->camera = id; }
+    void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) override { m_made->keys = std::move(keys); }
 
 private:
     std::shared_ptr<Made> m_made;

@@ -196,6 +196,59 @@ TEST_F(RoomOverScriptedSignal, TheMicrophoneIsOfferedOnceTheServerTookTheTrack) 
     EXPECT_FALSE(room->microphoneEnabled());
 }
 
+TEST(RoomEncryption, AnEncryptedRoomKeysItsMediaFirstAndPublishesAsEncryptedWithoutRedundantAudio) {
+    struct Case {
+        std::optional<QString> key;
+        livekit::Encryption::Type encryption;
+    };
+    for (const auto& c : {Case{QStringLiteral("the call's ключ"), livekit::Encryption::GCM},
+                          Case{std::nullopt, livekit::Encryption::NONE}}) {
+        SCOPED_TRACE(c.key.value_or("clear").toStdString());
+        ScriptedSignalServer server;
+        auto made = std::make_shared<FakeMediaEngine::Made>();
+        QList<QString> logLines;
+        RtcRoom room(std::make_unique<FakeMediaEngine>(made), RoomAudioOptions{},
+                     [&](const QString& line) { logLines.append(line); });
+        // Generous: the key derivation's rounds run long in a sanitizer build.
+        const auto waitFor = [](const std::function<bool()>& done) {
+            return processEventsUntil(done, std::chrono::seconds(30));
+        };
+        RoomConnectOptions options;
+        options.e2eeKey = c.key;
+        auto connecting = room.connect(server.url(), kToken, options);
+        ASSERT_TRUE(waitFor([&] { return server.connections.size() == 1; }));
+        // The keys are in place before the first peer connection is made.
+        EXPECT_TRUE(made->connections.isEmpty());
+        EXPECT_EQ(made->keys != nullptr, c.key.has_value());
+        if (c.key) {
+            const FrameKey* key = made->keys->at(0);
+            ASSERT_TRUE(key);
+            EXPECT_EQ(*key, deriveFrameKey(c.key->toUtf8()));
+        }
+        server.send(joinResponse());
+        ASSERT_TRUE(waitFor([&] { return !server.requests(Kind::kOffer).isEmpty(); }));
+        server.send(description(false, QStringLiteral("server-answer-1")));
+        server.send(description(true, QStringLiteral("sub-offer-1")));
+        ASSERT_TRUE(waitFor([&] { return !server.requests(Kind::kAnswer).isEmpty(); }));
+        made->last(Role::Publisher)->setState(PeerConnection::State::Connected);
+        made->last(Role::Subscriber)->setState(PeerConnection::State::Connected);
+        await(std::move(connecting), std::chrono::seconds(10));
+
+        auto publishing = room.setMicrophoneEnabled(true);
+        ASSERT_TRUE(waitFor([&] { return !server.requests(Kind::kAddTrack).isEmpty(); }));
+        const auto add = server.requests(Kind::kAddTrack).first().add_track();
+        EXPECT_EQ(add.encryption(), c.encryption);
+        EXPECT_EQ(add.disable_red(), c.key.has_value());
+        livekit::SignalResponse published;
+        published.mutable_track_published()->set_cid(add.cid());
+        published.mutable_track_published()->mutable_track()->set_sid("TR_mic");
+        server.send(published);
+        await(std::move(publishing));
+        for (const auto& line : logLines) EXPECT_FALSE(line.contains(QStringLiteral("ключ"))) << line.toStdString();
+        EXPECT_TRUE(logLines.first().contains("(encrypted)") == c.key.has_value()) << logLines.first().toStdString();
+    }
+}
+
 TEST_F(RoomOverScriptedSignal, CandidatesThatComeBeforeTheirDescriptionWaitForIt) {
     auto connecting = room->connect(server.url(), kToken, {});
     ASSERT_TRUE(waitFor([&] { return server.connections.size() == 1; }));

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "live_kit/room/call_room.h"
+#include "live_kit/room/desktop_capturer.h"
 #include "live_kit/room/media_devices.h"
 
 // The entries of the call media module (data/modules/call_room.so). Both
@@ -14,5 +15,6 @@ namespace live_kit {
 using RoomLogFunction = void(const QString& line);
 using CreateMediaDevicesEntry = IMediaDevices*(RoomLogFunction* log);
 using CreateCallRoomEntry = ICallRoom*(const RoomAudioOptions& audio, IMediaDevices* devices, RoomLogFunction* log);
+using CreateDesktopCapturerEntry = IDesktopCapturer*();
 
 }  // namespace live_kit

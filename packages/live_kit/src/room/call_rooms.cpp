@@ -53,6 +53,15 @@ std::unique_ptr<ICallRoom> CallRooms::create(const RoomAudioOptions& audio) {
     return std::unique_ptr<ICallRoom>(create(audio, shared.get(), &logLine));
 }
 
+std::shared_ptr<IDesktopCapturer> CallRooms::desktopCapturer() {
+    static std::shared_ptr<IDesktopCapturer> capturer;
+    if (!capturer) {
+        auto* create = entry<CreateDesktopCapturerEntry>("quorvel_create_desktop_capturer");
+        capturer.reset(create());
+    }
+    return capturer;
+}
+
 void CallRooms::install(RoomFactory factory, std::shared_ptr<IMediaDevices> devices) {
     installed() = {std::move(factory), std::move(devices)};
 }

@@ -39,6 +39,18 @@ public:
     virtual QCoro::Task<> setMicrophoneEnabled(bool enabled) = 0;
     virtual bool microphoneEnabled() const = 0;
 
+    // Publishes the camera (on first use: 1280x720, 30 fps, VP8 in one
+    // quality) or mutes and unmutes it.
+    virtual QCoro::Task<> setCameraEnabled(bool enabled) = 0;
+    virtual bool cameraEnabled() const = 0;
+    // The camera to capture from; none means the system's default.
+    virtual void setVideoInput(QString deviceId) = 0;
+    // Shares the desktop source `desktopSourceId` (a screen or a window of
+    // the desktop capturer, at its own size, 15 fps, no audio) on first use,
+    // or pauses and resumes the share.
+    virtual QCoro::Task<> setScreenShareEnabled(bool enabled, QString desktopSourceId = {}) = 0;
+    virtual bool screenShareEnabled() const = 0;
+
     // Replaces the given attributes of the local participant (an empty value
     // removes one); done when the server has taken them.
     virtual QCoro::Task<> setAttributes(std::map<QString, QString> attributes) = 0;

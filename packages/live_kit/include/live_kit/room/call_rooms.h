@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "live_kit/room/call_room.h"
+#include "live_kit/room/desktop_capturer.h"
 #include "live_kit/room/media_devices.h"
 
 namespace live_kit {
@@ -21,6 +22,10 @@ public:
     // The desktop's devices (one object for the process). Throws RoomError
     // (kind Media) when the media module cannot be opened.
     static std::shared_ptr<IMediaDevices> devices();
+    // The desktop's screens and windows for screen sharing (one object for
+    // the process). Throws RoomError (kind Media) when the media module
+    // cannot be opened.
+    static std::shared_ptr<IDesktopCapturer> desktopCapturer();
 
     // Replaces the media module with `factory` and `devices`; empty ones bring
     // the module back.

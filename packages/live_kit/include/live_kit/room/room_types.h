@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "live_kit/room/video_track.h"
+
 namespace live_kit {
 
 // Where a room's connection stands.
@@ -53,6 +55,8 @@ struct RoomParticipant {
     // 0..1, from the server's speaker updates (the local one's own level too).
     double audioLevel = 0;
     bool speaking = false;
+    // The camera and screen-share tracks, in the order published.
+    QList<RoomVideoPublication> videoPublications;
 
     bool operator==(const RoomParticipant&) const = default;
 };
@@ -127,6 +131,10 @@ struct RoomConnectOptions {
     bool autoSubscribe = true;
     // The client's own time-out for the join, the peer connections included.
     std::chrono::milliseconds timeout{10000};
+    // The call's shared encryption key: every frame we send is encrypted end
+    // to end with a key derived from it, and every frame we receive must be.
+    // None for a room in the clear (the agent's room). Never logged.
+    std::optional<QString> e2eeKey;
 };
 
 // The local microphone's processing and encoding.

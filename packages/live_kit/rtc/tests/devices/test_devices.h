@@ -31,3 +31,4 @@ typedef void QuorvelTestAddMicrophoneFunction(const char* id, const char* label)
 
 #define QUORVEL_TEST_MICROPHONE "quorvel-test-microphone"
 #define QUORVEL_TEST_SPEAKER "quorvel-test-speaker"
+#define QUORVEL_TEST_CAMERA "quorvel-test-camera"

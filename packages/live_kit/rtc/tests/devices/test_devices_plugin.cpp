@@ -86,10 +86,18 @@ G_END_DECLS
 struct _QuorvelTestDevice {
     GstDevice parent;
     gboolean input;
+    gboolean camera;
 };
 G_DEFINE_TYPE(QuorvelTestDevice, quorvel_test_device, GST_TYPE_DEVICE)
 
 static GstElement* quorvel_test_device_create_element(GstDevice* device, const gchar* name) {
+    if (QUORVEL_TEST_DEVICE(device)->camera) {
+        // A live moving pattern at the camera's own size.
+        GstElement* camera = gst_element_factory_make("videotestsrc", name);
+        gst_util_set_object_arg(G_OBJECT(camera), "pattern", "ball");
+        g_object_set(camera, "is-live", TRUE, nullptr);
+        return camera;
+    }
     if (QUORVEL_TEST_DEVICE(device)->input) {
         GstElement* source = gst_element_factory_make("audiotestsrc", name);
         gst_util_set_object_arg(G_OBJECT(source), "wave", "silence");
@@ -115,14 +123,17 @@ static void quorvel_test_device_class_init(QuorvelTestDeviceClass* klass) {
 
 static void quorvel_test_device_init(QuorvelTestDevice*) {}
 
-static GstDevice* makeDevice(const char* id, const char* label, gboolean input) {
-    GstCaps* caps = gst_caps_from_string("audio/x-raw");
+static GstDevice* makeDevice(const char* id, const char* label, gboolean input, gboolean camera = FALSE) {
+    GstCaps* caps = gst_caps_from_string(camera ? "video/x-raw" : "audio/x-raw");
     GstStructure* properties = gst_structure_new("properties", "device.id", G_TYPE_STRING, id, "device.bus_path",
                                                  G_TYPE_STRING, "quorvel-test", nullptr);
     auto* device = QUORVEL_TEST_DEVICE(g_object_new(QUORVEL_TYPE_TEST_DEVICE, "display-name", label, "device-class",
-                                                    input ? "Audio/Source" : "Audio/Sink", "caps", caps, "properties",
-                                                    properties, nullptr));
+                                                    camera  ? "Video/Source"
+                                                    : input ? "Audio/Source"
+                                                            : "Audio/Sink",
+                                                    "caps", caps, "properties", properties, nullptr));
     device->input = input;
+    device->camera = camera;
     gst_caps_unref(caps);
     gst_structure_free(properties);
     return GST_DEVICE(device);
@@ -141,6 +152,7 @@ static GList* quorvel_test_device_provider_probe(GstDeviceProvider*) {
     GList* devices = nullptr;
     devices = g_list_append(devices, makeDevice(QUORVEL_TEST_MICROPHONE, "Test microphone", TRUE));
     devices = g_list_append(devices, makeDevice(QUORVEL_TEST_SPEAKER, "Test speaker", FALSE));
+    devices = g_list_append(devices, makeDevice(QUORVEL_TEST_CAMERA, "Test camera", TRUE, TRUE));
     return devices;
 }
 
@@ -161,7 +173,7 @@ static void quorvel_test_device_provider_class_init(QuorvelTestDeviceProviderCla
     base->probe = quorvel_test_device_provider_probe;
     base->start = quorvel_test_device_provider_start;
     base->stop = quorvel_test_device_provider_stop;
-    gst_device_provider_class_set_static_metadata(base, "Quorvel test devices", "Source/Sink/Audio",
+    gst_device_provider_class_set_static_metadata(base, "Quorvel test devices", "Source/Sink/Audio/Video",
                                                   "A test microphone and speaker", "Quorvel");
 }
 

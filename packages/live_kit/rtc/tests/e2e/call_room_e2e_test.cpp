@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -18,9 +19,11 @@
 #include <QUuid>
 
 #include "../devices/test_devices.h"
+#include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/room/call_rooms.h"
 #include "livekit_peer.h"
 #include "testing/log_capture.h"
+#include "testing/xvfb.h"
 
 using namespace live_kit;
 using namespace live_kit::rtc::e2e;
@@ -219,6 +222,188 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
         EXPECT_FALSE(line.contains(standIn.secret)) << line.toStdString();
         EXPECT_FALSE(line.contains(token.section('.', 2))) << line.toStdString();
     }
+}
+
+TEST_F(CallRoomEndToEnd, EncryptedAudioIsHeardOnlyWithTheSameKey) {
+    struct Case {
+        const char* what;
+        std::optional<QString> peerKey;
+        bool heard;
+    };
+    const QString key = QStringLiteral("the call's shared key ✓");
+    testing_support::LogCapture log;
+    const auto noKeyLogged = qScopeGuard([&] {
+        for (const auto& line : log.lines()) EXPECT_FALSE(line.contains(key)) << line.toStdString();
+    });
+    const Case cases[] = {
+        {"the same key", key, true},
+        {"another key", QStringLiteral("another key"), false},
+        {"a peer without encryption", std::nullopt, false},
+    };
+    const auto heardAt = [](const QJsonObject& e, const QString& who, double frequency) {
+        return isEvent(e, "heard") && e.value("identity").toString() == who &&
+               std::abs(e.value("frequency").toDouble() - frequency) < 20;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = roomName + QString::number(&c - cases);
+        QStringList extra;
+        if (c.peerKey) extra << QStringLiteral("--e2ee-key") << *c.peerKey;
+        LiveKitPeer peer(standIn, name, QStringLiteral("bea"), extra);
+        ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+        peer.send({{"cmd", "publish"}, {"frequency", 660}});
+        ASSERT_TRUE(peer.waitForEvent("published"));
+        peer.send({{"cmd", "tone"}, {"on", true}});
+
+        if (room) await(room->disconnect());
+        room = CallRooms::create();
+        await(room->setAudioInput(QStringLiteral(QUORVEL_TEST_MICROPHONE)));
+        await(room->setAudioOutput(QStringLiteral(QUORVEL_TEST_SPEAKER)));
+        devices.resetHearing();
+        RoomConnectOptions options;
+        options.e2eeKey = key;
+        await(room->connect(standIn.url, standIn.token(identity, name), options), 40s);
+        await(room->setMicrophoneEnabled(true));
+        devices.tone(440, 1);
+
+        // Our track reaches the peer marked as encrypted whatever its key.
+        const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
+            return isEvent(e, "subscribed") && e.value("identity").toString() == identity;
+        });
+        ASSERT_TRUE(subscribed);
+        EXPECT_EQ(subscribed->value("encryption").toString(), "GCM");
+        EXPECT_EQ(subscribed->value("kind").toString(), "KIND_AUDIO");
+
+        if (c.heard) {
+            EXPECT_TRUE(peer.waitFor([&](const QJsonObject& e) { return heardAt(e, identity, 440); }, 20s));
+            EXPECT_TRUE(waitFor([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
+                << "heard " << devices.heard().frequency << " Hz";
+        } else {
+            // Both sides run for a few seconds: no 440 Hz reaches the peer,
+            // and nothing that passes our decryption reaches our speaker.
+            EXPECT_FALSE(peer.waitFor([&](const QJsonObject& e) { return heardAt(e, identity, 440); }, 4s));
+            EXPECT_EQ(devices.heard().firstLoudMs, 0) << "heard " << devices.heard().frequency << " Hz";
+        }
+    }
+}
+
+TEST_F(CallRoomEndToEnd, EncryptedCamerasAreDecodedBothWaysOnlyWithTheSameKey) {
+    const QString key = QStringLiteral("the call's shared key ✓");
+    struct Case {
+        const char* what;
+        QString peerKey;
+        bool decoded;
+    };
+    const Case cases[] = {{"the same key", key, true}, {"another key", QStringLiteral("another key"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = roomName + QStringLiteral("v") + QString::number(&c - cases);
+        LiveKitPeer peer(standIn, name, QStringLiteral("bea"), {QStringLiteral("--e2ee-key"), c.peerKey});
+        ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+        peer.send({{"cmd", "camera"}, {"width", 640}, {"height", 360}});
+        ASSERT_TRUE(peer.waitForEvent("camera_published"));
+
+        if (room) await(room->disconnect());
+        room = CallRooms::create();
+        room->setVideoInput(QStringLiteral(QUORVEL_TEST_CAMERA));
+        RoomConnectOptions options;
+        options.e2eeKey = key;
+        await(room->connect(standIn.url, standIn.token(identity, name), options), 40s);
+        await(room->setCameraEnabled(true), 20s);
+        EXPECT_TRUE(room->cameraEnabled());
+
+        const auto theirTrack = [&]() -> std::shared_ptr<IVideoTrack> {
+            for (const auto& p : room->participants())
+                for (const auto& publication : p.videoPublications)
+                    if (p.identity == "bea" && publication.source == VideoSource::Camera) return publication.track;
+            return nullptr;
+        };
+        const auto ourVideo = [&](const QJsonObject& e) {
+            return isEvent(e, "video") && e.value("identity").toString() == identity;
+        };
+        const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
+            return isEvent(e, "subscribed") && e.value("identity").toString() == identity &&
+                   e.value("kind").toString() == "KIND_VIDEO";
+        });
+        ASSERT_TRUE(subscribed);
+        EXPECT_EQ(subscribed->value("encryption").toString(), "GCM");
+        EXPECT_EQ(subscribed->value("source").toString(), "SOURCE_CAMERA");
+        ASSERT_TRUE(waitFor([&] { return theirTrack() != nullptr; }, 20s)) << "their camera never came";
+        if (c.decoded) {
+            const auto seen = peer.waitFor(ourVideo, 20s);
+            ASSERT_TRUE(seen) << "the peer decoded nothing of ours";
+            EXPECT_EQ(seen->value("width").toInt(), 1280);
+            EXPECT_EQ(seen->value("height").toInt(), 720);
+            ASSERT_TRUE(waitFor([&] { return !theirTrack()->frame().isNull(); }, 20s)) << "we decoded nothing";
+            EXPECT_EQ(theirTrack()->frame().size(), QSize(640, 360));
+
+            // Their live picture in a participant tile, for a person to look at.
+            RoomParticipant bea;
+            for (const auto& p : room->participants())
+                if (p.identity == "bea") bea = p;
+            CallParticipantTile tile({bea, QStringLiteral("Bea Ortiz"), false, nullptr});
+            tile.resize(480, 300);
+            tile.show();
+            const QImage before = theirTrack()->frame();
+            EXPECT_TRUE(waitFor([&] { return theirTrack()->frame() != before; }, 5s)) << "the picture does not move";
+            const QString folder = qEnvironmentVariable(
+                "QUORVEL_SCREENSHOTS", QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+            QDir().mkpath(folder);
+            EXPECT_TRUE(tile.grab().save(folder + QStringLiteral("/call_tile_live_video.png")));
+
+            // A late subscriber sees its first picture within a second of subscribing.
+            LiveKitPeer late(standIn, name, QStringLiteral("cy"), {QStringLiteral("--e2ee-key"), key});
+            const auto lateSubscribed = late.waitFor([&](const QJsonObject& e) {
+                return isEvent(e, "subscribed") && e.value("identity").toString() == identity &&
+                       e.value("kind").toString() == "KIND_VIDEO";
+            });
+            ASSERT_TRUE(lateSubscribed) << late.errors().constData();
+            const qint64 subscribedAt = QDateTime::currentMSecsSinceEpoch();
+            ASSERT_TRUE(late.waitFor(ourVideo, 10s));
+            EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - subscribedAt, 1000);
+        } else {
+            EXPECT_FALSE(peer.waitFor(ourVideo, 4s)) << "a peer with another key decoded our camera";
+            EXPECT_TRUE(theirTrack()->frame().isNull()) << "we decoded a camera with another key";
+        }
+    }
+}
+
+TEST_F(CallRoomEndToEnd, OurShareOfTheScreenIsSeenAsAScreenShare) {
+    testing_support::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.start(1280, 720));
+    const QByteArray previous = qgetenv("DISPLAY");
+    qputenv("DISPLAY", xvfb.display().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("DISPLAY", previous); });
+
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"));
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    connect();
+    await(room->setScreenShareEnabled(true, QStringLiteral("screen:0")), 20s);
+    EXPECT_TRUE(room->screenShareEnabled());
+    const auto local = room->participants().first();
+    ASSERT_EQ(local.videoPublications.size(), 1);
+    EXPECT_EQ(local.videoPublications.first().source, VideoSource::ScreenShare);
+
+    const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "subscribed") && e.value("identity").toString() == identity &&
+               e.value("kind").toString() == "KIND_VIDEO";
+    });
+    ASSERT_TRUE(subscribed);
+    EXPECT_EQ(subscribed->value("source").toString(), "SOURCE_SCREENSHARE");
+    const auto seen = peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "video") && e.value("identity").toString() == identity; }, 20s);
+    ASSERT_TRUE(seen) << "the peer decoded nothing of our screen";
+    EXPECT_EQ(seen->value("width").toInt(), 1280);
+    EXPECT_EQ(seen->value("height").toInt(), 720);
+
+    // Pausing the share tells the others.
+    await(room->setScreenShareEnabled(false));
+    EXPECT_FALSE(room->screenShareEnabled());
+    EXPECT_TRUE(peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "muted") && e.value("identity").toString() == identity && e.value("muted").toBool();
+    }));
+    // The capture ends before its X server does.
+    await(room->disconnect());
 }
 
 TEST_F(CallRoomEndToEnd, PeopleComeAndGoAndTextAndAttributesGoBothWays) {

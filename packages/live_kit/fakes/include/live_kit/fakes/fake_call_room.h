@@ -52,6 +52,13 @@ public:
     common::Stream<RoomEvent> events() override { return m_events.stream(); }
     QCoro::Task<> setMicrophoneEnabled(bool enabled) override;
     bool microphoneEnabled() const override { return m_local.hasMicrophone && !m_local.microphoneMuted; }
+    QCoro::Task<> setCameraEnabled(bool enabled) override;
+    bool cameraEnabled() const override { return m_cameraEnabled; }
+    void setVideoInput(QString deviceId) override { videoInput = std::move(deviceId); }
+    QCoro::Task<> setScreenShareEnabled(bool enabled, QString desktopSourceId) override;
+    bool screenShareEnabled() const override { return !sharedSource.isEmpty(); }
+    QString sharedSource;
+    QString videoInput;
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
     QCoro::Task<> sendText(QString text, QString topic) override;
     std::optional<QString> audioInputId() const override { return m_input; }
@@ -60,6 +67,7 @@ public:
     QCoro::Task<> setAudioOutput(QString deviceId) override;
 
 private:
+    bool m_cameraEnabled = false;
     void setState(RoomConnectionState state);
     void emitParticipant(RoomEvent::Kind kind, const RoomParticipant& participant);
 

@@ -1,0 +1,262 @@
+// The camera and the remote video of a peer connection: VP8 from the camera
+// through the frame encryption and our payloader into webrtcbin, and remote
+// VP8 through the decryption and the decoder into frames for Qt.
+#include <random>
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/sdp/sdp.h>
+#include <gst/video/video.h>
+
+#include "gst/frame_encryption.h"
+#include "gst/gst_media_devices.h"
+#include "gst/gst_util.h"
+#include "gst/gst_video_track.h"
+#include "gst/vp8_payloader.h"
+#include "gst/webrtc_peer_connection.h"
+
+namespace live_kit::rtc::gst {
+
+namespace {
+
+// The payload type we give VP8, as browsers do.
+constexpr int kVp8Payload = 96;
+// The camera's settings: 1280x720 at 30 fps, at most 1.7 Mbit/s.
+constexpr int kCameraWidth = 1280;
+constexpr int kCameraHeight = 720;
+constexpr int kCameraFps = 30;
+constexpr int kCameraBitrate = 1700000;
+// A shared screen: 15 fps, at most 2.5 Mbit/s, no audio.
+constexpr int kScreenFps = 15;
+constexpr int kScreenBitrate = 2500000;
+
+std::uint32_t randomWord() {
+    static std::mt19937 random{std::random_device{}()};
+    return random();
+}
+
+}  // namespace
+
+// The encoded frames of a camera or a screen on their way to webrtcbin.
+struct VideoSender {
+    Vp8Payloader payloader{randomWord() | 1, kVp8Payload, std::uint16_t(randomWord()), randomWord()};
+    // Closed while the track is muted.
+    GstElement* gate = nullptr;
+    GstElement* encoder = nullptr;
+    GstElement* rtpSource = nullptr;
+};
+
+void GstVideoTrack::deliver(QImage frame) {
+    std::weak_ptr<GstVideoTrack> self = weak_from_this();
+    QMetaObject::invokeMethod(
+        m_context,
+        [self, frame = std::move(frame)] {
+            auto track = self.lock();
+            if (!track) return;
+            track->m_frame = frame;
+            track->m_frames.add(frame);
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
+    if (m_camera) co_return;
+    co_await sendVideo(trackId, m_audio.devices->createCamera(m_audio.cameraId),
+                       {kCameraWidth, kCameraHeight, kCameraFps, kCameraBitrate}, QStringLiteral("camera"));
+}
+
+QCoro::Task<> WebrtcPeerConnection::addScreenShare(QString trackId, QString desktopSourceId) {
+    if (m_screen) co_return;
+    // An X11 screen ("screen:<n>") or window ("window:<xid>") of the display we run on.
+    GstElement* capture = makeElement("ximagesrc");
+    g_object_set(capture, "use-damage", FALSE, "show-pointer", TRUE, nullptr);
+    // The display without its screen number (":1" of ":1.0").
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (const int dot = display.lastIndexOf(QLatin1Char('.')); dot > display.lastIndexOf(QLatin1Char(':')))
+        display.truncate(dot);
+    bool ok = false;
+    if (desktopSourceId.startsWith(QLatin1String("window:"))) {
+        const qulonglong xid = desktopSourceId.mid(7).toULongLong(&ok, 0);
+        if (ok) g_object_set(capture, "xid", gulong(xid), nullptr);
+    } else if (desktopSourceId.startsWith(QLatin1String("screen:"))) {
+        const uint screen = desktopSourceId.mid(7).toUInt(&ok);
+        if (ok) display += QStringLiteral(".%1").arg(screen);
+    }
+    if (!display.isEmpty()) g_object_set(capture, "display-name", display.toUtf8().constData(), nullptr);
+    if (!ok) {
+        gst_object_unref(gst_object_ref_sink(capture));
+        throw mediaError(QStringLiteral("no desktop source %1").arg(desktopSourceId));
+    }
+    co_await sendVideo(trackId, capture, {0, 0, kScreenFps, kScreenBitrate}, QStringLiteral("screen share"));
+}
+
+QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* source, VideoProfile profile, QString what) {
+    if (m_role != MediaEngine::Role::Publisher || m_closed) {
+        gst_object_unref(gst_object_ref_sink(source));
+        throw mediaError(QStringLiteral("the %1 needs an open publisher connection").arg(what));
+    }
+    auto sender = std::make_shared<VideoSender>();
+    GstElement* convert = makeElement("videoconvert");
+    GstElement* scale = makeElement("videoscale");
+    GstElement* rate = makeElement("videorate");
+    GstElement* raw = makeElement("capsfilter");
+    GstCaps* rawCaps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "framerate",
+                                           GST_TYPE_FRACTION, profile.fps, 1, nullptr);
+    // A camera at its size; a screen at its own.
+    if (profile.width > 0)
+        gst_caps_set_simple(rawCaps, "width", G_TYPE_INT, profile.width, "height", G_TYPE_INT, profile.height, nullptr);
+    g_object_set(raw, "caps", rawCaps, nullptr);
+    gst_caps_unref(rawCaps);
+    sender->gate = makeElement("valve");
+    GstElement* queue = makeElement("queue");
+    g_object_set(queue, "max-size-buffers", 2u, "leaky", 2, nullptr);
+    sender->encoder = makeElement("vp8enc");
+    g_object_set(sender->encoder, "deadline", gint64(1), "target-bitrate", profile.bitrate, "cpu-used", 8,
+                 "lag-in-frames", 0, "keyframe-max-dist", 3000, "threads", 2, nullptr);
+    gst_util_set_object_arg(G_OBJECT(sender->encoder), "end-usage", "cbr");
+    gst_util_set_object_arg(G_OBJECT(sender->encoder), "error-resilient", "default");
+    GstElement* frames = makeElement("appsink");
+    g_object_set(frames, "sync", FALSE, "async", FALSE, nullptr);
+
+    sender->rtpSource = makeElement("appsrc");
+    GstCaps* rtpCaps =
+        gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name", G_TYPE_STRING, "VP8",
+                            "clock-rate", G_TYPE_INT, 90000, "payload", G_TYPE_INT, kVp8Payload, "ssrc", G_TYPE_UINT,
+                            sender->payloader.ssrc(), "rtcp-fb-nack-pli", G_TYPE_BOOLEAN, TRUE, "rtcp-fb-ccm-fir",
+                            G_TYPE_BOOLEAN, TRUE, "rtcp-fb-nack", G_TYPE_BOOLEAN, TRUE, nullptr);
+    g_object_set(sender->rtpSource, "caps", rtpCaps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", FALSE,
+                 nullptr);
+    gst_caps_unref(rtpCaps);
+
+    const QList<GstElement*> chain{source, convert, scale, rate, raw, sender->gate, queue, sender->encoder, frames};
+    for (auto* element : chain) gst_bin_add(GST_BIN(m_pipeline), element);
+    gst_bin_add(GST_BIN(m_pipeline), sender->rtpSource);
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
+    encryptFramesFrom(sender->encoder, m_audio.keys, FrameCodec::Vp8);
+
+    // Each encoded frame becomes RTP packets, pushed into webrtcbin.
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* sink, gpointer data) -> GstFlowReturn {
+        auto* camera = static_cast<VideoSender*>(data);
+        GstSample* sample = gst_app_sink_pull_sample(sink);
+        if (!sample) return GST_FLOW_OK;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const GstClockTime pts = GST_BUFFER_PTS(buffer);
+            const auto timestamp = std::uint32_t(GST_CLOCK_TIME_IS_VALID(pts) ? pts * 9 / 100000 : 0);
+            for (auto& packet : camera->payloader.packetize({map.data, map.size}, timestamp)) {
+                GstBuffer* out = gst_buffer_new_allocate(nullptr, packet.size(), nullptr);
+                gst_buffer_fill(out, 0, packet.data(), packet.size());
+                GST_BUFFER_PTS(out) = pts;
+                gst_app_src_push_buffer(GST_APP_SRC(camera->rtpSource), out);
+            }
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, sender.get(), nullptr);
+
+    // A PLI or FIR reaches us as a request for a key frame: the encoder makes one.
+    GstPad* rtpOut = gst_element_get_static_pad(sender->rtpSource, "src");
+    gst_pad_add_probe(
+        rtpOut, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+            GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+            if (!gst_video_event_is_force_key_unit(event)) return GST_PAD_PROBE_OK;
+            auto* encoder = static_cast<GstElement*>(data);
+            gst_element_send_event(encoder, gst_video_event_new_upstream_force_key_unit(GST_CLOCK_TIME_NONE, TRUE, 0));
+            return GST_PAD_PROBE_DROP;
+        },
+        sender->encoder, nullptr);
+    (what == QStringLiteral("camera") ? m_camera : m_screen) = sender;
+    Pending<QString> ready = sendOnNewTransceiver(rtpOut, trackId, what);
+    gst_element_sync_state_with_parent(sender->rtpSource);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
+    co_await ready.wait();
+    m_log(QStringLiteral("LiveKit: %1 on").arg(what));
+}
+
+void WebrtcPeerConnection::setCameraMuted(bool muted) {
+    if (m_camera) g_object_set(m_camera->gate, "drop", gboolean(muted), nullptr);
+}
+
+void WebrtcPeerConnection::setScreenShareMuted(bool muted) {
+    if (m_screen) g_object_set(m_screen->gate, "drop", gboolean(muted), nullptr);
+}
+
+QString WebrtcPeerConnection::remoteTrackOf(const QString& mid) const {
+    GstWebRTCSessionDescription* description = nullptr;
+    g_object_get(m_webrtc, "remote-description", &description, nullptr);
+    if (!description) return {};
+    const QString sdp = takeString(gst_sdp_message_as_text(description->sdp));
+    gst_webrtc_session_description_free(description);
+    QString current;
+    for (const auto& line : sdp.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1String("m="))) current.clear();
+        if (line.startsWith(QLatin1String("a=mid:"))) current = line.mid(6);
+        // "a=msid:<stream> <track>": LiveKit's stream is "<participant>|<track>".
+        if (current == mid && line.startsWith(QLatin1String("a=msid:"))) return line.section(QLatin1Char(' '), 1, 1);
+    }
+    return {};
+}
+
+void WebrtcPeerConnection::linkRemoteVideo(GstPad* pad) {
+    // On webrtcbin's streaming thread, as pads come.
+    QString mid;
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_object_get(pad, "transceiver", &transceiver, nullptr);
+    if (transceiver) {
+        gchar* value = nullptr;
+        g_object_get(transceiver, "mid", &value, nullptr);
+        mid = takeString(value);
+        gst_object_unref(transceiver);
+    }
+    const QString trackSid = remoteTrackOf(mid);
+    auto track = std::make_shared<GstVideoTrack>(this);
+
+    GstElement* depay = gst_element_factory_make("rtpvp8depay", nullptr);
+    // A PLI at once and whenever a frame is lost: nothing decodes before a key frame.
+    g_object_set(depay, "request-keyframe", TRUE, "wait-for-keyframe", TRUE, nullptr);
+    GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
+    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
+    GstElement* raw = gst_element_factory_make("capsfilter", nullptr);
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBx");
+    g_object_set(raw, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    g_object_set(sink, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
+    for (auto* element : {depay, decoder, convert, raw, sink}) gst_bin_add(GST_BIN(m_pipeline), element);
+    gst_element_link_many(depay, decoder, convert, raw, sink, nullptr);
+    decryptFramesFrom(depay, m_audio.keys, FrameCodec::Vp8);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* appSink, gpointer data) -> GstFlowReturn {
+        auto* target = static_cast<GstVideoTrack*>(data);
+        GstSample* sample = gst_app_sink_pull_sample(appSink);
+        if (!sample) return GST_FLOW_OK;
+        GstVideoInfo info;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+            gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const QImage view(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
+                              GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGBX8888);
+            target->deliver(view.copy());
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, track.get(), nullptr);
+    for (auto* element : {sink, raw, convert, decoder, depay}) gst_element_sync_state_with_parent(element);
+    GstPad* in = gst_element_get_static_pad(depay, "sink");
+    gst_pad_link(pad, in);
+    gst_object_unref(in);
+    post(this, [this, track, trackSid] {
+        m_videoTracks.append(track);
+        if (m_events.remoteVideo) m_events.remoteVideo(trackSid, track);
+    });
+}
+
+}  // namespace live_kit::rtc::gst

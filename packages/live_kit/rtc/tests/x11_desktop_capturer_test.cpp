@@ -1,0 +1,141 @@
+// The X11 desktop capturer on a private Xvfb: the screen with its thumbnail,
+// and a window that opens, is renamed and closes, seen through the
+// re-enumeration's notifications.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include "desktop/x11_desktop_capturer.h"
+#include "live_kit/calls/widgets/screen_source_dialog.h"
+#include "shared/framework/translations.h"
+#include "testing/await.h"
+#include "testing/xvfb.h"
+
+// Xlib last: its macros (Bool, Status, None) clash with Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace live_kit;
+using live_kit::rtc::X11DesktopCapturer;
+using testing_support::await;
+using testing_support::processEventsUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QList<DesktopSourceKind> kBoth{DesktopSourceKind::Screen, DesktopSourceKind::Window};
+
+struct DesktopCapturerTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(xvfb.start(800, 600));
+        XInitThreads();
+        display = XOpenDisplay(xvfb.display().toLocal8Bit().constData());
+        ASSERT_TRUE(display);
+    }
+    void TearDown() override {
+        if (display) XCloseDisplay(display);
+    }
+
+    // A mapped window of the given colour, drawn and named.
+    Window openWindow(const char* name, unsigned long pixel, int x, int y) {
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 200, 150, 0, 0, pixel);
+        XStoreName(display, window, name);
+        XMapWindow(display, window);
+        XSync(display, False);
+        return window;
+    }
+
+    // Re-enumerates until `done` holds (windows are mapped asynchronously).
+    bool updateUntil(X11DesktopCapturer& capturer, const std::function<bool()>& done) {
+        return processEventsUntil(
+            [&] {
+                capturer.updateSources(kBoth);
+                return done();
+            },
+            10s);
+    }
+
+    testing_support::XvfbServer xvfb;
+    Display* display = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DesktopCapturerTest, ListsTheScreenWithAThumbnailAndFollowsAWindowThatOpensIsRenamedAndCloses) {
+    X11DesktopCapturer capturer(xvfb.display());
+    QList<DesktopSource> added, removed, renamed;
+    auto a = capturer.added().listen([&](const DesktopSource& s) { added.append(s); });
+    auto r = capturer.removed().listen([&](const DesktopSource& s) { removed.append(s); });
+    auto n = capturer.nameChanged().listen([&](const DesktopSource& s) { renamed.append(s); });
+
+    const auto first = await(capturer.sources(kBoth, QSize(320, 180)), 10s);
+    ASSERT_EQ(first.size(), 1) << "a bare display has its screen and no window";
+    EXPECT_EQ(first[0].id, "screen:0");
+    EXPECT_EQ(first[0].kind, DesktopSourceKind::Screen);
+    const QImage thumbnail = QImage::fromData(first[0].thumbnail);
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.size(), QSize(240, 180)) << "800x600 fitted into 320x180";
+
+    const Window window = openWindow("Notes", 0xFF0000, 40, 40);
+    const QString id = QStringLiteral("window:%1").arg(qulonglong(window));
+    ASSERT_TRUE(updateUntil(capturer, [&] { return !added.isEmpty(); }));
+    EXPECT_EQ(added.first().id, id);
+    EXPECT_EQ(added.first().name, "Notes");
+    EXPECT_EQ(added.first().kind, DesktopSourceKind::Window);
+    const QImage picture = QImage::fromData(added.first().thumbnail);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
+
+    XStoreName(display, window, "Notes — draft");
+    XSync(display, False);
+    ASSERT_TRUE(updateUntil(capturer, [&] { return !renamed.isEmpty(); }));
+    EXPECT_EQ(renamed.first().id, id);
+    EXPECT_EQ(renamed.first().name, "Notes — draft");
+
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    ASSERT_TRUE(updateUntil(capturer, [&] { return !removed.isEmpty(); }));
+    EXPECT_EQ(removed.first().id, id);
+    EXPECT_EQ(added.size(), 1);
+    // No listing may still be reading the display when its server stops.
+    EXPECT_TRUE(processEventsUntil([&] { return !capturer.updating(); }, 10s));
+}
+
+TEST_F(DesktopCapturerTest, AClosedDisplayFailsTheListing) {
+    X11DesktopCapturer capturer(QStringLiteral(":99999"));
+    EXPECT_THROW(await(capturer.sources(kBoth, QSize(320, 180)), 10s), std::exception);
+}
+
+TEST_F(DesktopCapturerTest, TheScreenSourceDialogShowsTheDisplaysWindowsScreenshot) {
+    shared::Translations::instance().setLocale("en", "en");
+    const Window notes = openWindow("Notes", 0x2E7D32, 30, 30);
+    const Window mail = openWindow("Mail — Inbox", 0x1565C0, 260, 80);
+    const Window board = openWindow("Sprint board", 0xEF6C00, 480, 300);
+    XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);  // never mapped
+    XSync(display, False);
+    X11DesktopCapturer capturer(xvfb.display());
+    QWidget host;
+    host.resize(1000, 760);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto picking = pickScreenSource(&host, capturer);
+    auto* dialog = host.findChild<ScreenSourceDialog*>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(processEventsUntil([&] { return !dialog->loading(); }, 10s));
+    EXPECT_EQ(dialog->ofType(DesktopSourceKind::Screen).size(), 1);
+    QTest::mouseClick(dialog->findChild<QWidget*>("screenSourceWindowsTab"), Qt::LeftButton);
+    for (Window window : {notes, mail, board}) {
+        const QString id = QStringLiteral("window:%1").arg(qulonglong(window));
+        ASSERT_TRUE(
+            processEventsUntil([&] { return dialog->tileOf(id) && !dialog->tileOf(id)->picture().isNull(); }, 10s))
+            << id.toStdString();
+    }
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath() + "/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(host.grab().save(folder + "/screen_source_dialog_xvfb.png"));
+    dialog->finish(std::nullopt);
+    EXPECT_EQ(await(std::move(picking), 5s), std::nullopt);
+    EXPECT_TRUE(processEventsUntil([&] { return !capturer.updating(); }, 10s));
+}

@@ -1,0 +1,50 @@
+#include "calls/widgets/call_glyphs.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace live_kit {
+
+namespace {
+
+const char* markupOf(CallGlyph glyph) {
+    switch (glyph) {
+        case CallGlyph::MicOff:
+            return R"(<path d="M9 5a3 3 0 0 1 6 0v5"/><path d="M15 13.5a3 3 0 0 1-6-1.5v-2"/>)"
+                   R"(<path d="M5 11a7 7 0 0 0 11.5 5.3M19 11a7 7 0 0 1-.6 2.8"/><path d="M12 18v3"/><path d="M3 3l18 18"/>)";
+        case CallGlyph::OpenInFull:
+            return R"(<path d="M14 4h6v6"/><path d="M20 4l-7 7"/><path d="M10 20H4v-6"/><path d="M4 20l7-7"/>)";
+        case CallGlyph::CloseFullScreen:
+            return R"(<path d="M20 10h-6V4"/><path d="M14 10l7-7"/><path d="M4 14h6v6"/><path d="M10 14l-7 7"/>)";
+        case CallGlyph::PresentToAll:
+            return R"(<rect x="3" y="4" width="18" height="13" rx="2"/><path d="M8 21h8"/>)"
+                   R"(<path d="M12 14V8"/><path d="M9 10.5l3-3 3 3"/>)";
+        case CallGlyph::DesktopWindow:
+            return R"(<rect x="3" y="4" width="18" height="16" rx="2"/><path d="M3 9h18"/>)"
+                   R"(<path d="M6.5 6.5h.01M9 6.5h.01"/>)";
+    }
+    return "";
+}
+
+}  // namespace
+
+QPixmap callGlyph(CallGlyph glyph, const QColor& color, qreal size, qreal devicePixelRatio) {
+    const QString svg = QStringLiteral(
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "
+                            "stroke=\"%1\" stroke-opacity=\"%2\" stroke-width=\"2\" stroke-linecap=\"round\" "
+                            "stroke-linejoin=\"round\">%3</svg>")
+                            .arg(color.name(QColor::HexRgb))
+                            .arg(color.alphaF())
+                            .arg(QString::fromLatin1(markupOf(glyph)));
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(svg.toUtf8());
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+}  // namespace live_kit
