@@ -222,12 +222,8 @@ TEST(OfficeKit, InitialsTintsAndHex) {
         QString name;
         QString initials;
     };
-    for (const Case& c : QList<Case>{{"Ana Maria Pop", "AM"},
-                                     {"  bo  ", "B"},
-                                     {"", "?"},
-                                     {"   ", "?"},
-                                     {"élan vital", "ÉV"},
-                                     {"x\ty", "XY"}})
+    for (const Case& c : QList<Case>{
+             {"Ana Maria Pop", "AM"}, {"  bo  ", "B"}, {"", "?"}, {"   ", "?"}, {"élan vital", "ÉV"}, {"x\ty", "XY"}})
         EXPECT_EQ(initials(c.name), c.initials) << c.name.toStdString();
 
     // h = h × 31 + c over UTF-16 units, modulo 2^32, then modulo 7.

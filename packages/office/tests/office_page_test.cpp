@@ -26,8 +26,8 @@ OfficeLobbyEntity sampleLobby(int offices = 7, bool floors = true) {
     lobby.name = "Ground";
     lobby.spaces = {{"off-1", "HQ"}, {"off-2", "Annex"}};
     auto live = room("blue", "Blue", OfficeRoomKind::meeting, 6, people(3));
-    live.liveSince = common::DateTime::fromMicrosecondsSinceEpoch(
-        (QDateTime::currentMSecsSinceEpoch() - 754000) * 1000, true);
+    live.liveSince =
+        common::DateTime::fromMicrosecondsSinceEpoch((QDateTime::currentMSecsSinceEpoch() - 754000) * 1000, true);
     live.speakerId = "p1";
     live.raisedHandIds = {"p2"};
     lobby.rooms = {room("front", "Front desk", OfficeRoomKind::reception, 10, people(3)),
@@ -106,14 +106,10 @@ TEST(OfficePage, MeasuresFollowTheAreaWidth) {
         int offices;
     };
     const QList<Case> cases{
-        {599, false, 16, 567, false, 567, 1, 567, 3},
-        {600, false, 32, 536, false, 536, 1, 536, 2},
-        {1400, false, 32, 1216, false, 1216, 3, 860, 6},
-        {967 + 64, true, 32, 967, false, 967, 3, 860, 5},
-        {968 + 64, true, 32, 968, true, 720, 2, 570, 3},
-        {570 + 64, false, 32, 570, false, 570, 2, 570, 3},
-        {602, false, 32, 538, false, 538, 1, 538, 2},
-        {280 + 32, false, 16, 280, false, 280, 1, 280, 1},
+        {599, false, 16, 567, false, 567, 1, 567, 3},    {600, false, 32, 536, false, 536, 1, 536, 2},
+        {1400, false, 32, 1216, false, 1216, 3, 860, 6}, {967 + 64, true, 32, 967, false, 967, 3, 860, 5},
+        {968 + 64, true, 32, 968, true, 720, 2, 570, 3}, {570 + 64, false, 32, 570, false, 570, 2, 570, 3},
+        {602, false, 32, 538, false, 538, 1, 538, 2},    {280 + 32, false, 16, 280, false, 280, 1, 280, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
@@ -151,8 +147,7 @@ TEST(OfficePage, LaysOutRoomsOfficesAndFloorsAtEachWidth) {
         ASSERT_TRUE(aside->isVisible());
         const auto rooms = p.content().roomCards();
         ASSERT_EQ(rooms.size(), 4);
-        if (g.asideBeside == c.beside && c.beside)
-            EXPECT_EQ(aside->width(), 232);
+        if (g.asideBeside == c.beside && c.beside) EXPECT_EQ(aside->width(), 232);
         EXPECT_EQ(g.asideBeside, c.beside);
         EXPECT_EQ(g.roomColumns, c.roomColumns);
         QSet<int> roomLefts;

@@ -32,8 +32,8 @@ inline office_domain::OfficeRoomEntity room(const QString& id, const QString& na
     return r;
 }
 
-inline office_domain::OfficeEntity makeOffice(const QString& id, const QString& title, office_domain::OfficeStatus status,
-                                          bool mine = false) {
+inline office_domain::OfficeEntity makeOffice(const QString& id, const QString& title,
+                                              office_domain::OfficeStatus status, bool mine = false) {
     office_domain::OfficeEntity o;
     o.id = id;
     o.title = mine ? QStringLiteral("Your office") : title;

@@ -93,9 +93,9 @@ TEST(OfficeViews, SeatsOfTheRoomTheUserSitsInDoNotReact) {
         EXPECT_EQ(enteredOther, 1);
     }
     // Already listed by the server: not shown twice.
-    EXPECT_EQ(presentWith(room("a", "Blue", OfficeRoomKind::meeting, 4, {person("me", "Ana")}), person("me", "Ana"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        presentWith(room("a", "Blue", OfficeRoomKind::meeting, 4, {person("me", "Ana")}), person("me", "Ana")).size(),
+        1);
 }
 
 TEST(OfficeViews, StageSlotsFillRowsOfSix) {
@@ -107,8 +107,7 @@ TEST(OfficeViews, StageSlotsFillRowsOfSix) {
     for (const Case& c : QList<Case>{{24, 3, 4}, {8, 0, 2}, {0, 0, 0}, {6, 6, 1}}) {
         SCOPED_TRACE(c.capacity);
         RoomCard card;
-        card.setRoom(room("s", "Main stage", OfficeRoomKind::stage, c.capacity, people(c.people)), std::nullopt,
-                     [] {});
+        card.setRoom(room("s", "Main stage", OfficeRoomKind::stage, c.capacity, people(c.people)), std::nullopt, [] {});
         showAt(card, 400);
         EXPECT_EQ(count(card, "pill"), c.people);
         EXPECT_EQ(count(card, "slot"), c.capacity - c.people);
@@ -136,7 +135,8 @@ TEST(OfficeViews, MeetingRoomsShowEveryoneTheirClockAndWhoSpeaks) {
 
     auto live = room("m", "Blue", OfficeRoomKind::meeting, 6, people(3));
     const QDateTime now = QDateTime::currentDateTime();
-    live.liveSince = common::DateTime::fromMicrosecondsSinceEpoch((now.toMSecsSinceEpoch() - (75 * 60 + 5) * 1000) * 1000, true);
+    live.liveSince =
+        common::DateTime::fromMicrosecondsSinceEpoch((now.toMSecsSinceEpoch() - (75 * 60 + 5) * 1000) * 1000, true);
     live.speakerId = "p2";
     live.raisedHandIds = {"p3", "p1"};
     card.setRoom(live, std::nullopt, [] {});
@@ -160,7 +160,13 @@ TEST(OfficeViews, OfficeCardsOfferWhatTheirStatusAllows) {
     };
     using office::kit::Frame;
     const QList<Case> cases{
-        {"in office", OfficeStatus::inOffice, false, false, false, Frame::none, "Knock to enter",
+        {"in office",
+         OfficeStatus::inOffice,
+         false,
+         false,
+         false,
+         Frame::none,
+         "Knock to enter",
          {"knockSeat", "knockButton", "card"}},
         {"knocking", OfficeStatus::inOffice, false, true, false, Frame::none, "Knocking…", {"cancel"}},
         {"offline", OfficeStatus::offline, false, false, false, Frame::none, "Offline", {}},
@@ -197,8 +203,8 @@ TEST(OfficeViews, OfficeCardsOfferWhatTheirStatusAllows) {
             calls.clear();
             QTest::mouseClick(&card, Qt::LeftButton, {}, card.hit(spot)->rect.center().toPoint());
             const QString expected = spot == "knockSeat" || spot == "knockButton" || spot == "card" ? "knock"
-                                     : spot == "backSeat"                                         ? "back"
-                                                                                                  : spot;
+                                     : spot == "backSeat"                                           ? "back"
+                                                                                                    : spot;
             EXPECT_EQ(calls, QStringList{expected}) << spot.toStdString();
         }
         // A click on an empty corner knocks only where the whole card is offered.

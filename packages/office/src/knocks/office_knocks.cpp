@@ -89,9 +89,9 @@ QCoro::Task<> DesktopKnockAlert::show(QString knockId, QString name, std::option
         details.hints = {{QStringLiteral("suppress-sound"), true},
                          {QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
                          {QStringLiteral("category"), QStringLiteral("im.received")}};
-        co_await shared::DesktopNotifications::plugin().show(shared::DesktopNotifications::idFor(kKnockPrefix + knockId),
-                                                             name + QStringLiteral(" is knocking"), QString(), details,
-                                                             toastText(DesktopKnockAction::open, knockId));
+        co_await shared::DesktopNotifications::plugin().show(
+            shared::DesktopNotifications::idFor(kKnockPrefix + knockId), name + QStringLiteral(" is knocking"),
+            QString(), details, toastText(DesktopKnockAction::open, knockId));
     } catch (...) {
         common::consoleLog(QStringLiteral("Office: knock notification failed ") +
                            common::exceptionText(std::current_exception()));
@@ -233,7 +233,8 @@ void openPopup(const OfficeKnockEntity& knock) {
     options.kind = shared::ModalRoute::Kind::Dialog;
     options.barrierDismissible = true;
     options.fixedSize = card->sizeHint();
-    auto route = std::make_unique<shared::ModalRoute>(card, options, shared::RouteSettings{QStringLiteral("knock"), {}});
+    auto route =
+        std::make_unique<shared::ModalRoute>(card, options, shared::RouteSettings{QStringLiteral("knock"), {}});
     QPointer<shared::Route> remembered = route.get();
     s.popup = remembered;
     s.popupCard = card;
@@ -365,8 +366,7 @@ QCoro::Task<> OfficeKnocks::answer(OfficeKnockEntity knock, bool admit) {
 
 // ---- KnockPopup ----
 
-KnockPopup::KnockPopup(std::optional<OfficePersonEntity> knocker, std::function<void(bool)> onAnswer,
-                       QWidget* parent)
+KnockPopup::KnockPopup(std::optional<OfficePersonEntity> knocker, std::function<void(bool)> onAnswer, QWidget* parent)
     : QWidget(parent), m_knocker(std::move(knocker)), m_onAnswer(std::move(onAnswer)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -404,9 +404,9 @@ void KnockPopup::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 
     // The knocking hand beside a door edge.
-    const double t = m_bornAt < 0 ? 0.0
-                                  : controls::loopValue({1400, false, 0, std::nullopt},
-                                                        FrameTicker::instance().now() - m_bornAt);
+    const double t =
+        m_bornAt < 0 ? 0.0
+                     : controls::loopValue({1400, false, 0, std::nullopt}, FrameTicker::instance().now() - m_bornAt);
     const HandPose pose = knockingHandAt(t);
     const double rowTop = 20;
     const double rowWidth = 3 + 10 + 30;
@@ -438,9 +438,9 @@ void KnockPopup::paintEvent(QPaintEvent*) {
 }
 
 void KnockPopup::mouseMoveEvent(QMouseEvent* event) {
-    const int now = declineRect().contains(event->position().toPoint())  ? 0
+    const int now = declineRect().contains(event->position().toPoint()) ? 0
                     : admitRect().contains(event->position().toPoint()) ? 1
-                                                                         : -1;
+                                                                        : -1;
     if (now != m_hovered) {
         m_hovered = now;
         setCursor(now >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -63,7 +63,8 @@ OfficeContent::OfficeContent(OfficeController* controller, int bottomInset, QWid
         const QString retry = QStringLiteral("Try again");
         const double retryWidth = textWidth(retry, officeFont(13, 600));
         if (p) {
-            drawText(*p, QPointF((width - textWidth(text, officeFont(14))) / 2, 80), 18.2, text, officeFont(14), colors::secondary);
+            drawText(*p, QPointF((width - textWidth(text, officeFont(14))) / 2, 80), 18.2, text, officeFont(14),
+                     colors::secondary);
             const QRectF button((width - retryWidth) / 2 - 8, 80 + 18.2 + 12 - 6, retryWidth + 16, 29);
             static_cast<BlockView&>(view).add({QStringLiteral("retry"), button, QString(), [this] {
                                                    common::detach(m_controller->load(), QStringLiteral("office retry"));
@@ -77,8 +78,8 @@ OfficeContent::OfficeContent(OfficeController* controller, int bottomInset, QWid
         const QString title = QStringLiteral("No floors yet");
         const QString text = QStringLiteral("This office's floors and rooms will show here once they're set up.");
         if (p) {
-            drawText(*p, QPointF((width - textWidth(title, officeFont(14, 600))) / 2, 80), 18.2, title, officeFont(14, 600),
-                     colors::text);
+            drawText(*p, QPointF((width - textWidth(title, officeFont(14, 600))) / 2, 80), 18.2, title,
+                     officeFont(14, 600), colors::text);
             const QString shown = elided(text, officeFont(12.5), width);
             drawText(*p, QPointF((width - textWidth(shown, officeFont(12.5))) / 2, 80 + 18.2 + 6), 16.25, shown,
                      officeFont(12.5), colors::muted);
@@ -165,9 +166,8 @@ void OfficeContent::refresh() {
         while (m_rooms.size() < m_roomCount) m_rooms.append(new RoomCard(this));
         for (int i = 0; i < m_roomCount; ++i) {
             const auto room = lobby->rooms[i];
-            m_rooms[i]->setRoom(room, here == room.id ? c->me : std::nullopt, [c, room] {
-                common::detach(c->enterSpace(room), QStringLiteral("office enter"));
-            });
+            m_rooms[i]->setRoom(room, here == room.id ? c->me : std::nullopt,
+                                [c, room] { common::detach(c->enterSpace(room), QStringLiteral("office enter")); });
             if (m_now.isValid()) m_rooms[i]->setNow(m_now);
         }
         // Offices: those not offline first, each group in the lobby's order.
@@ -209,8 +209,7 @@ void OfficeContent::relayout() {
     double y = 20;
     QSet<QWidget*> shown;
     auto place = [&](QWidget* w, double x, double top, double width, double height) {
-        w->setGeometry(QRect(int(std::round(x)), int(std::round(top)), int(std::round(width)),
-                             int(std::ceil(height))));
+        w->setGeometry(QRect(int(std::round(x)), int(std::round(top)), int(std::round(width)), int(std::ceil(height))));
         shown.insert(w);
     };
     double bottom = y;
@@ -239,7 +238,8 @@ void OfficeContent::relayout() {
                 place(w, x0, my, mw, height);
                 my += height;
             };
-            if (!lobby->name.trimmed().isEmpty()) next(m_blocks.value(QStringLiteral("sectionTitle")), kSectionTitleHeight);
+            if (!lobby->name.trimmed().isEmpty())
+                next(m_blocks.value(QStringLiteral("sectionTitle")), kSectionTitleHeight);
             if (m_roomCount > 0) {
                 const auto result = arrangeMasonry(g.roomColumns, 10, g.roomGridWidth, m_roomCount,
                                                    [&](int i, double c) { return m_rooms[i]->heightFor(int(c)); });
@@ -284,7 +284,8 @@ void OfficeContent::relayout() {
             break;
         }
     }
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->setVisible(shown.contains(child));
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->setVisible(shown.contains(child));
     setMinimumHeight(int(std::ceil(bottom + 16 + m_bottomInset)));
 }
 
@@ -323,9 +324,8 @@ void OfficeHeader::paintView(QPainter& p) {
     drawText(p, QPointF(x, 0), 52, title, titleFont, colors::text, titleWidth + 0.5);
     x += titleWidth + 8;
     const QRectF button(x, 12, 28, 28);
-    addHit({QStringLiteral("switchSpace"), button, QStringLiteral("Switch space"), [this, button] {
-                showSpacesAt(this, button.toRect(), m_controller);
-            }});
+    addHit({QStringLiteral("switchSpace"), button, QStringLiteral("Switch space"),
+            [this, button] { showSpacesAt(this, button.toRect(), m_controller); }});
     drawIconBtn(p, button.topLeft(), Icon::chevronDown, false, isHovered(QStringLiteral("switchSpace")));
 }
 
@@ -362,7 +362,8 @@ QRectF SpacesMenu::box() const {
 
 void SpacesMenu::paintView(QPainter& p) {
     const QRectF menu = box();
-    QList<office_domain::OfficeSpaceEntity> spaces = m_controller ? m_controller->spaces() : QList<office_domain::OfficeSpaceEntity>();
+    QList<office_domain::OfficeSpaceEntity> spaces =
+        m_controller ? m_controller->spaces() : QList<office_domain::OfficeSpaceEntity>();
     const int selected = m_controller ? m_controller->selectedSpace() : -1;
     for (int i = 0; i < spaces.size(); ++i) {
         const QRectF row(menu.left() + 5, menu.top() + 5 + i * 34, menu.width() - 10, 34);
@@ -400,7 +401,8 @@ void SpacesMenu::paintView(QPainter& p) {
         const double textRight = row.right() - 8 - (current ? 15 + 8 : 0);
         drawText(p, QPointF(textLeft, row.top()), 34, spaces[i].name, officeFont(13.5),
                  current ? colors::accent : colors::text, textRight - textLeft);
-        if (current) drawIcon(p, Icon::check, QPointF(row.right() - 8 - 15, row.center().y() - 7.5), 15, colors::accent);
+        if (current)
+            drawIcon(p, Icon::check, QPointF(row.right() - 8 - 15, row.center().y() - 7.5), 15, colors::accent);
     }
 }
 
@@ -475,14 +477,13 @@ QWidget* OfficePage::navBar(QWidget* parent) {
             drawIcon(*p, Icon::globe, QPointF(0, (view.height() - 22) / 2.0), 22, colors::secondary);
             QFont spaced = f;
             spaced.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
-            drawText(*p, QPointF(30, 0), view.height(), text, spaced, colors::text, width - 30 - 36);
-            const double shownWidth = std::min(textWidth(text, spaced), width - 30 - 36);
+            drawText(*p, QPointF(30, 0), view.height(), text, spaced, colors::text, width - 30 - 32);
+            const double shownWidth = std::min(textWidth(text, spaced), width - 30 - 32);
             const QRectF button(30 + shownWidth + 4, (view.height() - 28) / 2.0, 28, 28);
-            static_cast<BlockView&>(view).add({QStringLiteral("switchSpace"), button, QStringLiteral("Switch space"),
-                                               [&view, button] {
-                                                   if (OfficeController* now = OfficeController::found())
-                                                       showSpacesAt(&view, button.toRect(), now);
-                                               }});
+            static_cast<BlockView&>(view).add(
+                {QStringLiteral("switchSpace"), button, QStringLiteral("Switch space"), [&view, button] {
+                     if (OfficeController* now = OfficeController::found()) showSpacesAt(&view, button.toRect(), now);
+                 }});
             drawIconBtn(*p, button.topLeft(), Icon::chevronDown, false,
                         static_cast<BlockView&>(view).hoveredSpot(QStringLiteral("switchSpace")));
         }

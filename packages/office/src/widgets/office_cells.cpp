@@ -35,8 +35,8 @@ WrapResult wrapItems(const QList<QSizeF>& sizes, double maxWidth, double gap, do
     double runHeight = 0;
     auto closeRun = [&](int end) {
         for (int i = runStart; i < end; ++i)
-            result.offsets[i] = QPointF(result.offsets[i].x(),
-                                        y + (centre ? (runHeight - sizes[i].height()) / 2 : 0.0));
+            result.offsets[i] =
+                QPointF(result.offsets[i].x(), y + (centre ? (runHeight - sizes[i].height()) / 2 : 0.0));
         y += runHeight;
     };
     for (int i = 0; i < sizes.size(); ++i) {
@@ -214,7 +214,7 @@ double RoomCard::layOut(QPainter* p, double width) {
     const QString status = statusText();
     const double statusTop = bodyTop + bodyHeight + 12;
     double total = (bodySizes.isEmpty() && m_room.kind != OfficeRoomKind::stage) ? top + headHeight + 14
-                                                                                   : bodyTop + bodyHeight + 14;
+                                                                                 : bodyTop + bodyHeight + 14;
     if (!status.isEmpty()) total = statusTop + 28 + 14;
     if (!p) return total;
 
@@ -222,9 +222,10 @@ double RoomCard::layOut(QPainter* p, double width) {
     drawCard(*p, card, 12, frame, false, false, t);
     animated |= frameAnimates(frame);
     // Head.
-    drawIcon(*p, m_room.kind == OfficeRoomKind::reception ? Icon::reception
-                 : m_room.kind == OfficeRoomKind::stage   ? Icon::stage
-                                                          : Icon::users,
+    drawIcon(*p,
+             m_room.kind == OfficeRoomKind::reception ? Icon::reception
+             : m_room.kind == OfficeRoomKind::stage   ? Icon::stage
+                                                      : Icon::users,
              QPointF(left, top + headHeight / 2 - 8), 16, colors::text);
     const double lineLeft = left + 24;
     for (int i = 0; i < items.size(); ++i) {
@@ -270,8 +271,7 @@ double RoomCard::layOut(QPainter* p, double width) {
         const QString presenting = screenText();
         const QFont f = officeFont(12.5);
         const QString shown = elided(presenting, f, cw - 16);
-        drawText(*p, QPointF(screen.center().x() - textWidth(shown, f) / 2, screen.top()), 88, shown, f,
-                 colors::muted);
+        drawText(*p, QPointF(screen.center().x() - textWidth(shown, f) / 2, screen.top()), 88, shown, f, colors::muted);
         const double cell = (cw - 5 * 6) / 6;
         for (int i = 0; i < slotCount; ++i) {
             const QRectF box(left + (i % 6) * (cell + 6), bodyTop + 88 + 12 + (i / 6) * 20, cell, 14);
@@ -369,8 +369,8 @@ void OfficeCard::paintView(QPainter& p) {
     double titleWidth = cw;
     if (m_office.occupant) {
         const QPointF at(left + cw - 28, y);
-        const QString tip = m_office.mine ? QStringLiteral("Open my calendar")
-                                          : QStringLiteral("Schedule time with ") + m_office.title;
+        const QString tip =
+            m_office.mine ? QStringLiteral("Open my calendar") : QStringLiteral("Schedule time with ") + m_office.title;
         addHit({QStringLiteral("calendar"), QRectF(at, QSizeF(28, 28)), tip, [] {}});
         drawIconBtn(p, at, Icon::calendar, false, isHovered(QStringLiteral("calendar")));
         titleWidth -= 28 + 6;
@@ -386,8 +386,8 @@ void OfficeCard::paintView(QPainter& p) {
         AvatarLook look{true, m_office.status == OfficeStatus::idle, m_office.status == OfficeStatus::talking, false,
                         false};
         animated |= drawAvatar(p, QPointF(x, rowTop), *m_office.occupant, look, t);
-        addHit({QStringLiteral("occupant"), QRectF(QPointF(x, rowTop), QSizeF(32, 32)), m_office.occupant->name,
-                nullptr});
+        addHit(
+            {QStringLiteral("occupant"), QRectF(QPointF(x, rowTop), QSizeF(32, 32)), m_office.occupant->name, nullptr});
         x += 32 + 10;
     }
     const std::optional<OfficePersonEntity> visitor = m_office.visitor ? m_office.visitor : m_office.knocker;
@@ -461,8 +461,7 @@ void OfficeCard::paintView(QPainter& p) {
                 drawStatus(p, row, Mark::icon, Icon::door, colors::knockingText, statusText(), colors::knockingText,
                            500, t);
             else
-                drawStatus(p, row, Mark::icon, Icon::door, colors::secondary, statusText(), colors::secondary, 400,
-                           t);
+                drawStatus(p, row, Mark::icon, Icon::door, colors::secondary, statusText(), colors::secondary, 400, t);
             break;
         case OfficeStatus::away:
             drawStatus(p, row, Mark::here, std::nullopt, {}, statusText(), colors::secondary, 400, t);
@@ -525,9 +524,10 @@ double FloorAside::layOut(QPainter* p, double width) {
         const double cardHeight = 10 + 28 + 10 + (rows > 0 ? gridHeight + 10 : 0) + 28 + 8;
         if (p) {
             const QRectF card(0, y, width, cardHeight);
-            if (!shown) addHit({QStringLiteral("floor:") + floor.id, card, QString(), [this, floor] {
-                                    if (m_onOpen) m_onOpen(floor);
-                                }});
+            if (!shown)
+                addHit({QStringLiteral("floor:") + floor.id, card, QString(), [this, floor] {
+                            if (m_onOpen) m_onOpen(floor);
+                        }});
             const bool hovered = !shown && isHovered(QStringLiteral("floor:") + floor.id);
             drawCard(*p, card, 8, Frame::none, false, hovered || isHovered(QStringLiteral("open:") + floor.id), t);
             double x = 14;
@@ -572,10 +572,10 @@ double FloorAside::layOut(QPainter* p, double width) {
                 drawStatus(*p, line, Mark::none, std::nullopt, {}, QStringLiteral("No live rooms"), colors::muted, 400,
                            t);
             else
-                drawStatus(*p, line, Mark::eq, std::nullopt, {},
-                           live == 1 ? QStringLiteral("1 live room")
-                                     : QString::number(live) + QStringLiteral(" live rooms"),
-                           colors::secondary, 400, t),
+                drawStatus(
+                    *p, line, Mark::eq, std::nullopt, {},
+                    live == 1 ? QStringLiteral("1 live room") : QString::number(live) + QStringLiteral(" live rooms"),
+                    colors::secondary, 400, t),
                     animated = true;
             if (shown) {
                 p->save();
@@ -607,8 +607,8 @@ double FloorAside::layOut(QPainter* p, double width) {
             const double deskLeft = at.x() + (keys[i].live ? 3 : 0);
             drawMiniDesk(*p, QRectF(deskLeft, at.y() + (sizes[i].height() - 10) / 2, 10, 10), std::nullopt,
                          keys[i].live, true, keys[i].on, t);
-            drawText(*p, QPointF(deskLeft + 10 + (keys[i].live ? 3 : 0) + 6, at.y()), sizes[i].height(),
-                     keys[i].label, officeFont(12), colors::muted);
+            drawText(*p, QPointF(deskLeft + 10 + (keys[i].live ? 3 : 0) + 6, at.y()), sizes[i].height(), keys[i].label,
+                     officeFont(12), colors::muted);
         }
         animated = true;
         // The arrows first: they sit on their cards.

@@ -12,9 +12,7 @@ namespace office::controls {
 
 using namespace kit;
 
-double loopValue(const LoopSpec& spec, double t) {
-    return loopAt(spec, t, shared::motion::animationsDisabled()).value;
-}
+double loopValue(const LoopSpec& spec, double t) { return loopAt(spec, t, shared::motion::animationsDisabled()).value; }
 
 void drawFace(QPainter& p, const QRectF& box, const QString& name, const std::optional<QString>& photo,
               std::optional<double> radius, double fontSize) {
@@ -142,7 +140,8 @@ void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, bool lit, bool plus
     if (plus) drawIcon(p, Icon::plus, box.center() - QPointF(6.5, 6.5), 13, lit ? colors::accent : colors::muted);
 }
 
-void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain::OfficePersonEntity>& person, bool lit) {
+void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain::OfficePersonEntity>& person,
+              bool lit) {
     if (person) {
         p.save();
         p.setPen(Qt::NoPen);
@@ -162,7 +161,9 @@ void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain:
     drawOutline(p, box, 7, lit ? colors::accent : colors::borderHover, lit);
 }
 
-double badgeWidth(const QString& label, bool live) { return 18 + (live ? 12 : 0) + textWidth(label, officeFont(12.5, 500)); }
+double badgeWidth(const QString& label, bool live) {
+    return 18 + (live ? 12 : 0) + textWidth(label, officeFont(12.5, 500));
+}
 
 void drawBadge(QPainter& p, const QPointF& topLeft, const QString& label, bool live, double t) {
     const QRectF box(topLeft, QSizeF(badgeWidth(label, live), kBadgeHeight));
@@ -204,8 +205,7 @@ void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, 
     p.setBrush(hovered ? colors::hoverFill : outlined ? QColor(Qt::white) : QColor(Qt::transparent));
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.restore();
-    drawIcon(p, icon, box.center() - QPointF(7.5, 7.5), 15,
-             iconColor.value_or(hovered ? colors::text : colors::muted));
+    drawIcon(p, icon, box.center() - QPointF(7.5, 7.5), 15, iconColor.value_or(hovered ? colors::text : colors::muted));
 }
 
 double btnWidth(const QString& label, bool hasIcon, bool large) {

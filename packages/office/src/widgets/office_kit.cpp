@@ -33,7 +33,8 @@ const std::array<IconDrawing, kIconCount> kIcons{{
      R"(<path d="M2 18h20"/><path d="M4 18a8 8 0 0 1 16 0"/><path d="M12 10V7"/><path d="M10 7h4"/>)"},
     {"mail", 1.75, R"(<rect x="2" y="4" width="20" height="16" rx="2"/><path d="m22 7-10 6L2 7"/>)"},
     {"plus", 2.0, R"(<path d="M12 5v14M5 12h14"/>)"},
-    {"stage", 1.75, R"(<path d="M2 3h20"/><path d="M21 3v11a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V3"/><path d="m7 21 5-5 5 5"/>)"},
+    {"stage", 1.75,
+     R"(<path d="M2 3h20"/><path d="M21 3v11a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V3"/><path d="m7 21 5-5 5 5"/>)"},
     {"users", 1.75,
      R"(<path d="M16 21v-2a4 4 0 0 0-4-4H6a4 4 0 0 0-4 4v2"/><circle cx="9" cy="7" r="4"/><path d="M22 21v-2a4 4 0 0 0-3-3.87"/><path d="M16 3.13a4 4 0 0 1 0 7.75"/>)"},
     {"hand", 2.25,
@@ -111,10 +112,9 @@ void drawIcon(QPainter& painter, Icon icon, const QPointF& topLeft, qreal size, 
 }
 
 QColor tintOf(const QString& name) {
-    static const std::array<QColor, 7> tints{QColor(0x0F, 0x76, 0x6E), QColor(0x7C, 0x3A, 0xED),
-                                             QColor(0xD9, 0x77, 0x06), QColor(0x25, 0x63, 0xEB),
-                                             QColor(0xDC, 0x26, 0x26), QColor(0x0E, 0x9F, 0x6E),
-                                             QColor(0x5B, 0x66, 0x75)};
+    static const std::array<QColor, 7> tints{
+        QColor(0x0F, 0x76, 0x6E), QColor(0x7C, 0x3A, 0xED), QColor(0xD9, 0x77, 0x06), QColor(0x25, 0x63, 0xEB),
+        QColor(0xDC, 0x26, 0x26), QColor(0x0E, 0x9F, 0x6E), QColor(0x5B, 0x66, 0x75)};
     quint32 h = 0;
     for (const QChar c : name) h = h * 31u + c.unicode();
     return tints[h % 7u];
@@ -324,7 +324,7 @@ OrbitTiming orbitTiming(Frame frame) {
 
 QList<QPair<double, QColor>> orbitStops(Frame frame) {
     if (frame == Frame::knock)
-        return {{0.0, QColor(0xD9, 0x77, 0x06)}, {0.55, QColor(0xD9, 0x77, 0x06)}, {0.78, QColor(0xFB, 0xBF, 0x24)},
+        return {{0.0, QColor(0xD9, 0x77, 0x06)},  {0.55, QColor(0xD9, 0x77, 0x06)}, {0.78, QColor(0xFB, 0xBF, 0x24)},
                 {0.86, QColor(0xFE, 0xF3, 0xC7)}, {0.93, QColor(0xFB, 0xBF, 0x24)}, {1.0, QColor(0xD9, 0x77, 0x06)}};
     return {{0.0, QColor(0x0F, 0x76, 0x6E)},  {0.6, QColor(0x0F, 0x76, 0x6E)},  {0.8, QColor(0x3F, 0xD6, 0xC2)},
             {0.86, QColor(0xD9, 0xFB, 0xF5)}, {0.92, QColor(0x3F, 0xD6, 0xC2)}, {1.0, QColor(0x0F, 0x76, 0x6E)}};
