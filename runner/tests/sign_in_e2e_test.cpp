@@ -197,6 +197,8 @@ TEST_F(SignInEndToEndTest, AKnockOnTheOwnOfficeComesAsAPopUpInFrontAndAToastBehi
     FakeNotificationService notifications(QStringLiteral("office-knock-notifications"));
     ASSERT_TRUE(notifications.start());
     const QString me = m_services.users().first().ssoId;
+    // The stand-in keeps what it is asked, so that the admit can be seen.
+    m_services.server().setRecording(true);
 
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo office")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
@@ -232,7 +234,7 @@ TEST_F(SignInEndToEndTest, AKnockOnTheOwnOfficeComesAsAPopUpInFrontAndAToastBehi
             admitted = admitted || (r.method == "POST" && r.path.endsWith("/admit/"));
         if (!admitted) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    EXPECT_TRUE(admitted);
+    EXPECT_TRUE(admitted) << program.output().constData();
     quit(program);
 }
 

@@ -28,7 +28,8 @@ struct RecordingPlayer : KnockSoundPlayer {
 
 Json knock(const char* event, const char* id, const char* room, const char* state, const char* knocker = nullptr) {
     Json data = {{"id", id}, {"room_id", room}, {"state", state}};
-    if (knocker) data["knocker"] = {{"sso_id", knocker}, {"display_name", std::string(knocker) == "bo" ? "Bo" : knocker}};
+    if (knocker)
+        data["knocker"] = {{"sso_id", knocker}, {"display_name", std::string(knocker) == "bo" ? "Bo" : knocker}};
     return {{"event", event}, {"data", {{"knock", data}}}};
 }
 
@@ -220,8 +221,10 @@ TEST(OfficeKnocks, ThePopUpAnswersAndAFailedAnswerSaysSo) {
                                      {"refused", false, 409, "Couldn't answer the knock"}}) {
         SCOPED_TRACE(c.name);
         KnockFixture k;
-        const char* path = c.admit ? "/chat/api/rooms/o-me/knocks/k1/admit/" : "/chat/api/rooms/o-me/knocks/k1/decline/";
-        k.f.http.on("POST", path, c.status == 204 ? FakeReply::empty(204) : FakeReply::json(c.status, {{"detail", "no"}}));
+        const char* path =
+            c.admit ? "/chat/api/rooms/o-me/knocks/k1/admit/" : "/chat/api/rooms/o-me/knocks/k1/decline/";
+        k.f.http.on("POST", path,
+                    c.status == 204 ? FakeReply::empty(204) : FakeReply::json(c.status, {{"detail", "no"}}));
         k.send(knock("room.knock", "k1", "o-me", "waiting", "bo"), [&] { return OfficeKnocks::popup(); });
         auto* popup = qobject_cast<KnockPopup*>(OfficeKnocks::popup());
         ASSERT_TRUE(processEventsUntil([&] { return popup->isVisible() && popup->width() == 340; }));

@@ -329,7 +329,7 @@ QCoro::Task<> useOffice() {
         say(QStringLiteral("scenario: no office button"));
         co_return;
     }
-    co_await tap(open);
+    co_await tap(QPointer<QWidget>(open.data()));
     QPointer<office::OfficePage> page;
     if (!co_await until(
             [&] {

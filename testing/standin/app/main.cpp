@@ -29,6 +29,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "standin/office_service.h"
 #include "standin/standin_services.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include <QConicalGradient>
+#include <QHash>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include "shared/theme/motion.h"
 #include "widgets/office_view.h"
@@ -330,34 +332,56 @@ bool frameAnimates(Frame frame) { return frame == Frame::voice || frame == Frame
 
 namespace {
 
+constexpr double kGlowMargin = 48;
+
+// The drop glow and the halo of a `voice` or `knock` card at glow level g,
+// drawn once per size and level step and kept: a frame only blits it.
+QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
+    static QHash<QString, QPixmap> made;
+    const int step = int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u':' +
+                        QString::number(radius) + u':' + QString::number(int(frame)) + u':' + QString::number(step);
+    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+    if (made.size() > 2000) made.clear();
+    g = step / 16.0;
+    const OrbitTiming timing = orbitTiming(frame);
+    const bool knock = frame == Frame::knock;
+    QPixmap pixmap((size + QSizeF(2 * kGlowMargin, 2 * kGlowMargin)).toSize());
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(kGlowMargin, kGlowMargin), size);
+    QColor glow = timing.color;
+    glow.setAlphaF(std::clamp((knock ? 0.35 : 0.3) + 0.15 * g, 0.0, 1.0));
+    const double blur = 22 + 6 * g;
+    const double spread = 2 * g - 10;
+    const QRectF glowBox = box.adjusted(-spread, -spread, spread, spread).translated(0, 8 + 2 * g);
+    p.setPen(Qt::NoPen);
+    for (int i = 4; i >= 1; --i) {
+        QColor layer = glow;
+        layer.setAlphaF(glow.alphaF() / 4);
+        const double grow = blur * i / 8;
+        p.setBrush(layer);
+        p.drawRoundedRect(glowBox.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
+    }
+    QColor halo = timing.color;
+    halo.setAlphaF(std::clamp(0.04 * g + (knock ? 0.12 : 0.1), 0.0, 1.0));
+    const double haloSpread = g * (knock ? 4 : 3) + 2;
+    p.setBrush(halo);
+    p.drawRoundedRect(box.adjusted(-haloSpread, -haloSpread, haloSpread, haloSpread), radius + haloSpread,
+                      radius + haloSpread);
+    p.end();
+    made.insert(key, pixmap);
+    return pixmap;
+}
+
 void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, double t) {
     const OrbitTiming timing = orbitTiming(frame);
     const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, t);
     const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, t)) : 0.0;
-    const bool knock = frame == Frame::knock;
     p.save();
-    if (frame != Frame::self) {
-        // The drop glow, then the halo.
-        QColor glow = timing.color;
-        glow.setAlphaF(std::clamp((knock ? 0.35 : 0.3) + 0.15 * g, 0.0, 1.0));
-        const double blur = 22 + 6 * g;
-        const double spread = 2 * g - 10;
-        const QRectF glowBox = box.adjusted(-spread, -spread, spread, spread).translated(0, 8 + 2 * g);
-        for (int i = 4; i >= 1; --i) {
-            QColor layer = glow;
-            layer.setAlphaF(glow.alphaF() / 4);
-            const double grow = blur * i / 8;
-            p.setPen(Qt::NoPen);
-            p.setBrush(layer);
-            p.drawRoundedRect(glowBox.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
-        }
-        QColor halo = timing.color;
-        halo.setAlphaF(std::clamp(0.04 * g + (knock ? 0.12 : 0.1), 0.0, 1.0));
-        const double haloSpread = g * (knock ? 4 : 3) + 2;
-        p.setBrush(halo);
-        p.drawRoundedRect(box.adjusted(-haloSpread, -haloSpread, haloSpread, haloSpread), radius + haloSpread,
-                          radius + haloSpread);
-    }
+    if (frame != Frame::self)
+        p.drawPixmap(box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRoundedRect(box, radius, radius);

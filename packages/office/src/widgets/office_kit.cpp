@@ -59,10 +59,14 @@ QEasingCurve bezier(double x1, double y1, double x2, double y2) {
     return curve;
 }
 
-// The widest digit's advance: every figure takes it.
-qreal digitCell(const QFontMetricsF& metrics) {
+// The widest digit's advance: every figure takes it. Kept per font.
+qreal digitCell(const QFont& font, const QFontMetricsF& metrics) {
+    static QHash<QString, qreal> cells;
+    const QString key = font.key();
+    if (auto it = cells.constFind(key); it != cells.constEnd()) return *it;
     qreal widest = 0;
     for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, metrics.horizontalAdvance(QChar(d)));
+    cells.insert(key, widest);
     return widest;
 }
 
@@ -131,17 +135,26 @@ QString initials(const QString& name) {
 }
 
 QFont officeFont(qreal size, int weight) {
+    static QHash<QPair<int, int>, QFont> fonts;
+    const QPair<int, int> key(int(std::lround(size)), weight);
+    if (auto it = fonts.constFind(key); it != fonts.constEnd()) return *it;
     shared::AppFonts::ensureLoaded(weight >= 600 ? 600 : weight >= 500 ? 500 : 400);
     QFont f(QStringLiteral("Inter"));
-    f.setPixelSize(std::max(1, int(std::lround(size))));
+    f.setPixelSize(std::max(1, key.first));
     f.setWeight(QFont::Weight(weight));
     f.setHintingPreference(QFont::PreferNoHinting);
+    fonts.insert(key, f);
     return f;
 }
 
 qreal textWidth(const QString& text, const QFont& font) {
+    // Measured once per font and text: the views measure the same texts on every frame.
+    static QHash<QString, qreal> widths;
+    const QString key = font.key() + QChar(0x1F) + text;
+    if (auto it = widths.constFind(key); it != widths.constEnd()) return *it;
+    if (widths.size() > 20000) widths.clear();
     const QFontMetricsF metrics(font);
-    const qreal cell = digitCell(metrics);
+    const qreal cell = digitCell(font, metrics);
     qreal width = 0;
     QString run;
     for (const QChar c : text) {
@@ -152,11 +165,15 @@ qreal textWidth(const QString& text, const QFont& font) {
             run += c;
         }
     }
-    return width + metrics.horizontalAdvance(run);
+    width += metrics.horizontalAdvance(run);
+    widths.insert(key, width);
+    return width;
 }
 
 QString elided(const QString& text, const QFont& font, qreal maxWidth) {
     if (textWidth(text, font) <= maxWidth) return text;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return QFontMetricsF(font).elidedText(text, Qt::ElideRight, maxWidth);
     const QString ellipsis = QStringLiteral("…");
     QString cut = text;
     while (!cut.isEmpty() && textWidth(cut + ellipsis, font) > maxWidth) cut.chop(1);
@@ -168,7 +185,7 @@ void drawText(QPainter& painter, const QPointF& topLeft, qreal lineHeight, const
     const QString shown = maxWidth ? elided(text, font, *maxWidth) : text;
     const QFontMetricsF metrics(font);
     const qreal baseline = topLeft.y() + (lineHeight - metrics.height()) / 2 + metrics.ascent();
-    const qreal cell = digitCell(metrics);
+    const qreal cell = digitCell(font, metrics);
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
@@ -177,7 +194,7 @@ void drawText(QPainter& painter, const QPointF& topLeft, qreal lineHeight, const
     auto flush = [&] {
         if (run.isEmpty()) return;
         painter.drawText(QPointF(x, baseline), run);
-        x += metrics.horizontalAdvance(run);
+        x += textWidth(run, font);
         run.clear();
     };
     for (const QChar c : shown) {
@@ -214,6 +231,17 @@ QList<QPair<double, double>> dashSpans(double length) {
 }
 
 QPainterPath outlinePath(const QRectF& box, double radius, bool solid) {
+    // The same outline comes back for every seat and pill: kept by size, at the origin.
+    static QHash<QString, QPainterPath> made;
+    const QString key = QString::number(box.width()) + u'x' + QString::number(box.height()) + u'r' +
+                        QString::number(radius) + (solid ? u's' : u'd');
+    if (auto it = made.constFind(key); it != made.constEnd()) return it->translated(box.topLeft());
+    const QPainterPath path = outlinePathAtOrigin(QRectF(QPointF(0, 0), box.size()), radius, solid);
+    made.insert(key, path);
+    return path.translated(box.topLeft());
+}
+
+QPainterPath outlinePathAtOrigin(const QRectF& box, double radius, bool solid) {
     const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     const double r = std::max(0.0, std::min({radius - 0.5, inner.width() / 2, inner.height() / 2}));

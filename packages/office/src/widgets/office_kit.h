@@ -118,6 +118,8 @@ MasonryResult arrangeMasonry(int columns, double gap, double width, const QList<
 QList<QPair<double, double>> dashSpans(double length);
 // The dashed (or solid) 1-wide outline of a box with a corner radius, as strokes to draw.
 QPainterPath outlinePath(const QRectF& box, double radius, bool solid);
+// The same, computed afresh (outlinePath keeps what it computed by size).
+QPainterPath outlinePathAtOrigin(const QRectF& box, double radius, bool solid);
 void drawOutline(QPainter& painter, const QRectF& box, double radius, const QColor& color, bool solid);
 
 // A looping clock: its value at `elapsedMs` after it started, and the runs completed.
