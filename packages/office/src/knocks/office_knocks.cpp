@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "common/assets.h"
+#include "common/completer.h"
 #include "common/detach.h"
 #include "common/logger.h"
 #include "common/on_demand_library.h"
@@ -51,6 +52,13 @@ common::StreamController<DesktopKnockToastAction>& knockActions() {
     return *controller;
 }
 
+// The toasts still on their way to the notification service, by knock id: a
+// hide waits for its toast's show, so that a toast hidden at once still goes.
+QHash<QString, common::Completer<>>& showsOnTheirWay() {
+    static auto* pending = new QHash<QString, common::Completer<>>();
+    return *pending;
+}
+
 // Installed once, for the whole run, like the toast client.
 void installClickListener() {
     static common::Subscription* clicks = nullptr;
@@ -80,6 +88,8 @@ std::optional<DesktopKnockToastAction> DesktopKnockAlert::parse(const QString& t
 QCoro::Task<> DesktopKnockAlert::show(QString knockId, QString name, std::optional<QString> photo) {
     Q_UNUSED(photo);
     installClickListener();
+    common::Completer<> shown;
+    showsOnTheirWay().insert(knockId, shown);
     try {
         if (!co_await shared::DesktopNotifications::initialize()) co_return;
         shared::ToastDetails details;
@@ -96,9 +106,16 @@ QCoro::Task<> DesktopKnockAlert::show(QString knockId, QString name, std::option
         common::consoleLog(QStringLiteral("Office: knock notification failed ") +
                            common::exceptionText(std::current_exception()));
     }
+    shown.complete();
+    if (auto it = showsOnTheirWay().find(knockId); it != showsOnTheirWay().end() && it->isCompleted())
+        showsOnTheirWay().erase(it);
 }
 
 QCoro::Task<> DesktopKnockAlert::hide(QString knockId) {
+    if (const auto it = showsOnTheirWay().constFind(knockId); it != showsOnTheirWay().constEnd()) {
+        const common::Completer<> shown = *it;
+        co_await shown.future();
+    }
     try {
         if (!co_await shared::DesktopNotifications::initialize()) co_return;
         co_await shared::DesktopNotifications::plugin().cancel(
