@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
+#include <QStaticText>
 #include <QSvgRenderer>
 
 #include "shared/theme/text_styles.h"
@@ -68,6 +69,19 @@ qreal digitCell(const QFont& font, const QFontMetricsF& metrics) {
     for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, metrics.horizontalAdvance(QChar(d)));
     cells.insert(key, widest);
     return widest;
+}
+
+// A laid-out run of text, kept per font and text: painting it again shapes nothing.
+const QStaticText& staticText(const QString& text, const QFont& font) {
+    static QHash<QString, QStaticText> made;
+    const QString key = font.key() + QChar(0x1F) + text;
+    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+    if (made.size() > 20000) made.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    return *made.insert(key, laid);
 }
 
 }  // namespace
@@ -190,17 +204,19 @@ void drawText(QPainter& painter, const QPointF& topLeft, qreal lineHeight, const
     painter.setFont(font);
     painter.setPen(color);
     qreal x = topLeft.x();
+    const qreal top = baseline - metrics.ascent();
     QString run;
     auto flush = [&] {
         if (run.isEmpty()) return;
-        painter.drawText(QPointF(x, baseline), run);
+        painter.drawStaticText(QPointF(x, top), staticText(run, font));
         x += textWidth(run, font);
         run.clear();
     };
     for (const QChar c : shown) {
         if (c.isDigit()) {
             flush();
-            painter.drawText(QPointF(x + (cell - metrics.horizontalAdvance(c)) / 2, baseline), QString(c));
+            painter.drawStaticText(QPointF(x + (cell - metrics.horizontalAdvance(c)) / 2, top),
+                                   staticText(QString(c), font));
             x += cell;
         } else {
             run += c;
