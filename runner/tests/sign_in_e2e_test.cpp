@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 
 #include "runner_process_fixture.h"
+#include "standin/office_service.h"
 #include "standin/standin_services.h"
+#include "testing/fake_notification_service.h"
 
 namespace runner_tests {
 namespace {
@@ -201,6 +203,53 @@ TEST_F(SignInEndToEndTest, ASignedInPersonAnswersAndSchedulesMeetings) {
     EXPECT_FALSE(program.waitForLine("scenario: review accepted", 20000).isEmpty()) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: meeting in the week Customer demo", 20000).isEmpty())
         << program.output().constData();
+    quit(program);
+}
+
+TEST_F(SignInEndToEndTest, AKnockOnTheOwnOfficeComesAsAPopUpInFrontAndAToastBehind) {
+    // The desktop's notification service on the program's bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_keyring.address().toUtf8());
+    FakeNotificationService notifications(QStringLiteral("office-knock-notifications"));
+    ASSERT_TRUE(notifications.start());
+    const QString me = m_services.users().first().ssoId;
+    // The stand-in keeps what it is asked, so that the admit can be seen.
+    m_services.server().setRecording(true);
+
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo office")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray shown = program.waitForLine("scenario: office shown", 30000);
+    ASSERT_FALSE(shown.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(shown.contains("Headquarters")) << shown.constData();
+    ASSERT_FALSE(program.waitForLine("scenario: waiting for a knock", 10000).isEmpty());
+
+    // In front: the pop-up, its hand knocking.
+    ASSERT_TRUE(m_services.office().knockOnOfficeOf(me));
+    const QByteArray popup = program.waitForLine("scenario: knock pop-up", 20000);
+    ASSERT_FALSE(popup.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(popup.contains("is knocking, the hand knocks")) << popup.constData();
+
+    // Behind: a toast; its "Let in" sends the admit.
+    ASSERT_FALSE(program.waitForLine("scenario: hidden", 10000).isEmpty()) << program.output().constData();
+    ASSERT_TRUE(m_services.office().knockOnOfficeOf(me));
+    ASSERT_FALSE(program.waitForLine("scenario: toast shown", 20000).isEmpty()) << program.output().constData();
+    QElapsedTimer clock;
+    clock.start();
+    while (notifications.shown.isEmpty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(notifications.shown.isEmpty());
+    const auto toast = notifications.shown.last();
+    EXPECT_TRUE(toast.summary.endsWith(" is knocking")) << toast.summary.toStdString();
+    EXPECT_EQ(toast.actions, (QStringList{"default", "", "action-0", "Not now", "action-1", "Let in"}));
+    notifications.click(toast.id, QStringLiteral("action-1"));
+    ASSERT_FALSE(program.waitForLine("scenario: knock answered", 20000).isEmpty()) << program.output().constData();
+    bool admitted = false;
+    clock.restart();
+    while (!admitted && clock.elapsed() < 10000) {
+        for (const auto& r : m_services.server().requests())
+            admitted = admitted || (r.method == "POST" && r.path.endsWith("/admit/"));
+        if (!admitted) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_TRUE(admitted) << program.output().constData();
     quit(program);
 }
 

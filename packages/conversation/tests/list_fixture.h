@@ -22,11 +22,11 @@
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/chat_settings.h"
 #include "conversation/list/conversations_controller.h"
-#include "conversation/services/app_lifecycle.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_domain/di/conversation_domain_module.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
+#include "shared/framework/app_lifecycle.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/root_persistent_controller.h"
@@ -96,7 +96,7 @@ struct ListFixture {
         EXPECT_TRUE(testing_support::processEventsUntil(
             [&] { return services.realtime().subscribedChannels().contains(userChannel()); }, 10s));
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<ListUser>(kDemoSso));
-        conversation::AppLifecycle::overrideState(conversation::AppLifecycleState::resumed);
+        shared::AppLifecycle::overrideState(shared::AppLifecycleState::resumed);
         // The toasts' own tests use the desktop's; here clearing is only noted.
         conversation::ChatNotifications::clearHook = [this](QString id, std::optional<qint64>) -> QCoro::Task<> {
             clearedToasts << id;
@@ -112,7 +112,7 @@ struct ListFixture {
         shared::Controllers::reset();
         timings() = {};
         conversation::ConversationsController::unreadSummary.set(std::nullopt);
-        conversation::AppLifecycle::overrideState(std::nullopt);
+        shared::AppLifecycle::overrideState(std::nullopt);
         conversation::MessagesController::openConversationId.reset();
         conversation::ChatNotifications::clearHook = nullptr;
         testing_support::await(locator.get<websocket::RealtimeRepository>()->disconnect());

@@ -5,13 +5,13 @@
 
 #include "list_fixture.h"
 
-using conversation::AppLifecycle;
-using conversation::AppLifecycleState;
 using conversation::ConversationsController;
 using conversation::ConversationViewItem;
 using conversation::MyStatusSetting;
 using conversation_domain::ConversationKind;
 using conversation_domain::PresenceLevel;
+using shared::AppLifecycle;
+using shared::AppLifecycleState;
 using testing_support::await;
 using testing_support::processEventsUntil;
 using Json = common::Json;
@@ -135,7 +135,7 @@ TEST_F(ListLive, StatusEditsDeletesAndUnreadFrames) {
     frame("unread.changed", Json{{"conversation_id", dm.toStdString()}, {"message_seq", row.lastSeq}});
     testing_support::flushEvents();
     EXPECT_EQ(conversationFetches(dm), fetched);
-    AppLifecycle::overrideState(AppLifecycleState::inactive);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::inactive);
     frame("unread.changed", Json{{"conversation_id", dm.toStdString()}, {"message_seq", row.lastSeq}});
     ASSERT_TRUE(processEventsUntil([&] { return conversationFetches(dm) == fetched + 1; }));
 }
@@ -292,16 +292,16 @@ TEST_F(ListLive, AReconnectionWithoutRecoveryReloadsTheOpenTabAndMarksTheRestSta
 TEST_F(ListLive, AReturnLongAfterTheLastLoadReloads) {
     const int pages = f.requests("GET", "/chat/api/conversations/");
     // A short absence: nothing.
-    AppLifecycle::overrideState(AppLifecycleState::hidden);
-    AppLifecycle::overrideState(AppLifecycleState::resumed);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::hidden);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::resumed);
     testing_support::flushEvents();
     EXPECT_EQ(f.requests("GET", "/chat/api/conversations/"), pages);
     // Away past the stale time (as after a suspend): the open tab reloads.
-    AppLifecycle::overrideState(AppLifecycleState::hidden);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::hidden);
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(processEventsUntil([&] { return clock.elapsed() > 650; }));
-    AppLifecycle::overrideState(AppLifecycleState::resumed);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::resumed);
     ASSERT_TRUE(processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/") == pages + 1; }));
 }
 

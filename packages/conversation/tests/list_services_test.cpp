@@ -16,14 +16,14 @@
 #include "testing/log_capture.h"
 
 using conversation::ActivityHeartbeat;
-using conversation::AppLifecycle;
-using conversation::AppLifecycleState;
 using conversation::AutoNotesSetting;
 using conversation::ConversationsController;
 using conversation::IncomingMessageAlert;
 using conversation::MyStatusSetting;
 using conversation_domain::AutoNotesMode;
 using conversation_domain::MemberStatusEntity;
+using shared::AppLifecycle;
+using shared::AppLifecycleState;
 using testing_support::await;
 using testing_support::processEventsUntil;
 using Json = common::Json;
@@ -125,8 +125,8 @@ TEST_F(ChatServices, TheHeartbeatReportsActiveThenAwayOnceAndSurvivesFailures) {
     EXPECT_EQ(activityStates(), (QStringList{"active", "active"}));
 
     // An inactive window changes nothing; hidden, the ticks go on until one away.
-    AppLifecycle::overrideState(AppLifecycleState::inactive);
-    AppLifecycle::overrideState(AppLifecycleState::hidden);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::inactive);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::hidden);
     ASSERT_TRUE(processEventsUntil([&] { return activityStates().contains("away"); }));
     const qsizetype reports = activityStates().size();
     runFor(500);
@@ -134,7 +134,7 @@ TEST_F(ChatServices, TheHeartbeatReportsActiveThenAwayOnceAndSurvivesFailures) {
     EXPECT_EQ(activityStates().count("away"), 1);
     EXPECT_EQ(activityStates().last(), "away");
     // The stand-in told the other sample user: away.
-    AppLifecycle::overrideState(AppLifecycleState::resumed);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::resumed);
     ASSERT_TRUE(processEventsUntil([&] { return activityStates().size() == reports + 1; }));
     EXPECT_EQ(activityStates().last(), "active") << "a return reports at once";
 
@@ -149,8 +149,8 @@ TEST_F(ChatServices, TheHeartbeatReportsActiveThenAwayOnceAndSurvivesFailures) {
     ASSERT_TRUE(processEventsUntil([&] { return activityStates().size() > now + 1; }));
 
     // A short trip to the background and back reports no away.
-    AppLifecycle::overrideState(AppLifecycleState::hidden);
-    AppLifecycle::overrideState(AppLifecycleState::resumed);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::hidden);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::resumed);
     runFor(450);
     EXPECT_EQ(activityStates().count("away"), 1);
 
@@ -250,7 +250,7 @@ TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {
     const QString dm = list.conversations.idsOfPeer(kLeeSso).first();
     const QString channel = f.idOf("Announcements");
     await(f.locator.get<conversation_domain::MuteConversationUseCase>()->call({channel, std::nullopt}));
-    AppLifecycle::overrideState(AppLifecycleState::hidden);
+    shared::AppLifecycle::overrideState(shared::AppLifecycleState::hidden);
     IncomingMessageAlert alert;
     int sounds = 0;
     alert.playSound = [&](std::function<void(const QString&)>) { ++sounds; };

@@ -41,7 +41,7 @@ protected:
 TEST_F(Toasts, ShowReplaceClickAndCancel) {
     ToastClient client;
     ASSERT_TRUE(startClient(client));
-    await(client.show(7, "Ana", "Hello", ToastDetails{{{"Answer", "call:answer:42"}, {"Decline", ""}}}, "chat:42"));
+    await(client.show(7, "Ana", "Hello", ToastDetails{{{"Answer", "call:answer:42"}, {"Decline", ""}}, {}}, "chat:42"));
     ASSERT_EQ(service.shown.size(), 1);
     const auto first = service.shown[0];
     EXPECT_EQ(first.appName, "Quorvel");

@@ -13,6 +13,10 @@
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
 //                                   that then shows in the week.
+//   "sign-in <e-mail> <password> office"  signs in, opens the virtual office,
+//                                   waits for a knock's pop-up and its hand,
+//                                   hides the window for the next knock's toast
+//                                   and shows it again once the knock is answered.
 // When the program quits it stops and prints "scenario: ended".
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
@@ -34,6 +38,8 @@
 
 #include "common/detach.h"
 #include "common/pause.h"
+#include "office/knocks/office_knocks.h"
+#include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/calendar/calendar_month_view_widget.h"
@@ -50,6 +56,7 @@
 #include "presentation/tasks/task_detail_page.h"
 #include "presentation/tasks/task_option_sheet.h"
 #include "presentation/tasks/task_row_delegate.h"
+#include "shared/framework/app_lifecycle.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -389,6 +396,69 @@ QCoro::Task<> useCalendar() {
     say(QStringLiteral("scenario: meeting in the week Customer demo"));
 }
 
+// The virtual office, and knocks on the own office in front and behind.
+QCoro::Task<> useOffice() {
+    QPointer<QPushButton> open;
+    if (!co_await until(
+            [&] {
+                return (open = visible<QPushButton>(QStringLiteral("openOffice"))) ||
+                       (open = visible<QPushButton>(QStringLiteral("openOfficeFromTasks")));
+            },
+            15000)) {
+        say(QStringLiteral("scenario: no office button"));
+        co_return;
+    }
+    co_await tap(QPointer<QWidget>(open.data()));
+    QPointer<office::OfficePage> page;
+    if (!co_await until(
+            [&] {
+                return (page = visible<office::OfficePage>()) && page->controller()->lobby.value() &&
+                       !page->controller()->lobby.value()->offices.isEmpty();
+            },
+            15000)) {
+        say(QStringLiteral("scenario: no office"));
+        co_return;
+    }
+    if (!co_await pause(600) || !page) co_return;
+    snapshot(QStringLiteral("office"));
+    say(QStringLiteral("scenario: office shown %1 with %2 offices")
+            .arg(page->controller()->officeTitle())
+            .arg(page->controller()->lobby.value()->offices.size()));
+
+    // A knock in front: the pop-up and its knocking hand.
+    say(QStringLiteral("scenario: waiting for a knock"));
+    QPointer<office::KnockPopup> popup;
+    if (!co_await until(
+            [&] {
+                return (popup = qobject_cast<office::KnockPopup*>(office::OfficeKnocks::popup())) && popup->isVisible();
+            },
+            30000)) {
+        say(QStringLiteral("scenario: no knock pop-up"));
+        co_return;
+    }
+    const bool knocking = co_await until([&] { return popup && popup->handShift() > 2; }, 3000);
+    snapshot(QStringLiteral("knock_popup"));
+    say(QStringLiteral("scenario: knock pop-up %1%2")
+            .arg(popup ? popup->title() : QString(), knocking ? QStringLiteral(", the hand knocks") : QString()));
+
+    // Behind: the next knock comes as a toast, and the window shows again once it is answered.
+    QPointer<QWidget> window = page ? page->window() : nullptr;
+    if (window) window->hide();
+    if (!co_await until([] { return shared::AppLifecycle::state() == shared::AppLifecycleState::hidden; }, 5000)) {
+        say(QStringLiteral("scenario: still in front"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: hidden"));
+    if (!co_await until([] { return office::OfficeKnocks::toastShown(); }, 30000)) {
+        say(QStringLiteral("scenario: no toast"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: toast shown"));
+    if (!co_await until([] { return !office::OfficeKnocks::currentKnock(); }, 30000)) co_return;
+    if (window) window->show();
+    say(QStringLiteral("scenario: knock answered"));
+}
+
 // Reports each page once it has settled, and acts on it as the scenario
 // asks, until the program quits.
 QCoro::Task<> run() {
@@ -421,6 +491,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {
             words.clear();
             co_await useCalendar();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("office")) {
+            words.clear();
+            co_await useOffice();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("sign-out")) {
             words.clear();
             co_await signOut();

@@ -20,6 +20,7 @@ public:
         QString body;
         QStringList actions;
         uint id;
+        QVariantMap hints;
     };
 
     explicit FakeNotificationService(const QString& connectionName = QStringLiteral("fake-notifications"))
@@ -55,10 +56,9 @@ public:
 public Q_SLOTS:
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
-        Q_UNUSED(hints);
         Q_UNUSED(timeout);
         const uint id = replacesId != 0 ? replacesId : m_nextId++;
-        shown.append(Shown{appName, replacesId, icon, summary, body, actions, id});
+        shown.append(Shown{appName, replacesId, icon, summary, body, actions, id, hints});
         return id;
     }
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }

@@ -14,8 +14,10 @@
 //   type CONVERSATION           the second sample user starts typing there
 //   presence active|away        the second sample user's presence, at once
 //   status TEXT | status clear  the second sample user's status, at once
+//   knock                       a colleague knocks on the sample user's office
 // Now and then the second sample user writes in one of the sample
-// conversations by themselves (--quiet stops that).
+// conversations by themselves, and a colleague knocks on the sample user's
+// office shortly after the office is first opened (--quiet stops both).
 // A CONVERSATION is its id or its title; a title with blanks goes in double
 // quotes ("Launch crew").
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "standin/office_service.h"
 #include "standin/standin_services.h"
 
 namespace {
@@ -80,6 +83,12 @@ void command(standin::StandinServices& services, const QString& line) {
         if (words.size() != 2 || !services.setSecondUserPresence(words[1])) say("presence is active or away");
         return;
     }
+    if (words[0] == QLatin1String("knock")) {
+        // A colleague knocks on the sample user's office.
+        if (services.users().isEmpty() || !services.office().knockOnOfficeOf(services.users().first().ssoId))
+            say("the sample user has no office");
+        return;
+    }
     if (words[0] == QLatin1String("status")) {
         const QString text = line.trimmed().mid(words[0].size()).trimmed();
         const bool done = text == QLatin1String("clear") ? services.setSecondUserStatus(std::nullopt)
@@ -97,7 +106,7 @@ void command(standin::StandinServices& services, const QString& line) {
     else if (words[0] == QLatin1String("deny"))
         ok = services.denyQr(session);
     else {
-        std::fprintf(stdout, "standin: commands are approve, scan, deny, say, type, presence and status\n");
+        std::fprintf(stdout, "standin: commands are approve, scan, deny, say, type, presence, status and knock\n");
         std::fflush(stdout);
         return;
     }
@@ -162,9 +171,10 @@ int main(int argc, char** argv) {
                  qPrintable(services.baseUrl()), kSampleEmail);
     std::fflush(stdout);
 
-    // The colleague who writes now and then.
+    // The colleague who writes now and then, and knocks once the sample user opens the office.
     QTimer colleague;
     if (!parser.isSet(quiet)) {
+        services.office().setSampleKnock(5000);
         static const char* const places[] = {"Launch crew", "Brand refresh", "Q3 planning", "General", "Mobile beta"};
         static const char* const notes[] = {"Quick update: the draft is in.", "Anyone free for a call later?",
                                             "Pushed the fix, please check.", "Lunch order closes in 10 minutes.",

@@ -195,6 +195,12 @@ std::optional<FakeReply> OfficeService::handle(const QString& path, const Record
         if (slash <= 0 || m != "GET") return notFound();
         Office* found = officeOf(rest.left(slash), caller.organizationId);
         if (!found) return notFound();
+        // The first opening of an office brings the sample knock, a little later.
+        if (m_sampleKnockDelayMs && !m_sampleKnocked.contains(caller.ssoId)) {
+            m_sampleKnocked << caller.ssoId;
+            QTimer::singleShot(*m_sampleKnockDelayMs, m_timers.get(),
+                               [this, who = caller.ssoId] { knockOnOfficeOf(who); });
+        }
         return office(*found, rest.mid(slash + 1), caller, users);
     }
     if (path.startsWith(QLatin1String("api/rooms/"))) return room(path.mid(10), request, caller);
@@ -380,6 +386,30 @@ void OfficeService::seat(Office& office, const QString& ssoId, const QString& ro
     for (QStringList& seated : office.occupancy) seated.removeAll(ssoId);
     office.occupancy[roomId].append(ssoId);
     publish(office.id, "presence.changed", Json{{"sso_id", text(ssoId)}, {"room_id", text(roomId)}});
+}
+
+bool OfficeService::knockOnOfficeOf(const QString& ssoId) {
+    const QString knocker = QStringLiteral("sso-radu");
+    for (Office& office : m_offices)
+        for (Floor& floor : office.floors)
+            for (Room& room : floor.rooms) {
+                if (room.type != QLatin1String("private_office") || room.owner != ssoId) continue;
+                // A knock of the colleague still waiting there goes first.
+                for (Knock& k : m_knocks)
+                    if (k.roomId == room.id && k.knocker == knocker && k.state == QLatin1String("waiting"))
+                        setKnockState(k, QStringLiteral("expired"));
+                m_knocks.append({newId("knock-", m_nextId), office.id, room.id, knocker, QStringLiteral("waiting"),
+                                 QDateTime::currentDateTimeUtc()});
+                const Knock& made = m_knocks.last();
+                publish(office.id, "room.knock", Json{{"knock", knockJson(made, room.owner)}});
+                QTimer::singleShot(kKnockExpirySeconds * 1000, m_timers.get(), [this, id = made.id] {
+                    for (Knock& k : m_knocks)
+                        if (k.id == id && k.state == QLatin1String("waiting"))
+                            setKnockState(k, QStringLiteral("expired"));
+                });
+                return true;
+            }
+    return false;
 }
 
 void OfficeService::answerLater(const QString& knockId) {

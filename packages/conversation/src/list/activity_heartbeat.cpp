@@ -26,9 +26,9 @@ void ActivityHeartbeat::start() {
     if (m_started) return;
     m_started = true;
     s_current = this;
-    m_lifecycle = AppLifecycle::instance().changes().listen(
-        [this](const AppLifecycleState& state) { didChangeAppLifecycleState(state); }, this);
-    if (AppLifecycle::state() == AppLifecycleState::resumed) _becomeActive();
+    m_lifecycle = shared::AppLifecycle::instance().changes().listen(
+        [this](const shared::AppLifecycleState& state) { didChangeAppLifecycleState(state); }, this);
+    if (shared::AppLifecycle::state() == shared::AppLifecycleState::resumed) _becomeActive();
 }
 
 void ActivityHeartbeat::stop() {
@@ -40,11 +40,11 @@ void ActivityHeartbeat::stop() {
     m_awayTimer.stop();
 }
 
-void ActivityHeartbeat::didChangeAppLifecycleState(AppLifecycleState state) {
+void ActivityHeartbeat::didChangeAppLifecycleState(shared::AppLifecycleState state) {
     switch (state) {
-        case AppLifecycleState::resumed: _becomeActive(); break;
-        case AppLifecycleState::inactive: break;
-        case AppLifecycleState::hidden: _scheduleAway(); break;
+        case shared::AppLifecycleState::resumed: _becomeActive(); break;
+        case shared::AppLifecycleState::inactive: break;
+        case shared::AppLifecycleState::hidden: _scheduleAway(); break;
     }
 }
 

@@ -1,28 +1,28 @@
 #include "conversation/services/app_foreground.h"
 
-#include "conversation/services/app_lifecycle.h"
+#include "shared/framework/app_lifecycle.h"
 
 namespace conversation {
 
 AppForeground::AppForeground(std::function<void()> onResume, QObject* parent) : QObject(parent) {
-    m_changes = AppLifecycle::instance().changes().listen(
-        [onResume = std::move(onResume)](const AppLifecycleState& state) {
-            if (state == AppLifecycleState::resumed && onResume) onResume();
+    m_changes = shared::AppLifecycle::instance().changes().listen(
+        [onResume = std::move(onResume)](const shared::AppLifecycleState& state) {
+            if (state == shared::AppLifecycleState::resumed && onResume) onResume();
         },
         this);
 }
 
-bool AppForeground::isForeground() { return AppLifecycle::state() == AppLifecycleState::resumed; }
+bool AppForeground::isForeground() { return shared::AppLifecycle::state() == shared::AppLifecycleState::resumed; }
 
 void AppForeground::overrideState(std::optional<Qt::ApplicationState> state) {
     if (!state) {
-        AppLifecycle::overrideState(std::nullopt);
+        shared::AppLifecycle::overrideState(std::nullopt);
         return;
     }
     switch (*state) {
-        case Qt::ApplicationActive: AppLifecycle::overrideState(AppLifecycleState::resumed); break;
-        case Qt::ApplicationInactive: AppLifecycle::overrideState(AppLifecycleState::inactive); break;
-        default: AppLifecycle::overrideState(AppLifecycleState::hidden); break;
+        case Qt::ApplicationActive: shared::AppLifecycle::overrideState(shared::AppLifecycleState::resumed); break;
+        case Qt::ApplicationInactive: shared::AppLifecycle::overrideState(shared::AppLifecycleState::inactive); break;
+        default: shared::AppLifecycle::overrideState(shared::AppLifecycleState::hidden); break;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "presentation/calendar/calendar_controller.h"
 #include "presentation/calendar/calendar_page.h"
 #include "presentation/calendar/mobile_calendar_page.h"
+#include "office/knocks/office_knocks.h"
+#include "office/pages/office_page.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/desktop_tasks_page.h"
 #include "presentation/tasks/task_controller.h"
@@ -48,6 +50,15 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
         TextStyles::regular.style({.color = AppColors::foreground.s3, .size = 16}).applyTo(m_email);
         layout->addWidget(m_name);
         layout->addWidget(m_email);
+        auto* office = new QPushButton(shared::tr(QStringLiteral("workspace_open_office")), welcome);
+        office->setObjectName(QStringLiteral("openOffice"));
+        office->setCursor(Qt::PointingHandCursor);
+        office->setStyleSheet(
+            QStringLiteral("#openOffice{background:#0F766E;color:white;border:none;border-radius:"
+                           "6px;padding:8px 16px;font-weight:600;}"));
+        connect(office, &QPushButton::clicked, this, [this] { openOffice(); });
+        layout->addSpacing(qRound(units::h(12)));
+        layout->addWidget(office, 0, Qt::AlignHCenter);
         m_sections->addWidget(welcome);
 
         auto section = [this]() {
@@ -88,6 +99,17 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
     m_tasksButton = addSectionButton(QStringLiteral("tasks"), QStringLiteral("workspaceTasks"), Section::tasks);
     m_calendarButton =
         addSectionButton(QStringLiteral("calendar"), QStringLiteral("workspaceCalendar"), Section::calendar);
+    // Opens the virtual office over the sections, and leaves it again.
+    m_officeButton = new QPushButton(m_strip);
+    m_officeButton->setObjectName(QStringLiteral("openOfficeFromTasks"));
+    m_officeButton->setCursor(Qt::PointingHandCursor);
+    m_officeButton->setFixedHeight(28);
+    m_officeButton->setStyleSheet(
+        QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid "
+                       "rgba(255,255,255,0.6);border-radius:6px;padding:0 12px;}"));
+    connect(m_officeButton, &QPushButton::clicked, this, [this] { m_officeOpen ? closeOffice() : openOffice(); });
+    onLanguage(m_officeButton, [this] { updateSection(); });
+    stripRow->addWidget(m_officeButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -105,7 +127,44 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
     controller()->start();
 }
 
+void WorkspacePlaceholderPage::openOffice() {
+    if (!m_sections) return;
+    if (!m_officeSection) {
+        m_officeSection = new QWidget(m_sections);
+        auto* column = new QVBoxLayout(m_officeSection);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        // The desktop layout draws the page's own header; the phone one its top bar.
+        const bool desktop = isDesktopLayout(this);
+        auto* page = new office::OfficePage(desktop, 0, m_officeSection);
+        if (!desktop) column->addWidget(office::OfficePage::navBar(m_officeSection));
+        column->addWidget(page, 1);
+        m_sections->addWidget(m_officeSection);
+    }
+    // Knocks are announced from the first opening on, wherever the user goes.
+    const auto& user = controller()->user.value();
+    if (!m_startedKnocks && user && user->ssoId) {
+        office::OfficeKnocks::start(*user->ssoId);
+        m_startedKnocks = true;
+    }
+    m_officeOpen = true;
+    updateSection();
+}
+
+void WorkspacePlaceholderPage::closeOffice() {
+    m_officeOpen = false;
+    updateSection();
+}
+
+bool WorkspacePlaceholderPage::showsOffice() const {
+    return m_sections && m_officeSection && m_sections->currentWidget() == m_officeSection;
+}
+
 WorkspacePlaceholderPage::~WorkspacePlaceholderPage() {
+    // The office page goes with its controller before the rest.
+    if (m_startedKnocks) office::OfficeKnocks::stop();
+    delete m_officeSection;
+    m_officeSection = nullptr;
     // The pages go before the controllers they read.
     delete m_tasksPage;
     m_tasksPage = nullptr;
@@ -147,6 +206,7 @@ QPushButton* WorkspacePlaceholderPage::sectionButton(Section section) const {
 
 void WorkspacePlaceholderPage::showSection(Section section) {
     m_section = section;
+    m_officeOpen = false;
     updateSection();
 }
 
@@ -202,6 +262,9 @@ void WorkspacePlaceholderPage::updateSection() {
             shown = m_phoneCalendarSection;
         }
     }
+    if (m_officeOpen && m_officeSection) shown = m_officeSection;
+    m_officeButton->setText(shared::tr(m_officeOpen ? QStringLiteral("workspace_back")
+                                                    : QStringLiteral("workspace_open_office")));
     m_sections->setCurrentWidget(shown);
     m_strip->setVisible(shown != m_sections->widget(0));
 }

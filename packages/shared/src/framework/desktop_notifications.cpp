@@ -68,7 +68,7 @@ QCoro::Task<> ToastClient::show(int id, QString title, QString body, ToastDetail
         actions << QStringLiteral("action-") + QString::number(i) << details.actions[i].label;
     QDBusMessage call = methodCall(QStringLiteral("Notify"));
     call << m_settings.appName << uint(m_serverIds.value(id, 0)) << m_settings.iconPath.value_or(QString()) << title
-         << body << actions << QVariantMap{} << int(-1);
+         << body << actions << details.hints << int(-1);
     const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(call);
     if (!alive) co_return;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {

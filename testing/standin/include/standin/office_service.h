@@ -43,6 +43,14 @@ public:
 
     void setPublisher(Publisher publisher) { m_publish = std::move(publisher); }
     void setAnswerDelay(int milliseconds) { m_answerDelayMs = milliseconds; }
+    // A sample colleague knocks on a sample user's office `delay` ms after
+    // that user first opens an office (off unless set; the tests leave it off).
+    void setSampleKnock(std::optional<int> delayMs) { m_sampleKnockDelayMs = delayMs; }
+    // A sample colleague knocks on the office of `ssoId` now; the knock
+    // expires when nobody answers it for `kKnockExpirySeconds`. False when
+    // that user has no office.
+    bool knockOnOfficeOf(const QString& ssoId);
+    static constexpr int kKnockExpirySeconds = 60;
 
     // The sample workspace of `organizationId`: a main office of two floors
     // (reception, a stage with a speaker and a raised hand, meeting rooms,
@@ -132,6 +140,8 @@ private:
     QList<Knock> m_knocks;
     Publisher m_publish;
     int m_answerDelayMs = 4000;
+    std::optional<int> m_sampleKnockDelayMs;
+    QStringList m_sampleKnocked;  // the users the sample knock came to
     int m_nextId = 1;
     std::unique_ptr<QObject> m_timers;  // context of the delayed answers
 };

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "common/stream.h"
-#include "conversation/services/app_lifecycle.h"
+#include "shared/framework/app_lifecycle.h"
 
 namespace conversation {
 
@@ -33,7 +33,7 @@ public:
 
     void start();
     void stop();
-    void didChangeAppLifecycleState(AppLifecycleState state);
+    void didChangeAppLifecycleState(shared::AppLifecycleState state);
     bool isStarted() const { return m_started; }
 
     // Stops the started heartbeat, if any, and reports away; done when the

@@ -9,7 +9,7 @@
 
 namespace conversation {
 
-// The foreground as the chat services see it (AppLifecycle): `onResume`
+// The foreground as the chat services see it (shared::AppLifecycle): `onResume`
 // runs on every return to it, until this object goes.
 class AppForeground : public QObject {
     Q_OBJECT

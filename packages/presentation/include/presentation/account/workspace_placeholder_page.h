@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 #include "presentation/account/workspace_placeholder_controller.h"
@@ -21,7 +23,8 @@ class TaskPage;
 // signed-in user and hosts the tasks section (with the task application:
 // the desktop tasks page, or the phone tasks tab below 900) and the calendar
 // section (with the chat application: the desktop calendar page, or the
-// phone calendar tab), one at a time, switched by the strip at the top.
+// phone calendar tab), one at a time, switched by the strip at the top; the
+// strip also opens the virtual office over them and leaves it again.
 class WorkspacePlaceholderPage : public QWidget, public shared::BaseState<WorkspacePlaceholderController> {
     Q_OBJECT
 public:
@@ -40,6 +43,12 @@ public:
     TaskPage* phoneTasks() const { return m_phoneTasks; }
     MobileCalendarPage* phoneCalendar() const { return m_phoneCalendar; }
     QPushButton* sectionButton(Section section) const;
+    // Opens the virtual office (until the workspace shell hosts it); the
+    // first opening starts the office's knock service for the signed-in user.
+    void openOffice();
+    // Leaves the office for the section the page showed before.
+    void closeOffice();
+    bool showsOffice() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +65,10 @@ private:
     QPushButton* m_tasksButton = nullptr;
     QPushButton* m_calendarButton = nullptr;
     QWidget* m_tasksSection = nullptr;
+    QWidget* m_officeSection = nullptr;
+    QPushButton* m_officeButton = nullptr;
+    bool m_officeOpen = false;
+    bool m_startedKnocks = false;
     DesktopTasksPage* m_tasksPage = nullptr;
     QWidget* m_calendarSection = nullptr;
     CalendarPage* m_calendarPage = nullptr;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include "common/stream.h"
 
@@ -29,6 +30,8 @@ struct ToastAction {
 
 struct ToastDetails {
     QList<ToastAction> actions;
+    // The notification service's hints ("suppress-sound", "urgency", ...).
+    QVariantMap hints;
 };
 
 // Shows toasts through the desktop's notification service on the session bus

@@ -1,11 +1,11 @@
-#include "conversation/services/app_lifecycle.h"
+#include "shared/framework/app_lifecycle.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 
-namespace conversation {
+namespace shared {
 
 AppLifecycle& AppLifecycle::instance() {
     // Kept for the whole run: services of any age may ask it.
@@ -71,4 +71,4 @@ void AppLifecycle::announce() {
     m_changes.add(now);
 }
 
-}  // namespace conversation
+}  // namespace shared

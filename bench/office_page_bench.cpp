@@ -1,0 +1,118 @@
+// The office page's painting: a floor of 60 offices (10 in a live
+// conversation, 5 with a colleague knocking) and 6 rooms, with every loop
+// running, painted offscreen one frame at a time on the frame ticker's
+// clock; and the same floor with animations disabled, where no loop runs.
+// A frame is what a window shows of the page: the content's top 1216 × 900,
+// painted into the window's backing store. Target: at most 8 ms.
+#include <QApplication>
+#include <QPainter>
+
+#include "shared/theme/motion.h"
+#include "testing/benchmark_main.h"
+#include "widgets/office_cells.h"
+#include "widgets/office_kit.h"
+
+namespace {
+
+using namespace office;
+using office_domain::OfficeRoomKind;
+using office_domain::OfficeStatus;
+
+office_domain::OfficePersonEntity person(int i) {
+    return {QStringLiteral("p%1").arg(i), QStringLiteral("Person %1 Name").arg(i), std::nullopt, i % 7 == 3};
+}
+
+// The floor as the page lays it out 1400 wide: three room columns, five office columns, the floor list.
+struct Floor {
+    QWidget host;
+    QList<OfficeView*> views;
+
+    Floor() {
+        host.resize(1216, 2600);
+        double now = 0;
+        int next = 0;
+        const QList<OfficeRoomKind> kinds{OfficeRoomKind::reception, OfficeRoomKind::stage,   OfficeRoomKind::meeting,
+                                          OfficeRoomKind::meeting,   OfficeRoomKind::meeting, OfficeRoomKind::stage};
+        QList<RoomCard*> rooms;
+        for (int r = 0; r < 6; ++r) {
+            office_domain::OfficeRoomEntity room;
+            room.id = QStringLiteral("r%1").arg(r);
+            room.name = QStringLiteral("Room %1").arg(r);
+            room.kind = kinds[r];
+            room.capacity = 8;
+            for (int i = 0; i < 5; ++i) room.present.append(person(next++));
+            if (room.kind != OfficeRoomKind::reception) {
+                room.liveSince = common::DateTime::now();
+                room.speakerId = room.present.first().id;
+                room.raisedHandIds = {room.present[1].id};
+            }
+            auto* card = new RoomCard(&host);
+            card->setRoom(room, std::nullopt, [] {});
+            rooms.append(card);
+        }
+        const auto masonry =
+            kit::arrangeMasonry(3, 10, 860, 6, [&](int i, double c) { return rooms[i]->heightFor(int(c)); });
+        double y = 0;
+        for (int i = 0; i < 6; ++i) {
+            rooms[i]->setGeometry(int(masonry.places[i].offset.x()), int(masonry.places[i].offset.y()),
+                                  int(masonry.columnWidth), rooms[i]->heightFor(int(masonry.columnWidth)));
+            views.append(rooms[i]);
+        }
+        y = masonry.height + 40;
+        const double cell = (968 - 4 * 10) / 5.0;
+        for (int i = 0; i < 60; ++i) {
+            office_domain::OfficeEntity o;
+            o.id = QStringLiteral("o%1").arg(i);
+            o.title = QStringLiteral("Colleague %1").arg(i);
+            o.status = i < 10 ? OfficeStatus::talking : i < 50 ? OfficeStatus::inOffice : OfficeStatus::offline;
+            if (o.status != OfficeStatus::offline) o.occupant = person(100 + i);
+            if (i >= 10 && i < 15) o.knocker = person(200 + i);
+            auto* card = new OfficeCard(&host);
+            card->setOffice(o, false, {});
+            card->setGeometry(int((i % 5) * (cell + 10)), int(y + (i / 5) * 134), int(cell),
+                              card->heightFor(int(cell)));
+            views.append(card);
+        }
+        office_domain::OfficeFloorEntity floor;
+        floor.id = QStringLiteral("f1");
+        floor.name = QStringLiteral("Ground");
+        for (int i = 0; i < 20; ++i) floor.desks.append({person(300 + i), i < 4});
+        auto* aside = new FloorAside(&host);
+        aside->setFloors({floor, floor}, QStringLiteral("f1"), nullptr);
+        aside->setGeometry(984, 0, 232, aside->heightFor(232));
+        views.append(aside);
+        Q_UNUSED(now);
+        host.show();
+    }
+};
+
+void paintFrames(benchmark::State& state, bool disabled) {
+    shared::motion::setAnimationsDisabled(disabled);
+    double now = 0;
+    FrameTicker::instance().setClock([&now] { return now; });
+    {
+        Floor floor;
+        // The window shows the top of the floor; the rest lies below its edge.
+        floor.host.resize(1216, 900);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        floor.host.repaint();  // lays out and starts the loops
+        for (auto _ : state) {
+            now += 16;
+            floor.host.repaint();
+        }
+        state.counters["running_loops"] = FrameTicker::instance().viewCount();
+        state.counters["ticker_running"] = FrameTicker::instance().running() ? 1 : 0;
+    }
+    FrameTicker::instance().setClock(nullptr);
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+
+void BM_OfficeFloorFrame(benchmark::State& state) { paintFrames(state, false); }
+void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrames(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_OfficeFloorFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficeFloorFrameAnimationsDisabled)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

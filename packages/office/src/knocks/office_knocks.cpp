@@ -1,0 +1,493 @@
+#include "office/knocks/office_knocks.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "common/assets.h"
+#include "common/completer.h"
+#include "common/detach.h"
+#include "common/logger.h"
+#include "common/on_demand_library.h"
+#include "common/repository_guard.h"
+#include "common/service_locator.h"
+#include "knocks/knock_sound_entry.h"
+#include "office/controllers/office_controller.h"
+#include "office_domain/usecases/office_use_cases.h"
+#include "shared/framework/app_lifecycle.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/desktop_notifications.h"
+#include "shared/framework/navigator.h"
+#include "shared/theme/motion.h"
+#include "websocket/usecases/realtime_use_cases.h"
+#include "widgets/office_controls.h"
+#include "widgets/office_view.h"
+
+namespace office {
+
+using office_domain::OfficeKnockEntity;
+using office_domain::OfficeKnockEventEntity;
+using office_domain::OfficeKnockState;
+using office_domain::OfficePersonEntity;
+
+// ---- DesktopKnockAlert ----
+
+namespace {
+
+const QString kKnockPrefix = QStringLiteral("knock:");
+
+QString actionWord(DesktopKnockAction action) {
+    switch (action) {
+        case DesktopKnockAction::admit: return QStringLiteral("admit");
+        case DesktopKnockAction::decline: return QStringLiteral("decline");
+        case DesktopKnockAction::open: return QStringLiteral("open");
+    }
+    return {};
+}
+
+common::StreamController<DesktopKnockToastAction>& knockActions() {
+    static auto* controller = new common::StreamController<DesktopKnockToastAction>();
+    return *controller;
+}
+
+// The toasts still on their way to the notification service, by knock id: a
+// hide waits for its toast's show, so that a toast hidden at once still goes.
+QHash<QString, common::Completer<>>& showsOnTheirWay() {
+    static auto* pending = new QHash<QString, common::Completer<>>();
+    return *pending;
+}
+
+// Installed once, for the whole run, like the toast client.
+void installClickListener() {
+    static common::Subscription* clicks = nullptr;
+    if (clicks) return;
+    clicks = new common::Subscription(shared::DesktopNotifications::clicks().listen([](const QString& text) {
+        if (const auto action = DesktopKnockAlert::parse(text)) knockActions().add(*action);
+    }));
+}
+
+}  // namespace
+
+QString DesktopKnockAlert::toastText(DesktopKnockAction action, const QString& knockId) {
+    return kKnockPrefix + actionWord(action) + u':' + knockId;
+}
+
+std::optional<DesktopKnockToastAction> DesktopKnockAlert::parse(const QString& text) {
+    if (!text.startsWith(kKnockPrefix)) return std::nullopt;
+    const QString rest = text.mid(kKnockPrefix.size());
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon < 0) return std::nullopt;
+    const QString word = rest.left(colon);
+    for (const auto action : {DesktopKnockAction::admit, DesktopKnockAction::decline, DesktopKnockAction::open})
+        if (word == actionWord(action)) return DesktopKnockToastAction{action, rest.mid(colon + 1)};
+    return std::nullopt;
+}
+
+QCoro::Task<> DesktopKnockAlert::show(QString knockId, QString name, std::optional<QString> photo) {
+    Q_UNUSED(photo);
+    installClickListener();
+    common::Completer<> shown;
+    showsOnTheirWay().insert(knockId, shown);
+    try {
+        if (!co_await shared::DesktopNotifications::initialize()) co_return;
+        shared::ToastDetails details;
+        details.actions = {{QStringLiteral("Not now"), toastText(DesktopKnockAction::decline, knockId)},
+                           {QStringLiteral("Let in"), toastText(DesktopKnockAction::admit, knockId)}};
+        // Silent (the program's own knock sound plays) and kept until answered, as a reminder is.
+        details.hints = {{QStringLiteral("suppress-sound"), true},
+                         {QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
+                         {QStringLiteral("category"), QStringLiteral("im.received")}};
+        co_await shared::DesktopNotifications::plugin().show(
+            shared::DesktopNotifications::idFor(kKnockPrefix + knockId), name + QStringLiteral(" is knocking"),
+            QString(), details, toastText(DesktopKnockAction::open, knockId));
+    } catch (...) {
+        common::consoleLog(QStringLiteral("Office: knock notification failed ") +
+                           common::exceptionText(std::current_exception()));
+    }
+    shown.complete();
+    if (auto it = showsOnTheirWay().find(knockId); it != showsOnTheirWay().end() && it->isCompleted())
+        showsOnTheirWay().erase(it);
+}
+
+QCoro::Task<> DesktopKnockAlert::hide(QString knockId) {
+    if (const auto it = showsOnTheirWay().constFind(knockId); it != showsOnTheirWay().constEnd()) {
+        const common::Completer<> shown = *it;
+        co_await shown.future();
+    }
+    try {
+        if (!co_await shared::DesktopNotifications::initialize()) co_return;
+        co_await shared::DesktopNotifications::plugin().cancel(
+            shared::DesktopNotifications::idFor(kKnockPrefix + knockId));
+    } catch (...) {
+        common::consoleLog(QStringLiteral("Office: knock alert hide failed ") +
+                           common::exceptionText(std::current_exception()));
+    }
+}
+
+common::Stream<DesktopKnockToastAction> DesktopKnockAlert::actions() {
+    installClickListener();
+    return knockActions().stream();
+}
+
+// ---- the knock sound ----
+
+namespace {
+
+class ModuleKnockSound : public KnockSoundPlayer {
+public:
+    void setLooping() override {
+        if (!m_player) {
+            static common::OnDemandLibrary module(QStringLiteral("knock_sound"));
+            m_player = module.function<CreateKnockSoundPlayer>(kCreateKnockSoundPlayer)();
+        }
+    }
+    void play(const QString& asset) override {
+        m_player->playLooping(common::assetPath(asset), [](const QString& error) {
+            common::consoleLog(QStringLiteral("Office: knock sound failed ") + error);
+        });
+    }
+    void stop() override {
+        if (m_player) m_player->stop();
+    }
+
+private:
+    // Kept for the whole run with its module (never deleted after the application object).
+    KnockSoundModulePlayer* m_player = nullptr;
+};
+
+// ---- the service's state ----
+
+struct KnockState {
+    QString ownSsoId;
+    bool running = false;
+    common::Subscription events;
+    common::Subscription actions;
+    common::Subscription lifecycle;
+    std::optional<OfficeKnockEntity> current;
+    QPointer<shared::Route> popup;
+    QPointer<QWidget> popupCard;
+    bool toastShown = false;
+    std::unique_ptr<KnockSoundPlayer> player;
+    std::function<std::unique_ptr<KnockSoundPlayer>()> playerFactory;
+    bool soundPlaying = false;
+};
+
+KnockState& state() {
+    static KnockState* made = new KnockState();
+    return *made;
+}
+
+void startSound() {
+    KnockState& s = state();
+    if (s.soundPlaying) return;
+    s.soundPlaying = true;
+    try {
+        if (!s.player) s.player = s.playerFactory ? s.playerFactory() : std::make_unique<ModuleKnockSound>();
+        s.player->setLooping();
+        // Stopped while the player was made: give up.
+        if (!s.soundPlaying) return;
+        s.player->play(OfficeKnocks::kSoundAsset);
+    } catch (...) {
+        common::consoleLog(QStringLiteral("Office: knock sound failed ") +
+                           common::exceptionText(std::current_exception()));
+    }
+}
+
+void stopSound() {
+    KnockState& s = state();
+    if (!s.soundPlaying) return;
+    s.soundPlaying = false;
+    try {
+        if (s.player) s.player->stop();
+    } catch (...) {
+        common::consoleLog(QStringLiteral("Office: knock sound stop failed ") +
+                           common::exceptionText(std::current_exception()));
+    }
+}
+
+void hideAlert() {
+    KnockState& s = state();
+    if (!s.toastShown) return;
+    s.toastShown = false;
+    if (s.current) common::detach(DesktopKnockAlert::hide(s.current->id), QStringLiteral("knock toast hide"));
+}
+
+void closeKnock() {
+    KnockState& s = state();
+    hideAlert();
+    s.current.reset();
+    stopSound();
+    // Taken out of the state before it goes, so that its end step does not forget a newer one.
+    QPointer<shared::Route> route = s.popup;
+    s.popup = nullptr;
+    s.popupCard = nullptr;
+    if (route && !route->isCompleted() && route->navigator() && route->navigator()->topRoute() == route.data())
+        route->navigator()->pop();
+}
+
+bool inFront() { return shared::AppLifecycle::state() == shared::AppLifecycleState::resumed; }
+
+// Ends the remembered pop-up's life when its route ends.
+QCoro::Task<> watchPopup(QPointer<shared::Route> route, QCoro::Task<std::any> result) {
+    co_await std::move(result);
+    if (state().popup == route) {
+        state().popup = nullptr;
+        state().popupCard = nullptr;
+    }
+}
+
+void openPopup(const OfficeKnockEntity& knock) {
+    KnockState& s = state();
+    shared::Navigator* navigator = shared::AppRouter::navigator();
+    if (s.popup || !navigator) return;
+    auto* card = new KnockPopup(OfficeKnocks::knockerOf(knock), [knock](bool admit) {
+        common::detach(OfficeKnocks::answer(knock, admit), QStringLiteral("knock answer"));
+    });
+    card->setObjectName(QStringLiteral("knockPopup"));
+    shared::ModalRoute::Options options;
+    options.kind = shared::ModalRoute::Kind::Dialog;
+    options.barrierDismissible = true;
+    options.fixedSize = card->sizeHint();
+    auto route =
+        std::make_unique<shared::ModalRoute>(card, options, shared::RouteSettings{QStringLiteral("knock"), {}});
+    QPointer<shared::Route> remembered = route.get();
+    s.popup = remembered;
+    s.popupCard = card;
+    common::detach(watchPopup(remembered, navigator->push(std::move(route))), QStringLiteral("knock pop-up"));
+}
+
+bool announcedHere(const OfficeKnockEntity& knock) {
+    // A knock on a shared room or on someone else's office, as the office page's lobby shows them, is not ours.
+    OfficeController* controller = OfficeController::found();
+    if (!controller || !controller->lobby.value()) return true;
+    const auto& lobby = *controller->lobby.value();
+    for (const auto& room : lobby.rooms)
+        if (room.id == knock.roomId) return false;
+    for (const auto& office : lobby.offices)
+        if (office.id == knock.roomId && !office.mine) return false;
+    return true;
+}
+
+}  // namespace
+
+void OfficeKnocks::start(const QString& ssoId) {
+    stop();
+    KnockState& s = state();
+    s.ownSsoId = ssoId;
+    s.running = true;
+    auto& locator = common::ServiceLocator::instance();
+    if (locator.isRegistered<websocket::StreamRealtimeEventsUseCase>() &&
+        locator.isRegistered<office_domain::ParseKnockEventUseCase>()) {
+        auto parser = locator.get<office_domain::ParseKnockEventUseCase>();
+        s.events = locator.get<websocket::StreamRealtimeEventsUseCase>()->call().listen(
+            [parser](const websocket::RealtimeEvent& event) {
+                if (const auto knock = parser->call(event.payload)) onKnockEvent(*knock);
+            });
+    }
+    s.actions = DesktopKnockAlert::actions().listen([](const DesktopKnockToastAction& a) { onAlertAction(a); });
+    s.lifecycle = shared::AppLifecycle::instance().changes().listen([](const shared::AppLifecycleState& now) {
+        if (now == shared::AppLifecycleState::resumed) present();
+    });
+}
+
+void OfficeKnocks::stop() {
+    KnockState& s = state();
+    s.events.cancel();
+    s.actions.cancel();
+    s.lifecycle.cancel();
+    s.running = false;
+    closeKnock();
+}
+
+bool OfficeKnocks::running() { return state().running; }
+std::optional<OfficeKnockEntity> OfficeKnocks::currentKnock() { return state().current; }
+QWidget* OfficeKnocks::popup() { return state().popupCard; }
+bool OfficeKnocks::toastShown() { return state().toastShown; }
+bool OfficeKnocks::soundPlaying() { return state().soundPlaying; }
+
+void OfficeKnocks::setPlayerFactory(std::function<std::unique_ptr<KnockSoundPlayer>()> factory) {
+    KnockState& s = state();
+    stopSound();
+    s.player.reset();
+    s.playerFactory = std::move(factory);
+}
+
+std::optional<OfficePersonEntity> OfficeKnocks::knockerOf(const OfficeKnockEntity& knock) {
+    if (knock.knocker) return knock.knocker;
+    OfficeController* controller = OfficeController::found();
+    if (!controller || !controller->lobby.value()) return std::nullopt;
+    for (const auto& office : controller->lobby.value()->offices)
+        if (office.id == knock.roomId) return office.knocker;
+    return std::nullopt;
+}
+
+void OfficeKnocks::onKnockEvent(const OfficeKnockEventEntity& event) {
+    KnockState& s = state();
+    const OfficeKnockEntity& knock = event.knock;
+    if (event.isNew && knock.state == OfficeKnockState::waiting) {
+        if (knock.knocker && knock.knocker->id == s.ownSsoId) return;
+        if (!announcedHere(knock)) return;
+        closeKnock();
+        s.current = knock;
+        startSound();
+        present();
+        return;
+    }
+    if (s.current && knock.id == s.current->id && knock.state != OfficeKnockState::waiting) closeKnock();
+}
+
+void OfficeKnocks::present() {
+    KnockState& s = state();
+    if (!s.current) return;
+    if (inFront()) {
+        hideAlert();
+        openPopup(*s.current);
+        return;
+    }
+    if (s.toastShown) return;
+    s.toastShown = true;
+    const auto knocker = knockerOf(*s.current);
+    common::detach(DesktopKnockAlert::show(s.current->id, knocker ? knocker->name : QStringLiteral("Someone"),
+                                           knocker ? knocker->photo : std::nullopt),
+                   QStringLiteral("knock toast"));
+}
+
+void OfficeKnocks::onAlertAction(const DesktopKnockToastAction& action) {
+    KnockState& s = state();
+    if (!s.current || action.knockId != s.current->id) return;
+    s.toastShown = false;
+    switch (action.action) {
+        case DesktopKnockAction::open: present(); break;
+        case DesktopKnockAction::admit: common::detach(answer(*s.current, true), QStringLiteral("knock admit")); break;
+        case DesktopKnockAction::decline:
+            common::detach(answer(*s.current, false), QStringLiteral("knock decline"));
+            break;
+    }
+}
+
+QCoro::Task<> OfficeKnocks::answer(OfficeKnockEntity knock, bool admit) {
+    KnockState& s = state();
+    if (s.current && s.current->id == knock.id) closeKnock();
+    auto useCase = common::ServiceLocator::instance().get<office_domain::AnswerKnockUseCase>();
+    const auto result = co_await useCase->call({knock.roomId, admit, knock.id});
+    if (result.isLeft()) {
+        if (QWidget* context = shared::AppRouter::currentContext())
+            shared::AppRouter::showSnackBar(context, QStringLiteral("Couldn't answer the knock"), true);
+        co_return;
+    }
+    if (OfficeController* controller = OfficeController::found()) controller->lobby.set(result.right());
+    if (admit) OfficeController::enterRoomCall(knock.roomId, QStringLiteral("Your office"), false, false);
+}
+
+// ---- KnockPopup ----
+
+KnockPopup::KnockPopup(std::optional<OfficePersonEntity> knocker, std::function<void(bool)> onAnswer, QWidget* parent)
+    : QWidget(parent), m_knocker(std::move(knocker)), m_onAnswer(std::move(onAnswer)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+KnockPopup::~KnockPopup() { FrameTicker::instance().remove(this); }
+
+QString KnockPopup::title() const {
+    return (m_knocker ? m_knocker->name : QStringLiteral("Someone")) + QStringLiteral(" is knocking");
+}
+
+QRect KnockPopup::declineRect() const {
+    const int w = (width() - 40 - 10) / 2;
+    return QRect(20, height() - 20 - 36, w, 36);
+}
+
+QRect KnockPopup::admitRect() const {
+    const QRect decline = declineRect();
+    return QRect(decline.right() + 1 + 10, decline.top(), decline.width(), 36);
+}
+
+double KnockPopup::handShift() const {
+    if (m_bornAt < 0) return 0;
+    const double t = controls::loopValue({1400, false, 0, std::nullopt}, FrameTicker::instance().now() - m_bornAt);
+    return kit::knockingHandAt(t).shift;
+}
+
+void KnockPopup::paintEvent(QPaintEvent*) {
+    using namespace kit;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect());
+    p.setPen(QPen(colors::borderDim, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+
+    // The knocking hand beside a door edge.
+    const double t =
+        m_bornAt < 0 ? 0.0
+                     : controls::loopValue({1400, false, 0, std::nullopt}, FrameTicker::instance().now() - m_bornAt);
+    const HandPose pose = knockingHandAt(t);
+    const double rowTop = 20;
+    const double rowWidth = 3 + 10 + 30;
+    const double left = card.center().x() - rowWidth / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors::border);
+    p.drawRoundedRect(QRectF(left, rowTop + 3, 3, 34), 1.5, 1.5);
+    p.save();
+    const QPointF centre(left + 13 + 15, rowTop + 20);
+    p.translate(centre + QPointF(-pose.shift, 0));
+    p.rotate(pose.angleDegrees);
+    drawIcon(p, Icon::hand, QPointF(-15, -15), 30, colors::knockingText);
+    p.restore();
+
+    // Who knocks.
+    const QFont f = officeFont(15, 600);
+    const double y = rowTop + 40 + 14;
+    const double textMax = card.width() - 40 - (m_knocker ? 42 : 0);
+    const double textW = std::min(textWidth(title(), f), textMax);
+    double x = card.center().x() - (textW + (m_knocker ? 42 : 0)) / 2;
+    if (m_knocker) {
+        controls::drawAvatar(p, QPointF(x, y), *m_knocker, {true, false, false, false, false}, 0);
+        x += 42;
+    }
+    drawText(p, QPointF(x, y), 32, title(), f, colors::text, textMax);
+
+    controls::drawBtn(p, declineRect(), QStringLiteral("Not now"), false, true, Icon::clock, true, m_hovered == 0);
+    controls::drawBtn(p, admitRect(), QStringLiteral("Let in"), true, false, Icon::door, true, m_hovered == 1);
+}
+
+void KnockPopup::mouseMoveEvent(QMouseEvent* event) {
+    const int now = declineRect().contains(event->position().toPoint()) ? 0
+                    : admitRect().contains(event->position().toPoint()) ? 1
+                                                                        : -1;
+    if (now != m_hovered) {
+        m_hovered = now;
+        setCursor(now >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+}
+
+void KnockPopup::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_onAnswer) return;
+    const std::function<void(bool)> onAnswer = m_onAnswer;
+    if (declineRect().contains(event->position().toPoint()))
+        onAnswer(false);
+    else if (admitRect().contains(event->position().toPoint()))
+        onAnswer(true);
+}
+
+void KnockPopup::leaveEvent(QEvent*) {
+    m_hovered = -1;
+    update();
+}
+
+void KnockPopup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_bornAt < 0) m_bornAt = FrameTicker::instance().now();
+    FrameTicker::instance().add(this);
+}
+
+void KnockPopup::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FrameTicker::instance().remove(this);
+}
+
+}  // namespace office

@@ -1,0 +1,429 @@
+#include "widgets/office_controls.h"
+
+#include <cmath>
+
+#include <QConicalGradient>
+#include <QHash>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "shared/theme/motion.h"
+#include "widgets/office_view.h"
+
+namespace office::controls {
+
+using namespace kit;
+
+double loopValue(const LoopSpec& spec, double t) { return loopAt(spec, t, shared::motion::animationsDisabled()).value; }
+
+void drawFace(QPainter& p, const QRectF& box, const QString& name, const std::optional<QString>& photo,
+              std::optional<double> radius, double fontSize) {
+    QPainterPath shape;
+    if (radius)
+        shape.addRoundedRect(box, *radius, *radius);
+    else
+        shape.addEllipse(box);
+    p.save();
+    if (photo && !photo->isEmpty()) {
+        // A photo covers the tile; while it loads or when it failed the tile stays empty.
+        if (const auto pixmap = PhotoCache::instance().photo(*photo)) {
+            p.setClipPath(shape);
+            const QSizeF scaled = pixmap->size().scaled(box.size().toSize(), Qt::KeepAspectRatioByExpanding);
+            const QRectF target(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
+            p.drawPixmap(target, *pixmap, QRectF(pixmap->rect()));
+        }
+        p.restore();
+        return;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(tintOf(name));
+    p.drawPath(shape);
+    const QFont f = officeFont(fontSize, 600);
+    const QString text = initials(name);
+    const double w = textWidth(text, f);
+    drawText(p, QPointF(box.center().x() - w / 2, box.top()), box.height(), text, f, Qt::white);
+    p.restore();
+}
+
+void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double t) {
+    const double v = loopValue({spec.periodMs, false, spec.phase, spec.runs}, t);
+    const RippleFrame frame = rippleAt(spec, v);
+    if (frame.opacity <= 0) return;
+    const QRectF ring = host.adjusted(-spec.outset, -spec.outset, spec.outset, spec.outset);
+    p.save();
+    p.translate(ring.center());
+    p.scale(frame.scale, frame.scale);
+    p.translate(-ring.center());
+    p.setOpacity(p.opacity() * frame.opacity);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(spec.color, spec.stroke));
+    const QRectF inner = ring.adjusted(spec.stroke / 2, spec.stroke / 2, -spec.stroke / 2, -spec.stroke / 2);
+    if (spec.radius)
+        p.drawRoundedRect(inner, *spec.radius, *spec.radius);
+    else
+        p.drawEllipse(inner);
+    p.restore();
+}
+
+namespace {
+
+void drawHand(QPainter& p, const QPointF& topLeft, double t) {
+    const double e = ease(loopValue({1200, true, 0, std::nullopt}, t));
+    p.save();
+    const QPointF pivot = topLeft + QPointF(9, 16.2 - 3 * e);
+    p.translate(pivot);
+    p.rotate(-10 * e);
+    p.translate(-pivot + QPointF(0, -3 * e));
+    const QRectF circle(topLeft, QSizeF(18, 18));
+    p.setPen(QPen(colors::knocking, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(circle.adjusted(-0.5, -0.5, 0.5, 0.5));
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(QColor(0xFE, 0xF3, 0xE2));
+    p.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+    drawIcon(p, Icon::hand, topLeft + QPointF(3.5, 3.5), 11, colors::knockingText);
+    p.restore();
+}
+
+void drawDot(QPainter& p, const QRectF& box, bool idle, double t) {
+    if (!idle) drawRipple(p, box, onlineRipple(), t);
+    p.save();
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(idle ? colors::idleDot : colors::online);
+    p.drawEllipse(box.adjusted(1, 1, -1, -1));
+    p.restore();
+}
+
+}  // namespace
+
+bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::OfficePersonEntity& person, AvatarLook look,
+                double t) {
+    const QRectF face(topLeft, QSizeF(32, 32));
+    if (look.knocking) {
+        drawRipple(p, face, knockRipple(0), t);
+        drawRipple(p, face, knockRipple(1), t);
+    }
+    if (look.speaking) {
+        const double e = ease(loopValue({1100, true, 0, std::nullopt}, t));
+        const double reach = 4 + 3 * e;
+        QColor halo = colors::accent;
+        halo.setAlphaF(1.0 - 0.66 * e);
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(halo);
+        p.drawEllipse(face.adjusted(-reach, -reach, reach, reach));
+        p.setBrush(Qt::white);
+        p.drawEllipse(face.adjusted(-2, -2, 2, 2));
+        p.restore();
+    }
+    p.save();
+    if (look.idle) p.setOpacity(p.opacity() * 0.55);
+    drawFace(p, face, person.name, person.photo, std::nullopt, 12.5);
+    p.restore();
+    if (look.dot) drawDot(p, QRectF(face.right() + 2 - 11, face.bottom() + 2 - 11, 11, 11), look.idle, t);
+    if (look.hand) drawHand(p, QPointF(face.right() + 8 - 18, face.top() - 8), t);
+    const bool onlineRippleRuns =
+        look.dot && !look.idle && !loopAt({1800, false, 0, 3}, t, shared::motion::animationsDisabled()).finished;
+    return look.knocking || look.speaking || look.hand || onlineRippleRuns;
+}
+
+void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, bool lit, bool plus) {
+    const QRectF box(topLeft, QSizeF(32, 32));
+    if (lit) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colors::accentFill);
+        p.drawEllipse(box);
+        p.restore();
+        drawOutline(p, box, 16, colors::accent, true);
+    } else {
+        drawOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
+    }
+    if (plus) drawIcon(p, Icon::plus, box.center() - QPointF(6.5, 6.5), 13, lit ? colors::accent : colors::muted);
+}
+
+void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain::OfficePersonEntity>& person,
+              bool lit) {
+    if (person) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colors::accentFill);
+        p.drawRoundedRect(box, 7, 7);
+        p.restore();
+        drawFace(p, QRectF(box.left() + 1, box.top() + 1, 12, 12), person->name, person->photo, std::nullopt, 6);
+        return;
+    }
+    if (lit) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colors::accentFill);
+        p.drawRoundedRect(box, 7, 7);
+        p.restore();
+    }
+    drawOutline(p, box, 7, lit ? colors::accent : colors::borderHover, lit);
+}
+
+double badgeWidth(const QString& label, bool live) {
+    return 18 + (live ? 12 : 0) + textWidth(label, officeFont(12.5, 500));
+}
+
+void drawBadge(QPainter& p, const QPointF& topLeft, const QString& label, bool live, double t) {
+    const QRectF box(topLeft, QSizeF(badgeWidth(label, live), kBadgeHeight));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(live ? colors::accentFill : QColor(0xEE, 0xF2, 0xF6));
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    double x = box.left() + 9;
+    const QColor color = live ? colors::accent : colors::secondary;
+    if (live) {
+        p.setOpacity(p.opacity() * badgeDotOpacity(loopValue({1600, false, 0, std::nullopt}, t)));
+        p.setBrush(color);
+        p.drawEllipse(QRectF(x, box.center().y() - 3, 6, 6));
+        p.restore();
+        p.save();
+        x += 12;
+    }
+    drawText(p, QPointF(x, box.top()), box.height(), label, officeFont(12.5, 500), color);
+    p.restore();
+}
+
+double tagWidth(const QString& text) { return 14 + textWidth(text, officeFont(12.5, 500)); }
+
+void drawTag(QPainter& p, const QPointF& topLeft, const QString& text) {
+    const QRectF box(topLeft, QSizeF(tagWidth(text), kTagHeight));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors::chip);
+    p.drawRoundedRect(box, 6, 6);
+    drawText(p, QPointF(box.left() + 7, box.top()), box.height(), text, officeFont(12.5, 500), colors::secondary);
+    p.restore();
+}
+
+void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, bool hovered,
+                 std::optional<QColor> iconColor) {
+    const QRectF box(topLeft, QSizeF(28, 28));
+    p.save();
+    p.setPen(outlined ? QPen(colors::border, 1) : Qt::NoPen);
+    p.setBrush(hovered ? colors::hoverFill : outlined ? QColor(Qt::white) : QColor(Qt::transparent));
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.restore();
+    drawIcon(p, icon, box.center() - QPointF(7.5, 7.5), 15, iconColor.value_or(hovered ? colors::text : colors::muted));
+}
+
+double btnWidth(const QString& label, bool hasIcon, bool large) {
+    const double pad = large ? 14 : 11;
+    const double iconPart = hasIcon ? (large ? 17 + 8 : 15 + 7) : 0;
+    return 2 * pad + iconPart + textWidth(label, officeFont(large ? 14.5 : 12.5, 500));
+}
+
+void drawBtn(QPainter& p, const QRectF& box, const QString& label, bool primary, bool outlined,
+             std::optional<Icon> icon, bool large, bool hovered) {
+    p.save();
+    const QColor fill = primary ? (hovered ? QColor(0x0D, 0x65, 0x5E) : colors::accent)
+                                : (hovered ? colors::fillDim : QColor(Qt::white));
+    p.setBrush(fill);
+    p.setPen(outlined && !primary ? QPen(hovered ? colors::borderHover : colors::border, 1) : Qt::NoPen);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    const QColor content = primary ? QColor(Qt::white) : colors::text;
+    const QFont f = officeFont(large ? 14.5 : 12.5, 500);
+    const double iconSize = large ? 17 : 15;
+    const double contentWidth = (icon ? iconSize + (large ? 8 : 7) : 0) + textWidth(label, f);
+    double x = box.center().x() - contentWidth / 2;
+    if (icon) {
+        drawIcon(p, *icon, QPointF(x, box.center().y() - iconSize / 2), iconSize, content);
+        x += iconSize + (large ? 8 : 7);
+    }
+    drawText(p, QPointF(x, box.top()), box.height(), label, f, content);
+    p.restore();
+}
+
+void drawEq(QPainter& p, const QPointF& topLeft, double t) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors::accent);
+    for (int i = 0; i < 3; ++i) {
+        const double h = eqBarHeight(loopValue(eqBarLoop(i), t));
+        p.drawRoundedRect(QRectF(topLeft.x() + i * 5, topLeft.y() + 12 - h, 3, h), 1, 1);
+    }
+    p.restore();
+}
+
+void drawHere(QPainter& p, const QPointF& centre) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors::online);
+    p.drawEllipse(centre, 3.5, 3.5);
+    p.restore();
+}
+
+namespace {
+QFont monoFont() {
+    QFont f(QStringLiteral("JetBrains Mono"));
+    f.setFamilies({QStringLiteral("JetBrains Mono"), QStringLiteral("Menlo"), QStringLiteral("SF Mono"),
+                   QStringLiteral("Roboto Mono"), QStringLiteral("monospace")});
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(12);
+    return f;
+}
+}  // namespace
+
+double clockWidth(qint64 seconds) { return 12 + textWidth(clockText(seconds), monoFont()); }
+
+void drawClock(QPainter& p, const QPointF& topLeft, qint64 seconds) {
+    const QRectF box(topLeft, QSizeF(clockWidth(seconds), 19));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors::chip);
+    p.drawRoundedRect(box, 6, 6);
+    drawText(p, QPointF(box.left() + 6, box.top()), box.height(), clockText(seconds), monoFont(), colors::secondary);
+    p.restore();
+}
+
+void drawStatus(QPainter& p, const QRectF& row, Mark mark, std::optional<Icon> icon, const QColor& iconColor,
+                const QString& text, const QColor& color, int weight, double t) {
+    double x = row.left();
+    switch (mark) {
+        case Mark::icon:
+            drawIcon(p, *icon, QPointF(x, row.center().y() - 7), 14, iconColor);
+            x += 14 + 6;
+            break;
+        case Mark::eq:
+            drawEq(p, QPointF(x, row.center().y() - 6), t);
+            x += kEqWidth + 6;
+            break;
+        case Mark::here:
+            drawHere(p, QPointF(x + 3.5, row.center().y()));
+            x += 7 + 6;
+            break;
+        case Mark::none: break;
+    }
+    drawText(p, QPointF(x, row.top()), row.height(), text, officeFont(12.5, weight), color, row.right() - x);
+}
+
+void drawSectionTitle(QPainter& p, const QRectF& row, const QString& text, Icon icon) {
+    drawIcon(p, icon, QPointF(row.left(), row.center().y() - 7.5), 15, colors::muted);
+    drawText(p, QPointF(row.left() + 22, row.top()), row.height(), text, officeFont(13.5, 600), colors::text,
+             row.width() - 22);
+}
+
+double emptyBlockHeight(double width, const QString& text) {
+    Q_UNUSED(width);
+    Q_UNUSED(text);
+    return 22 + 20 + 6 + 17.5 + 6 + 16.25 + 22;
+}
+
+void drawEmptyBlock(QPainter& p, const QRectF& box, Icon icon, const QString& title, const QString& text) {
+    drawOutline(p, box, 8, colors::borderHover, false);
+    double y = box.top() + 22;
+    drawIcon(p, icon, QPointF(box.center().x() - 10, y), 20, colors::muted);
+    y += 26;
+    const QFont titleFont = officeFont(13.5, 600);
+    const QString shownTitle = elided(title, titleFont, box.width() - 40);
+    drawText(p, QPointF(box.center().x() - textWidth(shownTitle, titleFont) / 2, y), 17.5, shownTitle, titleFont,
+             colors::text);
+    y += 23.5;
+    const QFont textFont = officeFont(12.5);
+    const QString shownText = elided(text, textFont, box.width() - 40);
+    drawText(p, QPointF(box.center().x() - textWidth(shownText, textFont) / 2, y), 16.25, shownText, textFont,
+             colors::muted);
+}
+
+bool frameAnimates(Frame frame) { return frame == Frame::voice || frame == Frame::self || frame == Frame::knock; }
+
+namespace {
+
+constexpr double kGlowMargin = 48;
+
+// The drop glow and the halo of a `voice` or `knock` card at glow level g,
+// drawn once per size and level step and kept: a frame only blits it.
+QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
+    static QHash<QString, QPixmap> made;
+    const int step = int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u':' +
+                        QString::number(radius) + u':' + QString::number(int(frame)) + u':' + QString::number(step);
+    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+    if (made.size() > 2000) made.clear();
+    g = step / 16.0;
+    const OrbitTiming timing = orbitTiming(frame);
+    const bool knock = frame == Frame::knock;
+    QPixmap pixmap((size + QSizeF(2 * kGlowMargin, 2 * kGlowMargin)).toSize());
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(kGlowMargin, kGlowMargin), size);
+    QColor glow = timing.color;
+    glow.setAlphaF(std::clamp((knock ? 0.35 : 0.3) + 0.15 * g, 0.0, 1.0));
+    const double blur = 22 + 6 * g;
+    const double spread = 2 * g - 10;
+    const QRectF glowBox = box.adjusted(-spread, -spread, spread, spread).translated(0, 8 + 2 * g);
+    p.setPen(Qt::NoPen);
+    for (int i = 4; i >= 1; --i) {
+        QColor layer = glow;
+        layer.setAlphaF(glow.alphaF() / 4);
+        const double grow = blur * i / 8;
+        p.setBrush(layer);
+        p.drawRoundedRect(glowBox.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
+    }
+    QColor halo = timing.color;
+    halo.setAlphaF(std::clamp(0.04 * g + (knock ? 0.12 : 0.1), 0.0, 1.0));
+    const double haloSpread = g * (knock ? 4 : 3) + 2;
+    p.setBrush(halo);
+    p.drawRoundedRect(box.adjusted(-haloSpread, -haloSpread, haloSpread, haloSpread), radius + haloSpread,
+                      radius + haloSpread);
+    p.end();
+    made.insert(key, pixmap);
+    return pixmap;
+}
+
+void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, double t) {
+    const OrbitTiming timing = orbitTiming(frame);
+    const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, t);
+    const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, t)) : 0.0;
+    p.save();
+    if (frame != Frame::self)
+        p.drawPixmap(box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(box, radius, radius);
+    // The sweep runs clockwise from the top: QConicalGradient runs the other
+    // way, so its stops are mirrored.
+    QConicalGradient sweep(box.center(), conicalStartAngle(v));
+    for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(sweep), 1.5));
+    p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    p.restore();
+}
+
+}  // namespace
+
+void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, bool hovered, double t) {
+    if (frameAnimates(frame)) {
+        drawOrbit(p, box, radius, frame, t);
+        return;
+    }
+    p.save();
+    const bool focus = frame == Frame::focus;
+    if (!dim && !focus) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x0B, 0x14, 0x20, 0x0A));
+        p.drawRoundedRect(box.translated(0, 1).adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+    }
+    p.setBrush(dim ? colors::fillDim : QColor(Qt::white));
+    const double width = focus ? 1.5 : 1.0;
+    const QColor border = focus     ? QColor(0x0F, 0x17, 0x20)
+                          : hovered ? colors::borderHover
+                          : dim     ? colors::borderDim
+                                    : colors::border;
+    p.setPen(QPen(border, width));
+    p.drawRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), radius - width / 2,
+                      radius - width / 2);
+    if (focus) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(colors::hoverFill, 3));
+        p.drawRoundedRect(box.adjusted(3, 3, -3, -3), radius - 1.5 - 1.5, radius - 1.5 - 1.5);
+    }
+    p.restore();
+}
+
+}  // namespace office::controls
