@@ -4,10 +4,14 @@
 // of the card and the phone tab's one controller. Saves pictures of each.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "calendar_fixture.h"
@@ -95,6 +99,28 @@ TEST_F(CalendarPageTest, TheToolbarMovesByMonthsAndSwitchesViews) {
     }
     click(page->todayButton());
     EXPECT_EQ(c->cursor(), QDate::currentDate());
+}
+
+TEST_F(CalendarPageTest, TheMonthArrowsShowTheirTooltipsAfterHalfASecond) {
+    CalendarPage* page = openPage();
+    page->window()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return page->window()->isActiveWindow(); }));
+    for (QPushButton* arrow : {page->previousButton(), page->nextButton()}) {
+        // The application waits as long as the hovered widget's style asks.
+        EXPECT_EQ(arrow->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, arrow), 500);
+        QToolTip::hideText();
+        ASSERT_TRUE(waitFor([] { return !QToolTip::isVisible(); }));
+        QElapsedTimer hovered;
+        QTest::mouseMove(arrow, arrow->rect().center() + QPoint(1, 0));
+        QTest::mouseMove(arrow, arrow->rect().center());
+        hovered.start();
+        ASSERT_TRUE(waitFor([&] { return QToolTip::isVisible() && QToolTip::text() == arrow->toolTip(); }))
+            << arrow->objectName().toStdString();
+        // Right after one tooltip the next one shows at once, as Qt does.
+        if (arrow == page->previousButton()) EXPECT_GE(hovered.elapsed(), 450);
+        QTest::mouseMove(page->monthButton());
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(CalendarPageTest, TheViewsSelectEntriesAndThePeekCardShowsItsButtons) {

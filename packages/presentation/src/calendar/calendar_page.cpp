@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,6 +32,17 @@ using shared::CalendarView;
 namespace {
 
 const char* const kFilled = "filled";
+
+// The month arrows show their tooltips after 500 ms rather than the style's
+// own wait: the application asks the hovered widget's style how long to wait.
+class ToolTipDelayStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 QPushButton* cardButton(const QString& key, bool filled, QWidget* parent) {
     auto* button = new QPushButton(shared::tr(key), parent);
@@ -229,6 +241,9 @@ CalendarPage::CalendarPage(QWidget* parent)
         b->setFixedSize(34, 34);
         b->setIcon(icon.icon());
         b->setCursor(Qt::PointingHandCursor);
+        auto* style = new ToolTipDelayStyle;
+        style->setParent(b);
+        b->setStyle(style);
         b->setStyleSheet(
             QStringLiteral("QPushButton{border:none;border-radius:8px;}"
                            "QPushButton:hover{background:#F2F4F7;}"));
