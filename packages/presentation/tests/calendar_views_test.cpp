@@ -4,6 +4,7 @@
 // of the card and the phone tab's one controller. Saves pictures of each.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "calendar_fixture.h"
 #include "presentation/calendar/calendar_month_view_widget.h"
@@ -340,6 +342,53 @@ TEST_F(CalendarPageTest, TenChangesOfTheUnreadCountersCauseOneReload) {
     EXPECT_FALSE(r.query.hasQueryItem("from"));
 }
 
+TEST_F(CalendarPageTest, TheUnreadCardResizesInAFifthOfASecondFromTheTop) {
+    unread = Json::array({meetingJson("rv", "Design review", QDateTime(QDate::currentDate(), QTime(15, 0)), 60, "none",
+                                      Json{{"unread_count", 3}}),
+                          meetingJson("ah", "All hands", QDateTime(QDate::currentDate().addDays(2), QTime(16, 0)), 60,
+                                      "accepted", Json{{"unread_count", 150}})});
+    server.on("POST", kReadAll, FakeReply::empty(204));
+    const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    CalendarPage* page = openPage();
+    UnreadMeetingsList* card = page->unreadMeetings();
+    QVariantAnimation* resize = card->resizeAnimation();
+    EXPECT_EQ(resize->duration(), 200);
+    EXPECT_EQ(resize->easingCurve().type(), QEasingCurve::InOutQuad);
+    ASSERT_TRUE(waitFor([&] { return card->meetings().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return resize->state() == QAbstractAnimation::Stopped; }));
+    EXPECT_EQ(card->scroll()->height(), 2 * 60);
+    const int top = card->mapTo(page, QPoint(0, 0)).y();
+
+    // Each removal shrinks the list through the heights between; the last
+    // one hides the card once it has shrunk.
+    for (int left : {1, 0}) {
+        SCOPED_TRACE(left);
+        QSet<int> heights;
+        auto seen = QObject::connect(resize, &QVariantAnimation::valueChanged, card,
+                                     [&](const QVariant& v) { heights << v.toInt(); });
+        testing_support::await(card->markRead(card->meetings().value().first()));
+        EXPECT_EQ(resize->state(), QAbstractAnimation::Running);
+        EXPECT_TRUE(card->isVisible()) << "the card stays while it shrinks";
+        ASSERT_TRUE(waitFor([&] { return resize->state() == QAbstractAnimation::Stopped; }));
+        QObject::disconnect(seen);
+        EXPECT_EQ(card->scroll()->height(), left * 60);
+        EXPECT_EQ(card->isVisible(), left > 0);
+        if (left > 0) EXPECT_EQ(card->mapTo(page, QPoint(0, 0)).y(), top);
+        int between = 0;
+        for (int h : heights) between += h > left * 60 && h < (left + 1) * 60;
+        EXPECT_GT(between, 0) << "the height passes the sizes between";
+    }
+
+    // With the desktop's animations off the card takes its size at once.
+    QApplication::setEffectEnabled(Qt::UI_General, false);
+    testing_support::await(card->load());
+    EXPECT_EQ(resize->state(), QAbstractAnimation::Stopped);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->scroll()->height(), 2 * 60);
+    QApplication::setEffectEnabled(Qt::UI_General, effects);
+}
+
 TEST_F(CalendarPageTest, TheUnreadCardKeepsTheNewestLoadAndScrollsBeyondThreeRows) {
     Json many = Json::array();
     for (int i = 0; i < 5; ++i)
@@ -350,6 +399,7 @@ TEST_F(CalendarPageTest, TheUnreadCardKeepsTheNewestLoadAndScrollsBeyondThreeRow
     CalendarPage* page = openPage();
     UnreadMeetingsList* card = page->unreadMeetings();
     ASSERT_TRUE(waitFor([&] { return card->meetings().size() == 5; }));
+    ASSERT_TRUE(waitFor([&] { return card->resizeAnimation()->state() == QAbstractAnimation::Stopped; }));
     EXPECT_EQ(card->scroll()->height(), 3 * 60);
     EXPECT_GT(card->rows()->height(), card->scroll()->height());
 
