@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,6 +124,45 @@ TEST_F(CalendarPageTest, TheMonthArrowsShowTheirTooltipsAfterHalfASecond) {
         QTest::mouseMove(page->monthButton());
     }
     QToolTip::hideText();
+}
+
+TEST_F(CalendarPageTest, TheRaisedSegmentSlidesToTheChosenViewInAHundredAndFiftyMilliseconds) {
+    const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    CalendarPage* page = openPage();
+    QWidget* mark = page->viewMark();
+    QPropertyAnimation* slide = page->viewSwitchAnimation();
+    EXPECT_EQ(slide->duration(), 150);
+    EXPECT_EQ(mark->geometry(), page->viewButton(page->controller()->view())->geometry());
+
+    const struct {
+        CalendarView view;
+        bool animated;
+    } cases[] = {
+        {CalendarView::month, true},
+        {CalendarView::day, true},
+        {CalendarView::week, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(int(k.view));
+        QApplication::setEffectEnabled(Qt::UI_General, k.animated);
+        const int from = mark->x();
+        const QRect to = page->viewButton(k.view)->geometry();
+        ASSERT_NE(from, to.x());
+        QSet<int> xs;
+        auto seen = QObject::connect(slide, &QVariantAnimation::valueChanged, mark,
+                                     [&](const QVariant& v) { xs << v.toRect().x(); });
+        click(page->viewButton(k.view));
+        EXPECT_EQ(slide->state() == QAbstractAnimation::Running, k.animated);
+        ASSERT_TRUE(waitFor([&] { return slide->state() == QAbstractAnimation::Stopped; }));
+        QObject::disconnect(seen);
+        EXPECT_EQ(mark->geometry(), to);
+        int between = 0;
+        for (int x : xs) between += x > std::min(from, to.x()) && x < std::max(from, to.x());
+        EXPECT_EQ(between > 0, k.animated) << "the mark passes the places between only when animated";
+    }
+    saveScreenshot(page->viewButton(CalendarView::week)->parentWidget(), "calendar_view_switch");
+    QApplication::setEffectEnabled(Qt::UI_General, effects);
 }
 
 TEST_F(CalendarPageTest, TheViewsSelectEntriesAndThePeekCardShowsItsButtons) {
