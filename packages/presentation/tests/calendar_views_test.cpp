@@ -35,6 +35,17 @@ using shared::CalendarView;
 using tasks_test::click;
 using tasks_test::saveScreenshot;
 
+// Turns the desktop's animations on for a test and gives back the setting after it.
+class DesktopAnimations {
+public:
+    DesktopAnimations() : m_before(QApplication::isEffectEnabled(Qt::UI_General)) { set(true); }
+    ~DesktopAnimations() { set(m_before); }
+    static void set(bool on) { QApplication::setEffectEnabled(Qt::UI_General, on); }
+
+private:
+    bool m_before;
+};
+
 class CalendarPageTest : public CalendarTest {
 protected:
     void SetUp() override {
@@ -127,8 +138,7 @@ TEST_F(CalendarPageTest, TheMonthArrowsShowTheirTooltipsAfterHalfASecond) {
 }
 
 TEST_F(CalendarPageTest, TheRaisedSegmentSlidesToTheChosenViewInAHundredAndFiftyMilliseconds) {
-    const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
-    QApplication::setEffectEnabled(Qt::UI_General, true);
+    DesktopAnimations animations;
     CalendarPage* page = openPage();
     QWidget* mark = page->viewMark();
     QPropertyAnimation* slide = page->viewSwitchAnimation();
@@ -145,7 +155,7 @@ TEST_F(CalendarPageTest, TheRaisedSegmentSlidesToTheChosenViewInAHundredAndFifty
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(int(k.view));
-        QApplication::setEffectEnabled(Qt::UI_General, k.animated);
+        animations.set(k.animated);
         const int from = mark->x();
         const QRect to = page->viewButton(k.view)->geometry();
         ASSERT_NE(from, to.x());
@@ -162,7 +172,6 @@ TEST_F(CalendarPageTest, TheRaisedSegmentSlidesToTheChosenViewInAHundredAndFifty
         EXPECT_EQ(between > 0, k.animated) << "the mark passes the places between only when animated";
     }
     saveScreenshot(page->viewButton(CalendarView::week)->parentWidget(), "calendar_view_switch");
-    QApplication::setEffectEnabled(Qt::UI_General, effects);
 }
 
 TEST_F(CalendarPageTest, TheViewsSelectEntriesAndThePeekCardShowsItsButtons) {
@@ -388,8 +397,7 @@ TEST_F(CalendarPageTest, TheUnreadCardResizesInAFifthOfASecondFromTheTop) {
                           meetingJson("ah", "All hands", QDateTime(QDate::currentDate().addDays(2), QTime(16, 0)), 60,
                                       "accepted", Json{{"unread_count", 150}})});
     server.on("POST", kReadAll, FakeReply::empty(204));
-    const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
-    QApplication::setEffectEnabled(Qt::UI_General, true);
+    DesktopAnimations animations;
     CalendarPage* page = openPage();
     UnreadMeetingsList* card = page->unreadMeetings();
     QVariantAnimation* resize = card->resizeAnimation();
@@ -421,12 +429,11 @@ TEST_F(CalendarPageTest, TheUnreadCardResizesInAFifthOfASecondFromTheTop) {
     }
 
     // With the desktop's animations off the card takes its size at once.
-    QApplication::setEffectEnabled(Qt::UI_General, false);
+    animations.set(false);
     testing_support::await(card->load());
     EXPECT_EQ(resize->state(), QAbstractAnimation::Stopped);
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->scroll()->height(), 2 * 60);
-    QApplication::setEffectEnabled(Qt::UI_General, effects);
 }
 
 TEST_F(CalendarPageTest, TheUnreadCardKeepsTheNewestLoadAndScrollsBeyondThreeRows) {
