@@ -3,9 +3,12 @@
 // and a successful create; and the phone tasks tab with its smart lists.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include "calendar_fixture.h"
 #include "presentation/calendar/new_meeting_sheet.h"
@@ -13,6 +16,7 @@
 #include "presentation/tasks/task_list_view.h"
 #include "presentation/tasks/task_page.h"
 #include "presentation/tasks/task_row_delegate.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace calendar_test {
 namespace {
@@ -257,6 +261,37 @@ TEST_F(PhoneTasksTest, TheTabUsesTheSharedControllerOrRegistersAndRemovesItsOwn)
     auto* lonely = new SmartListPage(TaskSmartList::today, m_navigator);
     EXPECT_EQ(lonely->listView()->rows()->model()->rowCount(), 0);
     delete lonely;
+}
+
+TEST_F(PhoneTasksTest, PullingTheHomeListDownReloadsTheListsAndTheCounts) {
+    server.on(
+        "GET", tasks_test::kProjects,
+        FakeReply::json(200, tasks_test::pageJson(Json::array({tasks_test::projectJson(3, "Spring launch")}), false)));
+    openWindow(tasks_test::kPhoneWidth, 820);
+    auto* page = new TaskPage(m_navigator);
+    page->setGeometry(m_navigator->rect());
+    page->show();
+    ASSERT_TRUE(waitFor([&] { return page->projectRows().size() == 1 && !page->controller()->loadingProjects(); }));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(tasks_test::kSummary) == 1; }));
+    server.on("GET", tasks_test::kProjects,
+              FakeReply::json(200, tasks_test::pageJson(Json::array({tasks_test::projectJson(3, "Spring launch"),
+                                                                     tasks_test::projectJson(4, "Booth")}),
+                                                        false)));
+    shared::SmartRefresher* refresher = page->homeRefresher();
+    QWidget* viewport = refresher->list()->viewport();
+    const QPoint start(100, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step) {
+        const QPointF at(start.x(), start.y() + 160 * step / 4.0);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, 160));
+    ASSERT_TRUE(waitFor([&] { return page->projectRows().size() == 2; })) << "the pull reloads the lists";
+    ASSERT_TRUE(waitFor([&] { return refresher->headerStatus() != shared::RefreshStatus::refreshing; }));
+    EXPECT_EQ(requestsTo(tasks_test::kSummary), 2) << "and the counts";
+    delete page;
 }
 
 TEST_F(PhoneTasksTest, SearchingListsCreatedTasksAndClosingClearsTheText) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "common/guard.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/task_list_view.h"
@@ -24,6 +25,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/menus/desktop_action_menu.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "task_form_parts.h"
 
 namespace presentation {
@@ -326,7 +328,9 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     home->addWidget(m_projects);
     home->addStretch();
     scroll->setWidget(m_home);
-    column->addWidget(scroll, 1);
+    m_refresher = new shared::SmartRefresher(
+        scroll, {.onRefresh = [this] { common::detach(refreshHome(), QStringLiteral("refreshing tasks")); }}, this);
+    column->addWidget(m_refresher, 1);
 
     m_results = new TaskListView({.title = std::nullopt,
                                   .color = argb(0xFF0F766E),
@@ -387,9 +391,15 @@ void TaskPage::showSearch(bool searching) {
     m_search->setVisible(searching);
     if (!searching) m_search->clear();
     m_results->setVisible(searching);
-    m_home->parentWidget()->parentWidget()->setVisible(!searching);
+    m_refresher->setVisible(!searching);
     m_add->setVisible(!searching);
     if (searching) m_search->setFocus();
+}
+
+QCoro::Task<> TaskPage::refreshHome() {
+    auto alive = common::guard(this);
+    co_await m_controller->reload();
+    if (alive) m_refresher->refreshCompleted();
 }
 
 void TaskPage::showHome() {

@@ -10,6 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+namespace shared {
+class SmartRefresher;
+}
+
 namespace presentation {
 
 class TaskListView;
@@ -39,6 +43,8 @@ public:
     QWidget* projectsHeading() const { return m_heading; }
     QList<QWidget*> projectRows() const { return m_projectRows; }
     QLineEdit* searchField() const { return m_search; }
+    // Pulling the home list down reloads the lists and the counts.
+    shared::SmartRefresher* homeRefresher() const { return m_refresher; }
     TaskListView* searchResults() const { return m_results; }
     QPushButton* addButton() const { return m_add; }
 
@@ -48,12 +54,14 @@ protected:
 
 private:
     void showHome();
+    QCoro::Task<> refreshHome();
     void showSearch(bool searching);
 
     TaskController* m_controller = nullptr;
     bool m_madeController = false;
     shared::Worker m_searchWorker;
     QLineEdit* m_search = nullptr;
+    shared::SmartRefresher* m_refresher = nullptr;
     QWidget* m_home = nullptr;
     QList<QWidget*> m_tiles;
     QWidget* m_heading = nullptr;
