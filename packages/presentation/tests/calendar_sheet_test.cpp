@@ -16,6 +16,7 @@
 #include "presentation/tasks/task_list_view.h"
 #include "presentation/tasks/task_page.h"
 #include "presentation/tasks/task_row_delegate.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
 namespace calendar_test {
@@ -291,6 +292,43 @@ TEST_F(PhoneTasksTest, PullingTheHomeListDownReloadsTheListsAndTheCounts) {
     ASSERT_TRUE(waitFor([&] { return page->projectRows().size() == 2; })) << "the pull reloads the lists";
     ASSERT_TRUE(waitFor([&] { return refresher->headerStatus() != shared::RefreshStatus::refreshing; }));
     EXPECT_EQ(requestsTo(tasks_test::kSummary), 2) << "and the counts";
+    delete page;
+}
+
+TEST_F(PhoneTasksTest, TilesAndTheAddButtonShrinkWhilePressed) {
+    openWindow(tasks_test::kPhoneWidth, 820);
+    auto* page = new TaskPage(m_navigator);
+    page->setGeometry(m_navigator->rect());
+    page->show();
+    testing_support::flushEvents();
+    ASSERT_EQ(page->tileTaps().size(), 6);
+    EXPECT_TRUE(page->addButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(page->rect().contains(page->addTap()->geometry())) << "the add button floats inside the tab";
+    EXPECT_EQ(page->addTap()->size(), page->addButton()->size());
+    const struct {
+        const char* name;
+        shared::BouncingWidget* tap;
+        QWidget* pressed;
+    } cases[] = {
+        // The button itself lets the pointer through to its wrapper.
+        {"add button", page->addTap(), page->addTap()},
+        {"tile", page->tileTaps()[1], page->tiles()[1]},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_DOUBLE_EQ(k.tap->scale(), 1.0);
+        // A press on the tile passes on to the wrapper.
+        QTest::mousePress(k.pressed, Qt::LeftButton, {}, k.pressed->rect().center());
+        ASSERT_TRUE(waitFor([&] { return k.tap->scale() < 0.92; })) << "pressed it shrinks to about 0.9";
+        saveScreenshot(m_window.get(), QStringLiteral("tasks_phone_pressed_%1").arg(k.name).replace(' ', '_'));
+        QTest::mouseRelease(k.pressed, Qt::LeftButton, {}, k.pressed->rect().center());
+        ASSERT_TRUE(waitFor([&] { return k.tap->scale() == 1.0; })) << "released it grows back";
+    }
+    // The released tile opened its smart list (it goes last: its page covers the tab).
+    SmartListPage* list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (list = tasks_test::shown<SmartListPage>()) != nullptr; }));
+    m_navigator->pop();
+    testing_support::flushEvents();
     delete page;
 }
 

@@ -11,8 +11,9 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace shared {
+class BouncingWidget;
 class SmartRefresher;
-}
+}  // namespace shared
 
 namespace presentation {
 
@@ -46,7 +47,10 @@ public:
     // Pulling the home list down reloads the lists and the counts.
     shared::SmartRefresher* homeRefresher() const { return m_refresher; }
     TaskListView* searchResults() const { return m_results; }
-    QPushButton* addButton() const { return m_add; }
+    QPushButton* addButton() const { return m_addButton; }
+    // The press wrappers that shrink the tiles and the add button while pressed.
+    QList<shared::BouncingWidget*> tileTaps() const { return m_tileTaps; }
+    shared::BouncingWidget* addTap() const { return m_add; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,7 +73,9 @@ private:
     QVBoxLayout* m_projectColumn = nullptr;
     QList<QWidget*> m_projectRows;
     TaskListView* m_results = nullptr;
-    QPushButton* m_add = nullptr;
+    QPushButton* m_addButton = nullptr;
+    shared::BouncingWidget* m_add = nullptr;
+    QList<shared::BouncingWidget*> m_tileTaps;
 };
 
 // One smart list of the shared TaskController on a page of its own.
