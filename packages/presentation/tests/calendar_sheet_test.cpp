@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "calendar_fixture.h"
@@ -17,6 +19,7 @@
 #include "presentation/tasks/task_page.h"
 #include "presentation/tasks/task_row_delegate.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
 namespace calendar_test {
@@ -84,6 +87,84 @@ TEST_F(NewMeetingSheetTest, OpensWithItsDefaultsOnBothLayouts) {
     testing_support::flushEvents();
     NewMeetingSheet* tapped = show(tasks_test::kPhoneWidth, c, QDateTime(QDate::currentDate(), QTime(9, 30)));
     EXPECT_EQ(tapped->start(), QDateTime(QDate::currentDate(), QTime(9, 30)));
+}
+
+TEST_F(NewMeetingSheetTest, ColleaguePhotosReplaceTheInitialsOnceLoaded) {
+    QTemporaryDir cache;
+    shared::NetworkImageLoader& loader = shared::NetworkImageLoader::instance();
+    const shared::ImageLoaderOptions before = loader.options();
+    loader.setOptions({.retries = 0, .retryDelay = std::chrono::milliseconds(0), .cacheDirectory = cache.path()});
+    loader.clearMemory();
+
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(QColor(0x1E, 0x40, 0xFF));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "PNG");
+    FakeReply photo = FakeReply::text(200, png);
+    photo.contentType = "image/png";
+    server.on("GET", "/media/bea.png", photo.after(100ms));
+    server.on("GET", "/media/cai.png", FakeReply::text(404, "gone"));
+
+    CalendarController* c = registerController();
+    const struct {
+        const char* name;
+        Json photo;
+        bool shown;
+    } people[] = {
+        {"Bea", Json{{"id", 1}, {"file", (server.baseUrl() + "media/bea.png").toStdString()}}, true},
+        {"Cai", Json{{"id", 2}, {"file", (server.baseUrl() + "media/cai.png").toStdString()}}, false},
+        {"Dan", nullptr, false},
+    };
+    Json results = Json::array();
+    int id = 0;
+    for (const auto& person : people)
+        results.push_back(Json{{"id", ++id},
+                               {"sso_id", std::string("sso-") + person.name},
+                               {"first_name", person.name},
+                               {"last_name", ""},
+                               {"email", std::string(person.name) + "@example.test"},
+                               {"photo", person.photo},
+                               {"is_active", true}});
+    server.on("GET", kUsers,
+              FakeReply::json(200, Json{{"count", 3}, {"next", nullptr}, {"previous", nullptr}, {"results", results}}));
+    NewMeetingSheet* sheet = show(tasks_test::kDesktopWidth, c);
+    click(sheet->addPeopleChip());
+    ASSERT_TRUE(waitFor([&] { return sheet->resultRows().size() == 3; }));
+    // Low in the middle of the avatar, below the initials: their circle until the photo is in.
+    auto centre = [](QPushButton* b) {
+        const QSize size = b->iconSize();
+        const QImage image = b->icon().pixmap(size, 2.0).toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 6);
+    };
+    const QColor beaInitials = NewMeetingRules::avatarColor(QStringLiteral("Bea"));
+    EXPECT_EQ(centre(sheet->resultRows()[0]), beaInitials) << "initials while the photo loads";
+    ASSERT_TRUE(waitFor([&] { return sheet->resultRows()[0]->property("avatarPhoto").toBool(); }));
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/media/cai.png").size() == 1; }));
+    testing_support::flushEvents();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(people[i].name);
+        QPushButton* row = sheet->resultRows()[i];
+        EXPECT_EQ(row->property("avatarPhoto").toBool(), people[i].shown);
+        const QColor expected = people[i].shown ? QColor(0x1E, 0x40, 0xFF)
+                                                : NewMeetingRules::avatarColor(QString::fromLatin1(people[i].name));
+        const QColor seen = centre(row);
+        EXPECT_LE(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                      std::abs(seen.blue() - expected.blue()),
+                  12)
+            << seen.name().toStdString() << " vs " << expected.name().toStdString();
+    }
+    saveScreenshot(sheet, "calendar_new_meeting_photos");
+
+    // A picked colleague's chip shows the photo too (from the cache now).
+    click(sheet->resultRows()[0]);
+    QPushButton* chip = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        chip = sheet->findChild<QPushButton*>("meetingPicked");
+        return chip && chip->property("avatarPhoto").toBool();
+    }));
+    loader.setOptions(before);
 }
 
 TEST_F(NewMeetingSheetTest, EveryKeystrokeSearchesAndOnlyTheLatestAnswerIsShown) {
