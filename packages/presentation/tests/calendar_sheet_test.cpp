@@ -3,9 +3,14 @@
 // and a successful create; and the phone tasks tab with its smart lists.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "calendar_fixture.h"
 #include "presentation/calendar/new_meeting_sheet.h"
@@ -13,6 +18,9 @@
 #include "presentation/tasks/task_list_view.h"
 #include "presentation/tasks/task_page.h"
 #include "presentation/tasks/task_row_delegate.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/images/network_image_loader.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace calendar_test {
 namespace {
@@ -79,6 +87,84 @@ TEST_F(NewMeetingSheetTest, OpensWithItsDefaultsOnBothLayouts) {
     testing_support::flushEvents();
     NewMeetingSheet* tapped = show(tasks_test::kPhoneWidth, c, QDateTime(QDate::currentDate(), QTime(9, 30)));
     EXPECT_EQ(tapped->start(), QDateTime(QDate::currentDate(), QTime(9, 30)));
+}
+
+TEST_F(NewMeetingSheetTest, ColleaguePhotosReplaceTheInitialsOnceLoaded) {
+    QTemporaryDir cache;
+    shared::NetworkImageLoader& loader = shared::NetworkImageLoader::instance();
+    const shared::ImageLoaderOptions before = loader.options();
+    loader.setOptions({.retries = 0, .retryDelay = std::chrono::milliseconds(0), .cacheDirectory = cache.path()});
+    loader.clearMemory();
+
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(QColor(0x1E, 0x40, 0xFF));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "PNG");
+    FakeReply photo = FakeReply::text(200, png);
+    photo.contentType = "image/png";
+    server.on("GET", "/media/bea.png", photo.after(100ms));
+    server.on("GET", "/media/cai.png", FakeReply::text(404, "gone"));
+
+    CalendarController* c = registerController();
+    const struct {
+        const char* name;
+        Json photo;
+        bool shown;
+    } people[] = {
+        {"Bea", Json{{"id", 1}, {"file", (server.baseUrl() + "media/bea.png").toStdString()}}, true},
+        {"Cai", Json{{"id", 2}, {"file", (server.baseUrl() + "media/cai.png").toStdString()}}, false},
+        {"Dan", nullptr, false},
+    };
+    Json results = Json::array();
+    int id = 0;
+    for (const auto& person : people)
+        results.push_back(Json{{"id", ++id},
+                               {"sso_id", std::string("sso-") + person.name},
+                               {"first_name", person.name},
+                               {"last_name", ""},
+                               {"email", std::string(person.name) + "@example.test"},
+                               {"photo", person.photo},
+                               {"is_active", true}});
+    server.on("GET", kUsers,
+              FakeReply::json(200, Json{{"count", 3}, {"next", nullptr}, {"previous", nullptr}, {"results", results}}));
+    NewMeetingSheet* sheet = show(tasks_test::kDesktopWidth, c);
+    click(sheet->addPeopleChip());
+    ASSERT_TRUE(waitFor([&] { return sheet->resultRows().size() == 3; }));
+    // Low in the middle of the avatar, below the initials: their circle until the photo is in.
+    auto centre = [](QPushButton* b) {
+        const QSize size = b->iconSize();
+        const QImage image = b->icon().pixmap(size, 2.0).toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 6);
+    };
+    const QColor beaInitials = NewMeetingRules::avatarColor(QStringLiteral("Bea"));
+    EXPECT_EQ(centre(sheet->resultRows()[0]), beaInitials) << "initials while the photo loads";
+    ASSERT_TRUE(waitFor([&] { return sheet->resultRows()[0]->property("avatarPhoto").toBool(); }));
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/media/cai.png").size() == 1; }));
+    testing_support::flushEvents();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(people[i].name);
+        QPushButton* row = sheet->resultRows()[i];
+        EXPECT_EQ(row->property("avatarPhoto").toBool(), people[i].shown);
+        const QColor expected = people[i].shown ? QColor(0x1E, 0x40, 0xFF)
+                                                : NewMeetingRules::avatarColor(QString::fromLatin1(people[i].name));
+        const QColor seen = centre(row);
+        EXPECT_LE(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                      std::abs(seen.blue() - expected.blue()),
+                  12)
+            << seen.name().toStdString() << " vs " << expected.name().toStdString();
+    }
+    saveScreenshot(sheet, "calendar_new_meeting_photos");
+
+    // A picked colleague's chip shows the photo too (from the cache now).
+    click(sheet->resultRows()[0]);
+    QPushButton* chip = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        chip = sheet->findChild<QPushButton*>("meetingPicked");
+        return chip && chip->property("avatarPhoto").toBool();
+    }));
+    loader.setOptions(before);
 }
 
 TEST_F(NewMeetingSheetTest, EveryKeystrokeSearchesAndOnlyTheLatestAnswerIsShown) {
@@ -257,6 +343,74 @@ TEST_F(PhoneTasksTest, TheTabUsesTheSharedControllerOrRegistersAndRemovesItsOwn)
     auto* lonely = new SmartListPage(TaskSmartList::today, m_navigator);
     EXPECT_EQ(lonely->listView()->rows()->model()->rowCount(), 0);
     delete lonely;
+}
+
+TEST_F(PhoneTasksTest, PullingTheHomeListDownReloadsTheListsAndTheCounts) {
+    server.on(
+        "GET", tasks_test::kProjects,
+        FakeReply::json(200, tasks_test::pageJson(Json::array({tasks_test::projectJson(3, "Spring launch")}), false)));
+    openWindow(tasks_test::kPhoneWidth, 820);
+    auto* page = new TaskPage(m_navigator);
+    page->setGeometry(m_navigator->rect());
+    page->show();
+    ASSERT_TRUE(waitFor([&] { return page->projectRows().size() == 1 && !page->controller()->loadingProjects(); }));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(tasks_test::kSummary) == 1; }));
+    server.on("GET", tasks_test::kProjects,
+              FakeReply::json(200, tasks_test::pageJson(Json::array({tasks_test::projectJson(3, "Spring launch"),
+                                                                     tasks_test::projectJson(4, "Booth")}),
+                                                        false)));
+    shared::SmartRefresher* refresher = page->homeRefresher();
+    QWidget* viewport = refresher->list()->viewport();
+    const QPoint start(100, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step) {
+        const QPointF at(start.x(), start.y() + 160 * step / 4.0);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, 160));
+    ASSERT_TRUE(waitFor([&] { return page->projectRows().size() == 2; })) << "the pull reloads the lists";
+    ASSERT_TRUE(waitFor([&] { return refresher->headerStatus() != shared::RefreshStatus::refreshing; }));
+    EXPECT_EQ(requestsTo(tasks_test::kSummary), 2) << "and the counts";
+    delete page;
+}
+
+TEST_F(PhoneTasksTest, TilesAndTheAddButtonShrinkWhilePressed) {
+    openWindow(tasks_test::kPhoneWidth, 820);
+    auto* page = new TaskPage(m_navigator);
+    page->setGeometry(m_navigator->rect());
+    page->show();
+    testing_support::flushEvents();
+    ASSERT_EQ(page->tileTaps().size(), 6);
+    EXPECT_TRUE(page->addButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(page->rect().contains(page->addTap()->geometry())) << "the add button floats inside the tab";
+    EXPECT_EQ(page->addTap()->size(), page->addButton()->size());
+    const struct {
+        const char* name;
+        shared::BouncingWidget* tap;
+        QWidget* pressed;
+    } cases[] = {
+        // The button itself lets the pointer through to its wrapper.
+        {"add button", page->addTap(), page->addTap()},
+        {"tile", page->tileTaps()[1], page->tiles()[1]},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_DOUBLE_EQ(k.tap->scale(), 1.0);
+        // A press on the tile passes on to the wrapper.
+        QTest::mousePress(k.pressed, Qt::LeftButton, {}, k.pressed->rect().center());
+        ASSERT_TRUE(waitFor([&] { return k.tap->scale() < 0.92; })) << "pressed it shrinks to about 0.9";
+        saveScreenshot(m_window.get(), QStringLiteral("tasks_phone_pressed_%1").arg(k.name).replace(' ', '_'));
+        QTest::mouseRelease(k.pressed, Qt::LeftButton, {}, k.pressed->rect().center());
+        ASSERT_TRUE(waitFor([&] { return k.tap->scale() == 1.0; })) << "released it grows back";
+    }
+    // The released tile opened its smart list (it goes last: its page covers the tab).
+    SmartListPage* list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (list = tasks_test::shown<SmartListPage>()) != nullptr; }));
+    m_navigator->pop();
+    testing_support::flushEvents();
+    delete page;
 }
 
 TEST_F(PhoneTasksTest, SearchingListsCreatedTasksAndClosingClearsTheText) {

@@ -4,11 +4,18 @@
 // of the card and the phone tab's one controller. Saves pictures of each.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "calendar_fixture.h"
 #include "presentation/calendar/calendar_month_view_widget.h"
@@ -27,6 +34,17 @@ using namespace std::chrono_literals;
 using shared::CalendarView;
 using tasks_test::click;
 using tasks_test::saveScreenshot;
+
+// Turns the desktop's animations on for a test and gives back the setting after it.
+class DesktopAnimations {
+public:
+    DesktopAnimations() : m_before(QApplication::isEffectEnabled(Qt::UI_General)) { set(true); }
+    ~DesktopAnimations() { set(m_before); }
+    static void set(bool on) { QApplication::setEffectEnabled(Qt::UI_General, on); }
+
+private:
+    bool m_before;
+};
 
 class CalendarPageTest : public CalendarTest {
 protected:
@@ -95,6 +113,65 @@ TEST_F(CalendarPageTest, TheToolbarMovesByMonthsAndSwitchesViews) {
     }
     click(page->todayButton());
     EXPECT_EQ(c->cursor(), QDate::currentDate());
+}
+
+TEST_F(CalendarPageTest, TheMonthArrowsShowTheirTooltipsAfterHalfASecond) {
+    CalendarPage* page = openPage();
+    page->window()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return page->window()->isActiveWindow(); }));
+    for (QPushButton* arrow : {page->previousButton(), page->nextButton()}) {
+        // The application waits as long as the hovered widget's style asks.
+        EXPECT_EQ(arrow->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, arrow), 500);
+        QToolTip::hideText();
+        ASSERT_TRUE(waitFor([] { return !QToolTip::isVisible(); }));
+        QElapsedTimer hovered;
+        QTest::mouseMove(arrow, arrow->rect().center() + QPoint(1, 0));
+        QTest::mouseMove(arrow, arrow->rect().center());
+        hovered.start();
+        ASSERT_TRUE(waitFor([&] { return QToolTip::isVisible() && QToolTip::text() == arrow->toolTip(); }))
+            << arrow->objectName().toStdString();
+        // Right after one tooltip the next one shows at once, as Qt does.
+        if (arrow == page->previousButton()) EXPECT_GE(hovered.elapsed(), 450);
+        QTest::mouseMove(page->monthButton());
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(CalendarPageTest, TheRaisedSegmentSlidesToTheChosenViewInAHundredAndFiftyMilliseconds) {
+    DesktopAnimations animations;
+    CalendarPage* page = openPage();
+    QWidget* mark = page->viewMark();
+    QPropertyAnimation* slide = page->viewSwitchAnimation();
+    EXPECT_EQ(slide->duration(), 150);
+    EXPECT_EQ(mark->geometry(), page->viewButton(page->controller()->view())->geometry());
+
+    const struct {
+        CalendarView view;
+        bool animated;
+    } cases[] = {
+        {CalendarView::month, true},
+        {CalendarView::day, true},
+        {CalendarView::week, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(int(k.view));
+        animations.set(k.animated);
+        const int from = mark->x();
+        const QRect to = page->viewButton(k.view)->geometry();
+        ASSERT_NE(from, to.x());
+        QSet<int> xs;
+        auto seen = QObject::connect(slide, &QVariantAnimation::valueChanged, mark,
+                                     [&](const QVariant& v) { xs << v.toRect().x(); });
+        click(page->viewButton(k.view));
+        EXPECT_EQ(slide->state() == QAbstractAnimation::Running, k.animated);
+        ASSERT_TRUE(waitFor([&] { return slide->state() == QAbstractAnimation::Stopped; }));
+        QObject::disconnect(seen);
+        EXPECT_EQ(mark->geometry(), to);
+        int between = 0;
+        for (int x : xs) between += x > std::min(from, to.x()) && x < std::max(from, to.x());
+        EXPECT_EQ(between > 0, k.animated) << "the mark passes the places between only when animated";
+    }
+    saveScreenshot(page->viewButton(CalendarView::week)->parentWidget(), "calendar_view_switch");
 }
 
 TEST_F(CalendarPageTest, TheViewsSelectEntriesAndThePeekCardShowsItsButtons) {
@@ -314,6 +391,51 @@ TEST_F(CalendarPageTest, TenChangesOfTheUnreadCountersCauseOneReload) {
     EXPECT_FALSE(r.query.hasQueryItem("from"));
 }
 
+TEST_F(CalendarPageTest, TheUnreadCardResizesInAFifthOfASecondFromTheTop) {
+    unread = Json::array({meetingJson("rv", "Design review", QDateTime(QDate::currentDate(), QTime(15, 0)), 60, "none",
+                                      Json{{"unread_count", 3}}),
+                          meetingJson("ah", "All hands", QDateTime(QDate::currentDate().addDays(2), QTime(16, 0)), 60,
+                                      "accepted", Json{{"unread_count", 150}})});
+    server.on("POST", kReadAll, FakeReply::empty(204));
+    DesktopAnimations animations;
+    CalendarPage* page = openPage();
+    UnreadMeetingsList* card = page->unreadMeetings();
+    QVariantAnimation* resize = card->resizeAnimation();
+    EXPECT_EQ(resize->duration(), 200);
+    EXPECT_EQ(resize->easingCurve().type(), QEasingCurve::InOutQuad);
+    ASSERT_TRUE(waitFor([&] { return card->meetings().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return resize->state() == QAbstractAnimation::Stopped; }));
+    EXPECT_EQ(card->scroll()->height(), 2 * 60);
+    const int top = card->mapTo(page, QPoint(0, 0)).y();
+
+    // Each removal shrinks the list through the heights between; the last
+    // one hides the card once it has shrunk.
+    for (int left : {1, 0}) {
+        SCOPED_TRACE(left);
+        QSet<int> heights;
+        auto seen = QObject::connect(resize, &QVariantAnimation::valueChanged, card,
+                                     [&](const QVariant& v) { heights << v.toInt(); });
+        testing_support::await(card->markRead(card->meetings().value().first()));
+        EXPECT_EQ(resize->state(), QAbstractAnimation::Running);
+        EXPECT_TRUE(card->isVisible()) << "the card stays while it shrinks";
+        ASSERT_TRUE(waitFor([&] { return resize->state() == QAbstractAnimation::Stopped; }));
+        QObject::disconnect(seen);
+        EXPECT_EQ(card->scroll()->height(), left * 60);
+        EXPECT_EQ(card->isVisible(), left > 0);
+        if (left > 0) EXPECT_EQ(card->mapTo(page, QPoint(0, 0)).y(), top);
+        int between = 0;
+        for (int h : heights) between += h > left * 60 && h < (left + 1) * 60;
+        EXPECT_GT(between, 0) << "the height passes the sizes between";
+    }
+
+    // With the desktop's animations off the card takes its size at once.
+    animations.set(false);
+    testing_support::await(card->load());
+    EXPECT_EQ(resize->state(), QAbstractAnimation::Stopped);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->scroll()->height(), 2 * 60);
+}
+
 TEST_F(CalendarPageTest, TheUnreadCardKeepsTheNewestLoadAndScrollsBeyondThreeRows) {
     Json many = Json::array();
     for (int i = 0; i < 5; ++i)
@@ -324,6 +446,7 @@ TEST_F(CalendarPageTest, TheUnreadCardKeepsTheNewestLoadAndScrollsBeyondThreeRow
     CalendarPage* page = openPage();
     UnreadMeetingsList* card = page->unreadMeetings();
     ASSERT_TRUE(waitFor([&] { return card->meetings().size() == 5; }));
+    ASSERT_TRUE(waitFor([&] { return card->resizeAnimation()->state() == QAbstractAnimation::Stopped; }));
     EXPECT_EQ(card->scroll()->height(), 3 * 60);
     EXPECT_GT(card->rows()->height(), card->scroll()->height());
 

@@ -1,10 +1,13 @@
 #include "presentation/calendar/calendar_page.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +22,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/widgets/graphics_effects.h"
 #include "tasks/task_form_parts.h"
 
 namespace presentation {
@@ -31,6 +35,17 @@ using shared::CalendarView;
 namespace {
 
 const char* const kFilled = "filled";
+
+// The month arrows show their tooltips after 500 ms rather than the style's
+// own wait: the application asks the hovered widget's style how long to wait.
+class ToolTipDelayStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 QPushButton* cardButton(const QString& key, bool filled, QWidget* parent) {
     auto* button = new QPushButton(shared::tr(key), parent);
@@ -229,6 +244,9 @@ CalendarPage::CalendarPage(QWidget* parent)
         b->setFixedSize(34, 34);
         b->setIcon(icon.icon());
         b->setCursor(Qt::PointingHandCursor);
+        auto* style = new ToolTipDelayStyle;
+        style->setParent(b);
+        b->setStyle(style);
         b->setStyleSheet(
             QStringLiteral("QPushButton{border:none;border-radius:8px;}"
                            "QPushButton:hover{background:#F2F4F7;}"));
@@ -245,6 +263,24 @@ CalendarPage::CalendarPage(QWidget* parent)
     auto* segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(3, 3, 3, 3);
     segmentRow->setSpacing(2);
+    // The current view's segment is raised by a white mark under the
+    // buttons, which slides to a newly chosen segment.
+    m_viewMark = new QWidget(segments);
+    m_viewMark->setObjectName(QStringLiteral("calendarViewMark"));
+    m_viewMark->setAttribute(Qt::WA_StyledBackground);
+    m_viewMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_viewMark->setStyleSheet(
+        QStringLiteral("#calendarViewMark{background:white;border:1px solid #E4E7EC;border-radius:8px;}"));
+    if (shared::effectAllowed(m_viewMark)) {
+        auto* shadow = new QGraphicsDropShadowEffect(m_viewMark);
+        shadow->setBlurRadius(4);
+        shadow->setOffset(0, 1);
+        shadow->setColor(QColor(16, 24, 40, 20));
+        m_viewMark->setGraphicsEffect(shadow);
+    }
+    m_viewSwitch = new QPropertyAnimation(m_viewMark, "geometry", this);
+    m_viewSwitch->setDuration(150);
+    m_viewSwitch->setEasingCurve(QEasingCurve::OutCubic);
     for (CalendarView v : {CalendarView::month, CalendarView::week, CalendarView::day}) {
         auto* b = new QPushButton(segments);
         static const char* const names[] = {"calendar_month", "calendar_week", "calendar_day"};
@@ -254,10 +290,11 @@ CalendarPage::CalendarPage(QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, v] {
             if (controller()) controller()->setView(v);
         });
+        b->installEventFilter(this);
         segmentRow->addWidget(b);
         m_views << b;
     }
-    bar->addWidget(segments);
+    bar->addWidget(segments, 0, Qt::AlignVCenter);
     column->addWidget(toolbar);
 
     m_unread = new UnreadMeetingsList(
@@ -321,12 +358,34 @@ void CalendarPage::showToolbar() {
         m_views[i]->setProperty("current", current);
         m_views[i]->setFont(lookFont(current ? shared::TextStyles::bold : shared::TextStyles::medium, 13));
         m_views[i]->setStyleSheet(
-            current ? QStringLiteral("QPushButton{background:white;border:1px solid #E4E7EC;border-radius:8px;"
-                                     "padding:0 14px;color:%1;}")
-                          .arg(kDark.name())
-                    : QStringLiteral("QPushButton{background:transparent;border:none;padding:0 14px;color:%1;}")
-                          .arg(kGrey.name()));
+            QStringLiteral("QPushButton{background:transparent;border:none;padding:0 14px;color:%1;}")
+                .arg((current ? kDark : kGrey).name()));
     }
+    QPushButton* target = m_views.value(int(c->view()));
+    if (!target || m_viewSwitch->endValue().toRect() == target->geometry()) return;
+    m_viewSwitch->stop();
+    // The desktop's "animations off" setting asks for reduced motion; the
+    // first placement does not move either.
+    if (!QApplication::isEffectEnabled(Qt::UI_General) || !m_viewMark->isVisible() ||
+        m_viewMark->geometry().isEmpty()) {
+        m_viewMark->setGeometry(target->geometry());
+        m_viewSwitch->setEndValue(target->geometry());
+        return;
+    }
+    m_viewSwitch->setStartValue(m_viewMark->geometry());
+    m_viewSwitch->setEndValue(target->geometry());
+    m_viewSwitch->start();
+}
+
+bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
+    // The layout placed or sized the current segment: the mark follows at once.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && controller() &&
+        watched == m_views.value(int(controller()->view())) && m_viewSwitch->state() != QAbstractAnimation::Running) {
+        const QRect place = m_views.value(int(controller()->view()))->geometry();
+        m_viewMark->setGeometry(place);
+        m_viewSwitch->setEndValue(place);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CalendarPage::showView() {

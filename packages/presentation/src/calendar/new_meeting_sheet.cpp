@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "shared/popups/date_sheet.h"
 #include "shared/popups/time_sheet.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/menus/desktop_action_menu.h"
 #include "tasks/task_form_parts.h"
 #include "tasks/task_sheet_surface.h"
@@ -71,6 +73,8 @@ QWidget* borderedBox(QWidget* parent) {
     return box;
 }
 
+const char* const kAvatarPhoto = "avatarPhoto";
+
 QIcon avatarIcon(const QString& name, qreal size) {
     QPixmap pixmap(QSize(qCeil(size * 2), qCeil(size * 2)));
     pixmap.setDevicePixelRatio(2);
@@ -84,6 +88,37 @@ QIcon avatarIcon(const QString& name, qreal size) {
     p.setFont(shared::TextStyles::bold.style({.size = size * 0.38}).font());
     p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, NewMeetingRules::initials(name));
     return QIcon(pixmap);
+}
+
+// A colleague's initials on `button` at once; their photo, through the image
+// loader, once it has come. A photo that cannot be fetched or read leaves the
+// initials.
+void showAvatar(QPushButton* button, const QString& name, const std::optional<QString>& photoUrl, qreal size) {
+    button->setIcon(avatarIcon(name, size));
+    button->setIconSize(QSize(qRound(size), qRound(size)));
+    button->setProperty(kAvatarPhoto, false);
+    if (!photoUrl || photoUrl->isEmpty()) return;
+    shared::NetworkImageLoader::instance().load(
+        *photoUrl, std::nullopt, button, [button, size](const std::optional<QByteArray>& bytes) {
+            QImage image;
+            if (!bytes || !image.loadFromData(*bytes)) return;
+            const QSize pixels(qCeil(size * 2), qCeil(size * 2));
+            image = image.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            QPixmap pixmap(pixels);
+            pixmap.setDevicePixelRatio(2);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath circle;
+            circle.addEllipse(QRectF(0, 0, size, size));
+            p.setClipPath(circle);
+            const QRectF source((image.width() - pixels.width()) / 2.0, (image.height() - pixels.height()) / 2.0,
+                                pixels.width(), pixels.height());
+            p.drawImage(QRectF(0, 0, size, size), image, source);
+            p.end();
+            button->setIcon(QIcon(pixmap));
+            button->setProperty(kAvatarPhoto, true);
+        });
 }
 
 QPushButton* meetingChip(const QString& text, QWidget* parent) {
@@ -468,8 +503,7 @@ void NewMeetingSheet::showPicked() {
         const QString name = NewMeetingRules::colleagueName(user);
         QPushButton* c = meetingChip(name.split(u' ').value(0), m_pickedBox);
         c->setObjectName(QStringLiteral("meetingPicked"));
-        c->setIcon(avatarIcon(name, 22));
-        c->setIconSize(QSize(22, 22));
+        showAvatar(c, name, user.photoUrl, 22);
         connect(c, &QPushButton::clicked, this, [this, user] { togglePicked(user); });
         m_pickedBox->layout()->addWidget(c);
     }
@@ -494,8 +528,7 @@ void NewMeetingSheet::showResults() {
         row->setCheckable(true);
         row->setChecked(picked.contains(user.ssoId.value_or(QString())));
         row->setFixedHeight(44);
-        row->setIcon(avatarIcon(name, 32));
-        row->setIconSize(QSize(32, 32));
+        showAvatar(row, name, user.photoUrl, 32);
         row->setFont(lookFont(shared::TextStyles::medium, 14));
         row->setStyleSheet(QStringLiteral("QPushButton{border:none;text-align:left;padding:0 6px;color:%1;"
                                           "background:white;}QPushButton:checked{background:#EEF6F2;}")

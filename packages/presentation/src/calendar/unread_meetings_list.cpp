@@ -1,10 +1,12 @@
 #include "presentation/calendar/unread_meetings_list.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "calendar_look.h"
 #include "common/detach.h"
@@ -125,6 +127,14 @@ UnreadMeetingsList::UnreadMeetingsList(UnreadMeetingOpen onOpen, QMargins margin
     m_scroll->setWidget(m_rows);
     column->addWidget(m_scroll);
     outer->addWidget(m_card);
+    m_scroll->setFixedHeight(0);
+    m_resize = new QVariantAnimation(this);
+    m_resize->setDuration(200);
+    m_resize->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_resize, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { m_scroll->setFixedHeight(value.toInt()); });
+    // An emptied list gives its room back once it has shrunk.
+    connect(m_resize, &QVariantAnimation::finished, this, [this] { setVisible(!m_meetings.isEmpty()); });
 
     m_reload = new QTimer(this);
     m_reload->setSingleShot(true);
@@ -147,10 +157,22 @@ QRectF UnreadMeetingsList::rowRect(int i) const { return QRectF(0, i * kRowHeigh
 
 void UnreadMeetingsList::showList() {
     const qsizetype n = m_meetings.size();
-    setVisible(n > 0);
     m_rows->setFixedHeight(qCeil(n * kRowHeight));
-    m_scroll->setFixedHeight(qCeil(std::min<qsizetype>(n, kMostRowsShown) * kRowHeight));
     m_rows->update();
+    const int target = qCeil(std::min<qsizetype>(n, kMostRowsShown) * kRowHeight);
+    const int from = isHidden() ? 0 : m_scroll->minimumHeight();
+    m_resize->stop();
+    // The desktop's "animations off" setting asks for reduced motion.
+    if (from == target || !QApplication::isEffectEnabled(Qt::UI_General) || (n == 0 && isHidden())) {
+        m_scroll->setFixedHeight(target);
+        setVisible(n > 0);
+        return;
+    }
+    if (n > 0) setVisible(true);
+    m_scroll->setFixedHeight(from);
+    m_resize->setStartValue(from);
+    m_resize->setEndValue(target);
+    m_resize->start();
 }
 
 QCoro::Task<> UnreadMeetingsList::load() {

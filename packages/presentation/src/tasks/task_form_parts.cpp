@@ -172,7 +172,12 @@ void Tappable::setOnTap(std::function<void()> onTap) {
 }
 
 void Tappable::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) {
+    if (!m_onTap) {
+        // Without an action of its own the tap goes to whatever holds it.
+        e->ignore();
+        return;
+    }
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         auto onTap = m_onTap;
         onTap();
     }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "common/guard.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/task_list_view.h"
@@ -23,7 +24,9 @@
 #include "shared/screens/base_page.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/menus/desktop_action_menu.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "task_form_parts.h"
 
 namespace presentation {
@@ -39,10 +42,7 @@ constexpr QColor kGreyText = argb(0xFF5B6675);
 // A smart list's tile: its gradient, icon, count and label.
 class SmartListTile : public tasks_detail::Tappable {
 public:
-    SmartListTile(TaskSmartList list, QWidget* parent)
-        : Tappable([list] { common::detach(MainAppRouter::openSmartListPage(list), QStringLiteral("smart list")); },
-                   parent),
-          m_list(list) {
+    SmartListTile(TaskSmartList list, QWidget* parent) : Tappable({}, parent), m_list(list) {
         setObjectName(QStringLiteral("smartListTile_") + toString(list));
         setFixedHeight(96);
         setCursor(Qt::PointingHandCursor);
@@ -304,9 +304,15 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         for (int i = 0; i < 2; ++i) {
-            auto* tile = new SmartListTile(kTaskSmartLists[r * 2 + i], m_home);
+            const TaskSmartList list = kTaskSmartLists[r * 2 + i];
+            auto* tile = new SmartListTile(list, m_home);
+            // The wrapper takes the taps and shrinks the tile while pressed.
+            auto* tap = new shared::BouncingWidget(
+                tile, [list] { common::detach(MainAppRouter::openSmartListPage(list), QStringLiteral("smart list")); });
+            tap->setFocusRadius(16);
             m_tiles << tile;
-            row->addWidget(tile);
+            m_tileTaps << tap;
+            row->addWidget(tap);
         }
         home->addLayout(row);
     }
@@ -326,7 +332,9 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     home->addWidget(m_projects);
     home->addStretch();
     scroll->setWidget(m_home);
-    column->addWidget(scroll, 1);
+    m_refresher = new shared::SmartRefresher(
+        scroll, {.onRefresh = [this] { common::detach(refreshHome(), QStringLiteral("refreshing tasks")); }}, this);
+    column->addWidget(m_refresher, 1);
 
     m_results = new TaskListView({.title = std::nullopt,
                                   .color = argb(0xFF0F766E),
@@ -340,14 +348,21 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     m_results->setObjectName(QStringLiteral("taskSearchResults"));
     column->addWidget(m_results, 1);
 
-    m_add = new QPushButton(this);
-    m_add->setObjectName(QStringLiteral("taskAdd"));
-    m_add->setFixedSize(56, 56);
-    m_add->setIcon(shared::AppIcons::plusIcon({kDarkText, 22}).icon());
-    m_add->setIconSize(QSize(22, 22));
+    m_addButton = new QPushButton;
+    m_addButton->setObjectName(QStringLiteral("taskAdd"));
+    m_addButton->setFixedSize(56, 56);
+    m_addButton->setIcon(shared::AppIcons::plusIcon({kDarkText, 22}).icon());
+    m_addButton->setIconSize(QSize(22, 22));
+    m_addButton->setFocusPolicy(Qt::NoFocus);
+    // Its wrapper takes the taps and shrinks it while pressed.
+    m_addButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_addButton->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;border:1px solid #EAEEF2;border-radius:18px;}"));
+    m_add = new shared::BouncingWidget(m_addButton, {}, true, this);
+    m_add->setFocusRadius(18);
     m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #EAEEF2;border-radius:18px;}"));
-    connect(m_add, &QPushButton::clicked, this, [c] {
+    m_add->adjustSize();
+    m_add->setOnPressed([c] {
         QPointer<TaskController> guard(c);
         common::detach(MainAppRouter::openCreateTaskSheet(
                            [guard](const TaskRow& row) {
@@ -387,9 +402,15 @@ void TaskPage::showSearch(bool searching) {
     m_search->setVisible(searching);
     if (!searching) m_search->clear();
     m_results->setVisible(searching);
-    m_home->parentWidget()->parentWidget()->setVisible(!searching);
+    m_refresher->setVisible(!searching);
     m_add->setVisible(!searching);
     if (searching) m_search->setFocus();
+}
+
+QCoro::Task<> TaskPage::refreshHome() {
+    auto alive = common::guard(this);
+    co_await m_controller->reload();
+    if (alive) m_refresher->refreshCompleted();
 }
 
 void TaskPage::showHome() {

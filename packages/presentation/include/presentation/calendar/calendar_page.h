@@ -11,6 +11,7 @@
 #include "shared/screens/base_state.h"
 
 class QLabel;
+class QPropertyAnimation;
 class QPushButton;
 class QVBoxLayout;
 
@@ -79,6 +80,9 @@ public:
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
     QPushButton* viewButton(shared::CalendarView view) const;
+    // The raised mark of the current view and its 150 ms move to a new view.
+    QWidget* viewMark() const { return m_viewMark; }
+    QPropertyAnimation* viewSwitchAnimation() const { return m_viewSwitch; }
     UnreadMeetingsList* unreadMeetings() const { return m_unread; }
     CalendarMonthViewWidget* monthView() const;
     CalendarTimeGridWidget* timeGrid() const;
@@ -89,6 +93,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PendingRead {
@@ -111,6 +116,8 @@ private:
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     QList<QPushButton*> m_views;
+    QWidget* m_viewMark = nullptr;
+    QPropertyAnimation* m_viewSwitch = nullptr;
     UnreadMeetingsList* m_unread = nullptr;
     QVBoxLayout* m_viewSlot = nullptr;
     QWidget* m_view = nullptr;

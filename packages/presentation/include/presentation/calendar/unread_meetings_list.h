@@ -14,6 +14,7 @@
 #include "shared/framework/workers.h"
 
 class QScrollArea;
+class QVariantAnimation;
 
 namespace presentation {
 
@@ -41,6 +42,8 @@ public:
     // Row `i`, in rows() coordinates.
     QRectF rowRect(int i) const;
     QTimer* reloadTimer() const { return m_reload; }
+    // Moves the list's height to that of its rows in 200 ms, top edge fixed.
+    QVariantAnimation* resizeAnimation() const { return m_resize; }
 
     QCoro::Task<> load();
     void open(const conversation_domain::MeetingEntity& meeting);
@@ -65,6 +68,7 @@ private:
     QWidget* m_card = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_rows = nullptr;
+    QVariantAnimation* m_resize = nullptr;
 };
 
 }  // namespace presentation

@@ -10,6 +10,11 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+namespace shared {
+class BouncingWidget;
+class SmartRefresher;
+}  // namespace shared
+
 namespace presentation {
 
 class TaskListView;
@@ -39,8 +44,13 @@ public:
     QWidget* projectsHeading() const { return m_heading; }
     QList<QWidget*> projectRows() const { return m_projectRows; }
     QLineEdit* searchField() const { return m_search; }
+    // Pulling the home list down reloads the lists and the counts.
+    shared::SmartRefresher* homeRefresher() const { return m_refresher; }
     TaskListView* searchResults() const { return m_results; }
-    QPushButton* addButton() const { return m_add; }
+    QPushButton* addButton() const { return m_addButton; }
+    // The press wrappers that shrink the tiles and the add button while pressed.
+    QList<shared::BouncingWidget*> tileTaps() const { return m_tileTaps; }
+    shared::BouncingWidget* addTap() const { return m_add; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,12 +58,14 @@ protected:
 
 private:
     void showHome();
+    QCoro::Task<> refreshHome();
     void showSearch(bool searching);
 
     TaskController* m_controller = nullptr;
     bool m_madeController = false;
     shared::Worker m_searchWorker;
     QLineEdit* m_search = nullptr;
+    shared::SmartRefresher* m_refresher = nullptr;
     QWidget* m_home = nullptr;
     QList<QWidget*> m_tiles;
     QWidget* m_heading = nullptr;
@@ -61,7 +73,9 @@ private:
     QVBoxLayout* m_projectColumn = nullptr;
     QList<QWidget*> m_projectRows;
     TaskListView* m_results = nullptr;
-    QPushButton* m_add = nullptr;
+    QPushButton* m_addButton = nullptr;
+    shared::BouncingWidget* m_add = nullptr;
+    QList<shared::BouncingWidget*> m_tileTaps;
 };
 
 // One smart list of the shared TaskController on a page of its own.
