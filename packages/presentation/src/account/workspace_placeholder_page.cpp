@@ -6,11 +6,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "office/knocks/office_knocks.h"
+#include "office/pages/office_page.h"
 #include "presentation/calendar/calendar_controller.h"
 #include "presentation/calendar/calendar_page.h"
 #include "presentation/calendar/mobile_calendar_page.h"
-#include "office/knocks/office_knocks.h"
-#include "office/pages/office_page.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/desktop_tasks_page.h"
 #include "presentation/tasks/task_controller.h"
@@ -263,8 +263,8 @@ void WorkspacePlaceholderPage::updateSection() {
         }
     }
     if (m_officeOpen && m_officeSection) shown = m_officeSection;
-    m_officeButton->setText(shared::tr(m_officeOpen ? QStringLiteral("workspace_back")
-                                                    : QStringLiteral("workspace_open_office")));
+    m_officeButton->setText(
+        shared::tr(m_officeOpen ? QStringLiteral("workspace_back") : QStringLiteral("workspace_open_office")));
     m_sections->setCurrentWidget(shown);
     m_strip->setVisible(shown != m_sections->widget(0));
 }
