@@ -26,6 +26,11 @@
 // 1.2 ms to repaint the screen around it. Before the rows ahead were laid
 // out in idle time, rounded boxes painted in pieces and text kept shaped:
 // p50 5.3 ms, p99 11.4 ms, worst 20.3 ms by the clock (load about 6).
+// The same machine quiet (load about 1), two runs: scrolling p50 0.82 and
+// 0.94 ms, p99 1.40 and 2.05 ms, worst 6.77 and 2.83 ms; first screen
+// 3.37 ms; one new row 0.30 ms to insert and lay out and 1.25 ms to repaint
+// the screen around it; with pictures loading p50 2.2 and 3.0 ms, p99 4.9
+// and 6.0 ms, worst 8.0 and 9.7 ms; a keystroke p50 2.7 ms, worst 5.0 ms.
 // With pictures, the same machine busier (about 1.4 times as much wall as CPU
 // time): 1,500 frames p50 3.8 ms, p99 21.4 ms, worst 50.6 ms (the list
 // without pictures, in the same run: p50 4.2 ms, p99 20.7 ms), at most 2
