@@ -379,7 +379,8 @@ TEST_F(CalendarPageTest, TenChangesOfTheUnreadCountersCauseOneReload) {
         conversation_domain::UnreadSummaryEntity summary;
         summary.total.totalUnread = i + 1;
         conversation::ConversationsController::unreadSummary.set(summary);
-        QTest::qWait(20);
+        testing_support::flushEvents();
+        EXPECT_TRUE(card->reloadTimer()->isActive()) << "each change waits for the next";
     }
     EXPECT_TRUE(card->reloadTimer()->isActive());
     EXPECT_TRUE(unreadRequests().isEmpty());
