@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "presentation/startup/deep_link.h"
 #include "shared/framework/controller.h"
+#include "shared/theme/motion.h"
 #include "tessival/multi_app.h"
 
 namespace {
@@ -61,6 +62,7 @@ void closeControllersAtExit() {
 QUORVEL_APP_ENTRY(int argc, const char* const* argv) {
     listenForLinks(argc, argv);
     closeControllersAtExit();
+    shared::motion::PlatformMotion::instance().follow();
     QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QByteArray(argv[i]));
 

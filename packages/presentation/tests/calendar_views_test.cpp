@@ -4,7 +4,6 @@
 // of the card and the phone tab's one controller. Saves pictures of each.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -25,6 +24,7 @@
 #include "presentation/calendar/unread_meetings_list.h"
 #include "shared/calendar/calendar_bar_widgets.h"
 #include "shared/calendar/mobile_calendar_view.h"
+#include "shared/theme/motion.h"
 
 namespace calendar_test {
 namespace {
@@ -35,15 +35,13 @@ using shared::CalendarView;
 using tasks_test::click;
 using tasks_test::saveScreenshot;
 
-// Turns the desktop's animations on for a test and gives back the setting after it.
+// Turns the desktop's animations on for a test and returns to the program's
+// own reading after it.
 class DesktopAnimations {
 public:
-    DesktopAnimations() : m_before(QApplication::isEffectEnabled(Qt::UI_General)) { set(true); }
-    ~DesktopAnimations() { set(m_before); }
-    static void set(bool on) { QApplication::setEffectEnabled(Qt::UI_General, on); }
-
-private:
-    bool m_before;
+    DesktopAnimations() { set(true); }
+    ~DesktopAnimations() { shared::motion::setAnimationsDisabled(std::nullopt); }
+    static void set(bool on) { shared::motion::setAnimationsDisabled(!on); }
 };
 
 class CalendarPageTest : public CalendarTest {

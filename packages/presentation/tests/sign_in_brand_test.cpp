@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QDate>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "painter_warnings.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
@@ -26,7 +27,6 @@ TEST(SignInBrandTest, HopCycleRisesFallsAndRests) {
 TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
     sign_in_test::PainterWarnings painterWarnings;
     int started = 0;
-    QApplication::setEffectEnabled(Qt::UI_General, true);
     DesktopWelcomeView view(nullptr, false, [&] { ++started; });
     view.resize(1000, 700);
     view.show();
@@ -68,10 +68,13 @@ TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
     EXPECT_DOUBLE_EQ(view.hop()->offset(), 0);
 
     // With the desktop's animations off the button never hops.
-    QApplication::setEffectEnabled(Qt::UI_General, false);
+    shared::motion::setAnimationsDisabled(true);
+    const auto restore = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
     view.setCanStart(true);
     EXPECT_FALSE(view.hop()->isRunning());
-    QApplication::setEffectEnabled(Qt::UI_General, true);
+    // Turned on again while the view shows, the button hops.
+    shared::motion::setAnimationsDisabled(false);
+    EXPECT_TRUE(view.hop()->isRunning());
 }
 
 TEST(SignInBrandTest, FooterNamesThisYearAndItsLinksOpenThePages) {

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <ostream>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -180,3 +183,147 @@ TEST(Motion, ASlideInEndsInPlaceWithoutAnEffect) {
         EXPECT_TRUE(widget.contentsMargins().isNull());
     }
 }
+
+// A settings portal on the test's private session bus, on a connection of
+// its own as the desktop's would be.
+class FakeSettingsPortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    // `legacy`: a portal before version 2, which knows only Read and wraps
+    // the value twice.
+    FakeSettingsPortal(bool legacy, bool enabled) : m_legacy(legacy), m_enabled(enabled) {}
+
+    bool publish(const QString& connectionName) {
+        m_bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+        return m_bus.isConnected() && m_bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
+               m_bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
+                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+    }
+    void withdraw() {
+        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        m_bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        QDBusConnection::disconnectFromBus(m_bus.name());
+    }
+    void change(const QString& group, const QString& key, bool enabled) {
+        m_enabled = enabled;
+        emit SettingChanged(group, key, QDBusVariant(enabled));
+    }
+
+    int reads = 0;
+
+public slots:
+    QDBusVariant ReadOne(const QString& group, const QString& key, const QDBusMessage& message) {
+        ++reads;
+        if (m_legacy) {
+            message.setDelayedReply(true);
+            m_bus.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no ReadOne")));
+            return {};
+        }
+        return answer(group, key, message);
+    }
+    QDBusVariant Read(const QString& group, const QString& key, const QDBusMessage& message) {
+        ++reads;
+        const QDBusVariant value = answer(group, key, message);
+        return m_legacy ? QDBusVariant(QVariant::fromValue(value)) : value;
+    }
+
+signals:
+    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    QDBusVariant answer(const QString& group, const QString& key, const QDBusMessage& message) {
+        if (group != QLatin1String("org.gnome.desktop.interface") || key != QLatin1String("enable-animations")) {
+            message.setDelayedReply(true);
+            m_bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), key));
+            return {};
+        }
+        return QDBusVariant(m_enabled);
+    }
+
+    bool m_legacy;
+    bool m_enabled;
+    QDBusConnection m_bus{QString()};
+};
+
+class PlatformMotionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QDBusConnection::sessionBus().isConnected()) {
+            if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "the private session bus is not reachable";
+            GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+        }
+    }
+};
+
+// Both kinds of portal give the desktop's value; a change on the desktop
+// reaches the program while it runs; other settings' changes are not taken.
+TEST_F(PlatformMotionTest, FollowsTheDesktopSettingThroughThePortal) {
+    for (const bool legacy : {false, true}) {
+        SCOPED_TRACE(legacy ? "Read only" : "ReadOne");
+        FakeSettingsPortal portal(legacy, /*enabled=*/false);
+        ASSERT_TRUE(portal.publish(QStringLiteral("portal")));
+        const auto cleanup = qScopeGuard([&] { portal.withdraw(); });
+
+        shared::motion::PlatformMotion motion;
+        int changes = 0;
+        QObject::connect(&motion, &shared::motion::PlatformMotion::changed, [&] { ++changes; });
+        motion.follow();
+        EXPECT_EQ(motion.disabled(), std::nullopt) << "reading never waits for the answer";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return motion.disabled().has_value(); }, 5000));
+        EXPECT_EQ(motion.disabled(), true);
+        EXPECT_EQ(changes, 1);
+
+        portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return motion.disabled() == false; }, 5000));
+        EXPECT_EQ(changes, 2);
+
+        // Another key, then the same value again: neither is a change.
+        portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("cursor-blink"), false);
+        portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true);
+        portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return motion.disabled() == true; }, 5000));
+        EXPECT_EQ(changes, 3);
+
+        motion.follow();
+        testing_support::flushEvents();
+        EXPECT_EQ(portal.reads, legacy ? 2 : 1) << "a second follow asks nothing";
+    }
+}
+
+// Without a portal animations run; the value set in tests wins over the
+// desktop's, and setting none gives the desktop's back.
+TEST_F(PlatformMotionTest, WithoutAPortalAnimationsRunAndAnOverrideWins) {
+    {
+        shared::motion::PlatformMotion motion;
+        motion.follow();
+        // The bus answers that no one owns the name. A call after it comes
+        // back after that answer, which the event loop then hands over.
+        const QDBusMessage after = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne")));
+        EXPECT_EQ(after.type(), QDBusMessage::ErrorMessage);
+        testing_support::flushEvents();
+        EXPECT_EQ(motion.disabled(), std::nullopt);
+    }
+    FakeSettingsPortal portal(false, /*enabled=*/false);
+    ASSERT_TRUE(portal.publish(QStringLiteral("portal")));
+    const auto cleanup = qScopeGuard([&] {
+        portal.withdraw();
+        shared::motion::setAnimationsDisabled(std::nullopt);
+    });
+    auto& program = shared::motion::PlatformMotion::instance();
+    program.follow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.disabled().has_value(); }, 5000));
+    EXPECT_TRUE(shared::motion::animationsDisabled());
+    int changes = 0;
+    QObject::connect(&program, &shared::motion::PlatformMotion::changed, &program, [&] { ++changes; });
+    shared::motion::setAnimationsDisabled(false);
+    EXPECT_FALSE(shared::motion::animationsDisabled());
+    shared::motion::setAnimationsDisabled(std::nullopt);
+    EXPECT_TRUE(shared::motion::animationsDisabled());
+    EXPECT_EQ(changes, 2);
+    QObject::disconnect(&program, nullptr, &program, nullptr);
+}
+
+#include "motion_test.moc"

@@ -1,6 +1,5 @@
 #include "presentation/calendar/calendar_page.h"
 
-#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/graphics_effects.h"
 #include "tasks/task_form_parts.h"
 
@@ -366,8 +366,7 @@ void CalendarPage::showToolbar() {
     m_viewSwitch->stop();
     // The desktop's "animations off" setting asks for reduced motion; the
     // first placement does not move either.
-    if (!QApplication::isEffectEnabled(Qt::UI_General) || !m_viewMark->isVisible() ||
-        m_viewMark->geometry().isEmpty()) {
+    if (shared::motion::animationsDisabled() || !m_viewMark->isVisible() || m_viewMark->geometry().isEmpty()) {
         m_viewMark->setGeometry(target->geometry());
         m_viewSwitch->setEndValue(target->geometry());
         return;

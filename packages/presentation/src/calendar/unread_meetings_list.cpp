@@ -1,6 +1,5 @@
 #include "presentation/calendar/unread_meetings_list.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +18,7 @@
 #include "presentation/tasks/task_view_item.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/motion.h"
 #include "tasks/guarded_call.h"
 
 namespace presentation {
@@ -163,7 +163,7 @@ void UnreadMeetingsList::showList() {
     const int from = isHidden() ? 0 : m_scroll->minimumHeight();
     m_resize->stop();
     // The desktop's "animations off" setting asks for reduced motion.
-    if (from == target || !QApplication::isEffectEnabled(Qt::UI_General) || (n == 0 && isHidden())) {
+    if (from == target || shared::motion::animationsDisabled() || (n == 0 && isHidden())) {
         m_scroll->setFixedHeight(target);
         setVisible(n > 0);
         return;

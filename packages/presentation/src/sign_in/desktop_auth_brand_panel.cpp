@@ -1,6 +1,5 @@
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
@@ -292,6 +292,9 @@ BouncingHop::BouncingHop(QWidget* child, QWidget* parent)
         m_offset = offsetAt(v.toReal());
         place();
     });
+    // The desktop may turn its animations off or on while the panel shows.
+    connect(&shared::motion::PlatformMotion::instance(), &shared::motion::PlatformMotion::changed, this,
+            [this] { sync(); });
     place();
 }
 
@@ -331,7 +334,7 @@ void BouncingHop::setActive(bool active) {
 
 void BouncingHop::sync() {
     // The desktop's "animations off" setting asks for reduced motion.
-    const bool reduced = !QApplication::isEffectEnabled(Qt::UI_General);
+    const bool reduced = shared::motion::animationsDisabled();
     if (m_active && !reduced) {
         if (!isRunning()) m_animation->start();
         return;

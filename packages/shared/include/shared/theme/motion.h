@@ -2,6 +2,11 @@
 
 #include <optional>
 
+#include <QDBusConnection>
+#include <QObject>
+
+class QDBusVariant;
+
 namespace shared::motion {
 
 // One factor for every transition of the design system (fades, slides,
@@ -14,9 +19,44 @@ double durationScale();
 int duration(int ms);
 
 // The platform's ask to disable animations (reduced motion): looping
-// decorations then stand still at their starting values. Read from
-// QUORVEL_REDUCE_MOTION ("1" disables) unless set here; none returns to it.
+// decorations then stand still at their starting values. In order: the value
+// set here (tests), QUORVEL_REDUCE_MOTION ("1" disables, "0" enables), the
+// desktop's own setting as `PlatformMotion` last read it; animations run when
+// none says otherwise. Setting none returns to the others.
 bool animationsDisabled();
 void setAnimationsDisabled(std::optional<bool> disabled);
+
+// The desktop's "enable-animations" setting, read through the settings
+// portal on the session bus and followed while the program runs. Reading
+// never blocks: until the portal answers, and on a desktop without the
+// portal, animations count as enabled.
+class PlatformMotion : public QObject {
+    Q_OBJECT
+public:
+    // The one the program follows; tests may make their own.
+    static PlatformMotion& instance();
+    explicit PlatformMotion(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Asks the portal on `bus` once and listens for its changes from then on;
+    // a second call changes nothing.
+    void follow(const QDBusConnection& bus = QDBusConnection::sessionBus());
+
+    // What the desktop last said; none before it answered.
+    std::optional<bool> disabled() const { return m_disabled; }
+
+signals:
+    // The outcome of animationsDisabled() may have changed.
+    void changed();
+
+private slots:
+    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    void read(const QDBusConnection& bus, bool legacy);
+    void take(const QVariant& value);
+
+    bool m_following = false;
+    std::optional<bool> m_disabled;
+};
 
 }  // namespace shared::motion
