@@ -1,5 +1,8 @@
 #include "widgets/office_controls.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <cmath>
 
 #include <QConicalGradient>
@@ -127,23 +130,55 @@ bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::Office
     return look.knocking || look.speaking || look.hand || onlineRippleRuns;
 }
 
-void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, bool lit, bool plus) {
-    const QRectF box(topLeft, QSizeF(32, 32));
-    if (lit) {
+QColor mixColor(const QColor& from, const QColor& to, double t) {
+    if (t <= 0) return from;
+    if (t >= 1) return to;
+    auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                            mix(from.alphaF(), to.alphaF()));
+}
+
+namespace {
+
+// Draws the unlit look, then the lit one over it at `lit`'s opacity (a
+// dashed outline cannot turn into a solid one by colour alone).
+void crossFadeLit(QPainter& p, double lit, const std::function<void(bool)>& draw) {
+    if (lit < 1) {
         p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(colors::accentFill);
-        p.drawEllipse(box);
+        p.setOpacity(p.opacity() * (1 - lit));
+        draw(false);
         p.restore();
-        drawOutline(p, box, 16, colors::accent, true);
-    } else {
-        drawOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
     }
-    if (plus) drawIcon(p, Icon::plus, box.center() - QPointF(6.5, 6.5), 13, lit ? colors::accent : colors::muted);
+    if (lit > 0) {
+        p.save();
+        p.setOpacity(p.opacity() * lit);
+        draw(true);
+        p.restore();
+    }
+}
+
+}  // namespace
+
+void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, double lit, bool plus) {
+    const QRectF box(topLeft, QSizeF(32, 32));
+    crossFadeLit(p, lit, [&](bool on) {
+        if (on) {
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors::accentFill);
+            p.drawEllipse(box);
+            p.restore();
+            drawOutline(p, box, 16, colors::accent, true);
+        } else {
+            drawOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
+        }
+    });
+    if (plus)
+        drawIcon(p, Icon::plus, box.center() - QPointF(6.5, 6.5), 13, mixColor(colors::muted, colors::accent, lit));
 }
 
 void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain::OfficePersonEntity>& person,
-              bool lit) {
+              double lit) {
     if (person) {
         p.save();
         p.setPen(Qt::NoPen);
@@ -153,14 +188,16 @@ void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain:
         drawFace(p, QRectF(box.left() + 1, box.top() + 1, 12, 12), person->name, person->photo, std::nullopt, 6);
         return;
     }
-    if (lit) {
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(colors::accentFill);
-        p.drawRoundedRect(box, 7, 7);
-        p.restore();
-    }
-    drawOutline(p, box, 7, lit ? colors::accent : colors::borderHover, lit);
+    crossFadeLit(p, lit, [&](bool on) {
+        if (on) {
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors::accentFill);
+            p.drawRoundedRect(box, 7, 7);
+            p.restore();
+        }
+        drawOutline(p, box, 7, on ? colors::accent : colors::borderHover, on);
+    });
 }
 
 double badgeWidth(const QString& label, bool live) {
@@ -199,15 +236,22 @@ void drawTag(QPainter& p, const QPointF& topLeft, const QString& text) {
     p.restore();
 }
 
-void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, bool hovered,
+void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, double hovered,
                  std::optional<QColor> iconColor) {
     const QRectF box(topLeft, QSizeF(28, 28));
     p.save();
     p.setPen(outlined ? QPen(colors::border, 1) : Qt::NoPen);
-    p.setBrush(hovered ? colors::hoverFill : outlined ? QColor(Qt::white) : QColor(Qt::transparent));
+    // Without an outline the button has no fill at rest: only the hover fill's alpha grows.
+    QColor fill = colors::hoverFill;
+    if (outlined)
+        fill = mixColor(QColor(Qt::white), fill, hovered);
+    else
+        fill.setAlphaF(fill.alphaF() * float(std::clamp(hovered, 0.0, 1.0)));
+    p.setBrush(fill);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.restore();
-    drawIcon(p, icon, box.center() - QPointF(7.5, 7.5), 15, iconColor.value_or(hovered ? colors::text : colors::muted));
+    drawIcon(p, icon, box.center() - QPointF(7.5, 7.5), 15,
+             iconColor.value_or(mixColor(colors::muted, colors::text, hovered)));
 }
 
 double btnWidth(const QString& label, bool hasIcon, bool large) {
@@ -217,12 +261,12 @@ double btnWidth(const QString& label, bool hasIcon, bool large) {
 }
 
 void drawBtn(QPainter& p, const QRectF& box, const QString& label, bool primary, bool outlined,
-             std::optional<Icon> icon, bool large, bool hovered) {
+             std::optional<Icon> icon, bool large, double hovered) {
     p.save();
-    const QColor fill = primary ? (hovered ? QColor(0x0D, 0x65, 0x5E) : colors::accent)
-                                : (hovered ? colors::fillDim : QColor(Qt::white));
+    const QColor fill = primary ? mixColor(colors::accent, QColor(0x0D, 0x65, 0x5E), hovered)
+                                : mixColor(QColor(Qt::white), colors::fillDim, hovered);
     p.setBrush(fill);
-    p.setPen(outlined && !primary ? QPen(hovered ? colors::borderHover : colors::border, 1) : Qt::NoPen);
+    p.setPen(outlined && !primary ? QPen(mixColor(colors::border, colors::borderHover, hovered), 1) : Qt::NoPen);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     const QColor content = primary ? QColor(Qt::white) : colors::text;
     const QFont f = officeFont(large ? 14.5 : 12.5, 500);
@@ -397,7 +441,7 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
 
 }  // namespace
 
-void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, bool hovered, double t) {
+void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, double hovered, double t) {
     if (frameAnimates(frame)) {
         drawOrbit(p, box, radius, frame, t);
         return;
@@ -411,10 +455,8 @@ void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool d
     }
     p.setBrush(dim ? colors::fillDim : QColor(Qt::white));
     const double width = focus ? 1.5 : 1.0;
-    const QColor border = focus     ? QColor(0x0F, 0x17, 0x20)
-                          : hovered ? colors::borderHover
-                          : dim     ? colors::borderDim
-                                    : colors::border;
+    const QColor border = focus ? QColor(0x0F, 0x17, 0x20)
+                                : mixColor(dim ? colors::borderDim : colors::border, colors::borderHover, hovered);
     p.setPen(QPen(border, width));
     p.drawRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), radius - width / 2,
                       radius - width / 2);
