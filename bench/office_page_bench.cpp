@@ -4,6 +4,14 @@
 // clock; and the same floor with animations disabled, where no loop runs.
 // A frame is what a window shows of the page: the content's top 1216 × 900,
 // painted into the window's backing store. Target: at most 8 ms.
+//
+// The raster engine hands the fill of any shape taller than about 96 lines
+// to its thread pool, and waking it cost more than the fills: the card
+// frames, the orbit's body (and its sweep while it rests), and the faces with
+// initials are drawn once into pictures and copied unsmoothed at whole pixels.
+// On the shared 8-core machine (load 5 to 10), CPU a frame: every loop
+// running 13.8 ms (before: 21.7 to 24.0), animations disabled 6.2 ms (before:
+// 16.3 to 17.2).
 #include <QApplication>
 #include <QPainter>
 

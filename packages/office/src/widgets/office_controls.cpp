@@ -19,8 +19,77 @@ using namespace kit;
 
 double loopValue(const LoopSpec& spec, double t) { return loopAt(spec, t, shared::motion::animationsDisabled()).value; }
 
+namespace {
+
+// Draws `pixmap` unscaled: without smoothing the engine copies it line by
+// line instead of sampling it.
+void blit(QPainter& p, const QPointF& at, const QPixmap& pixmap) {
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawPixmap(at, pixmap);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+// A look that does not change from frame to frame, drawn once into a picture
+// `margin` larger than `box` on every side and copied at each paint: the
+// raster engine hands the fill of a shape this tall to its thread pool, which
+// costs more than the fill, while a picture is copied line by line.
+void drawCached(QPainter& p, const QString& key, const QRectF& box, double margin,
+                const std::function<void(QPainter&, const QRectF&)>& draw) {
+    static QHash<QString, QPixmap> made;
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    // The box's fraction of a pixel is part of the look: antialiased edges fall differently.
+    const QPointF device = p.transform().map(box.topLeft()) * ratio;
+    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
+    const bool plain = p.transform().type() <= QTransform::TxTranslate;
+    if (!plain) {
+        draw(p, box);
+        return;
+    }
+    const QString full = key + u'|' + QString::number(box.width()) + u'x' + QString::number(box.height()) + u'@' +
+                         QString::number(ratio) + u'+' + QString::number(std::lround(fraction.x() * 8)) + u',' +
+                         QString::number(std::lround(fraction.y() * 8));
+    auto it = made.constFind(full);
+    if (it == made.constEnd()) {
+        if (made.size() > 2000) made.clear();
+        const QSizeF size = box.size() + QSizeF(2 * margin, 2 * margin);
+        QPixmap pixmap((size * ratio).toSize() + QSize(1, 1));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter q(&pixmap);
+        q.setRenderHints(p.renderHints());
+        draw(q, QRectF(QPointF(margin, margin) + fraction / ratio, box.size()));
+        q.end();
+        it = made.insert(full, pixmap);
+    }
+    // At a whole pixel and without smoothing, the engine copies the picture line by line.
+    blit(p, box.topLeft() - QPointF(margin, margin) - fraction / ratio, *it);
+}
+
+}  // namespace
+
 void drawFace(QPainter& p, const QRectF& box, const QString& name, const std::optional<QString>& photo,
               std::optional<double> radius, double fontSize) {
+    if (!photo || photo->isEmpty()) {
+        // The initials on their tint do not change: drawn once.
+        const QString key = QStringLiteral("face|") + name + u'|' + QString::number(radius.value_or(-1)) + u'|' +
+                            QString::number(fontSize);
+        drawCached(p, key, box, 1, [&](QPainter& q, const QRectF& at) {
+            QPainterPath shape;
+            if (radius)
+                shape.addRoundedRect(at, *radius, *radius);
+            else
+                shape.addEllipse(at);
+            q.setPen(Qt::NoPen);
+            q.setBrush(tintOf(name));
+            q.drawPath(shape);
+            const QFont f = officeFont(fontSize, 600);
+            const QString text = initials(name);
+            const double w = textWidth(text, f);
+            drawText(q, QPointF(at.center().x() - w / 2, at.top()), at.height(), text, f, Qt::white);
+        });
+        return;
+    }
     QPainterPath shape;
     if (radius)
         shape.addRoundedRect(box, *radius, *radius);
@@ -38,13 +107,6 @@ void drawFace(QPainter& p, const QRectF& box, const QString& name, const std::op
         p.restore();
         return;
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(tintOf(name));
-    p.drawPath(shape);
-    const QFont f = officeFont(fontSize, 600);
-    const QString text = initials(name);
-    const double w = textWidth(text, f);
-    drawText(p, QPointF(box.center().x() - w / 2, box.top()), box.height(), text, f, Qt::white);
     p.restore();
 }
 
@@ -425,17 +487,28 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
     const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, t)) : 0.0;
     p.save();
     if (frame != Frame::self)
-        p.drawPixmap(box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(box, radius, radius);
+        blit(p, box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
+    drawCached(p, QStringLiteral("orbit body|") + QString::number(radius), box, 1,
+               [radius](QPainter& q, const QRectF& at) {
+                   q.setPen(Qt::NoPen);
+                   q.setBrush(Qt::white);
+                   q.drawRoundedRect(at, radius, radius);
+               });
     // The sweep runs clockwise from the top: QConicalGradient runs the other
     // way, so its stops are mirrored.
-    QConicalGradient sweep(box.center(), conicalStartAngle(v));
-    for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QBrush(sweep), 1.5));
-    p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    auto stroke = [&](QPainter& q, const QRectF& at) {
+        QConicalGradient sweep(at.center(), conicalStartAngle(v));
+        for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
+        q.setBrush(Qt::NoBrush);
+        q.setPen(QPen(QBrush(sweep), 1.5));
+        q.drawRoundedRect(at.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    };
+    // With animations disabled the sweep rests: drawn once.
+    if (shared::motion::animationsDisabled())
+        drawCached(p, QStringLiteral("orbit rest|") + QString::number(radius) + u'|' + QString::number(int(frame)), box,
+                   1, stroke);
+    else
+        stroke(p, box);
     p.restore();
 }
 
@@ -446,26 +519,28 @@ void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool d
         drawOrbit(p, box, radius, frame, t);
         return;
     }
-    p.save();
     const bool focus = frame == Frame::focus;
-    if (!dim && !focus) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x0B, 0x14, 0x20, 0x0A));
-        p.drawRoundedRect(box.translated(0, 1).adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    }
-    p.setBrush(dim ? colors::fillDim : QColor(Qt::white));
-    const double width = focus ? 1.5 : 1.0;
     const QColor border = focus ? QColor(0x0F, 0x17, 0x20)
                                 : mixColor(dim ? colors::borderDim : colors::border, colors::borderHover, hovered);
-    p.setPen(QPen(border, width));
-    p.drawRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), radius - width / 2,
-                      radius - width / 2);
-    if (focus) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(colors::hoverFill, 3));
-        p.drawRoundedRect(box.adjusted(3, 3, -3, -3), radius - 1.5 - 1.5, radius - 1.5 - 1.5);
-    }
-    p.restore();
+    const QString key = QStringLiteral("card|") + QString::number(radius) + u'|' + QString::number(focus) + u'|' +
+                        QString::number(dim) + u'|' + QString::number(border.rgba());
+    drawCached(p, key, box, 2, [&](QPainter& q, const QRectF& at) {
+        if (!dim && !focus) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(QColor(0x0B, 0x14, 0x20, 0x0A));
+            q.drawRoundedRect(at.translated(0, 1).adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+        }
+        q.setBrush(dim ? colors::fillDim : QColor(Qt::white));
+        const double width = focus ? 1.5 : 1.0;
+        q.setPen(QPen(border, width));
+        q.drawRoundedRect(at.adjusted(width / 2, width / 2, -width / 2, -width / 2), radius - width / 2,
+                          radius - width / 2);
+        if (focus) {
+            q.setBrush(Qt::NoBrush);
+            q.setPen(QPen(colors::hoverFill, 3));
+            q.drawRoundedRect(at.adjusted(3, 3, -3, -3), radius - 1.5 - 1.5, radius - 1.5 - 1.5);
+        }
+    });
 }
 
 }  // namespace office::controls
