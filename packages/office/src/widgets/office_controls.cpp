@@ -115,18 +115,25 @@ void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double 
     const RippleFrame frame = rippleAt(spec, v);
     if (frame.opacity <= 0) return;
     const QRectF ring = host.adjusted(-spec.outset, -spec.outset, spec.outset, spec.outset);
+    // The ring grown about its centre, in steps of 1/64: each step is drawn once.
+    const double scale = std::round(frame.scale * 64) / 64;
+    const QSizeF size = ring.size() * scale;
+    const QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
     p.save();
-    p.translate(ring.center());
-    p.scale(frame.scale, frame.scale);
-    p.translate(-ring.center());
     p.setOpacity(p.opacity() * frame.opacity);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(spec.color, spec.stroke));
-    const QRectF inner = ring.adjusted(spec.stroke / 2, spec.stroke / 2, -spec.stroke / 2, -spec.stroke / 2);
-    if (spec.radius)
-        p.drawRoundedRect(inner, *spec.radius, *spec.radius);
-    else
-        p.drawEllipse(inner);
+    const QString key = QStringLiteral("ripple|") + QString::number(spec.color.rgba()) + u'|' +
+                        QString::number(spec.stroke) + u'|' + QString::number(spec.radius.value_or(-1)) + u'|' +
+                        QString::number(scale);
+    drawCached(p, key, grown, 2, [&](QPainter& q, const QRectF& at) {
+        const double stroke = spec.stroke * scale;
+        q.setBrush(Qt::NoBrush);
+        q.setPen(QPen(spec.color, stroke));
+        const QRectF inner = at.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        if (spec.radius)
+            q.drawRoundedRect(inner, *spec.radius * scale, *spec.radius * scale);
+        else
+            q.drawEllipse(inner);
+    });
     p.restore();
 }
 
