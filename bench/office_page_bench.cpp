@@ -7,11 +7,14 @@
 //
 // The raster engine hands the fill of any shape taller than about 96 lines
 // to its thread pool, and waking it cost more than the fills: the card
-// frames, the orbit's body (and its sweep while it rests), and the faces with
-// initials are drawn once into pictures and copied unsmoothed at whole pixels.
-// On the shared 8-core machine (load 5 to 10), CPU a frame: every loop
-// running 13.8 ms (before: 21.7 to 24.0), animations disabled 6.2 ms (before:
-// 16.3 to 17.2).
+// frames, the orbit's body (and its sweep while it rests), the faces with
+// initials and each step of a ripple's growth are drawn once into pictures
+// and copied unsmoothed at whole pixels. On the shared 8-core machine (load
+// 5 to 10), CPU a frame: every loop running 11.3 to 12.7 ms (before: 21.7 to
+// 24.0), animations disabled 3.9 to 5.3 ms (before: 16.3 to 17.2). What is
+// left with the loops running is mostly the orbits' turning sweeps, whose
+// outlines still go to the thread pool (drawing them in bands of 24 lines
+// to keep them on this thread cost more than it saved).
 #include <QApplication>
 #include <QPainter>
 
