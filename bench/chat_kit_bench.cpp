@@ -37,6 +37,14 @@
 // decoded pictures held, 0.36 MB, 0.55 MB of heap grown. A keystroke: p50
 // 4.4 ms, worst 8.8 ms (the field alone, without the link display, p50 2.2 ms:
 // the text edit lays its 5,000-character paragraph out again on each key).
+// Since the composer lays Latin text out without the OpenType shaper and the
+// pictures come cut, scaled and rounded from the thread pool (a frame only
+// copies them), on the same machine much busier (load 15 to 21 on 8 cores):
+// a keystroke p50 0.61 and 0.62 ms, worst 1.2 ms (one run 9.5 ms, the core
+// taken); with pictures loading by the clock p50 1.9 and 2.3 ms, p99 9.1 and
+// 9.4 ms, worst 11.0 and 14.6 ms, by CPU time p50 1.7 and 2.1 ms, p99 4.5 and
+// 4.3 ms, worst 6.6 and 10.9 ms (before, in that load: by the clock p50 3.2
+// and 3.5 ms, p99 10.6 and 10.7 ms, worst 18 and 20 ms).
 #include <malloc.h>
 #include <time.h>
 
@@ -257,7 +265,7 @@ void BM_ScrollWithPicturesLoading(benchmark::State& state) {
     shared::ChatRowStore store;
     store.setRows(rows);
     QImage frame(kPhone, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     qsizetype maxDecoded = 0;
     double maxDecodedMb = 0, heapGrowth = 0;
     for (auto _ : state) {
@@ -266,10 +274,13 @@ void BM_ScrollWithPicturesLoading(benchmark::State& state) {
         paint(widget, frame);
         const size_t heapBefore = heapInUse();
         frames.clear();
+        cpuFrames.clear();
         for (int i = 0; i < 1500; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = cpuMs();
             widget.scrollBy(-120);
             paint(widget, frame);
+            cpuFrames.push_back(cpuMs() - c0);
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             // The rest of a 60 Hz frame goes to the event loop, where decoded pictures land.
             QElapsedTimer rest;
@@ -282,6 +293,7 @@ void BM_ScrollWithPicturesLoading(benchmark::State& state) {
         heapGrowth = double(heapInUse()) - double(heapBefore);
     }
     reportFrames(state, frames);
+    note(state, "frame_cpu_ms", cpuFrames);
     state.counters["decoded_pictures_max"] = double(maxDecoded);
     state.counters["decoded_mb_max"] = maxDecodedMb;
     state.counters["heap_growth_kb"] = heapGrowth / 1024;

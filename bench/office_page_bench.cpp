@@ -4,6 +4,17 @@
 // clock; and the same floor with animations disabled, where no loop runs.
 // A frame is what a window shows of the page: the content's top 1216 × 900,
 // painted into the window's backing store. Target: at most 8 ms.
+//
+// The raster engine hands the fill of any shape taller than about 96 lines
+// to its thread pool, and waking it cost more than the fills: the card
+// frames, the orbit's body (and its sweep while it rests), the faces with
+// initials and each step of a ripple's growth are drawn once into pictures
+// and copied unsmoothed at whole pixels. On the shared 8-core machine (load
+// 5 to 10), CPU a frame: every loop running 11.3 to 12.7 ms (before: 21.7 to
+// 24.0), animations disabled 3.9 to 5.3 ms (before: 16.3 to 17.2). What is
+// left with the loops running is mostly the orbits' turning sweeps, whose
+// outlines still go to the thread pool (drawing them in bands of 24 lines
+// to keep them on this thread cost more than it saved).
 #include <QApplication>
 #include <QPainter>
 

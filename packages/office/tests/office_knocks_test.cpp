@@ -11,6 +11,7 @@
 #include "testing/fake_notification_service.h"
 
 using namespace office;
+using office_views_fixture::screenshot;
 using shared::AppLifecycle;
 using shared::AppLifecycleState;
 using testing_support::processEventsUntil;
@@ -138,6 +139,38 @@ TEST(OfficeKnocks, AnnouncesKnocksOnTheOwnOfficeUntilTheyEnd) {
     EXPECT_FALSE(OfficeKnocks::popup());
     EXPECT_EQ(k.sounds.last(), "stop");
     EXPECT_FALSE(OfficeKnocks::soundPlaying());
+}
+
+TEST(OfficeKnocks, ThePopUpFadesAndGrowsIn) {
+    KnockFixture k;
+    k.send(knock("room.knock", "k1", "o-me", "waiting", "bo"), [&] { return OfficeKnocks::popup(); });
+    auto* popup = qobject_cast<KnockPopup*>(OfficeKnocks::popup());
+    ASSERT_TRUE(popup);
+    EXPECT_LT(popup->entrance(), 1.0);
+    // The card's middle, over its translucent surroundings: its alpha follows the fade.
+    const QPoint middle(popup->width() / 2, popup->height() - 70);
+    QList<int> alphas;
+    QImage midway;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const double entry = popup->entrance();
+        const QImage frame = popup->grab().toImage();
+        alphas << frame.pixelColor(middle).alpha();
+        if (midway.isNull() && entry > 0.3 && entry < 0.8) {
+            midway = frame;
+            screenshot(*popup, "knock_popup_entering");
+        }
+        return entry == 1.0;
+    }));
+    ASSERT_FALSE(midway.isNull()) << "a frame shows the pop-up half-way in";
+    EXPECT_TRUE(std::any_of(alphas.begin(), alphas.end(), [](int a) { return a > 0 && a < 255; }));
+    EXPECT_EQ(popup->grab().toImage().pixelColor(middle).alpha(), 255);
+    // Half-way the card is smaller than its box: its top edge sits lower.
+    auto firstOpaqueRow = [&](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(image.width() / 2, y).alpha() > 0) return y;
+        return image.height();
+    };
+    EXPECT_GT(firstOpaqueRow(midway), firstOpaqueRow(popup->grab().toImage()));
 }
 
 TEST(OfficeKnocks, InTheBackgroundOneToastThenThePopUpOnReturn) {

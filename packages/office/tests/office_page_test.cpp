@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -268,6 +269,37 @@ TEST(OfficePage, TheSpacesMenuOpensUnderItsButtonInsideTheWindow) {
     ASSERT_TRUE(processEventsUntil([&] { return !open || !open->isVisible(); }));
     ASSERT_TRUE(processEventsUntil([&] { return p.c().lobby.value() && p.c().lobby.value()->officeId == "off-2"; }))
         << (p.c().lobby.value() ? p.c().lobby.value()->officeId.toStdString() : "no lobby");
+}
+
+TEST(OfficePage, TheSpacesMenuFadesIn) {
+    PageFixture p(true, 300, 400);
+    p.settle();
+    OfficeHeader* header = p.page->header();
+    const auto button = header->hit("switchSpace");
+    ASSERT_TRUE(button);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(header, Qt::LeftButton, {}, button->rect.center().toPoint());
+    auto* menu = p.host.findChild<SpacesMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_LT(menu->opacity(), 1.0);
+    // A spot inside the menu's white box, above its first row and clear of its corner.
+    const QPoint inside = menu->mapTo(&p.host, (menu->box().topRight() + QPointF(-14, 3)).toPoint());
+    QColor midway;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const double shown = menu->opacity();
+        if (!midway.isValid() && shown > 0.3 && shown < 0.8) {
+            midway = p.host.grab().toImage().pixelColor(inside);
+            screenshot(p.host, "spaces_menu_fading_in");
+        }
+        return shown == 1.0;
+    }));
+    EXPECT_GE(clock.elapsed(), 130);
+    const QColor shown = p.host.grab().toImage().pixelColor(inside);
+    EXPECT_EQ(shown, QColor(Qt::white));
+    ASSERT_TRUE(midway.isValid()) << "a frame shows the menu half faded in";
+    EXPECT_NE(midway, shown);
+    delete menu;
 }
 
 TEST(OfficePage, ThePhoneBarNamesTheRegisteredOffice) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 
 #include "office_views_fixture.h"
 #include "shared/theme/motion.h"
@@ -61,6 +66,75 @@ TEST(OfficeViews, HoveringAnEmptyReceptionLightsOnlyItsFirstSeatAndASeatClickEnt
     QTest::mouseClick(&card, Qt::LeftButton, {}, third);
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(card.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(OfficeViews, HoverFeedbackEasesInAndOutOver120Ms) {
+    const struct {
+        const char* name;
+        double scale;
+    } cases[] = {{"animated", 1}, {"transitions off", 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        shared::motion::setDurationScale(k.scale);
+        const auto restore = qScopeGuard([] { shared::motion::setDurationScale(1); });
+        RoomCard card;
+        card.setRoom(room("r", "Front desk", OfficeRoomKind::reception, 3, {}), std::nullopt, [] {});
+        showAt(card, 300);
+        const QPoint third = card.hit(QStringLiteral("seat"), 2)->rect.center().toPoint();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseMove(&card, third);
+        QList<double> seen;
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            seen << card.hoverAmount(QStringLiteral("seat"), 2);
+            (void)card.grab();
+            return seen.last() == 1.0;
+        }));
+        const auto between = [](double v) { return v > 0.05 && v < 0.95; };
+        if (k.scale > 0) {
+            EXPECT_GE(clock.elapsed(), 115);
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), between)) << "the seat lights gradually";
+        } else {
+            EXPECT_EQ(seen.first(), 1.0);
+        }
+        EXPECT_TRUE(lit(card, 2));
+        // Away from the seat, on the card: it goes back the same way.
+        seen.clear();
+        QTest::mouseMove(&card, QPoint(card.width() - 6, card.height() - 4));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            seen << card.hoverAmount(QStringLiteral("seat"), 2);
+            return seen.last() == 0.0;
+        }));
+        EXPECT_EQ(std::any_of(seen.begin(), seen.end(), between), k.scale > 0);
+        EXPECT_FALSE(lit(card, 2));
+    }
+}
+
+TEST(OfficeViews, ATooltipShowsOnceThePointerHasRestedFor400Ms) {
+    RoomCard card;
+    card.setRoom(room("r", "Front desk", OfficeRoomKind::reception, 3, {}), std::nullopt, [] {});
+    showAt(card, 300);
+    QToolTip::hideText();
+    // The style's own tooltip event shows nothing.
+    const QPoint invite = card.hit(QStringLiteral("invite"))->rect.center().toPoint();
+    QHelpEvent help(QEvent::ToolTip, invite, card.mapToGlobal(invite));
+    QApplication::sendEvent(&card, &help);
+    EXPECT_FALSE(QToolTip::isVisible());
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseMove(&card, invite);
+    ASSERT_TRUE(testing_support::processEventsUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_GE(clock.elapsed(), OfficeView::kTooltipDelayMs);
+    EXPECT_EQ(QToolTip::text(), "Invite a guest to Front desk");
+    // A move onto a spot without a tooltip hides it; a move within the seat row starts a new rest.
+    QTest::mouseMove(&card, QPoint(card.width() - 6, card.height() - 4));
+    EXPECT_TRUE(testing_support::processEventsUntil([] { return !QToolTip::isVisible(); }));
+    clock.restart();
+    QTest::mouseMove(&card, card.hit(QStringLiteral("seat"), 1)->rect.center().toPoint());
+    ASSERT_TRUE(testing_support::processEventsUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_GE(clock.elapsed(), OfficeView::kTooltipDelayMs);
+    EXPECT_EQ(QToolTip::text(), "Take a seat in Front desk");
+    QToolTip::hideText();
 }
 
 TEST(OfficeViews, SeatsOfTheRoomTheUserSitsInDoNotReact) {

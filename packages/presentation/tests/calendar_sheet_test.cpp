@@ -2,6 +2,7 @@
 // defaults, the colleague search per keystroke, guests, the kinds, a failed
 // and a successful create; and the phone tasks tab with its smart lists.
 #include <gtest/gtest.h>
+#include <QScopeGuard>
 
 #include <QApplication>
 #include <QBuffer>
@@ -293,7 +294,20 @@ TEST_F(NewMeetingSheetTest, FromAChatTheTitleIsSetAndThereAreNoColleagues) {
 
 // ---------------------------------------------------------------- phone tasks
 
-using PhoneTasksTest = CalendarTest;
+class PhoneTasksTest : public CalendarTest {
+protected:
+    // The tab's page, filling the navigator, with one created task.
+    TaskPage* showPageWithATask() {
+        auto* page = new TaskPage(m_navigator);
+        page->setGeometry(m_navigator->rect());
+        page->show();
+        TaskViewItem item;
+        item.title = "Print the badges";
+        item.key = "T-2";
+        page->controller()->addTask(makeTaskRow(item));
+        return page;
+    }
+};
 
 TEST_F(PhoneTasksTest, TheTabUsesTheSharedControllerOrRegistersAndRemovesItsOwn) {
     server.on(
@@ -416,13 +430,7 @@ TEST_F(PhoneTasksTest, TilesAndTheAddButtonShrinkWhilePressed) {
 TEST_F(PhoneTasksTest, SearchingListsCreatedTasksAndClosingClearsTheText) {
     openWindow(tasks_test::kPhoneWidth, 820);
     auto* bar = TaskPage::navBar();
-    auto* page = new TaskPage(m_navigator);
-    page->setGeometry(m_navigator->rect());
-    page->show();
-    TaskViewItem item;
-    item.title = "Print the badges";
-    item.key = "T-2";
-    page->controller()->addTask(makeTaskRow(item));
+    auto* page = showPageWithATask();
     auto* toggle = bar->findChild<QPushButton*>("taskSearchToggle");
     ASSERT_TRUE(toggle);
     click(toggle);
@@ -437,6 +445,86 @@ TEST_F(PhoneTasksTest, SearchingListsCreatedTasksAndClosingClearsTheText) {
     click(toggle);
     delete page;
     EXPECT_FALSE(TaskPage::isSearching()) << "leaving the tab while searching resets the search";
+    delete bar;
+}
+
+TEST_F(PhoneTasksTest, TheSearchToggleTurnsAndTheLayersCrossFade) {
+    shared::motion::setDurationScale(1);
+    const auto restore = qScopeGuard([] { shared::motion::setDurationScale(0); });
+    // The tab as the shell shows it: its top bar over the page.
+    openWindow(tasks_test::kPhoneWidth, 820);
+    QWidget* bar = TaskPage::navBar();
+    bar->setParent(m_window.get());
+    bar->setGeometry(0, 0, tasks_test::kPhoneWidth, 68);
+    bar->show();
+    m_navigator->setGeometry(0, 68, tasks_test::kPhoneWidth, 820 - 68);
+    auto* page = showPageWithATask();
+    testing_support::flushEvents();
+    auto* toggle = bar->findChild<TaskSearchToggle*>("taskSearchToggle");
+    ASSERT_TRUE(toggle);
+    // A point inside the first tile, which the results list covers once searching.
+    QWidget* tile = page->tiles()[0];
+    const QPoint spot = tile->mapTo(page, QPoint(tile->width() / 2, tile->height() / 2));
+    auto colourAt = [&] { return page->grab().toImage().pixelColor(spot); };
+
+    const struct {
+        const char* name;
+        bool searching;
+    } steps[] = {{"opening", true}, {"closing", false}};
+    QColor home;
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.name);
+        const QColor before = colourAt();
+        if (k.searching) home = before;
+        const QImage iconBefore = toggle->grab().toImage();
+        tasks_test::click(toggle);
+        EXPECT_EQ(TaskPage::isSearching(), k.searching);
+        EXPECT_LT(toggle->progress(), 1.0) << "the icons switch over 200 ms";
+        EXPECT_TRUE(page->fadeCover()->isVisible());
+        EXPECT_EQ(page->homeRefresher()->isVisible(), !k.searching) << "the home layer takes no taps while searching";
+        // Frames of the fade: the spot's colour passes between the two layers'.
+        QList<QColor> frames;
+        QImage iconTurning;
+        bool savedMidFade = false;
+        ASSERT_TRUE(waitFor([&] {
+            frames << colourAt();
+            const qreal turn = toggle->progress();
+            if (iconTurning.isNull() && turn > 0.3 && turn < 0.7) {
+                iconTurning = toggle->grab().toImage();
+                saveScreenshot(toggle, QStringLiteral("tasks_phone_search_toggle_turning_%1").arg(k.name));
+            }
+            if (!savedMidFade && page->fadeCover()->isVisible() && turn > 0.4) {
+                saveScreenshot(m_window.get(), QStringLiteral("tasks_phone_search_fading_%1").arg(k.name));
+                savedMidFade = true;
+            }
+            return !page->fadeCover()->isVisible() && toggle->progress() == 1.0;
+        }));
+        const QColor after = colourAt();
+        EXPECT_NE(after, before);
+        auto between = [&](const QColor& c) {
+            auto inside = [](int v, int a, int b) { return v > qMin(a, b) + 4 && v < qMax(a, b) - 4; };
+            const bool r = before.red() == after.red() || inside(c.red(), before.red(), after.red());
+            const bool g = before.green() == after.green() || inside(c.green(), before.green(), after.green());
+            const bool b = before.blue() == after.blue() || inside(c.blue(), before.blue(), after.blue());
+            return r && g && b;
+        };
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), between))
+            << "a frame mixes the layer going with the layer coming";
+        ASSERT_FALSE(iconTurning.isNull()) << "a frame shows the icon half-way";
+        const QImage iconAfter = toggle->grab().toImage();
+        EXPECT_NE(iconTurning, iconBefore);
+        EXPECT_NE(iconTurning, iconAfter);
+        EXPECT_NE(iconAfter, iconBefore) << "a close mark while searching, a search icon otherwise";
+    }
+    EXPECT_EQ(colourAt(), home) << "closed, the home list shows again as it was";
+
+    // Without transitions the layers and the icon switch at once.
+    shared::motion::setDurationScale(0);
+    tasks_test::click(toggle);
+    EXPECT_TRUE(TaskPage::isSearching());
+    EXPECT_FALSE(page->fadeCover()->isVisible());
+    EXPECT_EQ(toggle->progress(), 1.0);
+    delete page;
     delete bar;
 }
 

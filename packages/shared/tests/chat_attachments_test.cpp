@@ -152,6 +152,43 @@ TEST(ChatPicturesTest, DecodesOffTheUiThreadAndKeepsTheOldPictureWhileANewOneLoa
     ASSERT_TRUE(processEventsUntil([&] { return pictures.failed("/nowhere/missing.png"); }));
 }
 
+TEST(ChatPicturesTest, ACoverPictureComesCutToItsPixelsWithRoundedCorners) {
+    // Three stripes, red | green | blue: a square cover shows the middle one.
+    QTemporaryDir dir;
+    QImage stripes(300, 100, QImage::Format_RGB32);
+    stripes.fill(Qt::green);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            stripes.setPixelColor(x, y, Qt::red);
+            stripes.setPixelColor(x + 200, y, Qt::blue);
+        }
+    const QString path = dir.filePath(QStringLiteral("stripes.png"));
+    ASSERT_TRUE(stripes.save(path));
+
+    struct Case {
+        QSize pixels;
+        qreal radius;
+    };
+    for (const Case& c : {Case{{80, 80}, 0}, Case{{50, 50}, 12}, Case{{100, 100}, 20}}) {
+        ChatPictures pictures;
+        EXPECT_EQ(pictures.coverPicture(path, c.pixels, c.radius), nullptr);
+        const QImage* cut = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (cut = pictures.coverPicture(path, c.pixels, c.radius)); }));
+        EXPECT_EQ(cut->size(), c.pixels);
+        const QPoint middle(c.pixels.width() / 2, c.pixels.height() / 2);
+        EXPECT_EQ(cut->pixelColor(middle), QColor(Qt::green));
+        EXPECT_EQ(cut->pixelColor(middle.x(), 2), QColor(Qt::green)) << "the middle stripe reaches the top";
+        // The corner is transparent only when rounded; an edge's middle is always drawn.
+        EXPECT_EQ(cut->pixelColor(0, 0).alpha(), c.radius > 0 ? 0 : 255) << c.radius;
+        EXPECT_EQ(cut->pixelColor(0, middle.y()).alpha(), 255);
+        EXPECT_EQ(*pictures.pixelSize(path), QSize(300, 100));
+        // The picture as decoded is another entry, uncut.
+        ASSERT_TRUE(processEventsUntil([&] { return pictures.picture(path, c.pixels) != nullptr; }));
+        EXPECT_EQ(pictures.picture(path, c.pixels)->size(),
+                  QSize(300, 100).scaled(c.pixels, Qt::KeepAspectRatioByExpanding));
+    }
+}
+
 namespace {
 
 struct Opened {

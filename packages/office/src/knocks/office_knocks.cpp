@@ -384,10 +384,15 @@ QCoro::Task<> OfficeKnocks::answer(OfficeKnockEntity knock, bool admit) {
 // ---- KnockPopup ----
 
 KnockPopup::KnockPopup(std::optional<OfficePersonEntity> knocker, std::function<void(bool)> onAnswer, QWidget* parent)
-    : QWidget(parent), m_knocker(std::move(knocker)), m_onAnswer(std::move(onAnswer)) {
+    : QWidget(parent),
+      m_knocker(std::move(knocker)),
+      m_onAnswer(std::move(onAnswer)),
+      m_entrance(std::make_unique<Transition>(180, easeCurve())) {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
 }
+
+double KnockPopup::entrance() const { return m_entrance->value(); }
 
 KnockPopup::~KnockPopup() { FrameTicker::instance().remove(this); }
 
@@ -416,6 +421,16 @@ void KnockPopup::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect());
+    // The entry: faded in and grown from 0.96 about the centre.
+    const double entry = m_entrance->value();
+    if (entry < 1) {
+        p.setOpacity(entry);
+        const double scale = 0.96 + 0.04 * entry;
+        p.translate(card.center());
+        p.scale(scale, scale);
+        p.translate(-card.center());
+        update();
+    }
     p.setPen(QPen(colors::borderDim, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
@@ -481,6 +496,7 @@ void KnockPopup::leaveEvent(QEvent*) {
 
 void KnockPopup::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!m_entrance->started()) m_entrance->start();
     if (m_bornAt < 0) m_bornAt = FrameTicker::instance().now();
     FrameTicker::instance().add(this);
 }

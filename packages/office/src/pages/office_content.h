@@ -91,6 +91,8 @@ public:
     SpacesMenu(QWidget* window, const QRect& anchor, OfficeController* controller);
     int heightFor(int) const override { return 0; }
     QRectF box() const;
+    // How far the menu has faded in (over 140 ms once opened).
+    double opacity() const { return m_fadeIn.value(); }
 
 protected:
     void paintView(QPainter& painter) override;
@@ -98,6 +100,7 @@ protected:
 private:
     QPointer<OfficeController> m_controller;
     QRect m_anchor;
+    Transition m_fadeIn{140, easeCurve()};
 };
 
 }  // namespace office

@@ -326,7 +326,7 @@ void OfficeHeader::paintView(QPainter& p) {
     const QRectF button(x, 12, 28, 28);
     addHit({QStringLiteral("switchSpace"), button, QStringLiteral("Switch space"),
             [this, button] { showSpacesAt(this, button.toRect(), m_controller); }});
-    drawIconBtn(p, button.topLeft(), Icon::chevronDown, false, isHovered(QStringLiteral("switchSpace")));
+    drawIconBtn(p, button.topLeft(), Icon::chevronDown, false, hoverAmount(QStringLiteral("switchSpace")));
 }
 
 // ---- SpacesMenu ----
@@ -349,6 +349,7 @@ SpacesMenu::SpacesMenu(QWidget* window, const QRect& anchor, OfficeController* c
     : OfficeView(window), m_controller(controller), m_anchor(anchor) {
     setObjectName(QStringLiteral("spacesMenu"));
     setGeometry(window->rect());
+    m_fadeIn.start();
     // The rows follow the controller while the menu is open.
     shared::bind<std::optional<OfficeLobbyEntity>>(controller->lobby, this,
                                                    [this](const std::optional<OfficeLobbyEntity>&) { update(); });
@@ -378,6 +379,9 @@ void SpacesMenu::paintView(QPainter& p) {
                 hide();
                 deleteLater();
             }});
+    // The menu fades in.
+    if (m_fadeIn.running()) update();
+    p.setOpacity(m_fadeIn.value());
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x0B, 0x14, 0x20, 0x14));
@@ -388,9 +392,10 @@ void SpacesMenu::paintView(QPainter& p) {
     p.restore();
     for (int i = 0; i < spaces.size(); ++i) {
         const QRectF row(menu.left() + 5, menu.top() + 5 + i * 34, menu.width() - 10, 34);
-        if (isHovered(QStringLiteral("space"), i)) {
+        if (const double hovered = hoverAmount(QStringLiteral("space"), i); hovered > 0) {
             p.save();
             p.setPen(Qt::NoPen);
+            p.setOpacity(p.opacity() * hovered);
             p.setBrush(colors::hoverFill);
             p.drawRoundedRect(row, 6, 6);
             p.restore();

@@ -248,7 +248,7 @@ double RoomCard::layOut(QPainter* p, double width) {
         const QPointF at(left + cw - 28, top + headHeight / 2 - 14);
         const QString tip = QStringLiteral("Invite a guest to ") + m_room.name;
         addHit({QStringLiteral("invite"), QRectF(at, QSizeF(28, 28)), tip, [] {}});
-        drawIconBtn(*p, at, Icon::mail, false, isHovered(QStringLiteral("invite")));
+        drawIconBtn(*p, at, Icon::mail, false, hoverAmount(QStringLiteral("invite")));
     } else if (!trailingBadge.isEmpty()) {
         drawBadge(*p, QPointF(left + cw - trailingWidth, top + headHeight / 2 - kBadgeHeight / 2), trailingBadge,
                   trailingLive, t);
@@ -280,7 +280,7 @@ double RoomCard::layOut(QPainter* p, double width) {
                 addHit({QStringLiteral("pill"), box, people[i].name, nullptr});
             } else {
                 freeSpot(QStringLiteral("slot"), box);
-                drawPill(*p, box, std::nullopt, !seated && isHovered(QStringLiteral("slot"), i - n));
+                drawPill(*p, box, std::nullopt, seated ? 0.0 : hoverAmount(QStringLiteral("slot"), i - n));
             }
         }
     } else {
@@ -296,9 +296,10 @@ double RoomCard::layOut(QPainter* p, double width) {
         for (int i = 0; i < seats; ++i) {
             const QPointF at = QPointF(left, bodyTop) + body.offsets[avatars + i];
             freeSpot(QStringLiteral("seat"), QRectF(at, QSizeF(32, 32)));
-            const bool lit = !seated && (isHovered(QStringLiteral("seat"), i) || (i == 0 && cardHovered()));
+            const double lit =
+                seated ? 0.0 : std::max(hoverAmount(QStringLiteral("seat"), i), i == 0 ? cardHoverAmount() : 0.0);
             // Reception seats always show their plus; a meeting room's only while lit.
-            drawSeat(*p, at, false, lit, m_room.kind == OfficeRoomKind::reception || lit);
+            drawSeat(*p, at, false, lit, m_room.kind == OfficeRoomKind::reception || lit > 0);
         }
         if (more > 0) {
             const QPointF at = QPointF(left, bodyTop) + body.offsets[avatars + seats];
@@ -360,7 +361,7 @@ void OfficeCard::paintView(QPainter& p) {
     const Frame fr = frame();
     const QRectF card(0, 0, width(), height());
     bool animated = frameAnimates(fr);
-    drawCard(p, card, 8, fr, offline, cardHovered() && knockOffered(), t);
+    drawCard(p, card, 8, fr, offline, knockOffered() ? cardHoverAmount() : 0.0, t);
     const double left = 14;
     const double cw = std::max(0.0, width() - 14.0 - 12.0);
     double y = 10;
@@ -372,7 +373,7 @@ void OfficeCard::paintView(QPainter& p) {
         const QString tip =
             m_office.mine ? QStringLiteral("Open my calendar") : QStringLiteral("Schedule time with ") + m_office.title;
         addHit({QStringLiteral("calendar"), QRectF(at, QSizeF(28, 28)), tip, [] {}});
-        drawIconBtn(p, at, Icon::calendar, false, isHovered(QStringLiteral("calendar")));
+        drawIconBtn(p, at, Icon::calendar, false, hoverAmount(QStringLiteral("calendar")));
         titleWidth -= 28 + 6;
     }
     drawText(p, QPointF(left, y), 28, m_office.title, officeFont(13.5, offline ? 500 : 600),
@@ -398,12 +399,12 @@ void OfficeCard::paintView(QPainter& p) {
     } else if (m_office.mine && m_office.status == OfficeStatus::away) {
         addHit({QStringLiteral("backSeat"), QRectF(QPointF(x, rowTop), QSizeF(32, 32)),
                 QStringLiteral("Back to your office"), m_actions.back});
-        drawSeat(p, QPointF(x, rowTop), false, isHovered(QStringLiteral("backSeat")), true);
+        drawSeat(p, QPointF(x, rowTop), false, hoverAmount(QStringLiteral("backSeat")), true);
     } else if (knockOffered()) {
         addHit({QStringLiteral("knockSeat"), QRectF(QPointF(x, rowTop), QSizeF(32, 32)),
                 QStringLiteral("Knock to enter"), m_actions.knock});
-        const bool lit = isHovered(QStringLiteral("knockSeat")) || cardHovered();
-        drawSeat(p, QPointF(x, rowTop), false, lit, lit);
+        const double lit = std::max(hoverAmount(QStringLiteral("knockSeat")), cardHoverAmount());
+        drawSeat(p, QPointF(x, rowTop), false, lit, lit > 0);
     } else {
         drawSeat(p, QPointF(x, rowTop), offline, false, false);
     }
@@ -418,8 +419,8 @@ void OfficeCard::paintView(QPainter& p) {
         addHit({QStringLiteral("decline"), QRectF(decline, QSizeF(28, 28)), QStringLiteral("Decline"), [answer] {
                     if (answer) answer(false);
                 }});
-        drawIconBtn(p, admit, Icon::check, true, isHovered(QStringLiteral("admit")), colors::accent);
-        drawIconBtn(p, decline, Icon::x, false, isHovered(QStringLiteral("decline")));
+        drawIconBtn(p, admit, Icon::check, true, hoverAmount(QStringLiteral("admit")), colors::accent);
+        drawIconBtn(p, decline, Icon::x, false, hoverAmount(QStringLiteral("decline")));
     }
     y += 34 + 8;
 
@@ -437,12 +438,12 @@ void OfficeCard::paintView(QPainter& p) {
                 addHit({QStringLiteral("cancel"), button, QString(), m_actions.cancel});
                 drawStatus(p, QRectF(row.left(), row.top(), row.width() - w - 6, 28), Mark::icon, Icon::door,
                            colors::knockingText, statusText(), colors::knockingText, 500, t);
-                drawBtn(p, button, label, false, true, std::nullopt, false, isHovered(QStringLiteral("cancel")));
+                drawBtn(p, button, label, false, true, std::nullopt, false, hoverAmount(QStringLiteral("cancel")));
             } else {
                 const QString label = QStringLiteral("Knock to enter");
                 const QRectF button(row.left(), row.top(), std::min(btnWidth(label, true, false), cw), 28);
                 addHit({QStringLiteral("knockButton"), button, QString(), m_actions.knock});
-                drawBtn(p, button, label, false, false, Icon::door, false, isHovered(QStringLiteral("knockButton")));
+                drawBtn(p, button, label, false, false, Icon::door, false, hoverAmount(QStringLiteral("knockButton")));
             }
             break;
         case OfficeStatus::focus:
@@ -528,8 +529,9 @@ double FloorAside::layOut(QPainter* p, double width) {
                 addHit({QStringLiteral("floor:") + floor.id, card, QString(), [this, floor] {
                             if (m_onOpen) m_onOpen(floor);
                         }});
-            const bool hovered = !shown && isHovered(QStringLiteral("floor:") + floor.id);
-            drawCard(*p, card, 8, Frame::none, false, hovered || isHovered(QStringLiteral("open:") + floor.id), t);
+            const double hovered = shown ? 0.0 : hoverAmount(QStringLiteral("floor:") + floor.id);
+            drawCard(*p, card, 8, Frame::none, false,
+                     std::max(hovered, hoverAmount(QStringLiteral("open:") + floor.id)), t);
             double x = 14;
             const double rowTop = y + 10;
             drawIcon(*p, Icon::layers, QPointF(x, rowTop + 7), 14, colors::text);
@@ -544,7 +546,7 @@ double FloorAside::layOut(QPainter* p, double width) {
                                     QStringLiteral("Open ") + floor.name + QStringLiteral(" floor"), [this, floor] {
                                         if (m_onOpen) m_onOpen(floor);
                                     }});
-                drawIconBtn(*p, at, Icon::arrowRight, false, isHovered(QStringLiteral("open:") + floor.id));
+                drawIconBtn(*p, at, Icon::arrowRight, false, hoverAmount(QStringLiteral("open:") + floor.id));
                 right -= 28 + 6;
             }
             drawText(*p, QPointF(right - countWidth, rowTop), 28, count, officeFont(12.5), colors::muted);

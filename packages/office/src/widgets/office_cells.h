@@ -135,7 +135,7 @@ public:
     int heightFor(int width) const override;
     // For the painter: adds a spot.
     void add(Hit hit) { addHit(std::move(hit)); }
-    bool hoveredSpot(const QString& name) const { return isHovered(name); }
+    double hoveredSpot(const QString& name) const { return hoverAmount(name); }
     void setHint(QSize hint) {
         m_hint = hint;
         updateGeometry();

@@ -1,5 +1,8 @@
 #include "widgets/office_controls.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <cmath>
 
 #include <QConicalGradient>
@@ -16,8 +19,77 @@ using namespace kit;
 
 double loopValue(const LoopSpec& spec, double t) { return loopAt(spec, t, shared::motion::animationsDisabled()).value; }
 
+namespace {
+
+// Draws `pixmap` unscaled: without smoothing the engine copies it line by
+// line instead of sampling it.
+void blit(QPainter& p, const QPointF& at, const QPixmap& pixmap) {
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawPixmap(at, pixmap);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+// A look that does not change from frame to frame, drawn once into a picture
+// `margin` larger than `box` on every side and copied at each paint: the
+// raster engine hands the fill of a shape this tall to its thread pool, which
+// costs more than the fill, while a picture is copied line by line.
+void drawCached(QPainter& p, const QString& key, const QRectF& box, double margin,
+                const std::function<void(QPainter&, const QRectF&)>& draw) {
+    static QHash<QString, QPixmap> made;
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    // The box's fraction of a pixel is part of the look: antialiased edges fall differently.
+    const QPointF device = p.transform().map(box.topLeft()) * ratio;
+    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
+    const bool plain = p.transform().type() <= QTransform::TxTranslate;
+    if (!plain) {
+        draw(p, box);
+        return;
+    }
+    const QString full = key + u'|' + QString::number(box.width()) + u'x' + QString::number(box.height()) + u'@' +
+                         QString::number(ratio) + u'+' + QString::number(std::lround(fraction.x() * 8)) + u',' +
+                         QString::number(std::lround(fraction.y() * 8));
+    auto it = made.constFind(full);
+    if (it == made.constEnd()) {
+        if (made.size() > 2000) made.clear();
+        const QSizeF size = box.size() + QSizeF(2 * margin, 2 * margin);
+        QPixmap pixmap((size * ratio).toSize() + QSize(1, 1));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter q(&pixmap);
+        q.setRenderHints(p.renderHints());
+        draw(q, QRectF(QPointF(margin, margin) + fraction / ratio, box.size()));
+        q.end();
+        it = made.insert(full, pixmap);
+    }
+    // At a whole pixel and without smoothing, the engine copies the picture line by line.
+    blit(p, box.topLeft() - QPointF(margin, margin) - fraction / ratio, *it);
+}
+
+}  // namespace
+
 void drawFace(QPainter& p, const QRectF& box, const QString& name, const std::optional<QString>& photo,
               std::optional<double> radius, double fontSize) {
+    if (!photo || photo->isEmpty()) {
+        // The initials on their tint do not change: drawn once.
+        const QString key = QStringLiteral("face|") + name + u'|' + QString::number(radius.value_or(-1)) + u'|' +
+                            QString::number(fontSize);
+        drawCached(p, key, box, 1, [&](QPainter& q, const QRectF& at) {
+            QPainterPath shape;
+            if (radius)
+                shape.addRoundedRect(at, *radius, *radius);
+            else
+                shape.addEllipse(at);
+            q.setPen(Qt::NoPen);
+            q.setBrush(tintOf(name));
+            q.drawPath(shape);
+            const QFont f = officeFont(fontSize, 600);
+            const QString text = initials(name);
+            const double w = textWidth(text, f);
+            drawText(q, QPointF(at.center().x() - w / 2, at.top()), at.height(), text, f, Qt::white);
+        });
+        return;
+    }
     QPainterPath shape;
     if (radius)
         shape.addRoundedRect(box, *radius, *radius);
@@ -35,13 +107,6 @@ void drawFace(QPainter& p, const QRectF& box, const QString& name, const std::op
         p.restore();
         return;
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(tintOf(name));
-    p.drawPath(shape);
-    const QFont f = officeFont(fontSize, 600);
-    const QString text = initials(name);
-    const double w = textWidth(text, f);
-    drawText(p, QPointF(box.center().x() - w / 2, box.top()), box.height(), text, f, Qt::white);
     p.restore();
 }
 
@@ -50,18 +115,25 @@ void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double 
     const RippleFrame frame = rippleAt(spec, v);
     if (frame.opacity <= 0) return;
     const QRectF ring = host.adjusted(-spec.outset, -spec.outset, spec.outset, spec.outset);
+    // The ring grown about its centre, in steps of 1/64: each step is drawn once.
+    const double scale = std::round(frame.scale * 64) / 64;
+    const QSizeF size = ring.size() * scale;
+    const QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
     p.save();
-    p.translate(ring.center());
-    p.scale(frame.scale, frame.scale);
-    p.translate(-ring.center());
     p.setOpacity(p.opacity() * frame.opacity);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(spec.color, spec.stroke));
-    const QRectF inner = ring.adjusted(spec.stroke / 2, spec.stroke / 2, -spec.stroke / 2, -spec.stroke / 2);
-    if (spec.radius)
-        p.drawRoundedRect(inner, *spec.radius, *spec.radius);
-    else
-        p.drawEllipse(inner);
+    const QString key = QStringLiteral("ripple|") + QString::number(spec.color.rgba()) + u'|' +
+                        QString::number(spec.stroke) + u'|' + QString::number(spec.radius.value_or(-1)) + u'|' +
+                        QString::number(scale);
+    drawCached(p, key, grown, 2, [&](QPainter& q, const QRectF& at) {
+        const double stroke = spec.stroke * scale;
+        q.setBrush(Qt::NoBrush);
+        q.setPen(QPen(spec.color, stroke));
+        const QRectF inner = at.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        if (spec.radius)
+            q.drawRoundedRect(inner, *spec.radius * scale, *spec.radius * scale);
+        else
+            q.drawEllipse(inner);
+    });
     p.restore();
 }
 
@@ -127,23 +199,55 @@ bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::Office
     return look.knocking || look.speaking || look.hand || onlineRippleRuns;
 }
 
-void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, bool lit, bool plus) {
-    const QRectF box(topLeft, QSizeF(32, 32));
-    if (lit) {
+QColor mixColor(const QColor& from, const QColor& to, double t) {
+    if (t <= 0) return from;
+    if (t >= 1) return to;
+    auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                            mix(from.alphaF(), to.alphaF()));
+}
+
+namespace {
+
+// Draws the unlit look, then the lit one over it at `lit`'s opacity (a
+// dashed outline cannot turn into a solid one by colour alone).
+void crossFadeLit(QPainter& p, double lit, const std::function<void(bool)>& draw) {
+    if (lit < 1) {
         p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(colors::accentFill);
-        p.drawEllipse(box);
+        p.setOpacity(p.opacity() * (1 - lit));
+        draw(false);
         p.restore();
-        drawOutline(p, box, 16, colors::accent, true);
-    } else {
-        drawOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
     }
-    if (plus) drawIcon(p, Icon::plus, box.center() - QPointF(6.5, 6.5), 13, lit ? colors::accent : colors::muted);
+    if (lit > 0) {
+        p.save();
+        p.setOpacity(p.opacity() * lit);
+        draw(true);
+        p.restore();
+    }
+}
+
+}  // namespace
+
+void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, double lit, bool plus) {
+    const QRectF box(topLeft, QSizeF(32, 32));
+    crossFadeLit(p, lit, [&](bool on) {
+        if (on) {
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors::accentFill);
+            p.drawEllipse(box);
+            p.restore();
+            drawOutline(p, box, 16, colors::accent, true);
+        } else {
+            drawOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
+        }
+    });
+    if (plus)
+        drawIcon(p, Icon::plus, box.center() - QPointF(6.5, 6.5), 13, mixColor(colors::muted, colors::accent, lit));
 }
 
 void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain::OfficePersonEntity>& person,
-              bool lit) {
+              double lit) {
     if (person) {
         p.save();
         p.setPen(Qt::NoPen);
@@ -153,14 +257,16 @@ void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain:
         drawFace(p, QRectF(box.left() + 1, box.top() + 1, 12, 12), person->name, person->photo, std::nullopt, 6);
         return;
     }
-    if (lit) {
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(colors::accentFill);
-        p.drawRoundedRect(box, 7, 7);
-        p.restore();
-    }
-    drawOutline(p, box, 7, lit ? colors::accent : colors::borderHover, lit);
+    crossFadeLit(p, lit, [&](bool on) {
+        if (on) {
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors::accentFill);
+            p.drawRoundedRect(box, 7, 7);
+            p.restore();
+        }
+        drawOutline(p, box, 7, on ? colors::accent : colors::borderHover, on);
+    });
 }
 
 double badgeWidth(const QString& label, bool live) {
@@ -199,15 +305,22 @@ void drawTag(QPainter& p, const QPointF& topLeft, const QString& text) {
     p.restore();
 }
 
-void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, bool hovered,
+void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, double hovered,
                  std::optional<QColor> iconColor) {
     const QRectF box(topLeft, QSizeF(28, 28));
     p.save();
     p.setPen(outlined ? QPen(colors::border, 1) : Qt::NoPen);
-    p.setBrush(hovered ? colors::hoverFill : outlined ? QColor(Qt::white) : QColor(Qt::transparent));
+    // Without an outline the button has no fill at rest: only the hover fill's alpha grows.
+    QColor fill = colors::hoverFill;
+    if (outlined)
+        fill = mixColor(QColor(Qt::white), fill, hovered);
+    else
+        fill.setAlphaF(fill.alphaF() * float(std::clamp(hovered, 0.0, 1.0)));
+    p.setBrush(fill);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.restore();
-    drawIcon(p, icon, box.center() - QPointF(7.5, 7.5), 15, iconColor.value_or(hovered ? colors::text : colors::muted));
+    drawIcon(p, icon, box.center() - QPointF(7.5, 7.5), 15,
+             iconColor.value_or(mixColor(colors::muted, colors::text, hovered)));
 }
 
 double btnWidth(const QString& label, bool hasIcon, bool large) {
@@ -217,12 +330,12 @@ double btnWidth(const QString& label, bool hasIcon, bool large) {
 }
 
 void drawBtn(QPainter& p, const QRectF& box, const QString& label, bool primary, bool outlined,
-             std::optional<Icon> icon, bool large, bool hovered) {
+             std::optional<Icon> icon, bool large, double hovered) {
     p.save();
-    const QColor fill = primary ? (hovered ? QColor(0x0D, 0x65, 0x5E) : colors::accent)
-                                : (hovered ? colors::fillDim : QColor(Qt::white));
+    const QColor fill = primary ? mixColor(colors::accent, QColor(0x0D, 0x65, 0x5E), hovered)
+                                : mixColor(QColor(Qt::white), colors::fillDim, hovered);
     p.setBrush(fill);
-    p.setPen(outlined && !primary ? QPen(hovered ? colors::borderHover : colors::border, 1) : Qt::NoPen);
+    p.setPen(outlined && !primary ? QPen(mixColor(colors::border, colors::borderHover, hovered), 1) : Qt::NoPen);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     const QColor content = primary ? QColor(Qt::white) : colors::text;
     const QFont f = officeFont(large ? 14.5 : 12.5, 500);
@@ -381,49 +494,60 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
     const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, t)) : 0.0;
     p.save();
     if (frame != Frame::self)
-        p.drawPixmap(box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(box, radius, radius);
+        blit(p, box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
+    drawCached(p, QStringLiteral("orbit body|") + QString::number(radius), box, 1,
+               [radius](QPainter& q, const QRectF& at) {
+                   q.setPen(Qt::NoPen);
+                   q.setBrush(Qt::white);
+                   q.drawRoundedRect(at, radius, radius);
+               });
     // The sweep runs clockwise from the top: QConicalGradient runs the other
     // way, so its stops are mirrored.
-    QConicalGradient sweep(box.center(), conicalStartAngle(v));
-    for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QBrush(sweep), 1.5));
-    p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    auto stroke = [&](QPainter& q, const QRectF& at) {
+        QConicalGradient sweep(at.center(), conicalStartAngle(v));
+        for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
+        q.setBrush(Qt::NoBrush);
+        q.setPen(QPen(QBrush(sweep), 1.5));
+        q.drawRoundedRect(at.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    };
+    // With animations disabled the sweep rests: drawn once.
+    if (shared::motion::animationsDisabled())
+        drawCached(p, QStringLiteral("orbit rest|") + QString::number(radius) + u'|' + QString::number(int(frame)), box,
+                   1, stroke);
+    else
+        stroke(p, box);
     p.restore();
 }
 
 }  // namespace
 
-void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, bool hovered, double t) {
+void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, double hovered, double t) {
     if (frameAnimates(frame)) {
         drawOrbit(p, box, radius, frame, t);
         return;
     }
-    p.save();
     const bool focus = frame == Frame::focus;
-    if (!dim && !focus) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x0B, 0x14, 0x20, 0x0A));
-        p.drawRoundedRect(box.translated(0, 1).adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    }
-    p.setBrush(dim ? colors::fillDim : QColor(Qt::white));
-    const double width = focus ? 1.5 : 1.0;
-    const QColor border = focus     ? QColor(0x0F, 0x17, 0x20)
-                          : hovered ? colors::borderHover
-                          : dim     ? colors::borderDim
-                                    : colors::border;
-    p.setPen(QPen(border, width));
-    p.drawRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), radius - width / 2,
-                      radius - width / 2);
-    if (focus) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(colors::hoverFill, 3));
-        p.drawRoundedRect(box.adjusted(3, 3, -3, -3), radius - 1.5 - 1.5, radius - 1.5 - 1.5);
-    }
-    p.restore();
+    const QColor border = focus ? QColor(0x0F, 0x17, 0x20)
+                                : mixColor(dim ? colors::borderDim : colors::border, colors::borderHover, hovered);
+    const QString key = QStringLiteral("card|") + QString::number(radius) + u'|' + QString::number(focus) + u'|' +
+                        QString::number(dim) + u'|' + QString::number(border.rgba());
+    drawCached(p, key, box, 2, [&](QPainter& q, const QRectF& at) {
+        if (!dim && !focus) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(QColor(0x0B, 0x14, 0x20, 0x0A));
+            q.drawRoundedRect(at.translated(0, 1).adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+        }
+        q.setBrush(dim ? colors::fillDim : QColor(Qt::white));
+        const double width = focus ? 1.5 : 1.0;
+        q.setPen(QPen(border, width));
+        q.drawRoundedRect(at.adjusted(width / 2, width / 2, -width / 2, -width / 2), radius - width / 2,
+                          radius - width / 2);
+        if (focus) {
+            q.setBrush(Qt::NoBrush);
+            q.setPen(QPen(colors::hoverFill, 3));
+            q.drawRoundedRect(at.adjusted(3, 3, -3, -3), radius - 1.5 - 1.5, radius - 1.5 - 1.5);
+        }
+    });
 }
 
 }  // namespace office::controls

@@ -18,6 +18,9 @@ namespace office::controls {
 using kit::Frame;
 using kit::Icon;
 
+// The colour `t` of the way from `from` to `to`.
+QColor mixColor(const QColor& from, const QColor& to, double t);
+
 // The value of a loop at the view's loop time.
 double loopValue(const kit::LoopSpec& spec, double t);
 
@@ -35,8 +38,10 @@ struct AvatarLook {
 // A 32 × 32 avatar at `topLeft`; true when it draws a loop that still runs.
 bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::OfficePersonEntity& person, AvatarLook look,
                 double t);
-void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, bool lit, bool plus);
-void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain::OfficePersonEntity>& person, bool lit);
+// `lit` and `hovered` run from 0 to 1 as hover feedback eases in.
+void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, double lit, bool plus);
+void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain::OfficePersonEntity>& person,
+              double lit);
 
 // Chips and buttons: each gives the width it takes.
 double badgeWidth(const QString& label, bool live);
@@ -45,11 +50,11 @@ constexpr double kBadgeHeight = 12.5 + 8;
 double tagWidth(const QString& text);
 void drawTag(QPainter& p, const QPointF& topLeft, const QString& text);
 constexpr double kTagHeight = 16.25 + 6;
-void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, bool hovered,
+void drawIconBtn(QPainter& p, const QPointF& topLeft, Icon icon, bool outlined, double hovered,
                  std::optional<QColor> iconColor = std::nullopt);
 double btnWidth(const QString& label, bool hasIcon, bool large);
 void drawBtn(QPainter& p, const QRectF& box, const QString& label, bool primary, bool outlined,
-             std::optional<Icon> icon, bool large, bool hovered);
+             std::optional<Icon> icon, bool large, double hovered);
 // Three bars, 12 high, 13 wide, bottom-aligned in a row at `topLeft`.
 void drawEq(QPainter& p, const QPointF& topLeft, double t);
 constexpr double kEqWidth = 13;
@@ -67,7 +72,7 @@ void drawEmptyBlock(QPainter& p, const QRectF& box, Icon icon, const QString& ti
 double emptyBlockHeight(double width, const QString& text);
 
 // The card's box: frames `none` and `focus` drawn plainly, the others as an orbit.
-void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, bool hovered, double t);
+void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, double hovered, double t);
 bool frameAnimates(Frame frame);
 
 }  // namespace office::controls

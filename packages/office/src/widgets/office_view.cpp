@@ -40,6 +40,42 @@ void FrameTicker::tick() {
     for (QWidget* view : std::as_const(m_views)) view->update();
 }
 
+double Transition::clock() {
+    static QElapsedTimer elapsed;
+    if (!elapsed.isValid()) elapsed.start();
+    return double(elapsed.nsecsElapsed()) / 1e6;
+}
+
+void Transition::start() {
+    m_duration = shared::motion::animationsDisabled() ? 0 : shared::motion::duration(m_ms);
+    m_startedAt = clock();
+}
+
+double Transition::value() const {
+    if (!started()) return 0;
+    const double p = m_duration <= 0 ? 1.0 : (clock() - m_startedAt) / m_duration;
+    return p >= 1 ? 1.0 : m_curve.valueForProgress(std::max(p, 0.0));
+}
+
+QEasingCurve hoverCurve() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.4, 0.0), QPointF(0.2, 1.0), QPointF(1, 1));
+    return curve;
+}
+
+QEasingCurve easeCurve() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1, 1));
+    return curve;
+}
+
+namespace {
+
+QString hoverKey(const QString& name, int index) { return name + QChar(0x1F) + QString::number(index); }
+const QString kCardKey = QStringLiteral("\x1F card");
+
+}  // namespace
+
 PhotoCache& PhotoCache::instance() {
     static PhotoCache* cache = new PhotoCache();
     return *cache;
@@ -73,6 +109,61 @@ OfficeView::OfficeView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     connect(&PhotoCache::instance(), &PhotoCache::arrived, this, [this] { update(); });
+    // Hover changes repaint every frame until they have eased in or out.
+    m_fadeFrames.setInterval(16);
+    connect(&m_fadeFrames, &QTimer::timeout, this, [this] {
+        update();
+        const double now = Transition::clock();
+        for (auto it = m_fades.begin(); it != m_fades.end();) {
+            const bool done = now - it->at >= it->ms;
+            if (done && !it->on)
+                it = m_fades.erase(it);
+            else
+                ++it;
+        }
+        bool moving = false;
+        for (const HoverFade& fade : std::as_const(m_fades)) moving = moving || now - fade.at < fade.ms;
+        if (!moving) m_fadeFrames.stop();
+    });
+    m_tooltipTimer.setSingleShot(true);
+    m_tooltipTimer.setTimerType(Qt::PreciseTimer);
+    m_tooltipTimer.setInterval(kTooltipDelayMs);
+    connect(&m_tooltipTimer, &QTimer::timeout, this, &OfficeView::showTooltip);
+}
+
+double OfficeView::fadeAmount(const QString& key) const {
+    const auto it = m_fades.constFind(key);
+    if (it == m_fades.constEnd()) return 0;
+    const double p = it->ms <= 0 ? 1.0 : std::clamp((Transition::clock() - it->at) / it->ms, 0.0, 1.0);
+    if (p >= 1) return it->on ? 1.0 : 0.0;
+    static const QEasingCurve curve = hoverCurve();
+    const double eased = curve.valueForProgress(p);
+    return it->on ? it->from + (1 - it->from) * eased : it->from * (1 - eased);
+}
+
+void OfficeView::fadeHover(const QString& key, bool on) {
+    const double from = fadeAmount(key);
+    const int ms = shared::motion::animationsDisabled() ? 0 : shared::motion::duration(120);
+    if (ms <= 0) {
+        if (on)
+            m_fades.insert(key, {true, 1, 0, 0});
+        else
+            m_fades.remove(key);
+        return;
+    }
+    m_fades.insert(key, {on, from, Transition::clock(), ms});
+    if (!m_fadeFrames.isActive()) m_fadeFrames.start();
+}
+
+double OfficeView::hoverAmount(const QString& name, int index) const { return fadeAmount(hoverKey(name, index)); }
+
+double OfficeView::cardHoverAmount() const { return fadeAmount(kCardKey); }
+
+void OfficeView::showTooltip() {
+    const int index = hitAt(m_pointer);
+    if (index < 0 || m_hits[index].tooltip.isEmpty() || !underMouse()) return;
+    QToolTip::showText(mapToGlobal(m_pointer.toPoint()), m_hits[index].tooltip, this, m_hits[index].rect.toRect(),
+                       10000);
 }
 
 OfficeView::~OfficeView() { FrameTicker::instance().remove(this); }
@@ -120,15 +211,8 @@ void OfficeView::paintEvent(QPaintEvent*) {
 }
 
 bool OfficeView::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int index = hitAt(help->pos());
-        if (index >= 0 && !m_hits[index].tooltip.isEmpty())
-            QToolTip::showText(help->globalPos(), m_hits[index].tooltip, this, m_hits[index].rect.toRect(), 10000);
-        else
-            QToolTip::hideText();
-        return true;
-    }
+    // Tooltips come from the view's own rest timer, not the style's delay.
+    if (event->type() == QEvent::ToolTip) return true;
     return QWidget::event(event);
 }
 
@@ -148,6 +232,19 @@ void OfficeView::updateHover(const QPointF& position) {
             if (m_hits[i].name == name) ++ordinal;
     }
     const bool changed = index != m_hoveredIndex || name != m_hoveredName || ordinal != m_hoveredOrdinal;
+    if (name != m_hoveredName || ordinal != m_hoveredOrdinal) {
+        if (!m_hoveredName.isEmpty()) fadeHover(hoverKey(m_hoveredName, m_hoveredOrdinal), false);
+        if (!name.isEmpty()) fadeHover(hoverKey(name, ordinal), true);
+    }
+    // The tooltip waits for the pointer to rest on its spot.
+    m_pointer = position;
+    if (index >= 0 && !m_hits[index].tooltip.isEmpty()) {
+        if (changed) QToolTip::hideText();
+        m_tooltipTimer.start();
+    } else {
+        m_tooltipTimer.stop();
+        if (changed) QToolTip::hideText();
+    }
     m_hoveredIndex = index;
     m_hoveredName = name;
     m_hoveredOrdinal = ordinal;
@@ -161,6 +258,7 @@ void OfficeView::updateHover(const QPointF& position) {
 void OfficeView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_cardHovered) {
         m_cardHovered = true;
+        fadeHover(kCardKey, true);
         update();
     }
     updateHover(event->position());
@@ -184,12 +282,16 @@ void OfficeView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void OfficeView::enterEvent(QEnterEvent* event) {
+    if (!m_cardHovered) fadeHover(kCardKey, true);
     m_cardHovered = true;
     updateHover(event->position());
     update();
 }
 
 void OfficeView::leaveEvent(QEvent*) {
+    if (m_cardHovered) fadeHover(kCardKey, false);
+    if (!m_hoveredName.isEmpty()) fadeHover(hoverKey(m_hoveredName, m_hoveredOrdinal), false);
+    m_tooltipTimer.stop();
     m_cardHovered = false;
     m_hoveredIndex = -1;
     m_hoveredName.clear();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QEasingCurve>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPixmap>
@@ -62,6 +63,32 @@ private:
     QSet<QString> m_asked;
 };
 
+// A transition that runs from 0 to 1 over its time on its curve once
+// started, and stands at 1 at once while transitions are off (their scale is
+// 0, or the platform asks for reduced motion).
+class Transition {
+public:
+    Transition(int ms, QEasingCurve curve) : m_ms(ms), m_curve(std::move(curve)) {}
+    void start();
+    bool started() const { return m_startedAt >= 0; }
+    // 0 before it starts.
+    double value() const;
+    bool running() const { return started() && value() < 1; }
+    // Milliseconds on the clock of the office's transitions.
+    static double clock();
+
+private:
+    int m_ms;
+    QEasingCurve m_curve;
+    int m_duration = 0;
+    double m_startedAt = -1;
+};
+
+// The cubic curve (0.4, 0.0, 0.2, 1.0) of the office's hover feedback.
+QEasingCurve hoverCurve();
+// The standard ease curve (0.25, 0.1, 0.25, 1.0).
+QEasingCurve easeCurve();
+
 // A spot of a view that reacts to the pointer: its tooltip, its tap, and a
 // name tests look it up by.
 struct Hit {
@@ -91,6 +118,12 @@ public:
     // The spot under the pointer, or none.
     const Hit* hovered() const;
     bool cardHovered() const { return m_cardHovered; }
+    // How far the spot shows as hovered: from 0 to 1 over 120 ms as the
+    // pointer enters it, and back as it leaves.
+    double hoverAmount(const QString& name, int index = 0) const;
+    double cardHoverAmount() const;
+    // After the pointer has rested on a spot with a tooltip for this long, the tooltip shows.
+    static constexpr int kTooltipDelayMs = 400;
     // Milliseconds since this view's loops started.
     double loopTime() const;
     // True when the view draws a running loop.
@@ -116,8 +149,22 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    struct HoverFade {
+        bool on = false;
+        double from = 0;
+        double at = 0;
+        int ms = 0;
+    };
     void updateHover(const QPointF& position);
     int hitAt(const QPointF& position) const;
+    void fadeHover(const QString& key, bool on);
+    double fadeAmount(const QString& key) const;
+    void showTooltip();
+
+    QHash<QString, HoverFade> m_fades;
+    QTimer m_fadeFrames;
+    QTimer m_tooltipTimer;
+    QPointF m_pointer;
 
     QList<Hit> m_hits;
     int m_hoveredIndex = -1;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/detach.h"
 #include "common/guard.h"
@@ -22,6 +23,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/base_page.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
@@ -135,16 +137,48 @@ QCoro::Task<> reloadShared(QPointer<TaskController> controller) {
     if (controller) co_await controller->reload();
 }
 
-QPushButton* squareButton(const shared::VectorIcon& icon, const QString& name) {
-    auto* b = new QPushButton;
+// The top bar's 44-unit rounded square buttons.
+void makeSquare(QPushButton* b, const QString& name) {
     b->setObjectName(name);
     b->setFixedSize(44, 44);
-    b->setIcon(icon.icon());
-    b->setIconSize(QSize(20, 20));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #EAEEF2;border-radius:12px;}"));
+}
+
+QPushButton* squareButton(const shared::VectorIcon& icon, const QString& name) {
+    auto* b = new QPushButton;
+    makeSquare(b, name);
+    b->setIcon(icon.icon());
+    b->setIconSize(QSize(20, 20));
     return b;
 }
+
+// A picture of the page as it was, painted over the page with an opacity:
+// the layer fading out. It takes no pointer events; the layer below has them.
+class FadeCover : public QWidget {
+public:
+    explicit FadeCover(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("taskFadeCover"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setPicture(QPixmap picture) { m_picture = std::move(picture); }
+    void setOpacity(qreal opacity) {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(m_opacity);
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    qreal m_opacity = 1;
+};
 
 struct MoreEntry {
     QString key;
@@ -201,6 +235,55 @@ QCoro::Task<> showMoreMenu(QPointer<QWidget> anchor) {
 
 }  // namespace
 
+TaskSearchToggle::TaskSearchToggle(QWidget* parent) : QPushButton(parent), m_switch(new QVariantAnimation(this)) {
+    makeSquare(this, QStringLiteral("taskSearchToggle"));
+    m_switch->setStartValue(0.0);
+    m_switch->setEndValue(1.0);
+    connect(m_switch, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+qreal TaskSearchToggle::progress() const {
+    return m_switch->state() == QAbstractAnimation::Running ? m_switch->currentValue().toReal() : 1.0;
+}
+
+void TaskSearchToggle::setSearching(bool searching) {
+    if (searching == m_searching) return;
+    m_searching = searching;
+    m_switch->stop();
+    const int ms = shared::motion::duration(200);
+    if (ms > 0 && isVisible()) {
+        m_switch->setDuration(ms);
+        m_switch->start();
+    }
+    update();
+}
+
+void TaskSearchToggle::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != m_iconRatio) {
+        m_iconRatio = ratio;
+        m_icons[0] = shared::AppIcons::headerSearch({kDarkText, 20}).icon().pixmap(QSize(20, 20), ratio);
+        m_icons[1] = shared::AppIcons::closeThin({kDarkText, 20}).icon().pixmap(QSize(20, 20), ratio);
+    }
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    // The icon going turns a quarter back as it fades out; the one coming
+    // turns in from a quarter back as it fades in.
+    const qreal t = progress();
+    auto draw = [&](bool closeMark, qreal opacity, qreal degrees) {
+        if (opacity <= 0) return;
+        p.save();
+        p.setOpacity(opacity);
+        p.translate(QRectF(rect()).center());
+        p.rotate(degrees);
+        p.drawPixmap(QPointF(-10, -10), m_icons[closeMark ? 1 : 0]);
+        p.restore();
+    };
+    draw(!m_searching, 1 - t, -90 * t);
+    draw(m_searching, t, -90 * (1 - t));
+}
+
 QStringList TaskPage::moreEntries() {
     QStringList keys;
     for (const MoreEntry& e : moreMenu()) keys << e.key;
@@ -232,13 +315,8 @@ QWidget* TaskPage::navBar() {
     auto* row = new QHBoxLayout(right);
     row->setContentsMargins(0, 0, 16, 0);
     row->setSpacing(8);
-    QPushButton* search =
-        squareButton(shared::AppIcons::headerSearch({kDarkText, 20}), QStringLiteral("taskSearchToggle"));
-    shared::bind<bool>(isSearching, search, [search](const bool& searching) {
-        search->setIcon(
-            (searching ? shared::AppIcons::closeThin({kDarkText, 20}) : shared::AppIcons::headerSearch({kDarkText, 20}))
-                .icon());
-    });
+    auto* search = new TaskSearchToggle;
+    shared::bind<bool>(isSearching, search, [search](const bool& searching) { search->setSearching(searching); });
     QObject::connect(search, &QPushButton::clicked, search, [] {
         if (isSearching())
             closeSearch();
@@ -381,9 +459,21 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     holder->keep(c->search.listen(home_, this));
     if (shared::Controllers::isRegistered<CurrentUserController>())
         holder->keep(shared::Controllers::find<CurrentUserController>().applications.listen(home_, this));
+    m_cover = new FadeCover(this);
+    m_fade = new QVariantAnimation(this);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { static_cast<FadeCover*>(m_cover)->setOpacity(1 - value.toReal()); });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        m_cover->hide();
+        static_cast<FadeCover*>(m_cover)->setPicture({});
+    });
     m_searchWorker = shared::ever<bool>(
         isSearching,
         [this](const bool& searching) {
+            crossFade();
             if (!searching) m_controller->search.set(QString());
             showSearch(searching);
         },
@@ -396,6 +486,27 @@ TaskPage::~TaskPage() {
     m_searchWorker.dispose();
     isSearching.set(false);
     if (m_madeController) shared::Controllers::remove<TaskController>();
+}
+
+void TaskPage::crossFade() {
+    // The press-scale effects of the home list cannot sit inside an opacity
+    // effect, so the layer going is painted once into a picture that fades
+    // out over the layer coming (the home layer's taps are gone at once).
+    auto* cover = static_cast<FadeCover*>(m_cover);
+    m_fade->stop();
+    const int ms = shared::motion::duration(220);
+    if (ms <= 0 || !isVisible()) {
+        cover->hide();
+        cover->setPicture({});
+        return;
+    }
+    cover->setPicture(grab());
+    cover->setOpacity(1);
+    cover->setGeometry(rect());
+    cover->show();
+    cover->raise();
+    m_fade->setDuration(ms);
+    m_fade->start();
 }
 
 void TaskPage::showSearch(bool searching) {
@@ -447,6 +558,9 @@ void TaskPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_add->move(width() - 16 - m_add->width(), height() - 16 - m_add->height());
     m_add->raise();
+    if (!m_cover) return;
+    m_cover->setGeometry(rect());
+    m_cover->raise();
 }
 
 void TaskPage::keyPressEvent(QKeyEvent* event) {

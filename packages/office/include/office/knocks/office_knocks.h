@@ -85,6 +85,8 @@ public:
     static void present();
 };
 
+class Transition;
+
 // The pop-up's card: the knocking hand, who knocks, "Not now" and "Let in".
 class KnockPopup : public QWidget {
     Q_OBJECT
@@ -99,6 +101,9 @@ public:
     QRect admitRect() const;
     // The hand's offset and angle now.
     double handShift() const;
+    // How far the entry has come (0 to 1): the card fades in and grows from
+    // 0.96 to its size over 180 ms once shown.
+    double entrance() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -113,6 +118,7 @@ private:
     std::function<void(bool)> m_onAnswer;
     double m_bornAt = -1;
     int m_hovered = -1;
+    std::unique_ptr<Transition> m_entrance;
 };
 
 }  // namespace office

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include "presentation/tasks/task_controller.h"
@@ -7,7 +9,6 @@
 #include "shared/framework/workers.h"
 
 class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace shared {
@@ -15,9 +16,33 @@ class BouncingWidget;
 class SmartRefresher;
 }  // namespace shared
 
+class QVariantAnimation;
+
 namespace presentation {
 
 class TaskListView;
+
+// The tasks tab's search toggle: a search icon, or a close mark while
+// searching; the two switch with a fade and a quarter turn.
+class TaskSearchToggle : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TaskSearchToggle(QWidget* parent = nullptr);
+
+    // How far the switch to the current icon has come (1 when it rests).
+    qreal progress() const;
+    bool searching() const { return m_searching; }
+    void setSearching(bool searching);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_searching = false;
+    QVariantAnimation* m_switch;
+    QPixmap m_icons[2];  // the search icon and the close mark
+    qreal m_iconRatio = 0;
+};
 
 // The tasks tab of the phone layout: the six smart lists as tiles with
 // counts, the organisation's project lists, a search over the tasks created
@@ -51,6 +76,9 @@ public:
     // The press wrappers that shrink the tiles and the add button while pressed.
     QList<shared::BouncingWidget*> tileTaps() const { return m_tileTaps; }
     shared::BouncingWidget* addTap() const { return m_add; }
+    // The picture of the layer that is fading out, painted over the one
+    // fading in while the search opens or closes; hidden at rest.
+    QWidget* fadeCover() const { return m_cover; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -60,6 +88,7 @@ private:
     void showHome();
     QCoro::Task<> refreshHome();
     void showSearch(bool searching);
+    void crossFade();
 
     TaskController* m_controller = nullptr;
     bool m_madeController = false;
@@ -76,6 +105,8 @@ private:
     QPushButton* m_addButton = nullptr;
     shared::BouncingWidget* m_add = nullptr;
     QList<shared::BouncingWidget*> m_tileTaps;
+    QWidget* m_cover = nullptr;
+    QVariantAnimation* m_fade = nullptr;
 };
 
 // One smart list of the shared TaskController on a page of its own.

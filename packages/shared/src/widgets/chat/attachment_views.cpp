@@ -36,30 +36,22 @@ QPainterPath roundedPath(const QRectF& r, qreal radius) {
     return path;
 }
 
-// Draws `image` covering `box` (cut to its shape, centred).
-void drawCover(QPainter& p, const QImage& image, const QRectF& box) {
-    const QSizeF size = image.size();
-    const qreal scale = qMax(box.width() / size.width(), box.height() / size.height());
-    const QSizeF shown = box.size() / scale;
-    const QRectF from((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2, shown.width(),
-                      shown.height());
-    p.drawImage(box, image, from);
-}
-
-// The picture of `source` clipped to rounded corners, a placeholder until it is decoded.
+// The picture of `source` with rounded corners, a placeholder until it is
+// decoded. The picture comes cut, scaled and rounded from the thread pool, so
+// a frame only copies it.
 void paintPicture(QPainter& p, const QRectF& box, const QString& source, qreal radius, const PaintContext& c,
                   const QString& slot = {}) {
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
+    const QImage* image = c.pictures && !source.isEmpty()
+                              ? c.pictures->coverPicture(source, (box.size() * ratio).toSize(), radius * ratio, slot)
+                              : nullptr;
+    if (image) {
+        p.drawImage(QRectF(box.topLeft(), QSizeF(image->size()) / ratio), *image);
+        return;
+    }
     p.save();
     p.setClipPath(roundedPath(box, radius), Qt::IntersectClip);
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
-    const QImage* image =
-        c.pictures && !source.isEmpty() ? c.pictures->picture(source, (box.size() * ratio).toSize(), slot) : nullptr;
-    if (image) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        drawCover(p, *image, box);
-    } else {
-        p.fillRect(box, source.isEmpty() ? kPlaceholder : kLoading);
-    }
+    p.fillRect(box, source.isEmpty() ? kPlaceholder : kLoading);
     p.restore();
 }
 

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFutureWatcher>
 #include <QImageReader>
+#include <QPainter>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -42,23 +43,44 @@ DecodedPicture decodePicture(const QByteArray& bytes, QSize pixels) {
     return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied), original};
 }
 
+// The middle of `image` that covers `pixels`, scaled to them, its corners
+// rounded by `radius` (left transparent).
+QImage cutToCover(const QImage& image, QSize pixels, qreal radius) {
+    if (pixels.isEmpty()) return image;
+    const QSize shown = pixels.scaled(image.size(), Qt::KeepAspectRatio);
+    QImage cut =
+        image.copy(QRect(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown));
+    if (cut.size() != pixels) cut = cut.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (radius <= 0) return cut.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage rounded(pixels, QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter p(&rounded);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cut);
+    p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), radius, radius);
+    return rounded;
+}
+
 }  // namespace
 
 ChatPictures::ChatPictures(QObject* parent) : QObject(parent) {}
 
 ChatPictures::~ChatPictures() = default;
 
-QString ChatPictures::keyOf(const QString& source, QSize pixels) {
-    return QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u' ' + source;
+QString ChatPictures::keyOf(const QString& source, QSize pixels, std::optional<qreal> cover) {
+    QString key = QString::number(pixels.width()) + u'x' + QString::number(pixels.height());
+    if (cover) key += QStringLiteral(" r") + QString::number(*cover);
+    return key + u' ' + source;
 }
 
-const QImage* ChatPictures::picture(const QString& source, QSize pixels, const QString& slot) {
+const QImage* ChatPictures::find(const QString& source, QSize pixels, std::optional<qreal> cover, const QString& slot) {
     if (source.isEmpty()) return nullptr;
-    const QString key = keyOf(source, pixels);
+    const QString key = keyOf(source, pixels, cover);
     auto it = m_entries.find(key);
     if (it == m_entries.end()) {
         it = m_entries.insert(key, Entry{});
-        if (!m_failed.value(source)) start(key, source, pixels);
+        if (!m_failed.value(source)) start(key, source, pixels, cover);
     }
     it->frame = m_frame;
     if (!it->image.isNull()) {
@@ -69,7 +91,7 @@ const QImage* ChatPictures::picture(const QString& source, QSize pixels, const Q
     // The slot's previous picture stays on screen while the new one loads.
     const QString previous = m_slots.value(slot);
     if (previous.isEmpty() || previous == source) return nullptr;
-    auto old = m_entries.find(keyOf(previous, pixels));
+    auto old = m_entries.find(keyOf(previous, pixels, cover));
     if (old == m_entries.end() || old->image.isNull()) return nullptr;
     old->frame = m_frame;
     return &old->image;
@@ -85,10 +107,10 @@ std::optional<QSize> ChatPictures::pixelSize(const QString& source, const QStrin
 
 bool ChatPictures::failed(const QString& source) const { return m_failed.value(source); }
 
-void ChatPictures::start(const QString& key, const QString& source, QSize pixels) {
+void ChatPictures::start(const QString& key, const QString& source, QSize pixels, std::optional<qreal> cover) {
     m_entries[key].loading = true;
     QPointer<ChatPictures> self(this);
-    auto onBytes = [self, key, source, pixels](std::optional<QByteArray> bytes) {
+    auto onBytes = [self, key, source, pixels, cover](std::optional<QByteArray> bytes) {
         if (!self) return;
         if (!bytes) {
             self->decoded(key, source, QImage(), QSize());
@@ -100,7 +122,11 @@ void ChatPictures::start(const QString& key, const QString& source, QSize pixels
             watcher->deleteLater();
             self->decoded(key, source, result.image, result.original);
         });
-        watcher->setFuture(QtConcurrent::run(decodePicture, *bytes, pixels));
+        watcher->setFuture(QtConcurrent::run([bytes = *bytes, pixels, cover] {
+            DecodedPicture picture = decodePicture(bytes, pixels);
+            if (cover && !picture.image.isNull()) picture.image = cutToCover(picture.image, pixels, *cover);
+            return picture;
+        }));
     };
     if (isWebUrl(source)) {
         NetworkImageLoader::instance().load(source, imageCacheKey(source), this, std::move(onBytes));

@@ -64,6 +64,11 @@ ComposerTextField::ComposerTextField(ComposerTextController* controller, Options
     setPlaceholderText(m_options.hint);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QFont font = FontFamily(m_options.fontWeight).builder(m_options.fontSize, argb(0xFF111827)).font();
+    // The text edit lays a paragraph out whole again on every key; through
+    // the OpenType shaper that costs about 0.4 us a character (2 ms for a
+    // paragraph of 5,000). Scripts that need shaping to be legible are still
+    // shaped; Latin text takes the direct path and loses only kerning.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);

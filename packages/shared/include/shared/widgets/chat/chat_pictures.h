@@ -28,7 +28,16 @@ public:
     // otherwise asks for it and gives none. With a `slot` (one per place that
     // shows a picture, like a hero tag) the picture last shown in that slot
     // is given while a new source of the slot loads.
-    const QImage* picture(const QString& source, QSize pixels, const QString& slot = {});
+    const QImage* picture(const QString& source, QSize pixels, const QString& slot = {}) {
+        return find(source, pixels, std::nullopt, slot);
+    }
+    // The same picture cut to exactly `pixels` (its middle, as a cover shows
+    // it) with its corners rounded by `radius` pixels, done on the thread
+    // pool with the decoding: a frame draws it as it stands, without scaling
+    // or clipping.
+    const QImage* coverPicture(const QString& source, QSize pixels, qreal radius, const QString& slot = {}) {
+        return find(source, pixels, radius, slot);
+    }
     // The picture's own size in pixels, once it has been decoded; with a
     // slot, the size of the picture the slot still shows.
     std::optional<QSize> pixelSize(const QString& source, const QString& slot = {}) const;
@@ -53,8 +62,10 @@ private:
         bool failed = false;
         quint64 frame = 0;
     };
-    static QString keyOf(const QString& source, QSize pixels);
-    void start(const QString& key, const QString& source, QSize pixels);
+    // `cover`: the corner radius of a picture cut to its pixels; none for the picture as decoded.
+    const QImage* find(const QString& source, QSize pixels, std::optional<qreal> cover, const QString& slot);
+    static QString keyOf(const QString& source, QSize pixels, std::optional<qreal> cover);
+    void start(const QString& key, const QString& source, QSize pixels, std::optional<qreal> cover);
     void decoded(const QString& key, const QString& source, QImage image, QSize original);
 
     QHash<QString, Entry> m_entries;
