@@ -1,9 +1,14 @@
 #include "conversation/widgets/system_event_widget.h"
 
+#include <algorithm>
+
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTimer>
 
 #include "conversation/display/message_display.h"
+#include "conversation/widgets/agent_rows.h"
 #include "painted_card.h"
 #include "shared/widgets/chat/chat_list_rules.h"
 
@@ -50,6 +55,45 @@ std::shared_ptr<MeetingScheduledView> ChatCardStates::scheduledView(const QStrin
 
 void ChatCardStates::toggleNotes(const QString& rowId) {
     if (!m_expandedNotes.remove(rowId)) m_expandedNotes.insert(rowId);
+    redraw(rowId);
+}
+
+qreal ChatCardStates::reasoningOpenness(const QString& rowId) const {
+    const bool open = m_expandedReasoning.contains(rowId);
+    const auto started = m_reasoningToggledMs.constFind(rowId);
+    if (started == m_reasoningToggledMs.cend()) return open ? 1 : 0;
+    const qreal t = std::clamp<qreal>(
+        qreal(QDateTime::currentMSecsSinceEpoch() - *started) / AgentReasoningBubbleWidget::resizeMs, 0, 1);
+    return open ? t : 1 - t;
+}
+
+void ChatCardStates::toggleReasoning(const QString& rowId) {
+    if (!m_expandedReasoning.remove(rowId)) m_expandedReasoning.insert(rowId);
+    m_reasoningToggledMs.insert(rowId, QDateTime::currentMSecsSinceEpoch());
+    if (!m_frames) {
+        m_frames = std::make_shared<QTimer>();
+        m_frames->setInterval(16);
+        QObject::connect(m_frames.get(), &QTimer::timeout, [this] {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            for (auto it = m_reasoningToggledMs.begin(); it != m_reasoningToggledMs.end();) {
+                const QString id = it.key();
+                const bool done = now - it.value() >= AgentReasoningBubbleWidget::resizeMs;
+                if (done) {
+                    it = m_reasoningToggledMs.erase(it);
+                } else {
+                    ++it;
+                }
+                redraw(id);
+            }
+            if (m_reasoningToggledMs.isEmpty()) m_frames->stop();
+        });
+    }
+    m_frames->start();
+    redraw(rowId);
+}
+
+void ChatCardStates::setAgentSelection(const QString& rowId, const QList<QString>& selection) {
+    m_agentSelections.insert(rowId, selection);
     redraw(rowId);
 }
 

@@ -6,16 +6,22 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 #include "conversation/widgets/meeting_cards.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "shared/widgets/chat/chat_widget.h"
 
+class QTimer;
+
 namespace conversation {
 
 // The per-row state of the chat's cards while a conversation is shown:
-// meeting invitation cards, the links of announced meetings and which
-// meeting notes are expanded. `redraw` (row id, size changed) asks the list
+// meeting invitation cards, the links of announced meetings, which meeting
+// notes and agent reasonings are expanded, and the options picked on agent
+// questions. `redraw` (row id, size changed) asks the list
 // to paint the row again; the page points it at ChatWidget::relayoutRow.
 class ChatCardStates {
 public:
@@ -29,12 +35,23 @@ public:
     void toggleNotes(const QString& rowId);
     void redraw(const QString& rowId) const;
 
+    bool reasoningExpanded(const QString& rowId) const { return m_expandedReasoning.contains(rowId); }
+    // How open the reasoning is, 0 to 1, moving for `AgentReasoningBubbleWidget::resizeMs` after a toggle.
+    qreal reasoningOpenness(const QString& rowId) const;
+    void toggleReasoning(const QString& rowId);
+    QList<QString> agentSelection(const QString& rowId) const { return m_agentSelections.value(rowId); }
+    void setAgentSelection(const QString& rowId, const QList<QString>& selection);
+
 private:
     MeetingCardServices m_services;
     std::function<void(const QString&)> m_redraw;
     QHash<QString, std::shared_ptr<MeetingInvitationCardWidget>> m_invitations;
     QHash<QString, std::shared_ptr<MeetingScheduledView>> m_scheduled;
     QSet<QString> m_expandedNotes;
+    QSet<QString> m_expandedReasoning;
+    QHash<QString, qint64> m_reasoningToggledMs;
+    QHash<QString, QList<QString>> m_agentSelections;
+    std::shared_ptr<QTimer> m_frames;
 };
 
 // The view of a loaded system message, chosen by its event's type: plain
