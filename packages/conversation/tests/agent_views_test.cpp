@@ -18,8 +18,8 @@ using conversation::AgentRowKind;
 using conversation::AgentTypingRowWidget;
 using shared::ChatRow;
 using shared::tr;
-using squad_domain::ApprovalSeverityType;
 using squad_domain::ApprovalsEntity;
+using squad_domain::ApprovalSeverityType;
 using testing_support::processEventsUntil;
 
 namespace {
@@ -152,7 +152,7 @@ TEST(AgentRowReaders, KindTextBubbleAndJoins) {
         const ChatRow* b;
         bool joins;
     };
-    const Pair pairs[] = {{&text, &text2, true},     {&text, &answer, false},     {&answer, &answer2, true},
+    const Pair pairs[] = {{&text, &text2, true},     {&text, &answer, false},      {&answer, &answer2, true},
                           {&typing, &answer, true},  {&answer, &reasoning, false}, {&textAgent, &answer, true},
                           {nullptr, &answer, false}, {&answer, nullptr, false}};
     for (const Pair& p : pairs) {
@@ -185,7 +185,8 @@ TEST(AgentRowReaders, TypingStatusIsTheLastNonBlankLine) {
         {QStringLiteral("Reading the calendar"), QStringLiteral("Reading the calendar")},
         {QStringLiteral("Reading the calendar\n  Drafting the reply  \n   \n"), QStringLiteral("Drafting the reply")},
     };
-    for (const auto& [text, line] : cases) EXPECT_EQ(AgentTypingRowWidget::statusLine(text), line) << text.toStdString();
+    for (const auto& [text, line] : cases)
+        EXPECT_EQ(AgentTypingRowWidget::statusLine(text), line) << text.toStdString();
 
     // Dot 0 is highest a fifth into the cycle; dot 1 follows 0.18 later; past 0.4 a dot rests.
     const auto top = AgentTypingRowWidget::dot(0.2, 0);
@@ -321,10 +322,10 @@ TEST_F(AgentViewsTest, ActionButtonsSendTheirAnswers) {
     EXPECT_TRUE(card.texts().contains(QStringLiteral("Email invoice 2025-041 to ana@example.test")));
     EXPECT_TRUE(card.areaRect(QStringLiteral("confidence:87%")));
     host.screenshot(QStringLiteral("agent_action_open_phone"));
-    for (const auto& [place, answer] : {std::pair{QStringLiteral("answer:reject"), AgentActionAnswer::reject},
-                                        std::pair{QStringLiteral("answer:accept_always"),
-                                                  AgentActionAnswer::alwaysApprove},
-                                        std::pair{QStringLiteral("answer:accept"), AgentActionAnswer::approve}}) {
+    for (const auto& [place, answer] :
+         {std::pair{QStringLiteral("answer:reject"), AgentActionAnswer::reject},
+          std::pair{QStringLiteral("answer:accept_always"), AgentActionAnswer::alwaysApprove},
+          std::pair{QStringLiteral("answer:accept"), AgentActionAnswer::approve}}) {
         actionAnswers.clear();
         ASSERT_TRUE(host.click(QStringLiteral("a"), place));
         ASSERT_EQ(actionAnswers.size(), 1u);
@@ -337,7 +338,8 @@ TEST(AgentActionCard, ConfidenceHeadlineBulletsAndAnsweredChip) {
     for (const auto& [value, shown] : confidences) EXPECT_NEAR(AgentActionCardWidget::confidence(value), shown, 1e-9);
 
     ApprovalsEntity a = agentAction(std::nullopt, 0);
-    EXPECT_EQ(AgentActionCardWidget::headline(QStringLiteral("  "), a), QStringLiteral("Send the invoice to the client"));
+    EXPECT_EQ(AgentActionCardWidget::headline(QStringLiteral("  "), a),
+              QStringLiteral("Send the invoice to the client"));
     EXPECT_EQ(AgentActionCardWidget::headline(QStringLiteral(" Pay "), a), QStringLiteral("Pay"));
     a.actionRequires.reset();
     EXPECT_EQ(AgentActionCardWidget::headline(QString(), a), QString());
@@ -407,24 +409,26 @@ TEST_F(AgentViewsTest, ScreenshotsOfEveryAgentRow) {
         ChatRow mine = ChatRow::textRow(QStringLiteral("m"), QStringLiteral("me"), kAgentViewTime,
                                         QStringLiteral("Plan my week please"));
         show(desktop,
-             {mine, agentViewRow(QStringLiteral("r"), AgentRowKind::reasoning, QStringLiteral("I read the calendar "
-                                                                                              "and the open tasks, "
-                                                                                              "then look for free "
-                                                                                              "slots for the "
-                                                                                              "reviews and the "
-                                                                                              "one-to-ones.")),
+             {mine,
+              agentViewRow(QStringLiteral("r"), AgentRowKind::reasoning,
+                           QStringLiteral("I read the calendar "
+                                          "and the open tasks, "
+                                          "then look for free "
+                                          "slots for the "
+                                          "reviews and the "
+                                          "one-to-ones.")),
               agentViewRow(QStringLiteral("a1"), AgentRowKind::answer, answer),
-              agentViewRow(QStringLiteral("q"), AgentRowKind::question, QStringLiteral("Which report?"),
-                           agentQuestion({QStringLiteral("Sales"), QStringLiteral("Hiring"), QStringLiteral("Other")},
-                                         false)),
+              agentViewRow(
+                  QStringLiteral("q"), AgentRowKind::question, QStringLiteral("Which report?"),
+                  agentQuestion({QStringLiteral("Sales"), QStringLiteral("Hiring"), QStringLiteral("Other")}, false)),
               agentViewRow(QStringLiteral("ac"), AgentRowKind::action, QString(),
                            agentAction(ApprovalSeverityType::medium, 0.87), QList<QString>{QStringLiteral("accept")}),
               agentViewRow(QStringLiteral("ty"), AgentRowKind::typing,
                            QStringLiteral("Reading the calendar\nLooking for free slots on Thursday"))});
         host.widget->resize(desktop ? 1100 : 420, 1900);
         host.redraw();
-        for (const QString& id : {QStringLiteral("r"), QStringLiteral("a1"), QStringLiteral("q"),
-                                  QStringLiteral("ac"), QStringLiteral("ty")})
+        for (const QString& id : {QStringLiteral("r"), QStringLiteral("a1"), QStringLiteral("q"), QStringLiteral("ac"),
+                                  QStringLiteral("ty")})
             EXPECT_TRUE(host.widget->rowRect(id)) << id.toStdString();
         host.screenshot(desktop ? QStringLiteral("agent_rows_desktop") : QStringLiteral("agent_rows_phone"));
     }

@@ -136,8 +136,9 @@ TEST(VoiceViews, BubbleInTheListPlaysAndSeeksByTaps) {
         QTest::mouseClick(&list, Qt::LeftButton, {},
                           (mine->topLeft() + VoiceMessageBubbleWidget::buttonRect().center()).toPoint());
         const QRectF bars = VoiceMessageBubbleWidget::barsRect();
-        QTest::mouseClick(&list, Qt::LeftButton, {},
-                          (theirs->topLeft() + QPointF(bars.left() + bars.width() * 0.75, bars.center().y())).toPoint());
+        QTest::mouseClick(
+            &list, Qt::LeftButton, {},
+            (theirs->topLeft() + QPointF(bars.left() + bars.width() * 0.75, bars.center().y())).toPoint());
         EXPECT_EQ(toggles, std::vector<QString>{QStringLiteral("mine")});
         ASSERT_EQ(seeks.size(), 1u);
         EXPECT_NEAR(seeks[0], 0.75, 0.02);

@@ -13,8 +13,8 @@ namespace conversation {
 
 using namespace cards;
 using shared::tr;
-using squad_domain::ApprovalSeverityType;
 using squad_domain::ApprovalsEntity;
+using squad_domain::ApprovalSeverityType;
 
 namespace {
 
@@ -418,8 +418,8 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
         card.area(QStringLiteral("answered:") + key, box, {});
         y += 32;
     }
-    agentCardFrame(card, in.face, in.photo, answered ? kAgentCardBorder : agentAlpha(severity, 0.45),
-                   y - kAgentCardPad, cardWidth);
+    agentCardFrame(card, in.face, in.photo, answered ? kAgentCardBorder : agentAlpha(severity, 0.45), y - kAgentCardPad,
+                   cardWidth);
     return card;
 }
 

@@ -35,7 +35,8 @@ constexpr QColor kAgentDotLight = shared::argb(0xFFB5BCC5);
 constexpr QColor kAgentDotDark = shared::argb(0xFF5B6675);
 
 QColor agentMix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
@@ -109,8 +110,7 @@ AgentTypingRowWidget::Dot AgentTypingRowWidget::dot(qreal v, int index) {
     return {4 * y, agentMix(kAgentDotLight, kAgentDotDark, y)};
 }
 
-shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embedded, bool joinsPrevious,
-                                                  qreal width) {
+shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embedded, bool joinsPrevious, qreal width) {
     const bool tail = !embedded;
     const qreal x0 = embedded ? 0 : kAgentTail;
     const QSizeF bubble(14 * 2 + 3 * 7 + 2 * 4, 12 * 2 + 7 + 4);
@@ -137,8 +137,7 @@ shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embe
             p.drawEllipse(QRectF(box.left() + 14 + i * 11, box.top() + 12 + 4 - d.lift, 7, 7));
         }
         p.restore();
-        if (status)
-            status->paint(p, {box.right() + 10, r.top() + (height - status->size().height()) / 2});
+        if (status) status->paint(p, {box.right() + 10, r.top() + (height - status->size().height()) / 2});
     };
     return element;
 }
@@ -390,8 +389,8 @@ AgentIntroWidget::AgentIntroWidget(Inputs inputs, QWidget* parent) : QWidget(par
             shown = metrics.elidedText(description, Qt::ElideRight, 360 * 4 - metrics.averageCharWidth() * 6);
         }
         m_description->setText(shown);
-        m_description->setMaximumWidth(360);
-        column->addWidget(m_description, 0, Qt::AlignHCenter);
+        // The whole row's width, so the wrapped lines are measured at the width they are shown at.
+        column->addWidget(m_description);
     }
     if (m_inputs.onTalk) {
         column->addSpacing(20);

@@ -108,7 +108,9 @@ VoicePlayerWidget::Shown VoicePlayerWidget::shown(const QString& id, const Voice
     return s;
 }
 
-QRectF VoicePlayerWidget::barsRect(qreal width) { return QRectF(50, 4, qMax<qreal>(kVoiceBarWidth * barCount, width - 50 - 44), 32); }
+QRectF VoicePlayerWidget::barsRect(qreal width) {
+    return QRectF(50, 4, qMax<qreal>(kVoiceBarWidth * barCount, width - 50 - 44), 32);
+}
 
 void VoicePlayerWidget::paintRow(QPainter& p, const QRectF& box, const QList<qreal>& bars, const Shown& shown,
                                  const QColor& accent, const QColor& labelColor) {
@@ -171,7 +173,8 @@ void VoicePlayerWidget::paintEvent(QPaintEvent*) {
 
 void VoicePlayerWidget::seekTo(qreal x) {
     const QRectF wave = barsRect(width());
-    common::detach(m_player->seek(m_id, m_source, (x - wave.left()) / wave.width()), QStringLiteral("seek a voice note"));
+    common::detach(m_player->seek(m_id, m_source, (x - wave.left()) / wave.width()),
+                   QStringLiteral("seek a voice note"));
 }
 
 void VoicePlayerWidget::mousePressEvent(QMouseEvent* event) {
@@ -221,12 +224,12 @@ shared::ChatElement VoiceMessageBubbleWidget::element(const shared::ChatRow& row
         p.restore();
         VoicePlayerWidget::paintRow(p, QRectF(box.left() + 8, box.top() + 8, rowWidth, 40), heights, shown,
                                     kVoiceAccent, shared::ChatBubbleColors::meta(mine));
-        shared::MessageMetaWidget::paint(p, row, mine,
-                                         {box.right() - 12 - meta.width(), box.top() + 8 + 40 + 4});
+        shared::MessageMetaWidget::paint(p, row, mine, {box.right() - 12 - meta.width(), box.top() + 8 + 40 + 4});
     };
     const QRectF button = buttonRect(), wave = barsRect();
     element.takesTap = [=](const QPointF& point) {
-        return (controls.toggle && button.contains(point)) || (controls.seek && wave.adjusted(0, -4, 0, 4).contains(point));
+        return (controls.toggle && button.contains(point)) ||
+               (controls.seek && wave.adjusted(0, -4, 0, 4).contains(point));
     };
     element.tap = [=](const QPointF& point) {
         if (controls.toggle && button.contains(point)) {
