@@ -270,7 +270,7 @@ TEST_F(AgentViewsTest, SingleChoiceSubmitsOneTapAndOtherFocusesTheComposer) {
     EXPECT_FALSE(chips[1].dimmed);
     EXPECT_TRUE(chips[0].dimmed && chips[2].dimmed);
     EXPECT_EQ(chips[2].label, tr(QStringLiteral("agent_question_other")));
-    EXPECT_EQ(chips[2].icon, QStringLiteral("chat_cards/pencil.svg"));
+    EXPECT_EQ(chips[2].icon, QStringLiteral("card_pencil.svg"));
     for (const QString& place : {QStringLiteral("option:0"), QStringLiteral("option:2")})
         host.click(QStringLiteral("q"), place);
     EXPECT_EQ(questionAnswers.size(), 1u);

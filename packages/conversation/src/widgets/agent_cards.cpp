@@ -93,7 +93,7 @@ void paintAgentChip(QPainter& p, const QRectF& box, const AgentChip& chip, const
         roundedBox(p, box, 14, Qt::white, kBorder);
     }
     qreal x = box.left() + 12;
-    const QString icon = chip.selected ? QStringLiteral("chat_cards/check.svg") : chip.icon;
+    const QString icon = chip.selected ? QStringLiteral("card_check.svg") : chip.icon;
     if (!icon.isEmpty()) {
         paintIcon(p, icon, QRectF(x, box.center().y() - 7.5, 15, 15), chip.selected ? QColor(Qt::white) : kGrey);
         x += 21;
@@ -135,7 +135,7 @@ QList<AgentQuestionCardWidget::Chip> AgentQuestionCardWidget::chips(const Inputs
         Chip chip;
         const bool other = isOther(option);
         chip.label = other ? tr(QStringLiteral("agent_question_other")) : option;
-        chip.icon = other ? QStringLiteral("chat_cards/pencil.svg") : QString();
+        chip.icon = other ? QStringLiteral("card_pencil.svg") : QString();
         chip.selected = answered ? in.answers->contains(option) : in.selection.contains(option);
         chip.dimmed = answered && !in.answers->contains(option);
         out << chip;
@@ -151,8 +151,8 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
     const bool canAnswer = in.enabled && !answered;
     PaintedCard card;
     qreal y = kAgentCardPad;
-    y += agentCardLabel(card, QStringLiteral("chat_cards/help.svg"), tr(QStringLiteral("agent_question_label")),
-                        in.accent, {x0, y});
+    y += agentCardLabel(card, QStringLiteral("card_help.svg"), tr(QStringLiteral("agent_question_label")), in.accent,
+                        {x0, y});
     const QString question = in.text.trimmed();
     if (!question.isEmpty()) {
         y += 8;
@@ -273,7 +273,7 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
     qreal y = kAgentCardPad;
 
     // The header: the label and, with a severity, its pill at the end.
-    const qreal labelHeight = agentCardLabel(card, QStringLiteral("chat_cards/shield.svg"),
+    const qreal labelHeight = agentCardLabel(card, QStringLiteral("card_shield.svg"),
                                              tr(QStringLiteral("agent_action_label")), severity, {x0, y});
     qreal headerHeight = labelHeight;
     if (in.approval.severity) {
@@ -353,10 +353,9 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
             const char* key;
             const char* icon;
         };
-        static const Button buttons[] = {
-            {AgentActionAnswer::approve, "approve", "chat_cards/check.svg"},
-            {AgentActionAnswer::alwaysApprove, "always_approve", "chat_cards/shield_check.svg"},
-            {AgentActionAnswer::reject, "reject", "chat_cards/close.svg"}};
+        static const Button buttons[] = {{AgentActionAnswer::approve, "approve", "card_check.svg"},
+                                         {AgentActionAnswer::alwaysApprove, "always_approve", "card_shield_check.svg"},
+                                         {AgentActionAnswer::reject, "reject", "card_close.svg"}};
         QList<QSizeF> sizes;
         QStringList labels;
         for (const Button& b : buttons) {
@@ -394,16 +393,16 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
         y += height;
     } else {
         const QString key = answeredKey(*in.answers);
-        QString icon = QStringLiteral("chat_cards/checklist.svg");
+        QString icon = QStringLiteral("card_checklist.svg");
         QColor color = kAgentNeutral;
         if (key == QStringLiteral("agent_action_approved")) {
-            icon = QStringLiteral("chat_cards/circle_check.svg");
+            icon = QStringLiteral("card_circle_check.svg");
             color = kAgentGreen;
         } else if (key == QStringLiteral("agent_action_always_approved")) {
-            icon = QStringLiteral("chat_cards/shield_check.svg");
+            icon = QStringLiteral("card_shield_check.svg");
             color = kAgentGreen;
         } else if (key == QStringLiteral("agent_action_rejected")) {
-            icon = QStringLiteral("chat_cards/circle_x.svg");
+            icon = QStringLiteral("card_circle_x.svg");
             color = kAgentDarkRed;
         }
         const QString label = tr(key);

@@ -151,8 +151,7 @@ PaintedCard AgentReasoningBubbleWidget::card(const Inputs& in, qreal width) {
                                              TextBlock::Style{font(500, 13), kGrey}, w - 14 - 6 - 18 - 6);
     const qreal headerHeight = qMax<qreal>(18, title->size().height());
     card.draw([top, headerHeight](QPainter& p) {
-        paintIcon(p, QStringLiteral("chat_cards/sparkles.svg"), QRectF(0, top + (headerHeight - 14) / 2, 14, 14),
-                  kGrey);
+        paintIcon(p, QStringLiteral("card_sparkles.svg"), QRectF(0, top + (headerHeight - 14) / 2, 14, 14), kGrey);
     });
     card.text(title, {20, top + (headerHeight - title->size().height()) / 2});
     const qreal chevronX = 20 + title->size().width() + 4;
@@ -330,7 +329,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         roundedBox(p, QRectF(rect()), height() / 2.0, Qt::white, kBorder);
-        paintIcon(p, QStringLiteral("chat_cards/waveform.svg"), QRectF(16, 11, 18, 18), m_accent);
+        paintIcon(p, QStringLiteral("card_waveform.svg"), QRectF(16, 11, 18, 18), m_accent);
         p.setFont(cards::font(500, 14));
         p.setPen(kDark);
         p.drawText(QRectF(42, 0, width() - 42 - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
