@@ -21,7 +21,8 @@ template <typename Inputs>
 void fillAgentCard(Inputs& in, const ChatRow& row, const squad_domain::ApprovalsEntity& approval,
                    const AgentRowContext& context) {
     in.face = context.face;
-    in.photo = context.photo;
+    const QString url = context.face.avatarUrl.value_or(QString()).trimmed();
+    if (!url.isEmpty()) in.photo = context.states->photo(url, row.id);
     in.text = AgentChatRow::textOf(row);
     in.approval = approval;
     in.answers = AgentChatRow::answerOf(row);

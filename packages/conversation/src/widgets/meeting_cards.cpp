@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "common/detach.h"
 #include "common/service_locator.h"
@@ -182,19 +183,29 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
             const QString name = guestName(guests[i]);
             const QRectF ring(kMeetingPadding + i * 0.65 * kGuestAvatar, y + (rowHeight - kGuestAvatar) / 2,
                               kGuestAvatar, kGuestAvatar);
+            const QString url = guests[i].user ? guests[i].user->photoUrl.value_or(QString()).trimmed() : QString();
+            const QImage photo = !url.isEmpty() && m_photoOf ? m_photoOf(url) : QImage();
             card.area(QStringLiteral("avatar:") + QString::number(i), ring, {});
-            card.draw([ring, name](QPainter& p) {
+            card.draw([ring, name, photo](QPainter& p) {
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
                 p.setBrush(Qt::white);
                 p.drawEllipse(ring);
                 const QRectF face = ring.adjusted(1.5, 1.5, -1.5, -1.5);
-                p.setBrush(shared::ColorUtils::colorForString(name));
-                p.drawEllipse(face);
-                p.setPen(Qt::white);
-                p.setFont(font(600, 9));
-                p.drawText(face, Qt::AlignCenter, shared::UserAvatarWidget::initials(name).left(2));
+                if (!photo.isNull()) {
+                    QPainterPath round;
+                    round.addEllipse(face);
+                    p.setClipPath(round);
+                    const QSizeF size = QSizeF(photo.size()).scaled(face.size(), Qt::KeepAspectRatioByExpanding);
+                    p.drawImage(QRectF(face.center() - QPointF(size.width() / 2, size.height() / 2), size), photo);
+                } else {
+                    p.setBrush(shared::ColorUtils::colorForString(name));
+                    p.drawEllipse(face);
+                    p.setPen(Qt::white);
+                    p.setFont(font(600, 9));
+                    p.drawText(face, Qt::AlignCenter, shared::UserAvatarWidget::initials(name).left(2));
+                }
                 p.restore();
             });
         }

@@ -11,6 +11,7 @@
 #include "conversation/widgets/agent_rows.h"
 #include "painted_card.h"
 #include "shared/widgets/chat/chat_list_rules.h"
+#include "shared/widgets/images/network_image_loader.h"
 
 namespace conversation {
 
@@ -38,6 +39,7 @@ std::shared_ptr<MeetingInvitationCardWidget> ChatCardStates::invitationCard(cons
     auto card = std::make_shared<MeetingInvitationCardWidget>(meeting, meetingChanged, m_services, [redraw, rowId] {
         if (redraw) redraw(rowId);
     });
+    card->setPhotos([this, rowId](const QString& url) { return photo(url, rowId); });
     m_invitations.insert(key, card);
     return card;
 }
@@ -90,6 +92,23 @@ void ChatCardStates::toggleReasoning(const QString& rowId) {
     }
     m_frames->start();
     redraw(rowId);
+}
+
+QImage ChatCardStates::photo(const QString& url, const QString& rowId) {
+    if (const auto it = m_photos.constFind(url); it != m_photos.cend()) return *it;
+    auto& waiting = m_photoWaiters[url];
+    const bool first = waiting.isEmpty();
+    waiting.insert(rowId);
+    if (first)
+        shared::NetworkImageLoader::instance().load(url, std::nullopt, m_photoContext.get(),
+                                                    [this, url](std::optional<QByteArray> bytes) {
+                                                        QImage image;
+                                                        if (bytes) image.loadFromData(*bytes);
+                                                        m_photos.insert(url, image);
+                                                        const QSet<QString> rows = m_photoWaiters.take(url);
+                                                        for (const QString& id : rows) redraw(id);
+                                                    });
+    return {};
 }
 
 void ChatCardStates::setAgentSelection(const QString& rowId, const QList<QString>& selection) {

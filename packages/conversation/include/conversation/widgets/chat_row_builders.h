@@ -49,11 +49,10 @@ struct AgentChatRow {
 struct AgentRowContext {
     bool embedded = false;  // the desktop layout
     AgentFace face;
-    QImage photo;         // the face's photo once it has come
     bool enabled = true;  // no run is working
     const shared::ChatRow* previous = nullptr;
     const shared::ChatRow* next = nullptr;
-    ChatCardStates* states = nullptr;  // open reasonings and picked options; required
+    ChatCardStates* states = nullptr;  // open reasonings, picked options and the face's photo; required
     std::function<void(const QString& rowId, const QList<QString>& answers)> answerQuestion;
     std::function<void(const QString& rowId, AgentActionAnswer answer)> answerAction;
     std::function<void()> focusComposer;

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QHash>
+#include <QImage>
 #include <QString>
 
 #include "conversation_domain/entities/meeting_entity.h"
@@ -55,6 +56,9 @@ public:
 
     cards::PaintedCard card(qreal width) const;
     shared::ChatElement element(qreal width) const;
+    // Where the guests' photos come from: the photo of an address once it
+    // has come, a null image until then (the guest's initials show).
+    void setPhotos(std::function<QImage(const QString& url)> photoOf) { m_photoOf = std::move(photoOf); }
 
     const conversation_domain::MeetingEntity& meeting() const { return m_meeting; }
     std::optional<shared::CalendarRsvp> answer() const { return m_answer; }
@@ -78,6 +82,7 @@ private:
     MeetingChanged m_meetingChanged;
     MeetingCardServices m_services;
     std::function<void()> m_redraw;
+    std::function<QImage(const QString&)> m_photoOf;
     std::optional<shared::CalendarRsvp> m_answer;
     bool m_busy = false;
 };

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QHash>
+#include <QImage>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,9 @@ public:
     // How open the reasoning is, 0 to 1, moving for `AgentReasoningBubbleWidget::resizeMs` after a toggle.
     qreal reasoningOpenness(const QString& rowId) const;
     void toggleReasoning(const QString& rowId);
+    // The photo at `url` once it has come through the image loader; a null
+    // image until then and when it cannot be had. Its arrival paints `rowId` again.
+    QImage photo(const QString& url, const QString& rowId);
     QList<QString> agentSelection(const QString& rowId) const { return m_agentSelections.value(rowId); }
     void setAgentSelection(const QString& rowId, const QList<QString>& selection);
 
@@ -52,6 +57,10 @@ private:
     QHash<QString, qint64> m_reasoningToggledMs;
     QHash<QString, QList<QString>> m_agentSelections;
     std::shared_ptr<QTimer> m_frames;
+    // Photos by address: loaded (null when it failed), and the rows waiting for each one still loading.
+    QHash<QString, QImage> m_photos;
+    QHash<QString, QSet<QString>> m_photoWaiters;
+    std::shared_ptr<QObject> m_photoContext = std::make_shared<QObject>();
 };
 
 // The view of a loaded system message, chosen by its event's type: plain
