@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDateTime>
+#include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
@@ -72,26 +73,67 @@ qreal ChatCardStates::reasoningOpenness(const QString& rowId) const {
 void ChatCardStates::toggleReasoning(const QString& rowId) {
     if (!m_expandedReasoning.remove(rowId)) m_expandedReasoning.insert(rowId);
     m_reasoningToggledMs.insert(rowId, QDateTime::currentMSecsSinceEpoch());
+    startFrames();
+    redraw(rowId);
+}
+
+qreal ChatCardStates::Motion::at(qint64 nowMs) const {
+    const qreal t = durationMs > 0 ? std::clamp<qreal>(qreal(nowMs - startMs) / durationMs, 0, 1) : 1;
+    return from + (to - from) * QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
+}
+
+qreal ChatCardStates::animated(const QString& rowId, const QString& key, qreal target, int durationMs) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    auto& motions = m_motions[rowId];
+    const auto it = motions.find(key);
+    if (it == motions.end()) {
+        motions.insert(key, {target, target, now, 0});
+        return target;
+    }
+    if (it->to != target) {
+        *it = {it->at(now), target, now, durationMs};
+        startFrames();
+    }
+    return it->at(now);
+}
+
+std::optional<qreal> ChatCardStates::animatedValue(const QString& rowId, const QString& key) const {
+    const auto row = m_motions.constFind(rowId);
+    if (row == m_motions.cend()) return std::nullopt;
+    const auto it = row->constFind(key);
+    if (it == row->cend()) return std::nullopt;
+    return it->at(QDateTime::currentMSecsSinceEpoch());
+}
+
+// One frame timer for every moving part of the cards: it paints the rows
+// that move and stops when nothing does.
+void ChatCardStates::startFrames() {
     if (!m_frames) {
         m_frames = std::make_shared<QTimer>();
         m_frames->setInterval(16);
         QObject::connect(m_frames.get(), &QTimer::timeout, [this] {
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            QSet<QString> rows;
             for (auto it = m_reasoningToggledMs.begin(); it != m_reasoningToggledMs.end();) {
-                const QString id = it.key();
-                const bool done = now - it.value() >= AgentReasoningBubbleWidget::resizeMs;
-                if (done) {
+                rows.insert(it.key());
+                if (now - it.value() >= AgentReasoningBubbleWidget::resizeMs) {
                     it = m_reasoningToggledMs.erase(it);
                 } else {
                     ++it;
                 }
-                redraw(id);
             }
-            if (m_reasoningToggledMs.isEmpty()) m_frames->stop();
+            bool moving = !m_reasoningToggledMs.isEmpty();
+            for (auto row = m_motions.cbegin(); row != m_motions.cend(); ++row)
+                for (const Motion& motion : *row)
+                    if (motion.durationMs > 0 && now - motion.startMs <= motion.durationMs + 16) {
+                        rows.insert(row.key());
+                        moving = true;
+                    }
+            for (const QString& id : rows) redraw(id);
+            if (!moving) m_frames->stop();
         });
     }
-    m_frames->start();
-    redraw(rowId);
+    if (!m_frames->isActive()) m_frames->start();
 }
 
 QImage ChatCardStates::photo(const QString& url, const QString& rowId) {

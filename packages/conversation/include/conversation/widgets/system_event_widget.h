@@ -41,6 +41,13 @@ public:
     // How open the reasoning is, 0 to 1, moving for `AgentReasoningBubbleWidget::resizeMs` after a toggle.
     qreal reasoningOpenness(const QString& rowId) const;
     void toggleReasoning(const QString& rowId);
+    // A value of a card that moves to each new `target` over `durationMs`
+    // (keyed by the row and what it is); the first target stands at once.
+    // While it moves, the row is painted again on every frame.
+    qreal animated(const QString& rowId, const QString& key, qreal target, int durationMs);
+    // Where a value stands now; none before it was first asked for.
+    std::optional<qreal> animatedValue(const QString& rowId, const QString& key) const;
+
     // The photo at `url` once it has come through the image loader; a null
     // image until then and when it cannot be had. Its arrival paints `rowId` again.
     QImage photo(const QString& url, const QString& rowId);
@@ -57,6 +64,15 @@ private:
     QHash<QString, qint64> m_reasoningToggledMs;
     QHash<QString, QList<QString>> m_agentSelections;
     std::shared_ptr<QTimer> m_frames;
+    struct Motion {
+        qreal from = 0;
+        qreal to = 0;
+        qint64 startMs = 0;
+        int durationMs = 0;
+        qreal at(qint64 nowMs) const;
+    };
+    QHash<QString, QHash<QString, Motion>> m_motions;  // by row, then by key
+    void startFrames();
     // Photos by address: loaded (null when it failed), and the rows waiting for each one still loading.
     QHash<QString, QImage> m_photos;
     QHash<QString, QSet<QString>> m_photoWaiters;
