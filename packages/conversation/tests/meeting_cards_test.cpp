@@ -317,6 +317,25 @@ TEST_F(MeetingCardsTest, ANewMeetingReadsMyAnswerAgainUnlessBusy) {
     ASSERT_TRUE(processEventsUntil([&] { return !card->busy(); }));
 }
 
+TEST_F(MeetingCardsTest, ATapOnTheCardSpreadsARippleFromWhereItLanded) {
+    showMessages(true, {invitationMessage(QStringLiteral("m1"), meeting(QStringLiteral("none")))});
+    auto card = invitationCard(QStringLiteral("m1"));
+    EXPECT_FALSE(card->rippleProgress());
+    const QRectF element = *host.widget->elementRect(QStringLiteral("m1"));
+    // Low on the card's left, away from its texts and buttons.
+    const QPoint tap = (element.topLeft() + QPointF(element.width() - 12, 12)).toPoint();
+    const auto shade = [&] { return host.widget->grab().toImage().pixelColor(tap).lightness(); };
+    const int white = shade();
+    QTest::mouseClick(host.widget.get(), Qt::LeftButton, {}, tap);
+    ASSERT_EQ(sheets.size(), 1);
+    ASSERT_TRUE(card->rippleProgress());
+    EXPECT_TRUE(processEventsUntil([&] { return shade() < white; }, std::chrono::milliseconds(300)))
+        << "the ink shows where the tap landed";
+    EXPECT_TRUE(processEventsUntil([&] { return !card->rippleProgress(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(processEventsUntil([&] { return shade() == white; }, std::chrono::seconds(1)))
+        << "and is gone once it has run";
+}
+
 TEST_F(MeetingCardsTest, ATapOnTheCardOpensTheSheetWhoseJoinClosesItAndJoins) {
     showMessages(false, {invitationMessage(QStringLiteral("m1"), meeting(QStringLiteral("none")))});
     ASSERT_TRUE(host.click(QStringLiteral("m1"), QStringLiteral("card")));

@@ -102,6 +102,11 @@ void PaintedCard::area(QString name, const QRectF& rect, std::function<void()> a
     m_areas.push_back({std::move(name), rect, std::move(action), std::move(toolTip)});
 }
 
+void PaintedCard::onPressedAt(const QString& name, std::function<void(const QPointF&)> pressedAt) {
+    for (Area& a : m_areas)
+        if (a.name == name) a.pressedAt = pressedAt;
+}
+
 std::optional<QRectF> PaintedCard::areaRect(const QString& name) const {
     for (const Area& a : m_areas)
         if (a.name == name) return a.rect;
@@ -137,6 +142,7 @@ shared::ChatElement PaintedCard::element() const {
         if (!area) return false;
         // The action may replace the row that holds this element: run a copy.
         const auto action = area->action;
+        if (area->pressedAt) area->pressedAt(point - area->rect.topLeft());
         action();
         return true;
     };

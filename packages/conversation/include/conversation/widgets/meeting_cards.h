@@ -14,6 +14,8 @@
 #include "shared/calendar/mobile_event_sheet.h"
 #include "shared/widgets/chat/chat_widget.h"
 
+class QTimer;
+
 namespace conversation {
 
 namespace cards {
@@ -46,6 +48,7 @@ struct MeetingCardServices {
 class MeetingInvitationCardWidget : public std::enable_shared_from_this<MeetingInvitationCardWidget> {
 public:
     static constexpr qreal maxWidth = 560;
+    static constexpr int rippleMs = 350;
 
     MeetingInvitationCardWidget(conversation_domain::MeetingEntity meeting, MeetingChanged meetingChanged,
                                 MeetingCardServices services, std::function<void()> redraw);
@@ -68,6 +71,8 @@ public:
     // Sends my answer; true when it is in place (also when it already was).
     QCoro::Task<bool> rsvp(shared::CalendarRsvp answer);
     void open();
+    // How far the ripple of the last tap has run, 0 to 1; none when there is none.
+    std::optional<qreal> rippleProgress() const;
 
     // "EEE dd.MM · HH:mm-HH:mm" of an entry in the application's locale.
     static QString when(const shared::CalendarEntryViewItem& entry);
@@ -83,6 +88,9 @@ private:
     MeetingCardServices m_services;
     std::function<void()> m_redraw;
     std::function<QImage(const QString&)> m_photoOf;
+    // The ink ripple of the last tap on the card: where it landed and when.
+    std::optional<std::pair<QPointF, qint64>> m_ripple;
+    std::shared_ptr<QTimer> m_rippleFrames;
     std::optional<shared::CalendarRsvp> m_answer;
     bool m_busy = false;
 };
