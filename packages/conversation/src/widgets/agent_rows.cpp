@@ -34,12 +34,6 @@ constexpr qreal kAgentTail = 7;  // how far a received bubble's tail sticks out 
 constexpr QColor kAgentDotLight = shared::argb(0xFFB5BCC5);
 constexpr QColor kAgentDotDark = shared::argb(0xFF5B6675);
 
-QColor agentMix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
-}
-
 // A received bubble from `box`, its tail drawn outside the box on the left.
 void paintAgentBubble(QPainter& p, const QRectF& box, bool tail, bool joinedAbove, bool joinedBelow) {
     const shared::ChatBubbleBorder border{false, tail, joinedAbove, joinedBelow};
@@ -107,7 +101,7 @@ AgentTypingRowWidget::Dot AgentTypingRowWidget::dot(qreal v, int index) {
         const qreal x = t < 0.2 ? t / 0.2 : (0.4 - t) / 0.2;
         y = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(x);
     }
-    return {4 * y, agentMix(kAgentDotLight, kAgentDotDark, y)};
+    return {4 * y, mix(kAgentDotLight, kAgentDotDark, y)};
 }
 
 shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embedded, bool joinsPrevious, qreal width) {

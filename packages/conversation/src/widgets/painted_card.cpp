@@ -73,6 +73,12 @@ void TextBlock::paint(QPainter& painter, const QPointF& topLeft) const {
     painter.restore();
 }
 
+QColor mix(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
 void roundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
                 const std::optional<QColor>& border, qreal borderWidth) {
     painter.save();

@@ -64,6 +64,9 @@ private:
     qreal m_step = 0;
 };
 
+// `a` moved towards `b` by `t` (0: a, 1: b), opaque.
+QColor mix(const QColor& a, const QColor& b, qreal t);
+
 void roundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
                 const std::optional<QColor>& border = std::nullopt, qreal borderWidth = 1);
 // An icon of the assets ("icons/<file>") fitted into `box`, in `color`.

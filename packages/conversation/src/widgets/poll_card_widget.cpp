@@ -51,15 +51,10 @@ void paintPollCheck(QPainter& p, const QRectF& box, const QColor& color, qreal w
 // The mark of an option: a circle (single choice) or a rounded square
 // (multiple); `mine` from 0 (white, grey border) to 1 (filled with a check).
 void paintPollMark(QPainter& p, const QRectF& box, bool multiple, qreal mine) {
-    const auto mix = [mine](const QColor& a, const QColor& b) {
-        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * mine),
-                                float(a.greenF() + (b.greenF() - a.greenF()) * mine),
-                                float(a.blueF() + (b.blueF() - a.blueF()) * mine));
-    };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(mix(kLightGrey, kAccent), 1.5));
-    p.setBrush(mix(Qt::white, kAccent));
+    p.setPen(QPen(mix(kLightGrey, kAccent, mine), 1.5));
+    p.setBrush(mix(Qt::white, kAccent, mine));
     const QRectF r = box.adjusted(0.75, 0.75, -0.75, -0.75);
     if (multiple) {
         p.drawRoundedRect(r, 5, 5);
