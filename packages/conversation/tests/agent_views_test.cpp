@@ -289,6 +289,15 @@ TEST_F(AgentViewsTest, MultipleChoiceSendsThePickedOptionsInTapOrder) {
         ASSERT_TRUE(host.click(QStringLiteral("q"), place));
     EXPECT_EQ(states().agentSelection(QStringLiteral("q")),
               (QList<QString>{QStringLiteral("Support"), QStringLiteral("Hiring")}));
+    // The picked chips and the Send button take their looks over 200 and 180 ms; the last one taken moves out.
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            return states().animatedValue(QStringLiteral("q"), QStringLiteral("chip:2")) == 1.0 &&
+                   states().animatedValue(QStringLiteral("q"), QStringLiteral("chip:1")) == 1.0 &&
+                   states().animatedValue(QStringLiteral("q"), QStringLiteral("chip:0")) == 0.0 &&
+                   states().animatedValue(QStringLiteral("q"), QStringLiteral("send")) == 1.0;
+        },
+        std::chrono::seconds(2)));
     EXPECT_EQ(focusRequests, 1);
     host.screenshot(QStringLiteral("agent_question_multiple_desktop"));
     ASSERT_TRUE(host.click(QStringLiteral("q"), QStringLiteral("send")));

@@ -84,22 +84,22 @@ QSizeF agentChipSize(const AgentChip& chip) {
     return {12 + icon + QFontMetricsF(font(500, 14)).horizontalAdvance(chip.label) + 12, 16 + 20};
 }
 
-void paintAgentChip(QPainter& p, const QRectF& box, const AgentChip& chip, const QColor& accent) {
+// A chip at `selected` (0 to 1: white with a grey border to filled with the
+// accent) and `dimmed` (0 to 1: full to 40 % opacity), as they move.
+void paintAgentChip(QPainter& p, const QRectF& box, const AgentChip& chip, const QColor& accent, qreal selected,
+                    qreal dimmed) {
     p.save();
-    if (chip.dimmed) p.setOpacity(0.4);
-    if (chip.selected) {
-        roundedBox(p, box, 14, accent);
-    } else {
-        roundedBox(p, box, 14, Qt::white, kBorder);
-    }
+    p.setOpacity(1 - 0.6 * dimmed);
+    roundedBox(p, box, 14, mix(Qt::white, accent, selected), mix(kBorder, accent, selected));
     qreal x = box.left() + 12;
     const QString icon = chip.selected ? QStringLiteral("card_check.svg") : chip.icon;
+    const QColor content = mix(kDark, Qt::white, selected);
     if (!icon.isEmpty()) {
-        paintIcon(p, icon, QRectF(x, box.center().y() - 7.5, 15, 15), chip.selected ? QColor(Qt::white) : kGrey);
+        paintIcon(p, icon, QRectF(x, box.center().y() - 7.5, 15, 15), chip.selected ? content : kGrey);
         x += 21;
     }
     p.setFont(font(500, 14));
-    p.setPen(chip.selected ? QColor(Qt::white) : kDark);
+    p.setPen(content);
     p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft, chip.label);
     p.restore();
 }
@@ -149,6 +149,9 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
     const qreal x0 = kAgentCardFace + 8 + kAgentCardPad;
     const bool answered = in.answers.has_value();
     const bool canAnswer = in.enabled && !answered;
+    const auto moved = [animate = in.animate](const QString& key, qreal target, int ms) {
+        return animate ? animate(key, target, ms) : target;
+    };
     PaintedCard card;
     qreal y = kAgentCardPad;
     y += agentCardLabel(card, QStringLiteral("card_help.svg"), tr(QStringLiteral("agent_question_label")), in.accent,
@@ -169,8 +172,12 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
         const auto [boxes, height] = agentWrap(sizes, inner, 8, {x0, y});
         for (int i = 0; i < chipList.size(); ++i) {
             const QString option = options[i];
-            card.draw([box = boxes[i], chip = chipList[i], accent = in.accent](QPainter& p) {
-                paintAgentChip(p, box, chip, accent);
+            const AgentChip& chip = chipList[i];
+            const QString key = QString::number(i);
+            const qreal selected = moved(QStringLiteral("chip:") + key, chip.selected ? 1 : 0, chipMs);
+            const qreal dimmed = moved(QStringLiteral("dim:") + key, chip.dimmed ? 1 : 0, chipMs);
+            card.draw([box = boxes[i], chip, accent = in.accent, selected, dimmed](QPainter& p) {
+                paintAgentChip(p, box, chip, accent, selected, dimmed);
             });
             std::function<void()> tap;
             if (canAnswer)
@@ -200,8 +207,9 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
                                                     TextBlock::Style{font(400, 12), kGrey}, button.left() - x0 - 8);
             card.text(hint, {x0, y + (34 - hint->size().height()) / 2});
             const bool active = canAnswer && !in.selection.isEmpty();
+            const qreal lit = moved(QStringLiteral("send"), active ? 1 : 0, sendMs);
             card.draw([=](QPainter& p) {
-                roundedBox(p, button, 17, active ? in.accent : kAgentInactive);
+                roundedBox(p, button, 17, mix(kAgentInactive, in.accent, lit));
                 p.setFont(sendFont);
                 p.setPen(Qt::white);
                 p.drawText(button, Qt::AlignCenter, sendText);

@@ -136,6 +136,9 @@ std::optional<cards::PaintedCard> agentRowCard(const ChatRow& row, const AgentRo
                     answer(id, answers);
                 };
             in.focusComposer = context.focusComposer;
+            in.animate = [states, id](const QString& key, qreal target, int ms) {
+                return states->animated(id, key, target, ms);
+            };
             return AgentQuestionCardWidget::card(in, width);
         }
         case AgentRowKind::action: {

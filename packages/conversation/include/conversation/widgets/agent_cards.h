@@ -36,7 +36,13 @@ public:
         std::function<void(const QList<QString>&)> onSelectionChanged;
         std::function<void(const QList<QString>&)> submit;
         std::function<void()> focusComposer;
+        // Moves a drawn value to its new target over a time (the holder's
+        // ChatCardStates::animated for this row); without it values stand at once.
+        std::function<qreal(const QString& key, qreal target, int durationMs)> animate;
     };
+
+    static constexpr int chipMs = 200;
+    static constexpr int sendMs = 180;
 
     struct Chip {
         QString label;
