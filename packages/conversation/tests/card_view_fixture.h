@@ -22,23 +22,27 @@ public:
     using CardBuilder = std::function<std::optional<conversation::cards::PaintedCard>(const shared::ChatRow&, qreal)>;
 
     // Narrower than the desktop width on phones, wider on the desktop.
-    void show(bool desktop, CardBuilder systemCards, CardBuilder customCards, const QList<shared::ChatRow>& rows) {
+    void show(bool desktop, CardBuilder systemCards, CardBuilder customCards, const QList<shared::ChatRow>& rows,
+              shared::ChatWidget::RowBuilder otherCustomRows = {}) {
         store.setRows(rows);
         shared::ChatWidget::Options options;
         options.rowStore = &store;
         options.currentUserId = QStringLiteral("me");
         options.isDesktop = desktop;
-        const auto wrap = [this](CardBuilder build) -> shared::ChatWidget::RowBuilder {
+        // Rows without a card go to `fallback`: views that are painted elements without named places.
+        const auto wrap = [this](CardBuilder build,
+                                 shared::ChatWidget::RowBuilder fallback = {}) -> shared::ChatWidget::RowBuilder {
             if (!build) return {};
-            return [this, build](const shared::ChatRow& row, qreal width) -> std::optional<shared::ChatElement> {
-                auto card = build(row, width);
-                if (!card) return std::nullopt;
-                cards.insert_or_assign(row.id, *card);
-                return card->element();
-            };
+            return
+                [this, build, fallback](const shared::ChatRow& row, qreal width) -> std::optional<shared::ChatElement> {
+                    auto card = build(row, width);
+                    if (!card) return fallback ? fallback(row, width) : std::nullopt;
+                    cards.insert_or_assign(row.id, *card);
+                    return card->element();
+                };
         };
         options.systemRowBuilder = wrap(std::move(systemCards));
-        options.customRowBuilder = wrap(std::move(customCards));
+        options.customRowBuilder = wrap(std::move(customCards), std::move(otherCustomRows));
         widget = std::make_unique<shared::ChatWidget>(std::move(options));
         widget->resize(desktop ? 1100 : 420, 900);
         widget->show();

@@ -173,7 +173,15 @@ TEST_F(CreatePollSheetTest, TheCloseAfterChoiceOutlivesTogglingAndCountsFromTheP
     click(sheet->toggleRow(QStringLiteral("poll_close_automatically")));
     ASSERT_TRUE(sheet->closeAfterPicker()->isVisible());
     EXPECT_EQ(sheet->closeAfter(), CloseAfter::day);
+    EXPECT_EQ(sheet->chipLook(CloseAfter::day), 1.0) << "a picker that comes shows its choice at once";
+    EXPECT_EQ(sheet->chipLook(CloseAfter::week), 0.0);
     click(sheet->closeAfterChip(CloseAfter::week));
+    // The looks cross over in 150 ms, not at once.
+    EXPECT_LT(sheet->chipLook(CloseAfter::week), 1.0);
+    EXPECT_GT(sheet->chipLook(CloseAfter::day), 0.0);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return sheet->chipLook(CloseAfter::week) == 1.0 && sheet->chipLook(CloseAfter::day) == 0.0; },
+        std::chrono::seconds(1)));
     screenshot(QStringLiteral("poll_sheet_close_after_desktop"));
     click(sheet->toggleRow(QStringLiteral("poll_close_automatically")));
     EXPECT_FALSE(sheet->closeAfterPicker()->isVisible());

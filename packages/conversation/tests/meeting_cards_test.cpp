@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QTemporaryDir>
+
 #include "card_view_fixture.h"
 #include "conversation/display/message_display.h"
 #include "conversation/widgets/meeting_cards.h"
 #include "conversation/widgets/system_event_widget.h"
 #include "shared/framework/translations.h"
+#include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/chat_list_rules.h"
+#include "shared/widgets/images/network_image_loader.h"
+#include "testing/fake_http_server.h"
 
 using common::Json;
 using conversation::ChatCardStates;
@@ -183,6 +189,57 @@ TEST_F(MeetingCardsTest, CountsAnswersAndShowsThreeAvatarsOfFourGuests) {
     host.screenshot(QStringLiteral("meeting_invitation_phone"));
 }
 
+TEST_F(MeetingCardsTest, GuestsShowTheirPhotosOnceLoadedAndInitialsUntilThenOrWithout) {
+    QTemporaryDir cache;
+    shared::ImageLoaderOptions options;
+    options.retries = 0;
+    options.timeout = std::chrono::milliseconds(3000);
+    options.cacheDirectory = cache.path();
+    shared::NetworkImageLoader::instance().setOptions(options);
+    shared::NetworkImageLoader::instance().clearMemory();
+    // A red photo, answered late; a broken address.
+    QImage red(48, 48, QImage::Format_RGB32);
+    red.fill(QColor(220, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    testing_support::FakeHttpServer server;
+    testing_support::FakeReply photo{200, png, "image/png"};
+    server.on("GET", QStringLiteral("/ana.png"), photo.after(std::chrono::milliseconds(300)));
+    server.on("GET", QStringLiteral("/bo.png"), testing_support::FakeReply::empty(404));
+
+    MeetingInvitationEntity ana =
+        invitation(QStringLiteral("a"), QStringLiteral("Ana Pop"), QStringLiteral("accepted"));
+    ana.user->photoUrl = server.baseUrl() + QStringLiteral("ana.png");
+    MeetingInvitationEntity bo = invitation(QStringLiteral("b"), QStringLiteral("Bo Li"), QStringLiteral("none"));
+    bo.user->photoUrl = server.baseUrl() + QStringLiteral("bo.png");
+    MeetingInvitationEntity cy = invitation(QStringLiteral("c"), QStringLiteral("Cy Ng"), QStringLiteral("none"));
+    showMessages(false, {invitationMessage(QStringLiteral("m1"), meeting(QStringLiteral("none"), {ana, bo, cy}))});
+
+    const auto centreColour = [&](int i) {
+        const auto place = host.card(QStringLiteral("m1")).areaRect(QStringLiteral("avatar:") + QString::number(i));
+        const auto element = host.widget->elementRect(QStringLiteral("m1"));
+        if (!place || !element) return QColor();
+        // Low on the left of the face: clear of the initials and of the next face laid over it.
+        const QPointF point =
+            element->topLeft() + place->topLeft() + QPointF(place->width() * 0.3, place->height() * 0.75);
+        return host.widget->grab().toImage().pixelColor(point.toPoint());
+    };
+    const auto isRed = [](const QColor& c) { return c.red() > 200 && c.green() < 30 && c.blue() < 30; };
+    // The guests come in the order of their invitations: me first, then Ana, Bo and Cy.
+    const int anaAt = 1, boAt = 2;
+    EXPECT_FALSE(isRed(centreColour(anaAt))) << "initials until the photo has come";
+    EXPECT_TRUE(processEventsUntil([&] { return isRed(centreColour(anaAt)); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(processEventsUntil([&] { return server.requestsTo(QStringLiteral("/bo.png")).size() == 1; },
+                                   std::chrono::seconds(5)));
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(centreColour(boAt).rgb(), shared::ColorUtils::colorForString(QStringLiteral("Bo Li")).rgb())
+        << "a photo that cannot be had leaves the initials";
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/ana.png")).size(), 1) << "one load however often it is drawn";
+    host.screenshot(QStringLiteral("meeting_invitation_photos_phone"));
+}
+
 TEST_F(MeetingCardsTest, TheCreatorSeesNoButtonsAndIsNotCounted) {
     MeetingEntity m =
         meeting(QString(), {invitation(QStringLiteral("a"), QStringLiteral("Ana"), QStringLiteral("declined"))});
@@ -258,6 +315,25 @@ TEST_F(MeetingCardsTest, ANewMeetingReadsMyAnswerAgainUnlessBusy) {
     EXPECT_EQ(card->answer(), CalendarRsvp::accepted);
     rsvpGate.result = true;
     ASSERT_TRUE(processEventsUntil([&] { return !card->busy(); }));
+}
+
+TEST_F(MeetingCardsTest, ATapOnTheCardSpreadsARippleFromWhereItLanded) {
+    showMessages(true, {invitationMessage(QStringLiteral("m1"), meeting(QStringLiteral("none")))});
+    auto card = invitationCard(QStringLiteral("m1"));
+    EXPECT_FALSE(card->rippleProgress());
+    const QRectF element = *host.widget->elementRect(QStringLiteral("m1"));
+    // Low on the card's left, away from its texts and buttons.
+    const QPoint tap = (element.topLeft() + QPointF(element.width() - 12, 12)).toPoint();
+    const auto shade = [&] { return host.widget->grab().toImage().pixelColor(tap).lightness(); };
+    const int white = shade();
+    QTest::mouseClick(host.widget.get(), Qt::LeftButton, {}, tap);
+    ASSERT_EQ(sheets.size(), 1);
+    ASSERT_TRUE(card->rippleProgress());
+    EXPECT_TRUE(processEventsUntil([&] { return shade() < white; }, std::chrono::milliseconds(300)))
+        << "the ink shows where the tap landed";
+    EXPECT_TRUE(processEventsUntil([&] { return !card->rippleProgress(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(processEventsUntil([&] { return shade() == white; }, std::chrono::seconds(1)))
+        << "and is gone once it has run";
 }
 
 TEST_F(MeetingCardsTest, ATapOnTheCardOpensTheSheetWhoseJoinClosesItAndJoins) {

@@ -5,6 +5,7 @@
 
 #include "card_view_fixture.h"
 #include "conversation/widgets/poll_card_widget.h"
+#include "conversation/widgets/system_event_widget.h"
 #include "shared/framework/translations.h"
 
 Q_DECLARE_METATYPE(conversation_domain::PollEntity)
@@ -62,9 +63,12 @@ protected:
             [this, canClose](const ChatRow& row, qreal width) -> std::optional<conversation::cards::PaintedCard> {
                 const auto p = PollCardWidget::pollOf(row);
                 if (!p) return std::nullopt;
-                return PollCardWidget({row, *p, canClose, [this](const QList<qint64>& ids) { votes << ids; },
-                                       [this] { ++closes; }})
-                    .card(width);
+                PollCardWidget::Inputs inputs{row, *p, canClose, [this](const QList<qint64>& ids) { votes << ids; },
+                                              [this] { ++closes; }};
+                inputs.animate = [this, id = row.id](const QString& key, qreal target, int ms) {
+                    return states.animated(id, key, target, ms);
+                };
+                return PollCardWidget(inputs).card(width);
             },
             rows);
     }
@@ -76,6 +80,7 @@ protected:
     }
 
     CardViewHost host;
+    conversation::ChatCardStates states{{}, [this](const QString& id) { host.redraw(id); }};
     QList<QList<qint64>> votes;
     int closes = 0;
 };
@@ -220,4 +225,31 @@ TEST_F(PollCardTest, VoterNamesShowAsToolTipsUnlessAnonymous) {
         ASSERT_TRUE(hover(QStringLiteral("named")));
         ASSERT_TRUE(processEventsUntil([] { return QToolTip::isVisible(); }));
     }
+}
+
+TEST_F(PollCardTest, BarsAndMarksMoveToTheNewVotes) {
+    showPolls(false, {{QStringLiteral("p1"), poll({1, 0})}});
+    const QString row = QStringLiteral("p1");
+    EXPECT_EQ(states.animatedValue(row, QStringLiteral("fill:10")), 1.0) << "the first drawing stands at once";
+    EXPECT_EQ(states.animatedValue(row, QStringLiteral("fill:11")), 0.0);
+    EXPECT_EQ(states.animatedValue(row, QStringLiteral("mark:11")), 0.0);
+
+    // My vote for the second option comes back: its bar grows to half, the first shrinks, my mark fills.
+    replace(row, poll({1, 1}, false, {11}));
+    const qreal grown = *states.animatedValue(row, QStringLiteral("fill:11"));
+    EXPECT_GE(grown, 0.0);
+    EXPECT_LT(grown, 0.5) << "the bar moves, it does not jump";
+    EXPECT_LT(*states.animatedValue(row, QStringLiteral("mark:11")), 1.0);
+    struct Settled {
+        const char* key;
+        qreal value;
+    };
+    for (const Settled& s : {Settled{"fill:10", 0.5}, Settled{"fill:11", 0.5}, Settled{"mark:11", 1.0}}) {
+        EXPECT_TRUE(processEventsUntil([&] { return states.animatedValue(row, QString::fromLatin1(s.key)) == s.value; },
+                                       std::chrono::seconds(2)))
+            << s.key;
+    }
+    // The frames painted the row while it moved and stop once it stands.
+    EXPECT_TRUE(processEventsUntil([&] { return !host.widget->animating(); }, std::chrono::seconds(2)));
+    host.screenshot(QStringLiteral("poll_card_after_vote_phone"));
 }

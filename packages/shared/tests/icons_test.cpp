@@ -41,6 +41,17 @@ const ExpectedMember kExpectedMembers[] = {{"addIcon", "add_icon.svg"},
                                            {"calendarRefresh", "calendar_refresh.svg"},
                                            {"calendarVideo", "calendar_video.svg"},
                                            {"calendarIcon", "calendar_icon.svg"},
+                                           {"cardCheck", "card_check.svg"},
+                                           {"cardChecklist", "card_checklist.svg"},
+                                           {"cardCircleCheck", "card_circle_check.svg"},
+                                           {"cardCircleX", "card_circle_x.svg"},
+                                           {"cardClose", "card_close.svg"},
+                                           {"cardHelp", "card_help.svg"},
+                                           {"cardPencil", "card_pencil.svg"},
+                                           {"cardShield", "card_shield.svg"},
+                                           {"cardShieldCheck", "card_shield_check.svg"},
+                                           {"cardSparkles", "card_sparkles.svg"},
+                                           {"cardWaveform", "card_waveform.svg"},
                                            {"channelMegaphone", "channel_megaphone.svg"},
                                            {"chatActionCall", "chat_action_call.svg"},
                                            {"chatActionMute", "chat_action_mute.svg"},
@@ -275,8 +286,8 @@ QImage render(const VectorIcon& icon) { return icon.pixmap(1.0).toImage().conver
 }  // namespace
 
 TEST(AppIconsTest, EveryMemberDrawsAnExistingSvg) {
-    EXPECT_EQ(std::size(kExpectedMembers), 242u);
-    EXPECT_EQ(AppIcons::vectorMembers().size(), 242);
+    EXPECT_EQ(std::size(kExpectedMembers), 253u);
+    EXPECT_EQ(AppIcons::vectorMembers().size(), 253);
     for (const auto& expected : kExpectedMembers) {
         const auto* member = findMember(QLatin1String(expected.name));
         ASSERT_NE(member, nullptr) << expected.name;

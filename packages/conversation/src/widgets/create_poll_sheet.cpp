@@ -392,6 +392,14 @@ QWidget* CreatePollSheet::buildCloseAfterPicker() {
         chip->setFixedHeight(34);
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, choice] { chooseCloseAfter(choice); });
+        auto* look = new QVariantAnimation(chip);
+        look->setDuration(chipLookMs);
+        look->setStartValue(0.0);
+        look->setEndValue(0.0);
+        connect(look, &QVariantAnimation::valueChanged, chip,
+                [this, chip](const QVariant& value) { paintChip(chip, value.toReal()); });
+        m_chipLooks.insert(chip, look);
+        paintChip(chip, 0);
         chips->addWidget(chip);
         m_chips.append({choice, chip});
     }
@@ -547,6 +555,21 @@ void CreatePollSheet::chooseCloseAfter(CloseAfter choice) {
     refresh();
 }
 
+qreal CreatePollSheet::chipLook(CloseAfter choice) const {
+    for (const auto& [c, chip] : m_chips)
+        if (c == choice) return m_chipLooks.value(chip)->currentValue().toReal();
+    return 0;
+}
+
+void CreatePollSheet::paintChip(QPushButton* chip, qreal chosen) {
+    // White to a faint accent (an accent at 10 % over white), grey to accent border, dark to accent text.
+    const QColor faint = cards::mix(Qt::white, cards::mix(Qt::white, kSheetAccent, 0.1), chosen);
+    chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                       "border-radius: 17px; padding: 0 14px; }")
+                            .arg(sheetRgba(faint), sheetRgba(cards::mix(kSheetDark, kSheetAccent, chosen)),
+                                 sheetRgba(cards::mix(kSheetLight, kSheetAccent, chosen))));
+}
+
 QList<QString> CreatePollSheet::filledOptions() const {
     QList<QString> filled;
     for (const OptionField& option : m_options) {
@@ -588,15 +611,22 @@ void CreatePollSheet::refresh() {
     }
     m_picker->setVisible(m_closeAutomatically);
     for (const auto& [choice, chip] : m_chips) {
-        const bool chosen = choice == m_closeAfter;
-        QColor faint = kSheetAccent;
-        faint.setAlphaF(0.1);
         chip->setEnabled(editable);
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                           "border-radius: 17px; padding: 0 14px; }")
-                                .arg(chosen ? sheetRgba(faint) : QStringLiteral("white"),
-                                     sheetRgba(chosen ? kSheetAccent : kSheetDark),
-                                     sheetRgba(chosen ? kSheetAccent : kSheetLight)));
+        // The chosen look moves in; a hidden picker takes it at once.
+        QVariantAnimation* look = m_chipLooks.value(chip);
+        const qreal target = choice == m_closeAfter ? 1.0 : 0.0;
+        if (look->endValue().toReal() == target) continue;
+        const qreal from = look->currentValue().toReal();
+        look->stop();
+        if (!m_picker->isVisible()) {
+            look->setStartValue(target);
+            look->setEndValue(target);
+            paintChip(chip, target);
+            continue;
+        }
+        look->setStartValue(from);
+        look->setEndValue(target);
+        look->start();
     }
     m_cancel->setEnabled(editable);
     m_publish->setEnabled(canPublish());

@@ -1,8 +1,13 @@
 #include "conversation/widgets/meeting_cards.h"
 
+#include <QDateTime>
+#include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <cmath>
 
 #include "common/detach.h"
 #include "common/service_locator.h"
@@ -182,19 +187,29 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
             const QString name = guestName(guests[i]);
             const QRectF ring(kMeetingPadding + i * 0.65 * kGuestAvatar, y + (rowHeight - kGuestAvatar) / 2,
                               kGuestAvatar, kGuestAvatar);
+            const QString url = guests[i].user ? guests[i].user->photoUrl.value_or(QString()).trimmed() : QString();
+            const QImage photo = !url.isEmpty() && m_photoOf ? m_photoOf(url) : QImage();
             card.area(QStringLiteral("avatar:") + QString::number(i), ring, {});
-            card.draw([ring, name](QPainter& p) {
+            card.draw([ring, name, photo](QPainter& p) {
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
                 p.setBrush(Qt::white);
                 p.drawEllipse(ring);
                 const QRectF face = ring.adjusted(1.5, 1.5, -1.5, -1.5);
-                p.setBrush(shared::ColorUtils::colorForString(name));
-                p.drawEllipse(face);
-                p.setPen(Qt::white);
-                p.setFont(font(600, 9));
-                p.drawText(face, Qt::AlignCenter, shared::UserAvatarWidget::initials(name).left(2));
+                if (!photo.isNull()) {
+                    QPainterPath round;
+                    round.addEllipse(face);
+                    p.setClipPath(round);
+                    const QSizeF size = QSizeF(photo.size()).scaled(face.size(), Qt::KeepAspectRatioByExpanding);
+                    p.drawImage(QRectF(face.center() - QPointF(size.width() / 2, size.height() / 2), size), photo);
+                } else {
+                    p.setBrush(shared::ColorUtils::colorForString(name));
+                    p.drawEllipse(face);
+                    p.setPen(Qt::white);
+                    p.setFont(font(600, 9));
+                    p.drawText(face, Qt::AlignCenter, shared::UserAvatarWidget::initials(name).left(2));
+                }
                 p.restore();
             });
         }
@@ -233,8 +248,47 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
     y += kMeetingPadding;
     card.size = QSizeF(w, y);
 
+    if (const auto ripple = rippleProgress(); ripple && m_ripple) {
+        // The ink spreads from the tap over the card and fades as it goes.
+        const QPointF origin = m_ripple->first;
+        const qreal t = *ripple;
+        card.underlay([w, y, origin, t](QPainter& p) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(0, 0, w, y), 14, 14);
+            p.setClipPath(shape);
+            QColor ink = kDark;
+            ink.setAlphaF(float(0.1 * (1 - t)));
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            const qreal radius = std::hypot(w, y) * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
+            p.drawEllipse(origin, radius, radius);
+            p.restore();
+        });
+    }
     card.underlay([w, y](QPainter& p) { roundedBox(p, QRectF(0, 0, w, y), 14, Qt::white, kBorder); });
     card.resizeArea(QStringLiteral("card"), QRectF(0, 0, w, y));
+    if (entry)
+        card.onPressedAt(QStringLiteral("card"), [weak](const QPointF& at) {
+            const auto c = weak.lock();
+            if (!c) return;
+            c->m_ripple = std::pair(at, QDateTime::currentMSecsSinceEpoch());
+            if (!c->m_rippleFrames) {
+                c->m_rippleFrames = std::make_shared<QTimer>();
+                c->m_rippleFrames->setInterval(16);
+                QObject::connect(c->m_rippleFrames.get(), &QTimer::timeout, [weak] {
+                    const auto card = weak.lock();
+                    if (!card) return;
+                    if (!card->rippleProgress()) {
+                        card->m_ripple.reset();
+                        card->m_rippleFrames->stop();
+                    }
+                    if (card->m_redraw) card->m_redraw();
+                });
+            }
+            c->m_rippleFrames->start();
+        });
     for (const auto& button : buttons) {
         const CalendarRsvp answer = button.first;
         card.area(QStringLiteral("rsvp:") + shared::calendarRsvpValue(answer), button.second, [weak, answer] {
@@ -276,6 +330,13 @@ QCoro::Task<bool> MeetingInvitationCardWidget::rsvp(CalendarRsvp answer) {
     card->m_meeting = changed;
     if (card->m_meetingChanged) card->m_meetingChanged(changed);
     co_return true;
+}
+
+std::optional<qreal> MeetingInvitationCardWidget::rippleProgress() const {
+    if (!m_ripple) return std::nullopt;
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_ripple->second;
+    if (elapsed > rippleMs) return std::nullopt;
+    return qreal(elapsed) / rippleMs;
 }
 
 void MeetingInvitationCardWidget::open() {

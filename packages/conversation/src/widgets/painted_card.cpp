@@ -73,6 +73,12 @@ void TextBlock::paint(QPainter& painter, const QPointF& topLeft) const {
     painter.restore();
 }
 
+QColor mix(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
 void roundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
                 const std::optional<QColor>& border, qreal borderWidth) {
     painter.save();
@@ -100,6 +106,11 @@ void PaintedCard::text(std::shared_ptr<TextBlock> block, const QPointF& at) {
 
 void PaintedCard::area(QString name, const QRectF& rect, std::function<void()> action, QString toolTip) {
     m_areas.push_back({std::move(name), rect, std::move(action), std::move(toolTip)});
+}
+
+void PaintedCard::onPressedAt(const QString& name, std::function<void(const QPointF&)> pressedAt) {
+    for (Area& a : m_areas)
+        if (a.name == name) a.pressedAt = pressedAt;
 }
 
 std::optional<QRectF> PaintedCard::areaRect(const QString& name) const {
@@ -137,6 +148,7 @@ shared::ChatElement PaintedCard::element() const {
         if (!area) return false;
         // The action may replace the row that holds this element: run a copy.
         const auto action = area->action;
+        if (area->pressedAt) area->pressedAt(point - area->rect.topLeft());
         action();
         return true;
     };

@@ -64,6 +64,9 @@ private:
     qreal m_step = 0;
 };
 
+// `a` moved towards `b` by `t` (0: a, 1: b), opaque.
+QColor mix(const QColor& a, const QColor& b, qreal t);
+
 void roundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
                 const std::optional<QColor>& border = std::nullopt, qreal borderWidth = 1);
 // An icon of the assets ("icons/<file>") fitted into `box`, in `color`.
@@ -78,6 +81,7 @@ public:
         QRectF rect;
         std::function<void()> action;  // none: the place shows a tool tip only
         QString toolTip;
+        std::function<void(const QPointF&)> pressedAt;  // told where a tap landed, before the action runs
     };
 
     void draw(std::function<void(QPainter&)> step) { m_steps.push_back(std::move(step)); }
@@ -86,6 +90,8 @@ public:
     // Draws a text block at a point.
     void text(std::shared_ptr<TextBlock> block, const QPointF& at);
     void area(QString name, const QRectF& rect, std::function<void()> action, QString toolTip = {});
+    // Tells the named place where its taps land (an ink ripple's centre).
+    void onPressedAt(const QString& name, std::function<void(const QPointF&)> pressedAt);
 
     QSizeF size;
     const std::vector<Area>& areas() const { return m_areas; }

@@ -48,20 +48,24 @@ void paintPollCheck(QPainter& p, const QRectF& box, const QColor& color, qreal w
     p.restore();
 }
 
-// The mark of an option: a circle (single choice) or a rounded square (multiple), filled with a check when mine.
-void paintPollMark(QPainter& p, const QRectF& box, bool multiple, bool mine) {
+// The mark of an option: a circle (single choice) or a rounded square
+// (multiple); `mine` from 0 (white, grey border) to 1 (filled with a check).
+void paintPollMark(QPainter& p, const QRectF& box, bool multiple, qreal mine) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(mine ? kAccent : kLightGrey, 1.5));
-    p.setBrush(mine ? kAccent : QColor(Qt::white));
+    p.setPen(QPen(mix(kLightGrey, kAccent, mine), 1.5));
+    p.setBrush(mix(Qt::white, kAccent, mine));
     const QRectF r = box.adjusted(0.75, 0.75, -0.75, -0.75);
     if (multiple) {
         p.drawRoundedRect(r, 5, 5);
     } else {
         p.drawEllipse(r);
     }
+    if (mine > 0) {
+        p.setOpacity(mine);
+        paintPollCheck(p, QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)), Qt::white, 1.8);
+    }
     p.restore();
-    if (mine) paintPollCheck(p, QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)), Qt::white, 1.8);
 }
 
 }  // namespace
@@ -127,6 +131,9 @@ PaintedCard PollCardWidget::card(qreal width) const {
     }
     y += 6;
 
+    const auto moved = [animate = m_inputs.animate](const QString& key, qreal target, int ms) {
+        return animate ? animate(key, target, ms) : target;
+    };
     const qint64 total = poll.totalVotes();
     for (const PollOptionEntity& option : poll.options) {
         const bool mine = poll.myVotes.contains(option.id);
@@ -142,18 +149,21 @@ PaintedCard PollCardWidget::card(qreal width) const {
         const qreal lineHeight = qMax(kPollMark, label->size().height());
         const QRectF markBox(kPollPadding, y + (lineHeight - kPollMark) / 2, kPollMark, kPollMark);
         const bool multiple = poll.multiple;
-        card.draw([markBox, multiple, mine](QPainter& p) { paintPollMark(p, markBox, multiple, mine); });
+        const QString key = QString::number(option.id);
+        const qreal markShown = moved(QStringLiteral("mark:") + key, mine ? 1 : 0, markMs);
+        card.draw([markBox, multiple, markShown](QPainter& p) { paintPollMark(p, markBox, multiple, markShown); });
         card.text(label, {kPollPadding + kPollMark + 10, y + (lineHeight - label->size().height()) / 2});
         card.text(countText,
                   {w - kPollPadding - countText->size().width(), y + (lineHeight - countText->size().height()) / 2});
         y += lineHeight + 6;
         const QRectF track(kPollPadding, y, inner, 6);
-        const qreal fill = total > 0 ? qreal(option.votes) / qreal(total) : 0;
-        card.draw([track, fill, mine](QPainter& p) {
+        const qreal fill =
+            moved(QStringLiteral("fill:") + key, total > 0 ? qreal(option.votes) / qreal(total) : 0, fillMs);
+        card.draw([track, fill, markShown](QPainter& p) {
             roundedBox(p, track, 3, kTrack);
-            if (fill <= 0) return;
+            if (fill <= 0.001) return;
             QColor colour = kAccent;
-            if (!mine) colour.setAlphaF(0.45);
+            colour.setAlphaF(float(0.45 + 0.55 * markShown));
             roundedBox(p, QRectF(track.topLeft(), QSizeF(qMax<qreal>(6, track.width() * qMin<qreal>(1, fill)), 6)), 3,
                        colour);
         });

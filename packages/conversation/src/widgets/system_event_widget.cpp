@@ -1,11 +1,18 @@
 #include "conversation/widgets/system_event_widget.h"
 
+#include <algorithm>
+
+#include <QDateTime>
+#include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTimer>
 
 #include "conversation/display/message_display.h"
+#include "conversation/widgets/agent_rows.h"
 #include "painted_card.h"
 #include "shared/widgets/chat/chat_list_rules.h"
+#include "shared/widgets/images/network_image_loader.h"
 
 namespace conversation {
 
@@ -33,6 +40,7 @@ std::shared_ptr<MeetingInvitationCardWidget> ChatCardStates::invitationCard(cons
     auto card = std::make_shared<MeetingInvitationCardWidget>(meeting, meetingChanged, m_services, [redraw, rowId] {
         if (redraw) redraw(rowId);
     });
+    card->setPhotos([this, rowId](const QString& url) { return photo(url, rowId); });
     m_invitations.insert(key, card);
     return card;
 }
@@ -50,6 +58,103 @@ std::shared_ptr<MeetingScheduledView> ChatCardStates::scheduledView(const QStrin
 
 void ChatCardStates::toggleNotes(const QString& rowId) {
     if (!m_expandedNotes.remove(rowId)) m_expandedNotes.insert(rowId);
+    redraw(rowId);
+}
+
+qreal ChatCardStates::reasoningOpenness(const QString& rowId) const {
+    const bool open = m_expandedReasoning.contains(rowId);
+    const auto started = m_reasoningToggledMs.constFind(rowId);
+    if (started == m_reasoningToggledMs.cend()) return open ? 1 : 0;
+    const qreal t = std::clamp<qreal>(
+        qreal(QDateTime::currentMSecsSinceEpoch() - *started) / AgentReasoningBubbleWidget::resizeMs, 0, 1);
+    return open ? t : 1 - t;
+}
+
+void ChatCardStates::toggleReasoning(const QString& rowId) {
+    if (!m_expandedReasoning.remove(rowId)) m_expandedReasoning.insert(rowId);
+    m_reasoningToggledMs.insert(rowId, QDateTime::currentMSecsSinceEpoch());
+    startFrames();
+    redraw(rowId);
+}
+
+qreal ChatCardStates::Motion::at(qint64 nowMs) const {
+    const qreal t = durationMs > 0 ? std::clamp<qreal>(qreal(nowMs - startMs) / durationMs, 0, 1) : 1;
+    return from + (to - from) * QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
+}
+
+qreal ChatCardStates::animated(const QString& rowId, const QString& key, qreal target, int durationMs) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    auto& motions = m_motions[rowId];
+    const auto it = motions.find(key);
+    if (it == motions.end()) {
+        motions.insert(key, {target, target, now, 0});
+        return target;
+    }
+    if (it->to != target) {
+        *it = {it->at(now), target, now, durationMs};
+        startFrames();
+    }
+    return it->at(now);
+}
+
+std::optional<qreal> ChatCardStates::animatedValue(const QString& rowId, const QString& key) const {
+    const auto row = m_motions.constFind(rowId);
+    if (row == m_motions.cend()) return std::nullopt;
+    const auto it = row->constFind(key);
+    if (it == row->cend()) return std::nullopt;
+    return it->at(QDateTime::currentMSecsSinceEpoch());
+}
+
+// One frame timer for every moving part of the cards: it paints the rows
+// that move and stops when nothing does.
+void ChatCardStates::startFrames() {
+    if (!m_frames) {
+        m_frames = std::make_shared<QTimer>();
+        m_frames->setInterval(16);
+        QObject::connect(m_frames.get(), &QTimer::timeout, [this] {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            QSet<QString> rows;
+            for (auto it = m_reasoningToggledMs.begin(); it != m_reasoningToggledMs.end();) {
+                rows.insert(it.key());
+                if (now - it.value() >= AgentReasoningBubbleWidget::resizeMs) {
+                    it = m_reasoningToggledMs.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            bool moving = !m_reasoningToggledMs.isEmpty();
+            for (auto row = m_motions.cbegin(); row != m_motions.cend(); ++row)
+                for (const Motion& motion : *row)
+                    if (motion.durationMs > 0 && now - motion.startMs <= motion.durationMs + 16) {
+                        rows.insert(row.key());
+                        moving = true;
+                    }
+            for (const QString& id : rows) redraw(id);
+            if (!moving) m_frames->stop();
+        });
+    }
+    if (!m_frames->isActive()) m_frames->start();
+}
+
+QImage ChatCardStates::photo(const QString& url, const QString& rowId) {
+    if (const auto it = m_photos.constFind(url); it != m_photos.cend()) return *it;
+    auto& waiting = m_photoWaiters[url];
+    const bool first = waiting.isEmpty();
+    waiting.insert(rowId);
+    if (first)
+        shared::NetworkImageLoader::instance().load(url, std::nullopt, m_photoContext.get(),
+                                                    [this, url](std::optional<QByteArray> bytes) {
+                                                        QImage image;
+                                                        if (bytes) image.loadFromData(*bytes);
+                                                        m_photos.insert(url, image);
+                                                        const QSet<QString> rows = m_photoWaiters.take(url);
+                                                        for (const QString& id : rows) redraw(id);
+                                                    });
+    return {};
+}
+
+void ChatCardStates::setAgentSelection(const QString& rowId, const QList<QString>& selection) {
+    m_agentSelections.insert(rowId, selection);
     redraw(rowId);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -24,6 +25,8 @@ class QVBoxLayout;
 namespace shared {
 class AnimatedSwitch;
 }
+
+class QVariantAnimation;
 
 namespace conversation {
 
@@ -81,6 +84,9 @@ public:
     QWidget* addButton() const { return m_add; }
     QWidget* toggleRow(const QString& titleKey) const;
     QWidget* closeAfterChip(CloseAfter choice) const;
+    // How far a close-after chip shows the chosen look, 0 to 1; it moves over `chipLookMs`.
+    qreal chipLook(CloseAfter choice) const;
+    static constexpr int chipLookMs = 150;
     QWidget* closeAfterPicker() const { return m_picker; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* publishButton() const { return m_publish; }
@@ -141,6 +147,8 @@ private:
     QList<ToggleRow> m_toggles;
     QWidget* m_picker = nullptr;
     QList<std::pair<CloseAfter, QPushButton*>> m_chips;
+    QHash<QPushButton*, QVariantAnimation*> m_chipLooks;
+    void paintChip(QPushButton* chip, qreal chosen);
     QPushButton* m_cancel = nullptr;
     QPushButton* m_publish = nullptr;
 };

@@ -6,12 +6,15 @@
 
 #include <qcoro/qcorotask.h>
 #include <QHash>
+#include <QImage>
 #include <QString>
 
 #include "conversation_domain/entities/meeting_entity.h"
 #include "shared/calendar/calendar_entry_view_item.h"
 #include "shared/calendar/mobile_event_sheet.h"
 #include "shared/widgets/chat/chat_widget.h"
+
+class QTimer;
 
 namespace conversation {
 
@@ -45,6 +48,7 @@ struct MeetingCardServices {
 class MeetingInvitationCardWidget : public std::enable_shared_from_this<MeetingInvitationCardWidget> {
 public:
     static constexpr qreal maxWidth = 560;
+    static constexpr int rippleMs = 350;
 
     MeetingInvitationCardWidget(conversation_domain::MeetingEntity meeting, MeetingChanged meetingChanged,
                                 MeetingCardServices services, std::function<void()> redraw);
@@ -55,6 +59,9 @@ public:
 
     cards::PaintedCard card(qreal width) const;
     shared::ChatElement element(qreal width) const;
+    // Where the guests' photos come from: the photo of an address once it
+    // has come, a null image until then (the guest's initials show).
+    void setPhotos(std::function<QImage(const QString& url)> photoOf) { m_photoOf = std::move(photoOf); }
 
     const conversation_domain::MeetingEntity& meeting() const { return m_meeting; }
     std::optional<shared::CalendarRsvp> answer() const { return m_answer; }
@@ -64,6 +71,8 @@ public:
     // Sends my answer; true when it is in place (also when it already was).
     QCoro::Task<bool> rsvp(shared::CalendarRsvp answer);
     void open();
+    // How far the ripple of the last tap has run, 0 to 1; none when there is none.
+    std::optional<qreal> rippleProgress() const;
 
     // "EEE dd.MM · HH:mm-HH:mm" of an entry in the application's locale.
     static QString when(const shared::CalendarEntryViewItem& entry);
@@ -78,6 +87,10 @@ private:
     MeetingChanged m_meetingChanged;
     MeetingCardServices m_services;
     std::function<void()> m_redraw;
+    std::function<QImage(const QString&)> m_photoOf;
+    // The ink ripple of the last tap on the card: where it landed and when.
+    std::optional<std::pair<QPointF, qint64>> m_ripple;
+    std::shared_ptr<QTimer> m_rippleFrames;
     std::optional<shared::CalendarRsvp> m_answer;
     bool m_busy = false;
 };

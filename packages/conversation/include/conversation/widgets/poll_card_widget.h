@@ -29,7 +29,13 @@ public:
         bool canClose = false;
         std::function<void(const QList<qint64>& optionIds)> onVote;
         std::function<void()> onClose;
+        // Moves a drawn value to its new target over a time (the holder's
+        // ChatCardStates::animated for this row); without it values stand at once.
+        std::function<qreal(const QString& key, qreal target, int durationMs)> animate;
     };
+
+    static constexpr int fillMs = 250;
+    static constexpr int markMs = 150;
 
     explicit PollCardWidget(Inputs inputs) : m_inputs(std::move(inputs)) {}
 

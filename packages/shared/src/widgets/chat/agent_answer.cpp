@@ -58,4 +58,16 @@ std::unique_ptr<QTextDocument> AgentAnswer::document(const QString& text, qreal 
     return document;
 }
 
+std::unique_ptr<QTextDocument> AgentAnswer::markdownDocument(const QString& markdown, qreal width,
+                                                             const QString& styleSheet, const QFont& font) {
+    auto document = std::make_unique<SealedDocument>();
+    document->setDefaultFont(font);
+    document->setDefaultStyleSheet(styleSheet);
+    document->setDocumentMargin(0);
+    document->setUndoRedoEnabled(false);
+    document->setHtml(markdownToHtml(markdown));
+    document->setTextWidth(width);
+    return document;
+}
+
 }  // namespace shared

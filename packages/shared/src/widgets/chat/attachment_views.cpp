@@ -376,17 +376,25 @@ Block videoTile(const ChatRow& row, const RowContext& ctx) {
     return column(std::move(items), ctx.mine);
 }
 
+}  // namespace
+
 Block elementBlock(const ChatElement& element) {
     Block block;
     block.size = element.size;
     block.parts.push_back({QRectF(QPointF(0, 0), element.size),
                            [paint = element.paint](QPainter& p, const QRectF& r, const PaintContext&) {
                                if (paint) paint(p, r);
-                           }});
+                           },
+                           element.animated});
+    if (element.tap || element.toolTip) {
+        Hit hit;
+        hit.kind = Hit::Kind::element;
+        hit.rect = QRectF(QPointF(0, 0), element.size);
+        hit.element = std::make_shared<ChatElement>(element);
+        block.hits.push_back(std::move(hit));
+    }
     return block;
 }
-
-}  // namespace
 
 Block attachmentBlock(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     const auto& options = *ctx.options;

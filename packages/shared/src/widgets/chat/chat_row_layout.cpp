@@ -433,23 +433,7 @@ Column blockColumn(Block&& block) {
     return column;
 }
 
-Column elementColumn(const ChatElement& element) {
-    Column column;
-    column.parts.push_back({QRectF(QPointF(0, 0), element.size),
-                            [paint = element.paint](QPainter& p, const QRectF& r, const PaintContext&) {
-                                if (paint) paint(p, r);
-                            }});
-    if (element.tap || element.toolTip) {
-        Hit hit;
-        hit.kind = Hit::Kind::element;
-        hit.rect = QRectF(QPointF(0, 0), element.size);
-        hit.element = std::make_shared<ChatElement>(element);
-        column.hits.push_back(std::move(hit));
-    }
-    column.width = element.size.width();
-    column.height = element.size.height();
-    return column;
-}
+Column elementColumn(const ChatElement& element) { return blockColumn(elementBlock(element)); }
 
 Column defaultView(const ChatRow& row, const RowContext& ctx, qreal maxWidth) {
     const auto& options = *ctx.options;

@@ -39,6 +39,7 @@ struct PaintContext {
 struct Part {
     QRectF rect;
     std::function<void(QPainter&, const QRectF&, const PaintContext&)> paint;
+    bool animated = false;  // painted again on every frame (a builder's animated element)
 };
 
 // A place of a row that takes taps.
@@ -113,6 +114,8 @@ Block messageTextBlock(const ChatRow& row, const ChatWidget::Options& options, q
                        qreal width, qreal trailing = 0);
 // The views of picture and file rows (attachment_views.cpp).
 Block attachmentBlock(const ChatRow& row, const RowContext& context, qreal maxWidth);
+// A row builder's element: its painting and, when it takes taps or shows tips, one tap place over it.
+Block elementBlock(const ChatElement& element);
 // A picture row in fitted mode (post bodies, replies): as wide as `width`.
 Block fittedImageBlock(const ChatRow& row, const RowContext& context, qreal width, std::optional<qreal> height);
 

@@ -849,7 +849,9 @@ void ChatWidget::paintEvent(QPaintEvent*) {
         const RowLayout& layout = layoutAt(i);
         const ChatRow& row = rows[i];
         RowState* state = m_states.value(row.id);
-        if (layout.animated) m_loopingOnScreen = true;
+        if (layout.animated || std::any_of(layout.parts.begin(), layout.parts.end(),
+                                           [](const chat_detail::Part& part) { return part.animated; }))
+            m_loopingOnScreen = true;
         qreal appear = 1;
         if (state && state->insertedMs)
             appear = QEasingCurve(QEasingCurve::OutCubic)

@@ -19,6 +19,10 @@ public:
     static QString markdownToHtml(const QString& markdown);
     // The laid-out document of the answer at `width`.
     static std::unique_ptr<QTextDocument> document(const QString& text, qreal width);
+    // The markdown alone (any HTML in it stays text) laid out at `width`
+    // with a style sheet of the caller's, sealed as above.
+    static std::unique_ptr<QTextDocument> markdownDocument(const QString& markdown, qreal width,
+                                                           const QString& styleSheet, const QFont& font);
 };
 
 }  // namespace shared

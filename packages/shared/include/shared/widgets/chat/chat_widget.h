@@ -29,13 +29,15 @@ class CustomRichTextWidget;
 // width and how to paint it into a rectangle of that size. An element that
 // takes taps gives `tap` (a point in its own coordinates; true when the
 // point was on one of its controls, which also shows the pointing cursor
-// there) and may give `toolTip` for the point under the mouse.
+// there) and may give `toolTip` for the point under the mouse. An
+// `animated` element is painted again on every frame while it is on screen.
 struct ChatElement {
     QSizeF size;
     std::function<void(QPainter&, const QRectF&)> paint;
     std::function<bool(const QPointF&)> tap;
     std::function<bool(const QPointF&)> takesTap;
     std::function<QString(const QPointF&)> toolTip;
+    bool animated = false;
 };
 
 namespace chat_detail {
