@@ -22,8 +22,8 @@ void click(QWidget* w) {
 }  // namespace
 
 TEST(ComposerAccessories, DocumentSizes) {
-    const std::pair<qint64, const char*> cases[] = {{0, "0 B"},          {1023, "1023 B"},    {1024, "1.0 KB"},
-                                                    {1536, "1.5 KB"},    {10239, "10.0 KB"},  {10240, "10 KB"},
+    const std::pair<qint64, const char*> cases[] = {{0, "0 B"},           {1023, "1023 B"},    {1024, "1.0 KB"},
+                                                    {1536, "1.5 KB"},     {10239, "10.0 KB"},  {10240, "10 KB"},
                                                     {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {5767168, "5.5 MB"}};
     for (const auto& [bytes, text] : cases) EXPECT_EQ(conversation::documentSizeText(bytes), text) << bytes;
 }
@@ -95,7 +95,8 @@ TEST(ComposerAccessories, DocumentCardsMentionsReplyCardAndTypingDots) {
     auto* column = new QVBoxLayout(&window);
     QStringList removed;
     auto* documents = new ComposerDocumentsWidget(
-        {PendingDocument{"d1", "/tmp/a.pdf", "Quarterly report.pdf", 20480}, PendingDocument{"d2", "/tmp/b", "notes", 0}},
+        {PendingDocument{"d1", "/tmp/a.pdf", "Quarterly report.pdf", 20480},
+         PendingDocument{"d2", "/tmp/b", "notes", 0}},
         [&](QString id) { removed << id; }, &window);
     column->addWidget(documents);
     QList<conversation::MentionSuggestion> picked;
@@ -104,8 +105,8 @@ TEST(ComposerAccessories, DocumentCardsMentionsReplyCardAndTypingDots) {
         [&](conversation::MentionSuggestion s) { picked << s; }, &window);
     column->addWidget(mentions);
     int cancelled = 0;
-    auto* reply = new ReplyPreviewWidget(shared::tr("reply_to", {"Ana Lee"}), "The first line of the message",
-                                         [&] { ++cancelled; }, &window);
+    auto* reply = new ReplyPreviewWidget(
+        shared::tr("reply_to", {"Ana Lee"}), "The first line of the message", [&] { ++cancelled; }, &window);
     column->addWidget(reply);
     auto* typing = new TypingIndicatorWidget(shared::tr("user_typing", {"Ana"}), shared::argb(0xFF8A95A4), &window);
     column->addWidget(typing, 0, Qt::AlignLeft);

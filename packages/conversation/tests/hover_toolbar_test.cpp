@@ -35,9 +35,7 @@ struct ToolbarFixture : MenusFixture {
         QTest::mouseMove(list, centre + QPoint(1, 1));
         QTest::mouseMove(list, centre);
     }
-    MessageHoverToolbar* toolbar() const {
-        return qobject_cast<MessageHoverToolbar*>(list->hoverActions()->toolbar());
-    }
+    MessageHoverToolbar* toolbar() const { return qobject_cast<MessageHoverToolbar*>(list->hoverActions()->toolbar()); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
     shared::ChatWidget* list = nullptr;
@@ -54,7 +52,10 @@ TEST(HoverToolbar, ItsButtonsFollowTheActionsItIsGiven) {
         {"the menu alone", false, false, false, {"more"}},
         {"reply and forward without reactions", false, true, true, {"reply", "forward", "_", "more"}},
         {"forward alone", false, false, true, {"forward", "_", "more"}},
-        {"everything", true, true, true,
+        {"everything",
+         true,
+         true,
+         true,
          {kThumb, kHeart, QString::fromUtf16(u"\U0001F602"), QString::fromUtf16(u"\U0001F62E"), "add_reaction", "|",
           "reply", "forward", "more"}},
     };
@@ -195,8 +196,8 @@ TEST(EmojiPicker, NinetySixEmojiInEightColumnsAboveTheAnchorAndInsideTheWindow) 
         EXPECT_EQ(card->geometry(), c.card);
         auto* grid = f.shown<EmojiGridWidget>();
         EXPECT_EQ(grid->size(), QSize(328, 248));
-        EXPECT_NEAR(grid->cellRect(8).top() - grid->cellRect(0).top(), grid->cellRect(1).left() - grid->cellRect(0).left(),
-                    0.01);
+        EXPECT_NEAR(grid->cellRect(8).top() - grid->cellRect(0).top(),
+                    grid->cellRect(1).left() - grid->cellRect(0).left(), 0.01);
         EXPECT_GT(grid->maxScroll(), 0) << "twelve rows: more than the box shows";
     }
 }

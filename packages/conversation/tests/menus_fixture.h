@@ -69,8 +69,7 @@ struct MenusFixture : ThreadFixture {
     }
     // The message's menu at the page's centre, as a long press or secondary click opens it.
     void openMenu(const shared::ChatRow& row) {
-        common::detach(actions->showMessageMenu(row, page->mapToGlobal(page->rect().center())),
-                       QStringLiteral("menu"));
+        common::detach(actions->showMessageMenu(row, page->mapToGlobal(page->rect().center())), QStringLiteral("menu"));
     }
     // The entries of the shown phone menu, top to bottom: "react" for the
     // quick reactions, "|" for a divider, else the item's value.
@@ -81,7 +80,7 @@ struct MenusFixture : ThreadFixture {
         for (int i = 0; i < card->layout()->count(); ++i) {
             const QString name = card->layout()->itemAt(i)->widget()->objectName();
             out << (name == QLatin1String("reactionPickerRow") ? QStringLiteral("react")
-                    : name.startsWith(QLatin1String("menu:")) ? name.mid(5)
+                    : name.startsWith(QLatin1String("menu:"))  ? name.mid(5)
                                                                : QStringLiteral("|"));
         }
         return out;
@@ -107,6 +106,7 @@ struct MenusFixture : ThreadFixture {
         const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
+        QTest::qWait(450);  // the menus' fade-in and the sheets' slide
         nav->grab().save(QDir(dir).filePath(name + ".png"));
     }
 

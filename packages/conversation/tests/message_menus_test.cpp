@@ -45,24 +45,31 @@ TEST(MessageMenus, ThePhoneMenuListsWhatTheRulesAllowInOrder) {
         std::function<ChatRow(MenusFixture&)> row;
         QStringList shown;
     } cases[] = {
-        {"a system row", "group",
+        {"a system row",
+         "group",
          [](MenusFixture& f) {
              ChatRow row = f.row("m57");
              row.kind = shared::ChatRowKind::system;
              return row;
          },
          {}},
-        {"another member's row in a channel", "channel", [](MenusFixture& f) { return f.row("m58"); },
+        {"another member's row in a channel",
+         "channel",
+         [](MenusFixture& f) { return f.row("m58"); },
          {"react", "|", "copy", "forward", "pin"}},
-        {"the user's own row in a group", "group", [](MenusFixture& f) { return f.row("m57"); },
+        {"the user's own row in a group",
+         "group",
+         [](MenusFixture& f) { return f.row("m57"); },
          {"react", "|", "copy", "reply", "forward", "pin", "readers", "edit", "delete"}},
-        {"a forwarded message's own row", "group",
+        {"a forwarded message's own row",
+         "group",
          [](MenusFixture& f) {
              f.change("m57", [](MessageEntity& m) { m.forwarded = forwardedPart(); });
              return f.row("m57");
          },
          {"react", "|", "copy", "reply", "forward", "pin", "readers", "delete"}},
-        {"a forwarded message's comment row", "group",
+        {"a forwarded message's comment row",
+         "group",
          [](MenusFixture& f) {
              f.change("m57", [](MessageEntity& m) { m.forwarded = forwardedPart(); });
              ChatRow row = f.row("m57");
@@ -70,7 +77,8 @@ TEST(MessageMenus, ThePhoneMenuListsWhatTheRulesAllowInOrder) {
              return row;
          },
          {"react", "|", "copy", "reply", "forward", "pin", "readers", "edit", "delete"}},
-        {"a picture row", "group",
+        {"a picture row",
+         "group",
          [time](MenusFixture& f) {
              f.change("m58", [&](MessageEntity& m) {
                  m.attachments = {attachment("i1", "image/png", f.http.baseUrl() + "files/i1.png")};
@@ -117,7 +125,10 @@ TEST(MessageMenus, MediaItemsAreNamedByTheirFirstItemAndReportTheirCopy) {
          "copy_images",
          "images_copied"},
         {"a file", {attachment("f1", "application/pdf", "files/doc")}, true, "copy_file", "file_copied"},
-        {"a file that cannot be had", {attachment("f1", "application/pdf", "files/missing")}, true, "copy_file",
+        {"a file that cannot be had",
+         {attachment("f1", "application/pdf", "files/missing")},
+         true,
+         "copy_file",
          "copy_failed"},
     };
     QByteArray png;

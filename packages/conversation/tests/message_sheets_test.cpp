@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/completer.h"
 #include "conversation/bars/pinned_messages_bar.h"
 #include "conversation/routing/conversation_app_router.h"
 #include "conversation/sheets/forward_message_sheet.h"
@@ -10,7 +11,6 @@
 #include "conversation/sheets/reactions_sheet.h"
 #include "menus_fixture.h"
 #include "shared/framework/translations.h"
-#include "common/completer.h"
 #include "testing/await.h"
 
 using conversation::ConversationAppRouter;
@@ -154,9 +154,8 @@ TEST(ForwardSheet, ThePageReportsTheResultOfForwarding) {
 TEST(ReactionsSheet, TabsPeopleAndTheCurrentUserFirst) {
     const QString thumb = QString::fromUtf16(u"\U0001F44D");
     const QString laugh = QString::fromUtf16(u"\U0001F602");
-    const QList<MessageReactionEntity> reactions{
-        {thumb, 3, true, TextMap({{"bo", "Bo"}, {"me", "Me"}, {"cy", ""}})},
-        {laugh, 1, false, TextMap({{"bo", "Bo"}})}};
+    const QList<MessageReactionEntity> reactions{{thumb, 3, true, TextMap({{"bo", "Bo"}, {"me", "Me"}, {"cy", ""}})},
+                                                 {laugh, 1, false, TextMap({{"bo", "Bo"}})}};
     const struct {
         const char* what;
         QString initial;
@@ -226,15 +225,14 @@ TEST(ReadersSheet, AMemberMovesToReadByWhileItIsOpen) {
         auto* sheet = f.nav->findChild<MessageReadersSheet*>();
         const QString readBy = shared::tr("read_by");
         const QString notRead = shared::tr("not_read");
-        EXPECT_EQ(sheet->shownLines(), QStringList({readBy + " · 0", shared::tr("read_by_nobody"), notRead + " · 2",
-                                                    "bo Name", "cy Name"}));
+        EXPECT_EQ(sheet->shownLines(),
+                  QStringList({readBy + " · 0", shared::tr("read_by_nobody"), notRead + " · 2", "bo Name", "cy Name"}));
         f.screenshot(width < 900 ? "readers_sheet_phone" : "readers_sheet_dialog");
         // Bo's read marker passes the message.
         f.publish(Json{{"event", "member.read"},
                        {"data", {{"conversation_id", "c1"}, {"sso_id", "bo"}, {"last_read_seq", 57}}}});
         ASSERT_TRUE(testing_support::processEventsUntil([&] {
-            return sheet->shownLines() ==
-                   QStringList({readBy + " · 1", "bo Name", notRead + " · 1", "cy Name"});
+            return sheet->shownLines() == QStringList({readBy + " · 1", "bo Name", notRead + " · 1", "cy Name"});
         })) << sheet->shownLines().join(" / ").toStdString();
         click(sheet->closeButton());
         ASSERT_TRUE(f.waitForNoRoute());

@@ -86,7 +86,8 @@ TEST(PostEditor, TheFormatsAtTheCaretAndTheirToggles) {
         f.editor->body().setValue(selected(c.text, c.start, c.end));
         EXPECT_EQ(activeText(NewPostSheet::activeFormats(f.editor->body().value())), c.active);
         for (const QString& m : NewPostSheet::toolbarMarkers())
-            EXPECT_EQ(f.editor->formatOn(m), NewPostSheet::activeFormats(f.editor->body().value()).contains(m)) << m.toStdString();
+            EXPECT_EQ(f.editor->formatOn(m), NewPostSheet::activeFormats(f.editor->body().value()).contains(m))
+                << m.toStdString();
         QTest::mouseClick(f.editor->button(c.marker), Qt::LeftButton, {}, f.editor->button(c.marker)->rect().center());
         EXPECT_EQ(f.editor->body().text(), c.after);
         EXPECT_EQ(f.editor->body().value().selectionStart, c.afterStart);
@@ -234,7 +235,8 @@ TEST(PostEditor, TheBoxAndTheButtonReportTheRoomTheyNeed) {
         ++closes;
         pictures.clear();
     };
-    auto* widget = new DesktopNewPostWidget(o, [&](qreal h) { reports << h; }, 0.6, f.page);
+    auto* widget = new DesktopNewPostWidget(
+        o, [&](qreal h) { reports << h; }, 0.6, f.page);
     widget->setGeometry(0, 0, 1000, 600);
     widget->show();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !reports.isEmpty(); }));

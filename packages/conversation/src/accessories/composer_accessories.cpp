@@ -54,18 +54,18 @@ public:
 
 AttachmentOptionInfo attachmentOptionInfo(AttachmentOption option) {
     switch (option) {
-    case AttachmentOption::media:
-        return {QStringLiteral("send_media"), QStringLiteral("send_media_description"), cards::kAccent,
-                QStringLiteral("attach_media.svg")};
-    case AttachmentOption::document:
-        return {QStringLiteral("send_document"), QStringLiteral("send_document_description"), kDocumentViolet,
-                QStringLiteral("attach_document.svg")};
-    case AttachmentOption::camera:
-        return {QStringLiteral("open_camera"), QStringLiteral("open_camera_description"), shared::argb(0xFF0E9F6E),
-                QStringLiteral("attach_camera.svg")};
-    case AttachmentOption::poll:
-        return {QStringLiteral("create_poll"), QStringLiteral("create_poll_description"), shared::argb(0xFFEA8A0C),
-                QStringLiteral("attach_poll.svg")};
+        case AttachmentOption::media:
+            return {QStringLiteral("send_media"), QStringLiteral("send_media_description"), cards::kAccent,
+                    QStringLiteral("attach_media.svg")};
+        case AttachmentOption::document:
+            return {QStringLiteral("send_document"), QStringLiteral("send_document_description"), kDocumentViolet,
+                    QStringLiteral("attach_document.svg")};
+        case AttachmentOption::camera:
+            return {QStringLiteral("open_camera"), QStringLiteral("open_camera_description"), shared::argb(0xFF0E9F6E),
+                    QStringLiteral("attach_camera.svg")};
+        case AttachmentOption::poll:
+            return {QStringLiteral("create_poll"), QStringLiteral("create_poll_description"), shared::argb(0xFFEA8A0C),
+                    QStringLiteral("attach_poll.svg")};
     }
     return {};
 }
@@ -143,8 +143,7 @@ QCoro::Task<> showAttachmentMenu(QWidget* context, std::function<void(Attachment
 
 QString documentSizeText(qint64 bytes) {
     if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
-    if (bytes < 1048576)
-        return QString::number(bytes / 1024.0, 'f', bytes < 10240 ? 1 : 0) + QStringLiteral(" KB");
+    if (bytes < 1048576) return QString::number(bytes / 1024.0, 'f', bytes < 10240 ? 1 : 0) + QStringLiteral(" KB");
     return QString::number(bytes / 1048576.0, 'f', 1) + QStringLiteral(" MB");
 }
 
@@ -164,8 +163,8 @@ ComposerDocumentsWidget::ComposerDocumentsWidget(QList<PendingDocument> document
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(10, 8, 6, 8);
         row->setSpacing(10);
-        auto* icon = new sheets::IconButton(QStringLiteral("attach_document.svg"), QSize(36, 36), 18, Qt::white, {},
-                                            card);
+        auto* icon =
+            new sheets::IconButton(QStringLiteral("attach_document.svg"), QSize(36, 36), 18, Qt::white, {}, card);
         icon->setStyleSheet(QStringLiteral("background: #7C3AED; border-radius: 18px;"));
         icon->setAttribute(Qt::WA_StyledBackground);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -183,11 +182,12 @@ ComposerDocumentsWidget::ComposerDocumentsWidget(QList<PendingDocument> document
         }
         row->addLayout(texts, 1);
         const QString id = document.id;
-        auto* remove = new sheets::IconButton(QStringLiteral("close_thin.svg"), QSize(32, 32), 16, cards::kGrey,
-                                              [onRemove, id] {
-                                                  if (onRemove) onRemove(id);
-                                              },
-                                              card);
+        auto* remove = new sheets::IconButton(
+            QStringLiteral("close_thin.svg"), QSize(32, 32), 16, cards::kGrey,
+            [onRemove, id] {
+                if (onRemove) onRemove(id);
+            },
+            card);
         remove->setObjectName(QStringLiteral("remove"));
         row->addWidget(remove);
         column->addWidget(card);
@@ -259,8 +259,7 @@ void MentionSuggestionsWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -8.5);
     cards::roundedBox(p, card, 12, Qt::white, kAccessoryOutline);
-    for (int i = 1; i < m_rows.size(); ++i)
-        p.fillRect(QRectF(12, m_rows[i]->y(), width() - 24, 1), kAccessoryOutline);
+    for (int i = 1; i < m_rows.size(); ++i) p.fillRect(QRectF(12, m_rows[i]->y(), width() - 24, 1), kAccessoryOutline);
 }
 
 ReplyPreviewWidget::ReplyPreviewWidget(QString title, QString preview, std::function<void()> onCancel, QWidget* parent)

@@ -28,13 +28,13 @@ QStringList fromUtf16(std::initializer_list<const char16_t*> list) {
 
 QFont emojiFont(qreal pixels) {
     QFont font = cards::font(400, pixels);
-    font.setFamilies({font.family(), QStringLiteral("Noto Color Emoji")});
+    font.setFamilies({QStringLiteral("Noto Color Emoji"), font.family()});
     return font;
 }
 
 const QStringList& ReactionPickerMenuEntry::quickEmoji() {
-    static const QStringList list = fromUtf16(
-        {u"\U0001F44D", u"\u2764\uFE0F", u"\U0001F602", u"\U0001F62E", u"\U0001F622", u"\U0001F64F"});
+    static const QStringList list =
+        fromUtf16({u"\U0001F44D", u"\u2764\uFE0F", u"\U0001F602", u"\U0001F62E", u"\U0001F622", u"\U0001F64F"});
     return list;
 }
 
@@ -104,19 +104,23 @@ void ReactionPickerRow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 const QStringList& EmojiGridWidget::emoji() {
-    static const QStringList list = fromUtf16({
-u"\U0001F600", u"\U0001F603", u"\U0001F604", u"\U0001F601", u"\U0001F606", u"\U0001F605", u"\U0001F602", u"\U0001F923",
-u"\U0001F642", u"\U0001F609", u"\U0001F60A", u"\U0001F607", u"\U0001F970", u"\U0001F60D", u"\U0001F929", u"\U0001F618",
-u"\U0001F60B", u"\U0001F61B", u"\U0001F61C", u"\U0001F92A", u"\U0001F917", u"\U0001F92D", u"\U0001F914", u"\U0001F928",
-u"\U0001F610", u"\U0001F611", u"\U0001F636", u"\U0001F644", u"\U0001F60F", u"\U0001F62C", u"\U0001F60C", u"\U0001F614",
-u"\U0001F634", u"\U0001F637", u"\U0001F912", u"\U0001F92F", u"\U0001F973", u"\U0001F60E", u"\U0001F913", u"\U0001F9D0",
-u"\U0001F615", u"\U0001F61F", u"\U0001F641", u"\U0001F62E", u"\U0001F632", u"\U0001F633", u"\U0001F97A", u"\U0001F622",
-u"\U0001F62D", u"\U0001F631", u"\U0001F624", u"\U0001F621", u"\U0001F92C", u"\U0001F44D", u"\U0001F44E", u"\U0001F44C",
-u"\u270C\uFE0F", u"\U0001F91E", u"\U0001F91D", u"\U0001F44F", u"\U0001F64C", u"\U0001F64F", u"\U0001F4AA", u"\U0001F44B",
-u"\U0001F440", u"\U0001FAF6", u"\u2764\uFE0F", u"\U0001F9E1", u"\U0001F49B", u"\U0001F49A", u"\U0001F499", u"\U0001F49C",
-u"\U0001F5A4", u"\U0001F494", u"\U0001F4AF", u"\u2728", u"\U0001F525", u"\u2B50", u"\U0001F389", u"\U0001F38A",
-u"\U0001F381", u"\U0001F382", u"\U0001F3C6", u"\U0001F680", u"\U0001F4A1", u"\U0001F4CC", u"\U0001F4C5", u"\u2705",
-u"\u274C", u"\u26A0\uFE0F", u"\u2753", u"\u2615", u"\U0001F355", u"\U0001F342", u"\U0001F31E", u"\U0001F327\uFE0F"});
+    static const QStringList list =
+        fromUtf16({u"\U0001F600",   u"\U0001F603", u"\U0001F604",   u"\U0001F601", u"\U0001F606", u"\U0001F605",
+                   u"\U0001F602",   u"\U0001F923", u"\U0001F642",   u"\U0001F609", u"\U0001F60A", u"\U0001F607",
+                   u"\U0001F970",   u"\U0001F60D", u"\U0001F929",   u"\U0001F618", u"\U0001F60B", u"\U0001F61B",
+                   u"\U0001F61C",   u"\U0001F92A", u"\U0001F917",   u"\U0001F92D", u"\U0001F914", u"\U0001F928",
+                   u"\U0001F610",   u"\U0001F611", u"\U0001F636",   u"\U0001F644", u"\U0001F60F", u"\U0001F62C",
+                   u"\U0001F60C",   u"\U0001F614", u"\U0001F634",   u"\U0001F637", u"\U0001F912", u"\U0001F92F",
+                   u"\U0001F973",   u"\U0001F60E", u"\U0001F913",   u"\U0001F9D0", u"\U0001F615", u"\U0001F61F",
+                   u"\U0001F641",   u"\U0001F62E", u"\U0001F632",   u"\U0001F633", u"\U0001F97A", u"\U0001F622",
+                   u"\U0001F62D",   u"\U0001F631", u"\U0001F624",   u"\U0001F621", u"\U0001F92C", u"\U0001F44D",
+                   u"\U0001F44E",   u"\U0001F44C", u"\u270C\uFE0F", u"\U0001F91E", u"\U0001F91D", u"\U0001F44F",
+                   u"\U0001F64C",   u"\U0001F64F", u"\U0001F4AA",   u"\U0001F44B", u"\U0001F440", u"\U0001FAF6",
+                   u"\u2764\uFE0F", u"\U0001F9E1", u"\U0001F49B",   u"\U0001F49A", u"\U0001F499", u"\U0001F49C",
+                   u"\U0001F5A4",   u"\U0001F494", u"\U0001F4AF",   u"\u2728",     u"\U0001F525", u"\u2B50",
+                   u"\U0001F389",   u"\U0001F38A", u"\U0001F381",   u"\U0001F382", u"\U0001F3C6", u"\U0001F680",
+                   u"\U0001F4A1",   u"\U0001F4CC", u"\U0001F4C5",   u"\u2705",     u"\u274C",     u"\u26A0\uFE0F",
+                   u"\u2753",       u"\u2615",     u"\U0001F355",   u"\U0001F342", u"\U0001F31E", u"\U0001F327\uFE0F"});
     return list;
 }
 

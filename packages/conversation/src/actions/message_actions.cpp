@@ -47,13 +47,13 @@ struct RowGuards {
 
 Entry menuItem(const char* value, const QString& labelKey, const char* icon,
                std::optional<QString> shortcut = std::nullopt, bool danger = false) {
-    return Entry{Entry::Kind::item, QString::fromLatin1(value), labelKey, QString::fromLatin1(icon),
-                 std::move(shortcut), danger};
+    return Entry{Entry::Kind::item,         QString::fromLatin1(value), labelKey,
+                 QString::fromLatin1(icon), std::move(shortcut),        danger};
 }
 
 Entry mediaItem(const QList<CopiedMediaItem>& media) {
     const bool image = media.first().isImage;
-    const QString key = !image ? QStringLiteral("copy_file")
+    const QString key = !image              ? QStringLiteral("copy_file")
                         : media.size() == 1 ? QStringLiteral("copy_image")
                                             : QStringLiteral("copy_images");
     return menuItem("copy_media", key, image ? "message_copy_image.svg" : "message_copy_file.svg");
@@ -236,17 +236,17 @@ QCoro::Task<> MessageActions::showPhoneMessageMenu(ChatRow row, QPoint globalPos
     QList<PopupMenuEntry> popup;
     for (const Entry& entry : entries) {
         switch (entry.kind) {
-        case Entry::Kind::reactionPicker:
-            popup << ReactionPickerMenuEntry::entry(m_controller->myReactions(row));
-            break;
-        case Entry::Kind::divider:
-            popup << PopupMenuEntry{[](QWidget* parent, auto) -> QWidget* { return new PhoneMenuDivider(parent); }};
-            break;
-        case Entry::Kind::item:
-            popup << PopupMenuEntry{[entry](QWidget* parent, std::function<void(QString)> close) -> QWidget* {
-                return new PhoneMenuRow(entry, std::move(close), parent);
-            }};
-            break;
+            case Entry::Kind::reactionPicker:
+                popup << ReactionPickerMenuEntry::entry(m_controller->myReactions(row));
+                break;
+            case Entry::Kind::divider:
+                popup << PopupMenuEntry{[](QWidget* parent, auto) -> QWidget* { return new PhoneMenuDivider(parent); }};
+                break;
+            case Entry::Kind::item:
+                popup << PopupMenuEntry{[entry](QWidget* parent, std::function<void(QString)> close) -> QWidget* {
+                    return new PhoneMenuRow(entry, std::move(close), parent);
+                }};
+                break;
         }
     }
     const RowGuards g = guardsOf(*m_controller, row, *this);
@@ -273,10 +273,9 @@ QCoro::Task<> MessageActions::showDesktopMessageMenu(ChatRow row, QRectF anchor,
             items << shared::DesktopMenuDivider{};
             continue;
         }
-        items << shared::DesktopMenuItem<QString>{entry.value,
-                                                  shared::VectorIcon(QStringLiteral("icons/") + entry.icon,
-                                                                     kMenuIcon, 16),
-                                                  shared::tr(entry.labelKey), entry.shortcut, entry.danger};
+        items << shared::DesktopMenuItem<QString>{
+            entry.value, shared::VectorIcon(QStringLiteral("icons/") + entry.icon, kMenuIcon, 16),
+            shared::tr(entry.labelKey), entry.shortcut, entry.danger};
     }
     const std::optional<QString> value =
         co_await shared::showDesktopActionMenu<QString>(page, toNavigator(anchor), items, alignEnd);
@@ -324,7 +323,7 @@ QCoro::Task<> MessageActions::copyMedia(QList<CopiedMediaItem> media) {
         shared::AppRouter::showSnackBar(pageWidget(), QStringLiteral("copy_failed"), true);
         co_return;
     }
-    const QString key = !image ? QStringLiteral("file_copied")
+    const QString key = !image       ? QStringLiteral("file_copied")
                         : count == 1 ? QStringLiteral("image_copied")
                                      : QStringLiteral("images_copied");
     shared::AppRouter::showSnackBar(pageWidget(), key);

@@ -128,8 +128,10 @@ void PopupMenuHost::close(const std::optional<QString>& value) {
 }  // namespace
 
 QRect popupMenuGeometry(const QSize& view, const QSize& card, const QRect& position) {
-    const int x = std::clamp(position.left(), kPopupEdge, std::max(kPopupEdge, view.width() - card.width() - kPopupEdge));
-    const int y = std::clamp(position.top(), kPopupEdge, std::max(kPopupEdge, view.height() - card.height() - kPopupEdge));
+    const int x =
+        std::clamp(position.left(), kPopupEdge, std::max(kPopupEdge, view.width() - card.width() - kPopupEdge));
+    const int y =
+        std::clamp(position.top(), kPopupEdge, std::max(kPopupEdge, view.height() - card.height() - kPopupEdge));
     return QRect(QPoint(x, y), card);
 }
 

@@ -142,7 +142,8 @@ void PinnedMessagesBar::paintEvent(QPaintEvent*) {
         p.setOpacity(opacity);
         p.setFont(titleFont);
         p.setPen(cards::kAccent);
-        p.drawText(QRectF(left, textTop + shift * titleHeight, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRectF(left, textTop + shift * titleHeight, textWidth, titleHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, int(textWidth)));
         p.setFont(previewFont);
         p.setPen(cards::kDark);

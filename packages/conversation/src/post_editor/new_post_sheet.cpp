@@ -71,25 +71,30 @@ public:
         update();
     }
     bool on() const { return m_on; }
+    // The send button shows its state by its colour alone.
+    void setPlain(bool plain) { m_plain = plain; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (m_on) cards::roundedBox(p, QRectF(rect()).adjusted(2, 2, -2, -2), 8, kPostFaint);
+        if (m_on && !m_plain) cards::roundedBox(p, QRectF(rect()).adjusted(2, 2, -2, -2), 8, kPostFaint);
         p.end();
         TapArea::paintEvent(event);
         QPainter q(this);
         q.setRenderHint(QPainter::Antialiasing);
         cards::paintIcon(q, m_icon,
                          QRectF((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize),
-                         m_on ? cards::kAccent : shared::argb(0xFF3F4A5A));
+                         !isEnabled() ? cards::kLightGrey
+                         : m_on       ? cards::kAccent
+                                      : shared::argb(0xFF3F4A5A));
     }
 
 private:
     QString m_icon;
     qreal m_iconSize;
     bool m_on = false;
+    bool m_plain = false;
 };
 
 // A text button: "cancel", or the accent "post_key" with an upward arrow.
@@ -180,15 +185,15 @@ protected:
                 p.setFont(cards::font(400, 9));
                 p.setPen(Qt::white);
                 const QRect name(tile.left() + 4, tile.bottom() - 16, m_tile - 8, 14);
-                p.drawText(name, Qt::AlignCenter, QFontMetrics(p.font()).elidedText(document.name, Qt::ElideRight,
-                                                                                    name.width()));
+                p.drawText(name, Qt::AlignCenter,
+                           QFontMetrics(p.font()).elidedText(document.name, Qt::ElideRight, name.width()));
                 badge(p, index++);
             }
         if (m_options.inline_) {
             const QRect add = addRect();
             cards::roundedBox(p, QRectF(add).adjusted(0.5, 0.5, -0.5, -0.5), 8, Qt::white, kPostBorder);
-            cards::paintIcon(p, QStringLiteral("plus_icon.svg"), QRectF(add.center().x() - 10, add.center().y() - 10, 20, 20),
-                             cards::kGrey);
+            cards::paintIcon(p, QStringLiteral("plus_icon.svg"),
+                             QRectF(add.center().x() - 10, add.center().y() - 10, 20, 20), cards::kGrey);
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -327,7 +332,10 @@ NewPostSheet::NewPostSheet(Options options, QWidget* parent) : QWidget(parent), 
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        scroll->viewport()->setAutoFillBackground(false);
         auto* content = new QWidget(scroll);
+        content->setAutoFillBackground(false);
         auto* fields = new QVBoxLayout(content);
         fields->setContentsMargins(0, 8, 0, 8);
         fields->setSpacing(12);
@@ -335,6 +343,7 @@ NewPostSheet::NewPostSheet(Options options, QWidget* parent) : QWidget(parent), 
         fields->addWidget(m_bodyField);
         fields->addStretch();
         scroll->setWidget(content);
+        content->setAutoFillBackground(false);  // setWidget turned it on
         column->addWidget(scroll, 1);
         column->addWidget(m_suggestionsSlot);
         column->addWidget(m_strip);
@@ -369,8 +378,8 @@ QWidget* NewPostSheet::buildHeader() {
     header->setFixedHeight(64);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* close = new sheets::IconButton(QStringLiteral("close_thin.svg"), QSize(44, 44), 22, cards::kDark,
-                                         [this] { this->close(); }, header);
+    auto* close = new sheets::IconButton(
+        QStringLiteral("close_thin.svg"), QSize(44, 44), 22, cards::kDark, [this] { this->close(); }, header);
     m_buttons.insert(QStringLiteral("close"), close);
     row->addWidget(close);
     auto* titles = new QVBoxLayout;
@@ -389,8 +398,10 @@ QWidget* NewPostSheet::buildHeader() {
         titles->addWidget(second);
     }
     row->addLayout(titles, 1);
-    auto* send = new PostToolButton(QStringLiteral("composer_send.svg"), QSize(44, 44), 24,
-                                    [this] { post(); }, header);
+    auto* send = new PostToolButton(
+        QStringLiteral("composer_send.svg"), QSize(44, 44), 24, [this] { post(); }, header);
+    send->setPlain(true);
+    send->setOn(true);
     m_buttons.insert(QStringLiteral("send"), send);
     row->addWidget(send);
     return header;
@@ -406,11 +417,12 @@ QWidget* NewPostSheet::buildToolbar() {
     const QSize size = box ? QSize(32, 32) : QSize(48, 44);
     const qreal icon = box ? 19 : 22;
     if (!box) {
-        auto* gallery = new PostToolButton(QStringLiteral("gallery.svg"), size, icon,
-                                           [this] {
-                                               if (m_options.onPickMedia) m_options.onPickMedia();
-                                           },
-                                           bar);
+        auto* gallery = new PostToolButton(
+            QStringLiteral("gallery.svg"), size, icon,
+            [this] {
+                if (m_options.onPickMedia) m_options.onPickMedia();
+            },
+            bar);
         m_buttons.insert(QStringLiteral("gallery"), gallery);
         row->addWidget(gallery);
         row->addSpacing(8);
@@ -419,20 +431,24 @@ QWidget* NewPostSheet::buildToolbar() {
                             QStringLiteral("post_underline.svg"), QStringLiteral("post_strike.svg")};
     for (int i = 0; i < toolbarMarkers().size(); ++i) {
         const QString marker = toolbarMarkers()[i];
-        auto* button = new PostToolButton(icons[i], size, icon, [this, marker] { format(marker); }, bar);
+        auto* button = new PostToolButton(
+            icons[i], size, icon, [this, marker] { format(marker); }, bar);
         m_buttons.insert(marker, button);
         row->addWidget(button);
     }
     if (box) {
-        auto* emoji = new PostToolButton(QStringLiteral("message_emoji.svg"), size, icon,
-                                         [this] { common::detach(pickEmoji(), QStringLiteral("post emoji")); }, bar);
+        auto* emoji = new PostToolButton(
+            QStringLiteral("message_emoji.svg"), size, icon,
+            [this] { common::detach(pickEmoji(), QStringLiteral("post emoji")); }, bar);
         m_buttons.insert(QStringLiteral("emoji"), emoji);
         row->addWidget(emoji);
         row->addStretch();
-        auto* cancel = new PostTextButton(shared::tr(QStringLiteral("cancel")), false, [this] { close(); }, bar);
+        auto* cancel = new PostTextButton(
+            shared::tr(QStringLiteral("cancel")), false, [this] { close(); }, bar);
         m_buttons.insert(QStringLiteral("cancel"), cancel);
         row->addWidget(cancel);
-        auto* postButton = new PostTextButton(shared::tr(QStringLiteral("post_key")), true, [this] { post(); }, bar);
+        auto* postButton = new PostTextButton(
+            shared::tr(QStringLiteral("post_key")), true, [this] { post(); }, bar);
         m_buttons.insert(QStringLiteral("post"), postButton);
         row->addWidget(postButton);
     } else {
@@ -567,13 +583,18 @@ void NewPostSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_focused) return;
     m_focused = true;
-    // The phone sheet: half the view, at most the view less 12.
-    if (!m_options.inline_)
-        if (QWidget* view = shared::Navigator::rootOf(this))
-            setFixedHeight(std::min(view->height() / 2, view->height() - 12));
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) m_subjectField->setFocus();
     });
+}
+
+QSize NewPostSheet::sizeHint() const {
+    if (m_options.inline_) return QWidget::sizeHint();
+    // The phone sheet: half the view, at most the view less 12.
+    QWidget* view = shared::Navigator::rootOf(this);
+    if (!view) view = shared::AppRouter::navigator();
+    if (!view) return QWidget::sizeHint();
+    return {view->width(), std::min(view->height() / 2, view->height() - 12)};
 }
 
 void NewPostSheet::paintEvent(QPaintEvent*) {

@@ -56,7 +56,8 @@ void fadeIn(QWidget* incoming) {
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(fade, &QPropertyAnimation::finished, incoming, [incoming] { incoming->setGraphicsEffect(nullptr); });
+    QObject::connect(fade, &QPropertyAnimation::finished, incoming,
+                     [incoming] { incoming->setGraphicsEffect(nullptr); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -69,7 +70,9 @@ int contentHeight(const QWidget* content, int width) {
 
 DesktopNewPostWidget::DesktopNewPostWidget(NewPostSheet::Options options, std::function<void(qreal)> onComposerHeight,
                                            qreal widthFactor, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_onComposerHeight(std::move(onComposerHeight)),
+    : QWidget(parent),
+      m_options(std::move(options)),
+      m_onComposerHeight(std::move(onComposerHeight)),
       m_widthFactor(widthFactor) {
     setObjectName(QStringLiteral("desktopNewPost"));
     m_bar = new NewPostBar([this] { setOpen(true); }, this);

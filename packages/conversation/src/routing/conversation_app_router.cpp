@@ -34,8 +34,7 @@ QCoro::Task<> ConversationAppRouter::openReactionsSheet(QList<conversation_domai
                                                         QString initialEmoji, QString mySsoId) {
     if (reactions.isEmpty()) co_return;
     co_await shared::AppRouter::showSheetAny(
-        new ReactionsSheet(std::move(reactions), std::move(initialEmoji), std::move(mySsoId)),
-        named("reactionsSheet"));
+        new ReactionsSheet(std::move(reactions), std::move(initialEmoji), std::move(mySsoId)), named("reactionsSheet"));
 }
 
 QCoro::Task<> ConversationAppRouter::openMessageReadersSheet(std::function<MessageReaders()> readers,
@@ -47,8 +46,7 @@ QCoro::Task<> ConversationAppRouter::openMessageReadersSheet(std::function<Messa
 QCoro::Task<std::optional<bool>> ConversationAppRouter::openForwardMessageSheet(
     QList<ConversationViewItem> conversations, std::function<QCoro::Task<bool>(QStringList)> onSend) {
     co_return co_await shared::AppRouter::showSheet<bool>(
-        new ForwardMessageSheet(std::move(conversations), std::move(onSend)),
-        named("forwardMessageSheet"));
+        new ForwardMessageSheet(std::move(conversations), std::move(onSend)), named("forwardMessageSheet"));
 }
 
 }  // namespace conversation

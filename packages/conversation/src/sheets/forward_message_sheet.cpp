@@ -125,13 +125,14 @@ ForwardMessageSheet::ForwardMessageSheet(QList<ConversationViewItem> conversatio
     auto* pill = new QWidget(m_frame);
     pill->setObjectName(QStringLiteral("forwardSearch"));
     pill->setFixedHeight(44);
-    pill->setStyleSheet(QStringLiteral("#forwardSearch { background: white; border: 1px solid #E3E8EE;"
-                                       " border-radius: 22px; }"));
+    pill->setStyleSheet(
+        QStringLiteral("#forwardSearch { background: white; border: 1px solid #E3E8EE;"
+                       " border-radius: 22px; }"));
     auto* pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(14, 0, 14, 0);
     pillRow->setSpacing(10);
-    auto* magnifier = new sheets::IconButton(QStringLiteral("search_icon.svg"), QSize(18, 18), 18, cards::kGrey, {},
-                                             pill);
+    auto* magnifier =
+        new sheets::IconButton(QStringLiteral("search_icon.svg"), QSize(18, 18), 18, cards::kGrey, {}, pill);
     magnifier->setAttribute(Qt::WA_TransparentForMouseEvents);
     pillRow->addWidget(magnifier);
     m_search = new QLineEdit(pill);
@@ -238,13 +239,17 @@ void ForwardMessageSheet::refresh() {
     static_cast<ForwardSendButton*>(m_send)->set(int(m_selected.size()), m_sending);
 }
 
+QSize ForwardMessageSheet::sizeHint() const {
+    // 70 % of the window inside the desktop dialog, 80 % of the screen on a phone.
+    QWidget* view = shared::Navigator::rootOf(this);
+    if (!view) view = shared::AppRouter::navigator();
+    if (!view) return QWidget::sizeHint();
+    const bool dialog = parentWidget() ? shared::DesktopSheetDialog::isShown(this) : shared::isDesktopLayout(view);
+    return {std::min(view->width(), 460), int(view->height() * (dialog ? 0.7 : 0.8))};
+}
+
 void ForwardMessageSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // 70 % of the window inside the desktop dialog, 80 % of the screen on a phone.
-    if (QWidget* view = shared::Navigator::rootOf(this)) {
-        const bool dialog = shared::DesktopSheetDialog::isShown(this);
-        setFixedHeight(int(view->height() * (dialog ? 0.7 : 0.8)));
-    }
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) m_search->setFocus();
     });

@@ -64,7 +64,9 @@ private:
 
 ReactionsSheet::ReactionsSheet(QList<MessageReactionEntity> reactions, QString initialEmoji, QString mySsoId,
                                QWidget* parent)
-    : QWidget(parent), m_reactions(std::move(reactions)), m_emoji(std::move(initialEmoji)),
+    : QWidget(parent),
+      m_reactions(std::move(reactions)),
+      m_emoji(std::move(initialEmoji)),
       m_mySsoId(std::move(mySsoId)) {
     setObjectName(QStringLiteral("reactionsSheet"));
     auto* outer = new QVBoxLayout(this);
@@ -145,8 +147,8 @@ void ReactionsSheet::rebuild() {
     const std::optional<MessageReactionEntity> current = chosen();
     for (const MessageReactionEntity& reaction : m_reactions) {
         const QString emoji = reaction.emoji;
-        m_tabRow->addWidget(new ReactionTab(reaction, current && *current == reaction, [this, emoji] { choose(emoji); },
-                                            m_tabs));
+        m_tabRow->addWidget(new ReactionTab(
+            reaction, current && *current == reaction, [this, emoji] { choose(emoji); }, m_tabs));
     }
     m_tabRow->addStretch();
     m_labels.clear();
@@ -161,8 +163,8 @@ void ReactionsSheet::rebuild() {
     }
     for (const auto& [ssoId, name] : people) {
         const QString shown = !m_mySsoId.isEmpty() && ssoId == m_mySsoId ? shared::tr(QStringLiteral("you_key"))
-                              : name.isEmpty()                            ? QStringLiteral("?")
-                                                                          : name;
+                              : name.isEmpty()                           ? QStringLiteral("?")
+                                                                         : name;
         m_labels << shown;
         auto* row = new QWidget(m_people);
         auto* line = new QHBoxLayout(row);
@@ -179,8 +181,7 @@ void ReactionsSheet::rebuild() {
 
 void ReactionsSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (QWidget* view = shared::Navigator::rootOf(this))
-        setMaximumHeight(int(view->height() * 0.6));
+    if (QWidget* view = shared::Navigator::rootOf(this)) setMaximumHeight(int(view->height() * 0.6));
 }
 
 }  // namespace conversation

@@ -51,7 +51,9 @@ void TapArea::mouseReleaseEvent(QMouseEvent* event) {
 
 IconButton::IconButton(QString icon, QSize size, qreal iconSize, QColor color, std::function<void()> onTap,
                        QWidget* parent)
-    : TapArea(std::move(onTap), parent, size.height() / 2.0), m_icon(std::move(icon)), m_iconSize(iconSize),
+    : TapArea(std::move(onTap), parent, size.height() / 2.0),
+      m_icon(std::move(icon)),
+      m_iconSize(iconSize),
       m_color(color) {
     setFixedSize(size);
 }
@@ -60,8 +62,7 @@ void IconButton::paintEvent(QPaintEvent* event) {
     TapArea::paintEvent(event);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    cards::paintIcon(p, m_icon,
-                     QRectF((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize),
+    cards::paintIcon(p, m_icon, QRectF((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize),
                      m_color);
 }
 
@@ -89,8 +90,8 @@ IconButton* SheetFrame::addHeader(const QString& titleKey, std::function<void()>
     QLabel* title = label(shared::tr(titleKey), 700, 18, cards::kDark, header);
     title->setObjectName(QStringLiteral("sheetTitle"));
     row->addWidget(title, 1);
-    auto* close = new IconButton(QStringLiteral("close_thin.svg"), QSize(44, 44), 20, cards::kDark, std::move(onClose),
-                                 header);
+    auto* close =
+        new IconButton(QStringLiteral("close_thin.svg"), QSize(44, 44), 20, cards::kDark, std::move(onClose), header);
     close->setObjectName(QStringLiteral("sheetClose"));
     row->addWidget(close);
     m_column->addWidget(header);
@@ -104,8 +105,7 @@ void SheetFrame::showEvent(QShowEvent* event) {
         m_handle->setVisible(!m_dialog);
         // The space under a hidden handle goes with it.
         if (m_dialog && m_column->indexOf(m_handle) == 0)
-            if (QLayoutItem* gap = m_column->itemAt(1); gap && gap->spacerItem())
-                gap->spacerItem()->changeSize(0, 0);
+            if (QLayoutItem* gap = m_column->itemAt(1); gap && gap->spacerItem()) gap->spacerItem()->changeSize(0, 0);
     }
     update();
 }

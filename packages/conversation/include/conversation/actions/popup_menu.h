@@ -20,9 +20,9 @@ struct PopupMenuEntry {
 struct PopupMenuOptions {
     qreal radius = 12;
     int elevation = 8;
-    int width = 0;     // exact width; 0: the entries' own width (at least `minWidth`)
+    int width = 0;  // exact width; 0: the entries' own width (at least `minWidth`)
     int minWidth = 0;
-    int padding = 8;   // above the first and below the last entry
+    int padding = 8;  // above the first and below the last entry
 };
 
 // Where a pop-up card of `card` size goes in a view of `view` size: its

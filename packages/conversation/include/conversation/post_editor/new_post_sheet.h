@@ -67,6 +67,7 @@ public:
     void post();
     void close();
     QCoro::Task<> pickEmoji();
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -25,13 +25,12 @@ public:
     // The attachment choice of the phone composer; `onPick` gets the chosen option.
     static QCoro::Task<> openAttachmentSheet(std::function<void(AttachmentOption)> onPick);
     // The poll form; `onCreate` publishes (true: published, the sheet closes).
-    static QCoro::Task<> openCreatePollSheet(QString title,
-                                             CreatePollSheet::OnCreate onCreate);
+    static QCoro::Task<> openCreatePollSheet(QString title, CreatePollSheet::OnCreate onCreate);
     // The post editor as a phone sheet (its `inline_` is ignored); completes when it has closed.
     static QCoro::Task<> openNewPostSheet(NewPostSheet::Options post);
     // Who reacted with what; nothing for an empty list.
     static QCoro::Task<> openReactionsSheet(QList<conversation_domain::MessageReactionEntity> reactions,
-                                           QString initialEmoji, QString mySsoId);
+                                            QString initialEmoji, QString mySsoId);
     // Who has read a message: `readers` is asked again whenever `revision` changes.
     static QCoro::Task<> openMessageReadersSheet(std::function<MessageReaders()> readers,
                                                  const shared::Rx<int>* revision);

@@ -27,8 +27,8 @@ class IconButton;
 class ForwardMessageSheet : public QWidget {
     Q_OBJECT
 public:
-    ForwardMessageSheet(QList<ConversationViewItem> conversations,
-                        std::function<QCoro::Task<bool>(QStringList)> onSend, QWidget* parent = nullptr);
+    ForwardMessageSheet(QList<ConversationViewItem> conversations, std::function<QCoro::Task<bool>(QStringList)> onSend,
+                        QWidget* parent = nullptr);
 
     // The ids listed for the current search, in order.
     QStringList visibleIds() const;
@@ -45,6 +45,7 @@ public:
 
     void toggle(const QString& id);
     QCoro::Task<> send();
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -22,8 +22,8 @@ class SheetFrame;
 class ReactionsSheet : public QWidget {
     Q_OBJECT
 public:
-    ReactionsSheet(QList<conversation_domain::MessageReactionEntity> reactions, QString initialEmoji,
-                   QString mySsoId, QWidget* parent = nullptr);
+    ReactionsSheet(QList<conversation_domain::MessageReactionEntity> reactions, QString initialEmoji, QString mySsoId,
+                   QWidget* parent = nullptr);
 
     // Shows another list of the same message; the chosen emoji stays while it is listed.
     void setReactions(QList<conversation_domain::MessageReactionEntity> reactions);
