@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QStringList>
+
+#include "conversation/accessories/composer_accessories.h"
+#include "conversation/controllers/messages_controller.h"
+#include "conversation/list/conversation_view_item.h"
+#include "conversation/post_editor/new_post_sheet.h"
+#include "conversation/widgets/create_poll_sheet.h"
+#include "conversation_domain/entities/message_entity.h"
+#include "shared/framework/rx.h"
+
+namespace conversation {
+
+// Opens the conversation screens and their sheets. Every sheet is shown with
+// AppRouter::showSheet: a dialog at most 460 wide from 900 logical pixels,
+// a bottom sheet below.
+class ConversationAppRouter {
+public:
+    // The attachment choice of the phone composer; `onPick` gets the chosen option.
+    static QCoro::Task<> openAttachmentSheet(std::function<void(AttachmentOption)> onPick);
+    // The poll form; `onCreate` publishes (true: published, the sheet closes).
+    static QCoro::Task<> openCreatePollSheet(QString title, CreatePollSheet::OnCreate onCreate);
+    // The post editor as a phone sheet (its `inline_` is ignored); completes when it has closed.
+    static QCoro::Task<> openNewPostSheet(NewPostSheet::Options post);
+    // Who reacted with what; nothing for an empty list.
+    static QCoro::Task<> openReactionsSheet(QList<conversation_domain::MessageReactionEntity> reactions,
+                                            QString initialEmoji, QString mySsoId);
+    // Who has read a message: `readers` is asked again whenever `revision` changes.
+    static QCoro::Task<> openMessageReadersSheet(std::function<MessageReaders()> readers,
+                                                 const shared::Rx<int>* revision);
+    // Forwarding: the sheet's result (none when it was dismissed).
+    static QCoro::Task<std::optional<bool>> openForwardMessageSheet(
+        QList<ConversationViewItem> conversations, std::function<QCoro::Task<bool>(QStringList)> onSend);
+};
+
+}  // namespace conversation
