@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "conversation/pages/messages/dropped_files.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/messages/window_drop_target.h"
 #include "engine/method_channel.h"
+#include "file_compression_plus/file_compressor.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
@@ -75,9 +78,7 @@ struct PageFixture : ThreadFixture {
         return *created;
     }
 
-    static void click(QWidget* widget) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
     static bool shown(MessagesPage& p, const char* name) { return p.headerButton(QString::fromLatin1(name)); }
     static bool enabled(MessagesPage& p, const char* name) {
         QWidget* button = p.headerButton(QString::fromLatin1(name));
@@ -120,8 +121,12 @@ TEST_F(MessagesPageTest, theDesktopHeaderFollowsTheKindOfConversation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        conversationJson = Json{{"id", "c1"},       {"kind", "group"},   {"name", "Team"}, {"member_count", 3},
-                                {"my_last_read_seq", 0}, {"members_preview", Json::array({member("me", 0), member("bo", 0)})}};
+        conversationJson = Json{{"id", "c1"},
+                                {"kind", "group"},
+                                {"name", "Team"},
+                                {"member_count", 3},
+                                {"my_last_read_seq", 0},
+                                {"members_preview", Json::array({member("me", 0), member("bo", 0)})}};
         for (auto it = c.change.begin(); it != c.change.end(); ++it) conversationJson[it.key()] = it.value();
         MessagesPageSlots::instance().hasJoinableCall = [joinable = c.joinable](const QString&) { return joinable; };
         MessagesPage& p = show();
@@ -159,10 +164,24 @@ TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {
         QList<Item> items;
     };
     const QList<Case> cases{
-        {"desktop group with meetings", true, "group", true, {},
+        {"desktop group with meetings",
+         true,
+         "group",
+         true,
+         {},
          {{"profile_info", true}, {"add_member", true}, {"schedule_meeting", true}, {"open_in_new_window", true}}},
-        {"desktop external", true, "external", true, {}, {{"profile_info", true}, {"add_member", false}, {"open_in_new_window", true}}},
-        {"desktop group in its own window", true, "group", false, "chat:c1", {{"profile_info", true}, {"add_member", true}}},
+        {"desktop external",
+         true,
+         "external",
+         true,
+         {},
+         {{"profile_info", true}, {"add_member", false}, {"open_in_new_window", true}}},
+        {"desktop group in its own window",
+         true,
+         "group",
+         false,
+         "chat:c1",
+         {{"profile_info", true}, {"add_member", true}}},
         {"phone room", false, "room", true, {}, {{"profile", true}, {"add_member", false}}},
         {"phone dm", false, "dm", true, {}, {{"profile", true}, {"add_member", true}}},
     };
@@ -170,7 +189,8 @@ TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {
         SCOPED_TRACE(c.name);
         conversationJson["kind"] = c.kind;
         MessagesPageSlots::instance().openNewMeetingSheet =
-            c.meetings ? std::function<void(QWidget*, const QString&, const QString&)>([](QWidget*, const QString&, const QString&) {})
+            c.meetings ? std::function<void(QWidget*, const QString&, const QString&)>(
+                             [](QWidget*, const QString&, const QString&) {})
                        : nullptr;
         MessagesPage& p = show(c.embedded, c.embedded ? 1000 : 420, c.windowKey);
         EXPECT_EQ(p.chatMenuItems(), c.items);
@@ -191,7 +211,7 @@ TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {
 TEST_F(MessagesPageTest, menuChoicesRunAfterTheMenuAndDismissingRunsNothing) {
     QList<std::pair<QSet<QString>, bool>> invites;
     MessagesPageSlots::instance().openInviteMembersPage = [&](QWidget*, const QString& id, const QSet<QString>& ids,
-                                                               bool startsNewGroup) {
+                                                              bool startsNewGroup) {
         EXPECT_EQ(id, QStringLiteral("c1"));
         invites.push_back({ids, startsNewGroup});
     };
@@ -358,6 +378,56 @@ TEST_F(MessagesPageTest, aChatWindowTakesDropsFromItsHost) {
     EXPECT_EQ(p.controller()->pendingDocuments.value().first().path, path);
 }
 
+TEST_F(MessagesPageTest, pastingFilesLinksTextAndPictures) {
+    QTemporaryDir files, output;
+    file_compression_plus::FileCompressor::setOutputDirectory(output.path());
+    file_compression_plus::FileCompressor::prepareOutputDirectory();
+    const QString notes = files.filePath(QStringLiteral("notes.txt"));
+    QFile out(notes);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("notes");
+    out.close();
+    MessagesPage& p = show();
+    auto& c = *p.controller();
+    auto paste = [&](QMimeData* data) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        return testing_support::await(p._pasteMedia());
+    };
+    // A file list: the files that exist go with the message.
+    // Pasted with the keyboard, as a person does.
+    auto* list = new QMimeData;
+    list->setUrls({QUrl::fromLocalFile(files.filePath(QStringLiteral("gone.txt"))), QUrl::fromLocalFile(notes)});
+    QGuiApplication::clipboard()->setMimeData(list);
+    shared::ComposerTextField* field = p.desktopComposer()->field();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.pendingDocuments.size() == 1; }));
+    EXPECT_TRUE(c.composerText.text().isEmpty());
+    EXPECT_EQ(c.pendingDocuments.value().first().name, QStringLiteral("notes.txt"));
+    // Only missing files, and plain text: not handled, the field pastes the text.
+    auto* missing = new QMimeData;
+    missing->setUrls({QUrl::fromLocalFile(files.filePath(QStringLiteral("gone.txt")))});
+    missing->setText(QStringLiteral("just words"));
+    EXPECT_FALSE(paste(missing));
+    EXPECT_TRUE(c.composerText.text().isEmpty());
+    // An HTML link is inserted at the caret as a markdown link, replacing the selection.
+    c.composerText.setValue({QStringLiteral("see here now"), 4, 8});
+    auto* link = new QMimeData;
+    link->setHtml(QStringLiteral(R"(<a href="https://x.io/a">the docs</a>)"));
+    link->setText(QStringLiteral("the docs"));
+    EXPECT_TRUE(paste(link));
+    EXPECT_EQ(c.composerText.text(), QStringLiteral("see [the docs](https://x.io/a) now"));
+    // A picture becomes a new file of the program's own and a picked image.
+    auto* picture = new QMimeData;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    picture->setImageData(image);
+    EXPECT_TRUE(paste(picture));
+    ASSERT_EQ(c.pickedImages.size(), 1);
+    EXPECT_TRUE(c.pickedImages.at(0).path.has_value());
+    EXPECT_EQ(p.desktopComposer()->options().pictures.size(), 1);
+}
+
 TEST_F(MessagesPageTest, closingReleasesTheControllerAndLeavesTheChannel) {
     MessagesPage& p = show();
     const QString tag = p.tag();
@@ -374,13 +444,82 @@ TEST_F(MessagesPageTest, thePhoneLayoutHasItsHeaderAndComposer) {
     conversationJson["name"] = "Bo Name";
     conversationJson["presence"] = {{"online", true}};
     MessagesPage& p = show(false, 420);
-    EXPECT_TRUE(p.phoneComposer());
+    ASSERT_TRUE(p.phoneComposer());
     EXPECT_FALSE(p.desktopComposer());
+    EXPECT_EQ(p.phoneComposer()->field()->placeholderText(), QStringLiteral("Message Bo"));
+    // The phone paste inserts the link made from the clipboard's HTML.
+    auto* link = new QMimeData;
+    link->setHtml(QStringLiteral(R"(<a href="https://x.io/a">the docs</a>)"));
+    link->setText(QStringLiteral("the docs"));
+    QGuiApplication::clipboard()->setMimeData(link);
+    p.phoneComposer()->field()->setFocus();
+    QTest::keyClick(p.phoneComposer()->field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(testing_support::processEventsUntil(
+        [&] { return p.controller()->composerText.text() == QStringLiteral("[the docs](https://x.io/a)"); }));
     EXPECT_EQ(p.titleLabel()->text(), QStringLiteral("Bo Name"));
     EXPECT_EQ(p.subtitleLabel()->text(), QStringLiteral("Online"));
     EXPECT_EQ(p.subtitleLabel()->palette().color(QPalette::WindowText), QColor(0x0F766E));
     EXPECT_TRUE(shown(p, "video_call"));
     EXPECT_TRUE(shown(p, "more"));
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the page for a person to look at: each kind of chat in both
+// layouts, a chat's own 480-wide window, and the drop overlay.
+TEST_F(MessagesPageTest, screenshotsOfEachKindOfChat) {
+    const QString folder =
+        qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath() + QStringLiteral("/screenshots"));
+    QDir().mkpath(folder);
+    struct Shot {
+        const char* name;
+        Json change;
+        bool embedded;
+        int width;
+        QString windowKey;
+        bool dragging;
+    };
+    const QList<Shot> shots{
+        {"messages_page_desktop_group", Json::object(), true, 1000, {}, false},
+        {"messages_page_desktop_dm",
+         {{"kind", "dm"}, {"name", "Bo Name"}, {"presence", {{"online", true}}}},
+         true,
+         1000,
+         {},
+         false},
+        {"messages_page_desktop_channel", {{"kind", "channel"}, {"name", "Announcements"}}, true, 1000, {}, false},
+        {"messages_page_desktop_support", {{"line", "l1"}, {"name", "Help desk"}}, true, 1000, {}, false},
+        {"messages_page_window_480", {{"kind", "dm"}, {"name", "Bo Name"}}, true, 480, "chat:c1", false},
+        {"messages_page_phone_group", Json::object(), false, 420, {}, false},
+        {"messages_page_phone_dm",
+         {{"kind", "dm"},
+          {"name", "Bo Name"},
+          {"presence", {{"online", false}, {"last_seen_at", "2025-03-01T09:30:00Z"}}}},
+         false,
+         420,
+         {},
+         false},
+        {"messages_page_phone_channel", {{"kind", "channel"}, {"name", "Announcements"}}, false, 420, {}, false},
+        {"messages_page_drop_overlay", Json::object(), true, 1000, {}, true},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        conversationJson = Json{{"id", "c1"},
+                                {"kind", "group"},
+                                {"name", "Design crit"},
+                                {"member_count", 3},
+                                {"my_last_read_seq", 0},
+                                {"members_preview", Json::array({member("bo", 0), member("me", 0)})}};
+        for (auto it = s.change.begin(); it != s.change.end(); ++it) conversationJson[it.key()] = it.value();
+        MessagesPage& p = show(s.embedded, s.width, s.windowKey);
+        if (s.dragging) p._setDraggingFiles(true);
+        p.controller()->typingUsers.set({{"bo", "Bo"}});
+        testing_support::flushEvents();
+        EXPECT_TRUE(top->grab().save(folder + u'/' + QLatin1String(s.name) + QStringLiteral(".png")));
+        page.reset();
+    }
 }
 
 }  // namespace

@@ -38,27 +38,71 @@ TEST_F(PageTexts, presenceSubtitleRules) {
         MessagesPageTexts::Line line;
     };
     const QList<Case> cases{
-        {"channel", [] { ConversationEntity c; c.kind = ConversationKind::channel; c.memberCount = 12; return c; },
+        {"channel",
+         [] {
+             ConversationEntity c;
+             c.kind = ConversationKind::channel;
+             c.memberCount = 12;
+             return c;
+         },
          {QStringLiteral("12 followers"), {}}},
-        {"group", [] { ConversationEntity c; c.kind = ConversationKind::group; c.memberCount = 4; return c; },
+        {"group",
+         [] {
+             ConversationEntity c;
+             c.kind = ConversationKind::group;
+             c.memberCount = 4;
+             return c;
+         },
          {QStringLiteral("4 members"), {}}},
-        {"dm in a call, online states unset", [] { auto c = dm({}, {}); c.isInCall = true; return c; },
+        {"dm in a call, online states unset",
+         [] {
+             auto c = dm({}, {});
+             c.isInCall = true;
+             return c;
+         },
          {QStringLiteral("In a call"), PresenceLevel::active}},
-        {"dm in a call but the member is offline", [] { auto c = dm({}, false); c.isInCall = true; return c; },
+        {"dm in a call but the member is offline",
+         [] {
+             auto c = dm({}, false);
+             c.isInCall = true;
+             return c;
+         },
          {QStringLiteral("Offline"), PresenceLevel::offline}},
-        {"dm online through its member", [] { return dm({}, true); }, {QStringLiteral("Online"), PresenceLevel::active}},
-        {"dm away", [] { auto c = dm(false, {}); c.presenceLevel = PresenceLevel::idle; return c; },
+        {"dm online through its member",
+         [] { return dm({}, true); },
+         {QStringLiteral("Online"), PresenceLevel::active}},
+        {"dm away",
+         [] {
+             auto c = dm(false, {});
+             c.presenceLevel = PresenceLevel::idle;
+             return c;
+         },
          {QStringLiteral("Away"), PresenceLevel::idle}},
-        {"dm last seen", [seen] { auto c = dm(false, {}); c.lastSeenAt = seen; return c; },
+        {"dm last seen",
+         [seen] {
+             auto c = dm(false, {});
+             c.lastSeenAt = seen;
+             return c;
+         },
          {QStringLiteral("Last seen 1 Mar, 09:30"), PresenceLevel::offline}},
-        {"dm last seen of the member", [seen] { auto c = dm({}, false); c.membersPreview[0].lastSeenAt = seen; return c; },
+        {"dm last seen of the member",
+         [seen] {
+             auto c = dm({}, false);
+             c.membersPreview[0].lastSeenAt = seen;
+             return c;
+         },
          {QStringLiteral("Last seen 1 Mar, 09:30"), PresenceLevel::offline}},
         {"dm offline", [] { return dm(false, {}); }, {QStringLiteral("Offline"), PresenceLevel::offline}},
         {"dm unknown", [] { return dm({}, {}); }, {}},
-        {"external", [] { ConversationEntity c; c.kind = ConversationKind::external; return c; }, {}},
+        {"external",
+         [] {
+             ConversationEntity c;
+             c.kind = ConversationKind::external;
+             return c;
+         },
+         {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MessagesPageTexts::presenceSubtitle(c.make(), format), c.line) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(MessagesPageTexts::presenceSubtitle(c.make(), format), c.line) << c.name;
     EXPECT_EQ(MessagesPageTexts::presenceSubtitle(std::nullopt), MessagesPageTexts::Line{});
 }
 
@@ -67,7 +111,7 @@ TEST_F(PageTexts, inCallNeedsAnOnlineDm) {
         std::optional<bool> online, memberOnline, inCall;
         bool expected;
     };
-    const QList<Case> cases{{{}, {}, true, true},   {{}, false, true, false}, {true, false, true, true},
+    const QList<Case> cases{{{}, {}, true, true},       {{}, false, true, false},   {true, false, true, true},
                             {false, true, true, false}, {true, true, false, false}, {{}, true, {}, false}};
     for (const Case& c : cases) {
         auto conversation = dm(c.online, c.memberOnline);
@@ -104,7 +148,8 @@ TEST_F(PageTexts, hintsTypingAndAgentTitles) {
     EXPECT_EQ(MessagesPageTexts::hint(false, QStringLiteral("Ana Maria Popa"), ConversationKind::group),
               QStringLiteral("Message Ana Maria Popa"));
     EXPECT_EQ(MessagesPageTexts::hint(false, QString(), std::nullopt), QStringLiteral("Type a message"));
-    EXPECT_EQ(MessagesPageTexts::hint(true, QStringLiteral("Team"), ConversationKind::channel), QStringLiteral("Reply"));
+    EXPECT_EQ(MessagesPageTexts::hint(true, QStringLiteral("Team"), ConversationKind::channel),
+              QStringLiteral("Reply"));
 
     EXPECT_EQ(MessagesPageTexts::typingText({}), std::nullopt);
     EXPECT_EQ(MessagesPageTexts::typingText({{"bo", "Bo"}}), QStringLiteral("Bo is typing…"));
@@ -137,10 +182,8 @@ TEST_F(PageTexts, meetingsAreScheduledFromPlainGroupsOnly) {
 }
 
 TEST_F(PageTexts, desktopInitials) {
-    const QList<std::pair<QString, QString>> cases{{"ana maria popa", "AM"},
-                                                   {"  ana   maria popa  ", "AM"},
-                                                   {"Design", "D"},
-                                                   {"", ""}};
+    const QList<std::pair<QString, QString>> cases{
+        {"ana maria popa", "AM"}, {"  ana   maria popa  ", "AM"}, {"Design", "D"}, {"", ""}};
     for (const auto& [name, initials] : cases) EXPECT_EQ(MessagesPageTexts::desktopInitials(name), initials);
 }
 

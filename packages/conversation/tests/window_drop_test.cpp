@@ -49,9 +49,8 @@ struct DropFixture : ::testing::Test {
     engine::MethodReply call(const QString& method, const QVariant& arguments) {
         engine::MethodReply reply;
         reply.kind = engine::MethodReply::Kind::NotImplemented;
-        const bool handled =
-            messenger.send(engine::Side::App, QString::fromLatin1(WindowDropTarget::kChannel), {method, arguments},
-                           [&](const engine::MethodReply& r) { reply = r; });
+        const bool handled = messenger.send(engine::Side::App, QString::fromLatin1(WindowDropTarget::kChannel),
+                                            {method, arguments}, [&](const engine::MethodReply& r) { reply = r; });
         EXPECT_TRUE(handled);
         return reply;
     }
@@ -175,7 +174,8 @@ TEST_F(DroppedFilesTest, theNameIsThePartAfterTheLastSlash) {
 }
 
 TEST_F(DroppedFilesTest, sameNamedFilesGiveTwoCopiesAndFoldersAreSkipped) {
-    const QStringList dropped{source.filePath("b/folder"), source.filePath("a/same.txt"), source.filePath("b/same.txt")};
+    const QStringList dropped{source.filePath("b/folder"), source.filePath("a/same.txt"),
+                              source.filePath("b/same.txt")};
     const QStringList copies = testing_support::await(DroppedFiles::copy(dropped));
     ASSERT_EQ(copies.size(), 2);
     const QString folder = DroppedFiles::temporaryFolder();
@@ -186,10 +186,10 @@ TEST_F(DroppedFilesTest, sameNamedFilesGiveTwoCopiesAndFoldersAreSkipped) {
     EXPECT_EQ(read(copies[0]), "first");
     EXPECT_EQ(read(copies[1]), "second");
     // The run's folder is the program's own.
-    EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                                 QFileDevice::WriteGroup | QFileDevice::WriteOther |
-                                                 QFileDevice::ExeGroup | QFileDevice::ExeOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                           QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+        QFileDevice::Permissions());
     EXPECT_EQ(DroppedFiles::temporaryFolder(), folder);
     EXPECT_FALSE(folder.startsWith(source.path()));
 }

@@ -23,8 +23,7 @@ void ConversationAppRouter::openMessagesPage(const QString& conversationId, std:
     if (!navigator) return;
     MessagesController* open = MessagesController::open;
     QWidget* route = open ? open->pageRoute.data() : nullptr;
-    if (open && !open->threadSeq && open->conversationId == conversationId && route &&
-        navigator->isAncestorOf(route)) {
+    if (open && !open->threadSeq && open->conversationId == conversationId && route && navigator->isAncestorOf(route)) {
         // The open page: close what stands above it.
         bool found = false;
         for (int guard = navigator->depth(); guard > 0; --guard) {

@@ -69,8 +69,8 @@ QStringList DroppedFiles::copyNow(const QStringList& paths, const QString& folde
             error = QStringLiteral("the path names no file");
         } else {
             const QString target = folder + QStringLiteral("/dropped_") +
-                                   QString::number(now ? now() : common::DateTime::now().microsecondsSinceEpoch()) + u'_' +
-                                   QString::number(i) + u'_' + name;
+                                   QString::number(now ? now() : common::DateTime::now().microsecondsSinceEpoch()) +
+                                   u'_' + QString::number(i) + u'_' + name;
             error = copyInto(path, target);
             if (error.isEmpty()) copies << target;
         }

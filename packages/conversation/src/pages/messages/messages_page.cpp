@@ -13,10 +13,10 @@
 #include "common/logger.h"
 #include "conversation/pages/messages/window_drop_target.h"
 #include "conversation/routing/conversation_app_router.h"
-#include "pages/messages/drop_overlay.h"
 #include "conversation/widgets/meeting_notes_card_widget.h"
 #include "conversation/widgets/poll_card_widget.h"
 #include "conversation/widgets/system_event_widget.h"
+#include "pages/messages/drop_overlay.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
@@ -94,13 +94,13 @@ MessagesPage::~MessagesPage() {
     dispose();
 }
 
-QString MessagesPage::getTag() const {
-    return m_params.conversationId + u':' + QString::number(quintptr(this), 16);
-}
+QString MessagesPage::getTag() const { return m_params.conversationId + u':' + QString::number(quintptr(this), 16); }
 
 bool MessagesPage::isAgentChat() const { return controller()->isAgentChat(); }
 
-bool MessagesPage::isChannelTopLevel() const { return !threadMode() && controller()->kind() == ConversationKind::channel; }
+bool MessagesPage::isChannelTopLevel() const {
+    return !threadMode() && controller()->kind() == ConversationKind::channel;
+}
 
 // --- texts ---
 
@@ -199,7 +199,8 @@ void MessagesPage::_addMember() {
 }
 
 void MessagesPage::_scheduleMeeting() {
-    if (const auto& open = MessagesPageSlots::instance().openNewMeetingSheet) open(this, _title(), m_params.conversationId);
+    if (const auto& open = MessagesPageSlots::instance().openNewMeetingSheet)
+        open(this, _title(), m_params.conversationId);
 }
 
 void MessagesPage::_startNewAgentChat() {
@@ -280,6 +281,17 @@ void MessagesPage::buildFrame() {
     m_subscriptions.push_back(c.agentRunning.listen(refreshHeader, this));
     m_subscriptions.push_back(c.loadedAgentId.listen(refreshHeader, this));
     m_subscriptions.push_back(c.newChatTitle.listen(refreshHeader, this));
+    // Sender names show only in groups and channels: rows laid out before the
+    // conversation's kind was known are laid out again when it arrives.
+    m_subscriptions.push_back(c.conversation.listen(
+        [this](const auto& conversation) {
+            const auto kind = conversation ? conversation->kind : std::nullopt;
+            if (kind == m_shownKind || !m_chat) return;
+            m_shownKind = kind;
+            for (const shared::ChatRow& row : controller()->rowStore.rows()) m_chat->relayoutRow(row.id);
+            m_chat->update();
+        },
+        this));
     auto refreshComposer = [this](const auto&) { updateComposer(); };
     m_subscriptions.push_back(c.conversation.listen(refreshComposer, this));
     m_subscriptions.push_back(c.pickedImages.listen(refreshComposer, this));
@@ -441,7 +453,7 @@ QWidget* MessagesPage::buildChat() {
     m_chat = new shared::ChatWidget(std::move(options), area);
     m_chat->setObjectName(QStringLiteral("chatList"));
     stack->addWidget(m_chat);
-    QWidget* composerArea = isChannelTopLevel()  ? buildNewPostButton()
+    QWidget* composerArea = isChannelTopLevel() ? buildNewPostButton()
                             : m_params.embedded ? buildDesktopComposer()
                                                 : buildPhoneComposer();
     m_chat->setComposer(composerArea);
@@ -466,7 +478,8 @@ QWidget* MessagesPage::buildEmptyView() {
     auto* icon = new QLabel(view);
     icon->setObjectName(QStringLiteral("emptyIcon"));
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(shared::VectorIcon(QStringLiteral("icons/nav_conversations.svg"), QColor(0x8A95A4), 48).pixmap(2.0));
+    icon->setPixmap(
+        shared::VectorIcon(QStringLiteral("icons/nav_conversations.svg"), QColor(0x8A95A4), 48).pixmap(2.0));
     column->addWidget(icon);
     m_emptyText = line(pageFont(400, 16), QColor(0x8A95A4), view);
     m_emptyText->setAlignment(Qt::AlignCenter);

@@ -14,6 +14,7 @@
 
 #include "common/date_time.h"
 #include "common/detach.h"
+#include "common/dropped_paths.h"
 #include "common/logger.h"
 #include "conversation/clipboard/pasted_link.h"
 #include "conversation/display/message_display.h"
@@ -46,21 +47,12 @@ QLabel* accessoryLine(const QString& text, const QColor& color, QWidget* parent)
     label->setPalette(palette);
     return label;
 }
-
-// The local files a drag carries.
-QStringList localPaths(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls()) return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    return paths;
-}
-
 }  // namespace
 
 QWidget* MessagesPage::buildDesktopComposer() {
     shared::DesktopComposerWidget::Options options;
     options.controller = &controller()->composerText;
+    options.onPasteMedia = pasteHandler();
     m_desktopComposer = new shared::DesktopComposerWidget(std::move(options));
     m_desktopComposer->setObjectName(QStringLiteral("desktopComposer"));
     return m_desktopComposer;
@@ -70,6 +62,7 @@ QWidget* MessagesPage::buildPhoneComposer() {
     shared::VoiceTextInputBuilder::Options options;
     options.viewItem.controller = &controller()->composerText;
     options.outlined = true;
+    options.onPaste = pasteHandler();
     m_phoneComposer = new shared::VoiceTextInputBuilder(std::move(options));
     m_phoneComposer->setObjectName(QStringLiteral("phoneComposer"));
     return m_phoneComposer;
@@ -203,11 +196,7 @@ void MessagesPage::updateComposer() {
         o.hasDocuments = !c.pendingDocuments.isEmpty();
         o.pictures = picturesOf(c.pickedImages.value());
         o.onDeleteImg = onDelete;
-        if (!agent)
-            o.onPasteMedia = [self]() -> QCoro::Task<bool> {
-                if (!self) co_return false;
-                co_return co_await self->_pasteMedia();
-            };
+        o.onPasteMedia = pasteHandler();
         o.isRecording = c.recorder.isRecording.value();
         o.onEditLast = [self] { return self && self->_editLast(); };
         m_desktopComposer->setOptions(std::move(o));
@@ -230,17 +219,30 @@ void MessagesPage::updateComposer() {
         o.attachments = documents;
         o.isRecording = c.recorder.isRecording.value();
         o.onDeleteImg = onDelete;
-        o.onPaste = [self]() -> QCoro::Task<bool> {
-            if (!self) co_return false;
-            const PastedText pasted = co_await PastedLink::read();
-            if (!self) co_return false;
-            const std::optional<QString> chosen = pasted.link ? pasted.link : pasted.text;
-            if (!chosen || chosen->isEmpty()) co_return false;
-            self->_insertInComposer(*chosen);
-            co_return true;
-        };
+        o.onPaste = pasteHandler();
         m_phoneComposer->setOptions(std::move(o));
     }
+}
+
+std::function<QCoro::Task<bool>()> MessagesPage::pasteHandler() {
+    // The composers take their paste handler when they are made; the page
+    // decides at each paste (an agent chat pastes only text, as the field does).
+    QPointer<MessagesPage> self(this);
+    return [self]() -> QCoro::Task<bool> {
+        if (!self || self->isAgentChat()) co_return false;
+        if (self->m_desktopComposer) co_return co_await self->_pasteMedia();
+        co_return co_await self->_pasteInComposer();
+    };
+}
+
+QCoro::Task<bool> MessagesPage::_pasteInComposer() {
+    QPointer<MessagesPage> self(this);
+    const PastedText pasted = co_await PastedLink::read();
+    if (!self) co_return false;
+    const std::optional<QString> chosen = pasted.link ? pasted.link : pasted.text;
+    if (!chosen || chosen->isEmpty()) co_return false;
+    self->_insertInComposer(*chosen);
+    co_return true;
 }
 
 QCoro::Task<bool> MessagesPage::_pasteMedia() {
@@ -249,7 +251,7 @@ QCoro::Task<bool> MessagesPage::_pasteMedia() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // 1. Files that exist now.
     QStringList files;
-    for (const QString& path : localPaths(data))
+    for (const QString& path : common::localFilePaths(data))
         if (QFileInfo(path).isFile()) files << path;
     if (!files.isEmpty()) {
         co_await ctl->addPastedFiles(files);
@@ -309,7 +311,7 @@ void MessagesPage::placeDropTarget() {
 }
 
 void MessagesPage::dragEnterEvent(QDragEnterEvent* event) {
-    if (localPaths(event->mimeData()).isEmpty()) return;
+    if (common::localFilePaths(event->mimeData()).isEmpty()) return;
     event->acceptProposedAction();
     _setDraggingFiles(true);
 }
@@ -320,7 +322,7 @@ void MessagesPage::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void MessagesPage::dropEvent(QDropEvent* event) {
-    const QStringList paths = localPaths(event->mimeData());
+    const QStringList paths = common::localFilePaths(event->mimeData());
     _setDraggingFiles(false);
     if (paths.isEmpty()) return;
     event->acceptProposedAction();

@@ -86,7 +86,8 @@ private:
 class InitialsSquare : public QWidget {
 public:
     InitialsSquare(const QString& name, QWidget* parent)
-        : QWidget(parent), m_initials(MessagesPageTexts::desktopInitials(name)),
+        : QWidget(parent),
+          m_initials(MessagesPageTexts::desktopInitials(name)),
           m_color(shared::ColorUtils::colorForString(name)) {
         setFixedSize(40, 40);
         setObjectName(QStringLiteral("initialsAvatar"));
@@ -158,8 +159,9 @@ QWidget* makePill(int height, QWidget* parent) {
     auto* pill = new QWidget(parent);
     pill->setObjectName(QStringLiteral("headerPill"));
     pill->setAttribute(Qt::WA_StyledBackground, true);
-    pill->setStyleSheet(QStringLiteral("#headerPill { background: white; border: 1px solid #E3E7EC; border-radius: %1px; }")
-                            .arg(height / 2));
+    pill->setStyleSheet(
+        QStringLiteral("#headerPill { background: white; border: 1px solid #E3E7EC; border-radius: %1px; }")
+            .arg(height / 2));
     pill->setFixedHeight(height);
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(4, 0, 4, 0);
@@ -220,10 +222,11 @@ QWidget* MessagesPage::buildDesktopHeader() {
     row->addStretch(1);
     m_pill = makePill(40, bar);
     auto* pillRow = static_cast<QHBoxLayout*>(m_pill->layout());
-    const QList<std::tuple<QString, const char*, int>> buttons{{QStringLiteral("video_call"), ChatActionIcon::kVideoCall, 21},
-                                                               {QStringLiteral("call"), ChatActionIcon::kCall, 19},
-                                                               {QStringLiteral("new_chat"), ChatActionIcon::kNewChat, 19},
-                                                               {QStringLiteral("more"), ChatActionIcon::kMore, 19}};
+    const QList<std::tuple<QString, const char*, int>> buttons{
+        {QStringLiteral("video_call"), ChatActionIcon::kVideoCall, 21},
+        {QStringLiteral("call"), ChatActionIcon::kCall, 19},
+        {QStringLiteral("new_chat"), ChatActionIcon::kNewChat, 19},
+        {QStringLiteral("more"), ChatActionIcon::kMore, 19}};
     for (const auto& [name, svg, size] : buttons) {
         if (pillRow->count() > 0) {
             auto* divider = new QWidget(m_pill);
@@ -272,10 +275,14 @@ QWidget* MessagesPage::buildPhoneHeader() {
     row->addSpacing(8);
     m_pill = makePill(44, bar);
     auto* pillRow = static_cast<QHBoxLayout*>(m_pill->layout());
-    pillRow->addWidget(makeHeaderButton(QStringLiteral("video_call"), QString::fromLatin1(ChatActionIcon::kVideoCall), 21, m_pill));
-    pillRow->addWidget(makeHeaderButton(QStringLiteral("call"), QString::fromLatin1(ChatActionIcon::kCall), 19, m_pill));
-    pillRow->addWidget(makeHeaderButton(QStringLiteral("new_chat"), QString::fromLatin1(ChatActionIcon::kNewChat), 19, m_pill));
-    pillRow->addWidget(makeHeaderButton(QStringLiteral("more"), QString::fromLatin1(ChatActionIcon::kMore), 19, m_pill));
+    pillRow->addWidget(
+        makeHeaderButton(QStringLiteral("video_call"), QString::fromLatin1(ChatActionIcon::kVideoCall), 21, m_pill));
+    pillRow->addWidget(
+        makeHeaderButton(QStringLiteral("call"), QString::fromLatin1(ChatActionIcon::kCall), 19, m_pill));
+    pillRow->addWidget(
+        makeHeaderButton(QStringLiteral("new_chat"), QString::fromLatin1(ChatActionIcon::kNewChat), 19, m_pill));
+    pillRow->addWidget(
+        makeHeaderButton(QStringLiteral("more"), QString::fromLatin1(ChatActionIcon::kMore), 19, m_pill));
     row->addWidget(m_pill);
     return bar;
 }
@@ -347,8 +354,9 @@ void MessagesPage::updateHeader() {
         if (key != m_avatarKey) {
             m_avatarKey = key;
             qDeleteAll(m_avatar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-            QWidget* face = personAvatar ? static_cast<QWidget*>(new shared::UserAvatarWidget(title, photo, 40, 13, m_avatar))
-                                         : new InitialsSquare(title, m_avatar);
+            QWidget* face = personAvatar
+                                ? static_cast<QWidget*>(new shared::UserAvatarWidget(title, photo, 40, 13, m_avatar))
+                                : new InitialsSquare(title, m_avatar);
             face->setGeometry(0, 0, 40, 40);
             face->show();
         }
@@ -364,7 +372,8 @@ void MessagesPage::updateHeader() {
     };
     const bool pillShown = agentHeader || !(support || (threadMode() && m_params.embedded) || threadMode());
     if (agentHeader) {
-        if (c.canCallAgent()) show(QStringLiteral("call"), [self] {
+        if (c.canCallAgent())
+            show(QStringLiteral("call"), [self] {
                 if (self) self->_callAgent();
             });
         show(QStringLiteral("new_chat"), [self] {
@@ -374,13 +383,13 @@ void MessagesPage::updateHeader() {
         if (!channel && kind != ConversationKind::agent) {
             const bool allowed = callsAllowed();
             show(QStringLiteral("video_call"), allowed ? std::function<void()>([self] {
-                if (self) self->_call(true);
-            })
-                                                     : std::function<void()>());
+                     if (self) self->_call(true);
+                 })
+                                                       : std::function<void()>());
             show(QStringLiteral("call"), allowed ? std::function<void()>([self] {
-                if (self) self->_call(false);
-            })
-                                               : std::function<void()>());
+                     if (self) self->_call(false);
+                 })
+                                                 : std::function<void()>());
         }
         show(QStringLiteral("more"), [self] {
             if (self) self->_showChatMenu();
@@ -413,7 +422,8 @@ QList<MessagesPage::MenuItem> MessagesPage::chatMenuItems() const {
         if (!shared::DesktopWindows::isChatWindow(this)) items << MenuItem{QStringLiteral("open_in_new_window"), true};
     } else {
         items << MenuItem{QStringLiteral("profile"), true};
-        items << MenuItem{QStringLiteral("add_member"), kind == ConversationKind::dm || kind == ConversationKind::group ||
+        items << MenuItem{QStringLiteral("add_member"), kind == ConversationKind::dm ||
+                                                            kind == ConversationKind::group ||
                                                             kind == ConversationKind::channel};
         if (_canScheduleMeeting()) items << MenuItem{QStringLiteral("schedule_meeting"), true};
     }
@@ -429,13 +439,15 @@ QMenu* MessagesPage::_showChatMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const int fontSize = m_params.embedded ? 14 : 16;
     menu->setFont(shared::TextStyles::medium.builder(fontSize, QColor(0x1F2328)).font());
-    menu->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #E3E7EC; border-radius: 12px; padding: 6px; }"
-                                       "QMenu::item { padding: 0 16px; min-height: %1px; color: #1F2328; }"
-                                       "QMenu::item:disabled { color: #5B6470; }"
-                                       "QMenu::item:selected { background: #F2F4F7; border-radius: 8px; }")
-                            .arg(m_params.embedded ? 40 : 44));
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: white; border: 1px solid #E3E7EC; border-radius: 12px; padding: 6px; }"
+                       "QMenu::item { padding: 0 16px; min-height: %1px; color: #1F2328; }"
+                       "QMenu::item:disabled { color: #5B6470; }"
+                       "QMenu::item:selected { background: #F2F4F7; border-radius: 8px; }")
+            .arg(m_params.embedded ? 40 : 44));
     for (const MenuItem& item : chatMenuItems()) {
-        const QString label = item.value == QLatin1String("profile") ? shared::tr("profile_info") : shared::tr(item.value);
+        const QString label =
+            item.value == QLatin1String("profile") ? shared::tr("profile_info") : shared::tr(item.value);
         QAction* action = menu->addAction(label);
         action->setObjectName(item.value);
         action->setData(item.value);
@@ -475,8 +487,10 @@ void MessagesPage::_openInNewWindow() { openChatWindow(m_params.conversationId, 
 void MessagesPage::openChatWindow(const QString& conversationId, const QString& title) {
     const QString id = conversationId;
     common::detach(shared::DesktopWindows::openChat(
-                       [id]() -> QWidget* { return new MessagesPage(MessagesPageParams{id, {}, {}, {}, true}); }, id,
-                       title),
+                       [id]() -> QWidget* {
+                           return new MessagesPage(MessagesPageParams{id, {}, {}, {}, true});
+                       },
+                       id, title),
                    QStringLiteral("open the chat window"));
 }
 

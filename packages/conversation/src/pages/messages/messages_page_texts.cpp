@@ -20,11 +20,12 @@ const ConversationMemberEntity* otherMember(const ConversationEntity& c) {
 
 }  // namespace
 
-MessagesPageTexts::Line MessagesPageTexts::presenceSubtitle(const std::optional<ConversationEntity>& conversation,
-                                                            const std::function<QString(const QDateTime&)>& formatTime) {
+MessagesPageTexts::Line MessagesPageTexts::presenceSubtitle(
+    const std::optional<ConversationEntity>& conversation, const std::function<QString(const QDateTime&)>& formatTime) {
     if (!conversation) return {};
     const ConversationEntity& c = *conversation;
-    if (c.kind == ConversationKind::channel) return {shared::tr("followers_count", {QString::number(c.memberCount)}), {}};
+    if (c.kind == ConversationKind::channel)
+        return {shared::tr("followers_count", {QString::number(c.memberCount)}), {}};
     if (c.kind == ConversationKind::group) return {shared::tr("members_count", {QString::number(c.memberCount)}), {}};
     if (c.kind != ConversationKind::dm) return {};
     const ConversationMemberEntity* other = otherMember(c);
@@ -32,10 +33,12 @@ MessagesPageTexts::Line MessagesPageTexts::presenceSubtitle(const std::optional<
     if (isInCall(conversation)) return {shared::tr("user_in_call"), PresenceLevel::active};
     if (online == true) return {shared::tr("user_online"), PresenceLevel::active};
     if (c.presenceLevel == PresenceLevel::idle) return {shared::tr("user_away"), PresenceLevel::idle};
-    const std::optional<common::DateTime> seenAt = c.isOnline ? c.lastSeenAt : (other ? other->lastSeenAt : std::nullopt);
+    const std::optional<common::DateTime> seenAt =
+        c.isOnline ? c.lastSeenAt : (other ? other->lastSeenAt : std::nullopt);
     if (seenAt) {
         const QDateTime local = seenAt->toQDateTime().toLocalTime();
-        const QString time = formatTime ? formatTime(local) : shared::calendar::formatDayAndTime(local, QDate::currentDate());
+        const QString time =
+            formatTime ? formatTime(local) : shared::calendar::formatDayAndTime(local, QDate::currentDate());
         return {shared::tr("last_online", {time}), PresenceLevel::offline};
     }
     if (online == false) return {shared::tr("user_offline"), PresenceLevel::offline};

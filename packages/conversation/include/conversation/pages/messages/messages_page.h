@@ -30,11 +30,11 @@ class WindowDropTarget;
 
 // The parameters of one messages page.
 struct MessagesPageParams {
-    QString conversationId;               // "" for a new agent chat
-    std::optional<QString> agentId;       // a new chat with this agent
-    std::optional<qint64> threadSeq;      // the thread of this post
-    std::optional<qint64> focusSeq;       // a message to focus once loaded
-    bool embedded = false;                // desktop layout (pane or own window)
+    QString conversationId;           // "" for a new agent chat
+    std::optional<QString> agentId;   // a new chat with this agent
+    std::optional<qint64> threadSeq;  // the thread of this post
+    std::optional<qint64> focusSeq;   // a message to focus once loaded
+    bool embedded = false;            // desktop layout (pane or own window)
 };
 
 // What other parts of the program put into the page: the pieces of the
@@ -121,6 +121,7 @@ public:
     void _insertInComposer(const QString& text);
     bool _editLast();
     QCoro::Task<bool> _pasteMedia();
+    QCoro::Task<bool> _pasteInComposer();
     QCoro::Task<> _addDroppedFiles(QStringList paths);
     QCoro::Task<> _addWindowDrop(QStringList paths);
     void _openInNewWindow();
@@ -178,6 +179,7 @@ private:
     void placeDropTarget();
     void runMenuValue(const QString& value);
     shared::ChatWidget::Options chatOptions();
+    std::function<QCoro::Task<bool>()> pasteHandler();
     QWidget* makeHeaderButton(const QString& name, const QString& svg, int iconSize, QWidget* parent);
     void setButtonAction(const QString& name, std::function<void()> action);
 
@@ -191,6 +193,7 @@ private:
     QWidget* m_header = nullptr;
     QWidget* m_avatar = nullptr;
     QString m_avatarKey;
+    std::optional<conversation_domain::ConversationKind> m_shownKind;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_subtitleLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
