@@ -206,6 +206,27 @@ TEST_F(SignInEndToEndTest, ASignedInPersonAnswersAndSchedulesMeetings) {
     quit(program);
 }
 
+// Chatting as a person does it: the direct conversation opens from the
+// workspace's chats in its own window; a message shows as sending and then
+// as delivered, the other user's answer (the stand-in's "say") arrives, and a
+// pasted picture is sent.
+TEST_F(SignInEndToEndTest, ASignedInPersonChatsInAConversationWindow) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo chat")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray opened = program.waitForLine("scenario: chat opened", 30000);
+    ASSERT_FALSE(opened.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(opened.contains("Lee Moran")) << opened.constData();
+    const QByteArray sent = program.waitForLine("scenario: sent", 10000);
+    EXPECT_TRUE(sent.contains("scenario: sent sending")) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: delivered", 20000).isEmpty()) << program.output().constData();
+    ASSERT_FALSE(program.waitForLine("scenario: waiting for a reply", 10000).isEmpty()) << program.output().constData();
+    ASSERT_TRUE(m_services.sayAsSecondUser(QStringLiteral("Ana Petrescu"), QStringLiteral("Reply from Lee")));
+    EXPECT_FALSE(program.waitForLine("scenario: reply shown", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: picture sent", 30000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: chat closed", 10000).isEmpty()) << program.output().constData();
+    quit(program);
+}
+
 TEST_F(SignInEndToEndTest, AKnockOnTheOwnOfficeComesAsAPopUpInFrontAndAToastBehind) {
     // The desktop's notification service on the program's bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_keyring.address().toUtf8());

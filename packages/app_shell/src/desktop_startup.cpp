@@ -15,6 +15,8 @@
 #include "auth_domain/di/auth_domain_module.h"
 #include "common/detach.h"
 #include "common/logger.h"
+#include "conversation/controllers/thread_queries.h"
+#include "conversation/di/conversation_module.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_domain/di/conversation_domain_module.h"
 #include "conversation_domain/repositories/meeting_repository.h"
@@ -183,6 +185,8 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
         co_await conversation_data::configureDependencies(locator, m_config.chatStoreDirectory);
         conversation_domain::init(locator);
     }
+    // The thread engine's queries and the gallery's copy-image hook: the chat pages read them.
+    if (!locator.isRegistered<conversation::ThreadQueries>()) conversation::configureDependencies(locator);
     co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), locator);
 }
 

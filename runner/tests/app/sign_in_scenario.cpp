@@ -13,6 +13,11 @@
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
 //                                   that then shows in the week.
+//   "sign-in <e-mail> <password> chat"  signs in, opens the direct conversation
+//                                   from the workspace's chats in its own window,
+//                                   sends a message (sending, then delivered),
+//                                   waits for the reply the test has the other
+//                                   user write, and pastes and sends a picture.
 //   "sign-in <e-mail> <password> office"  signs in, opens the virtual office,
 //                                   waits for a knock's pop-up and its hand,
 //                                   hides the window for the next knock's toast
@@ -36,8 +41,16 @@
 #include <climits>
 #include <utility>
 
+#include <QClipboard>
+#include <QListView>
+#include <QMimeData>
+#include <QStandardPaths>
+
 #include "common/detach.h"
 #include "common/pause.h"
+#include "conversation/list/conversation_list_model.h"
+#include "conversation/pages/messages/conversations_entry.h"
+#include "conversation/pages/messages/messages_page.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -56,8 +69,11 @@
 #include "presentation/tasks/task_detail_page.h"
 #include "presentation/tasks/task_option_sheet.h"
 #include "presentation/tasks/task_row_delegate.h"
+#include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_lifecycle.h"
 #include "shared/framework/root_persistent_controller.h"
+#include "shared/widgets/chat/composer_text_field.h"
+#include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
@@ -396,6 +412,129 @@ QCoro::Task<> useCalendar() {
     say(QStringLiteral("scenario: meeting in the week Customer demo"));
 }
 
+// The newest row of the chat with that text, or none.
+std::optional<shared::ChatRow> chatRow(conversation::MessagesPage* page, const QString& text) {
+    if (!page) return std::nullopt;
+    const auto& rows = page->controller()->rowStore.rows();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        if (rows[i].text.value_or(QString()) == text) return rows[i];
+    return std::nullopt;
+}
+
+// Chatting in the direct conversation's own window, as a person does it.
+QCoro::Task<> useChat() {
+    QPointer<presentation::WorkspacePlaceholderPage> workspace = visible<presentation::WorkspacePlaceholderPage>();
+    if (workspace) co_await tap(workspace->sectionButton(presentation::WorkspacePlaceholderPage::Section::chats));
+    QPointer<conversation::ConversationsEntry> entry;
+    int row = -1;
+    const bool listed = co_await until(
+        [&] {
+            entry = visible<conversation::ConversationsEntry>();
+            if (!entry) return false;
+            auto* model = static_cast<conversation::ConversationListModel*>(entry->list()->model());
+            for (int i = 0; i < model->rowCount(); ++i)
+                if (model->at(i).title == QLatin1String("Lee Moran")) row = i;
+            return row >= 0;
+        },
+        20000);
+    if (!listed || !entry) {
+        say(QStringLiteral("scenario: no conversations"));
+        co_return;
+    }
+    snapshot(QStringLiteral("chats"));
+    QListView* list = entry->list();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    if (!co_await pause(300) || !entry) co_return;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    QPointer<conversation::MessagesPage> page;
+    const bool opened = co_await until(
+        [&] {
+            page = visible<conversation::MessagesPage>();
+            return page && page->controller()->conversation.value() && !page->controller()->isLoading.value() &&
+                   page->controller()->rowStore.size() > 0;
+        },
+        20000);
+    if (!opened || !page) {
+        say(QStringLiteral("scenario: no chat window"));
+        co_return;
+    }
+    if (!co_await pause(500) || !page) co_return;
+    snapshot(QStringLiteral("chat_window"));
+    say(QStringLiteral("scenario: chat opened %1 in %2").arg(page->_title(), page->window()->objectName()));
+
+    // A message: sending at once, then delivered.
+    const QString text = QStringLiteral("Hello from the desktop");
+    shared::ComposerTextField* field = page->desktopComposer()->field();
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    const auto first = chatRow(page, text);
+    say(QStringLiteral("scenario: sent %1")
+            .arg(first && first->status == shared::ChatRowStatus::sending ? QStringLiteral("sending")
+                                                                          : QStringLiteral("not sending")));
+    const bool delivered = co_await until(
+        [&] {
+            const auto r = chatRow(page, text);
+            return r && (r->status == shared::ChatRowStatus::delivered || r->status == shared::ChatRowStatus::sent ||
+                         r->status == shared::ChatRowStatus::seen);
+        },
+        15000);
+    if (!delivered) {
+        say(QStringLiteral("scenario: not delivered"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: delivered"));
+
+    // The other user answers through the stand-in's console.
+    say(QStringLiteral("scenario: waiting for a reply"));
+    if (!co_await until([&] { return chatRow(page, QStringLiteral("Reply from Lee")).has_value(); }, 20000)) {
+        say(QStringLiteral("scenario: no reply"));
+        co_return;
+    }
+    if (!co_await pause(400) || !page) co_return;
+    snapshot(QStringLiteral("chat_reply"));
+    say(QStringLiteral("scenario: reply shown"));
+
+    // A picture: its file pasted into the composer, then sent.
+    const QString picture = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
+                            QStringLiteral("/quorvel-e2e-%1.png").arg(QCoreApplication::applicationPid());
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(0x0F7B5F));
+    image.save(picture, "PNG");
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(picture)});
+    QGuiApplication::clipboard()->setMimeData(data);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    if (!co_await until([&] { return page && !page->controller()->pickedImages.isEmpty(); }, 15000)) {
+        say(QStringLiteral("scenario: picture not attached"));
+        co_return;
+    }
+    if (!co_await pause(300) || !page) co_return;
+    QTest::keyClick(page->desktopComposer()->field(), Qt::Key_Return);
+    const bool sent = co_await until(
+        [&] {
+            if (!page) return false;
+            const auto& rows = page->controller()->rowStore.rows();
+            return !rows.isEmpty() && rows.last().kind == shared::ChatRowKind::image &&
+                   rows.last().status == shared::ChatRowStatus::delivered;
+        },
+        20000);
+    QFile::remove(picture);
+    if (!sent) {
+        say(QStringLiteral("scenario: picture not sent"));
+        co_return;
+    }
+    if (!co_await pause(600) || !page) co_return;
+    snapshot(QStringLiteral("chat_picture"));
+    say(QStringLiteral("scenario: picture sent"));
+    // The chat window goes, so that closing the main window ends the program.
+    co_await shared::DesktopWindows::close(page);
+    if (co_await until([] { return !visible<conversation::MessagesPage>(); }, 10000))
+        say(QStringLiteral("scenario: chat closed"));
+}
+
 // The virtual office, and knocks on the own office in front and behind.
 QCoro::Task<> useOffice() {
     QPointer<QPushButton> open;
@@ -491,6 +630,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {
             words.clear();
             co_await useCalendar();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("chat")) {
+            words.clear();
+            co_await useChat();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("office")) {
             words.clear();
             co_await useOffice();

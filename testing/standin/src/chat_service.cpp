@@ -775,6 +775,13 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
     say(sync, lee, QStringLiteral("Notes from last week are in the doc."), 235);
     say(sync, lee, QStringLiteral("<@%1> can you bring the new mock-ups?").arg(ana), 230);
 
+    // A small group the two users review designs in, read to the end.
+    const QString crit = conversationOf(QStringLiteral("group"), QStringLiteral("Design crit"), {ana, lee});
+    say(crit, lee, QStringLiteral("Crit at four: the settings screens."), 400);
+    say(crit, ana, QStringLiteral("I'll bring the empty states."), 395);
+    say(crit, lee, QStringLiteral("Great, post the frames here first."), 390);
+    readUpTo(crit, ana, conversation(crit)->lastSeq);
+
     // A fuller list: groups, channels, agent chats and a read meeting
     // conversation, about forty conversations in all; some unread, one
     // muted, one archived.

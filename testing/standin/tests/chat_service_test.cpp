@@ -109,9 +109,10 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
     QStringList titles;
     for (const ConversationEntity& c : all.conversations) titles << c.title;
     // About forty conversations of every kind: one muted, one archived, several unread.
-    EXPECT_EQ(titles.size(), 37);
-    for (const char* title : {"Announcements", "Design sync", "Launch crew", "Lee Moran", "Quorvel Assistant",
-                              "Sprint retro", "Bot noise", "Old launch", "General", "Research helper"})
+    EXPECT_EQ(titles.size(), 38);
+    for (const char* title :
+         {"Announcements", "Design crit", "Design sync", "Launch crew", "Lee Moran", "Quorvel Assistant",
+          "Sprint retro", "Bot noise", "Old launch", "General", "Research helper"})
         EXPECT_TRUE(titles.contains(title)) << title;
     int muted = 0, archived = 0, unread = 0, inMeetings = 0;
     for (const ConversationEntity& c : all.conversations) {
@@ -126,7 +127,7 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
     EXPECT_EQ(inMeetings, 2);
     const auto withoutAgents = conversation_data::ConversationsPageApiDto::fromJson(
         ana.send("GET", QStringLiteral("api/conversations/?kind=group&kind=dm")));
-    EXPECT_EQ(withoutAgents.results->size(), 20);
+    EXPECT_EQ(withoutAgents.results->size(), 21);
 
     const QString group = idOf("Launch crew");
     const ConversationEntity crew =

@@ -1,5 +1,7 @@
 #include "presentation/account/workspace_placeholder_page.h"
 
+#include "conversation/pages/messages/conversations_entry.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +75,7 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
         m_calendarSection = section();
         m_phoneTasksSection = section();
         m_phoneCalendarSection = section();
+        m_chatsSection = section();
         return m_sections;
     }});
     // A slim strip naming the user, with the sections, over the page.
@@ -99,6 +102,7 @@ WorkspacePlaceholderPage::WorkspacePlaceholderPage(QWidget* parent)
     m_tasksButton = addSectionButton(QStringLiteral("tasks"), QStringLiteral("workspaceTasks"), Section::tasks);
     m_calendarButton =
         addSectionButton(QStringLiteral("calendar"), QStringLiteral("workspaceCalendar"), Section::calendar);
+    m_chatsButton = addSectionButton(QStringLiteral("chats"), QStringLiteral("workspaceChats"), Section::chats);
     // Opens the virtual office over the sections, and leaves it again.
     m_officeButton = new QPushButton(m_strip);
     m_officeButton->setObjectName(QStringLiteral("openOfficeFromTasks"));
@@ -201,7 +205,7 @@ bool WorkspacePlaceholderPage::showsCalendar() const {
 }
 
 QPushButton* WorkspacePlaceholderPage::sectionButton(Section section) const {
-    return section == Section::tasks ? m_tasksButton : m_calendarButton;
+    return section == Section::tasks ? m_tasksButton : section == Section::calendar ? m_calendarButton : m_chatsButton;
 }
 
 void WorkspacePlaceholderPage::showSection(Section section) {
@@ -217,11 +221,12 @@ void WorkspacePlaceholderPage::updateSection() {
     const bool calendar = CalendarController::hasChatApp();
     Section section = m_section;
     if (section == Section::tasks && !tasks && calendar) section = Section::calendar;
-    if (section == Section::calendar && !calendar && tasks) section = Section::tasks;
+    if ((section == Section::calendar || section == Section::chats) && !calendar && tasks) section = Section::tasks;
     m_tasksButton->setVisible(tasks && calendar);
     m_calendarButton->setVisible(tasks && calendar);
-    for (QPushButton* b : {m_tasksButton, m_calendarButton}) {
-        const bool current = (b == m_tasksButton) == (section == Section::tasks);
+    m_chatsButton->setVisible(calendar);
+    for (QPushButton* b : {m_tasksButton, m_calendarButton, m_chatsButton}) {
+        const bool current = b == sectionButton(section);
         b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:8px;padding:0 12px;color:white;"
                                         "background:%1;font-weight:%2;}")
                              .arg(current ? QStringLiteral("rgba(255,255,255,46)") : QStringLiteral("transparent"),
@@ -261,6 +266,13 @@ void WorkspacePlaceholderPage::updateSection() {
             }
             shown = m_phoneCalendarSection;
         }
+    }
+    if (section == Section::chats && calendar) {
+        if (!m_chats) {
+            m_chats = new conversation::ConversationsEntry(nullptr, m_chatsSection);
+            m_chatsSection->layout()->addWidget(m_chats);
+        }
+        shown = m_chatsSection;
     }
     if (m_officeOpen && m_officeSection) shown = m_officeSection;
     m_officeButton->setText(

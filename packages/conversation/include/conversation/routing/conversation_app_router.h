@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include "conversation/accessories/composer_accessories.h"
@@ -17,11 +18,20 @@
 
 namespace conversation {
 
-// Opens the conversation screens and their sheets. Every sheet is shown with
-// AppRouter::showSheet: a dialog at most 460 wide from 900 logical pixels,
-// a bottom sheet below.
+// Opens the chat's pages on the app-wide navigator, and their sheets. Every
+// sheet is shown with AppRouter::showSheet: a dialog at most 460 wide from
+// 900 logical pixels, a bottom sheet below.
 class ConversationAppRouter {
 public:
+    // The conversation's page: the one already open is brought back to the
+    // top (pages above it close) and focuses `focusSeq`; otherwise a new
+    // page is pushed. Nothing happens without a navigator.
+    static void openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq = std::nullopt);
+    // The thread of the post `threadSeq`, as a pushed page.
+    static void openThreadPage(const QString& conversationId, qint64 threadSeq);
+    // A new chat with the agent, as a pushed page.
+    static void openNewAgentChat(const QString& agentId);
+
     // The attachment choice of the phone composer; `onPick` gets the chosen option.
     static QCoro::Task<> openAttachmentSheet(std::function<void(AttachmentOption)> onPick);
     // The poll form; `onCreate` publishes (true: published, the sheet closes).

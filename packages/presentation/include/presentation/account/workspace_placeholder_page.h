@@ -12,6 +12,10 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
+namespace conversation {
+class ConversationsEntry;
+}
+
 namespace presentation {
 
 class CalendarPage;
@@ -23,7 +27,7 @@ class TaskPage;
 // signed-in user and hosts the tasks section (with the task application:
 // the desktop tasks page, or the phone tasks tab below 900) and the calendar
 // section (with the chat application: the desktop calendar page, or the
-// phone calendar tab), one at a time, switched by the strip at the top; the
+// phone calendar tab) and the user's conversations, one at a time, switched by the strip at the top; the
 // strip also opens the virtual office over them and leaves it again.
 class WorkspacePlaceholderPage : public QWidget, public shared::BaseState<WorkspacePlaceholderController> {
     Q_OBJECT
@@ -31,7 +35,7 @@ public:
     explicit WorkspacePlaceholderPage(QWidget* parent = nullptr);
     ~WorkspacePlaceholderPage() override;
 
-    enum class Section { tasks, calendar };
+    enum class Section { tasks, calendar, chats };
 
     QString shownName() const;
     // The tasks section, once it has been shown.
@@ -43,6 +47,8 @@ public:
     TaskPage* phoneTasks() const { return m_phoneTasks; }
     MobileCalendarPage* phoneCalendar() const { return m_phoneCalendar; }
     QPushButton* sectionButton(Section section) const;
+    // The user's conversations (with the chat application), once shown.
+    conversation::ConversationsEntry* chats() const { return m_chats; }
     // Opens the virtual office (until the workspace shell hosts it); the
     // first opening starts the office's knock service for the signed-in user.
     void openOffice();
@@ -64,6 +70,9 @@ private:
     QWidget* m_strip = nullptr;
     QPushButton* m_tasksButton = nullptr;
     QPushButton* m_calendarButton = nullptr;
+    QPushButton* m_chatsButton = nullptr;
+    QWidget* m_chatsSection = nullptr;
+    conversation::ConversationsEntry* m_chats = nullptr;
     QWidget* m_tasksSection = nullptr;
     QWidget* m_officeSection = nullptr;
     QPushButton* m_officeButton = nullptr;

@@ -237,6 +237,8 @@ void VoiceTextInputBuilder::place(QPointer<QWidget>& slot, QWidget* widget,
 
 void VoiceTextInputBuilder::apply() {
     const bool outlined = m_options.outlined;
+    // The hint follows the page (a conversation's name arrives after it opened).
+    m_field->setPlaceholderText(m_options.viewItem.hint.value_or(shared::tr(QStringLiteral("type_message"))));
     place(m_shownHeader, m_options.header, [this](QWidget* w) { m_outer->insertWidget(0, w); });
     if (m_options.header) m_options.header->show();
     place(m_shownTopBar, outlined ? nullptr : m_options.topBar,

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+class QListView;
+class QLabel;
+
+namespace conversation {
+
+class ConversationListModel;
+
+// The signed-in user's conversations as one list (title, last message,
+// unread count); a click opens the conversation in its own "chat:<id>"
+// window, or brings that window to the front.
+class ConversationsEntry : public QWidget {
+    Q_OBJECT
+public:
+    // `model` is the conversation list to show (the kept conversations
+    // controller's "all" list when none is given).
+    explicit ConversationsEntry(ConversationListModel* model = nullptr, QWidget* parent = nullptr);
+
+    QListView* list() const { return m_list; }
+    // Opens the conversation of the list's row.
+    void openRow(int row);
+
+private:
+    ConversationListModel* m_model;
+    QListView* m_list;
+    QLabel* m_empty;
+};
+
+}  // namespace conversation
