@@ -143,6 +143,11 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
         Program first(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo")));
         EXPECT_FALSE(first.waitForLine("page sign-in", 40000).isEmpty()) << first.output().constData();
         EXPECT_FALSE(first.waitForLine("scenario: signed in", 20000).isEmpty()) << first.output().constData();
+        // How long the workspace takes to show its first frame after "Log in".
+        const QByteArray frame = first.waitForLine("scenario: first frame", 20000);
+        EXPECT_FALSE(frame.isEmpty()) << first.output().constData();
+        std::printf("%s\n", frame.constData());
+        RecordProperty("first_frame", frame.constData());
         const QByteArray workspace = first.waitForLine("page workspace", 20000);
         EXPECT_TRUE(workspace.contains("Ana Petrescu")) << first.output().constData();
         // Signed in, with no call made: the call media stack is not loaded.

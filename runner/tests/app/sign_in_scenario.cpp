@@ -148,6 +148,35 @@ void type(shared::EditTextRoundedWidget* field, const QString& text) {
     }
 }
 
+// Measures "Log in" pressed to the first frame the workspace page paints,
+// and prints it once ("scenario: first frame <ms> ms after Log in").
+class FirstWorkspaceFrame : public QObject {
+public:
+    static void arm() {
+        auto* watch = new FirstWorkspaceFrame;
+        watch->m_clock.start();
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && inWorkspace(watched)) {
+            say(QStringLiteral("scenario: first frame %1 ms after Log in").arg(m_clock.elapsed()));
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    static bool inWorkspace(QObject* object) {
+        for (QObject* o = object; o; o = o->parent())
+            if (qobject_cast<presentation::WorkspacePlaceholderPage*>(o)) return true;
+        return false;
+    }
+    QElapsedTimer m_clock;
+};
+
 QString visiblePage(QString* detail) {
     if (visible<presentation::SignInPage>()) return QStringLiteral("sign-in");
     if (auto* workspace = visible<presentation::WorkspacePlaceholderPage>()) {
@@ -188,7 +217,11 @@ QCoro::Task<> signIn(QString email, QString password) {
     }
     type(page->passwordField(), password);
     snapshot(QStringLiteral("password"));
-    co_await tap(page->methodsSection()->primaryButton()->bouncing());
+    QPointer<QWidget> logIn = page->methodsSection()->primaryButton()->bouncing();
+    if (co_await pause(450) && logIn) {
+        FirstWorkspaceFrame::arm();
+        QTest::mouseClick(logIn, Qt::LeftButton);
+    }
     if (!g_quit) say(QStringLiteral("scenario: signed in"));
 }
 
