@@ -26,7 +26,7 @@
 #include "presentation/account/app_popup.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/account/onboarding_page.h"
-#include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/shell/main_included_page.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/deep_link.h"
 #include "presentation/startup/firebase_manager.h"
@@ -302,7 +302,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     };
     services.buildOnboardingPage = [](QWidget* parent) { return new presentation::OnboardingPage(parent); };
     services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&, QWidget* parent) {
-        return new presentation::WorkspacePlaceholderPage(parent);
+        return new presentation::MainIncludedPage(parent);
     };
     services.openSignInPage = [](const QString& email, const QString& domainName) {
         const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
