@@ -176,6 +176,31 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
     }
 }
 
+// The desktop shell after signing in: the settings dialog opens from the
+// rail's account button and switches the language; restarted, the person is
+// still signed in and signs out through the settings' last row.
+TEST_F(SignInEndToEndTest, TheSettingsSwitchTheLanguageAndSignOutThroughTheirRow) {
+    {
+        Program first(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo settings")));
+        EXPECT_FALSE(first.waitForLine("scenario: signed in", 60000).isEmpty()) << first.output().constData();
+        EXPECT_FALSE(first.waitForLine("scenario: desktop shell", 20000).isEmpty()) << first.output().constData();
+        const QByteArray shown = first.waitForLine("scenario: settings shown", 20000);
+        EXPECT_TRUE(shown.contains("Ana Petrescu")) << first.output().constData();
+        const QByteArray language = first.waitForLine("scenario: language", 20000);
+        EXPECT_EQ(language, "scenario: language ro Română") << first.output().constData();
+        quit(first);
+    }
+    {
+        Program second(m_dir.path(), signInEnv(QStringLiteral("settings-sign-out")));
+        const QByteArray workspace = second.waitForLine("page ", 40000);
+        EXPECT_TRUE(workspace.startsWith("page workspace ")) << second.output().constData();
+        EXPECT_FALSE(second.waitForLine("scenario: settings shown", 20000).isEmpty()) << second.output().constData();
+        EXPECT_FALSE(second.waitForLine("scenario: signed out", 20000).isEmpty()) << second.output().constData();
+        EXPECT_FALSE(second.waitForLine("page sign-in", 20000).isEmpty()) << second.output().constData();
+        quit(second);
+    }
+}
+
 // The tasks section as a signed-in person uses it: a list of the stand-in's
 // task service opens, a status change is stored there (a reload no longer
 // lists the done task), a new list is created there and a task of this run

@@ -3,6 +3,7 @@
 // on rows, sheets and the drop-down.
 #include <QLabel>
 
+#include "auth_domain/usecases/login_use_case.h"
 #include "common/detach.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
@@ -13,15 +14,14 @@
 #include "presentation/settings/super_settings_page.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/root_binding.h"
-#include "shared/framework/translations.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/root_persistent_controller.h"
+#include "shared/framework/translations.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
 #include "shared/widgets/language/language_selection.h"
 #include "sign_in_fixture.h"
-#include "auth_domain/usecases/login_use_case.h"
 #include "super_domain/usecases/organization_use_cases.h"
 
 namespace presentation_tests {
@@ -59,8 +59,8 @@ protected:
         notifications_domain::configureNotificationsDomainDependencies(locator);
         services.server().setRecording(true);
         // Signed in as the sample user in the first organisation.
-        testing_support::await(locator.get<super_domain::SetOrganizationUseCase>()->call(
-            {QStringLiteral("northwind"), 1}));
+        testing_support::await(
+            locator.get<super_domain::SetOrganizationUseCase>()->call({QStringLiteral("northwind"), 1}));
         const auto login = testing_support::await(locator.get<auth_domain::LoginUseCase>()->call(
             {sign_in_test::kDemo, sign_in_test::kPassword, QStringLiteral("northwind")}));
         ASSERT_TRUE(login.isRight());
@@ -139,8 +139,8 @@ TEST_F(SettingsTest, TheDialogShowsTheUserAndTheRowsAndSwitchesTheLanguage) {
 
     // Sign out only posts "logout"; the page stays.
     QStringList events;
-    auto sub = shared::rootPersistentController().events().listen(
-        [&](const shared::EventViewModel& e) { events << e.name; });
+    auto sub =
+        shared::rootPersistentController().events().listen([&](const shared::EventViewModel& e) { events << e.name; });
     click(page->row(SettingType::logout));
     ASSERT_TRUE(waitFor([&] { return events.contains("logout"); }));
     EXPECT_TRUE(page->isVisible());
@@ -176,6 +176,7 @@ TEST_F(SettingsTest, TheWorkspaceSwitchesFromTheMenuAndFromTheSheet) {
     page = openSettings(600);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->asDialog());
+    saveShot(window.get(), QStringLiteral("settings_page_phone"));
     click(page->row(SettingType::organizations));
     presentation::OrganizationsSheet* sheet = nullptr;
     ASSERT_TRUE(waitFor([&] { return (sheet = shown<presentation::OrganizationsSheet>()) != nullptr; }));

@@ -107,8 +107,9 @@ TEST_F(AgentsTest, TheDirectoryFillsTheChatsSlotsOnceAndListsTheStoredAgentsWhen
     QStringList started;
     presentation::connectAgentDirectory([&](const QString& id) { started << id; });
     presentation::connectAgentDirectory();
-    EXPECT_EQ(ConversationAgentHooks::listAgents.target<QCoro::Task<QList<conversation::AgentOption>> (*)()>() != nullptr,
-              list != nullptr);
+    EXPECT_EQ(
+        ConversationAgentHooks::listAgents.target<QCoro::Task<QList<conversation::AgentOption>> (*)()>() != nullptr,
+        list != nullptr);
     ConversationAgentHooks::startChat("a1");
     EXPECT_EQ(started, QStringList{"a1"});
 
@@ -147,10 +148,16 @@ TEST_F(AgentsTest, TheDetailsShowTheAgentsFeaturesAndActionsInBothForms) {
         QString shownDescription;
     };
     const QList<Case> cases = {
-        {"a voice agent", QStringLiteral("voice"), 3, "gpt-4o", QStringLiteral(" Calls leads "),
-         {"〰 Voice", "⚡ 3 skills", "gpt-4o"}, true, "Calls leads"},
+        {"a voice agent",
+         QStringLiteral("voice"),
+         3,
+         "gpt-4o",
+         QStringLiteral(" Calls leads "),
+         {"Voice", "3 skills", "gpt-4o"},
+         true,
+         "Calls leads"},
         {"almost voice", QStringLiteral("Voice"), 0, "", QStringLiteral("   "), {}, false, ""},
-        {"no kind", std::nullopt, 1, "", std::nullopt, {"⚡ 1 skills"}, false, ""},
+        {"no kind", std::nullopt, 1, "", std::nullopt, {"1 skills"}, false, ""},
     };
     openWindow(1280);
     for (const Case& c : cases) {
@@ -169,7 +176,11 @@ TEST_F(AgentsTest, TheDetailsShowTheAgentsFeaturesAndActionsInBothForms) {
         EXPECT_EQ(panel->shownTitle(), "Lead scout") << c.name;
         EXPECT_EQ(panel->shownPills(), c.pills) << c.name;
         EXPECT_EQ(panel->callButton()->isVisible(), c.call) << c.name;
+        EXPECT_TRUE(panel->chatButton()->isVisible()) << c.name;
+        EXPECT_TRUE(panel->rect().contains(panel->chatButton()->mapTo(panel, QPoint(21, 21))))
+            << c.name << ": " << panel->chatButton()->mapTo(panel, QPoint(0, 0)).x();
         EXPECT_EQ(panel->shownDescription(), c.shownDescription) << c.name;
+        testing_support::flushEvents();
         if (c.call) account_test::saveScreenshot(panel, QStringLiteral("agent_details_panel"));
         click(panel->chatButton());
         EXPECT_EQ(chats, QStringList{"started"}) << c.name;
@@ -181,7 +192,8 @@ TEST_F(AgentsTest, TheDetailsShowTheAgentsFeaturesAndActionsInBothForms) {
     repository->down = true;
     shared::AppRouter::pushSlideRightAny(new AgentDetailsPage({.agentId = "a1"}), {});
     AgentDetailsPage* page = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (page = m_window->findChild<AgentDetailsPage*>()) && page->retryButton()->isVisible(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return (page = m_window->findChild<AgentDetailsPage*>()) && page->retryButton()->isVisible(); }));
     EXPECT_FALSE(page->isPanel());
     EXPECT_TRUE(page->shownTitle().isEmpty());
     const int before = repository->gets;

@@ -14,11 +14,11 @@
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/dock_badge.h"
 #include "presentation/shell/main_included_page.h"
-#include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "presentation/tasks/desktop_tasks_page.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/url_launcher.h"
+#include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "testing/fake_notification_service.h"
 
 namespace presentation_tests {
@@ -26,12 +26,12 @@ namespace {
 
 using calendar_test::Json;
 using common::ApplicationType;
-using tasks_test::saveScreenshot;
-using tasks_test::waitFor;
 using conversation::ConversationAgentHooks;
 using presentation::DesktopSection;
 using presentation::DesktopShell;
 using presentation::WorkspaceSlots;
+using tasks_test::saveScreenshot;
+using tasks_test::waitFor;
 
 // The main window as the program's window system shows and hides it.
 class MainWindowHandle : public shared::WindowHandle {
@@ -147,8 +147,13 @@ TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     };
     const QList<Case> cases = {
         {"none of chat, tasks and CRM", {}, false, {"office", "calendar", "mail"}},
-        {"chat and tasks", {ApplicationType::chat, ApplicationType::tms}, true, {"office", "chat", "tasks", "calendar", "mail"}},
-        {"every one", {ApplicationType::chat, ApplicationType::tms, ApplicationType::crm}, true,
+        {"chat and tasks",
+         {ApplicationType::chat, ApplicationType::tms},
+         true,
+         {"office", "chat", "tasks", "calendar", "mail"}},
+        {"every one",
+         {ApplicationType::chat, ApplicationType::tms, ApplicationType::crm},
+         true,
          {"office", "chat", "tasks", "calendar", "mail", "crm"}},
     };
     for (const Case& c : cases) {
@@ -183,6 +188,15 @@ TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     clickTile(DesktopSection::tasks);
     EXPECT_EQ(m_shell->stack()->currentIndex(), 3);
     EXPECT_NE(qobject_cast<presentation::DesktopTasksPage*>(m_shell->paneAt(3)), nullptr);
+    conversation_domain::UnreadSummaryEntity unread;
+    unread.total = {7, 12, 0};
+    unread.meetings = {2, 3, 0};
+    conversation::ConversationsController::unreadSummary.set(unread);
+    testing_support::flushEvents();
+    saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_tasks"));
+    clickTile(DesktopSection::chat);
+    saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_chat"));
+    clickTile(DesktopSection::tasks);
     clickTile(DesktopSection::mail);
     EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::tasks);
     EXPECT_EQ(snackBarText(), "Coming soon");

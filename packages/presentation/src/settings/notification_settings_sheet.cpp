@@ -127,8 +127,8 @@ NotificationSettingsSheet::NotificationSettingsSheet(QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<NotificationSettingsController>(); }) {
     initState();
     QPushButton* close = nullptr;
-    QVBoxLayout* column = buildSheetFrame(this, QStringLiteral("notificationSettingsSheet"),
-                                          QStringLiteral("notifications"), &close);
+    QVBoxLayout* column =
+        buildSheetFrame(this, QStringLiteral("notificationSettingsSheet"), QStringLiteral("notifications"), &close);
     m_close = close;
     m_loading = new LoadingIndicatorWidget(30, std::nullopt, this);
     column->addSpacing(8);
@@ -144,7 +144,8 @@ NotificationSettingsSheet::NotificationSettingsSheet(QWidget* parent)
     auto* card = new QWidget(m_list);
     card->setObjectName(QStringLiteral("templatesCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#templatesCard{background:white;border:1px solid #E4E7EB;border-radius:12px;}"));
+    card->setStyleSheet(
+        QStringLiteral("#templatesCard{background:white;border:1px solid #E4E7EB;border-radius:12px;}"));
     m_rows = new QVBoxLayout(card);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
@@ -156,7 +157,8 @@ NotificationSettingsSheet::NotificationSettingsSheet(QWidget* parent)
         m_loading->setVisible(loading);
         showTemplates();
     });
-    shared::bind<QList<NotificationTemplateEntity>>(controller()->templates, this, [this](const auto&) { showTemplates(); });
+    shared::bind<QList<NotificationTemplateEntity>>(controller()->templates, this,
+                                                    [this](const auto&) { showTemplates(); });
 }
 
 NotificationSettingsSheet::~NotificationSettingsSheet() { dispose(); }
@@ -187,8 +189,7 @@ void NotificationSettingsSheet::showTemplates() {
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("templateRow"));
         row->setAttribute(Qt::WA_StyledBackground);
-        if (i + 1 < list.size())
-            row->setStyleSheet(QStringLiteral("#templateRow{border-bottom:1px solid #EEF0F3;}"));
+        if (i + 1 < list.size()) row->setStyleSheet(QStringLiteral("#templateRow{border-bottom:1px solid #EEF0F3;}"));
         auto* r = new QHBoxLayout(row);
         r->setContentsMargins(16, 12, 16, 12);
         auto* texts = new QVBoxLayout;

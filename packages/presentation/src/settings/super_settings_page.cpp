@@ -19,9 +19,9 @@
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/main_entry_app_controller.h"
 #include "presentation/startup/root_binding.h"
+#include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
-#include "shared/framework/app_module.h"
 #include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
@@ -165,15 +165,17 @@ void SuperSettingsController::syncCrmIntegration() {
 // ---- the workspace row of the dialog
 
 WorkspaceDropdownRow::WorkspaceDropdownRow(RowBuilder builder, QWidget* parent)
-    : QWidget(parent), BaseState([] { return std::make_unique<OrganizationsController>(); }),
+    : QWidget(parent),
+      BaseState([] { return std::make_unique<OrganizationsController>(); }),
       m_builder(std::move(builder)) {
     initState();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_dropdown = new OrganizationDropdown(
-        {.onSelect = [this](const OrganizationSelectableItemPtr& entry) {
-             common::detach(switchTo(entry), QStringLiteral("switch the workspace"));
-         },
+        {.onSelect =
+             [this](const OrganizationSelectableItemPtr& entry) {
+                 common::detach(switchTo(entry), QStringLiteral("switch the workspace"));
+             },
          .anchorBuilder = [this](QWidget*, bool isOpen, std::function<void()> toggle) -> QWidget* {
              QWidget* trailing = nullptr;
              if (m_switching.value()) {
@@ -201,9 +203,10 @@ void WorkspaceDropdownRow::rebuild() {
     if (!m_dropdown) return;
     OrganizationDropdownArgs args = m_dropdown->args();
     args.items = controller()->organizations.value().items;
-    args.isLoading = args.items.isEmpty() &&
-                     (rootPersistentController().pendingIds.contains(OrganizationsController::kGetOrganizationsPendingId) ||
-                      controller()->pendingIds.contains(OrganizationsController::kGetOrganizationsPendingId));
+    args.isLoading =
+        args.items.isEmpty() &&
+        (rootPersistentController().pendingIds.contains(OrganizationsController::kGetOrganizationsPendingId) ||
+         controller()->pendingIds.contains(OrganizationsController::kGetOrganizationsPendingId));
     m_dropdown->setArgs(args);
 }
 
@@ -226,7 +229,8 @@ QCoro::Task<> WorkspaceDropdownRow::switchTo(OrganizationSelectableItemPtr entry
 // ---- the organisations sheet of the page form
 
 OrganizationsSheet::OrganizationsSheet(QString email, QWidget* parent)
-    : QWidget(parent), BaseState([] { return std::make_unique<OrganizationsController>(); }),
+    : QWidget(parent),
+      BaseState([] { return std::make_unique<OrganizationsController>(); }),
       m_email(std::move(email)) {
     initState();
     QVBoxLayout* column =
@@ -235,8 +239,8 @@ OrganizationsSheet::OrganizationsSheet(QString email, QWidget* parent)
     column->addSpacing(12);
     column->addWidget(m_loading, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    m_list = new SelectableVerticalListWidget(controller()->organizations.value(),
-                                              [this] { controller()->organizations.refresh(); }, this);
+    m_list = new SelectableVerticalListWidget(
+        controller()->organizations.value(), [this] { controller()->organizations.refresh(); }, this);
     column->addWidget(m_list);
     column->addSpacing(12);
     m_continue = new ButtonWidget({.onPressed = [this] { common::detach(onContinue(), QStringLiteral("continue")); },
@@ -314,8 +318,9 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
     auto* button = new QPushButton(header);
     button->setFixedSize(44, 44);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:22px;background:transparent;}"
-                                         "QPushButton:hover{background:#E9ECEF;}"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;border-radius:22px;background:transparent;}"
+                       "QPushButton:hover{background:#E9ECEF;}"));
     connect(button, &QPushButton::clicked, this, [this] { AppRouter::pop(this); });
     m_close = button;
     if (asDialog) {
@@ -327,7 +332,8 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
         headerRow->addWidget(button);
     } else {
         button->setObjectName(QStringLiteral("settingsBack"));
-        const QPixmap chevron = AppIcons::chevronRightThin({.color = QColor::fromRgba(0xFF111827), .width = 16}).pixmap(2);
+        const QPixmap chevron =
+            AppIcons::chevronRightThin({.color = QColor::fromRgba(0xFF111827), .width = 16}).pixmap(2);
         button->setIcon(QIcon(chevron.transformed(QTransform().rotate(180))));
         headerRow->addWidget(button);
         title->setAlignment(Qt::AlignCenter);
@@ -392,7 +398,8 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
             if (asDialog && r.type == SettingType::organizations) {
                 m_workspaceRow = new WorkspaceDropdownRow(
                     [this, r, last](std::function<void()> onTap, QWidget* trailing) {
-                        return buildRow(r, last, onTap ? onTap : [] {}, trailing);
+                        return buildRow(
+                            r, last, onTap ? onTap : [] {}, trailing);
                     },
                     c);
                 rows->addWidget(m_workspaceRow);
@@ -407,7 +414,8 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
     column->addWidget(scroll, 1);
 
     if (CurrentUserController* u = settingsUsers()) {
-        shared::bind<std::optional<super_domain::CurrentUserEntity>>(u->currentUser, this, [this](const auto&) { refresh(); });
+        shared::bind<std::optional<super_domain::CurrentUserEntity>>(u->currentUser, this,
+                                                                     [this](const auto&) { refresh(); });
         shared::bind<std::optional<QString>>(u->workspaceName, this, [this](const auto&) { refresh(); });
     }
     onLanguage(this, [this] { refresh(); });
@@ -480,9 +488,8 @@ void SuperSettingsPage::refresh() {
     delete m_photo;
     m_photo = nullptr;
     if (user && !user->photo.file.isEmpty()) {
-        m_photo = new CustomNetworkImageWidget({.url = user->photo.file, .fit = ImageFit::Cover, .width = 44.0,
-                                                .height = 44.0},
-                                               m_initials);
+        m_photo = new CustomNetworkImageWidget(
+            {.url = user->photo.file, .fit = ImageFit::Cover, .width = 44.0, .height = 44.0}, m_initials);
         m_photo->setGeometry(0, 0, 44, 44);
         m_photo->setMask(QRegion(0, 0, 44, 44, QRegion::Ellipse));
         m_photo->show();
@@ -536,7 +543,9 @@ void SuperSettingsPage::onSettingTapped(SettingType type) {
                                                             }),
                            QStringLiteral("open the languages"));
             break;
-        case SettingType::logout: rootPersistentController().addNewEvent(EventViewModel(QStringLiteral("logout"))); break;
+        case SettingType::logout:
+            rootPersistentController().addNewEvent(EventViewModel(QStringLiteral("logout")));
+            break;
         default: break;
     }
 }

@@ -66,9 +66,10 @@ QPushButton* heroAction(const VectorIcon& icon, const QString& name, QWidget* pa
     b->setCursor(Qt::PointingHandCursor);
     b->setIcon(icon.icon());
     b->setIconSize(QSize(18, 18));
-    b->setStyleSheet(QStringLiteral("QPushButton{background:rgba(255,255,255,46);border:1px solid "
-                                    "rgba(255,255,255,71);border-radius:21px;}"
-                                    "QPushButton:pressed{background:rgba(255,255,255,80);}"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton{background:rgba(255,255,255,46);border:1px solid "
+                       "rgba(255,255,255,71);border-radius:21px;}"
+                       "QPushButton:pressed{background:rgba(255,255,255,80);}"));
     return b;
 }
 
@@ -114,14 +115,40 @@ private:
     QWidget* m_picture = nullptr;
 };
 
-QLabel* agentPillLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("agentPill"));
-    label->setStyleSheet(QStringLiteral("#agentPill{background:rgba(255,255,255,46);border-radius:11px;padding:3px "
-                                        "10px;}"));
-    TextStyles::medium.builder(12, Qt::white).applyTo(label);
-    return label;
-}
+// A rounded pill, white at 18 %, with one line of white 12-point medium text.
+class AgentPill : public QWidget {
+public:
+    explicit AgentPill(QWidget* parent) : QWidget(parent) {}
+    void setText(const QString& text) {
+        m_text = text;
+        updateGeometry();
+        update();
+    }
+    const QString& text() const { return m_text; }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(m_text) + 20, metrics.height() + 8};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    QFont font() const { return TextStyles::medium.builder(12, Qt::white).font(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 46));
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.setPen(Qt::white);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width() - 12));
+    }
+
+private:
+    QString m_text;
+};
+
+AgentPill* agentPillLabel(QWidget* parent) { return new AgentPill(parent); }
 
 }  // namespace
 
@@ -141,7 +168,8 @@ public:
             if (m_controller->agent.value()) MainAppRouter::openAgentCall(*m_controller->agent.value());
         });
         connect(m_chat, &QPushButton::clicked, this, [onChat] { onChat(); });
-        auto* actions = new QWidget(this);
+        m_shown = new QWidget(this);
+        auto* actions = new QWidget(panel ? m_shown : this);
         auto* actionRow = new QHBoxLayout(actions);
         actionRow->setContentsMargins(0, 0, 0, 0);
         actionRow->setSpacing(10);
@@ -158,7 +186,6 @@ public:
             column->addLayout(top);
             column->addSpacing(18);
         }
-        m_shown = new QWidget(this);
         auto* shown = new QVBoxLayout(m_shown);
         shown->setContentsMargins(0, 0, 0, 0);
         shown->setSpacing(0);
@@ -187,7 +214,7 @@ public:
         m_voicePill = agentPillLabel(m_shown);
         m_skillsPill = agentPillLabel(m_shown);
         m_modelPill = agentPillLabel(m_shown);
-        for (QLabel* l : {m_voicePill, m_skillsPill, m_modelPill}) pills->addWidget(l);
+        for (AgentPill* l : {m_voicePill, m_skillsPill, m_modelPill}) pills->addWidget(l);
         pills->addStretch(1);
         shown->addLayout(pills);
         column->addWidget(m_shown);
@@ -201,8 +228,8 @@ public:
         m_errorText = new QLabel(m_placeholder);
         TextStyles::medium.builder(14, Qt::white).applyTo(m_errorText);
         place->addWidget(m_errorText, 0, Qt::AlignHCenter);
-        m_retry = heroAction(AppIcons::calendarRefresh({.color = Qt::white}), QStringLiteral("agentRetry"),
-                             m_placeholder);
+        m_retry =
+            heroAction(AppIcons::calendarRefresh({.color = Qt::white}), QStringLiteral("agentRetry"), m_placeholder);
         connect(m_retry, &QPushButton::clicked, this,
                 [this] { common::detach(m_controller->loadAgent(), QStringLiteral("load the agent")); });
         place->addWidget(m_retry, 0, Qt::AlignHCenter);
@@ -232,10 +259,9 @@ public:
             m_description->setText(description);
             m_description->setVisible(!description.isEmpty());
             m_descriptionGap->setVisible(!description.isEmpty());
-            m_voicePill->setText(QStringLiteral("〰 ") + shared::tr(QStringLiteral("agents_voice")));
+            m_voicePill->setText(shared::tr(QStringLiteral("agents_voice")));
             m_voicePill->setVisible(isVoice(*agent));
-            m_skillsPill->setText(QStringLiteral("⚡ ") +
-                                  shared::tr(QStringLiteral("agents_skills"), {QString::number(agent->skillCount)}));
+            m_skillsPill->setText(shared::tr(QStringLiteral("agents_skills"), {QString::number(agent->skillCount)}));
             m_skillsPill->setVisible(agent->skillCount > 0);
             m_modelPill->setText(agent->model);
             m_modelPill->setVisible(!agent->model.isEmpty());
@@ -245,9 +271,9 @@ public:
 
     QLabel* m_title = nullptr;
     QLabel* m_description = nullptr;
-    QLabel* m_voicePill = nullptr;
-    QLabel* m_skillsPill = nullptr;
-    QLabel* m_modelPill = nullptr;
+    AgentPill* m_voicePill = nullptr;
+    AgentPill* m_skillsPill = nullptr;
+    AgentPill* m_modelPill = nullptr;
     QPushButton* m_call = nullptr;
     QPushButton* m_chat = nullptr;
     QPushButton* m_back = nullptr;
@@ -258,8 +284,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const auto& agent = m_controller->agent.value();
-        const auto [light, deep] = agent ? agentGradient(*agent)
-                                         : std::pair<QColor, QColor>{QColor(0x64, 0x74, 0x8B), QColor(0x33, 0x41, 0x55)};
+        const auto [light, deep] = agent
+                                       ? agentGradient(*agent)
+                                       : std::pair<QColor, QColor>{QColor(0x64, 0x74, 0x8B), QColor(0x33, 0x41, 0x55)};
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
         gradient.setColorAt(0, light);
         gradient.setColorAt(1, deep);
@@ -294,9 +321,7 @@ private:
 };
 
 AgentDetailsPage::AgentDetailsPage(AgentDetailsArgs args, QWidget* parent)
-    : QWidget(parent),
-      BaseState([] { return std::make_unique<AgentDetailsController>(); }),
-      m_args(std::move(args)) {
+    : QWidget(parent), BaseState([] { return std::make_unique<AgentDetailsController>(); }), m_args(std::move(args)) {
     initState();
     setObjectName(QStringLiteral("agentDetails"));
     setAttribute(Qt::WA_StyledBackground);
@@ -317,8 +342,9 @@ AgentDetailsPage::AgentDetailsPage(AgentDetailsArgs args, QWidget* parent)
         m_close->setObjectName(QStringLiteral("agentPanelClose"));
         m_close->setFixedSize(36, 36);
         m_close->setIcon(AppIcons::closeThin({.color = QColor::fromRgba(0xFF3D4550), .width = 16}).icon());
-        m_close->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:18px;}"
-                                              "QPushButton:hover{background:#F1F3F5;}"));
+        m_close->setStyleSheet(
+            QStringLiteral("QPushButton{border:none;border-radius:18px;}"
+                           "QPushButton:hover{background:#F1F3F5;}"));
         m_close->setCursor(Qt::PointingHandCursor);
         onLanguage(bar, [title, this] {
             title->setText(shared::tr(QStringLiteral("about_agent")));
@@ -361,13 +387,15 @@ void AgentDetailsPage::startChat() {
     common::detach(MainAppRouter::openNewAgentChat(m_args.agentId), QStringLiteral("open a new agent chat"));
 }
 
-QString AgentDetailsPage::shownTitle() const { return m_hero->m_title->isVisibleTo(this) ? m_hero->m_title->text() : QString(); }
+QString AgentDetailsPage::shownTitle() const {
+    return m_hero->m_title->isVisibleTo(this) ? m_hero->m_title->text() : QString();
+}
 QString AgentDetailsPage::shownDescription() const {
     return m_hero->m_description->isVisibleTo(this) ? m_hero->m_description->text() : QString();
 }
 QStringList AgentDetailsPage::shownPills() const {
     QStringList out;
-    for (QLabel* l : {m_hero->m_voicePill, m_hero->m_skillsPill, m_hero->m_modelPill})
+    for (AgentPill* l : {m_hero->m_voicePill, m_hero->m_skillsPill, m_hero->m_modelPill})
         if (l->isVisibleTo(this)) out << l->text();
     return out;
 }

@@ -149,7 +149,8 @@ void releaseAgentHooks(const void* owner) {
 QCoro::Task<QList<AgentOption>> listAgents() {
     if (const auto sync = agentUseCase<squad_domain::SyncAgentsUseCase>()) {
         const auto result = co_await sync->call({});
-        if (result.isLeft()) common::consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
+        if (result.isLeft())
+            common::consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
     }
     const QList<AgentEntity> agents = co_await storedAgents();
     agentDirectory().clear();

@@ -14,10 +14,11 @@
 
 #include "common/assets.h"
 #include "presentation/startup/current_user_controller.h"
-#include "shared/framework/controller.h"
 #include "shared/framework/app_module.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
 #include "shared/theme/text_styles.h"
 
 namespace presentation {
@@ -46,10 +47,11 @@ QDateTime homeNow() { return DesktopHomePage::clock ? DesktopHomePage::clock() :
 // Plex Serif from the assets), or the default when it is not there.
 QFont homeFont(const QString& family, qreal size, int weight) {
     // The serif face is bundled with the program; the first use registers it.
-    static const bool plex = QFontDatabase::addApplicationFont(
-                                 common::assetPath(QStringLiteral("fonts/IBMPlexSerif-Regular.woff"))) >= 0;
+    static const bool plex =
+        QFontDatabase::addApplicationFont(common::assetPath(QStringLiteral("fonts/IBMPlexSerif-Regular.woff"))) >= 0;
     Q_UNUSED(plex);
-    QFont font(QFontDatabase::families().contains(family) ? family : TextStyles::regular.builder(size, kHomeInk).fontFamily);
+    QFont font(QFontDatabase::families().contains(family) ? family
+                                                          : TextStyles::regular.builder(size, kHomeInk).fontFamily);
     font.setPixelSize(qRound(size));
     font.setWeight(QFont::Weight(weight));
     return font;
@@ -57,7 +59,9 @@ QFont homeFont(const QString& family, qreal size, int weight) {
 
 QLabel* homeText(const QString& value, qreal size, QColor color, int weight = 400, QWidget* parent = nullptr) {
     auto* label = new QLabel(value, parent);
-    TextStyle style = (weight >= 600 ? TextStyles::bold : weight >= 500 ? TextStyles::medium : TextStyles::regular)
+    TextStyle style = (weight >= 600   ? TextStyles::bold
+                       : weight >= 500 ? TextStyles::medium
+                                       : TextStyles::regular)
                           .builder(size, color);
     style.applyTo(label);
     return label;
@@ -84,8 +88,8 @@ QWidget* homeHairline(QWidget* parent) {
 QLabel* homePill(const std::pair<QString, HomePillTone>& pill, QWidget* parent) {
     const auto [bg, fg] = home_rules::pillColors(pill.second);
     auto* label = homeText(QStringLiteral("● ") + pill.first, 11.5, fg, 500, parent);
-    label->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:9px;padding:2px 8px;")
-                             .arg(bg.name(), fg.name()));
+    label->setStyleSheet(
+        QStringLiteral("background:%1;color:%2;border-radius:9px;padding:2px 8px;").arg(bg.name(), fg.name()));
     return label;
 }
 
@@ -105,7 +109,7 @@ struct HomeCard {
 };
 
 HomeCard homeCard(const QString& titleKey, const QString& tipKey, std::optional<int> count, const QString& hintKey,
-          QWidget* parent) {
+                  QWidget* parent) {
     auto* frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("homeCard"));
     frame->setAttribute(Qt::WA_StyledBackground);
@@ -120,13 +124,14 @@ HomeCard homeCard(const QString& titleKey, const QString& tipKey, std::optional<
     row->setSpacing(6);
     auto* title = homeText(shared::tr(titleKey), 14, kHomeInk, 600, header);
     row->addWidget(title);
-    auto* info = homeText(QStringLiteral("ⓘ"), 12, kHomeGrey, 400, header);
+    QWidget* info = AppIcons::infoCircle({.color = kHomeGrey, .width = 14}).widget(header);
     info->setToolTip(QStringLiteral("<div style='max-width:280px'>%1</div>").arg(shared::tr(tipKey)));
     row->addWidget(info);
     if (count) {
         auto* badge = homeText(QString::number(*count), 11, kHomeGrey, 600, header);
         badge->setStyleSheet(QStringLiteral("background:#F1F3F5;border-radius:8px;padding:1px 7px;"));
-        row->addWidget(badge);
+        badge->setFixedHeight(18);
+        row->addWidget(badge, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);
     if (!hintKey.isEmpty()) row->addWidget(homeText(shared::tr(hintKey), 12, kHomeGrey, 400, header));
@@ -165,7 +170,7 @@ QWidget* homeItemRow(const HomeItem& item, const QString& leading, QWidget* pare
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     body->addWidget(title);
     if (item.detail) {
-        auto* detail = homeText(QStringLiteral("ⓘ ") + *item.detail, 12, kHomeGrey, 400, row);
+        auto* detail = homeText(*item.detail, 12, kHomeGrey, 400, row);
         detail->setWordWrap(true);
         body->addWidget(detail);
     }
@@ -210,8 +215,9 @@ QWidget* homeMeetingRow(const HomeMeeting& m, QWidget* parent) {
         auto* join = new QPushButton(QStringLiteral("🎥 ") + shared::tr(QStringLiteral("join_call")), row);
         join->setObjectName(QStringLiteral("homeJoin"));
         join->setCursor(Qt::PointingHandCursor);
-        join->setStyleSheet(QStringLiteral("#homeJoin{background:white;border:1px solid #D0D5DB;border-radius:6px;"
-                                           "padding:4px 10px;}"));
+        join->setStyleSheet(
+            QStringLiteral("#homeJoin{background:white;border:1px solid #D0D5DB;border-radius:6px;"
+                           "padding:4px 10px;}"));
         QObject::connect(join, &QPushButton::clicked, row, m.onJoin);
         l->addWidget(join, 0, Qt::AlignTop);
     }
@@ -224,8 +230,7 @@ QWidget* homeChatRow(const HomeChat& c, QWidget* parent) {
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(10);
-    static const QRgb kColours[] = {0xFF0F766E, 0xFF7C3AED, 0xFFB45309, 0xFF1D4ED8,
-                                    0xFFBE123C, 0xFF15803D, 0xFF475569};
+    static const QRgb kColours[] = {0xFF0F766E, 0xFF7C3AED, 0xFFB45309, 0xFF1D4ED8, 0xFFBE123C, 0xFF15803D, 0xFF475569};
     const QColor colour = c.color.value_or(QColor::fromRgba(kColours[qHash(c.name) % 7]));
     auto* avatar = homeText(home_rules::initials(c.name), 11, Qt::white, 600, row);
     avatar->setFixedSize(28, 28);
@@ -260,8 +265,8 @@ QWidget* homeGoalRow(const HomeGoal& g, QWidget* parent) {
     auto* line = new QLabel(row);
     line->setTextFormat(Qt::RichText);
     TextStyles::regular.builder(13, kHomeInk).applyTo(line);
-    line->setText(QStringLiteral("<b>%1</b> %2 · %3").arg(g.value.toHtmlEscaped(), g.suffix.toHtmlEscaped(),
-                                                         g.note.toHtmlEscaped()));
+    line->setText(QStringLiteral("<b>%1</b> %2 · %3")
+                      .arg(g.value.toHtmlEscaped(), g.suffix.toHtmlEscaped(), g.note.toHtmlEscaped()));
     body->addWidget(line);
     auto* bar = new QWidget(row);
     bar->setFixedHeight(4);
@@ -281,11 +286,19 @@ QWidget* homeGoalRow(const HomeGoal& g, QWidget* parent) {
 
 const QList<HomeMeeting>& HomeSample::meetings() {
     static const QList<HomeMeeting> list = {
-        {QStringLiteral("11:00"), QStringLiteral("Demo at Brightline Kitchens' showroom"),
-         QStringLiteral("Brief: 3 locations, unhappy with current supplier's delivery times. Show the 3D configurator."),
-         false, [] {}, {}},
-        {QStringLiteral("15:30"), QStringLiteral("Weekly sales sync"), QStringLiteral("Your numbers are ready in the brief."),
-         false, [] {}, {}},
+        {QStringLiteral("11:00"),
+         QStringLiteral("Demo at Brightline Kitchens' showroom"),
+         QStringLiteral(
+             "Brief: 3 locations, unhappy with current supplier's delivery times. Show the 3D configurator."),
+         false,
+         [] {},
+         {}},
+        {QStringLiteral("15:30"),
+         QStringLiteral("Weekly sales sync"),
+         QStringLiteral("Your numbers are ready in the brief."),
+         false,
+         [] {},
+         {}},
     };
     return list;
 }
@@ -295,47 +308,89 @@ QList<HomeItem> HomeSample::nextUp() {
     const QString crm = QStringLiteral("CRM"), inbox = QStringLiteral("Inbox");
     return {
         {QStringLiteral("Follow up with Mihai Rusu at Delta Furniture"),
-         QStringLiteral("No reply in 6 days to an offer he opened twice. Deals with no contact for 7+ days close 3x less "
-                        "often."),
-         std::pair{QStringLiteral("Goes cold this week"), HomePillTone::warn}, {crm, inbox}, ivra, {}},
-        {QStringLiteral("Send the offer to Casa Verde"), QStringLiteral("Offer ready since Friday. The client asked for it by Monday."),
-         std::pair{QStringLiteral("Client asked by today"), HomePillTone::info}, {crm, inbox}, ivra, {}},
+         QStringLiteral(
+             "No reply in 6 days to an offer he opened twice. Deals with no contact for 7+ days close 3x less "
+             "often."),
+         std::pair{QStringLiteral("Goes cold this week"), HomePillTone::warn},
+         {crm, inbox},
+         ivra,
+         {}},
+        {QStringLiteral("Send the offer to Casa Verde"),
+         QStringLiteral("Offer ready since Friday. The client asked for it by Monday."),
+         std::pair{QStringLiteral("Client asked by today"), HomePillTone::info},
+         {crm, inbox},
+         ivra,
+         {}},
         {QStringLiteral("Call the 2 new leads before 12:00"),
-         QStringLiteral("Both came from the Facebook form overnight. Leads called within 4 hours answer twice as often."),
-         std::pair{QStringLiteral("Before 12:00"), HomePillTone::warn}, {crm}, ivra, {}},
+         QStringLiteral(
+             "Both came from the Facebook form overnight. Leads called within 4 hours answer twice as often."),
+         std::pair{QStringLiteral("Before 12:00"), HomePillTone::warn},
+         {crm},
+         ivra,
+         {}},
         {QStringLiteral("Offer maintenance to Hotel Aurora"),
          QStringLiteral("They bought kitchen equipment 11 months ago. Warranty ends in 4 weeks."),
-         std::pair{QStringLiteral("Repeat sale"), HomePillTone::neutral}, {crm, inbox},
-         QStringLiteral("Found by Reactivation agent"), {}},
+         std::pair{QStringLiteral("Repeat sale"), HomePillTone::neutral},
+         {crm, inbox},
+         QStringLiteral("Found by Reactivation agent"),
+         {}},
         {QStringLiteral("Complete the Brightline Kitchens deal before the 11:00 demo"),
-         QStringLiteral("The decision maker is missing. Ivra found her in an e-mail signature: Elena Dobre, purchasing."),
-         std::pair{QStringLiteral("Before 11:00"), HomePillTone::neutral}, {crm, inbox}, ivra, {}},
+         QStringLiteral(
+             "The decision maker is missing. Ivra found her in an e-mail signature: Elena Dobre, purchasing."),
+         std::pair{QStringLiteral("Before 11:00"), HomePillTone::neutral},
+         {crm, inbox},
+         ivra,
+         {}},
         {QStringLiteral("Ask Nordic Bakes for a review"),
          QStringLiteral("Won on Friday. Clients asked within a week leave a review 3x more often."),
-         std::pair{QStringLiteral("Happy client"), HomePillTone::neutral}, {crm, inbox}, ivra, {}},
+         std::pair{QStringLiteral("Happy client"), HomePillTone::neutral},
+         {crm, inbox},
+         ivra,
+         {}},
         {QStringLiteral("Confirm the meeting with Vitra Office on 4 Dec"),
          QStringLiteral("Andrei Pop has not accepted the invite. Unconfirmed meetings are missed 1 time in 3."),
-         std::pair{QStringLiteral("Friday"), HomePillTone::neutral}, {QStringLiteral("Calendar"), inbox}, ivra, {}},
+         std::pair{QStringLiteral("Friday"), HomePillTone::neutral},
+         {QStringLiteral("Calendar"), inbox},
+         ivra,
+         {}},
         {QStringLiteral("Send the drawings to Studio Lemn"),
          QStringLiteral("They have been waiting 9 days. The designer finished them on Thursday."),
-         std::pair{QStringLiteral("Waiting 9 days"), HomePillTone::warn}, {QStringLiteral("Tasks"), inbox}, ivra, {}},
+         std::pair{QStringLiteral("Waiting 9 days"), HomePillTone::warn},
+         {QStringLiteral("Tasks"), inbox},
+         ivra,
+         {}},
         {QStringLiteral("Confirm the notes from Friday's call with Delta Furniture"),
          QStringLiteral("The call was recorded. Ivra wrote up the notes and the next steps."),
-         std::pair{QStringLiteral("2 min"), HomePillTone::neutral}, {crm, QStringLiteral("Sync")}, ivra, {}},
+         std::pair{QStringLiteral("2 min"), HomePillTone::neutral},
+         {crm, QStringLiteral("Sync")},
+         ivra,
+         {}},
         {QStringLiteral("Fix 3 deals with close dates in the past"),
          QStringLiteral("Past close dates make the forecast wrong for your manager."),
-         std::pair{QStringLiteral("Forecast"), HomePillTone::info}, {crm}, ivra, {}},
+         std::pair{QStringLiteral("Forecast"), HomePillTone::info},
+         {crm},
+         ivra,
+         {}},
     };
 }
 
 QList<HomeChat> HomeSample::catchUp() {
     return {
-        {QStringLiteral("Radu Ionescu"), QStringLiteral("Can you send me Delta Furniture's numbers before Wednesday?"),
-         QStringLiteral("Sync · your manager"), QColor::fromRgba(0xFF1D4ED8), {}},
-        {QStringLiteral("Ioana Marin"), QStringLiteral("I need the installation dates for Casa Verde."),
-         QStringLiteral("Tasks · waiting on you"), QColor::fromRgba(0xFFB45309), {}},
-        {QStringLiteral("Hotel Aurora"), QStringLiteral("Asked to move Wednesday's meeting to Thursday"),
-         QStringLiteral("Inbox · client, overnight"), QColor::fromRgba(0xFF7C3AED), {}},
+        {QStringLiteral("Radu Ionescu"),
+         QStringLiteral("Can you send me Delta Furniture's numbers before Wednesday?"),
+         QStringLiteral("Sync · your manager"),
+         QColor::fromRgba(0xFF1D4ED8),
+         {}},
+        {QStringLiteral("Ioana Marin"),
+         QStringLiteral("I need the installation dates for Casa Verde."),
+         QStringLiteral("Tasks · waiting on you"),
+         QColor::fromRgba(0xFFB45309),
+         {}},
+        {QStringLiteral("Hotel Aurora"),
+         QStringLiteral("Asked to move Wednesday's meeting to Thursday"),
+         QStringLiteral("Inbox · client, overnight"),
+         QColor::fromRgba(0xFF7C3AED),
+         {}},
     };
 }
 
@@ -343,7 +398,10 @@ HomeItem HomeSample::review() {
     return {QStringLiteral("Approve 3 first messages to new leads"),
             QStringLiteral("Drafted overnight for leads from the website form. Agents need your approval to message "
                            "clients."),
-            std::nullopt, {QStringLiteral("CRM"), QStringLiteral("Inbox")}, QStringLiteral("Lead scout agent"), {}};
+            std::nullopt,
+            {QStringLiteral("CRM"), QStringLiteral("Inbox")},
+            QStringLiteral("Lead scout agent"),
+            {}};
 }
 
 QList<HomeGoal> HomeSample::goals() {
@@ -361,8 +419,9 @@ QStringList HomeSample::suggestions() {
 }
 
 QString HomeSample::summary() {
-    return QStringLiteral("10 things to do, 3 to catch up on and 2 meetings today. Start with Mihai Rusu: the Delta "
-                          "Furniture deal goes cold this week.");
+    return QStringLiteral(
+        "10 things to do, 3 to catch up on and 2 meetings today. Start with Mihai Rusu: the Delta "
+        "Furniture deal goes cold this week.");
 }
 
 // ---- the rules
@@ -407,8 +466,7 @@ bool isWide(int width) { return width >= kHomeWide; }
 
 // ---- the page
 
-DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent)
-    : QWidget(parent), m_args(std::move(args)) {
+DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
     setObjectName(QStringLiteral("desktopHome"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#desktopHome{background:#FAFAF8;}"));
@@ -475,8 +533,9 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent)
         auto* chip = new QPushButton(suggestion, content);
         chip->setObjectName(QStringLiteral("homeChip"));
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(QStringLiteral("#homeChip{background:white;border:1px solid #E4E7EB;border-radius:13px;"
-                                           "padding:4px 10px;color:#5B6675;}"));
+        chip->setStyleSheet(
+            QStringLiteral("#homeChip{background:white;border:1px solid #E4E7EB;border-radius:13px;"
+                           "padding:4px 10px;color:#5B6675;}"));
         connect(chip, &QPushButton::clicked, this, [this, suggestion] { m_ask->setText(suggestion); });
         m_chips << chip;
         chipRow->addWidget(chip);
@@ -493,7 +552,7 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent)
     left->setSpacing(16);
     const QList<HomeItem> items = HomeSample::nextUp();
     HomeCard next = homeCard(QStringLiteral("home_next_up"), QStringLiteral("home_tip_next"), int(items.size()),
-                     QStringLiteral("home_next_up_ready"), m_left);
+                             QStringLiteral("home_next_up_ready"), m_left);
     if (items.isEmpty()) next.rows->addWidget(homeEmptyRow(QStringLiteral("desktop_nothing_due"), true, next.frame));
     for (int i = 0; i < items.size(); ++i) {
         // Each row carries the homeHairline above it, so that hidden rows leave none.
@@ -530,15 +589,16 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent)
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(16);
     const QList<HomeChat> chats = HomeSample::catchUp();
-    HomeCard catchUp = homeCard(QStringLiteral("home_catch_up"), QStringLiteral("home_tip_catch"), int(chats.size()), {}, m_right);
+    HomeCard catchUp =
+        homeCard(QStringLiteral("home_catch_up"), QStringLiteral("home_tip_catch"), int(chats.size()), {}, m_right);
     for (int i = 0; i < chats.size(); ++i) {
         if (i) catchUp.rows->addWidget(homeHairline(catchUp.frame));
         catchUp.rows->addWidget(homeChatRow(chats[i], catchUp.frame));
     }
     right->addWidget(catchUp.frame);
     const QList<HomeMeeting>& meetings = HomeSample::meetings();
-    HomeCard meet = homeCard(QStringLiteral("home_meetings_today"), QStringLiteral("home_tip_meet"), int(meetings.size()), {},
-                     m_right);
+    HomeCard meet = homeCard(QStringLiteral("home_meetings_today"), QStringLiteral("home_tip_meet"),
+                             int(meetings.size()), {}, m_right);
     for (int i = 0; i < meetings.size(); ++i) {
         if (i) meet.rows->addWidget(homeHairline(meet.frame));
         meet.rows->addWidget(homeMeetingRow(meetings[i], meet.frame));
@@ -548,7 +608,7 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent)
     review.rows->addWidget(homeItemRow(HomeSample::review(), QStringLiteral("🤖"), review.frame));
     right->addWidget(review.frame);
     HomeCard week = homeCard(QStringLiteral("home_this_week"), QStringLiteral("home_tip_week"), std::nullopt,
-                     QStringLiteral("home_this_week_hint"), m_right);
+                             QStringLiteral("home_this_week_hint"), m_right);
     const QList<HomeGoal> goals = HomeSample::goals();
     for (int i = 0; i < goals.size(); ++i) {
         if (i) week.rows->addWidget(homeHairline(week.frame));
@@ -574,8 +634,10 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent)
     m_timer->start();
     if (Controllers::isRegistered<CurrentUserController>()) {
         auto& users = Controllers::find<CurrentUserController>();
-        shared::bind<QList<super_domain::ApplicationEntity>>(users.applications, this, [this](const auto&) { refresh(); });
-        shared::bind<std::optional<super_domain::CurrentUserEntity>>(users.currentUser, this, [this](const auto&) { refresh(); });
+        shared::bind<QList<super_domain::ApplicationEntity>>(users.applications, this,
+                                                             [this](const auto&) { refresh(); });
+        shared::bind<std::optional<super_domain::CurrentUserEntity>>(users.currentUser, this,
+                                                                     [this](const auto&) { refresh(); });
     }
     showNextUp();
     refresh();
@@ -605,9 +667,9 @@ void DesktopHomePage::showNextUp() {
     const int shown = m_expanded ? total : std::min(total, kHomeCollapsed);
     for (int i = 0; i < total; ++i) m_nextRows[i]->setVisible(i < shown);
     if (shown < total) {
-        m_footerText->setText(QStringLiteral("⌄ ") + shared::tr(QStringLiteral("home_show_more"), {QString::number(total - shown)}) +
-                              QStringLiteral(" · ") +
-                              shared::tr(QStringLiteral("home_planned_today"), {QString::number(total)}));
+        m_footerText->setText(
+            QStringLiteral("⌄ ") + shared::tr(QStringLiteral("home_show_more"), {QString::number(total - shown)}) +
+            QStringLiteral(" · ") + shared::tr(QStringLiteral("home_planned_today"), {QString::number(total)}));
         m_footer->show();
     } else if (m_expanded && total >= 8) {
         m_footerText->setText(QStringLiteral("⌃ ") + shared::tr(QStringLiteral("home_show_less")));

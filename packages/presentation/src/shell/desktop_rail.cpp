@@ -144,7 +144,8 @@ void AccountButton::setUser(const QString& initials, const QString& photo, bool 
 void AccountButton::setWorkspace(const QString& workspaceName) {
     m_workspace = workspaceName;
     QString tip = shared::tr(QStringLiteral("settings"));
-    if (!workspaceName.isEmpty()) tip += u'\n' + shared::tr(QStringLiteral("workspace")) + QStringLiteral(": ") + workspaceName;
+    if (!workspaceName.isEmpty())
+        tip += u'\n' + shared::tr(QStringLiteral("workspace")) + QStringLiteral(": ") + workspaceName;
     setToolTip(tip);
 }
 
@@ -208,8 +209,9 @@ DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent
     m_divider = new QWidget(this);
     m_divider->setFixedSize(32, 13);
     m_divider->setObjectName(QStringLiteral("railDivider"));
-    m_divider->setStyleSheet(QStringLiteral("#railDivider{border:none;border-top:6px solid white;border-bottom:6px "
-                                            "solid white;background:#D0D5DB;}"));
+    m_divider->setStyleSheet(
+        QStringLiteral("#railDivider{border:none;border-top:6px solid white;border-bottom:6px "
+                       "solid white;background:#D0D5DB;}"));
     column->addWidget(m_divider, 0, Qt::AlignHCenter);
     auto* crm = new RailTile(DesktopSection::crm, this);
     crm->onTap = [this] {
@@ -225,8 +227,9 @@ DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent
     help->setCursor(Qt::PointingHandCursor);
     help->setIcon(AppIcons::questionIcon({.color = QColor::fromRgba(kRailIcon), .width = units::h(21)}).icon());
     help->setIconSize(QSize(qRound(units::h(21)), qRound(units::h(21))));
-    help->setStyleSheet(QStringLiteral("#railHelp{border:none;border-radius:10px;background:transparent;}"
-                                       "#railHelp:hover{background:#F1F3F5;}"));
+    help->setStyleSheet(
+        QStringLiteral("#railHelp{border:none;border-radius:10px;background:transparent;}"
+                       "#railHelp:hover{background:#F1F3F5;}"));
     onLanguage(help, [help] { help->setToolTip(shared::tr(QStringLiteral("help_key"))); });
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_args.onHelp) m_args.onHelp();

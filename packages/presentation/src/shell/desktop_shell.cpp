@@ -11,6 +11,7 @@
 #include "common/detach.h"
 #include "conversation/list/chat_toasts.h"
 #include "conversation/list/conversations_controller.h"
+#include "office/controllers/office_controller.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/calendar/calendar_page.h"
@@ -86,18 +87,15 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_rail = new DesktopRail({.onSelect = [this](DesktopSection s) { select(s); },
-                              .onHelp =
-                                  [] {
-                                      common::detach(UrlLauncherUtils::launchBasicUrl(shellWebsite()),
-                                                     QStringLiteral("open the web site"));
-                                  },
-                              .onAccount =
-                                  [] {
-                                      common::detach(MainAppRouter::openSuperSettingsPage(),
-                                                     QStringLiteral("open the settings"));
-                                  }},
-                             this);
+    m_rail = new DesktopRail(
+        {.onSelect = [this](DesktopSection s) { select(s); },
+         .onHelp =
+             [] {
+                 common::detach(UrlLauncherUtils::launchBasicUrl(shellWebsite()), QStringLiteral("open the web site"));
+             },
+         .onAccount =
+             [] { common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("open the settings")); }},
+        this);
     row->addWidget(m_rail);
     m_stack = new QStackedWidget(this);
     for (int i = 0; i < kSlots; ++i) {
@@ -141,7 +139,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     if (CurrentUserController* u = shellUsers()) {
         shared::bind<QList<super_domain::ApplicationEntity>>(u->applications, this, [this](const auto&) { refresh(); });
         shared::bind<std::optional<super_domain::CurrentUserEntity>>(u->currentUser, this,
-                                                             [this](const auto&) { updateAccount(); });
+                                                                     [this](const auto&) { updateAccount(); });
         shared::bind<std::optional<QString>>(u->workspaceName, this, [this](const auto&) { updateAccount(); });
     }
     updateAccount();
@@ -178,7 +176,8 @@ void DesktopShell::setPane(int slot, QWidget* pane) {
 }
 
 DesktopSection DesktopShell::effectiveSection() const {
-    if (m_section == DesktopSection::crm && !shellUserHas(&CurrentUserController::hasCrmApp)) return DesktopSection::office;
+    if (m_section == DesktopSection::crm && !shellUserHas(&CurrentUserController::hasCrmApp))
+        return DesktopSection::office;
     if (m_section == DesktopSection::tasks && !shellUserHas(&CurrentUserController::hasTmsApp))
         return DesktopSection::office;
     return m_section;
@@ -226,6 +225,11 @@ void DesktopShell::startAgentChat(const QString& agentId) {
 void DesktopShell::setChatEnabled(bool chatEnabled) {
     if (chatEnabled != m_chat) {
         m_chat = chatEnabled;
+        // The office lives on the chat service: a shell built before the
+        // applications came reads its lobby again once the chat is there.
+        if (m_chat)
+            if (office::OfficeController* office = office::OfficeController::found())
+                common::detach(office->load(), QStringLiteral("load the office"));
         if (!m_chat) {
             if (m_section == DesktopSection::chat) m_section = DesktopSection::office;
             m_conversation.reset();
@@ -247,10 +251,9 @@ void DesktopShell::updateAccount() {
     const auto user = u ? u->currentUser.value() : std::nullopt;
     QString photo;
     if (user && !user->photo.file.isEmpty()) photo = user->photo.file;
-    const bool inCall =
-        user && user->ssoId && WorkspaceSlots::isInAnyCall && WorkspaceSlots::isInAnyCall(*user->ssoId);
-    m_rail->accountButton()->setUser(
-        user ? AccountButton::initials(user->firstName, user->lastName) : QString(), photo, inCall);
+    const bool inCall = user && user->ssoId && WorkspaceSlots::isInAnyCall && WorkspaceSlots::isInAnyCall(*user->ssoId);
+    m_rail->accountButton()->setUser(user ? AccountButton::initials(user->firstName, user->lastName) : QString(), photo,
+                                     inCall);
     m_rail->accountButton()->setWorkspace(u && u->workspaceName.value() ? *u->workspaceName.value() : QString());
 }
 
@@ -306,8 +309,8 @@ void DesktopShell::refreshChatPane() {
         m_chatScreen = pickConversationPane(m_chatRight);
     } else if (WorkspaceSlots::chatScreen) {
         const bool agent = key.startsWith(QStringLiteral("new_agent_chat_"));
-        m_chatScreen = WorkspaceSlots::chatScreen(m_chatRight, agent ? QString() : key,
-                                                  agent ? m_agentChat : std::nullopt);
+        m_chatScreen =
+            WorkspaceSlots::chatScreen(m_chatRight, agent ? QString() : key, agent ? m_agentChat : std::nullopt);
     } else {
         m_chatScreen = comingSoonPane(m_chatRight);
     }
@@ -349,18 +352,16 @@ void DesktopShell::refresh() {
     }
     if (wanted(7) && !paneAt(7)) setPane(7, comingSoonPane(nullptr));
     m_stack->setCurrentIndex(int(effective));
-    const qint64 badge = ConversationsController::unreadSummary.value()
-                             ? ConversationsController::unreadWithMeetings().value_or(0)
-                             : 0;
+    const qint64 badge =
+        ConversationsController::unreadSummary.value() ? ConversationsController::unreadWithMeetings().value_or(0) : 0;
     m_rail->update(effective, m_chat, badge, tasks, crm);
 }
 
 QWidget* DesktopShell::agentPanel(const QString& agentId, std::function<void()> onClose) {
-    return new AgentDetailsPage({.agentId = agentId,
-                                 .onClose = std::move(onClose),
-                                 .onStartChat = [self = QPointer(this), agentId] {
-                                     if (self) self->startAgentChat(agentId);
-                                 }});
+    return new AgentDetailsPage(
+        {.agentId = agentId, .onClose = std::move(onClose), .onStartChat = [self = QPointer(this), agentId] {
+             if (self) self->startAgentChat(agentId);
+         }});
 }
 
 }  // namespace presentation

@@ -174,8 +174,9 @@ QWidget* MainIncludedPage::phoneTab(int index, QWidget* parent) {
                                                     : comingSoonPane(parent);
         case MainTab::tasks: return m_state->tasks.value() ? new TaskPage(parent) : nullptr;
         case MainTab::office:
-            return WorkspaceSlots::officePane ? WorkspaceSlots::officePane(parent)
-                                              : new office::OfficePage(false, qRound(AppBottomNavWidget::height()), parent);
+            return WorkspaceSlots::officePane
+                       ? WorkspaceSlots::officePane(parent)
+                       : new office::OfficePage(false, qRound(AppBottomNavWidget::height()), parent);
         case MainTab::calendar: return m_state->chat.value() ? new MobileCalendarPage(parent) : nullptr;
         case MainTab::home: return comingSoonPane(parent);
     }
@@ -189,8 +190,8 @@ void MainIncludedPage::refreshPhone() {
     for (int i = 0; i < 5; ++i) {
         QWidget* box = m_pages->widget(i);
         const bool present = (i == int(MainTab::conversations) || i == int(MainTab::calendar)) ? m_state->chat.value()
-                             : i == int(MainTab::tasks)                                       ? m_state->tasks.value()
-                                                                                              : true;
+                             : i == int(MainTab::tasks)                                        ? m_state->tasks.value()
+                                                                                               : true;
         QWidget* page = phonePage(i);
         if (!present && page) {
             delete page;

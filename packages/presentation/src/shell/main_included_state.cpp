@@ -104,7 +104,8 @@ void MainIncludedState::onChatAppChanged(bool has) {
     }
     stopChat();
     if (m_hooks.storeUnreadSummary) m_hooks.storeUnreadSummary(std::nullopt);
-    if (m_hooks.conversationListRegistered && m_hooks.conversationListRegistered()) runHook(m_hooks.dropConversationList);
+    if (m_hooks.conversationListRegistered && m_hooks.conversationListRegistered())
+        runHook(m_hooks.dropConversationList);
     if (m_index == int(MainTab::conversations) || m_index == int(MainTab::calendar)) setIndex(firstTab());
 }
 

@@ -29,8 +29,7 @@ void resetForTests();
 // empty, the page of a new agent chat); reads the stored agents when the
 // directory is empty. Returns at once.
 // `owner` marks whose start-chat action it is, for releaseAgentHooks.
-void connectAgentDirectory(std::function<void(const QString& agentId)> startChat = {},
-                           const void* owner = nullptr);
+void connectAgentDirectory(std::function<void(const QString& agentId)> startChat = {}, const void* owner = nullptr);
 // Puts `builder` into the chat's agent-panel slot, marked as `owner`'s.
 void installAgentPanel(std::function<QWidget*(const QString& agentId, std::function<void()> onClose)> builder,
                        const void* owner);
