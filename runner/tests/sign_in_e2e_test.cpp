@@ -143,6 +143,11 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
         Program first(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo")));
         EXPECT_FALSE(first.waitForLine("page sign-in", 40000).isEmpty()) << first.output().constData();
         EXPECT_FALSE(first.waitForLine("scenario: signed in", 20000).isEmpty()) << first.output().constData();
+        // How long the workspace takes to show its first frame after "Log in".
+        const QByteArray frame = first.waitForLine("scenario: first frame", 20000);
+        EXPECT_FALSE(frame.isEmpty()) << first.output().constData();
+        std::printf("%s\n", frame.constData());
+        RecordProperty("first_frame", frame.constData());
         const QByteArray workspace = first.waitForLine("page workspace", 20000);
         EXPECT_TRUE(workspace.contains("Ana Petrescu")) << first.output().constData();
         // Signed in, with no call made: the call media stack is not loaded.
@@ -168,6 +173,31 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
         Program third(m_dir.path(), signInEnv(QString()));
         EXPECT_EQ(third.waitForLine("page ", 40000), "page onboarding") << third.output().constData();
         quit(third);
+    }
+}
+
+// The desktop shell after signing in: the settings dialog opens from the
+// rail's account button and switches the language; restarted, the person is
+// still signed in and signs out through the settings' last row.
+TEST_F(SignInEndToEndTest, TheSettingsSwitchTheLanguageAndSignOutThroughTheirRow) {
+    {
+        Program first(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo settings")));
+        EXPECT_FALSE(first.waitForLine("scenario: signed in", 60000).isEmpty()) << first.output().constData();
+        EXPECT_FALSE(first.waitForLine("scenario: desktop shell", 20000).isEmpty()) << first.output().constData();
+        const QByteArray shown = first.waitForLine("scenario: settings shown", 20000);
+        EXPECT_TRUE(shown.contains("Ana Petrescu")) << first.output().constData();
+        const QByteArray language = first.waitForLine("scenario: language", 20000);
+        EXPECT_EQ(language, "scenario: language ro Română") << first.output().constData();
+        quit(first);
+    }
+    {
+        Program second(m_dir.path(), signInEnv(QStringLiteral("settings-sign-out")));
+        const QByteArray workspace = second.waitForLine("page ", 40000);
+        EXPECT_TRUE(workspace.startsWith("page workspace ")) << second.output().constData();
+        EXPECT_FALSE(second.waitForLine("scenario: settings shown", 20000).isEmpty()) << second.output().constData();
+        EXPECT_FALSE(second.waitForLine("scenario: signed out", 20000).isEmpty()) << second.output().constData();
+        EXPECT_FALSE(second.waitForLine("page sign-in", 20000).isEmpty()) << second.output().constData();
+        quit(second);
     }
 }
 
@@ -207,10 +237,10 @@ TEST_F(SignInEndToEndTest, ASignedInPersonAnswersAndSchedulesMeetings) {
 }
 
 // Chatting as a person does it: the direct conversation opens from the
-// workspace's chats in its own window; a message shows as sending and then
+// shell's chat section in its pane; a message shows as sending and then
 // as delivered, the other user's answer (the stand-in's "say") arrives, and a
 // pasted picture is sent.
-TEST_F(SignInEndToEndTest, ASignedInPersonChatsInAConversationWindow) {
+TEST_F(SignInEndToEndTest, ASignedInPersonChatsInTheChatPane) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo chat")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     const QByteArray opened = program.waitForLine("scenario: chat opened", 30000);

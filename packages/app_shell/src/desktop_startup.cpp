@@ -17,6 +17,9 @@
 #include "common/logger.h"
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/di/conversation_module.h"
+#include "conversation/pages/messages/conversations_entry.h"
+#include "conversation/pages/messages/messages_page.h"
+#include "conversation/routing/conversation_app_router.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_domain/di/conversation_domain_module.h"
 #include "conversation_domain/repositories/meeting_repository.h"
@@ -28,7 +31,8 @@
 #include "presentation/account/app_popup.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/account/onboarding_page.h"
-#include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/shell/desktop_shell.h"
+#include "presentation/shell/main_included_page.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/deep_link.h"
 #include "presentation/startup/firebase_manager.h"
@@ -187,6 +191,22 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     }
     // The thread engine's queries and the gallery's copy-image hook: the chat pages read them.
     if (!locator.isRegistered<conversation::ThreadQueries>()) conversation::configureDependencies(locator);
+    // The shell's chat pane: the conversations on the left, the open one's
+    // messages page on the right; the phone's conversations tab pushes the
+    // page.
+    presentation::WorkspaceSlots::conversationList = [](QWidget* parent,
+                                                        std::function<void(const QString&)> openConversation) {
+        auto* entry = new conversation::ConversationsEntry(nullptr, parent);
+        if (!openConversation)
+            openConversation = [](const QString& id) { conversation::ConversationAppRouter::openMessagesPage(id); };
+        entry->setOnOpen(std::move(openConversation));
+        return entry;
+    };
+    presentation::WorkspaceSlots::chatScreen = [](QWidget* parent, const QString& conversationId,
+                                                  const std::optional<QString>& agentId) -> QWidget* {
+        return new conversation::MessagesPage(
+            conversation::MessagesPageParams{conversationId, agentId, std::nullopt, std::nullopt, true}, parent);
+    };
     co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), locator);
 }
 
@@ -306,7 +326,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     };
     services.buildOnboardingPage = [](QWidget* parent) { return new presentation::OnboardingPage(parent); };
     services.buildWorkspacePage = [](const super_domain::CurrentUserEntity&, QWidget* parent) {
-        return new presentation::WorkspacePlaceholderPage(parent);
+        return new presentation::MainIncludedPage(parent);
     };
     services.openSignInPage = [](const QString& email, const QString& domainName) {
         const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };

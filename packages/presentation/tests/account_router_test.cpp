@@ -1,10 +1,13 @@
 #include <QLabel>
 
+#include "shared/widgets/bars/app_bottom_nav_widget.h"
+
 #include "account_fixture.h"
 #include "presentation/account/app_popup.h"
 #include "presentation/account/crm_integration_pop_up_widget.h"
 #include "presentation/account/main_app_router.h"
-#include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/shell/desktop_shell.h"
+#include "presentation/shell/main_included_page.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "super_domain/usecases/current_user_use_cases.h"
@@ -43,38 +46,25 @@ TEST_F(RouterTest, DesktopDialogSizesFollowTheWindowHeight) {
     }
 }
 
-TEST_F(RouterTest, SuperMainPageReplacesEveryRouteAndNamesTheUser) {
+TEST_F(RouterTest, SuperMainPageReplacesEveryRouteWithTheWorkspaceInTheLayoutOfTheWidth) {
     openWindow(kPhoneWidth);
-    super_domain::CurrentUserEntity user;
-    user.firstName = "Ana";
-    user.lastName = "Pop";
-    user.email = "ana@northwind.test";
-    struct Current : super_domain::GetCurrentUserUseCase {
-        super_domain::CurrentUserEntity user;
-        Current() : GetCurrentUserUseCase(nullptr) {}
-        QCoro::Task<std::optional<super_domain::CurrentUserEntity>> call() override {
-            co_return std::optional<super_domain::CurrentUserEntity>(user);
-        }
-    };
-    auto current = std::make_shared<Current>();
-    current->user = user;
-    common::ServiceLocator::instance().registerSingleton<super_domain::GetCurrentUserUseCase>(current);
-
+    // The office is not under test here.
+    WorkspaceSlots::officePane = [](QWidget* parent) { return new QLabel(QStringLiteral("office"), parent); };
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "onboarding"});
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "sign_in"});
     MainAppRouter::openSuperMainPage();
     settle();
     EXPECT_EQ(m_navigator->routeNames(), QStringList{"MainIncludedPage"});
-    auto* page = m_window->findChild<WorkspacePlaceholderPage*>();
+    auto* page = m_window->findChild<MainIncludedPage*>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->shownName() == "Signed in as Ana Pop"; }));
     for (const int width : {kPhoneWidth, kDesktopWidth}) {
         m_window->resize(width, 800);
         m_navigator->resize(width, 800);
         settle();
-        saveScreenshot(m_window.get(),
-                       width < 900 ? "account_workspace_placeholder_phone" : "account_workspace_placeholder_desktop");
+        EXPECT_EQ(page->showsDesktop(), width >= 900) << width;
+        EXPECT_EQ(page->bottomBar() && page->bottomBar()->isVisible(), width < 900) << width;
     }
+    WorkspaceSlots::officePane = nullptr;
 }
 
 TEST_F(RouterTest, SignInPageWithRemoveUntilIsTheOnlyRoute) {

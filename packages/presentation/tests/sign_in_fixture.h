@@ -13,7 +13,7 @@
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
 #include "painter_warnings.h"
-#include "presentation/account/workspace_placeholder_page.h"
+#include "presentation/shell/main_included_page.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -116,7 +116,7 @@ protected:
 
     // Whether the navigator shows the workspace's main page.
     bool workspaceShown() const {
-        return navigator && navigator->findChild<presentation::WorkspacePlaceholderPage*>() != nullptr;
+        return navigator && navigator->findChild<presentation::MainIncludedPage*>() != nullptr;
     }
 
     // Waits until `done` holds (or the time runs out); true when it held.

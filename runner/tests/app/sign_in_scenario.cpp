@@ -5,6 +5,11 @@
 //   "sign-in <e-mail> <password>"  accepts the terms and starts on the
 //                                   onboarding page, then signs in;
 //   "sign-out"                      asks to sign out on the workspace and confirms;
+//   "sign-in <e-mail> <password> settings"  signs in, opens the settings from
+//                                   the rail's account button and switches the
+//                                   language;
+//   "settings-sign-out"             opens the settings and signs out through
+//                                   its last row;
 //   "sign-in <e-mail> <password> tasks"  signs in, then on the workspace's
 //                                   tasks section opens a list, marks a task
 //                                   done and sees it stored, creates a list and
@@ -14,7 +19,7 @@
 //                                   its card in the week and creates a meeting
 //                                   that then shows in the week.
 //   "sign-in <e-mail> <password> chat"  signs in, opens the direct conversation
-//                                   from the workspace's chats in its own window,
+//                                   from the shell's chat section into its pane,
 //                                   sends a message (sending, then delivered),
 //                                   waits for the reply the test has the other
 //                                   user write, and pastes and sends a picture.
@@ -54,14 +59,18 @@
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
-#include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/calendar/calendar_month_view_widget.h"
 #include "presentation/calendar/calendar_page.h"
 #include "presentation/calendar/calendar_time_grid_widget.h"
 #include "presentation/calendar/new_meeting_sheet.h"
+#include "presentation/settings/super_settings_page.h"
+#include "presentation/shell/desktop_shell.h"
+#include "presentation/shell/main_included_page.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/startup/root_binding.h"
 #include "presentation/tasks/create_list_sheet.h"
 #include "presentation/tasks/desktop_tasks_page.h"
 #include "presentation/tasks/task_controller.h"
@@ -71,6 +80,7 @@
 #include "presentation/tasks/task_row_delegate.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_lifecycle.h"
+#include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
@@ -78,6 +88,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "shared/widgets/language/language_selection.h"
 
 namespace {
 
@@ -164,10 +175,40 @@ void type(shared::EditTextRoundedWidget* field, const QString& text) {
     }
 }
 
+// Measures "Log in" pressed to the first frame the workspace page paints,
+// and prints it once ("scenario: first frame <ms> ms after Log in").
+class FirstWorkspaceFrame : public QObject {
+public:
+    static void arm() {
+        auto* watch = new FirstWorkspaceFrame;
+        watch->m_clock.start();
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && inWorkspace(watched)) {
+            say(QStringLiteral("scenario: first frame %1 ms after Log in").arg(m_clock.elapsed()));
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    static bool inWorkspace(QObject* object) {
+        for (QObject* o = object; o; o = o->parent())
+            if (qobject_cast<presentation::MainIncludedPage*>(o)) return true;
+        return false;
+    }
+    QElapsedTimer m_clock;
+};
+
 QString visiblePage(QString* detail) {
     if (visible<presentation::SignInPage>()) return QStringLiteral("sign-in");
-    if (auto* workspace = visible<presentation::WorkspacePlaceholderPage>()) {
-        *detail = workspace->shownName();
+    if (visible<presentation::MainIncludedPage>()) {
+        const auto& user = presentation::currentUserController().currentUser.value();
+        *detail = user ? (user->firstName + u' ' + user->lastName).trimmed() : QString();
         return QStringLiteral("workspace");
     }
     if (visible<presentation::OnboardingPage>()) return QStringLiteral("onboarding");
@@ -204,7 +245,11 @@ QCoro::Task<> signIn(QString email, QString password) {
     }
     type(page->passwordField(), password);
     snapshot(QStringLiteral("password"));
-    co_await tap(page->methodsSection()->primaryButton()->bouncing());
+    QPointer<QWidget> logIn = page->methodsSection()->primaryButton()->bouncing();
+    if (co_await pause(450) && logIn) {
+        FirstWorkspaceFrame::arm();
+        QTest::mouseClick(logIn, Qt::LeftButton);
+    }
     if (!g_quit) say(QStringLiteral("scenario: signed in"));
 }
 
@@ -263,8 +308,16 @@ QCoro::Task<bool> fillSheet(QPointer<QWidget> opener, QString name, QString pict
     co_return true;
 }
 
+// Opens a section of the desktop shell from its rail tile.
+QCoro::Task<> openSection(presentation::DesktopSection section) {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await until([&] { return (shell = visible<presentation::DesktopShell>()) != nullptr; }, 15000)) co_return;
+    co_await tap(shell->rail()->tile(section));
+}
+
 // The workspace's tasks section, used as a person would.
 QCoro::Task<> useTasks() {
+    co_await openSection(presentation::DesktopSection::tasks);
     QPointer<presentation::DesktopTasksPage> page;
     if (!co_await until([&] { return (page = visible<presentation::DesktopTasksPage>()) != nullptr; }, 15000)) {
         say(QStringLiteral("scenario: no tasks page"));
@@ -353,9 +406,7 @@ std::optional<QPoint> blockOf(presentation::CalendarTimeGridWidget* grid, const 
 
 // The workspace's calendar section, used as a person would.
 QCoro::Task<> useCalendar() {
-    QPointer<presentation::WorkspacePlaceholderPage> workspace = visible<presentation::WorkspacePlaceholderPage>();
-    if (workspace && !workspace->showsCalendar())
-        co_await tap(workspace->sectionButton(presentation::WorkspacePlaceholderPage::Section::calendar));
+    co_await openSection(presentation::DesktopSection::calendar);
     QPointer<presentation::CalendarPage> page;
     if (!co_await until([&] { return (page = visible<presentation::CalendarPage>()) != nullptr; }, 15000)) {
         say(QStringLiteral("scenario: no calendar page"));
@@ -421,10 +472,10 @@ std::optional<shared::ChatRow> chatRow(conversation::MessagesPage* page, const Q
     return std::nullopt;
 }
 
-// Chatting in the direct conversation's own window, as a person does it.
+// Chatting in the direct conversation, opened in the shell's chat pane, as a
+// person does it.
 QCoro::Task<> useChat() {
-    QPointer<presentation::WorkspacePlaceholderPage> workspace = visible<presentation::WorkspacePlaceholderPage>();
-    if (workspace) co_await tap(workspace->sectionButton(presentation::WorkspacePlaceholderPage::Section::chats));
+    co_await openSection(presentation::DesktopSection::chat);
     QPointer<conversation::ConversationsEntry> entry;
     int row = -1;
     const bool listed = co_await until(
@@ -537,17 +588,8 @@ QCoro::Task<> useChat() {
 
 // The virtual office, and knocks on the own office in front and behind.
 QCoro::Task<> useOffice() {
-    QPointer<QPushButton> open;
-    if (!co_await until(
-            [&] {
-                return (open = visible<QPushButton>(QStringLiteral("openOffice"))) ||
-                       (open = visible<QPushButton>(QStringLiteral("openOfficeFromTasks")));
-            },
-            15000)) {
-        say(QStringLiteral("scenario: no office button"));
-        co_return;
-    }
-    co_await tap(QPointer<QWidget>(open.data()));
+    // The office is the desktop shell's first section.
+    co_await openSection(presentation::DesktopSection::office);
     QPointer<office::OfficePage> page;
     if (!co_await until(
             [&] {
@@ -598,6 +640,52 @@ QCoro::Task<> useOffice() {
     say(QStringLiteral("scenario: knock answered"));
 }
 
+// The settings dialog from the rail's account button: the language switch
+// redraws the dialog; with "sign-out" its last row signs out.
+QCoro::Task<> useSettings(bool signOutToo) {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await until([&] { return (shell = visible<presentation::DesktopShell>()) != nullptr; }, 15000)) {
+        say(QStringLiteral("scenario: no desktop shell"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: desktop shell"));
+    co_await tap(shell->rail()->accountButton());
+    QPointer<presentation::SuperSettingsPage> page;
+    if (!co_await until([&] { return (page = visible<presentation::SuperSettingsPage>()) != nullptr; }, 10000)) {
+        say(QStringLiteral("scenario: no settings"));
+        co_return;
+    }
+    if (!co_await pause(400) || !page) co_return;
+    snapshot(QStringLiteral("settings"));
+    say(QStringLiteral("scenario: settings shown ") + page->shownName());
+    if (!signOutToo) {
+        co_await tap(page->row(shared::SettingType::changeLanguage));
+        QPointer<shared::LanguageSheet> sheet;
+        if (!co_await until([&] { return (sheet = visible<shared::LanguageSheet>()) != nullptr; }, 10000)) co_return;
+        if (!co_await pause(400) || !sheet) co_return;
+        const QString before = page ? page->subtitleOf(shared::SettingType::changeLanguage) : QString();
+        co_await tap(sheet->rows().value(1));
+        if (!co_await until([&] { return page && page->subtitleOf(shared::SettingType::changeLanguage) != before; },
+                            10000))
+            co_return;
+        if (!co_await pause(400)) co_return;
+        snapshot(QStringLiteral("settings_language"));
+        say(QStringLiteral("scenario: language ") + shared::mainSuperAppController().currentLanguage + u' ' +
+            (page ? page->subtitleOf(shared::SettingType::changeLanguage) : QString()));
+        co_return;
+    }
+    co_await tap(page ? page->row(shared::SettingType::logout) : nullptr);
+    QPointer<shared::ButtonWidget> confirm;
+    if (!co_await until([&] { return (confirm = visible<shared::ButtonWidget>(QStringLiteral("confirmButton"))); },
+                        5000)) {
+        say(QStringLiteral("scenario: no sign-out question"));
+        co_return;
+    }
+    if (!co_await pause(400)) co_return;
+    co_await tap(confirm ? confirm->bouncing() : nullptr);
+    if (!g_quit) say(QStringLiteral("scenario: signed out"));
+}
+
 // Reports each page once it has settled, and acts on it as the scenario
 // asks, until the program quits.
 QCoro::Task<> run() {
@@ -636,6 +724,12 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("office")) {
             words.clear();
             co_await useOffice();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("settings")) {
+            words.clear();
+            co_await useSettings(false);
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("settings-sign-out")) {
+            words.clear();
+            co_await useSettings(true);
         } else if (page == QLatin1String("workspace") && action == QLatin1String("sign-out")) {
             words.clear();
             co_await signOut();

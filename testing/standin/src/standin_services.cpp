@@ -377,6 +377,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("chat") && OfficeService::serves(rest)) return office(rest, request);
     if (service == QLatin1String("chat")) return chat(rest, request);
     if (service == QLatin1String("squad")) return squad(rest, request);
+    if (service == QLatin1String("crm")) return crm(rest, request);
     for (const char* known : kServices)
         if (service == QLatin1String(known))
             return fail(404, QStringLiteral("The stand-in has no %1 service yet.").arg(service));
@@ -513,8 +514,42 @@ FakeReply StandinServices::notification(const QString& path, const RecordedReque
     if ((m == "POST" || m == "DELETE") &&
         (path == QLatin1String("users/firebase-token/") || path == QLatin1String("users/call-push-token/")))
         return FakeReply::json(200, Json::object());
-    if (m == "GET" && (path == QLatin1String("template/") || path == QLatin1String("notification/items/")))
+    if (m == "GET" && path == QLatin1String("template/")) {
+        // The chat application's templates: two share a category, one has no channels.
+        const Json templates = Json::array({Json{{"id", 1},
+                                                 {"name", "New messages"},
+                                                 {"description", "A message in a conversation you are in"},
+                                                 {"category", "chat_message"},
+                                                 {"enabled", true},
+                                                 {"channels_available", Json::array({"push", "email"})}},
+                                            Json{{"id", 2},
+                                                 {"name", "Mentions"},
+                                                 {"description", "Someone mentions you"},
+                                                 {"category", "chat_message"},
+                                                 {"enabled", true},
+                                                 {"channels_available", Json::array({"push", "sms"})}},
+                                            Json{{"id", 3},
+                                                 {"name", "Meeting reminders"},
+                                                 {"description", ""},
+                                                 {"category", "meeting_reminder"},
+                                                 {"enabled", true},
+                                                 {"channels_available", Json::array()}}});
+        const QString page = request.query.queryItemValue(QStringLiteral("page"));
+        const bool first = page.isEmpty() || page == QLatin1String("1");
+        return FakeReply::json(
+            200, Json{{"count", first ? 3 : 0}, {"next", nullptr}, {"results", first ? templates : Json::array()}});
+    }
+    if (m == "GET" && path == QLatin1String("notification/items/"))
         return FakeReply::json(200, Json{{"count", 0}, {"next", nullptr}, {"results", Json::array()}});
+    return fail(404, QStringLiteral("Not found."));
+}
+
+FakeReply StandinServices::crm(const QString& path, const RecordedRequest& request) {
+    const auto granted = appGrant(QStringLiteral("crm"), request);
+    if (const auto* refused = std::get_if<FakeReply>(&granted)) return *refused;
+    if (request.method == "GET" && path == QLatin1String("integrations/quorvel-calls/config"))
+        return FakeReply::json(
+            200, Json{{"id", 1}, {"is_active", true}, {"pipeline_kind", "sales"}, {"mobile_app", nullptr}});
     return fail(404, QStringLiteral("Not found."));
 }
 
@@ -734,21 +769,25 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
                             {"instance_type", Json{{"type", "tms"}}},
                             {"token", json(appToken(QStringLiteral("tms"), o->id))},
                             {"show_on_mobile", true}});
-        apps.push_back(Json{{"id", o->id * 10 + 2},
-                            {"name", "CRM"},
-                            {"instance_type", Json{{"type", "crm"}}},
-                            {"token", json(appToken(QStringLiteral("crm"), o->id))},
-                            {"show_on_mobile", true}});
+        // The first organisation has every application; the others fewer.
+        const bool full = o->id == m_organizations.first().id;
+        if (full)
+            apps.push_back(Json{{"id", o->id * 10 + 2},
+                                {"name", "CRM"},
+                                {"instance_type", Json{{"type", "crm"}}},
+                                {"token", json(appToken(QStringLiteral("crm"), o->id))},
+                                {"show_on_mobile", true}});
         apps.push_back(Json{{"id", o->id * 10 + 3},
                             {"name", "Chat"},
                             {"instance_type", Json{{"type", "chat"}}},
                             {"token", json(appToken(QStringLiteral("chat"), o->id))},
                             {"show_on_mobile", true}});
-        apps.push_back(Json{{"id", o->id * 10 + 4},
-                            {"name", "Agents"},
-                            {"instance_type", Json{{"type", "squad"}}},
-                            {"token", json(appToken(QStringLiteral("squad"), o->id))},
-                            {"show_on_mobile", true}});
+        if (full)
+            apps.push_back(Json{{"id", o->id * 10 + 4},
+                                {"name", "Agents"},
+                                {"instance_type", Json{{"type", "squad"}}},
+                                {"token", json(appToken(QStringLiteral("squad"), o->id))},
+                                {"show_on_mobile", true}});
     }
     return FakeReply::json(200, Json{{"user", userJson(*user)},
                                      {"pinned_applications", apps},

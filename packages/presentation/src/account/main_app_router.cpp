@@ -9,9 +9,12 @@
 #include "presentation/account/forgot_password_page.h"
 #include "presentation/account/onboarding_page.h"
 #include "presentation/account/password_pages.h"
-#include "presentation/account/workspace_placeholder_page.h"
 #include "presentation/calendar/mobile_calendar_page.h"
 #include "presentation/calendar/new_meeting_sheet.h"
+#include "presentation/settings/notification_settings_sheet.h"
+#include "presentation/settings/super_settings_page.h"
+#include "presentation/shell/agent_details_page.h"
+#include "presentation/shell/main_included_page.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/sign_in/social_auth_section_widget.h"
@@ -136,7 +139,7 @@ QCoro::Task<> MainAppRouter::openCreateNewPasswordPage() {
 
 QCoro::Task<> MainAppRouter::openSuperMainPage() {
     if (!AppRouter::navigator()) co_return;
-    co_await replace(new WorkspacePlaceholderPage, QString::fromLatin1(kMainPageName));
+    co_await replace(new MainIncludedPage, QString::fromLatin1(kMainPageName));
 }
 
 QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
@@ -181,6 +184,49 @@ QCoro::Task<> MainAppRouter::openNewMeetingSheet(QString conversationId, QString
     if (!AppRouter::navigator()) co_return;
     co_await NewMeetingSheet::open(MobileCalendarPage::kept(), std::nullopt, std::move(title),
                                    std::move(conversationId));
+}
+
+QCoro::Task<> MainAppRouter::openSuperSettingsPage() {
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator) co_return;
+    if (shared::isDesktopLayout(navigator)) {
+        co_await openDesktopDialog(DesktopDialog::settings, new SuperSettingsPage(true));
+    } else {
+        co_await push(new SuperSettingsPage(false));
+    }
+}
+
+QCoro::Task<> MainAppRouter::openNotificationSettingsSheet() {
+    if (!AppRouter::navigator()) co_return;
+    common::detach(AppRouter::showSheetAny(new NotificationSettingsSheet, {.isScrollControlled = true}),
+                   QStringLiteral("show the notification settings"));
+}
+
+QCoro::Task<> MainAppRouter::openOrganizationsSheet(QString email) {
+    if (!AppRouter::navigator()) co_return;
+    co_await AppRouter::showSheetAny(new OrganizationsSheet(std::move(email)), {.isScrollControlled = true});
+}
+
+QCoro::Task<> MainAppRouter::openAgentDetailsPage(QString agentId) {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new AgentDetailsPage({.agentId = std::move(agentId)}));
+}
+
+void MainAppRouter::openAgentCall(const squad_domain::AgentEntity&) {
+    if (Navigator* navigator = AppRouter::navigator())
+        AppRouter::showSnackBar(navigator, QStringLiteral("calls_unavailable"), true);
+}
+
+QCoro::Task<> MainAppRouter::openAgentsPage() {
+    if (Navigator* navigator = AppRouter::navigator())
+        AppRouter::showSnackBar(navigator, QStringLiteral("coming_soon"));
+    co_return;
+}
+
+QCoro::Task<> MainAppRouter::openNewAgentChat(QString) {
+    if (Navigator* navigator = AppRouter::navigator())
+        AppRouter::showSnackBar(navigator, QStringLiteral("coming_soon"));
+    co_return;
 }
 
 QString MainAppRouter::userInitials(const QString& firstName, const QString& lastName) {

@@ -40,15 +40,15 @@ using shared::TextStyles;
 
 namespace {
 constexpr int kCells = 6;
-constexpr int kDesktopWidth = 900;
-const QStringList kOverlayIds = {QStringLiteral("login"),
-                                 QStringLiteral("getOrganizations"),
-                                 QStringLiteral("getSharableLink"),
-                                 QStringLiteral("getProfile"),
-                                 QStringLiteral("confirmEmail"),
-                                 QStringLiteral("requestSignInOtpPendingId"),
-                                 QStringLiteral("verifyOtpCodePendingId"),
-                                 QStringLiteral("requestSignInLinkPendingId")};
+constexpr int kOtpDesktopWidth = 900;
+const QStringList kOtpOverlayIds = {QStringLiteral("login"),
+                                    QStringLiteral("getOrganizations"),
+                                    QStringLiteral("getSharableLink"),
+                                    QStringLiteral("getProfile"),
+                                    QStringLiteral("confirmEmail"),
+                                    QStringLiteral("requestSignInOtpPendingId"),
+                                    QStringLiteral("verifyOtpCodePendingId"),
+                                    QStringLiteral("requestSignInLinkPendingId")};
 }  // namespace
 
 void OtpSignInController::initCode(std::optional<QString> token) {
@@ -152,7 +152,7 @@ OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     initState();
     mainEntryAppController().startCountDownTimer();
     controller()->initCode(m_args.otpAccessToken);
-    m_desktop = width() >= kDesktopWidth;
+    m_desktop = width() >= kOtpDesktopWidth;
     build();
     auto* holder = new shared::BindingHolder(this);
     holder->keep(
@@ -219,7 +219,7 @@ void OtpSignInPage::build() {
     side->addWidget(scroll, 1);
 
     auto* page = new shared::BasePage({.body = [root](QWidget*) { return root; },
-                                       .pendingIds = kOverlayIds,
+                                       .pendingIds = kOtpOverlayIds,
                                        .resizeToAvoidBottomInset = false,
                                        .backgroundColor = AppColors::surface.s1,
                                        .bodyColor = AppColors::surface.s1},
@@ -232,7 +232,7 @@ void OtpSignInPage::build() {
 
 void OtpSignInPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool desktop = width() >= kDesktopWidth;
+    const bool desktop = width() >= kOtpDesktopWidth;
     if (desktop == m_desktop) return;
     m_desktop = desktop;
     applyLayout();

@@ -64,6 +64,10 @@ struct AgentOption {
 // the workspace shell fills once it knows the agents. Each may be empty, and
 // every reader then falls back.
 struct ConversationAgentHooks {
+    // The agents to start a chat with.
+    static inline std::function<QCoro::Task<QList<AgentOption>>()> listAgents;
+    // Starts a new chat with the agent.
+    static inline std::function<void(const QString&)> startChat;
     // The agent's option; none when the directory does not know the agent.
     static inline std::function<std::optional<AgentOption>(const QString&)> agentOption;
     // Fetches and remembers the agent.
@@ -72,6 +76,10 @@ struct ConversationAgentHooks {
     static inline std::function<bool(const QString&)> isVoiceAgent;
     // Opens a voice call with the known agent.
     static inline std::function<void(const QString&)> callAgent;
+    // Shows the agent's details; done when they close.
+    static inline std::function<QCoro::Task<>(QString)> openAgentDetails;
+    // The agent's details as a side panel with a close action.
+    static inline std::function<QWidget*(const QString&, std::function<void()>)> agentPanel;
 };
 
 }  // namespace conversation

@@ -118,6 +118,10 @@ ConversationsEntry::ConversationsEntry(ConversationListModel* model, QWidget* pa
 void ConversationsEntry::openRow(int row) {
     if (row < 0 || row >= m_model->rowCount()) return;
     const ConversationViewItem item = m_model->at(row);
+    if (m_onOpen) {
+        m_onOpen(item.id);
+        return;
+    }
     MessagesPage::openChatWindow(item.id, item.title);
 }
 

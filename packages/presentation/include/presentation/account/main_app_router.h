@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "presentation/tasks/task_view_item.h"
+#include "squad_domain/entities/agent_entity.h"
 #include "tms_domain/entities/project_entity.h"
 
 class QWidget;
@@ -72,6 +73,19 @@ public:
     // The new-meeting sheet of a chat conversation, over the phone calendar's
     // controller: the meeting gets the conversation's title and belongs to it.
     static QCoro::Task<> openNewMeetingSheet(QString conversationId, QString title);
+    // Desktop layout: the settings dialog; phone layout: the settings page.
+    static QCoro::Task<> openSuperSettingsPage();
+    // The notification switches; returns at once.
+    static QCoro::Task<> openNotificationSettingsSheet();
+    // The organisations of `email`; completes when the sheet closes.
+    static QCoro::Task<> openOrganizationsSheet(QString email);
+    // Pushes the details page of one AI agent; completes when it is popped.
+    static QCoro::Task<> openAgentDetailsPage(QString agentId);
+    // The voice room of an agent. No calls layer yet: the calls error, nothing opens.
+    static void openAgentCall(const squad_domain::AgentEntity& agent);
+    // The agents' chats and a new chat with an agent: not built yet ("coming_soon").
+    static QCoro::Task<> openAgentsPage();
+    static QCoro::Task<> openNewAgentChat(QString agentId);
     // The first letters of the first and the last name, upper-cased.
     static QString userInitials(const QString& firstName, const QString& lastName);
 };

@@ -12,8 +12,8 @@ namespace conversation {
 class ConversationListModel;
 
 // The signed-in user's conversations as one list (title, last message,
-// unread count); a click opens the conversation in its own "chat:<id>"
-// window, or brings that window to the front.
+// unread count); a click opens the conversation where its holder says, by
+// default in its own "chat:<id>" window (or brings that window to the front).
 class ConversationsEntry : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +24,11 @@ public:
     QListView* list() const { return m_list; }
     // Opens the conversation of the list's row.
     void openRow(int row);
+    // Where a click opens a conversation (its id); none: its own window.
+    void setOnOpen(std::function<void(const QString&)> onOpen) { m_onOpen = std::move(onOpen); }
 
 private:
+    std::function<void(const QString&)> m_onOpen;
     ConversationListModel* m_model;
     QListView* m_list;
     QLabel* m_empty;

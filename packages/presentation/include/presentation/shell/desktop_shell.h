@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "common/stream.h"
+#include "presentation/shell/desktop_rail.h"
+#include "presentation/tasks/task_view_item.h"
+
+class QStackedWidget;
+
+namespace presentation {
+
+class DesktopTasksPage;
+
+// The places of the workspace that other screens fill: the conversation
+// list and the chat screen of the shell's chat pane. Empty, the pane shows
+// the translated "coming_soon".
+struct WorkspaceSlots {
+    // The conversation list; `openConversation` opens one in the chat pane.
+    static inline std::function<QWidget*(QWidget* parent, std::function<void(const QString&)> openConversation)>
+        conversationList;
+    // The chat screen of a conversation, or of a new chat with an agent
+    // (an empty conversation id and the agent's id).
+    static inline std::function<QWidget*(QWidget* parent, const QString& conversationId,
+                                         const std::optional<QString>& agentId)>
+        chatScreen;
+    // Whether the user is in a call now (the account button's red dot).
+    static inline std::function<bool(const QString& ssoId)> isInAnyCall;
+    // The pane builders of the stack's built-in pages (tests replace the office).
+    static inline std::function<QWidget*(QWidget* parent)> officePane;
+};
+
+// The body of the main window on a desktop layout: the rail of sections at
+// the left and a stack of eight section panes of which one shows. It opens
+// chats, tasks and new agent chats in the right pane, opens the chat of a
+// clicked chat toast, and publishes the unread count for the taskbar.
+class DesktopShell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSlots = 8;
+
+    explicit DesktopShell(bool chatEnabled, QWidget* parent = nullptr);
+    ~DesktopShell() override;
+
+    // The input changed: without the chat application the chat section
+    // becomes the office and the chat selection goes.
+    void setChatEnabled(bool chatEnabled);
+
+    DesktopSection storedSection() const { return m_section; }
+    DesktopSection effectiveSection() const;
+    std::optional<QString> selectedConversation() const { return m_conversation; }
+    std::optional<QString> newAgentChat() const { return m_agentChat; }
+    int newAgentChatCount() const { return m_agentChatCount; }
+    bool crmVisited() const { return m_crmVisited; }
+    // The key of the chat screen on the right of the chat pane:
+    // "new_agent_chat_<n>", the conversation id, or empty for the placeholder.
+    QString chatScreenKey() const;
+
+    void select(DesktopSection section);
+    void openChat(const QString& conversationId);
+    void openTaskElsewhere(const TaskRow& task);
+    void startAgentChat(const QString& agentId);
+
+    DesktopRail* rail() const { return m_rail; }
+    QStackedWidget* stack() const { return m_stack; }
+    // The content of a slot now; null for an empty box.
+    QWidget* paneAt(int slot) const;
+    QWidget* chatScreen() const { return m_chatScreen; }
+    // Builds the hidden panes now rather than after the first frame.
+    void buildHiddenPanes() { ensurePanes(); }
+
+private:
+    void refresh();
+    void ensurePanes();
+    void updateDockBadge();
+    void updateAccount();
+    QWidget* slotBox(int slot) const;
+    void setPane(int slot, QWidget* pane);
+    void refreshChatPane();
+    QWidget* agentPanel(const QString& agentId, std::function<void()> onClose);
+
+    bool m_chat = false;
+    DesktopSection m_section = DesktopSection::office;
+    std::optional<QString> m_conversation;
+    std::optional<QString> m_agentChat;
+    int m_agentChatCount = 0;
+    bool m_crmVisited = false;
+    TaskRow m_task;
+    bool m_ownsTaskController = false;
+    bool m_panesBuilt = false;
+    DesktopRail* m_rail = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_chatRight = nullptr;
+    QWidget* m_chatScreen = nullptr;
+    QString m_chatScreenKey;
+    QPointer<DesktopTasksPage> m_tasksPage;
+    common::Subscription m_summary;
+    common::Subscription m_taps;
+    std::function<void(const QString&)> m_startChat;
+};
+
+}  // namespace presentation

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace presentation {
+
+// The unread count on the taskbar button. Linux docks read the launcher
+// entry signal ("com.canonical.Unity.LauncherEntry", "Update") on the
+// session bus: the desktop file's address and the count with its
+// visibility. Without a session bus it does nothing.
+class DockBadge {
+public:
+    static inline const QString kInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
+    static inline const QString kPath = QStringLiteral("/com/quorvel/launcher_entry");
+    static inline const QString kAppUri = QStringLiteral("application://Quorvel.desktop");
+
+    // Publishes `count`; 0 hides the count.
+    static void set(qint64 count);
+    static qint64 last() { return s_last; }
+
+private:
+    static inline qint64 s_last = 0;
+};
+
+}  // namespace presentation

@@ -1,0 +1,367 @@
+#include "presentation/shell/desktop_shell.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "conversation/list/chat_toasts.h"
+#include "conversation/list/conversations_controller.h"
+#include "office/controllers/office_controller.h"
+#include "office/pages/office_page.h"
+#include "presentation/account/main_app_router.h"
+#include "presentation/calendar/calendar_page.h"
+#include "presentation/shell/agent_details_page.h"
+#include "presentation/shell/agent_directory.h"
+#include "presentation/shell/desktop_home_page.h"
+#include "presentation/shell/dock_badge.h"
+#include "presentation/shell/empty_state.h"
+#include "presentation/startup/current_user_controller.h"
+#include "presentation/tasks/desktop_tasks_page.h"
+#include "presentation/tasks/task_controller.h"
+#include "shared/desktop/desktop_windows.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/translations.h"
+#include "shared/framework/url_launcher.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+
+namespace presentation {
+
+using namespace shared;
+using conversation::ConversationAgentHooks;
+using conversation::ConversationsController;
+
+namespace {
+
+CurrentUserController* shellUsers() {
+    return Controllers::isRegistered<CurrentUserController>() ? &Controllers::find<CurrentUserController>() : nullptr;
+}
+
+bool shellUserHas(bool (CurrentUserController::*has)() const) {
+    const CurrentUserController* u = shellUsers();
+    return u && (u->*has)();
+}
+
+// The product's public web site, opened by the rail's help button.
+QString shellWebsite() {
+    const QString configured = qEnvironmentVariable("QUORVEL_WEBSITE_URL");
+    return configured.isEmpty() ? QStringLiteral("https://quorvel.com/") : configured;
+}
+
+// The chat pane's right side while no conversation is picked.
+QWidget* pickConversationPane(QWidget* parent) {
+    auto* pane = new QWidget(parent);
+    pane->setObjectName(QStringLiteral("pickConversation"));
+    pane->setAttribute(Qt::WA_StyledBackground);
+    pane->setStyleSheet(QStringLiteral("#pickConversation{background:#FAF7F2;}"));
+    auto* column = new QVBoxLayout(pane);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(12);
+    column->addWidget(AppIcons::chatBlob({.color = QColor::fromRgba(0xFFB5BCC5), .width = 40}).widget(pane), 0,
+                      Qt::AlignHCenter);
+    auto* text = new QLabel(pane);
+    TextStyles::medium.builder(14, QColor::fromRgba(0xFF5B6470)).applyTo(text);
+    onLanguage(text, [text] { text->setText(shared::tr(QStringLiteral("desktop_pick_conversation"))); });
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    return pane;
+}
+
+}  // namespace
+
+DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent), m_chat(chatEnabled) {
+    setObjectName(QStringLiteral("desktopShell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#desktopShell{background:white;}"));
+    // 1. The tasks pages find their controller in the registry.
+    if (!Controllers::isRegistered<TaskController>()) {
+        Controllers::put(std::make_unique<TaskController>());
+        m_ownsTaskController = true;
+    }
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_rail = new DesktopRail(
+        {.onSelect = [this](DesktopSection s) { select(s); },
+         .onHelp =
+             [] {
+                 common::detach(UrlLauncherUtils::launchBasicUrl(shellWebsite()), QStringLiteral("open the web site"));
+             },
+         .onAccount =
+             [] { common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("open the settings")); }},
+        this);
+    row->addWidget(m_rail);
+    m_stack = new QStackedWidget(this);
+    for (int i = 0; i < kSlots; ++i) {
+        auto* box = new QWidget(m_stack);
+        auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_stack->addWidget(box);
+    }
+    row->addWidget(m_stack, 1);
+    // The office is the first pane; the others follow after the first frame.
+    setPane(0, WorkspaceSlots::officePane ? WorkspaceSlots::officePane(slotBox(0)) : new office::OfficePage(true, 0));
+    QTimer::singleShot(0, this, [this] { ensurePanes(); });
+
+    // 2. The taskbar badge follows the unread summary.
+    m_summary = ConversationsController::unreadSummary.listen(
+        [this](const auto&) {
+            updateDockBadge();
+            refresh();
+        },
+        this);
+    updateDockBadge();
+    // 3. A clicked chat toast brings the window forward with that chat.
+    m_taps = conversation::DesktopMessageNotifications::taps().listen(
+        [this](const QString& conversationId) {
+            DesktopWindows::showMain();
+            openChat(conversationId);
+        },
+        this);
+    // 4. and 5. New agent chats open in the chat pane; agent details as a panel.
+    m_startChat = [self = QPointer(this)](const QString& agentId) {
+        if (self) self->startAgentChat(agentId);
+    };
+    connectAgentDirectory(m_startChat, this);
+    installAgentPanel(
+        [self = QPointer(this)](const QString& agentId, std::function<void()> onClose) -> QWidget* {
+            return self ? self->agentPanel(agentId, std::move(onClose)) : nullptr;
+        },
+        this);
+
+    if (CurrentUserController* u = shellUsers()) {
+        shared::bind<QList<super_domain::ApplicationEntity>>(u->applications, this, [this](const auto&) { refresh(); });
+        shared::bind<std::optional<super_domain::CurrentUserEntity>>(u->currentUser, this,
+                                                                     [this](const auto&) { updateAccount(); });
+        shared::bind<std::optional<QString>>(u->workspaceName, this, [this](const auto&) { updateAccount(); });
+    }
+    updateAccount();
+    refresh();
+}
+
+DesktopShell::~DesktopShell() {
+    m_summary = {};
+    // The chat's agent actions go back to their defaults when they are still this shell's.
+    releaseAgentHooks(this);
+    m_taps = {};
+    DockBadge::set(0);
+    // The pages go before the controller they read.
+    for (int i = 0; i < kSlots; ++i) setPane(i, nullptr);
+    if (m_ownsTaskController) Controllers::remove<TaskController>();
+}
+
+QWidget* DesktopShell::slotBox(int slot) const { return m_stack->widget(slot); }
+
+QWidget* DesktopShell::paneAt(int slot) const {
+    QLayout* layout = slotBox(slot)->layout();
+    return layout->count() ? layout->itemAt(0)->widget() : nullptr;
+}
+
+void DesktopShell::setPane(int slot, QWidget* pane) {
+    if (QWidget* old = paneAt(slot)) delete old;
+    if (slot == 1 && !pane) {
+        m_chatRight = nullptr;
+        m_chatScreen = nullptr;
+        m_chatScreenKey.clear();
+    }
+    if (slot == 3 && !pane) m_tasksPage = nullptr;
+    if (pane) slotBox(slot)->layout()->addWidget(pane);
+}
+
+DesktopSection DesktopShell::effectiveSection() const {
+    if (m_section == DesktopSection::crm && !shellUserHas(&CurrentUserController::hasCrmApp))
+        return DesktopSection::office;
+    if (m_section == DesktopSection::tasks && !shellUserHas(&CurrentUserController::hasTmsApp))
+        return DesktopSection::office;
+    return m_section;
+}
+
+void DesktopShell::select(DesktopSection section) {
+    // Mail is shown but not built: it answers and keeps the section.
+    if (section == DesktopSection::mail) {
+        AppRouter::showSnackBar(this, QStringLiteral("coming_soon"));
+        return;
+    }
+    m_section = section;
+    if (section == DesktopSection::crm) m_crmVisited = true;
+    refresh();
+}
+
+void DesktopShell::openChat(const QString& conversationId) {
+    if (!m_chat) return;
+    m_conversation = conversationId;
+    m_agentChat.reset();
+    m_section = DesktopSection::chat;
+    refresh();
+}
+
+void DesktopShell::openTaskElsewhere(const TaskRow& task) {
+    if (!shellUserHas(&CurrentUserController::hasTmsApp)) {
+        common::detach(MainAppRouter::openTaskDetailPage(task), QStringLiteral("open the task"));
+        return;
+    }
+    m_task = task;
+    m_section = DesktopSection::tasks;
+    if (m_tasksPage) m_tasksPage->setOpenTask(task);
+    refresh();
+}
+
+void DesktopShell::startAgentChat(const QString& agentId) {
+    if (!isVisible() || !m_chat) return;
+    m_agentChat = agentId;
+    ++m_agentChatCount;
+    m_conversation.reset();
+    m_section = DesktopSection::chat;
+    refresh();
+}
+
+void DesktopShell::setChatEnabled(bool chatEnabled) {
+    if (chatEnabled != m_chat) {
+        m_chat = chatEnabled;
+        // The office lives on the chat service: a shell built before the
+        // applications came reads its lobby again once the chat is there.
+        if (m_chat)
+            if (office::OfficeController* office = office::OfficeController::found())
+                common::detach(office->load(), QStringLiteral("load the office"));
+        if (!m_chat) {
+            if (m_section == DesktopSection::chat) m_section = DesktopSection::office;
+            m_conversation.reset();
+            m_agentChat.reset();
+        }
+        if (auto* home = qobject_cast<DesktopHomePage*>(paneAt(6))) home->setChatEnabled(m_chat);
+        refresh();
+    }
+    updateDockBadge();
+}
+
+void DesktopShell::updateDockBadge() {
+    const auto& summary = ConversationsController::unreadSummary.value();
+    DockBadge::set(m_chat && summary ? summary->total.totalUnread : 0);
+}
+
+void DesktopShell::updateAccount() {
+    const CurrentUserController* u = shellUsers();
+    const auto user = u ? u->currentUser.value() : std::nullopt;
+    QString photo;
+    if (user && !user->photo.file.isEmpty()) photo = user->photo.file;
+    const bool inCall = user && user->ssoId && WorkspaceSlots::isInAnyCall && WorkspaceSlots::isInAnyCall(*user->ssoId);
+    m_rail->accountButton()->setUser(user ? AccountButton::initials(user->firstName, user->lastName) : QString(), photo,
+                                     inCall);
+    m_rail->accountButton()->setWorkspace(u && u->workspaceName.value() ? *u->workspaceName.value() : QString());
+}
+
+void DesktopShell::ensurePanes() {
+    m_panesBuilt = true;
+    refresh();
+}
+
+QString DesktopShell::chatScreenKey() const { return m_chatScreenKey; }
+
+void DesktopShell::refreshChatPane() {
+    if (!m_chat) {
+        setPane(1, nullptr);
+        return;
+    }
+    if (!paneAt(1)) {
+        auto* pane = new QWidget;
+        auto* row = new QHBoxLayout(pane);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* list = new QWidget(pane);
+        list->setObjectName(QStringLiteral("chatListPane"));
+        list->setAttribute(Qt::WA_StyledBackground);
+        list->setStyleSheet(QStringLiteral("#chatListPane{background:white;border-right:1px solid #E4E7EB;}"));
+        list->setFixedWidth(qRound(units::h(380)));
+        auto* listLayout = new QVBoxLayout(list);
+        listLayout->setContentsMargins(0, 0, 1, 0);
+        listLayout->addWidget(WorkspaceSlots::conversationList
+                                  ? WorkspaceSlots::conversationList(list,
+                                                                     [self = QPointer(this)](const QString& id) {
+                                                                         if (!self) return;
+                                                                         self->m_conversation = id;
+                                                                         self->m_agentChat.reset();
+                                                                         self->refresh();
+                                                                     })
+                                  : comingSoonPane(list));
+        row->addWidget(list);
+        m_chatRight = new QWidget(pane);
+        auto* right = new QVBoxLayout(m_chatRight);
+        right->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(m_chatRight, 1);
+        setPane(1, pane);
+    }
+    QString key;
+    if (shellUserHas(&CurrentUserController::hasSquadApp) && m_agentChat)
+        key = QStringLiteral("new_agent_chat_%1").arg(m_agentChatCount);
+    else if (m_conversation)
+        key = *m_conversation;
+    if (key == m_chatScreenKey && m_chatScreen) return;
+    delete m_chatScreen;
+    m_chatScreenKey = key;
+    if (key.isEmpty()) {
+        m_chatScreen = pickConversationPane(m_chatRight);
+    } else if (WorkspaceSlots::chatScreen) {
+        const bool agent = key.startsWith(QStringLiteral("new_agent_chat_"));
+        m_chatScreen =
+            WorkspaceSlots::chatScreen(m_chatRight, agent ? QString() : key, agent ? m_agentChat : std::nullopt);
+    } else {
+        m_chatScreen = comingSoonPane(m_chatRight);
+    }
+    m_chatScreen->setProperty("chatScreenKey", key);
+    m_chatRight->layout()->addWidget(m_chatScreen);
+}
+
+void DesktopShell::refresh() {
+    const bool tasks = shellUserHas(&CurrentUserController::hasTmsApp);
+    const bool crm = shellUserHas(&CurrentUserController::hasCrmApp);
+    const DesktopSection effective = effectiveSection();
+    // The shown pane is always built; the hidden ones once the first frame is out.
+    const auto wanted = [&](int slot) { return m_panesBuilt || slot == int(effective); };
+    if (wanted(1)) refreshChatPane();
+    if (wanted(2) && !paneAt(2)) setPane(2, comingSoonPane(nullptr));
+    if (wanted(3)) {
+        if (tasks && !m_tasksPage) {
+            m_tasksPage = new DesktopTasksPage(m_task, [self = QPointer(this)](const TaskRow& task) {
+                if (!self) return;
+                self->m_task = task;
+                if (self->m_tasksPage) self->m_tasksPage->setOpenTask(task);
+            });
+            setPane(3, m_tasksPage);
+        } else if (!tasks) {
+            setPane(3, nullptr);
+        }
+    }
+    if (wanted(4) && !paneAt(4)) setPane(4, new CalendarPage);
+    if (wanted(5) && !paneAt(5)) setPane(5, comingSoonPane(nullptr));
+    if (wanted(6)) {
+        if (crm && m_crmVisited && !paneAt(6)) {
+            setPane(6, new DesktopHomePage({.chatEnabled = m_chat,
+                                            .onOpenTask = [this](const TaskRow& t) { openTaskElsewhere(t); },
+                                            .onOpenChat = [this](const QString& id) { openChat(id); },
+                                            .onOpenCalendar = [this] { select(DesktopSection::calendar); }}));
+        } else if (!crm) {
+            setPane(6, nullptr);
+        }
+    }
+    if (wanted(7) && !paneAt(7)) setPane(7, comingSoonPane(nullptr));
+    m_stack->setCurrentIndex(int(effective));
+    const qint64 badge =
+        ConversationsController::unreadSummary.value() ? ConversationsController::unreadWithMeetings().value_or(0) : 0;
+    m_rail->update(effective, m_chat, badge, tasks, crm);
+}
+
+QWidget* DesktopShell::agentPanel(const QString& agentId, std::function<void()> onClose) {
+    return new AgentDetailsPage(
+        {.agentId = agentId, .onClose = std::move(onClose), .onStartChat = [self = QPointer(this), agentId] {
+             if (self) self->startAgentChat(agentId);
+         }});
+}
+
+}  // namespace presentation

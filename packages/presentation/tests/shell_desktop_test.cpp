@@ -1,0 +1,395 @@
+// The desktop shell with real mouse events over the task and chat data of a
+// fake server: the rail's sections follow the applications, the chat
+// badge, the new agent chats, the agent hooks given back when it goes, a
+// clicked chat toast on a private bus and the taskbar count docks read.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "calendar_fixture.h"
+#include "conversation/hooks/neighbour_hooks.h"
+#include "conversation/list/chat_toasts.h"
+#include "presentation/shell/agent_directory.h"
+#include "presentation/shell/desktop_shell.h"
+#include "presentation/shell/dock_badge.h"
+#include "presentation/shell/main_included_page.h"
+#include "presentation/tasks/desktop_tasks_page.h"
+#include "shared/desktop/desktop_windows.h"
+#include "shared/framework/desktop_notifications.h"
+#include "shared/framework/url_launcher.h"
+#include "shared/widgets/bars/app_bottom_nav_widget.h"
+#include "testing/fake_notification_service.h"
+
+namespace presentation_tests {
+namespace {
+
+using calendar_test::Json;
+using common::ApplicationType;
+using conversation::ConversationAgentHooks;
+using presentation::DesktopSection;
+using presentation::DesktopShell;
+using presentation::WorkspaceSlots;
+using tasks_test::saveScreenshot;
+using tasks_test::waitFor;
+
+// The main window as the program's window system shows and hides it.
+class MainWindowHandle : public shared::WindowHandle {
+public:
+    explicit MainWindowHandle(QWidget* window) : m_window(window) {}
+    qint64 id() const override { return 0; }
+    void focus() override { m_window->activateWindow(); }
+    void show() override { m_window->show(); }
+    void hide() override { m_window->hide(); }
+    bool isVisible() const override { return m_window->isVisible(); }
+    void setPreventClose(bool) override {}
+    QCoro::Task<> closeWindow() override { co_return; }
+
+private:
+    QWidget* m_window;
+};
+
+class OneWindowSystem : public shared::MultiWindowSystem {
+public:
+    explicit OneWindowSystem(QWidget* window) : m_main(window) {}
+    QCoro::Task<qint64> addWindow(std::function<QWidget*()>, shared::WindowOptions) override { co_return -1; }
+    QList<qint64> allWindowViewIds() const override { return {0}; }
+    shared::WindowHandle* fromId(qint64 id) override { return id == 0 ? &m_main : nullptr; }
+    shared::WindowHandle* of(const QWidget*) override { return &m_main; }
+    shared::WindowHandle* main() override { return &m_main; }
+    qint64 viewIdOf(const QWidget*) const override { return 0; }
+    void addListener(shared::WindowHandle*, shared::WindowListenerCallbacks*) override {}
+    void removeListener(shared::WindowHandle*, shared::WindowListenerCallbacks*) override {}
+
+private:
+    MainWindowHandle m_main;
+};
+
+// What a dock hears of the launcher entry.
+class LauncherEntryListener : public QObject {
+    Q_OBJECT
+public:
+    QList<QPair<QString, QVariantMap>> updates;
+public slots:
+    void onUpdate(const QString& uri, const QVariantMap& properties) { updates.append({uri, properties}); }
+};
+
+class RecordingLauncher : public shared::UrlLauncher {
+public:
+    QList<QUrl> opened;
+    QCoro::Task<bool> canLaunch(const QUrl&) override { co_return true; }
+    QCoro::Task<bool> launch(const QUrl& url, shared::LaunchMode) override {
+        opened << url;
+        co_return true;
+    }
+};
+
+class DesktopShellTest : public calendar_test::CalendarTest {
+protected:
+    void SetUp() override {
+        CalendarTest::SetUp();
+        presentation::agent_directory::resetForTests();
+        WorkspaceSlots::officePane = [](QWidget* parent) {
+            auto* office = new QLabel(QStringLiteral("the office"), parent);
+            office->setObjectName(QStringLiteral("officeStandIn"));
+            return office;
+        };
+        server.on("GET", QStringLiteral("/tms/"), testing_support::FakeReply::json(200, Json::object()));
+    }
+    void TearDown() override {
+        delete m_shell;
+        WorkspaceSlots::officePane = nullptr;
+        presentation::agent_directory::resetForTests();
+        CalendarTest::TearDown();
+    }
+
+    void setApps(std::initializer_list<ApplicationType> types) {
+        QList<super_domain::ApplicationEntity> list;
+        qint64 id = 1;
+        for (ApplicationType t : types)
+            list << super_domain::ApplicationEntity{id++, QStringLiteral("app"), QStringLiteral("app-chat"), t};
+        users->applications.assignAll(list);
+        testing_support::flushEvents();
+    }
+
+    DesktopShell* openShell(bool chat, int width = 1200) {
+        openWindow(width, 800);
+        m_shell = new DesktopShell(chat, m_window.get());
+        m_shell->setGeometry(0, 0, width, 800);
+        m_shell->show();
+        EXPECT_TRUE(waitFor([&] { return m_shell->paneAt(7) != nullptr; })) << "the hidden panes follow";
+        return m_shell;
+    }
+
+    void clickTile(DesktopSection section) {
+        auto* tile = m_shell->rail()->tile(section);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_TRUE(tile->isVisible());
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        testing_support::flushEvents();
+    }
+
+    QStringList shownTiles() const {
+        QStringList out;
+        for (auto* tile : m_shell->rail()->shownTiles()) out << presentation::RailTile::labelKey(tile->section());
+        return out;
+    }
+
+    QPointer<DesktopShell> m_shell;
+};
+
+TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
+    struct Case {
+        const char* name;
+        std::initializer_list<ApplicationType> types;
+        bool chat;
+        QStringList tiles;
+    };
+    const QList<Case> cases = {
+        {"none of chat, tasks and CRM", {}, false, {"office", "calendar", "mail"}},
+        {"chat and tasks",
+         {ApplicationType::chat, ApplicationType::tms},
+         true,
+         {"office", "chat", "tasks", "calendar", "mail"}},
+        {"every one",
+         {ApplicationType::chat, ApplicationType::tms, ApplicationType::crm},
+         true,
+         {"office", "chat", "tasks", "calendar", "mail", "crm"}},
+    };
+    for (const Case& c : cases) {
+        setApps(c.types);
+        openShell(c.chat);
+        EXPECT_EQ(shownTiles(), c.tiles) << c.name;
+        EXPECT_EQ(m_shell->paneAt(1) != nullptr, c.chat) << c.name << ": the chat pane";
+        EXPECT_EQ(m_shell->paneAt(3) != nullptr, c.tiles.contains("tasks")) << c.name << ": the tasks page";
+        EXPECT_EQ(m_shell->paneAt(6), nullptr) << c.name << ": the CRM pane waits for its first visit";
+        EXPECT_EQ(m_shell->stack()->currentIndex(), 0) << c.name;
+        delete m_shell;
+    }
+
+    // CRM chosen, then lost: the office shows and the rail marks it; back, a new CRM pane.
+    setApps({ApplicationType::chat, ApplicationType::tms, ApplicationType::crm});
+    openShell(true);
+    clickTile(DesktopSection::crm);
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 6);
+    QPointer<QWidget> firstHome = m_shell->paneAt(6);
+    ASSERT_TRUE(firstHome);
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::office);
+    EXPECT_EQ(m_shell->storedSection(), DesktopSection::crm);
+    EXPECT_TRUE(m_shell->rail()->tile(DesktopSection::office)->isSelected());
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 0);
+    EXPECT_FALSE(firstHome) << "the CRM pane is dropped";
+    setApps({ApplicationType::chat, ApplicationType::tms, ApplicationType::crm});
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 6);
+    EXPECT_NE(m_shell->paneAt(6), nullptr);
+
+    // The tasks page, and mail that answers "coming soon" and keeps the section.
+    clickTile(DesktopSection::tasks);
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 3);
+    EXPECT_NE(qobject_cast<presentation::DesktopTasksPage*>(m_shell->paneAt(3)), nullptr);
+    conversation_domain::UnreadSummaryEntity unread;
+    unread.total = {7, 12, 0};
+    unread.meetings = {2, 3, 0};
+    conversation::ConversationsController::unreadSummary.set(unread);
+    testing_support::flushEvents();
+    saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_tasks"));
+    clickTile(DesktopSection::chat);
+    saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_chat"));
+    clickTile(DesktopSection::tasks);
+    clickTile(DesktopSection::mail);
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::tasks);
+    EXPECT_EQ(snackBarText(), "Coming soon");
+
+    // The help button opens the product's web site.
+    auto launcher = std::make_shared<RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
+    QTest::mouseClick(m_shell->rail()->helpButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !launcher->opened.isEmpty(); }));
+    EXPECT_EQ(launcher->opened.first().host(), "quorvel.com");
+    shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
+}
+
+TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessages) {
+    setApps({ApplicationType::chat});
+    openShell(true);
+    auto* chat = m_shell->rail()->tile(DesktopSection::chat);
+    EXPECT_EQ(chat->badgeText(), "");
+    struct Case {
+        qint64 conversations, meetings, messages;
+        QString badge;
+    };
+    for (const Case& c : QList<Case>{{120, 30, 900, "99+"}, {3, 1, 12, "4"}, {0, 0, 0, ""}}) {
+        conversation_domain::UnreadSummaryEntity summary;
+        summary.total = {c.conversations, c.messages, 0};
+        summary.meetings = {c.meetings, 2, 0};
+        conversation::ConversationsController::unreadSummary.set(summary);
+        EXPECT_EQ(chat->badgeText(), c.badge);
+        EXPECT_EQ(presentation::DockBadge::last(), c.messages);
+    }
+    // Without the chat application the taskbar shows nothing.
+    conversation_domain::UnreadSummaryEntity summary;
+    summary.total = {5, 7, 0};
+    conversation::ConversationsController::unreadSummary.set(summary);
+    EXPECT_EQ(presentation::DockBadge::last(), 7);
+    m_shell->setChatEnabled(false);
+    EXPECT_EQ(presentation::DockBadge::last(), 0);
+    delete m_shell;
+    EXPECT_EQ(presentation::DockBadge::last(), 0);
+}
+
+TEST_F(DesktopShellTest, AgentChatsOpenFreshInTheChatPaneAndTheHooksGoBackWithTheShell) {
+    setApps({ApplicationType::chat, ApplicationType::squad});
+    openShell(true);
+    ASSERT_TRUE(ConversationAgentHooks::startChat);
+    ASSERT_TRUE(ConversationAgentHooks::agentPanel);
+    ASSERT_TRUE(ConversationAgentHooks::listAgents);
+
+    ConversationAgentHooks::startChat(QStringLiteral("agent-1"));
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::chat);
+    EXPECT_EQ(m_shell->chatScreenKey(), "new_agent_chat_1");
+    QPointer<QWidget> first = m_shell->chatScreen();
+    ConversationAgentHooks::startChat(QStringLiteral("agent-1"));
+    EXPECT_EQ(m_shell->chatScreenKey(), "new_agent_chat_2");
+    EXPECT_FALSE(first) << "each start gives a fresh screen";
+    EXPECT_FALSE(m_shell->selectedConversation());
+
+    // A picked conversation takes the agent chat's place.
+    m_shell->openChat(QStringLiteral("c-42"));
+    EXPECT_EQ(m_shell->chatScreenKey(), "c-42");
+    EXPECT_FALSE(m_shell->newAgentChat());
+
+    // A second connect without an action keeps the shell's.
+    presentation::connectAgentDirectory();
+    ConversationAgentHooks::startChat(QStringLiteral("agent-2"));
+    EXPECT_EQ(m_shell->chatScreenKey(), "new_agent_chat_3");
+
+    // The shell goes: its start action and its panel builder go with it.
+    delete m_shell;
+    ASSERT_TRUE(ConversationAgentHooks::startChat);
+    ConversationAgentHooks::startChat(QStringLiteral("agent-2"));
+    EXPECT_EQ(snackBarText(), "Coming soon") << "the default start of a new agent chat";
+    EXPECT_FALSE(ConversationAgentHooks::agentPanel);
+}
+
+TEST_F(DesktopShellTest, LosingTheChatApplicationLeavesTheChatSectionForGood) {
+    setApps({ApplicationType::chat});
+    openShell(true);
+    m_shell->openChat(QStringLiteral("c-1"));
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 1);
+    setApps({});
+    m_shell->setChatEnabled(false);
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 0);
+    EXPECT_FALSE(m_shell->selectedConversation());
+    EXPECT_EQ(shownTiles(), (QStringList{"office", "calendar", "mail"}));
+    setApps({ApplicationType::chat});
+    m_shell->setChatEnabled(true);
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::office);
+    clickTile(DesktopSection::chat);
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 1);
+    ASSERT_NE(m_shell->chatScreen(), nullptr);
+    EXPECT_EQ(m_shell->chatScreen()->objectName(), "pickConversation");
+    EXPECT_TRUE(m_shell->chatScreen()->isVisible());
+}
+
+// The page after sign-in: the phone layout below 900 pixels (below the
+// program window's minimum, so only offscreen), the desktop shell from 900.
+TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900) {
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    openWindow(600, 800);
+    auto* page = new presentation::MainIncludedPage(presentation::ChatServiceHooks{}, {}, m_window.get());
+    page->setGeometry(0, 0, 600, 800);
+    page->show();
+    ASSERT_TRUE(waitFor([&] { return page->bottomBar() && page->bottomBar()->isVisible(); }));
+    EXPECT_FALSE(page->showsDesktop());
+    EXPECT_EQ(page->desktopShell(), nullptr) << "nothing of the desktop layout is built";
+    QStringList labels;
+    for (const auto& item : page->bottomBar()->args().items) labels << item.labelKey;
+    EXPECT_EQ(labels, (QStringList{"conversations", "office", "tasks", "calendar", "home"}));
+    EXPECT_EQ(page->state()->index(), 0);
+    ASSERT_NE(page->phonePage(0), nullptr);
+    EXPECT_EQ(page->phonePage(0)->objectName(), "comingSoon") << "the conversation list's slot, empty";
+
+    // A tap on the bar's tasks tab shows the phone tasks page with its top bar.
+    auto tabs = page->bottomBar()->tabs();
+    ASSERT_EQ(tabs.size(), 5);
+    QTest::mouseClick(tabs[2], Qt::LeftButton, {}, tabs[2]->rect().center());
+    ASSERT_TRUE(waitFor([&] { return page->state()->index() == 1; }));
+    EXPECT_TRUE(page->state()->tabPicked());
+    ASSERT_NE(page->phonePage(1), nullptr);
+    EXPECT_TRUE(page->phonePage(1)->isVisible());
+    EXPECT_NE(page->phoneTopBar(), nullptr);
+    EXPECT_EQ(page->bottomBar()->args().selectedIndex, 2);
+    // The badge of the conversations tab counts chats and meetings.
+    conversation_domain::UnreadSummaryEntity summary;
+    summary.total = {4, 9, 0};
+    summary.meetings = {2, 3, 0};
+    conversation::ConversationsController::unreadSummary.set(summary);
+    EXPECT_EQ(page->bottomBar()->args().items[0].badge, 6);
+    EXPECT_EQ(page->bottomBar()->args().items[3].badge, 2);
+    saveScreenshot(m_window.get(), QStringLiteral("shell_phone_tasks"));
+
+    // From 900 pixels the desktop shell shows.
+    m_window->resize(1100, 800);
+    page->setGeometry(0, 0, 1100, 800);
+    ASSERT_TRUE(waitFor([&] { return page->showsDesktop() && page->desktopShell()->isVisible(); }));
+    EXPECT_EQ(page->desktopShell()->rail()->shownTiles().size(), 5);
+    delete page;
+}
+
+bool haveBus() {
+    if (QDBusConnection::sessionBus().isConnected()) return true;
+    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
+    return false;
+}
+
+TEST_F(DesktopShellTest, AClickedChatToastShowsTheHiddenWindowWithThatChat) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+    FakeNotificationService notifications(QStringLiteral("shell-notifications"));
+    ASSERT_TRUE(notifications.start());
+    ASSERT_TRUE(testing_support::await(shared::DesktopNotifications::initialize()));
+    conversation::ChatNotifications::clearHook = nullptr;
+    setApps({ApplicationType::chat});
+    openShell(true);
+    shared::DesktopWindows::setSystem(std::make_shared<OneWindowSystem>(m_window.get()));
+    m_window->hide();
+
+    testing_support::await(conversation::DesktopMessageNotifications::show(
+        QStringLiteral("Lee: are we still on?"), QStringLiteral("c-77"), QStringLiteral("Launch crew")));
+    ASSERT_TRUE(waitFor([&] { return !notifications.shown.isEmpty(); }));
+    notifications.click(notifications.shown.last().id, QStringLiteral("default"));
+    ASSERT_TRUE(waitFor([&] { return m_window->isVisible(); })) << "the window comes forward";
+    EXPECT_EQ(m_shell->selectedConversation(), QStringLiteral("c-77"));
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::chat);
+    EXPECT_EQ(m_shell->chatScreenKey(), "c-77");
+    shared::DesktopWindows::resetForTests();
+}
+
+TEST_F(DesktopShellTest, TheTaskbarCountGoesOutAsTheLauncherEntrySignalDocksRead) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+    // A dock's own connection, listening as a dock does.
+    QDBusConnection dock = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("dock"));
+    ASSERT_TRUE(dock.isConnected());
+    LauncherEntryListener listener;
+    ASSERT_TRUE(dock.connect(QString(), QString(), presentation::DockBadge::kInterface, QStringLiteral("Update"),
+                             &listener, SLOT(onUpdate(QString, QVariantMap))));
+    setApps({ApplicationType::chat});
+    openShell(true);
+    conversation_domain::UnreadSummaryEntity summary;
+    summary.total = {3, 17, 0};
+    conversation::ConversationsController::unreadSummary.set(summary);
+    ASSERT_TRUE(waitFor([&] {
+        return !listener.updates.isEmpty() && listener.updates.last().second.value("count").toLongLong() == 17;
+    }));
+    EXPECT_EQ(listener.updates.last().first, presentation::DockBadge::kAppUri);
+    EXPECT_TRUE(listener.updates.last().second.value("count-visible").toBool());
+    delete m_shell;
+    ASSERT_TRUE(waitFor([&] { return listener.updates.last().second.value("count").toLongLong() == 0; }));
+    EXPECT_FALSE(listener.updates.last().second.value("count-visible").toBool()) << "the shell goes: no count";
+    QDBusConnection::disconnectFromBus(QStringLiteral("dock"));
+}
+
+}  // namespace
+}  // namespace presentation_tests
+
+#include "shell_desktop_test.moc"
