@@ -33,8 +33,15 @@ public:
     // How it answers.
     std::optional<RoomError> connectError;
     std::optional<RoomError> microphoneError;
+    std::optional<RoomError> cameraError;
+    std::optional<RoomError> screenShareError;
     bool holdConnect = false;
     void releaseConnect();
+    // Keep the microphone's or the camera's switch pending until released.
+    bool holdMicrophone = false;
+    bool holdCamera = false;
+    void releaseMedia();
+    QList<bool> cameraSwitches;
 
     // The server's part.
     void addRemote(RoomParticipant participant);
@@ -78,6 +85,8 @@ private:
     std::optional<QString> m_output;
     common::StreamController<RoomEvent> m_events{common::StreamDelivery::Sync};
     std::optional<common::Completer<>> m_release;
+    std::optional<common::Completer<>> m_mediaRelease;
+    QCoro::Task<bool> waitMedia(bool hold);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
