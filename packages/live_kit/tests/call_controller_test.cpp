@@ -46,7 +46,8 @@ TEST(CallController, StartConnectsToTheRoomTheServiceNamesWithItsKey) {
     EXPECT_EQ(connect.options.e2eeKey, QString::fromLatin1(kE2eeKey));
     EXPECT_TRUE(connect.options.autoSubscribe);
     ASSERT_TRUE(f.audioOptions);
-    EXPECT_TRUE(f.audioOptions->echoCancellation && f.audioOptions->noiseSuppression && f.audioOptions->autoGainControl);
+    EXPECT_TRUE(f.audioOptions->echoCancellation && f.audioOptions->noiseSuppression &&
+                f.audioOptions->autoGainControl);
     EXPECT_FALSE(f.audioOptions->highPassFilter);
     EXPECT_TRUE(f.audioOptions->dtx && f.audioOptions->red);
 
@@ -108,20 +109,20 @@ TEST(CallController, PermissionsDecideWhetherAndHowTheCallGoesOn) {
         std::optional<bool> roomVideo;
         bool result = false;
         switch (k.way) {
-        case Way::start: result = f.await(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), true)); break;
-        case Way::join:
-            result = f.await(c.join(QStringLiteral("c1"), std::nullopt, QStringLiteral("t"), true));
-            break;
-        case Way::room:
-            result = f.await(c.connectTo(
-                [&](bool video) -> QCoro::Task<common::Result<call_domain::CallSessionEntity>> {
-                    roomVideo = video;
-                    co_return common::Right<call_domain::CallSessionEntity>{call_domain::CallSessionEntity{
-                        call_domain::CallEntity{.id = QStringLiteral("c1"), .status = CallStatus::active},
-                        {QStringLiteral("wss://rooms.test/rtc"), kLiveKitToken, kE2eeKey}}};
-                },
-                nullptr, QStringLiteral("t"), true));
-            break;
+            case Way::start: result = f.await(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), true)); break;
+            case Way::join:
+                result = f.await(c.join(QStringLiteral("c1"), std::nullopt, QStringLiteral("t"), true));
+                break;
+            case Way::room:
+                result = f.await(c.connectTo(
+                    [&](bool video) -> QCoro::Task<common::Result<call_domain::CallSessionEntity>> {
+                        roomVideo = video;
+                        co_return common::Right<call_domain::CallSessionEntity>{call_domain::CallSessionEntity{
+                            call_domain::CallEntity{.id = QStringLiteral("c1"), .status = CallStatus::active},
+                            {QStringLiteral("wss://rooms.test/rtc"), kLiveKitToken, kE2eeKey}}};
+                    },
+                    nullptr, QStringLiteral("t"), true));
+                break;
         }
         EXPECT_EQ(result, k.connects);
         EXPECT_EQ(c.connected.value(), k.connects);
@@ -180,8 +181,8 @@ TEST(CallController, AbandoningAtEveryCheckPointEndsWithoutAConnection) {
     const struct {
         const char* name;
         Point point;
-        bool leaves;    // the service had answered: the call is left
-        bool givenUp;   // the connect step noticed
+        bool leaves;   // the service had answered: the call is left
+        bool givenUp;  // the connect step noticed
     } cases[] = {
         {"while the microphone is asked for", Point::permission, false, false},
         {"while the service answers", Point::request, true, false},
@@ -205,16 +206,20 @@ TEST(CallController, AbandoningAtEveryCheckPointEndsWithoutAConnection) {
         };
         auto started = run(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), false));
         switch (k.point) {
-        case Point::permission: ASSERT_TRUE(processEventsUntil([&] { return f.permissions->microphoneAsks == 1; })); break;
-        case Point::request:
-            ASSERT_TRUE(processEventsUntil([&] { return f.requests("/chat/api/conversations/conv-1/calls/") == 1; }));
-            break;
-        case Point::roomConnect:
-            ASSERT_TRUE(processEventsUntil([&] { return !f.rooms.isEmpty() && !f.room().connects.isEmpty(); }));
-            break;
-        case Point::microphone:
-            ASSERT_TRUE(processEventsUntil([&] { return !f.rooms.isEmpty() && !f.room().microphoneSwitches.isEmpty(); }));
-            break;
+            case Point::permission:
+                ASSERT_TRUE(processEventsUntil([&] { return f.permissions->microphoneAsks == 1; }));
+                break;
+            case Point::request:
+                ASSERT_TRUE(
+                    processEventsUntil([&] { return f.requests("/chat/api/conversations/conv-1/calls/") == 1; }));
+                break;
+            case Point::roomConnect:
+                ASSERT_TRUE(processEventsUntil([&] { return !f.rooms.isEmpty() && !f.room().connects.isEmpty(); }));
+                break;
+            case Point::microphone:
+                ASSERT_TRUE(
+                    processEventsUntil([&] { return !f.rooms.isEmpty() && !f.room().microphoneSwitches.isEmpty(); }));
+                break;
         }
         f.await(c.abandon());
         f.permissions->release();
@@ -367,9 +372,11 @@ TEST(CallController, TheRingbackPlaysWhileTheConnectedCallRings) {
         const char* name;
         std::function<void(Fixture&)> end;
     } cases[] = {
-        {"answered", [](Fixture& f) { f.publish(Fixture::frame("call.updated", {{"call", callJson("c1")}})); }},
-        {"room disconnected",
-         [](Fixture& f) { f.room().serverDisconnect(RoomDisconnectReason::ServerShutdown); }},
+        {"answered",
+         [](Fixture& f) {
+             f.publish(Fixture::frame("call.updated", {{"call", callJson("c1")}}));
+         }},
+        {"room disconnected", [](Fixture& f) { f.room().serverDisconnect(RoomDisconnectReason::ServerShutdown); }},
         {"hung up", [](Fixture& f) { f.await(f.controller->hangUp()); }},
     };
     for (const auto& k : cases) {
@@ -445,16 +452,34 @@ TEST(CallController, DeviceListsShowEachNameOnceWithTheOneInUse) {
         std::optional<QString> selectedSpeaker;
     } cases[] = {
         {"the defaults when the room chose none",
-         {device("m1", "Desk", in), device("m2", "Head", in), device("s1", "Spk", out), device("c", "Cam", "videoinput")},
-         std::nullopt, {"m1", "m2"}, QStringLiteral("m1"), {"s1"}, QStringLiteral("s1")},
+         {device("m1", "Desk", in), device("m2", "Head", in), device("s1", "Spk", out),
+          device("c", "Cam", "videoinput")},
+         std::nullopt,
+         {"m1", "m2"},
+         QStringLiteral("m1"),
+         {"s1"},
+         QStringLiteral("s1")},
         {"one name twice, the second in use",
-         {device("m1", " Desk ", in), device("m2", "Desk", in), device("m3", "Head", in)}, QStringLiteral("m2"),
-         {"m2", "m3"}, QStringLiteral("m2"), {}, std::nullopt},
-        {"one name twice, the first in use",
-         {device("m1", "Desk", in), device("m2", "Desk", in)}, QStringLiteral("m1"), {"m1"}, QStringLiteral("m1"), {},
+         {device("m1", " Desk ", in), device("m2", "Desk", in), device("m3", "Head", in)},
+         QStringLiteral("m2"),
+         {"m2", "m3"},
+         QStringLiteral("m2"),
+         {},
          std::nullopt},
-        {"the device in use is gone", {device("m3", "Head", in), device("m4", "Usb", in)}, QStringLiteral("m2"),
-         {"m3", "m4"}, QStringLiteral("m3"), {}, std::nullopt},
+        {"one name twice, the first in use",
+         {device("m1", "Desk", in), device("m2", "Desk", in)},
+         QStringLiteral("m1"),
+         {"m1"},
+         QStringLiteral("m1"),
+         {},
+         std::nullopt},
+        {"the device in use is gone",
+         {device("m3", "Head", in), device("m4", "Usb", in)},
+         QStringLiteral("m2"),
+         {"m3", "m4"},
+         QStringLiteral("m3"),
+         {},
+         std::nullopt},
         {"no devices", {}, QStringLiteral("m2"), {}, std::nullopt, {}, std::nullopt},
     };
     for (const auto& k : cases) {
@@ -477,8 +502,8 @@ TEST(CallController, DeviceListsShowEachNameOnceWithTheOneInUse) {
 
 TEST(CallController, PickingADeviceSwitchesTheRoom) {
     Fixture f;
-    f.devices->setDevices({{"m1", "Desk", "audioinput", {}}, {"s1", "Spk", "audiooutput", {}},
-                           {"s2", "Phones", "audiooutput", {}}});
+    f.devices->setDevices(
+        {{"m1", "Desk", "audioinput", {}}, {"s1", "Spk", "audiooutput", {}}, {"s2", "Phones", "audiooutput", {}}});
     auto& c = *f.controller;
     ASSERT_TRUE(f.await(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), false)));
     ASSERT_TRUE(processEventsUntil([&] { return c.speakers.value().size() == 2; }));
@@ -492,26 +517,26 @@ TEST(CallController, PickingADeviceSwitchesTheRoom) {
 
 TEST(CallController, PeopleAreListedWithoutTranscribersAndCountedOncePerUser) {
     Fixture f;
-    f.http.on("POST", "/chat/api/conversations/conv-1/calls/",
-              FakeReply::json(201, Json{{"call",
-                                         {{"id", "c1"},
-                                          {"conversation_id", "conv-1"},
-                                          {"status", "active"},
-                                          {"participants",
-                                           Json::array({{{"user", {{"sso_id", "bo"}, {"display_name", "Bo Lind"}}},
-                                                         {"state", "joined"}},
-                                                        {{"user", {{"sso_id", "cy"}, {"display_name", "Cy"}}},
-                                                         {"state", "ringing"}},
-                                                        {{"user", {{"sso_id", "di"}, {"display_name", "Di"}}},
-                                                         {"state", "left"}}})}}},
-                                        {"livekit", {{"url", "wss://r"}, {"token", "t"}, {"e2ee_key", "k"}}}}));
+    f.http.on(
+        "POST", "/chat/api/conversations/conv-1/calls/",
+        FakeReply::json(
+            201, Json{{"call",
+                       {{"id", "c1"},
+                        {"conversation_id", "conv-1"},
+                        {"status", "active"},
+                        {"participants",
+                         Json::array({{{"user", {{"sso_id", "bo"}, {"display_name", "Bo Lind"}}}, {"state", "joined"}},
+                                      {{"user", {{"sso_id", "cy"}, {"display_name", "Cy"}}}, {"state", "ringing"}},
+                                      {{"user", {{"sso_id", "di"}, {"display_name", "Di"}}}, {"state", "left"}}})}}},
+                      {"livekit", {{"url", "wss://r"}, {"token", "t"}, {"e2ee_key", "k"}}}}));
     auto& c = *f.controller;
     ASSERT_TRUE(f.await(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), false)));
     auto bo = Fixture::person(QStringLiteral("bo~phone"), QStringLiteral("bo-lk"));
     bo.audioLevel = 0.4;
     f.room().addRemote(bo);
     f.room().addRemote(Fixture::person(QStringLiteral("me~laptop"), QStringLiteral("Me")));
-    f.room().addRemote(Fixture::person(QStringLiteral("rec"), {}, {{QStringLiteral("quorvel.role"), QStringLiteral("transcriber")}}));
+    f.room().addRemote(
+        Fixture::person(QStringLiteral("rec"), {}, {{QStringLiteral("quorvel.role"), QStringLiteral("transcriber")}}));
     f.room().addRemote(Fixture::person(QStringLiteral("agent-7")));
 
     QStringList identities;
@@ -545,13 +570,13 @@ TEST(CallController, PeopleAreListedWithoutTranscribersAndCountedOncePerUser) {
 TEST(CallController, NoOneRingsWhileTheCallItselfStillRings) {
     Fixture f;
     f.http.on("POST", "/chat/api/conversations/conv-1/calls/",
-              FakeReply::json(201, Json{{"call",
-                                         {{"id", "c1"},
-                                          {"conversation_id", "conv-1"},
-                                          {"status", "ringing"},
-                                          {"participants", Json::array({{{"user", {{"sso_id", "cy"}}},
-                                                                         {"state", "ringing"}}})}}},
-                                        {"livekit", {{"url", "wss://r"}, {"token", "t"}, {"e2ee_key", "k"}}}}));
+              FakeReply::json(
+                  201, Json{{"call",
+                             {{"id", "c1"},
+                              {"conversation_id", "conv-1"},
+                              {"status", "ringing"},
+                              {"participants", Json::array({{{"user", {{"sso_id", "cy"}}}, {"state", "ringing"}}})}}},
+                            {"livekit", {{"url", "wss://r"}, {"token", "t"}, {"e2ee_key", "k"}}}}));
     auto& c = *f.controller;
     ASSERT_TRUE(f.await(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), false)));
     EXPECT_TRUE(c.ringingParticipants().isEmpty());
@@ -605,8 +630,10 @@ TEST(CallController, TheTranscriptionWishHoldsUntilTheRoomAgreesOrTwentySecondsP
 
 TEST(CallController, TheLobbyLoadsFollowsFramesAndTakesAnswers) {
     Fixture f;
-    const Json guests = Json{{"waiting", Json::array({{{"id", "g1"}, {"name", "Guest"}}, {{"id", "g2"}, {"name", "Two"}}})}};
-    f.http.on("POST", "/chat/api/conversations/conv-1/calls/", FakeReply::json(201, sessionJson("c1", "active", "m-1")));
+    const Json guests =
+        Json{{"waiting", Json::array({{{"id", "g1"}, {"name", "Guest"}}, {{"id", "g2"}, {"name", "Two"}}})}};
+    f.http.on("POST", "/chat/api/conversations/conv-1/calls/",
+              FakeReply::json(201, sessionJson("c1", "active", "m-1")));
     f.http.on("GET", "/chat/api/meetings/m-1/lobby/", FakeReply::json(200, guests));
     auto& c = *f.controller;
     ASSERT_TRUE(f.await(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), false)));
@@ -629,9 +656,18 @@ TEST(CallController, TheLobbyLoadsFollowsFramesAndTakesAnswers) {
         QStringList left;
         std::optional<QString> code;
     } cases[] = {
-        {"admitted", "g1", FakeReply::json(200, Json{{"waiting", Json::array({{{"id", "g2"}, {"name", "Two"}}, {{"id", "g3"}, {"name", "Three"}}})}}),
-         true, {"g2", "g3"}, std::nullopt},
-        {"already answered elsewhere", "g2", FakeReply::json(404, Json{{"code", "guest_not_in_lobby"}}), true, {"g3"},
+        {"admitted",
+         "g1",
+         FakeReply::json(
+             200, Json{{"waiting", Json::array({{{"id", "g2"}, {"name", "Two"}}, {{"id", "g3"}, {"name", "Three"}}})}}),
+         true,
+         {"g2", "g3"},
+         std::nullopt},
+        {"already answered elsewhere",
+         "g2",
+         FakeReply::json(404, Json{{"code", "guest_not_in_lobby"}}),
+         true,
+         {"g3"},
          std::nullopt},
         {"refused", "g3", FakeReply::json(403, Json{{"code", "not_host"}}), false, {"g3"}, QStringLiteral("not_host")},
     };

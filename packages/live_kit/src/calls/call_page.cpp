@@ -1,5 +1,6 @@
 #include "live_kit/calls/call_page.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QGraphicsOpacityEffect>
 
 #include "calls/widgets/call_glyphs.h"
 #include "common/completer.h"
@@ -91,12 +91,14 @@ public:
         buttons->setSpacing(10);
         auto* stay = new QPushButton(shared::tr(QStringLiteral("call_stay")), m_card);
         stay->setObjectName(QStringLiteral("callStay"));
-        stay->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #D1D5DB; border-radius: 10px; "
-                                           "padding: 10px; color: #111827; background: white; }"));
+        stay->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid #D1D5DB; border-radius: 10px; "
+                           "padding: 10px; color: #111827; background: white; }"));
         auto* leave = new QPushButton(shared::tr(QStringLiteral("call_leave")), m_card);
         leave->setObjectName(QStringLiteral("callLeave"));
-        leave->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px; "
-                                            "color: white; background: #0F766E; font-weight: 600; }"));
+        leave->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px; "
+                           "color: white; background: #0F766E; font-weight: 600; }"));
         stay->setFocusPolicy(Qt::NoFocus);
         leave->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(stay, 1);
@@ -114,6 +116,7 @@ public:
     ~LeaveCallDialog() override { m_done.complete(false); }
 
     void finish(bool leave) {
+        setObjectName(QString());  // answered: no longer the open question
         m_done.complete(leave);
         hide();
         deleteLater();
@@ -191,6 +194,7 @@ void CallPage::mount() {
         return;
     }
     m_controller = m_call->controller();
+    if (!m_args.resumed) m_controller->companion = m_args.companion;
     ActiveCall::setMinimized(false);
     build();
     m_disconnectWorker = shared::ever<bool>(
@@ -241,7 +245,8 @@ QCoro::Task<> CallPage::connect() {
     QPointer<CallLiveKitController> controller = m_controller;
     bool connected = false;
     if (m_args.callId)
-        connected = co_await controller->join(*m_args.callId, std::nullopt, m_args.title, m_args.video, m_args.companion);
+        connected =
+            co_await controller->join(*m_args.callId, std::nullopt, m_args.title, m_args.video, m_args.companion);
     else
         connected = co_await controller->start(m_args.conversationId.value_or(QString()), m_args.title, m_args.video);
     if (alive) co_await onConnected(connected);
@@ -267,8 +272,7 @@ QCoro::Task<> CallPage::onConnected(bool connected) {
         leave();
         common::detach(shared::AppPopup::openConfirmPopup(
                            shared::tr(QStringLiteral("call_no_longer_in_call")),
-                           shared::tr(QStringLiteral("call_no_longer_in_call_desc")),
-                           shared::tr(QStringLiteral("join_call")),
+                           shared::tr(QStringLiteral("call_no_longer_in_call_desc")), QStringLiteral("join_call"),
                            [callId, title] {
                                shared::AppRouter::pop(shared::AppRouter::currentContext());
                                CallsAppRouter::openJoinCallPage(callId, title);
@@ -376,7 +380,8 @@ void CallPage::showFullScreen(const RoomParticipant& participant) {
     header->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
     const QString name =
         participant.isLocal ? shared::tr(QStringLiteral("call_you")) : m_controller->nameOf(participant);
-    m_fullScreen = new CallScreenShareView(participant, name, controls, [this] { exitFullScreen(); }, header, this);
+    m_fullScreen = new CallScreenShareView(
+        participant, name, controls, [this] { exitFullScreen(); }, header, this);
     m_fullScreen->setObjectName(QStringLiteral("callFullScreen"));
     m_fullScreen->setGeometry(rect());
     m_fullScreen->show();
@@ -396,7 +401,8 @@ void CallPage::exitFullScreen() {
 void CallPage::build() {
     using shared::units::h;
     CallLiveKitController& c = *m_controller;
-    m_stage = new CallStage(c, [this](const RoomParticipant& p) { showFullScreen(p); }, this);
+    m_stage = new CallStage(
+        c, [this](const RoomParticipant& p) { showFullScreen(p); }, this);
     m_topShade = new CallShade(true, this);
     m_bottomShade = new CallShade(false, this);
 
@@ -406,7 +412,8 @@ void CallPage::build() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     QPointer<CallLiveKitController> weak = m_controller;
-    m_indicator = new CallTranscribingIndicator(13, [weak] { return weak ? weak->voiceLevel() : 0.0; }, m_header);
+    m_indicator = new CallTranscribingIndicator(
+        13, [weak] { return weak ? weak->voiceLevel() : 0.0; }, m_header);
     row->addWidget(m_indicator);
     row->addSpacing(6);
     m_title = new QLabel(m_header);
@@ -445,7 +452,8 @@ void CallPage::build() {
 
     m_banner = new CallLobbyBanner(
         [this](call_domain::LobbyGuestEntity guest, bool admit) { return answerLobbyGuest(guest, admit); }, this);
-    m_controls = new CallControls(c, [this] { hangUp(); }, this);
+    m_controls = new CallControls(
+        c, [this] { hangUp(); }, this);
 
     const auto bar = [this](const auto&) { refreshBar(); };
     m_watches.push_back(c.connected.listen(bar, this));
@@ -460,6 +468,10 @@ void CallPage::build() {
             m_fullScreen->setSharer(sharer);
         },
         this));
+    for (QWidget* child :
+         {static_cast<QWidget*>(m_stage), m_topShade, m_bottomShade, m_header, static_cast<QWidget*>(m_status),
+          static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_controls)})
+        child->show();
     refreshBar();
     place();
 }
@@ -505,16 +517,16 @@ void CallPage::place() {
     const int reserved = side + m_minimize->sizeHint().width() + 12;
     const int headerMax = std::max(0, W - 2 * reserved);
     m_title->setMaximumWidth(std::max(40, headerMax - m_status->sizeHint().width() - int(h(10)) - 20));
-    m_title->setText(m_title->fontMetrics().elidedText(shared::tr(m_args.title), Qt::ElideRight,
-                                                       m_title->maximumWidth()));
+    m_title->setText(
+        m_title->fontMetrics().elidedText(shared::tr(m_args.title), Qt::ElideRight, m_title->maximumWidth()));
     const QSize header = m_header->sizeHint().boundedTo(QSize(headerMax, barHeight));
-    m_header->setGeometry((W - header.width()) / 2, (barHeight - header.height()) / 2, header.width(),
-                          header.height());
+    m_header->setGeometry((W - header.width()) / 2, (barHeight - header.height()) / 2, header.width(), header.height());
     if (m_banner->isVisible()) {
         const int bannerHeight = std::min(CallLobbyBanner::kMaxHeight, m_banner->sizeHint().height());
         m_banner->setGeometry(side, int(topInset() + h(8)), W - 2 * side, bannerHeight);
     }
-    const QSize controls = m_controls->sizeHint();
+    // A few pixels beyond the buttons, for their press bounce.
+    const QSize controls = m_controls->sizeHint() + QSize(12, 8);
     const int controlsWidth = std::min(controls.width(), W - 2 * side);
     m_controls->setGeometry((W - controlsWidth) / 2, H - int(h(32)) - controls.height(), controlsWidth,
                             controls.height());

@@ -43,8 +43,9 @@ void CallLiveKitController::refreshParticipants() {
     for (const auto& participant : all) {
         if (participant.isLocal) {
             listed.prepend(participant);
-            sharing = std::any_of(participant.videoPublications.begin(), participant.videoPublications.end(),
-                                  [](const RoomVideoPublication& p) { return p.source == VideoSource::ScreenShare && !p.muted; });
+            sharing = std::any_of(
+                participant.videoPublications.begin(), participant.videoPublications.end(),
+                [](const RoomVideoPublication& p) { return p.source == VideoSource::ScreenShare && !p.muted; });
             continue;
         }
         if (isScribe(participant)) {
@@ -109,9 +110,7 @@ QSet<QString> CallLiveKitController::inCallSsoIds() const {
 
 bool CallLiveKitController::transcriptionOn() const { return m_transcriptionWish.value_or(transcribing.value()); }
 
-bool CallLiveKitController::canToggleTranscription() const {
-    return transcriptionOn() ? m_transcriptionMine : true;
-}
+bool CallLiveKitController::canToggleTranscription() const { return transcriptionOn() ? m_transcriptionMine : true; }
 
 QCoro::Task<bool> CallLiveKitController::toggleTranscription() {
     if (!call.value() || call.value()->id.isEmpty() || transcriptionBusy.value()) co_return false;
@@ -176,8 +175,7 @@ QCoro::Task<std::optional<call_domain::CallInviteEntity>> CallLiveKitController:
     if (!call.value() || call.value()->id.isEmpty()) co_return std::nullopt;
     auto alive = common::guard(this);
     errorCode.set(std::nullopt);
-    const auto result =
-        co_await peopleUseCase<call_domain::InviteToCallUseCase>()->call({call.value()->id, ssoIds});
+    const auto result = co_await peopleUseCase<call_domain::InviteToCallUseCase>()->call({call.value()->id, ssoIds});
     if (!alive) co_return std::nullopt;
     if (result.isLeft()) {
         errorCode.set(call_domain::callFailureCode(result.left()));

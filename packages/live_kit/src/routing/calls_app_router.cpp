@@ -1,9 +1,9 @@
 #include "live_kit/routing/calls_app_router.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QDateTime>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <qcoro/qcorotimer.h>
 
 #include "call_data/di/call_data_module.h"
 #include "common/completer.h"
@@ -39,9 +39,7 @@ public:
         return m_page;
     }
     void animateIn() override { slide(1, 0, 350, QEasingCurve::OutCubic, nullptr); }
-    void animateOut(std::function<void()> done) override {
-        slide(0, 1, 280, QEasingCurve::InCubic, std::move(done));
-    }
+    void animateOut(std::function<void()> done) override { slide(0, 1, 280, QEasingCurve::InCubic, std::move(done)); }
 
 private:
     void slide(qreal from, qreal to, int ms, QEasingCurve::Type curve, std::function<void()> done) {
@@ -119,26 +117,24 @@ void CallsAppRouter::openActiveCall() {
 }
 
 void CallsAppRouter::showCall(CallPage* page, const QString& title) {
-    if (shared::DesktopWindows::windowIdOf(kCallWindow)) {
-        shared::DesktopWindows::focus(kCallWindow);
+    if (shared::DesktopWindows::focus(kCallWindow)) {
         delete page;
         return;
     }
     QPointer<CallPage> held(page);
-    common::detach(
-        shared::DesktopWindows::open(
-            [held]() -> QWidget* {
-                // Closing the window during a call asks first.
-                return new shared::WindowCloseGuard(
-                    [held] {
-                        const auto call = held ? held->activeCall() : nullptr;
-                        const auto* c = call ? call->controller() : nullptr;
-                        return c && (c->connected.value() || c->connecting.value());
-                    },
-                    [](QWidget* context) { return CallPage::askToLeave(context); }, held.data());
-            },
-            kCallWindow, QSize(420, 480), QSize(960, 680), title),
-        QStringLiteral("Call: open the call window"));
+    common::detach(shared::DesktopWindows::open(
+                       [held]() -> QWidget* {
+                           // Closing the window during a call asks first.
+                           return new shared::WindowCloseGuard(
+                               [held] {
+                                   const auto call = held ? held->activeCall() : nullptr;
+                                   const auto* c = call ? call->controller() : nullptr;
+                                   return c && (c->connected.value() || c->connecting.value());
+                               },
+                               [](QWidget* context) { return CallPage::askToLeave(context); }, held.data());
+                       },
+                       kCallWindow, QSize(420, 480), QSize(960, 680), title),
+                   QStringLiteral("Call: open the call window"));
 }
 
 void CallsAppRouter::pushOnPhone(CallPage* page) {
@@ -148,8 +144,9 @@ void CallsAppRouter::pushOnPhone(CallPage* page) {
         return;
     }
     const QString name = QStringLiteral("call_") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    common::detach(shared::AppRouter::navigator()->push(std::make_unique<CallSlideRoute>(page, shared::RouteSettings{name, {}})),
-                   QStringLiteral("Call: push the call page"));
+    common::detach(
+        shared::AppRouter::navigator()->push(std::make_unique<CallSlideRoute>(page, shared::RouteSettings{name, {}})),
+        QStringLiteral("Call: push the call page"));
 }
 
 QCoro::Task<> initCalls(common::ServiceLocator& locator) {

@@ -2,10 +2,10 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
-#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSvgRenderer>
 
 #include "common/detach.h"
@@ -52,6 +52,11 @@ QIcon callEndIcon() {
     return QIcon(picture);
 }
 
+// A round button keeps its fixed size; the microphone pill says its own.
+QSize buttonSize(const QWidget* button) {
+    return button->minimumSize().isEmpty() ? button->sizeHint() : button->minimumSize();
+}
+
 QList<QWidget*> shownButtonsOf(const QList<QWidget*>& all) {
     QList<QWidget*> shown;
     for (auto* w : all)
@@ -71,14 +76,14 @@ QString lucideMarkup(LucideIcon icon) {
     const QString captions = QStringLiteral(
         R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M7 15h4M15 15h2M7 11h2M13 11h4"/>)");
     switch (icon) {
-    case LucideIcon::mic: return mic;
-    case LucideIcon::micOff: return mic + QLatin1String(kStrike);
-    case LucideIcon::video: return video;
-    case LucideIcon::videoOff: return video + QLatin1String(kStrike);
-    case LucideIcon::screenShare: return monitor + QStringLiteral(R"(<path d="M9 10l3-3 3 3M12 7v6"/>)");
-    case LucideIcon::screenShareOff: return monitor + QStringLiteral(R"(<path d="M15 6l4-4M19 6l-4-4"/>)");
-    case LucideIcon::captions: return captions;
-    case LucideIcon::captionsOff: return captions + QLatin1String(kStrike);
+        case LucideIcon::mic: return mic;
+        case LucideIcon::micOff: return mic + QLatin1String(kStrike);
+        case LucideIcon::video: return video;
+        case LucideIcon::videoOff: return video + QLatin1String(kStrike);
+        case LucideIcon::screenShare: return monitor + QStringLiteral(R"(<path d="M9 10l3-3 3 3M12 7v6"/>)");
+        case LucideIcon::screenShareOff: return monitor + QStringLiteral(R"(<path d="M15 6l4-4M19 6l-4-4"/>)");
+        case LucideIcon::captions: return captions;
+        case LucideIcon::captionsOff: return captions + QLatin1String(kStrike);
     }
     return {};
 }
@@ -86,9 +91,8 @@ QString lucideMarkup(LucideIcon icon) {
 qreal lucideStrokeWidth(LucideIcon) { return 2.0; }
 
 QString lucideSvg(LucideIcon icon, const QColor& color) {
-    return QStringLiteral(
-               R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="%1" )"
-               R"(stroke-opacity="%2" stroke-width="%3" stroke-linecap="round" stroke-linejoin="round">)")
+    return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="%1" )"
+                          R"(stroke-opacity="%2" stroke-width="%3" stroke-linecap="round" stroke-linejoin="round">)")
                .arg(hexOf(color))
                .arg(color.alphaF())
                .arg(lucideStrokeWidth(icon)) +
@@ -159,9 +163,7 @@ void CallMicrophoneButton::paintEvent(QPaintEvent*) {
     p.drawPolyline(QPolygonF({QPointF(cx - 5, cy - 2.5), QPointF(cx, cy + 2.5), QPointF(cx + 5, cy - 2.5)}));
 }
 
-void CallMicrophoneButton::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
-}
+void CallMicrophoneButton::mousePressEvent(QMouseEvent* event) { m_pressed = event->button() == Qt::LeftButton; }
 
 void CallMicrophoneButton::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_pressed || !rect().contains(event->position().toPoint())) return;
@@ -209,8 +211,7 @@ void CallMicrophoneButton::toggleMenu() {
     };
     section(QStringLiteral("call_audio_microphone"), m_controller.microphones.value(),
             m_controller.selectedMicrophoneId.value(), true);
-    if (!m_controller.microphones.value().isEmpty() && !m_controller.speakers.value().isEmpty())
-        m_menu->addSeparator();
+    if (!m_controller.microphones.value().isEmpty() && !m_controller.speakers.value().isEmpty()) m_menu->addSeparator();
     section(QStringLiteral("call_audio_speaker"), m_controller.speakers.value(), m_controller.selectedSpeakerId.value(),
             false);
     QPointer<CallMicrophoneButton> self(this);
@@ -270,8 +271,7 @@ CallControls::CallControls(CallLiveKitController& controller, std::function<void
     m_watches.push_back(controller.transcribing.listen(again, this));
     m_watches.push_back(controller.transcriptionBusy.listen(again, this));
     if (m_microphone) m_watches.push_back(controller.micOn.listen([this](const bool&) { place(); }, this));
-    if (m_microphone)
-        m_watches.push_back(controller.microphones.listen([this](const auto&) { place(); }, this));
+    if (m_microphone) m_watches.push_back(controller.microphones.listen([this](const auto&) { place(); }, this));
     shared::onLanguage(this, [this] { refresh(); });
     refresh();
 }
@@ -292,9 +292,9 @@ void CallControls::refresh() {
     m_transcription->setIcon(lucideIconOf(on ? LucideIcon::captions : LucideIcon::captionsOff));
     m_transcription->setColors(on ? std::optional(QColor::fromRgba(kTranscriptionRed)) : std::nullopt,
                                on ? std::optional(QColor(Qt::white)) : std::nullopt);
-    m_transcription->setToolTip(shared::tr(can ? (on ? QStringLiteral("call_stop_transcription")
-                                                     : QStringLiteral("call_start_transcription"))
-                                               : QStringLiteral("call_transcription_started_by_other")));
+    m_transcription->setToolTip(
+        shared::tr(can ? (on ? QStringLiteral("call_stop_transcription") : QStringLiteral("call_start_transcription"))
+                       : QStringLiteral("call_transcription_started_by_other")));
     m_transcription->setAttribute(Qt::WA_TransparentForMouseEvents, !can);
     m_transcription->setProperty("dimmed", !can || m_controller.transcriptionBusy.value());
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_transcription->graphicsEffect());
@@ -307,13 +307,12 @@ void CallControls::refresh() {
 }
 
 QSize CallControls::sizeHint() const {
-    const auto buttons =
-        shownButtonsOf({m_microphone, m_camera, m_screen, m_transcription, m_end});
+    const auto buttons = shownButtonsOf({m_microphone, m_camera, m_screen, m_transcription, m_end});
     int width = 0;
     int height = 0;
     for (auto* b : buttons) {
-        width += b->sizeHint().width();
-        height = std::max(height, b->sizeHint().height());
+        width += buttonSize(b).width();
+        height = std::max(height, buttonSize(b).height());
     }
     width += int(shared::units::w(16)) * std::max<qsizetype>(0, buttons.size() - 1);
     return {width, height};
@@ -328,7 +327,7 @@ void CallControls::place() {
     const qreal scale = natural.width() > 0 ? std::min(1.0, qreal(width()) / natural.width()) : 1.0;
     qreal x = (width() - natural.width() * scale) / 2;
     for (auto* b : buttons) {
-        const QSize hint = b->sizeHint();
+        const QSize hint = buttonSize(b);
         const QSizeF size(hint.width() * scale, hint.height() * scale);
         b->setGeometry(QRectF(QPointF(x, (height() - size.height()) / 2), size).toRect());
         x += size.width() + shared::units::w(16) * scale;

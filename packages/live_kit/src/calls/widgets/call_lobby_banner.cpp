@@ -47,7 +47,8 @@ CallLobbyBanner::CallLobbyBanner(Answer answer, QWidget* parent) : QWidget(paren
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_rows = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,9 +91,9 @@ void CallLobbyBanner::rebuildRows() {
             auto* decline = new QPushButton(row);
             decline->setObjectName(QStringLiteral("decline_") + guest.id);
             decline->setCursor(Qt::PointingHandCursor);
-            decline->setStyleSheet(QStringLiteral(
-                "QPushButton { color: white; background: transparent; border: none; padding: 6px 10px; }"
-                "QPushButton:disabled { color: rgba(255,255,255,90); }"));
+            decline->setStyleSheet(
+                QStringLiteral("QPushButton { color: white; background: transparent; border: none; padding: 6px 10px; }"
+                               "QPushButton:disabled { color: rgba(255,255,255,90); }"));
             auto* admit = new QPushButton(row);
             admit->setObjectName(QStringLiteral("admit_") + guest.id);
             admit->setCursor(Qt::PointingHandCursor);
@@ -115,10 +116,13 @@ void CallLobbyBanner::rebuildRows() {
         m_rowsLayout->removeWidget(row);
         m_rowsLayout->insertWidget(i, row);
         auto* name = row->findChild<QLabel*>(QStringLiteral("lobbyName"));
-        const QString shown = guest.name.trimmed().isEmpty() ? shared::tr(QStringLiteral("call_lobby_guest")) : guest.name;
+        const QString shown =
+            guest.name.trimmed().isEmpty() ? shared::tr(QStringLiteral("call_lobby_guest")) : guest.name;
         name->setText(name->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(40, width() - 200)));
-        row->findChild<QPushButton*>(QStringLiteral("decline_") + guest.id)->setText(shared::tr(QStringLiteral("call_decline")));
-        row->findChild<QPushButton*>(QStringLiteral("admit_") + guest.id)->setText(shared::tr(QStringLiteral("call_lobby_admit")));
+        row->findChild<QPushButton*>(QStringLiteral("decline_") + guest.id)
+            ->setText(shared::tr(QStringLiteral("call_decline")));
+        row->findChild<QPushButton*>(QStringLiteral("admit_") + guest.id)
+            ->setText(shared::tr(QStringLiteral("call_lobby_admit")));
     }
     for (auto it = m_rowOf.begin(); it != m_rowOf.end();) {
         if (present.contains(it.key())) {

@@ -120,7 +120,10 @@ void CallStage::sync() {
             tile->setParticipant(participant);
             continue;
         }
-        if (auto* old = m_tiles.take(participant.sid)) old->deleteLater();
+        if (auto* old = m_tiles.take(participant.sid)) {
+            old->hide();
+            old->deleteLater();
+        }
         auto* tile = new CallParticipantTile(args, this);
         tile->setObjectName(QStringLiteral("tile_") + participant.sid);
         tile->setProperty("role", role);
@@ -132,6 +135,7 @@ void CallStage::sync() {
             ++it;
             continue;
         }
+        (*it)->hide();
         (*it)->deleteLater();
         it = m_tiles.erase(it);
     }
@@ -150,6 +154,7 @@ void CallStage::sync() {
             ++it;
             continue;
         }
+        (*it)->hide();
         (*it)->deleteLater();
         it = m_ringing.erase(it);
     }
@@ -198,17 +203,16 @@ void CallStage::place() {
         button->setObjectName(QStringLiteral("stageFullScreen"));
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(QIcon(callGlyph(CallGlyph::OpenInFull, Qt::white, 20)));
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: rgba(0, 0, 0, 153); border: none; border-radius: 10px; }"
-            "QPushButton:hover { background: rgba(0, 0, 0, 204); }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: rgba(0, 0, 0, 153); border: none; border-radius: 10px; }"
+                           "QPushButton:hover { background: rgba(0, 0, 0, 204); }"));
         shared::onLanguage(button, [button] { button->setToolTip(shared::tr(QStringLiteral("call_full_screen"))); });
         connect(button, &QPushButton::clicked, this, [this] {
             if (m_participants.size() == 2 && m_onFullScreen) m_onFullScreen(m_participants[1]);
         });
         m_fullScreenButton = button;
     }
-    m_fullScreenButton->setGeometry(
-        QRectF(pipBox.left(), pipBox.bottom() + h(12), pip.width(), 40).toRect());
+    m_fullScreenButton->setGeometry(QRectF(pipBox.left(), pipBox.bottom() + h(12), pip.width(), 40).toRect());
     m_fullScreenButton->show();
     m_fullScreenButton->raise();
 }
@@ -257,8 +261,7 @@ void CallStatusText::paintEvent(QPaintEvent*) {
     f.setWeight(QFont::Medium);
     p.setFont(f);
     p.setPen(QColor(255, 255, 255, 178));
-    p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(f).elidedText(text(), Qt::ElideRight, width()));
+    p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(text(), Qt::ElideRight, width()));
 }
 
 void CallStatusText::showEvent(QShowEvent*) { m_ticker.start(); }
