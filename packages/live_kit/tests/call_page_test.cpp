@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,21 +12,23 @@
 
 #include "../../shared/tests/fake_multi_window.h"
 #include "call_controller_fixture.h"
-#include "common/detach.h"
-#include "live_kit/calls/widgets/call_ringing_tile.h"
-#include "shared/theme/screen_scale.h"
 #include "call_views_support.h"
+#include "common/detach.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/calls/widgets/call_controls.h"
 #include "live_kit/calls/widgets/call_lobby_banner.h"
 #include "live_kit/calls/widgets/call_participant_tile.h"
+#include "live_kit/calls/widgets/call_ringing_tile.h"
+#include "live_kit/calls/widgets/call_screen_share_view.h"
 #include "live_kit/calls/widgets/call_stage.h"
 #include "live_kit/calls/widgets/room_round_button.h"
+#include "live_kit/fakes/fake_video_track.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "testing/log_capture.h"
 
@@ -124,9 +127,15 @@ TEST(CallStageLayout, TheGridPicksTheWidestTileAndCentresTheRows) {
         QSizeF tile;
         QList<QPointF> origins;
     } cases[] = {
-        {"four in 1000 x 600", {0, 0, 1000, 600}, 4, {495.5, 278.71875},
+        {"four in 1000 x 600",
+         {0, 0, 1000, 600},
+         4,
+         {495.5, 278.71875},
          {{0.5, 17.28125}, {504, 17.28125}, {0.5, 304}, {504, 304}}},
-        {"three in 1000 x 600: two over one, centred", {0, 0, 1000, 600}, 3, {495.5, 278.71875},
+        {"three in 1000 x 600: two over one, centred",
+         {0, 0, 1000, 600},
+         3,
+         {495.5, 278.71875},
          {{0.5, 17.28125}, {504, 17.28125}, {252.25, 304}}},
         {"one in a short wide area", {10, 20, 800, 90}, 1, {159.5, 89.71875}, {{330.25, 20.140625}}},
         {"no room at all", {0, 0, 0, 0}, 2, {0, 0}, {}},
@@ -152,9 +161,14 @@ TEST(CallStageLayout, DurationsReadAsMinutesOrHours) {
     const struct {
         qint64 seconds;
         const char* text;
-    } cases[] = {{0, "00:00"},          {59, "00:59"},         {61, "01:01"},
-                 {3599, "59:59"},       {3600, "1:00:00"},     {61 * 60 + 5, "1:01:05"},
-                 {10 * 3600, "10:00:00"}, {25 * 3600 + 9, "25:00:09"}};
+    } cases[] = {{0, "00:00"},
+                 {59, "00:59"},
+                 {61, "01:01"},
+                 {3599, "59:59"},
+                 {3600, "1:00:00"},
+                 {61 * 60 + 5, "1:01:05"},
+                 {10 * 3600, "10:00:00"},
+                 {25 * 3600 + 9, "25:00:09"}};
     for (const auto& k : cases)
         EXPECT_EQ(formatCallDuration(k.seconds * 1'000'000 + 999'999), QString::fromLatin1(k.text)) << k.seconds;
 }
@@ -166,9 +180,9 @@ TEST(CallIcons, EachIconIsAStrokeSvgInTheGivenColour) {
         << svg.toStdString();
     EXPECT_TRUE(svg.contains(QStringLiteral(R"(stroke-width="2" stroke-linecap="round" stroke-linejoin="round">)")));
     EXPECT_TRUE(svg.endsWith(lucideMarkup(LucideIcon::micOff) + QStringLiteral("</svg>")));
-    const LucideIcon all[] = {LucideIcon::mic,         LucideIcon::micOff,         LucideIcon::video,
-                              LucideIcon::videoOff,    LucideIcon::screenShare,    LucideIcon::screenShareOff,
-                              LucideIcon::captions,    LucideIcon::captionsOff};
+    const LucideIcon all[] = {LucideIcon::mic,      LucideIcon::micOff,      LucideIcon::video,
+                              LucideIcon::videoOff, LucideIcon::screenShare, LucideIcon::screenShareOff,
+                              LucideIcon::captions, LucideIcon::captionsOff};
     QSet<QString> distinct;
     for (const auto icon : all) {
         distinct.insert(lucideMarkup(icon));
@@ -273,8 +287,8 @@ TEST(CallScreens, ACompanionNoLongerInTheCallIsOfferedToJoinAgain) {
     CallScreenFixture f;
     f.http.on("POST", "/chat/api/calls/c1/join/", FakeReply::json(403, Json{{"code", "not_in_call"}}));
     CallsAppRouter::openJoinCallPage(QStringLiteral("c1"), QStringLiteral("Design"), true);
-    ASSERT_TRUE(processEventsUntil([&] { return !f.callWindowOpen() &&
-                                                f.requests(QStringLiteral("/chat/api/calls/c1/join/")) == 1; }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !f.callWindowOpen() && f.requests(QStringLiteral("/chat/api/calls/c1/join/")) == 1; }));
     CallScreenFixture::settle();
     QWidget* join = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -400,9 +414,8 @@ TEST(CallScreens, TheStageShowsASpotlightThenAGridWithRingingTiles) {
 
 TEST(CallScreens, TheControlRowFollowsTheCall) {
     CallScreenFixture f;
-    f.devices->setDevices({{"m1", "Desk mic", "audioinput", {}},
-                           {"m2", "  ", "audioinput", {}},
-                           {"s1", "Speakers", "audiooutput", {}}});
+    f.devices->setDevices(
+        {{"m1", "Desk mic", "audioinput", {}}, {"m2", "  ", "audioinput", {}}, {"s1", "Speakers", "audiooutput", {}}});
     CallsAppRouter::openCallPage(QStringLiteral("conv-1"), QStringLiteral("Design"), false);
     ASSERT_TRUE(processEventsUntil([&] { return f.current() && f.current()->connected.value(); }));
     auto* controls = f.windowPage()->controls();
@@ -422,10 +435,10 @@ TEST(CallScreens, TheControlRowFollowsTheCall) {
     QMenu* menu = controls->microphone()->menu();
     QStringList items;
     for (auto* action : menu->actions())
-        items << (action->isSeparator() && action->text().isEmpty() ? QStringLiteral("|")
-                                                                     : action->text() + (action->isChecked() ? "*" : "") +
-                                                                           (action->isEnabled() ? "" : "~"));
-    EXPECT_EQ(items, QStringList({"Microphone", "Desk mic*~", "Other device", "|", "Speaker", "Speakers*~"}));
+        items << (action->isSeparator() && action->text().isEmpty()
+                      ? QStringLiteral("|")
+                      : action->text() + (action->isChecked() ? "*" : "") + (action->isEnabled() ? "" : "~"));
+    EXPECT_EQ(items, QStringList({"Microphone~", "Desk mic*~", "Other device", "|", "Speaker~", "Speakers*~"}));
     save(menu, "call_device_menu.png");
     for (auto* action : menu->actions())
         if (action->text() == "Other device") action->trigger();
@@ -445,8 +458,8 @@ TEST(CallScreens, TheControlRowFollowsTheCall) {
     click(controls->screenShare());
     ASSERT_TRUE(processEventsUntil([&] { return c.screenSharing.value(); }));
     EXPECT_EQ(f.room().sharedSource, "screen:0");
-    EXPECT_TRUE(processEventsUntil(
-        [&] { return controls->screenShare()->shownLook().fill == QColor::fromRgba(0xFF0F766E); }));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return controls->screenShare()->shownLook().fill == QColor::fromRgba(0xFF0F766E); }));
 
     // A refused transcription says so.
     f.http.on("POST", "/chat/api/calls/c1/transcription/", FakeReply::json(403, Json::object()));
@@ -465,9 +478,11 @@ TEST(CallScreens, ACompanionRowHasNoMicrophone) {
 
 TEST(CallScreens, TheLobbyBannerAnswersGuestsOneAtATime) {
     CallScreenFixture f;
-    f.http.on("POST", "/chat/api/conversations/conv-1/calls/", FakeReply::json(201, sessionJson("c1", "active", "m-1")));
+    f.http.on("POST", "/chat/api/conversations/conv-1/calls/",
+              FakeReply::json(201, sessionJson("c1", "active", "m-1")));
     Json many = Json::array();
-    for (int i = 1; i <= 8; ++i) many.push_back({{"id", "g" + std::to_string(i)}, {"name", i == 2 ? "" : "Guest " + std::to_string(i)}});
+    for (int i = 1; i <= 8; ++i)
+        many.push_back({{"id", "g" + std::to_string(i)}, {"name", i == 2 ? "" : "Guest " + std::to_string(i)}});
     f.http.on("GET", "/chat/api/meetings/m-1/lobby/", FakeReply::json(200, Json{{"waiting", many}}));
     CallsAppRouter::openCallPage(QStringLiteral("conv-1"), QStringLiteral("Design"), false);
     ASSERT_TRUE(processEventsUntil([&] { return f.current() && f.current()->lobbyGuests.value().size() == 8; }));
@@ -495,7 +510,8 @@ TEST(CallScreens, TheLobbyBannerAnswersGuestsOneAtATime) {
 
     // One guest: the single title; a refused answer says so.
     f.publish(CallControllerFixture::frame(
-        "meeting.lobby", {{"meeting_id", "m-1"}, {"call_id", "c1"}, {"waiting", Json::array({{{"id", "g9"}, {"name", "Nine"}}})}}));
+        "meeting.lobby",
+        {{"meeting_id", "m-1"}, {"call_id", "c1"}, {"waiting", Json::array({{{"id", "g9"}, {"name", "Nine"}}})}}));
     ASSERT_TRUE(processEventsUntil([&] { return banner->isVisible(); }));
     EXPECT_EQ(banner->headerText(), "Someone is waiting in the lobby");
     f.http.on("POST", "/chat/api/meetings/m-1/lobby/g9/decline/", FakeReply::json(403, Json{{"code", "call_full"}}));
@@ -524,4 +540,43 @@ TEST(CallScreens, InvitedBusyPeopleAreNamed) {
     click(add);
     EXPECT_TRUE(processEventsUntil([&] { return f.snackBar() == "Busy: Bo, Cy, di"; })) << f.snackBar().toStdString();
     CallPage::callPeoplePicker() = nullptr;
+}
+
+TEST(CallScreens, ASharedScreenSitsBesideThePictureAndGoesFullScreen) {
+    CallScreenFixture f;
+    CallsAppRouter::openCallPage(QStringLiteral("conv-1"), QStringLiteral("Design"), false);
+    ASSERT_TRUE(processEventsUntil([&] { return f.current() && f.current()->connected.value(); }));
+    CallPage* page = f.windowPage();
+    CallStage* stage = page->stage();
+    // Bo shares a screen: a slide with a title bar and some text lines.
+    auto screen = std::make_shared<fakes::FakeVideoTrack>();
+    QImage slide(1280, 720, QImage::Format_RGB32);
+    slide.fill(QColor(0xF3, 0xF4, 0xF6));
+    {
+        QPainter p(&slide);
+        p.fillRect(0, 0, 1280, 90, QColor(0x0F, 0x76, 0x6E));
+        for (int i = 0; i < 6; ++i) p.fillRect(80, 160 + i * 80, 900 - i * 90, 28, QColor(0x9C, 0xA3, 0xAF));
+    }
+    screen->push(slide);
+    auto bo = remote(QStringLiteral("bo"), QStringLiteral("Bo"));
+    bo.videoPublications = {{QStringLiteral("TR_screen"), VideoSource::ScreenShare, false, screen}};
+    f.room().addRemote(bo);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return stage->fullScreenButton() && stage->fullScreenButton()->isVisible(); }));
+    const QRect pip = stage->pictureInPicture()->geometry();
+    const QRect main = stage->tileOf(QStringLiteral("PA_bo"))->geometry();
+    EXPECT_LT(main.right(), pip.left());               // the screen beside the picture
+    EXPECT_GE(main.top(), int(page->topInset()) - 1);  // between the bars
+    EXPECT_EQ(stage->fullScreenButton()->geometry().top(), pip.bottom() + 1 + int(shared::units::h(12)));
+    EXPECT_EQ(stage->fullScreenButton()->width(), pip.width());
+    save(page->window(), "call_shared_screen.png");
+
+    click(stage->fullScreenButton());
+    ASSERT_TRUE(processEventsUntil([&] { return page->fullScreenView() != nullptr; }));
+    EXPECT_EQ(page->fullScreenSid(), QStringLiteral("PA_bo"));
+    flushEvents();
+    save(page->window(), "call_full_screen.png");
+    // Escape goes back to the stage.
+    QTest::keyClick(static_cast<QWidget*>(page->fullScreenView()), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !page->fullScreenSid(); }));
 }

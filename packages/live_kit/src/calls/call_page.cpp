@@ -376,7 +376,7 @@ void CallPage::showFullScreen(const RoomParticipant& participant) {
     if (!m_controller) return;
     m_fullScreenSid = participant.sid;
     auto* controls = new CallControls(*m_controller, [this] { hangUp(); });
-    auto* header = new QLabel(m_title->text());
+    auto* header = new QLabel(m_title->property("fullText").toString());
     header->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
     const QString name =
         participant.isLocal ? shared::tr(QStringLiteral("call_you")) : m_controller->nameOf(participant);
@@ -423,9 +423,10 @@ void CallPage::build() {
     titleFont.setWeight(QFont::Bold);
     m_title->setFont(titleFont);
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    // A title that is a translation key shows its text; any other shows as it is.
     shared::onLanguage(m_title, [this] {
-        const QString translated = shared::tr(m_args.title);
-        m_title->setText(translated);
+        m_title->setProperty("fullText", shared::tr(m_args.title));
+        place();
     });
     row->addWidget(m_title);
     row->addSpacing(int(h(10)));
@@ -459,6 +460,10 @@ void CallPage::build() {
     m_watches.push_back(c.connected.listen(bar, this));
     m_watches.push_back(c.transcribing.listen(bar, this));
     m_watches.push_back(c.lobbyGuests.listen(bar, this));
+    // The status line's text changes its width: the header is centred again.
+    const auto header = [this](const auto&) { place(); };
+    m_watches.push_back(c.connecting.listen(header, this));
+    m_watches.push_back(c.call.listen(header, this));
     m_watches.push_back(c.participants.listen(
         [this](const QList<RoomParticipant>& participants) {
             if (!m_fullScreen || !m_fullScreenSid) return;
@@ -500,7 +505,7 @@ void CallPage::resizeEvent(QResizeEvent*) {
 void CallPage::place() {
     using shared::units::h;
     using shared::units::w;
-    if (!m_stage) return;
+    if (!m_controls) return;  // not built yet
     const int W = width();
     const int H = height();
     m_stage->setGeometry(rect());

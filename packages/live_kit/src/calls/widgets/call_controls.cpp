@@ -188,14 +188,20 @@ void CallMicrophoneButton::toggleMenu() {
         "QMenu { background: #1B2430; color: white; border: 1px solid #2A3442; border-radius: 10px; padding: 6px; }"
         "QMenu::item { padding: 8px 16px 8px 28px; border-radius: 6px; }"
         "QMenu::item:selected { background: rgba(255, 255, 255, 30); }"
-        "QMenu::item:disabled { color: white; }"
+        "QMenu::item:disabled { color: rgba(255, 255, 255, 120); }"
+        "QMenu::item:disabled:checked { color: white; }"
         "QMenu::separator { height: 1px; background: #2A3442; margin: 4px 8px; }"
         "QMenu::indicator { left: 8px; }"));
     const auto section = [this](const QString& key, const QList<MediaDevice>& devices,
                                 const std::optional<QString>& selected, bool microphone) {
         if (devices.isEmpty()) return;
-        auto* header = m_menu->addSection(shared::tr(key));
+        // A small dimmed caption above the devices of its kind.
+        auto* header = m_menu->addAction(shared::tr(key));
         header->setObjectName(key);
+        header->setEnabled(false);
+        QFont caption = m_menu->font();
+        caption.setPixelSize(11);
+        header->setFont(caption);
         for (const auto& device : devices) {
             const QString label = device.label.trimmed().isEmpty() ? shared::tr(QStringLiteral("call_audio_other"))
                                                                    : device.label.trimmed();
