@@ -67,6 +67,7 @@ public:
         return m_room->setAttributes(attributes);
     }
     QCoro::Task<> sendText(QString text, QString topic) override { return m_room->sendText(text, topic); }
+    QCoro::Task<> subscribe(QString trackSid) override { return m_room->subscribe(trackSid); }
     std::optional<QString> audioInputId() const override { return m_room->audioInputId(); }
     std::optional<QString> audioOutputId() const override { return m_room->audioOutputId(); }
     QCoro::Task<> setAudioInput(QString deviceId) override { return m_room->setAudioInput(deviceId); }

@@ -347,6 +347,16 @@ TEST(CallController, CameraAndScreenShareSwitchesFollowTheRoom) {
 TEST(CallController, ACompanionAsksNothingPublishesNothingAndNeverLeaves) {
     Fixture f;
     f.http.on("POST", "/chat/api/calls/c1/join/", FakeReply::json(200, sessionJson("c1", "ringing")));
+    auto withVideo = [](const QString& identity, QList<RoomVideoPublication> publications) {
+        auto p = Fixture::person(identity);
+        p.videoPublications = std::move(publications);
+        return p;
+    };
+    // One camera is there before the connect; the companion takes only video.
+    f.prepareRoom = [&](fakes::FakeCallRoom& room) {
+        room.addRemote(
+            withVideo(QStringLiteral("bo"), {{QStringLiteral("TR_bo_cam"), VideoSource::Camera, false, {}}}));
+    };
     auto& c = *f.controller;
     EXPECT_TRUE(f.await(c.join(QStringLiteral("c1"), std::nullopt, QStringLiteral("t"), true, true)));
     EXPECT_EQ(f.permissions->microphoneAsks + f.permissions->cameraAsks, 0);
@@ -357,7 +367,12 @@ TEST(CallController, ACompanionAsksNothingPublishesNothingAndNeverLeaves) {
     EXPECT_FALSE(c.micOn.value());
     EXPECT_FALSE(c.cameraEnabled.value());
     EXPECT_TRUE(c.connected.value());
+    // A screen published later is taken too, each publication once.
+    f.room().updateRemote(
+        withVideo(QStringLiteral("bo"), {{QStringLiteral("TR_bo_cam"), VideoSource::Camera, false, {}},
+                                         {QStringLiteral("TR_bo_screen"), VideoSource::ScreenShare, false, {}}}));
     testing_support::flushEvents();
+    EXPECT_EQ(f.room().subscriptions, (QList<QString>{"TR_bo_cam", "TR_bo_screen"}));
     EXPECT_EQ(f.ringback->plays, 0);  // the call rings, but a companion plays no ringback
     f.await(c.toggleMicrophone());
     EXPECT_FALSE(c.micOn.value());

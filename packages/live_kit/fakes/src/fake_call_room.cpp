@@ -86,6 +86,11 @@ QCoro::Task<> FakeCallRoom::setAttributes(std::map<QString, QString> attributes)
     co_return;
 }
 
+QCoro::Task<> FakeCallRoom::subscribe(QString trackSid) {
+    subscriptions.append(trackSid);
+    co_return;
+}
+
 QCoro::Task<> FakeCallRoom::sendText(QString text, QString topic) {
     if (m_state != RoomConnectionState::Connected)
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));

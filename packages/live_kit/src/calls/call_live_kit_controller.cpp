@@ -257,6 +257,8 @@ QCoro::Task<bool> CallLiveKitController::connectRoom(CallSessionEntity session, 
     if (!alive) co_return false;
     if (m_abandoned || m_room != room) throw Abandoned{};
     if (companion) {
+        for (const auto& participant : room->participants())
+            if (!participant.isLocal) subscribeIfVideo(participant);
         micOn.set(false);
         cameraEnabled.set(false);
     } else {
@@ -293,6 +295,7 @@ QCoro::Task<> CallLiveKitController::hangUp() {
 QCoro::Task<> CallLiveKitController::disconnectRoom() {
     auto alive = common::guard(this);
     const std::shared_ptr<ICallRoom> room = std::exchange(m_room, nullptr);
+    m_videoAsked.clear();
     connected.set(false);
     screenSharing.set(false);
     transcribing.set(false);
@@ -332,7 +335,20 @@ void CallLiveKitController::onRoomEvent(const RoomEvent& event) {
         common::detach(disconnectRoom(), QStringLiteral("Call: disconnect"));
         return;
     }
+    if (companion && event.participant && !event.participant->isLocal &&
+        (event.kind == RoomEvent::Kind::ParticipantJoined || event.kind == RoomEvent::Kind::ParticipantChanged))
+        subscribeIfVideo(*event.participant);
     refreshParticipants();
+}
+
+void CallLiveKitController::subscribeIfVideo(const RoomParticipant& participant) {
+    const auto room = m_room;
+    if (!room) return;
+    for (const auto& publication : participant.videoPublications) {
+        if (publication.track || m_videoAsked.contains(publication.sid)) continue;
+        m_videoAsked.insert(publication.sid);
+        common::detach(room->subscribe(publication.sid), QStringLiteral("Call: subscribing a video"));
+    }
 }
 
 QCoro::Task<> CallLiveKitController::abandon() {

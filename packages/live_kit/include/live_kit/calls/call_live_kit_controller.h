@@ -149,6 +149,8 @@ private:
     QCoro::Task<> startRingback();
     QCoro::Task<> loadLobby();
     void refreshParticipants();
+    // A companion takes the video of everyone, one publication at a time.
+    void subscribeIfVideo(const RoomParticipant& participant);
 
     QCoro::Task<bool> setCamera(bool on);
     QCoro::Task<> setSpeaker(bool on, bool force = false);
@@ -175,6 +177,7 @@ private:
     bool m_ringbackOn = false;
     std::unique_ptr<RingbackPlayer> m_ringbackPlayer;
     std::shared_ptr<ICallRoom> m_room;
+    QSet<QString> m_videoAsked;
     common::Subscription m_roomListener;
     common::Subscription m_realtimeSubscription;
     common::Subscription m_callKitSubscription;

@@ -67,6 +67,8 @@ public:
     QString sharedSource;
     QString videoInput;
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
+    QCoro::Task<> subscribe(QString trackSid) override;
+    QList<QString> subscriptions;
     QCoro::Task<> sendText(QString text, QString topic) override;
     std::optional<QString> audioInputId() const override { return m_input; }
     std::optional<QString> audioOutputId() const override { return m_output; }
