@@ -152,9 +152,15 @@ TEST_F(ActiveCallTest, ACallWithItsPageKeepsRunningWhenItsControllerDisconnects)
     EXPECT_TRUE(shared::Controllers::isRegistered<CallLiveKitController>(call->tag()));
 }
 
-TEST_F(ActiveCallTest, NoCallBeginsWithoutTheRoomLayersFactory) {
+TEST_F(ActiveCallTest, WithoutAnInstalledFactoryACallGetsTheRoomController) {
     CallLiveKitController::installFactory(nullptr);
     EXPECT_FALSE(CallLiveKitController::hasFactory());
-    EXPECT_THROW(ActiveCall::begin(QStringLiteral("call")), std::logic_error);
+    const auto call = ActiveCall::begin(QStringLiteral("call"));
+    ASSERT_NE(call->controller(), nullptr);
+    const CallLiveKitController& made = *call->controller();
+    EXPECT_EQ(typeid(made), typeid(CallLiveKitController));
+    EXPECT_FALSE(call->controller()->connected.value());
+    EXPECT_EQ(call->controller()->room(), nullptr);
+    call->end();
     EXPECT_EQ(ActiveCall::current(), nullptr);
 }

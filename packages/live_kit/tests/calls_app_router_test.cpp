@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "live_kit/calls/active_call.h"
+#include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "shared/desktop/desktop_windows.h"
@@ -38,64 +39,28 @@ public:
 
 }  // namespace
 
-TEST(CallsAppRouter, ACallPressShowsCallsUnavailableInEveryLocaleAndOpensNoWindow) {
+TEST(CallsAppRouter, ARunningCallWithoutWindowOrNavigatorIsOnlyLogged) {
     auto windows = std::make_shared<CountingWindows>();
+    shared::DesktopWindows::resetForTests();
     shared::DesktopWindows::setSystem(windows);
-    QWidget window;
-    window.resize(900, 600);
-    auto* navigator = new shared::Navigator(&window);
-    navigator->setGeometry(0, 0, 900, 600);
-    window.show();
-    shared::AppRouter::setNavigator(navigator);
+    shared::AppRouter::setNavigator(nullptr);
+    live_kit::CallLiveKitController::installFactory([] { return std::make_unique<live_kit::CallLiveKitController>(); });
+    const auto call = live_kit::ActiveCall::begin(QStringLiteral("Design"));
 
-    const struct {
-        const char* locale;
-        const char* text;
-    } locales[] = {
-        {"en", "Calls are not available in this version yet"},
-        {"de", "Anrufe sind in dieser Version noch nicht verfügbar"},
-        {"ro", "Apelurile nu sunt încă disponibile în această versiune"},
-        {"ru", "Звонки пока недоступны в этой версии"},
-    };
-    const std::function<void()> presses[] = {
-        [] { CallsAppRouter::openCallPage(QStringLiteral("conv-1"), QStringLiteral("Design"), true); },
-        [] { CallsAppRouter::openJoinCallPage(QStringLiteral("call-1"), QStringLiteral("Design")); },
-        [] { CallsAppRouter::openJoinCallPage(QStringLiteral("call-1"), QStringLiteral("Design"), true, true); },
-        [] {
-            const bool opened = testing_support::await(
-                CallsAppRouter::openRoomCall([](const QString&) { return std::optional<QString>(); },
-                                             [](bool) -> QCoro::Task<common::Result<call_domain::CallSessionEntity>> {
-                                                 ADD_FAILURE() << "no join is sent while calls are unavailable";
-                                                 co_return common::Left<common::FailurePtr>{nullptr};
-                                             },
-                                             QStringLiteral("Blue room"), false));
-            EXPECT_FALSE(opened);
-        },
-    };
-    for (const auto& l : locales) {
-        shared::Translations::instance().setLocale(QString::fromLatin1(l.locale), QString::fromLatin1(l.locale));
-        for (const auto& press : presses) {
-            SCOPED_TRACE(l.locale);
-            testing_support::LogCapture log;
-            press();
-
-            shared::TopSnackBar* bar = shared::TopSnackBar::current();
-            ASSERT_NE(bar, nullptr);
-            EXPECT_EQ(bar->card()->message(), QString::fromUtf8(l.text));
-            EXPECT_EQ(bar->card()->background(), QColor::fromRgba(0xFFCF2A2A));  // the error colour
-            ASSERT_EQ(log.lines().size(), 1) << log.all().toStdString();
-            EXPECT_TRUE(log.lines().first().startsWith(QLatin1String("Call: "))) << log.all().toStdString();
-            bar->removeNow();
-        }
-    }
+    testing_support::LogCapture log;
+    // A call press while a call runs starts nothing: it brings the call forward.
+    CallsAppRouter::openCallPage(QStringLiteral("conv-2"), QStringLiteral("Other"), true);
+    CallsAppRouter::openJoinCallPage(QStringLiteral("call-2"), QStringLiteral("Other"));
+    CallsAppRouter::openActiveCall();
     testing_support::flushEvents();
+    EXPECT_EQ(log.lines(), QStringList(3, QStringLiteral("Call: no navigator to show the call on")));
     EXPECT_TRUE(windows->opened.isEmpty());
-    EXPECT_FALSE(shared::DesktopWindows::focus(QStringLiteral("call")));
-    EXPECT_EQ(live_kit::ActiveCall::current(), nullptr);
+    EXPECT_EQ(live_kit::ActiveCall::current(), call);
     EXPECT_FALSE(live_kit::CallPage::isShowing());
 
-    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-    shared::AppRouter::setNavigator(nullptr);
+    call->end();
+    live_kit::CallLiveKitController::installFactory(nullptr);
+    shared::DesktopWindows::resetForTests();
 }
 
 TEST(CallsAppRouter, AnInstalledRoomCallOpenerGetsTheRoomsJoinAndTexts) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QMessageAuthenticationCode>
 #include <QUrlQuery>
+#include <QUuid>
 
 #include "wire_values.h"
 
@@ -104,13 +108,147 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
     m_calls.prepend(huddle);
 }
 
+CallService::Rooms CallService::Rooms::fromEnvironment() {
+    const auto setting = [](const char* name, const char* fallback) {
+        const QString value = qEnvironmentVariable(name);
+        return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+    };
+    return {setting("QUORVEL_STANDIN_SFU_URL", "ws://127.0.0.1:7880"), setting("QUORVEL_STANDIN_SFU_KEY", "devkey"),
+            setting("QUORVEL_STANDIN_SFU_SECRET", "quorvel-standin-sfu-secret")};
+}
+
+QString CallService::mintRoomToken(const Rooms& rooms, const QString& identity, const QString& name,
+                                   const QString& room) {
+    const auto part = [](const Json& json) {
+        return QByteArray::fromStdString(json.dump())
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    };
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QByteArray signedPart = part(Json{{"alg", "HS256"}, {"typ", "JWT"}}) + '.' +
+                                  part(Json{{"iss", text(rooms.key)},
+                                            {"sub", text(identity)},
+                                            {"name", text(name)},
+                                            {"nbf", now - 10},
+                                            {"exp", now + 6 * 3600},
+                                            {"video",
+                                             {{"room", text(room)},
+                                              {"roomJoin", true},
+                                              {"canPublish", true},
+                                              {"canSubscribe", true},
+                                              {"canPublishData", true}}}});
+    const QByteArray signature =
+        QMessageAuthenticationCode::hash(signedPart, rooms.secret.toUtf8(), QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QString::fromLatin1(signedPart + '.' + signature);
+}
+
 FakeReply CallService::handle(const QString& path, const RecordedRequest& request, const Caller& caller,
-                              const QList<User>& users) const {
+                              const QList<User>& users) {
     if (path == QLatin1String("api/calls/")) {
         if (request.method != "GET") return fail(405, "Method not allowed.");
         return history(request, caller, users);
     }
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    // api/conversations/<id>/calls/
+    if (parts.size() == 4 && parts[1] == QLatin1String("conversations") && parts[3] == QLatin1String("calls")) {
+        if (request.method != "POST") return fail(405, "Method not allowed.");
+        return start(parts[2], request, caller, users);
+    }
+    // api/calls/<id>/<action>/
+    if (parts.size() == 4 && parts[1] == QLatin1String("calls")) {
+        if (request.method != "POST") return fail(405, "Method not allowed.");
+        return session(parts[2], parts[3], request, caller, users);
+    }
     return fail(404, "The stand-in has no such call route yet.");
+}
+
+FakeReply CallService::start(const QString& conversationId, const RecordedRequest& request, const Caller& caller,
+                             const QList<User>& users) {
+    for (const Call& call : m_calls) {
+        if (call.organizationId != caller.organizationId || call.conversationId != conversationId) continue;
+        if (call.status == QLatin1String("active") || call.status == QLatin1String("ringing"))
+            return FakeReply::json(
+                409, Json{{"code", "call_already_active"}, {"call", callJson(call, caller.userId, users)}});
+    }
+    Call call;
+    call.id = QStringLiteral("call-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    call.organizationId = caller.organizationId;
+    call.conversationId = conversationId;
+    call.mode = QStringLiteral("huddle");
+    call.status = QStringLiteral("active");
+    call.startedBy = caller.userId;
+    call.video = request.json().value("video", false);
+    call.created = QDateTime::currentDateTimeUtc();
+    call.answered = call.created;
+    call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+    call.participants.append({caller.userId, QStringLiteral("joined"), 0, call.created, std::nullopt});
+    m_calls.prepend(call);
+    return FakeReply::json(201, sessionOf(m_calls.first(), caller, users));
+}
+
+FakeReply CallService::session(const QString& callId, const QString& action, const RecordedRequest& request,
+                               const Caller& caller, const QList<User>& users) {
+    const auto found = std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& c) {
+        return c.id == callId && c.organizationId == caller.organizationId;
+    });
+    if (found == m_calls.end()) return fail(404, "Not found.");
+    Call& call = *found;
+    const bool live = call.status == QLatin1String("active") || call.status == QLatin1String("ringing");
+    const auto own = std::find_if(call.participants.begin(), call.participants.end(),
+                                  [&](const Participant& p) { return p.userId == caller.userId; });
+    if (action == QLatin1String("join")) {
+        if (!live) return FakeReply::json(409, Json{{"code", "call_not_live"}});
+        const bool companion = request.json().value("companion", false);
+        if (companion && (own == call.participants.end() || own->state != QLatin1String("joined")))
+            return FakeReply::json(403, Json{{"code", "not_in_call"}});
+        if (own == call.participants.end())
+            call.participants.append(
+                {caller.userId, QStringLiteral("joined"), 0, QDateTime::currentDateTimeUtc(), std::nullopt});
+        else
+            own->state = QStringLiteral("joined");
+        if (call.e2eeKey.isEmpty()) call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+        return FakeReply::json(200, sessionOf(call, caller, users));
+    }
+    if (action == QLatin1String("leave")) {
+        if (own != call.participants.end()) {
+            own->state = QStringLiteral("left");
+            own->leftAt = QDateTime::currentDateTimeUtc();
+        }
+        const bool anyoneLeft = std::any_of(call.participants.begin(), call.participants.end(),
+                                            [](const Participant& p) { return p.state == QLatin1String("joined"); });
+        if (!anyoneLeft && live) {
+            call.status = QStringLiteral("ended");
+            call.ended = QDateTime::currentDateTimeUtc();
+        }
+        return FakeReply::empty(204);
+    }
+    if (action == QLatin1String("invite")) {
+        if (!live) return FakeReply::json(409, Json{{"code", "call_not_live"}});
+        for (const auto& id : request.json().value("sso_ids", Json::array())) {
+            if (!id.is_string()) return fail(400, "\"sso_ids\" holds texts.");
+            const QString ssoId = QString::fromStdString(id.get<std::string>());
+            const auto user = std::find_if(users.begin(), users.end(), [&](const User& u) { return u.ssoId == ssoId; });
+            if (user == users.end()) continue;
+            const bool present = std::any_of(call.participants.begin(), call.participants.end(),
+                                             [&](const Participant& p) { return p.userId == user->id; });
+            if (!present)
+                call.participants.append({user->id, QStringLiteral("ringing"), 0, std::nullopt, std::nullopt});
+        }
+        return FakeReply::json(200, Json{{"call", callJson(call, caller.userId, users)}, {"busy", Json::array()}});
+    }
+    if (action == QLatin1String("transcription")) return live ? FakeReply::empty(204) : fail(409, "Not live.");
+    return fail(404, "The stand-in has no such call route yet.");
+}
+
+Json CallService::sessionOf(const Call& call, const Caller& caller, const QList<User>& users) const {
+    const User* me = userById(users, caller.userId);
+    const QString identity = me ? me->ssoId : QString::number(caller.userId);
+    const QString name = me ? me->firstName + u' ' + me->lastName : identity;
+    return Json{{"call", callJson(call, caller.userId, users)},
+                {"livekit",
+                 {{"url", text(m_rooms.url)},
+                  {"token", text(mintRoomToken(m_rooms, identity, name, call.id))},
+                  {"e2ee_key", text(call.e2eeKey)}}}};
 }
 
 FakeReply CallService::history(const RecordedRequest& request, const Caller& caller, const QList<User>& users) const {

@@ -374,6 +374,9 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
+    if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/conversations/")) &&
+        rest.endsWith(QLatin1String("/calls/")))
+        return calls(rest, request);
     if (service == QLatin1String("chat") && OfficeService::serves(rest)) return office(rest, request);
     if (service == QLatin1String("chat")) return chat(rest, request);
     if (service == QLatin1String("squad")) return squad(rest, request);

@@ -2,6 +2,9 @@
 // goes through the registered use cases and HTTP clients, over 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -29,6 +32,7 @@
 #include "squad_domain/usecases/open_voice_session_use_case.h"
 #include "squad_domain/usecases/provider_use_cases.h"
 #include "standin/agent_service.h"
+#include "standin/call_service.h"
 #include "standin/chat_service.h"
 #include "standin/standin_services.h"
 #include "standin_fixture.h"
@@ -433,6 +437,64 @@ TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
               count([](const CallEntity& c) { return c.myState == CallParticipantState::missed; }));
     EXPECT_FALSE(missed.right().nextCursor);
     for (const auto& c : missed.right().calls) EXPECT_EQ(c.myState, CallParticipantState::missed);
+}
+
+// Starting and joining: a room on the SFU stand-in with a token it accepts
+// (HS256 over the header and claims with its secret) and the call's key; a
+// conversation whose call runs is joined instead; a companion must be in the
+// call; leaving ends a call that nobody is left in.
+TEST_F(StandinTest, CallsStartAndJoinInRoomsOfTheSfuStandIn) {
+    using namespace call_domain;
+    Device desktop;
+    call_data::initCallDi(desktop.locator);
+    ASSERT_TRUE(
+        desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+    desktop.locator.get<common::AuthSession>()->setApps(
+        {{QStringLiteral("chat"), standin::StandinServices::appToken(QStringLiteral("chat"), 1)}});
+    const QString direct = services.chat().conversationIdsByTitle(1, "sso-demo-1", services.users()).value("Lee Moran");
+    ASSERT_FALSE(direct.isEmpty());
+
+    const auto started = desktop.run<StartCallUseCase>(StartCallUseCaseParams{direct, true});
+    ASSERT_TRUE(started.isRight());
+    const CallSessionEntity session = started.right();
+    const auto rooms = standin::CallService::Rooms::fromEnvironment();
+    EXPECT_EQ(session.liveKit.url, rooms.url);
+    EXPECT_GE(session.liveKit.e2eeKey.size(), 16);
+    EXPECT_EQ(session.call.status, CallStatus::active);
+    EXPECT_TRUE(session.call.startedWithVideo);
+    const QStringList parts = session.liveKit.token.split(u'.');
+    ASSERT_EQ(parts.size(), 3);
+    const QByteArray signature = QMessageAuthenticationCode::hash((parts[0] + u'.' + parts[1]).toLatin1(),
+                                                                  rooms.secret.toUtf8(), QCryptographicHash::Sha256)
+                                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    EXPECT_EQ(parts[2].toLatin1(), signature);
+    const auto claims =
+        common::Json::parse(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding).toStdString());
+    EXPECT_EQ(claims["sub"], "sso-demo-1");
+    EXPECT_EQ(claims["iss"], rooms.key.toStdString());
+    EXPECT_EQ(claims["video"]["room"], session.call.id.toStdString());
+    EXPECT_TRUE(claims["video"]["roomJoin"].get<bool>());
+
+    // The conversation's call runs: a second start is refused with that call.
+    const auto again = desktop.run<StartCallUseCase>(StartCallUseCaseParams{direct, false});
+    ASSERT_TRUE(again.isLeft());
+    const auto* active = dynamic_cast<const CallAlreadyActiveFailure*>(again.left().get());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->call().id, session.call.id);
+
+    const auto companion =
+        desktop.run<JoinCallUseCase>(JoinCallUseCaseParams{.id = session.call.id, .companion = true});
+    ASSERT_TRUE(companion.isRight());  // the caller is in the call
+    EXPECT_EQ(companion.right().liveKit.e2eeKey, session.liveKit.e2eeKey);
+    EXPECT_TRUE(desktop.run<InviteToCallUseCase>(InviteToCallUseCaseParams{session.call.id, {"sso-demo-2"}}).isRight());
+    EXPECT_TRUE(
+        desktop.run<SetCallTranscriptionUseCase>(SetCallTranscriptionUseCaseParams{session.call.id, true}).isRight());
+    EXPECT_TRUE(desktop.run<LeaveCallUseCase>(session.call.id).isRight());
+    const auto ended = desktop.run<JoinCallUseCase>(JoinCallUseCaseParams{.id = session.call.id});
+    ASSERT_TRUE(ended.isLeft());
+    EXPECT_EQ(callFailureCode(ended.left()), QStringLiteral("call_not_live"));
+    const auto unknown = desktop.run<JoinCallUseCase>(JoinCallUseCaseParams{.id = QStringLiteral("no-such-call")});
+    ASSERT_TRUE(unknown.isLeft());
 }
 
 TEST_F(StandinTest, TheAgentServiceServesAgentsProvidersVoiceSessionsAndCardPauses) {

@@ -55,8 +55,21 @@ QList<RoomParticipant> FakeCallRoom::participants() const {
     return all;
 }
 
+QCoro::Task<bool> FakeCallRoom::waitMedia(bool hold) {
+    if (!hold) co_return true;
+    m_mediaRelease = common::Completer<>();
+    std::weak_ptr<bool> alive = m_alive;
+    co_await m_mediaRelease->future();
+    co_return !alive.expired();
+}
+
+void FakeCallRoom::releaseMedia() {
+    if (m_mediaRelease) m_mediaRelease->complete();
+}
+
 QCoro::Task<> FakeCallRoom::setMicrophoneEnabled(bool enabled) {
     microphoneSwitches.append(enabled);
+    if (!co_await waitMedia(holdMicrophone)) co_return;
     if (microphoneError) throw *microphoneError;
     if (m_state != RoomConnectionState::Connected)
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
@@ -70,6 +83,11 @@ QCoro::Task<> FakeCallRoom::setAttributes(std::map<QString, QString> attributes)
     attributeUpdates.append(attributes);
     mergeAttributes(m_local.attributes, attributes);
     emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
+    co_return;
+}
+
+QCoro::Task<> FakeCallRoom::subscribe(QString trackSid) {
+    subscriptions.append(trackSid);
     co_return;
 }
 
@@ -127,12 +145,15 @@ void FakeCallRoom::serverDisconnect(RoomDisconnectReason reason) {
 }
 
 QCoro::Task<> FakeCallRoom::setCameraEnabled(bool enabled) {
+    cameraSwitches.append(enabled);
+    if (!co_await waitMedia(holdCamera)) co_return;
+    if (cameraError) throw *cameraError;
     m_cameraEnabled = enabled;
-    co_return;
 }
 
 QCoro::Task<> FakeCallRoom::setScreenShareEnabled(bool enabled, QString desktopSourceId) {
-    sharedSource = enabled ? desktopSourceId : QString();
+    if (screenShareError) throw *screenShareError;
+    sharedSource = enabled ? (desktopSourceId.isEmpty() ? QStringLiteral("default") : desktopSourceId) : QString();
     co_return;
 }
 

@@ -653,6 +653,17 @@ QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString
     [[maybe_unused]] auto negotiation = negotiatePublisher();
 }
 
+QCoro::Task<> RtcRoom::subscribe(QString trackSid) {
+    if (m_state != RoomConnectionState::Connected && m_state != RoomConnectionState::Reconnecting)
+        throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
+    livekit::SignalRequest request;
+    auto* subscription = request.mutable_subscription();
+    subscription->add_track_sids(bytes(trackSid));
+    subscription->set_subscribe(true);
+    send(request);
+    co_return;
+}
+
 QCoro::Task<> RtcRoom::setAttributes(std::map<QString, QString> attributes) {
     if (m_state != RoomConnectionState::Connected)
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));

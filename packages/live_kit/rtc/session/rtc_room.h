@@ -51,6 +51,7 @@ public:
     bool screenShareEnabled() const override { return videoEnabled(VideoSource::ScreenShare); }
     void setVideoInput(QString deviceId) override { m_engine->setVideoInput(deviceId); }
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
+    QCoro::Task<> subscribe(QString trackSid) override;
     QCoro::Task<> sendText(QString text, QString topic) override;
     std::optional<QString> audioInputId() const override { return m_input; }
     std::optional<QString> audioOutputId() const override { return m_output; }

@@ -33,7 +33,22 @@ public:
                        const QString& groupId);
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
-                                      const Caller& caller, const QList<User>& users) const;
+                                      const Caller& caller, const QList<User>& users);
+
+    // Where calls' rooms are: the SFU stand-in's address and the key and
+    // secret it checks room tokens with (QUORVEL_STANDIN_SFU_URL,
+    // QUORVEL_STANDIN_SFU_KEY and QUORVEL_STANDIN_SFU_SECRET, with defaults
+    // for a stand-in on this machine).
+    struct Rooms {
+        QString url;
+        QString key;
+        QString secret;
+        static Rooms fromEnvironment();
+    };
+    void setRooms(Rooms rooms) { m_rooms = std::move(rooms); }
+    // A room token as LiveKit's servers take it: a JWT signed with HS256
+    // that lets `identity` join, publish and subscribe in room `room`.
+    static QString mintRoomToken(const Rooms& rooms, const QString& identity, const QString& name, const QString& room);
 
 private:
     struct Participant {
@@ -55,13 +70,21 @@ private:
         std::optional<QDateTime> answered;
         std::optional<QDateTime> ended;
         QList<Participant> participants;
+        QString e2eeKey;
     };
 
+    testing_support::FakeReply start(const QString& conversationId, const testing_support::RecordedRequest& request,
+                                     const Caller& caller, const QList<User>& users);
+    testing_support::FakeReply session(const QString& callId, const QString& action,
+                                       const testing_support::RecordedRequest& request, const Caller& caller,
+                                       const QList<User>& users);
+    common::Json sessionOf(const Call& call, const Caller& caller, const QList<User>& users) const;
     testing_support::FakeReply history(const testing_support::RecordedRequest& request, const Caller& caller,
                                        const QList<User>& users) const;
     common::Json callJson(const Call& call, qint64 viewer, const QList<User>& users) const;
 
     QList<Call> m_calls;  // newest first
+    Rooms m_rooms = Rooms::fromEnvironment();
 };
 
 }  // namespace standin

@@ -51,6 +51,10 @@ public:
     virtual QCoro::Task<> setScreenShareEnabled(bool enabled, QString desktopSourceId = {}) = 0;
     virtual bool screenShareEnabled() const = 0;
 
+    // Subscribes one remote track publication (for a room joined without
+    // automatic subscription); its track comes with a later change.
+    virtual QCoro::Task<> subscribe(QString trackSid) = 0;
+
     // Replaces the given attributes of the local participant (an empty value
     // removes one); done when the server has taken them.
     virtual QCoro::Task<> setAttributes(std::map<QString, QString> attributes) = 0;

@@ -12,10 +12,11 @@
 
 namespace live_kit {
 
-// The one way into a call for the rest of the program. Until the call room
-// is part of the program a call cannot be started or joined: every entry
-// shows the error snack bar "calls_unavailable", logs one line and opens no
-// window, so a call press never looks like success.
+class CallPage;
+
+// The one way into a call for the rest of the program. A call runs in the
+// desktop window keyed "call"; a running call is brought forward instead of
+// starting a second one.
 class CallsAppRouter {
 public:
     // Turns a refusal code of a room join into the message the call screen
@@ -26,15 +27,14 @@ public:
     using RoomCallOpener =
         std::function<QCoro::Task<bool>(RoomCallFailureText failureText, RoomJoinStep join, QString title, bool video)>;
 
-    // Opens the call of a room: ends the active call, begins a new active
-    // call whose controller connects through `join`, and shows the call
-    // screen; true once it is shown (the active call's connect result then
-    // tells whether it connected), false when nothing was opened. The
-    // installed opener does the work; without one nothing changes: it shows
-    // "calls_unavailable" and gives false.
+    // Opens the call of a room: hangs the active call up and gives its page
+    // up to 2 s to close, begins a new active call whose controller connects
+    // through `join`, and shows the call screen attached to it; true once it
+    // is shown (the active call's connect result then tells whether it
+    // connected). An installed opener replaces all of this (tests).
     static QCoro::Task<bool> openRoomCall(RoomCallFailureText failureText, RoomJoinStep join, QString title,
                                           bool video);
-    // The room layer's opener; an empty one removes it.
+    // Replaces the room opener; an empty one brings the real one back.
     static void installRoomCallOpener(RoomCallOpener opener);
 
     // Start or join the call of a conversation.
@@ -42,10 +42,20 @@ public:
     // Join a known call.
     static void openJoinCallPage(const QString& callId, const QString& title, bool companion = false,
                                  bool video = false);
+    // Brings the running call to the front: its window, or its page pushed
+    // on the main window when it has neither.
+    static void openActiveCall();
+    // Shows `page` in the desktop window "call" (420 x 480 at least, 960 x
+    // 680 at first), or focuses that window when it is open and drops `page`.
+    static void showCall(CallPage* page, const QString& title);
+
+private:
+    static void pushOnPhone(CallPage* page);
 };
 
 // The calls step of start-up: registers the calls service's client,
-// repository and use cases (call_data::initCallDi).
+// repository and use cases (call_data::initCallDi) and makes the system call
+// UI bridge.
 QCoro::Task<> initCalls(common::ServiceLocator& locator);
 
 }  // namespace live_kit

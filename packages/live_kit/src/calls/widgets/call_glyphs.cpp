@@ -22,6 +22,9 @@ const char* markupOf(CallGlyph glyph) {
         case CallGlyph::DesktopWindow:
             return R"(<rect x="3" y="4" width="18" height="16" rx="2"/><path d="M3 9h18"/>)"
                    R"(<path d="M6.5 6.5h.01M9 6.5h.01"/>)";
+        case CallGlyph::PersonAdd:
+            return R"(<circle cx="9" cy="8" r="4"/><path d="M2 21v-1a6 6 0 0 1 6-6h2a6 6 0 0 1 6 6v1"/>)"
+                   R"(<path d="M19 8v6M16 11h6"/>)";
     }
     return "";
 }

@@ -7,7 +7,7 @@ namespace live_kit {
 
 // The few line pictures of the call views that the design system's icon
 // set lacks, drawn on a 24 x 24 grid in one colour.
-enum class CallGlyph { MicOff, OpenInFull, CloseFullScreen, PresentToAll, DesktopWindow };
+enum class CallGlyph { MicOff, OpenInFull, CloseFullScreen, PresentToAll, DesktopWindow, PersonAdd };
 
 // `glyph` in `color`, `size` logical pixels square, for `devicePixelRatio`.
 QPixmap callGlyph(CallGlyph glyph, const QColor& color, qreal size, qreal devicePixelRatio = 2.0);

@@ -33,8 +33,15 @@ public:
     // How it answers.
     std::optional<RoomError> connectError;
     std::optional<RoomError> microphoneError;
+    std::optional<RoomError> cameraError;
+    std::optional<RoomError> screenShareError;
     bool holdConnect = false;
     void releaseConnect();
+    // Keep the microphone's or the camera's switch pending until released.
+    bool holdMicrophone = false;
+    bool holdCamera = false;
+    void releaseMedia();
+    QList<bool> cameraSwitches;
 
     // The server's part.
     void addRemote(RoomParticipant participant);
@@ -60,6 +67,8 @@ public:
     QString sharedSource;
     QString videoInput;
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
+    QCoro::Task<> subscribe(QString trackSid) override;
+    QList<QString> subscriptions;
     QCoro::Task<> sendText(QString text, QString topic) override;
     std::optional<QString> audioInputId() const override { return m_input; }
     std::optional<QString> audioOutputId() const override { return m_output; }
@@ -78,6 +87,8 @@ private:
     std::optional<QString> m_output;
     common::StreamController<RoomEvent> m_events{common::StreamDelivery::Sync};
     std::optional<common::Completer<>> m_release;
+    std::optional<common::Completer<>> m_mediaRelease;
+    QCoro::Task<bool> waitMedia(bool hold);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

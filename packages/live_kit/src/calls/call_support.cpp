@@ -1,0 +1,112 @@
+#include "live_kit/calls/call_support.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "calls/ringback_sound_entry.h"
+#include "common/assets.h"
+#include "common/on_demand_library.h"
+
+namespace live_kit {
+
+namespace {
+
+class QtTimerClock : public CallClock {
+public:
+    std::shared_ptr<void> after(std::chrono::milliseconds delay, std::function<void()> fire) override {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, timer, std::move(fire));
+        timer->start(delay);
+        // Dropping the handle stops the timer; a firing timer goes after its slot.
+        return std::shared_ptr<void>(timer, [](void* made) {
+            auto* t = static_cast<QTimer*>(made);
+            t->stop();
+            t->deleteLater();
+        });
+    }
+};
+
+class DesktopPermissions : public MediaPermissions {
+public:
+    // The desktop asks nobody: the devices are the user's.
+    QCoro::Task<bool> requestMicrophone() override { co_return true; }
+    QCoro::Task<bool> requestCamera() override { co_return true; }
+};
+
+// The ringback through Qt Multimedia, in the ringback_sound module.
+class ModuleRingbackPlayer : public RingbackPlayer {
+public:
+    QCoro::Task<> load(QString assetPath) override {
+        const QString file = assetPath.startsWith(QStringLiteral("asset:///"))
+                                 ? common::assetPath(assetPath.mid(int(std::strlen("asset:///"))))
+                                 : assetPath;
+        if (!QFileInfo::exists(file)) throw std::runtime_error("no ringback sound at " + file.toStdString());
+        static common::OnDemandLibrary module(QStringLiteral("ringback_sound"));
+        const auto create = module.function<CreateRingbackSoundPlayer>(kCreateRingbackSoundPlayer);
+        m_player.reset(create());
+        m_file = file;
+        co_return;
+    }
+    void playLooping() override {
+        if (m_player) m_player->playLooping(m_file);
+    }
+    void stop() override {
+        if (m_player) m_player->stop();
+    }
+
+private:
+    std::unique_ptr<RingbackSoundModulePlayer> m_player;
+    QString m_file;
+};
+
+std::shared_ptr<CallClock>& installedClock() {
+    static std::shared_ptr<CallClock> clock;
+    return clock;
+}
+
+std::shared_ptr<MediaPermissions>& installedPermissions() {
+    static std::shared_ptr<MediaPermissions> permissions;
+    return permissions;
+}
+
+RingbackPlayer::Factory& ringbackFactory() {
+    static RingbackPlayer::Factory factory;
+    return factory;
+}
+
+}  // namespace
+
+CallClock& CallClock::current() {
+    static QtTimerClock qtClock;
+    if (auto& clock = installedClock()) return *clock;
+    return qtClock;
+}
+
+void CallClock::install(std::shared_ptr<CallClock> clock) { installedClock() = std::move(clock); }
+
+MediaPermissions& MediaPermissions::current() {
+    static DesktopPermissions desktop;
+    if (auto& permissions = installedPermissions()) return *permissions;
+    return desktop;
+}
+
+void MediaPermissions::install(std::shared_ptr<MediaPermissions> permissions) {
+    installedPermissions() = std::move(permissions);
+}
+
+std::unique_ptr<RingbackPlayer> RingbackPlayer::create() {
+    if (const auto& factory = ringbackFactory()) return factory();
+    return std::make_unique<ModuleRingbackPlayer>();
+}
+
+void RingbackPlayer::installFactory(Factory factory) { ringbackFactory() = std::move(factory); }
+
+QString ringbackFile() { return common::assetPath(QStringLiteral("packages/live_kit/assets/sounds/ringback.wav")); }
+
+}  // namespace live_kit
