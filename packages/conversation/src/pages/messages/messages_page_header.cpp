@@ -1,6 +1,7 @@
 // The header bars of the messages page (desktop, phone, AI agent) and the
 // chat menu behind their "more" button.
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
