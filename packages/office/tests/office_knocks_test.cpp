@@ -173,6 +173,28 @@ TEST(OfficeKnocks, ThePopUpFadesAndGrowsIn) {
     EXPECT_GT(firstOpaqueRow(midway), firstOpaqueRow(popup->grab().toImage()));
 }
 
+TEST(OfficeKnocks, ThePopUpsButtonsEaseTheirHoverInAndOut) {
+    KnockFixture k;
+    k.send(knock("room.knock", "k1", "o-me", "waiting", "bo"), [&] { return OfficeKnocks::popup(); });
+    auto* popup = qobject_cast<KnockPopup*>(OfficeKnocks::popup());
+    ASSERT_TRUE(popup);
+    for (const int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        const QRect rect = button == 0 ? popup->declineRect() : popup->admitRect();
+        QList<double> seen;
+        QTest::mouseMove(popup, rect.center());
+        ASSERT_TRUE(processEventsUntil([&] {
+            seen << popup->buttonHover(button);
+            return seen.last() == 1.0;
+        }));
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double v) { return v > 0.05 && v < 0.95; }));
+        EXPECT_EQ(popup->buttonHover(1 - button), 0.0);
+        // Off the buttons, it eases back.
+        QTest::mouseMove(popup, QPoint(popup->width() / 2, 8));
+        ASSERT_TRUE(processEventsUntil([&] { return popup->buttonHover(button) == 0.0; }));
+    }
+}
+
 TEST(OfficeKnocks, InTheBackgroundOneToastThenThePopUpOnReturn) {
     if (!haveBus()) GTEST_SKIP() << "no session bus";
     KnockFixture k;

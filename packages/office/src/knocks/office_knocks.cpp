@@ -387,12 +387,15 @@ KnockPopup::KnockPopup(std::optional<OfficePersonEntity> knocker, std::function<
     : QWidget(parent),
       m_knocker(std::move(knocker)),
       m_onAnswer(std::move(onAnswer)),
-      m_entrance(std::make_unique<Transition>(180, easeCurve())) {
+      m_entrance(std::make_unique<Transition>(180, easeCurve())),
+      m_buttonFades(new HoverFades(this)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
 double KnockPopup::entrance() const { return m_entrance->value(); }
+
+double KnockPopup::buttonHover(int button) const { return m_buttonFades->amount(QString::number(button)); }
 
 KnockPopup::~KnockPopup() { FrameTicker::instance().remove(this); }
 
@@ -465,8 +468,8 @@ void KnockPopup::paintEvent(QPaintEvent*) {
     }
     drawText(p, QPointF(x, y), 32, title(), f, colors::text, textMax);
 
-    controls::drawBtn(p, declineRect(), QStringLiteral("Not now"), false, true, Icon::clock, true, m_hovered == 0);
-    controls::drawBtn(p, admitRect(), QStringLiteral("Let in"), true, false, Icon::door, true, m_hovered == 1);
+    controls::drawBtn(p, declineRect(), QStringLiteral("Not now"), false, true, Icon::clock, true, buttonHover(0));
+    controls::drawBtn(p, admitRect(), QStringLiteral("Let in"), true, false, Icon::door, true, buttonHover(1));
 }
 
 void KnockPopup::mouseMoveEvent(QMouseEvent* event) {
@@ -474,6 +477,8 @@ void KnockPopup::mouseMoveEvent(QMouseEvent* event) {
                     : admitRect().contains(event->position().toPoint()) ? 1
                                                                         : -1;
     if (now != m_hovered) {
+        if (m_hovered >= 0) m_buttonFades->set(QString::number(m_hovered), false);
+        if (now >= 0) m_buttonFades->set(QString::number(now), true);
         m_hovered = now;
         setCursor(now >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         update();
@@ -490,6 +495,7 @@ void KnockPopup::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void KnockPopup::leaveEvent(QEvent*) {
+    if (m_hovered >= 0) m_buttonFades->set(QString::number(m_hovered), false);
     m_hovered = -1;
     update();
 }

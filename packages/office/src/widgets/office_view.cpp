@@ -105,33 +105,27 @@ std::optional<QPixmap> PhotoCache::photo(const QString& address) {
     return std::nullopt;
 }
 
-OfficeView::OfficeView(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_Hover);
-    connect(&PhotoCache::instance(), &PhotoCache::arrived, this, [this] { update(); });
-    // Hover changes repaint every frame until they have eased in or out.
-    m_fadeFrames.setInterval(16);
-    connect(&m_fadeFrames, &QTimer::timeout, this, [this] {
-        update();
-        const double now = Transition::clock();
-        for (auto it = m_fades.begin(); it != m_fades.end();) {
-            const bool done = now - it->at >= it->ms;
-            if (done && !it->on)
-                it = m_fades.erase(it);
-            else
-                ++it;
-        }
-        bool moving = false;
-        for (const HoverFade& fade : std::as_const(m_fades)) moving = moving || now - fade.at < fade.ms;
-        if (!moving) m_fadeFrames.stop();
-    });
-    m_tooltipTimer.setSingleShot(true);
-    m_tooltipTimer.setTimerType(Qt::PreciseTimer);
-    m_tooltipTimer.setInterval(kTooltipDelayMs);
-    connect(&m_tooltipTimer, &QTimer::timeout, this, &OfficeView::showTooltip);
+HoverFades::HoverFades(QWidget* widget) : QObject(widget), m_widget(widget) {
+    m_frames.setInterval(16);
+    connect(&m_frames, &QTimer::timeout, this, &HoverFades::tick);
 }
 
-double OfficeView::fadeAmount(const QString& key) const {
+void HoverFades::tick() {
+    m_widget->update();
+    const double now = Transition::clock();
+    bool moving = false;
+    for (auto it = m_fades.begin(); it != m_fades.end();) {
+        const bool done = now - it->at >= it->ms;
+        moving = moving || !done;
+        if (done && !it->on)
+            it = m_fades.erase(it);
+        else
+            ++it;
+    }
+    if (!moving) m_frames.stop();
+}
+
+double HoverFades::amount(const QString& key) const {
     const auto it = m_fades.constFind(key);
     if (it == m_fades.constEnd()) return 0;
     const double p = it->ms <= 0 ? 1.0 : std::clamp((Transition::clock() - it->at) / it->ms, 0.0, 1.0);
@@ -141,23 +135,34 @@ double OfficeView::fadeAmount(const QString& key) const {
     return it->on ? it->from + (1 - it->from) * eased : it->from * (1 - eased);
 }
 
-void OfficeView::fadeHover(const QString& key, bool on) {
-    const double from = fadeAmount(key);
+void HoverFades::set(const QString& key, bool on) {
+    const double from = amount(key);
     const int ms = shared::motion::animationsDisabled() ? 0 : shared::motion::duration(120);
     if (ms <= 0) {
         if (on)
             m_fades.insert(key, {true, 1, 0, 0});
         else
             m_fades.remove(key);
+        m_widget->update();
         return;
     }
     m_fades.insert(key, {on, from, Transition::clock(), ms});
-    if (!m_fadeFrames.isActive()) m_fadeFrames.start();
+    if (!m_frames.isActive()) m_frames.start();
 }
 
-double OfficeView::hoverAmount(const QString& name, int index) const { return fadeAmount(hoverKey(name, index)); }
+OfficeView::OfficeView(QWidget* parent) : QWidget(parent), m_fades(new HoverFades(this)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    connect(&PhotoCache::instance(), &PhotoCache::arrived, this, [this] { update(); });
+    m_tooltipTimer.setSingleShot(true);
+    m_tooltipTimer.setTimerType(Qt::PreciseTimer);
+    m_tooltipTimer.setInterval(kTooltipDelayMs);
+    connect(&m_tooltipTimer, &QTimer::timeout, this, &OfficeView::showTooltip);
+}
 
-double OfficeView::cardHoverAmount() const { return fadeAmount(kCardKey); }
+double OfficeView::hoverAmount(const QString& name, int index) const { return m_fades->amount(hoverKey(name, index)); }
+
+double OfficeView::cardHoverAmount() const { return m_fades->amount(kCardKey); }
 
 void OfficeView::showTooltip() {
     const int index = hitAt(m_pointer);
@@ -233,8 +238,8 @@ void OfficeView::updateHover(const QPointF& position) {
     }
     const bool changed = index != m_hoveredIndex || name != m_hoveredName || ordinal != m_hoveredOrdinal;
     if (name != m_hoveredName || ordinal != m_hoveredOrdinal) {
-        if (!m_hoveredName.isEmpty()) fadeHover(hoverKey(m_hoveredName, m_hoveredOrdinal), false);
-        if (!name.isEmpty()) fadeHover(hoverKey(name, ordinal), true);
+        if (!m_hoveredName.isEmpty()) m_fades->set(hoverKey(m_hoveredName, m_hoveredOrdinal), false);
+        if (!name.isEmpty()) m_fades->set(hoverKey(name, ordinal), true);
     }
     // The tooltip waits for the pointer to rest on its spot.
     m_pointer = position;
@@ -258,7 +263,7 @@ void OfficeView::updateHover(const QPointF& position) {
 void OfficeView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_cardHovered) {
         m_cardHovered = true;
-        fadeHover(kCardKey, true);
+        m_fades->set(kCardKey, true);
         update();
     }
     updateHover(event->position());
@@ -282,15 +287,15 @@ void OfficeView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void OfficeView::enterEvent(QEnterEvent* event) {
-    if (!m_cardHovered) fadeHover(kCardKey, true);
+    if (!m_cardHovered) m_fades->set(kCardKey, true);
     m_cardHovered = true;
     updateHover(event->position());
     update();
 }
 
 void OfficeView::leaveEvent(QEvent*) {
-    if (m_cardHovered) fadeHover(kCardKey, false);
-    if (!m_hoveredName.isEmpty()) fadeHover(hoverKey(m_hoveredName, m_hoveredOrdinal), false);
+    if (m_cardHovered) m_fades->set(kCardKey, false);
+    if (!m_hoveredName.isEmpty()) m_fades->set(hoverKey(m_hoveredName, m_hoveredOrdinal), false);
     m_tooltipTimer.stop();
     m_cardHovered = false;
     m_hoveredIndex = -1;

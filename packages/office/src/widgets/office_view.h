@@ -89,6 +89,31 @@ QEasingCurve hoverCurve();
 // The standard ease curve (0.25, 0.1, 0.25, 1.0).
 QEasingCurve easeCurve();
 
+// The hover feedback of a widget's spots, by key: each eases from 0 to 1
+// over 120 ms on the hover curve as the pointer enters it and back as it
+// leaves (at once while transitions are off), and the widget repaints every
+// frame until they rest.
+class HoverFades : public QObject {
+    Q_OBJECT
+public:
+    explicit HoverFades(QWidget* widget);
+    void set(const QString& key, bool on);
+    double amount(const QString& key) const;
+
+private:
+    struct Fade {
+        bool on = false;
+        double from = 0;
+        double at = 0;
+        int ms = 0;
+    };
+    void tick();
+
+    QWidget* m_widget;
+    QHash<QString, Fade> m_fades;
+    QTimer m_frames;
+};
+
 // A spot of a view that reacts to the pointer: its tooltip, its tap, and a
 // name tests look it up by.
 struct Hit {
@@ -149,20 +174,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct HoverFade {
-        bool on = false;
-        double from = 0;
-        double at = 0;
-        int ms = 0;
-    };
     void updateHover(const QPointF& position);
     int hitAt(const QPointF& position) const;
-    void fadeHover(const QString& key, bool on);
-    double fadeAmount(const QString& key) const;
     void showTooltip();
 
-    QHash<QString, HoverFade> m_fades;
-    QTimer m_fadeFrames;
+    HoverFades* m_fades;
     QTimer m_tooltipTimer;
     QPointF m_pointer;
 

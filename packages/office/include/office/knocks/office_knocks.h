@@ -85,6 +85,7 @@ public:
     static void present();
 };
 
+class HoverFades;
 class Transition;
 
 // The pop-up's card: the knocking hand, who knocks, "Not now" and "Let in".
@@ -101,6 +102,8 @@ public:
     QRect admitRect() const;
     // The hand's offset and angle now.
     double handShift() const;
+    // How far the pointer's hover of "Not now" (0) or "Let in" (1) has eased in.
+    double buttonHover(int button) const;
     // How far the entry has come (0 to 1): the card fades in and grows from
     // 0.96 to its size over 180 ms once shown.
     double entrance() const;
@@ -119,6 +122,7 @@ private:
     double m_bornAt = -1;
     int m_hovered = -1;
     std::unique_ptr<Transition> m_entrance;
+    HoverFades* m_buttonFades;
 };
 
 }  // namespace office
