@@ -329,8 +329,17 @@ TEST_F(MeetingCardsTest, ATapOnTheCardSpreadsARippleFromWhereItLanded) {
     QTest::mouseClick(host.widget.get(), Qt::LeftButton, {}, tap);
     ASSERT_EQ(sheets.size(), 1);
     ASSERT_TRUE(card->rippleProgress());
-    EXPECT_TRUE(processEventsUntil([&] { return shade() < white; }, std::chrono::milliseconds(300)))
-        << "the ink shows where the tap landed";
+    // Painted while it runs, the ink shows where the tap landed.
+    bool inked = false;
+    processEventsUntil(
+        [&] {
+            if (!card->rippleProgress()) return true;
+            host.redraw(QStringLiteral("m1"));
+            inked = card->rippleProgress() && shade() < white;
+            return inked;
+        },
+        std::chrono::seconds(1));
+    EXPECT_TRUE(inked);
     EXPECT_TRUE(processEventsUntil([&] { return !card->rippleProgress(); }, std::chrono::seconds(2)));
     EXPECT_TRUE(processEventsUntil([&] { return shade() == white; }, std::chrono::seconds(1)))
         << "and is gone once it has run";

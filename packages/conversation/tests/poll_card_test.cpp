@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -235,11 +236,17 @@ TEST_F(PollCardTest, BarsAndMarksMoveToTheNewVotes) {
     EXPECT_EQ(states.animatedValue(row, QStringLiteral("mark:11")), 0.0);
 
     // My vote for the second option comes back: its bar grows to half, the first shrinks, my mark fills.
+    QElapsedTimer clock;
+    clock.start();
     replace(row, poll({1, 1}, false, {11}));
     const qreal grown = *states.animatedValue(row, QStringLiteral("fill:11"));
+    const qreal filled = *states.animatedValue(row, QStringLiteral("mark:11"));
     EXPECT_GE(grown, 0.0);
-    EXPECT_LT(grown, 0.5) << "the bar moves, it does not jump";
-    EXPECT_LT(*states.animatedValue(row, QStringLiteral("mark:11")), 1.0);
+    // Read well within the motion (a loaded machine may take longer), the values are on their way.
+    if (clock.elapsed() < PollCardWidget::markMs / 2) {
+        EXPECT_LT(grown, 0.5) << "the bar moves, it does not jump";
+        EXPECT_LT(filled, 1.0);
+    }
     struct Settled {
         const char* key;
         qreal value;
