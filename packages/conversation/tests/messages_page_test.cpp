@@ -336,6 +336,10 @@ TEST_F(MessagesPageTest, filesDroppedOnTheMainWindowAreCopiedAndAttached) {
     file.write("notes");
     file.close();
     MessagesPage& p = show();
+    // A drag over the composer's field is the page's too: Qt gives it to the
+    // nearest widget that takes drops.
+    EXPECT_FALSE(p.desktopComposer()->field()->acceptDrops());
+    EXPECT_FALSE(p.desktopComposer()->field()->viewport()->acceptDrops());
     auto drop = [&](const QStringList& paths) {
         QMimeData data;
         QList<QUrl> urls;
