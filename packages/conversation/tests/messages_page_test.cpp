@@ -309,6 +309,17 @@ TEST_F(MessagesPageTest, theComposerHeaderShowsTypingMentionsAndTheReply) {
     EXPECT_TRUE(c.composerText.text().startsWith(QStringLiteral("hi @bo Name"))) << c.composerText.text().toStdString();
 }
 
+TEST_F(MessagesPageTest, aConversationThatTurnsOutAChannelShowsPostsWithoutTheComposer) {
+    conversationJson["kind"] = "channel";
+    MessagesPage& p = show();
+    EXPECT_TRUE(p.isChannelTopLevel());
+    EXPECT_FALSE(p.desktopComposer());
+    ASSERT_TRUE(p.composer());
+    EXPECT_EQ(p.composer()->objectName(), QStringLiteral("newPostSlot"));
+    // The rows are still the conversation's, now drawn by the new list.
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !p.chat()->visibleRowIds().isEmpty(); }));
+}
+
 TEST_F(MessagesPageTest, theHintFollowsModeAndTitle) {
     conversationJson["kind"] = "dm";
     conversationJson["name"] = "Ana Maria Popa";
@@ -325,6 +336,10 @@ TEST_F(MessagesPageTest, filesDroppedOnTheMainWindowAreCopiedAndAttached) {
     file.write("notes");
     file.close();
     MessagesPage& p = show();
+    // A drag over the composer's field is the page's too: Qt gives it to the
+    // nearest widget that takes drops.
+    EXPECT_FALSE(p.desktopComposer()->field()->acceptDrops());
+    EXPECT_FALSE(p.desktopComposer()->field()->viewport()->acceptDrops());
     auto drop = [&](const QStringList& paths) {
         QMimeData data;
         QList<QUrl> urls;

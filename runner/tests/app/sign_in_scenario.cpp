@@ -107,13 +107,15 @@ T* visible(const QString& name = {}) {
     return nullptr;
 }
 
-void snapshot(const QString& what) {
+// A picture of `window`, or of the widest window shown.
+void snapshot(const QString& what, QWidget* window = nullptr) {
     static int shots = 0;
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (folder.isEmpty()) return;
-    QWidget* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && (!window || top->width() > window->width())) window = top;
+    if (!window) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && (!window || top->width() > window->width())) window = top;
+        }
     }
     const QString scenario = qEnvironmentVariable("QUORVEL_TEST_SCENARIO").section(u' ', 0, 0);
     if (window)
@@ -511,7 +513,7 @@ QCoro::Task<> useChat() {
         co_return;
     }
     if (!co_await pause(500) || !page) co_return;
-    snapshot(QStringLiteral("chat_window"));
+    snapshot(QStringLiteral("chat_window"), page ? page->window() : nullptr);
     say(QStringLiteral("scenario: chat opened %1 in %2").arg(page->_title(), page->window()->objectName()));
 
     // A message: sending at once, then delivered.
@@ -544,7 +546,7 @@ QCoro::Task<> useChat() {
         co_return;
     }
     if (!co_await pause(400) || !page) co_return;
-    snapshot(QStringLiteral("chat_reply"));
+    snapshot(QStringLiteral("chat_reply"), page ? page->window() : nullptr);
     say(QStringLiteral("scenario: reply shown"));
 
     // A picture: its file pasted into the composer, then sent.
@@ -578,7 +580,7 @@ QCoro::Task<> useChat() {
         co_return;
     }
     if (!co_await pause(600) || !page) co_return;
-    snapshot(QStringLiteral("chat_picture"));
+    snapshot(QStringLiteral("chat_picture"), page ? page->window() : nullptr);
     say(QStringLiteral("scenario: picture sent"));
     // The chat window goes, so that closing the main window ends the program.
     co_await shared::DesktopWindows::close(page);

@@ -98,6 +98,7 @@ ConversationsEntry::ConversationsEntry(ConversationListModel* model, QWidget* pa
     m_list->setMouseTracking(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_list, 1);
     m_empty = new QLabel(this);
     m_empty->setAlignment(Qt::AlignCenter);

@@ -267,7 +267,8 @@ void MessagesPage::buildFrame() {
         if (hooks.pinnedBar) m_pinned = hooks.pinnedBar(this, *controller());
         if (m_pinned) columnLayout->addWidget(m_pinned);
     }
-    columnLayout->addWidget(buildChat(), 1);
+    m_chatArea = buildChat();
+    columnLayout->addWidget(m_chatArea, 1);
     bodyRow->addWidget(column, 1);
     m_layout->addWidget(m_body, 1);
 
@@ -288,6 +289,10 @@ void MessagesPage::buildFrame() {
             const auto kind = conversation ? conversation->kind : std::nullopt;
             if (kind == m_shownKind || !m_chat) return;
             m_shownKind = kind;
+            if (isChannelTopLevel() != m_builtAsPosts) {
+                rebuildChat();
+                return;
+            }
             for (const shared::ChatRow& row : controller()->rowStore.rows()) m_chat->relayoutRow(row.id);
             m_chat->update();
         },
@@ -428,6 +433,7 @@ QWidget* MessagesPage::buildChat() {
     // A conversation known from the start (the cache) decides posts at once;
     // one that turns out a channel later rebuilds the list with posts.
     options.isPostList = isChannelTopLevel();
+    m_builtAsPosts = options.isPostList;
     if (options.isPostList) {
         QPointer<MessagesController> ctl(&c);
         QPointer<MessagesPage> self(this);
@@ -460,6 +466,26 @@ QWidget* MessagesPage::buildChat() {
     m_empty = buildEmptyView();
     m_empty->setParent(m_chat);
     return area;
+}
+
+void MessagesPage::rebuildChat() {
+    // The list and the composer are made anew for the kind that arrived;
+    // the text being written lives in the controller and stays.
+    QWidget* old = m_chatArea;
+    if (m_composerHeader) m_composerHeader->setParent(nullptr);
+    auto* column = static_cast<QVBoxLayout*>(old->parentWidget()->layout());
+    const int at = column->indexOf(old);
+    m_chat = nullptr;
+    m_desktopComposer = nullptr;
+    m_phoneComposer = nullptr;
+    m_newPost = nullptr;
+    m_empty = nullptr;
+    m_chatArea = buildChat();
+    column->insertWidget(at, m_chatArea, 1);
+    old->hide();
+    old->deleteLater();
+    updateComposer();
+    updateEmptyView();
 }
 
 QWidget* MessagesPage::composer() const {

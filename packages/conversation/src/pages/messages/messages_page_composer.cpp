@@ -55,6 +55,10 @@ QWidget* MessagesPage::buildDesktopComposer() {
     options.onPasteMedia = pasteHandler();
     m_desktopComposer = new shared::DesktopComposerWidget(std::move(options));
     m_desktopComposer->setObjectName(QStringLiteral("desktopComposer"));
+    // Files dropped on the field go with the message, as anywhere on the page;
+    // the field would otherwise write their addresses into the text.
+    m_desktopComposer->field()->setAcceptDrops(false);
+    m_desktopComposer->field()->viewport()->setAcceptDrops(false);
     return m_desktopComposer;
 }
 

@@ -177,6 +177,7 @@ private:
     void updateComposerHeader();
     void updateEmptyView();
     void placeDropTarget();
+    void rebuildChat();
     void runMenuValue(const QString& value);
     shared::ChatWidget::Options chatOptions();
     std::function<QCoro::Task<bool>()> pasteHandler();
@@ -203,6 +204,8 @@ private:
     QWidget* m_banner = nullptr;
     QWidget* m_pinned = nullptr;
     QWidget* m_profile = nullptr;
+    QWidget* m_chatArea = nullptr;
+    bool m_builtAsPosts = false;
     shared::ChatWidget* m_chat = nullptr;
     shared::DesktopComposerWidget* m_desktopComposer = nullptr;
     shared::VoiceTextInputBuilder* m_phoneComposer = nullptr;
