@@ -327,6 +327,8 @@ TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900)
     conversation::ConversationsController::unreadSummary.set(summary);
     EXPECT_EQ(page->bottomBar()->args().items[0].badge, 6);
     EXPECT_EQ(page->bottomBar()->args().items[3].badge, 2);
+    EXPECT_TRUE(waitFor([&] { return !page->bottomBar()->isChangingTab(); }));
+    testing_support::settleAnimations();
     saveScreenshot(m_window.get(), QStringLiteral("shell_phone_tasks"));
 
     // From 900 pixels the desktop shell shows.

@@ -50,6 +50,10 @@ TEST_F(DesktopHomeTest, TheGreetingFollowsTheHourAndTheFirstName) {
     auto* hello = page->findChild<QLabel*>(QStringLiteral("homeGreeting"));
     ASSERT_NE(hello, nullptr);
     EXPECT_EQ(QFontInfo(hello->font()).family(), "IBM Plex Serif");
+    // The date line's monospaced face is the desktop's own (Debian's JetBrains Mono).
+    auto* date = page->findChild<QLabel*>(QStringLiteral("homeDate"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(QFontInfo(date->font()).family(), "JetBrains Mono");
     tasks_test::saveScreenshot(page, QStringLiteral("desktop_home_wide"));
 }
 

@@ -490,6 +490,7 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
 
     // The header.
     m_date = new QLabel(content);
+    m_date->setObjectName(QStringLiteral("homeDate"));
     QFont mono = homeFont(QStringLiteral("JetBrains Mono"), 11, 600);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.66);
     m_date->setFont(mono);
