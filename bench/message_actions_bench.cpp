@@ -63,9 +63,7 @@ struct Page {
         QApplication::sendEvent(list, &event);
     }
     // The shown card of the open menu, painted on its own.
-    QWidget& card(const QString& name) const {
-        return *nav.topRoute()->widget()->findChild<QWidget*>(name);
-    }
+    QWidget& card(const QString& name) const { return *nav.topRoute()->widget()->findChild<QWidget*>(name); }
     // Two message rows on screen, each with its own toolbar.
     QStringList rows() const {
         QStringList out;
