@@ -17,8 +17,8 @@ namespace {
 
 std::optional<QString> xclipOut() {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                          QStringLiteral("-o")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
     if (!xclip.waitForStarted(5000)) return std::nullopt;
     // The clipboard's owner is this program: its event loop must answer xclip.
     if (!testing_support::processEventsUntil([&] { return xclip.state() == QProcess::NotRunning; })) return {};
