@@ -48,6 +48,16 @@ private:
     QString m_text;
 };
 
+// Slides `incoming`, placed already, up from a quarter of its height below its place.
+void slideUp(QWidget* incoming) {
+    auto* slide = new QPropertyAnimation(incoming, "pos", incoming);
+    slide->setDuration(DesktopNewPostWidget::kSwitchMs);
+    slide->setStartValue(incoming->pos() + QPoint(0, incoming->height() / 4));
+    slide->setEndValue(incoming->pos());
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 // Fades `incoming` in while it slides up from a quarter of its height below its place.
 void fadeIn(QWidget* incoming) {
     auto* effect = new QGraphicsOpacityEffect(incoming);
@@ -136,6 +146,7 @@ void DesktopNewPostWidget::setOpen(bool open) {
         if (m_options.onClose) m_options.onClose();
     }
     place();
+    slideUp(m_open && m_box ? static_cast<QWidget*>(m_box) : m_bar);
     updateGeometry();
     QTimer::singleShot(kMeasureMs, this, [this] { measure(); });
 }
