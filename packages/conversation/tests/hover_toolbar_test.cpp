@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QToolTip>
+
 #include "conversation/actions/emoji_pickers.h"
 #include "conversation/actions/message_hover_toolbar.h"
 #include "menus_fixture.h"
@@ -76,6 +78,12 @@ TEST(HoverToolbar, ItsButtonsFollowTheActionsItIsGiven) {
         EXPECT_EQ(heart->toolTip(), shared::tr("remove_reaction"));
         EXPECT_FALSE(toolbar.button(kThumb)->active());
         EXPECT_EQ(toolbar.button(kThumb)->toolTip(), shared::tr("reaction_like"));
+        // The tip shows after the pointer has rested on the button for 500 ms.
+        QTest::mouseMove(heart, heart->rect().center());
+        QTest::qWait(HoverToolbarButton::kToolTipMs / 2);
+        EXPECT_FALSE(QToolTip::isVisible());
+        EXPECT_TRUE(testing_support::processEventsUntil([] { return QToolTip::isVisible(); }));
+        EXPECT_EQ(QToolTip::text(), shared::tr("remove_reaction"));
         for (const char* name : {"reply", "forward"}) {
             QWidget* b = toolbar.button(name);
             QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());

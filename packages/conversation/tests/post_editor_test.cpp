@@ -260,7 +260,8 @@ TEST(PostEditor, TheBoxAndTheButtonReportTheRoomTheyNeed) {
     EXPECT_EQ(reports.size(), count) << "told only when the height changes";
 
     QList<qreal> button;
-    NewPostButtonWidget floating([] {}, [&](qreal h) { button << h; }, f.page);
+    int taps = 0;
+    NewPostButtonWidget floating([&] { ++taps; }, [&](qreal h) { button << h; }, f.page);
     floating.setGeometry(400, 400, 92, 92);
     floating.show();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !button.isEmpty(); }));
@@ -268,4 +269,6 @@ TEST(PostEditor, TheBoxAndTheButtonReportTheRoomTheyNeed) {
     floating.show();
     testing_support::flushEvents();
     EXPECT_EQ(button, QList<qreal>({92}));
+    QTest::mouseClick(floating.pressArea(), Qt::LeftButton, {}, floating.pressArea()->rect().center());
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return taps == 1; }));
 }

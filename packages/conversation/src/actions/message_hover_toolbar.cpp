@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "common/completer.h"
 #include "common/detach.h"
@@ -65,6 +66,25 @@ HoverToolbarButton::HoverToolbarButton(QString name, QString icon, QString emoji
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(30, 30);
+    m_toolTip.setSingleShot(true);
+    m_toolTip.setInterval(kToolTipMs);
+    connect(&m_toolTip, &QTimer::timeout, this, [this] {
+        if (underMouse() && !toolTip().isEmpty())
+            QToolTip::showText(mapToGlobal(QPoint(width() / 2, height() + 4)), toolTip(), this);
+    });
+}
+
+bool HoverToolbarButton::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter: m_toolTip.start(); break;
+        case QEvent::Leave:
+            m_toolTip.stop();
+            QToolTip::hideText();
+            break;
+        case QEvent::ToolTip: return true;  // the button's own delay decides
+        default: break;
+    }
+    return QWidget::event(event);
 }
 
 void HoverToolbarButton::setActive(bool active) {

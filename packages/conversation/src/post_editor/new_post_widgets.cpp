@@ -6,6 +6,7 @@
 
 #include "conversation/post_editor/new_post_sheet.h"
 #include "shared/framework/translations.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "sheets/sheet_frame.h"
 
 namespace conversation {
@@ -47,6 +48,16 @@ private:
     QString m_text;
 };
 
+// Slides `incoming`, placed already, up from a quarter of its height below its place.
+void slideUp(QWidget* incoming) {
+    auto* slide = new QPropertyAnimation(incoming, "pos", incoming);
+    slide->setDuration(DesktopNewPostWidget::kSwitchMs);
+    slide->setStartValue(incoming->pos() + QPoint(0, incoming->height() / 4));
+    slide->setEndValue(incoming->pos());
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 // Fades `incoming` in while it slides up from a quarter of its height below its place.
 void fadeIn(QWidget* incoming) {
     auto* effect = new QGraphicsOpacityEffect(incoming);
@@ -65,6 +76,32 @@ int contentHeight(const QWidget* content, int width) {
     const int hint = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
     return std::max(hint, content->minimumHeight());
 }
+
+// The accent circle with the edit icon and its soft accent shadow, 8 to
+// spare around it and 6 more below for the shadow.
+class RoundPostButton : public QWidget {
+public:
+    RoundPostButton() {
+        setFixedSize(NewPostButtonWidget::kSize + 16, NewPostButtonWidget::kSize + 22);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF button(8, 8, NewPostButtonWidget::kSize, NewPostButtonWidget::kSize);
+        QColor shadow = cards::kAccent;
+        shadow.setAlphaF(0.35 / 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shadow);
+        for (int i = 8; i > 0; --i) p.drawEllipse(button.translated(0, 6).adjusted(-i, -i, i, i));
+        p.setBrush(cards::kAccent);
+        p.drawEllipse(button);
+        cards::paintIcon(p, QStringLiteral("header_edit.svg"),
+                         QRectF(button.center() - QPointF(12, 12), QSizeF(24, 24)), Qt::white);
+    }
+};
 
 }  // namespace
 
@@ -109,6 +146,7 @@ void DesktopNewPostWidget::setOpen(bool open) {
         if (m_options.onClose) m_options.onClose();
     }
     place();
+    slideUp(m_open && m_box ? static_cast<QWidget*>(m_box) : m_bar);
     updateGeometry();
     QTimer::singleShot(kMeasureMs, this, [this] { measure(); });
 }
@@ -150,35 +188,18 @@ void DesktopNewPostWidget::measureLater() {
 
 NewPostButtonWidget::NewPostButtonWidget(std::function<void()> onTap, std::function<void(qreal)> onComposerHeight,
                                          QWidget* parent)
-    : QWidget(parent), m_onTap(std::move(onTap)), m_onComposerHeight(std::move(onComposerHeight)) {
+    : QWidget(parent), m_onComposerHeight(std::move(onComposerHeight)) {
     setObjectName(QStringLiteral("newPostButton"));
-    setCursor(Qt::PointingHandCursor);
+    // The round button shrinks a little while pressed.
+    m_press = new shared::BouncingWidget(new RoundPostButton, std::move(onTap), true, this);
+    m_press->setCursor(Qt::PointingHandCursor);
 }
 
 QRect NewPostButtonWidget::buttonRect() const {
     return QRect(width() - kMargin - kSize, height() - kMargin - kSize, kSize, kSize);
 }
 
-void NewPostButtonWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF button = buttonRect();
-    QColor shadow = cards::kAccent;
-    for (int i = 8; i > 0; --i) {
-        shadow.setAlphaF(0.35 / 8);
-        p.setPen(Qt::NoPen);
-        p.setBrush(shadow);
-        p.drawEllipse(button.translated(0, 6).adjusted(-i, -i, i, i));
-    }
-    p.setBrush(cards::kAccent);
-    p.drawEllipse(button);
-    cards::paintIcon(p, QStringLiteral("header_edit.svg"), QRectF(button.center() - QPointF(12, 12), QSizeF(24, 24)),
-                     Qt::white);
-}
-
-void NewPostButtonWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && buttonRect().contains(event->position().toPoint()) && m_onTap) m_onTap();
-}
+void NewPostButtonWidget::resizeEvent(QResizeEvent*) { m_press->setGeometry(buttonRect().adjusted(-8, -8, 8, 14)); }
 
 void NewPostButtonWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -7,13 +7,15 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 namespace conversation {
 
 // One 30 x 30 button of the hover toolbar: an icon or an emoji, highlighted
 // while active or under the pointer; a tap hands the button itself to `onTap`
-// so that what it opens can stand next to it.
+// so that what it opens can stand next to it. Its tool tip shows once the
+// pointer has rested on it for 500 ms.
 class HoverToolbarButton : public QWidget {
     Q_OBJECT
 public:
@@ -24,12 +26,15 @@ public:
     void setActive(bool active);
     const QString& emoji() const { return m_emoji; }
     QSize sizeHint() const override { return {30, 30}; }
+    static constexpr int kToolTipMs = 500;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    QTimer m_toolTip;
     QString m_icon;
     QString m_emoji;
     std::function<void(HoverToolbarButton*)> m_onTap;

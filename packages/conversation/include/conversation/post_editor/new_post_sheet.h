@@ -133,8 +133,9 @@ private:
     bool m_measureQueued = false;
 };
 
-// The phone layout's round "new post" button over the chat list's foot. It
-// reports the room it needs (60 + 2 x 16) once after its first frame.
+// The phone layout's round "new post" button over the chat list's foot, in
+// the design system's press wrapper, which calls `onTap`. It reports the room it needs (60 + 2 x 16) once after its
+// first frame.
 class NewPostButtonWidget : public QWidget {
     Q_OBJECT
 public:
@@ -146,13 +147,14 @@ public:
     QSize sizeHint() const override { return {kSize + 2 * kMargin, kSize + 2 * kMargin}; }
     QRect buttonRect() const;
 
+    QWidget* pressArea() const { return m_press; }
+
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::function<void()> m_onTap;
+    QWidget* m_press = nullptr;
     std::function<void(qreal)> m_onComposerHeight;
     bool m_reported = false;
 };
