@@ -19,6 +19,7 @@
 #include "conversation/di/conversation_module.h"
 #include "conversation/pages/messages/conversations_entry.h"
 #include "conversation/pages/messages/messages_page.h"
+#include "conversation/pages/messages/messages_page_views.h"
 #include "conversation/routing/conversation_app_router.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_domain/di/conversation_domain_module.h"
@@ -191,6 +192,7 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     }
     // The thread engine's queries and the gallery's copy-image hook: the chat pages read them.
     if (!locator.isRegistered<conversation::ThreadQueries>()) conversation::configureDependencies(locator);
+    conversation::installMessagesPageViews();
     // The shell's chat pane: the conversations on the left, the open one's
     // messages page on the right; the phone's conversations tab pushes the
     // page.

@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "conversation/accessories/composer_accessories.h"
 #include "conversation/pages/messages/dropped_files.h"
 #include "conversation/pages/messages/messages_page.h"
+#include "conversation/pages/messages/messages_page_views.h"
 #include "conversation/pages/messages/window_drop_target.h"
 #include "engine/method_channel.h"
 #include "file_compression_plus/file_compressor.h"
@@ -307,6 +309,23 @@ TEST_F(MessagesPageTest, theComposerHeaderShowsTypingMentionsAndTheReply) {
     }));
     click(p.composerHeader()->findChild<QPushButton*>(QStringLiteral("mention:bo Name")));
     EXPECT_TRUE(c.composerText.text().startsWith(QStringLiteral("hi @bo Name"))) << c.composerText.text().toStdString();
+}
+
+// The program's own pieces above the composer: the typing dots and the
+// reply card instead of the page's plain lines.
+TEST_F(MessagesPageTest, theInstalledViewsServeTheComposer) {
+    conversation::installMessagesPageViews();
+    MessagesPage& p = show();
+    auto& c = *p.controller();
+    c.typingUsers.set({{"bo", "Bo"}});
+    c.startReply(c.rowStore.rows().at(10));
+    testing_support::flushEvents();
+    ASSERT_TRUE(p.composerHeader());
+    auto* typing = p.composerHeader()->findChild<conversation::TypingIndicatorWidget*>();
+    ASSERT_TRUE(typing);
+    EXPECT_EQ(typing->text(), QStringLiteral("Bo is typing…"));
+    EXPECT_TRUE(p.composerHeader()->findChild<conversation::ReplyPreviewWidget*>());
+    EXPECT_FALSE(p.composerHeader()->findChild<QLabel*>(QStringLiteral("typingLine"))) << "no plain line beside it";
 }
 
 TEST_F(MessagesPageTest, aConversationThatTurnsOutAChannelShowsPostsWithoutTheComposer) {
