@@ -19,9 +19,18 @@
 #include <QUuid>
 
 #include "../devices/test_devices.h"
+#include "call_data/di/call_data_module.h"
+#include "common/http/api_hosts.h"
+#include "common/session/auth_session.h"
+#include "common/storage/auth_local_source.h"
+#include "common/storage/secure_storage.h"
+#include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/room/call_rooms.h"
 #include "livekit_peer.h"
+#include "shared/framework/controller.h"
+#include "super_data/data_module.h"
+#include "testing/fake_http_server.h"
 #include "testing/log_capture.h"
 #include "testing/xvfb.h"
 
@@ -517,4 +526,78 @@ TEST_F(CallRoomEndToEnd, ARefusedJoinFailsAndOneDelayedPastTheTimeOutTimesOut) {
     EXPECT_GE(clock.elapsed(), 10000);
     EXPECT_LT(clock.elapsed(), 12000);
     EXPECT_EQ(room->state(), RoomConnectionState::Disconnected);
+}
+
+// The call controller as the call page drives it, against a fake chat
+// service that names a room of the stand-in with the call's key, and
+// LiveKit's own client holding the same key: our encrypted microphone reaches
+// it, muting is seen, and hanging up sends the leave request and takes us out
+// of the room.
+TEST_F(CallRoomEndToEnd, TheCallControllerStartsAnEncryptedCallAndLeavesIt) {
+    testing_support::LogCapture log;
+    const auto showLog = qScopeGuard([&] {
+        if (HasFailure()) std::printf("the call's log:\n%s\n", qPrintable(log.all()));
+    });
+    const QString key = QStringLiteral("e2e-call-key-") + roomName;
+    const QString me = QStringLiteral("sso-7");
+    testing_support::FakeHttpServer http;
+    common::ApiHosts hosts = common::ApiHosts::defaults();
+    hosts.chat = http.baseUrl() + QStringLiteral("chat/");
+    common::ApiUrl::setHosts(hosts);
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    auto storage = std::make_shared<common::InMemorySecureStorage>();
+    super_data::registerNetworkDependencies(locator, storage);
+    await(locator.get<common::AuthLocalSource>()->setTokens("acc-t", "ref-t"));
+    locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")}});
+    call_data::initCallDi(locator);
+    const common::Json session{
+        {"call", {{"id", roomName.toStdString()}, {"conversation_id", "conv-1"}, {"status", "active"}}},
+        {"livekit",
+         {{"url", standIn.url.toStdString()},
+          {"token", standIn.token(me, roomName).toStdString()},
+          {"e2ee_key", key.toStdString()}}}};
+    http.on("POST", QStringLiteral("/chat/api/conversations/conv-1/calls/"),
+            testing_support::FakeReply::json(201, session));
+    const QString leavePath = QStringLiteral("/chat/api/calls/%1/leave/").arg(roomName);
+    http.on("POST", leavePath, testing_support::FakeReply::empty(204));
+
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"), {QStringLiteral("--e2ee-key"), key});
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    peer.send({{"cmd", "publish"}, {"frequency", 660}});
+    ASSERT_TRUE(peer.waitForEvent("published"));
+    peer.send({{"cmd", "tone"}, {"on", true}});
+
+    shared::Controllers::reset();
+    auto* controller = shared::Controllers::put(std::make_unique<CallLiveKitController>(), QStringLiteral("call_e2e"));
+    ASSERT_TRUE(await(controller->start(QStringLiteral("conv-1"), QStringLiteral("E2E"), false), 60s));
+    EXPECT_TRUE(controller->connected.value());
+
+    // Our microphone reaches the peer, encrypted with the call's key.
+    const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "subscribed") && e.value("identity").toString() == me &&
+               e.value("kind").toString() == QStringLiteral("KIND_AUDIO");
+    });
+    ASSERT_TRUE(subscribed);
+    EXPECT_EQ(subscribed->value("encryption").toString(), QStringLiteral("GCM"));
+    ASSERT_TRUE(waitFor([&] { return controller->participants.value().size() == 2; }));
+    EXPECT_EQ(controller->nameOf(controller->participants.value()[1]), QStringLiteral("bea"));
+
+    // Muted, as the peer sees it.
+    await(controller->toggleMicrophone());
+    EXPECT_FALSE(controller->micOn.value());
+    EXPECT_TRUE(peer.waitFor([&](const QJsonObject& e) {
+        return isEvent(e, "muted") && e.value("identity").toString() == me && e.value("muted").toBool();
+    }));
+
+    // Hung up: the service is told and the peer sees us go.
+    await(controller->hangUp());
+    EXPECT_FALSE(controller->connected.value());
+    EXPECT_EQ(http.requestsTo(leavePath).size(), 1);
+    EXPECT_TRUE(
+        peer.waitFor([&](const QJsonObject& e) { return isEvent(e, "left") && e.value("identity").toString() == me; }));
+    for (const QString secret : {key, standIn.token(me, roomName)})
+        EXPECT_FALSE(log.contains(secret)) << "a log line carries a secret";
+    shared::Controllers::reset();
+    locator.reset();
 }
