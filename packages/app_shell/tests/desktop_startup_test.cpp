@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "app_shell/desktop_startup.h"
 #include "auth_domain/repositories/auth_repository.h"
 #include "auth_domain/usecases/login_use_case.h"
 #include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
+#include "live_kit/calls/call_page.h"
 #include "notifications_domain/repositories/notifications_repository.h"
 #include "presentation/account/device_pair_pop_up_widget.h"
 #include "presentation/account/onboarding_page.h"
@@ -194,23 +197,20 @@ TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWi
         << "the button closes the message";
 }
 
-// A meeting link's call cannot be opened yet: the main window says so, and
-// no call window opens.
-TEST_F(DesktopStartupTest, AMeetingLinksCallShowsCallsUnavailableInTheMainWindow) {
+// A meeting link's call opens the call page (in the call window), and the
+// main window shows no refusal.
+TEST_F(DesktopStartupTest, AMeetingLinksCallOpensTheCallPage) {
     ASSERT_NO_FATAL_FAILURE(startAndShowRoot());
     auto& navigation = presentation::startupNavigation();
     ASSERT_TRUE(navigation.openCallPage);
-    testing_support::LogCapture log;
 
     navigation.openCallPage({QStringLiteral("conv-1"), QStringLiteral("Weekly")});
 
-    shared::TopSnackBar* bar = shared::TopSnackBar::current();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->window(), root->window());
-    EXPECT_EQ(bar->card()->message(), QStringLiteral("Calls are not available in this version yet"));
-    EXPECT_EQ(log.lines().filter(QStringLiteral("Call: ")).size(), 1) << log.all().toStdString();
-    EXPECT_FALSE(shared::DesktopWindows::focus(QStringLiteral("call")));
-    bar->removeNow();
+    EXPECT_TRUE(testing_support::processEventsUntil([] {
+        const QList<QWidget*> all = QApplication::allWidgets();
+        return std::any_of(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<live_kit::CallPage*>(w); });
+    }));
+    EXPECT_EQ(shared::TopSnackBar::current(), nullptr);
 }
 
 TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {

@@ -307,22 +307,6 @@ TEST(OfficeController, EnteringASharedRoomThroughItsCall) {
               Json::parse(R"({"video": false, "client_type": "desktop"})"));
 }
 
-TEST(OfficeController, WithoutTheCallRoomEnteringShowsCallsUnavailableAndSendsNoJoin) {
-    OfficeControllerFixture f;
-    OfficeController& c = f.start();
-    f.http.on("POST", "/chat/api/rooms/o-cy/knocks/", FakeReply::json(409, {{"code", "door_open"}}));
-    f.await(c.enterSpace(c.lobby.value()->rooms.first()));
-    EXPECT_FALSE(c.enteredRoomId.value());
-    EXPECT_EQ(f.shownMessage(), std::make_pair(QStringLiteral("Calls are not available in this version yet"), true));
-    f.dismissMessage();
-    f.await(c.knockOn(officeOf(c, "o-cy")));
-    ASSERT_TRUE(processEventsUntil([&] { return !f.shownMessage().first.isEmpty(); }));
-    EXPECT_EQ(f.shownMessage().first, "Calls are not available in this version yet");
-    for (const auto& r : f.http.requests())
-        EXPECT_FALSE(r.path.endsWith(QLatin1String("/join/"))) << r.path.toStdString();
-    EXPECT_EQ(live_kit::ActiveCall::current(), nullptr);
-}
-
 TEST(OfficeController, GoingBackHangsUpJoinsTheOwnOfficeAndReloads) {
     OfficeControllerFixture f;
     TestRoomCalls calls;

@@ -251,13 +251,12 @@ TEST(OfficeKnocks, ToastActionsRoundTripThroughTheNotificationService) {
     ASSERT_TRUE(processEventsUntil([&] { return service.shown.size() == 2; }));
     EXPECT_EQ(k.current(), "k1");
 
-    // "Let in": the admit goes out, the announcement closes, and the own office's call is asked for.
+    // "Let in": the admit goes out, the announcement closes, and the own office's room is joined.
     service.click(id, "action-1");
     ASSERT_TRUE(processEventsUntil([&] { return k.f.requests("/chat/api/rooms/o-me/knocks/k1/admit/") == 1; }));
     EXPECT_FALSE(k.current());
     EXPECT_EQ(k.sounds.last(), "stop");
-    ASSERT_TRUE(processEventsUntil([&] { return !k.f.shownMessage().first.isEmpty(); }));
-    EXPECT_EQ(k.f.shownMessage().first, shared::tr(QStringLiteral("calls_unavailable")));
+    ASSERT_TRUE(processEventsUntil([&] { return k.f.requests("/chat/api/rooms/o-me/join/") >= 1; }));
     // A click for a knock that is no longer current does nothing.
     service.click(id, "action-0");
     testing_support::flushEvents();
@@ -271,7 +270,8 @@ TEST(OfficeKnocks, ThePopUpAnswersAndAFailedAnswerSaysSo) {
         int status;
         QString message;
     };
-    for (const Case& c : QList<Case>{{"let in", true, 204, shared::tr(QStringLiteral("calls_unavailable"))},
+    // Let in joins the own office's room (its join is refused here: the room itself is not under test).
+    for (const Case& c : QList<Case>{{"let in", true, 204, ""},
                                      {"not now", false, 204, ""},
                                      {"refused", false, 409, "Couldn't answer the knock"}}) {
         SCOPED_TRACE(c.name);
@@ -287,7 +287,9 @@ TEST(OfficeKnocks, ThePopUpAnswersAndAFailedAnswerSaysSo) {
         QTest::mouseClick(popup, Qt::LeftButton, {}, (c.admit ? popup->admitRect() : popup->declineRect()).center());
         ASSERT_TRUE(processEventsUntil([&] { return k.f.requests(path) == 1; }));
         EXPECT_FALSE(k.current());
-        if (c.message.isEmpty()) {
+        if (c.admit) {
+            ASSERT_TRUE(processEventsUntil([&] { return k.f.requests("/chat/api/rooms/o-me/join/") >= 1; }));
+        } else if (c.message.isEmpty()) {
             testing_support::flushEvents();
             EXPECT_TRUE(k.f.shownMessage().first.isEmpty());
         } else {
