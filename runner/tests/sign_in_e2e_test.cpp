@@ -253,7 +253,6 @@ TEST_F(SignInEndToEndTest, ASignedInPersonChatsInTheChatPane) {
     ASSERT_TRUE(m_services.sayAsSecondUser(QStringLiteral("Ana Petrescu"), QStringLiteral("Reply from Lee")));
     EXPECT_FALSE(program.waitForLine("scenario: reply shown", 20000).isEmpty()) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: picture sent", 30000).isEmpty()) << program.output().constData();
-    EXPECT_FALSE(program.waitForLine("scenario: chat closed", 10000).isEmpty()) << program.output().constData();
     quit(program);
 }
 

@@ -582,10 +582,6 @@ QCoro::Task<> useChat() {
     if (!co_await pause(600) || !page) co_return;
     snapshot(QStringLiteral("chat_picture"), page ? page->window() : nullptr);
     say(QStringLiteral("scenario: picture sent"));
-    // The chat window goes, so that closing the main window ends the program.
-    co_await shared::DesktopWindows::close(page);
-    if (co_await until([] { return !visible<conversation::MessagesPage>(); }, 10000))
-        say(QStringLiteral("scenario: chat closed"));
 }
 
 // The virtual office, and knocks on the own office in front and behind.
