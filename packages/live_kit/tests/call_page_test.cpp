@@ -490,7 +490,8 @@ TEST(CallScreens, TheLobbyBannerAnswersGuestsOneAtATime) {
     ASSERT_TRUE(processEventsUntil([&] { return banner->isVisible(); }));
     EXPECT_EQ(banner->headerText(), "8 people are waiting in the lobby");
     EXPECT_LE(banner->height(), CallLobbyBanner::kMaxHeight);
-    EXPECT_GT(banner->list()->verticalScrollBar()->maximum(), 0);
+    // Eight guests overflow the banner's list, which scrolls once laid out.
+    EXPECT_TRUE(processEventsUntil([&] { return banner->list()->verticalScrollBar()->maximum() > 0; }));
     bool guestShown = false;
     for (auto* label : banner->findChildren<QLabel*>()) guestShown |= label->text() == "Guest";
     EXPECT_TRUE(guestShown);

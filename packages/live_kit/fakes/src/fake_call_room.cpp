@@ -9,6 +9,12 @@ FakeCallRoom::FakeCallRoom(QString localIdentity) {
     m_local.isLocal = true;
 }
 
+FakeCallRoom::~FakeCallRoom() {
+    m_alive.reset();
+    if (m_release) m_release->complete();
+    if (m_mediaRelease) m_mediaRelease->complete();
+}
+
 void FakeCallRoom::setState(RoomConnectionState state) {
     if (m_state == state) return;
     m_state = state;

@@ -88,6 +88,10 @@ MessagesPage::~MessagesPage() {
         c->unsubscribeChatChannel();
         if (c->pageRoute == this) c->pageRoute = nullptr;
     }
+    // A composer header no composer took is nobody's child; one a composer
+    // holds goes with it.
+    if (m_composerHeader && !m_composerHeader->parent()) delete m_composerHeader;
+    m_composerHeader = nullptr;
     // The chat list and composers read the controller's stores: they go first.
     delete m_chat;
     m_chat = nullptr;

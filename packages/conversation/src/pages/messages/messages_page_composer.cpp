@@ -165,7 +165,15 @@ void MessagesPage::updateComposerHeader() {
         m_composerHeader = header;
     }
     updateComposer();
-    if (old) old->deleteLater();
+    // A header no composer took (none is shown, or it was made again at
+    // once) is nobody's child: it goes now; one a composer holds goes with
+    // the next event loop turn.
+    if (old) {
+        if (old->parent())
+            old->deleteLater();
+        else
+            delete old;
+    }
 }
 
 void MessagesPage::updateComposer() {

@@ -17,6 +17,8 @@ namespace live_kit::fakes {
 class FakeCallRoom : public ICallRoom {
 public:
     explicit FakeCallRoom(QString localIdentity = QStringLiteral("me"));
+    // Ends the connect and media steps still held: they see the room gone.
+    ~FakeCallRoom() override;
 
     // What the room was asked.
     struct ConnectCall {
