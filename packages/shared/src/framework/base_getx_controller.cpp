@@ -10,7 +10,9 @@ namespace shared {
 void BaseGetXController::releaseIds(QPointer<BaseGetXController> self, const QStringList& ids) {
     if (self)
         self->removePendingIds(ids);
-    else
+    else if (Controllers::isRegistered<RootPersistentController>())
+        // Without the root controller (the program is ending, or it never
+        // held these ids) there is nothing to release, and nothing is made.
         rootPersistentController().removePendingIds(ids);
 }
 
