@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
-#include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
+#include <QCoreApplication>
+
+#include "common/completer.h"
 
 namespace common {
 
@@ -32,6 +34,21 @@ void InMemorySecureStorage::throwIfFailing() const {
 
 namespace {
 
+// Waits for a keychain job. Its answer comes over the session bus through the
+// event loop: when the program's loop ends first, the answer would never be
+// delivered, so the wait ends with an error instead of never ending.
+QCoro::Task<> finished(QKeychain::Job* job) {
+    Completer<> done;
+    QObject::connect(job, &QKeychain::Job::finished, job, [done]() mutable { done.complete(); });
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, job, [job, done]() mutable {
+            done.completeError(std::make_exception_ptr(std::runtime_error("credential store: the program is ending")));
+            // Qt deletes what is left for deletion once the loop has ended.
+            job->deleteLater();
+        });
+    co_await done.future();
+}
+
 class KeychainStorage : public SecureStorage {
 public:
     explicit KeychainStorage(QString service) : m_service(std::move(service)) {}
@@ -41,7 +58,7 @@ public:
         job->setAutoDelete(true);
         job->setKey(key);
         job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
+        co_await finished(job);
         if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
         if (job->error() != QKeychain::NoError)
             throw std::runtime_error("credential store: " + job->errorString().toStdString());
@@ -54,7 +71,7 @@ public:
         job->setKey(key);
         job->setTextData(value);
         job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
+        co_await finished(job);
         if (job->error() != QKeychain::NoError)
             throw std::runtime_error("credential store: " + job->errorString().toStdString());
     }
@@ -64,7 +81,7 @@ public:
         job->setAutoDelete(true);
         job->setKey(key);
         job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
+        co_await finished(job);
         if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
             throw std::runtime_error("credential store: " + job->errorString().toStdString());
     }
