@@ -9,6 +9,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/snack_bar.h"
+#include "testing/animations.h"
 #include "thread_fixture.h"
 
 // "c1" opened, as in ThreadFixture, with every message action of the chat
@@ -106,7 +107,8 @@ struct MenusFixture : ThreadFixture {
         const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
-        QTest::qWait(450);  // the menus' fade-in and the sheets' slide
+        // The menus' fade-in and the sheets' slide end first.
+        testing_support::settleAnimations();
         nav->grab().save(QDir(dir).filePath(name + ".png"));
     }
 

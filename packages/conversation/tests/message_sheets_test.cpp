@@ -11,6 +11,7 @@
 #include "conversation/sheets/reactions_sheet.h"
 #include "menus_fixture.h"
 #include "shared/framework/translations.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 
 using conversation::ConversationAppRouter;
@@ -288,7 +289,7 @@ TEST(PinnedBar, MarksTitlesCyclingAndReset) {
         QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.unpinRect().center());
         EXPECT_EQ(unpinned, QStringList({QString::number(bar.shownIndex())}));
         if (count == 3) {
-            QTest::qWait(PinnedMessagesBar::kSwitchMs + 40);
+            EXPECT_TRUE(testing_support::settleAnimations()) << "the switch to the next pin ends";
             window.grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + "/pinned_bar.png");
         }
     }

@@ -59,7 +59,7 @@ private:
     int m_index = 0;
     QString m_oldTitle;
     QString m_oldPreview;
-    QVariantAnimation m_switch;
+    QVariantAnimation m_switch{this};
 };
 
 }  // namespace conversation
