@@ -96,6 +96,13 @@ int main(int argc, char** argv) {
 
     // The program ends with the code its event loop was ended with.
     const int exitCode = app.exec();
+    // Work that was waiting when the loop ended (a credential store read, a
+    // request) is told so through queued events; deliver those, so that its
+    // coroutines end and free what they hold before the windows go.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     delete guard.data();
     return exitCode;
 }

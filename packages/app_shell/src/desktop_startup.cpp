@@ -193,6 +193,12 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     // The thread engine's queries and the gallery's copy-image hook: the chat pages read them.
     if (!locator.isRegistered<conversation::ThreadQueries>()) conversation::configureDependencies(locator);
     conversation::installMessagesPageViews();
+    // A chat's "schedule_meeting" opens the calendar's new-meeting sheet for it.
+    conversation::MessagesPageSlots::instance().openNewMeetingSheet = [](QWidget*, const QString& title,
+                                                                         const QString& conversationId) {
+        common::detach(presentation::MainAppRouter::openNewMeetingSheet(conversationId, title),
+                       QStringLiteral("new meeting sheet"));
+    };
     // The shell's chat pane: the conversations on the left, the open one's
     // messages page on the right; the phone's conversations tab pushes the
     // page.

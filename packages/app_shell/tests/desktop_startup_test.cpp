@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,16 +13,18 @@
 #include "auth_domain/usecases/login_use_case.h"
 #include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
+#include "conversation/pages/messages/messages_page.h"
 #include "live_kit/calls/call_page.h"
 #include "notifications_domain/repositories/notifications_repository.h"
 #include "presentation/account/device_pair_pop_up_widget.h"
 #include "presentation/account/onboarding_page.h"
+#include "presentation/calendar/new_meeting_sheet.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/deep_link.h"
 #include "presentation/startup/root_binding.h"
 #include "shared/desktop/desktop_windows.h"
+#include "shared/fakes/fake_multi_window.h"
 #include "shared/framework/app_module.h"
-#include "shared/framework/snack_bar.h"
 #include "shared/popups/message_popup_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -39,6 +42,18 @@
 using testing_support::await;
 
 namespace {
+
+// The first widget of type T that comes up, once it does.
+template <class T>
+QPointer<T> shownWidget() {
+    QPointer<T> found;
+    testing_support::processEventsUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* t = qobject_cast<T*>(w)) found = t;
+        return !found.isNull();
+    });
+    return found;
+}
 
 // Watches the splash's host for what takes the splash's place: each widget
 // made in it, and whether the session store was open at the first.
@@ -88,6 +103,8 @@ protected:
         common::ApiUrl::setHosts(closed);
         locator.reset();
         shared::DesktopWindows::resetForTests();
+        // Windows the program opens (the call window) are plain widgets here.
+        shared::DesktopWindows::setSystem(std::make_shared<FakeMultiWindow>());
         shared::Controllers::reset();
         config.storeDirectory = dir.path();
         config.agentStoreDirectory = dir.filePath(QStringLiteral("obx-squad"));
@@ -197,8 +214,7 @@ TEST_F(DesktopStartupTest, StartupFlowsOpenThePairingAndMessagePopUpsInTheMainWi
         << "the button closes the message";
 }
 
-// A meeting link's call opens the call page (in the call window), and the
-// main window shows no refusal.
+// A meeting link's call opens the call page in a window of its own.
 TEST_F(DesktopStartupTest, AMeetingLinksCallOpensTheCallPage) {
     ASSERT_NO_FATAL_FAILURE(startAndShowRoot());
     auto& navigation = presentation::startupNavigation();
@@ -206,11 +222,24 @@ TEST_F(DesktopStartupTest, AMeetingLinksCallOpensTheCallPage) {
 
     navigation.openCallPage({QStringLiteral("conv-1"), QStringLiteral("Weekly")});
 
-    EXPECT_TRUE(testing_support::processEventsUntil([] {
-        const QList<QWidget*> all = QApplication::allWidgets();
-        return std::any_of(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<live_kit::CallPage*>(w); });
-    }));
-    EXPECT_EQ(shared::TopSnackBar::current(), nullptr);
+    const QPointer<live_kit::CallPage> page = shownWidget<live_kit::CallPage>();
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->window(), page.data()) << "a window took the page";
+    EXPECT_NE(page->window(), root->window()) << "not the main window";
+}
+
+// A chat's "schedule_meeting" reaches the calendar's new-meeting sheet,
+// titled after the chat.
+TEST_F(DesktopStartupTest, AChatSchedulesAMeetingThroughTheCalendarsSheet) {
+    ASSERT_NO_FATAL_FAILURE(startAndShowRoot());
+    const auto& open = conversation::MessagesPageSlots::instance().openNewMeetingSheet;
+    ASSERT_TRUE(open) << "without the hook the chat menu has no schedule_meeting";
+
+    open(root.get(), QStringLiteral("Weekly"), QStringLiteral("conv-1"));
+
+    const QPointer<presentation::NewMeetingSheet> sheet = shownWidget<presentation::NewMeetingSheet>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Weekly"));
 }
 
 TEST_F(DesktopStartupTest, AFailingStepShowsTheFailurePageInTheMainWindow) {

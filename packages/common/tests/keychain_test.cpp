@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "common/storage/secure_storage.h"
 #include "testing/await.h"
 
@@ -18,4 +20,21 @@ TEST(Keychain, WritesReadsAndDeletesThroughTheSecretService) {
     await(storage->remove(QStringLiteral("access")));
     EXPECT_EQ(await(storage->read(QStringLiteral("access"))), std::nullopt);
     await(storage->remove(QStringLiteral("access")));  // removing a missing key is no error
+}
+
+// Once the program's event loop has ended, no answer of the credential store
+// could be delivered: what is asked then fails at once instead of waiting
+// for ever. Runs last in the keyring's process, as it ends that loop's life.
+TEST(Keychain, WhatIsAskedAfterTheEventLoopEndedFailsAtOnce) {
+    if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
+        GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
+    const auto storage = common::makeKeychainStorage(QStringLiteral("quorvel-test"));
+    await(storage->write(QStringLiteral("access"), QStringLiteral("token-1")));
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+
+    auto read = storage->read(QStringLiteral("access"));
+    ASSERT_TRUE(read.isReady()) << "nothing is waited for";
+    EXPECT_THROW(await(std::move(read)), std::runtime_error);
+    EXPECT_THROW(await(storage->write(QStringLiteral("access"), QStringLiteral("token-2"))), std::runtime_error);
+    EXPECT_THROW(await(storage->remove(QStringLiteral("access"))), std::runtime_error);
 }

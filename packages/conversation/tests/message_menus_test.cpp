@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 
 #include "conversation/actions/emoji_pickers.h"
 #include "menus_fixture.h"
@@ -185,7 +186,7 @@ TEST(MessageMenus, TheDesktopMenusAndTheirShortcuts) {
         {Qt::Key_F, [](MenusFixture& f) { return f.topRoute() == "forwardMessageSheet"; }},
     };
     for (const auto& s : shortcuts) {
-        SCOPED_TRACE(QTest::toString(s.key));
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
         MenusFixture g(1000);
         g.openMenu(g.row("m57"));
         ASSERT_TRUE(g.waitForRoute("desktopActionMenu"));

@@ -73,7 +73,11 @@ std::optional<Probe> probe(const QString& path) {
                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
                    QStringLiteral("stream=codec_name,profile,channels,sample_rate:format=format_name,duration"),
                    QStringLiteral("-of"), QStringLiteral("json"), path});
-    if (!ffprobe.waitForFinished(15000) || ffprobe.exitCode() != 0) return std::nullopt;
+    if (!ffprobe.waitForFinished(15000) || ffprobe.exitCode() != 0) {
+        ADD_FAILURE() << "ffprobe: " << ffprobe.readAllStandardError().constData() << " (" << QFileInfo(path).size()
+                      << " bytes)";
+        return std::nullopt;
+    }
     const QJsonObject root = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
     const QJsonObject stream = root.value(QStringLiteral("streams")).toArray().first().toObject();
     const QJsonObject format = root.value(QStringLiteral("format")).toObject();

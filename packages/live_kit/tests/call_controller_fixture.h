@@ -180,6 +180,9 @@ struct CallControllerFixture {
     ~CallControllerFixture() {
         shared::Controllers::reset();
         testing_support::flushEvents();
+        // A connect still held holds its room in turn: end it so both go.
+        for (const auto& room : rooms) room->abandon();
+        testing_support::flushEvents();
         testing_support::await(realtime->disconnect());
         testing_support::flushEvents();
         CallRooms::install(nullptr, nullptr);

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "../../shared/tests/fake_multi_window.h"
 #include "call_controller_fixture.h"
 #include "call_views_support.h"
 #include "common/detach.h"
@@ -26,6 +25,7 @@
 #include "live_kit/fakes/fake_video_track.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "shared/desktop/desktop_windows.h"
+#include "shared/fakes/fake_multi_window.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "common/completer.h"
-#include "fake_multi_window.h"
 #include "framework_fixture.h"
 #include "shared/desktop/desktop_windows.h"
+#include "shared/fakes/fake_multi_window.h"
 
 using namespace shared;
 using testing_support::flushEvents;

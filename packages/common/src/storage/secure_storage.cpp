@@ -51,14 +51,16 @@ QCoro::Task<> finished(QKeychain::Job* job) {
 
 class KeychainStorage : public SecureStorage {
 public:
-    explicit KeychainStorage(QString service) : m_service(std::move(service)) {}
+    explicit KeychainStorage(QString service) : m_service(std::move(service)) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, &m_context, [this] { m_ending = true; });
+    }
 
     QCoro::Task<std::optional<QString>> read(QString key) override {
         auto* job = new QKeychain::ReadPasswordJob(m_service);
         job->setAutoDelete(true);
         job->setKey(key);
-        job->start();
-        co_await finished(job);
+        co_await run(job);
         if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
         if (job->error() != QKeychain::NoError)
             throw std::runtime_error("credential store: " + job->errorString().toStdString());
@@ -70,8 +72,7 @@ public:
         job->setAutoDelete(true);
         job->setKey(key);
         job->setTextData(value);
-        job->start();
-        co_await finished(job);
+        co_await run(job);
         if (job->error() != QKeychain::NoError)
             throw std::runtime_error("credential store: " + job->errorString().toStdString());
     }
@@ -80,14 +81,26 @@ public:
         auto* job = new QKeychain::DeletePasswordJob(m_service);
         job->setAutoDelete(true);
         job->setKey(key);
-        job->start();
-        co_await finished(job);
+        co_await run(job);
         if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
             throw std::runtime_error("credential store: " + job->errorString().toStdString());
     }
 
 private:
+    // Starts the job and waits for its answer. Once the program's event loop
+    // is ending no answer can come, so nothing starts: the caller fails at once.
+    QCoro::Task<> run(QKeychain::Job* job) {
+        if (m_ending) {
+            job->deleteLater();
+            throw std::runtime_error("credential store: the program is ending");
+        }
+        job->start();
+        co_await finished(job);
+    }
+
     QString m_service;
+    QObject m_context;
+    bool m_ending = false;
 };
 
 }  // namespace

@@ -9,7 +9,9 @@ FakeCallRoom::FakeCallRoom(QString localIdentity) {
     m_local.isLocal = true;
 }
 
-FakeCallRoom::~FakeCallRoom() {
+FakeCallRoom::~FakeCallRoom() { abandon(); }
+
+void FakeCallRoom::abandon() {
     m_alive.reset();
     if (m_release) m_release->complete();
     if (m_mediaRelease) m_mediaRelease->complete();

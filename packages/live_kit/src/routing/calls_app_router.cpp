@@ -124,20 +124,28 @@ void CallsAppRouter::showCall(CallPage* page, const QString& title) {
     QPointer<CallPage> held(page);
     common::detach(
         [](QPointer<CallPage> held, QString title) -> QCoro::Task<> {
-            co_await shared::DesktopWindows::open(
-                [held]() -> QWidget* {
-                    // Closing the window during a call asks first.
-                    return new shared::WindowCloseGuard(
-                        [held] {
-                            const auto call = held ? held->activeCall() : nullptr;
-                            const auto* c = call ? call->controller() : nullptr;
-                            return c && (c->connected.value() || c->connecting.value());
-                        },
-                        [](QWidget* context) { return CallPage::askToLeave(context); }, held.data());
-                },
-                kCallWindow, QSize(420, 480), QSize(960, 680), title);
             // A window that could not be made never took the page.
-            if (held && !held->parent()) delete held.data();
+            const auto dropUnclaimed = [&held] {
+                if (held && !held->parent()) delete held.data();
+            };
+            try {
+                co_await shared::DesktopWindows::open(
+                    [held]() -> QWidget* {
+                        // Closing the window during a call asks first.
+                        return new shared::WindowCloseGuard(
+                            [held] {
+                                const auto call = held ? held->activeCall() : nullptr;
+                                const auto* c = call ? call->controller() : nullptr;
+                                return c && (c->connected.value() || c->connecting.value());
+                            },
+                            [](QWidget* context) { return CallPage::askToLeave(context); }, held.data());
+                    },
+                    kCallWindow, QSize(420, 480), QSize(960, 680), title);
+            } catch (...) {
+                dropUnclaimed();
+                throw;
+            }
+            dropUnclaimed();
         }(held, title),
         QStringLiteral("Call: open the call window"));
 }

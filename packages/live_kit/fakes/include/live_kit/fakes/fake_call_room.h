@@ -19,6 +19,9 @@ public:
     explicit FakeCallRoom(QString localIdentity = QStringLiteral("me"));
     // Ends the connect and media steps still held: they see the room gone.
     ~FakeCallRoom() override;
+    // The same while the room is still held by its caller: a test that ends
+    // with a step held lets the step's callers finish.
+    void abandon();
 
     // What the room was asked.
     struct ConnectCall {
