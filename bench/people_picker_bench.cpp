@@ -62,7 +62,8 @@ void BM_InsertPage(benchmark::State& state) {
         }
         const int p = next++;
         picker.controller._showPage(pages[p], p == 0);
-        QApplication::sendPostedEvents();
+        // The list and its card take their new height; painting is the scroll frame's.
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
     state.SetItemsProcessed(state.iterations() * kPage);
 }

@@ -391,7 +391,10 @@ TEST(CallPeople, AnswersThePicksInOrderAcrossSearchesAndNothingWhenClosed) {
         ASSERT_TRUE(f.waitForRoute("addCallPeoplePage"));
         ColleaguePickerBody* second = f.pickerBody();
         clickColleague(second, "Kai");
-        click(f.shown<conversation::PickerHeader>()->backButton());
+        // The round back button takes taps in its press area.
+        QWidget* back = f.shown<conversation::PickerHeader>()->backButton();
+        QWidget* press = back->childAt(back->rect().center());
+        click(press ? press : back);
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.nav->depth() == 0; }))
             << "the back button closes the picker";
         EXPECT_EQ(testing_support::await(std::move(again)), std::nullopt);

@@ -5,7 +5,6 @@
 
 #include "chat_client_fixture.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
-#include "testing/time_zone.h"
 
 using common::Json;
 using testing_support::await;
@@ -37,7 +36,25 @@ std::string sentBody(const ChatClientFixture& f) {
     return f.server.requests().isEmpty() ? std::string() : f.server.requests()[0].body.toStdString();
 }
 
-using TimeZone = testing_support::TimeZoneScope;
+// Sets TZ for the life of the object, so local times have a known offset.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone() {
+        if (m_had)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_had;
+};
 
 }  // namespace
 

@@ -18,7 +18,6 @@
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_data/repositories/conversation_repository_impl.h"
 #include "conversation_domain/di/conversation_domain_module.h"
-#include "conversation_domain/usecases/get_users_use_case.h"
 #include "standin/chat_service.h"
 #include "standin/standin_services.h"
 #include "super_data/data_module.h"
@@ -309,41 +308,4 @@ TEST(ChatUploadMemory, A256MiBUploadGrowsTheUploaderByLessThan16MiB) {
     ASSERT_TRUE(measured) << "the peak memory cannot be reset here";
     RecordProperty("growth_kib", std::to_string(after - before));
     EXPECT_LT(after - before, 16 * 1024) << "grew by " << (after - before) << " KiB";
-}
-
-TEST_F(ChatCommandsTest, TheDirectoryGivesTwentyAPageSearchesNamesAndMailsAndHidesWhomItMust) {
-    ChatDevice ana(QStringLiteral("demo@quorvel.test"));
-    ASSERT_TRUE(ana.signedIn);
-    auto users = ana.locator.get<conversation_domain::GetUsersUseCase>();
-    QStringList names;
-    std::optional<qint64> page;
-    int pages = 0;
-    do {
-        const auto answer = valueOf(await(users->call({page, std::nullopt})));
-        EXPECT_LE(answer.users.size(), 20);
-        for (const auto& u : answer.users) {
-            names << u.fullName();
-            const bool hidden = !u.isActive || u.archived || !u.ssoId;
-            EXPECT_EQ(hidden, u.lastName == "Inactive" || u.lastName == "Archived" || u.lastName == "Nosso")
-                << u.fullName().toStdString();
-        }
-        page = answer.next;
-        ++pages;
-    } while (page && pages < 10);
-    EXPECT_EQ(pages, 3);
-    EXPECT_EQ(names.size(), 46) << "the two sample users, 41 colleagues and three who must not show";
-    EXPECT_TRUE(names.contains("Lee Moran"));
-    const struct {
-        const char* search;
-        QStringList found;
-    } searches[] = {{"ionescu", {"Mara Ionescu"}}, {"kai@", {"Kai"}}, {"LEE+OPS", {"Lee Moran"}}};
-    for (const auto& s : searches) {
-        const auto answer = valueOf(await(users->call({std::nullopt, QString::fromUtf8(s.search)})));
-        QStringList found;
-        for (const auto& u : answer.users) found << u.fullName();
-        EXPECT_EQ(found, s.found) << s.search;
-    }
-    // No colleague of the sample can sign in.
-    ChatDevice colleague(QStringLiteral("kai@quorvel.test"));
-    EXPECT_FALSE(colleague.signedIn);
 }

@@ -40,10 +40,20 @@ void PickerCard::paintEvent(QPaintEvent*) {
 
 void PickerCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // What the card holds is cut to its rounded corners.
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    // What the card holds is cut to its rounded corners: one band per pixel
+    // row of the corners and one rectangle between them, however long the
+    // card is.
+    const int radius = int(kRadius);
+    const int w = width();
+    const int h = height();
+    QRegion region(0, std::min(radius, h), w, std::max(0, h - 2 * radius));
+    for (int y = 0; y < std::min(radius, h / 2); ++y) {
+        const qreal dy = radius - y - 0.5;
+        const int inset = int(std::ceil(radius - std::sqrt(std::max(0.0, kRadius * kRadius - dy * dy))));
+        region += QRect(inset, y, w - 2 * inset, 1);
+        region += QRect(inset, h - 1 - y, w - 2 * inset, 1);
+    }
+    setMask(region);
 }
 
 PickerHeader::PickerHeader(const QString& title, QWidget* action, QWidget* parent) : QWidget(parent), m_action(action) {
