@@ -6,6 +6,7 @@
 
 #include "common/detach.h"
 #include "conversation/actions/message_actions.h"
+#include "navigator_helpers.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/snack_bar.h"
@@ -53,17 +54,11 @@ struct MenusFixture : ThreadFixture {
     }
     shared::ChatRow row(const QString& id) const { return *controller->rowStore.row(id); }
 
-    QString topRoute() const { return nav->topRoute() ? nav->topRoute()->settings().name : QString(); }
-    bool waitForRoute(const QString& name) {
-        return testing_support::processEventsUntil([&] { return topRoute() == name; });
-    }
-    // The shown one of the widgets of a type (a closed route's may linger until deleted).
+    QString topRoute() const { return navigator_helpers::topRoute(nav.get()); }
+    bool waitForRoute(const QString& name) { return navigator_helpers::waitForRoute(nav.get(), name); }
     template <class T>
     T* shown(const QString& name = {}) const {
-        const QList<T*> all = nav->findChildren<T*>(name);
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if ((*it)->isVisible()) return *it;
-        return nullptr;
+        return navigator_helpers::shown<T>(nav.get(), name);
     }
     bool waitForNoRoute() {
         return testing_support::processEventsUntil([&] { return nav->depth() == 0; });
@@ -95,22 +90,13 @@ struct MenusFixture : ThreadFixture {
                         : e.value + (e.shortcut ? QStringLiteral("(") + *e.shortcut + QStringLiteral(")") : QString()));
         return out;
     }
-    QString snack() const {
-        shared::TopSnackBar* bar = shared::TopSnackBar::current();
-        return bar ? bar->card()->message() : QString();
-    }
+    QString snack() const { return navigator_helpers::snack(); }
     QColor snackColour() const {
         shared::TopSnackBar* bar = shared::TopSnackBar::current();
         return bar ? bar->card()->background() : QColor();
     }
-    void screenshot(const QString& name) const {
-        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        // The menus' fade-in and the sheets' slide end first.
-        testing_support::settleAnimations();
-        nav->grab().save(QDir(dir).filePath(name + ".png"));
-    }
+    // The menus' fade-in and the sheets' slide end first.
+    void screenshot(const QString& name) const { navigator_helpers::screenshot(nav.get(), name); }
 
     std::unique_ptr<shared::Navigator> nav;
     QWidget* page = nullptr;

@@ -112,6 +112,7 @@ QStringList segmentsOf(const RecordedRequest& request) {
 }
 
 const User* userBySsoId(const QString& ssoId, const QList<User>& users) {
+    if (ssoId.isEmpty()) return nullptr;
     for (const User& u : users)
         if (u.ssoId == ssoId) return &u;
     return nullptr;
@@ -971,7 +972,8 @@ FakeReply ChatService::createConversation(const Json& body, const Caller& caller
     if (kind != QLatin1String("group") && kind != QLatin1String("channel"))
         return fieldError("kind", "Only groups and channels are created here.");
     const QString name = textAt(body, "name").value_or(QString()).trimmed();
-    if (name.isEmpty()) return fieldError("name", "A name is required.");
+    // A group may start without a name; its members name it.
+    if (name.isEmpty() && kind == QLatin1String("channel")) return fieldError("name", "A channel needs a name.");
     const auto memberIds = textsAt(body, "member_sso_ids");
     if (!memberIds) return fieldError("member_sso_ids", "A list of SSO ids is required.");
     Conversation c;
@@ -1701,16 +1703,16 @@ FakeReply ChatService::organizationUsers(const RecordedRequest& request, const C
             continue;
         items << Json{{"id", u.id},
                       {"last_login", nullptr},
-                      {"is_active", true},
+                      {"is_active", u.active},
                       {"date_joined", "2024-01-15T09:00:00.000Z"},
                       {"first_name", text(u.firstName)},
                       {"last_name", text(u.lastName)},
                       {"email", text(u.email)},
                       {"phone", nullptr},
                       {"position", text(u.position)},
-                      {"sso_id", text(u.ssoId)},
+                      {"sso_id", u.ssoId.isEmpty() ? Json(nullptr) : text(u.ssoId)},
                       {"language", "en"},
-                      {"archived", false},
+                      {"archived", u.archived},
                       {"photo", nullptr},
                       {"about_me", nullptr},
                       {"linkedin_url", nullptr},

@@ -152,6 +152,7 @@ void StandinServices::addSampleData() {
     m_calls->addSampleData(1, m_users, now, sample.direct, sample.group);
     m_agents->addSampleData(1, QStringLiteral("sso-demo-1"));
     m_office->addSampleData(1, m_users, now);
+    for (User& colleague : sampleColleagues(1, 3)) addUser(std::move(colleague));
 }
 
 namespace {
@@ -621,7 +622,7 @@ FakeReply StandinServices::office(const QString& path, const RecordedRequest& re
 
 FakeReply StandinServices::login(const Json& body, const RecordedRequest& request) {
     const User* user = userByEmail(text(body, "username"));
-    if (!user || user->password != text(body, "password"))
+    if (!user || user->password.isEmpty() || !user->active || user->password != text(body, "password"))
         return fail(400, QStringLiteral("No active account found with the given credentials"));
     const auto o = organization(text(body, "domain_name"));
     if (!o || !user->organizations.contains(o->id))

@@ -1,13 +1,23 @@
 #include "conversation/routing/conversation_app_router.h"
 
+#include <algorithm>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
 #include "common/detach.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/pages/messages/messages_page.h"
+#include "conversation/pages/people/add_call_people_page.h"
+#include "conversation/pages/people/invite_members_page.h"
+#include "conversation/pages/people/new_conversation_page.h"
 #include "conversation/sheets/forward_message_sheet.h"
 #include "conversation/sheets/message_readers_sheet.h"
 #include "conversation/sheets/reactions_sheet.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
+#include "shared/framework/translations.h"
 
 namespace conversation {
 
@@ -16,6 +26,12 @@ void pushPage(MessagesPageParams params) {
     if (!shared::AppRouter::navigator()) return;
     common::detach(shared::AppRouter::pushSlideRightAny(new MessagesPage(std::move(params))),
                    QStringLiteral("messages page"));
+}
+
+shared::PushOptions pageNamed(const char* name) {
+    shared::PushOptions options;
+    options.pageName = QString::fromLatin1(name);
+    return options;
 }
 
 shared::SheetOptions named(const char* name) {
@@ -91,6 +107,129 @@ QCoro::Task<std::optional<bool>> ConversationAppRouter::openForwardMessageSheet(
     QList<ConversationViewItem> conversations, std::function<QCoro::Task<bool>(QStringList)> onSend) {
     co_return co_await shared::AppRouter::showSheet<bool>(
         new ForwardMessageSheet(std::move(conversations), std::move(onSend)), named("forwardMessageSheet"));
+}
+
+// ---- People screens -------------------------------------------------------------
+
+namespace {
+
+// The picker dialog's white card with corners of 16 around its screen.
+class PickerDialogCard : public QWidget {
+public:
+    explicit PickerDialogCard(QWidget* screen) {
+        setObjectName(QStringLiteral("pickerDialog"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        screen->setParent(this);
+        column->addWidget(screen);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
+private:
+    static constexpr qreal kRadius = 16;
+};
+
+// The call people picker in the desktop sheet: 640 high, less where the
+// window is lower.
+class CallPeopleSheetBox : public QWidget {
+public:
+    explicit CallPeopleSheetBox(QWidget* page) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        page->setParent(this);
+        column->addWidget(page);
+    }
+    QSize sizeHint() const override {
+        return {ConversationAppRouter::kPickerDialogWidth, ConversationAppRouter::kCallPeopleSheetHeight};
+    }
+};
+
+}  // namespace
+
+QSize ConversationAppRouter::pickerDialogSize(int windowHeight) {
+    return {kPickerDialogWidth, std::clamp(windowHeight - 80, 360, 680)};
+}
+
+bool ConversationAppRouter::_isDesktop() {
+    shared::Navigator* navigator = shared::AppRouter::navigator();
+    return navigator && shared::isDesktopLayout(navigator);
+}
+
+QCoro::Task<std::any> ConversationAppRouter::_openPickerDialog(QWidget* screen, QString name) {
+    shared::Navigator* navigator = shared::AppRouter::navigator();
+    if (!navigator) {
+        delete screen;
+        co_return std::any();
+    }
+    shared::ModalRoute::Options options;
+    options.kind = shared::ModalRoute::Kind::Dialog;
+    options.barrierColor = QColor::fromRgba(shared::AppRouter::kDesktopSheetBarrier);
+    options.barrierDismissible = true;
+    options.fixedSize = pickerDialogSize(navigator->window()->height());
+    co_return co_await navigator->push(
+        std::make_unique<shared::ModalRoute>(new PickerDialogCard(screen), options, shared::RouteSettings{name, {}}));
+}
+
+QCoro::Task<> ConversationAppRouter::openNewConversationPage(std::function<void(const ConversationViewItem&)> onCreated,
+                                                             std::function<void(const QString&)> onOpenChat,
+                                                             CreateConversationType type) {
+    if (type == CreateConversationType::agentChat) {
+        // The agent picker of new agent chats is not part of the program yet.
+        shared::AppRouter::showSnackBar(shared::AppRouter::navigator(), QStringLiteral("coming_soon"));
+        co_return;
+    }
+    if (!shared::AppRouter::navigator()) co_return;
+    const bool desktop = _isDesktop();
+    auto* page = new NewConversationPage(type, std::move(onCreated), std::move(onOpenChat), desktop);
+    if (desktop)
+        co_await _openPickerDialog(page, QStringLiteral("newConversationPage"));
+    else
+        co_await shared::AppRouter::pushSlideRightAny(page, pageNamed("newConversationPage"));
+}
+
+QCoro::Task<> ConversationAppRouter::openInviteMembersPage(QString conversationId, QStringList memberSsoIds,
+                                                           bool startsNewGroup) {
+    if (!shared::AppRouter::navigator()) co_return;
+    const bool desktop = _isDesktop();
+    auto* page = new InviteMembersPage(std::move(conversationId), std::move(memberSsoIds), startsNewGroup, desktop);
+    if (desktop)
+        co_await _openPickerDialog(page, QStringLiteral("inviteMembersPage"));
+    else
+        co_await shared::AppRouter::pushSlideRightAny(page, pageNamed("inviteMembersPage"));
+}
+
+QCoro::Task<std::optional<QStringList>> ConversationAppRouter::pickCallPeople(QSet<QString> excludedSsoIds) {
+    auto* page = new AddCallPeoplePage(std::move(excludedSsoIds));
+    std::any result;
+    if (_isDesktop()) {
+        result = co_await shared::AppRouter::showSheetAny(new CallPeopleSheetBox(page), named("addCallPeoplePage"));
+    } else {
+        result = co_await shared::AppRouter::pushSlideRightAny(page, pageNamed("addCallPeoplePage"));
+    }
+    co_return shared::AppRouter::valueOf<QStringList>(result);
+}
+
+QCoro::Task<> ConversationAppRouter::openMuteOptionsSheet(std::function<void(MuteOption)> onPick) {
+    co_await shared::AppRouter::showSheetAny(new MuteOptionsSheet(std::move(onPick)), named("muteOptionsSheet"));
+}
+
+QCoro::Task<> ConversationAppRouter::openChangeGroupNameSheet(QString title, ChangeGroupNameSheet::OnSave onSave) {
+    co_await shared::AppRouter::showSheetAny(new ChangeGroupNameSheet(std::move(title), std::move(onSave)),
+                                             named("changeGroupNameSheet"));
 }
 
 }  // namespace conversation

@@ -43,7 +43,14 @@ struct User {
     QString password;
     QString position;
     QList<qint64> organizations;  // ids, the first is the default
+    bool active = true;
+    bool archived = false;
 };
+
+// The sample organisation's colleagues beyond the two sample users: people
+// with positions, and one inactive, one archived and one without an SSO id,
+// which no colleague list may show. None of them can sign in.
+QList<User> sampleColleagues(qint64 organizationId, qint64 firstId);
 
 // One desktop QR sign-in session as the stand-in holds it.
 struct QrSession {

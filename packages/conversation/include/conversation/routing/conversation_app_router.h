@@ -1,10 +1,13 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 #include <QList>
+#include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +15,9 @@
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/list/conversation_view_item.h"
 #include "conversation/post_editor/new_post_sheet.h"
+#include "conversation/routing/create_conversation_type.h"
+#include "conversation/sheets/change_group_name_sheet.h"
+#include "conversation/sheets/mute_options_sheet.h"
 #include "conversation/widgets/create_poll_sheet.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "shared/framework/rx.h"
@@ -47,6 +53,33 @@ public:
     // Forwarding: the sheet's result (none when it was dismissed).
     static QCoro::Task<std::optional<bool>> openForwardMessageSheet(
         QList<ConversationViewItem> conversations, std::function<QCoro::Task<bool>(QStringList)> onSend);
+
+    // ---- People screens: the colleague pickers, muting and renaming ----------
+    static constexpr int kPickerDialogWidth = 520;
+    static constexpr int kCallPeopleSheetHeight = 640;
+    // The picker dialog's content box in a window `windowHeight` high:
+    // 520 x clamp(windowHeight - 80, 360, 680).
+    static QSize pickerDialogSize(int windowHeight);
+    // Whether a navigator exists and its view has the desktop layout.
+    static bool _isDesktop();
+    // Shows `screen` in the modal picker dialog (white, corners of 16, over a
+    // barrier of 0x66000000 that closes it); completes with its result.
+    static QCoro::Task<std::any> _openPickerDialog(QWidget* screen, QString name);
+    // A direct chat, group or channel; for agentChat the agent picker, which
+    // is not built yet, says so. `onCreated` gets the new row; `onOpenChat`
+    // opens it (none: the messages page opens).
+    static QCoro::Task<> openNewConversationPage(std::function<void(const ConversationViewItem&)> onCreated,
+                                                 std::function<void(const QString&)> onOpenChat,
+                                                 CreateConversationType type);
+    // The colleagues to add to a conversation, or, with `startsNewGroup`, to
+    // start a new group with a direct chat's partner.
+    static QCoro::Task<> openInviteMembersPage(QString conversationId, QStringList memberSsoIds,
+                                               bool startsNewGroup = false);
+    // The people to add to a running call, in pick order; none when closed
+    // without adding.
+    static QCoro::Task<std::optional<QStringList>> pickCallPeople(QSet<QString> excludedSsoIds);
+    static QCoro::Task<> openMuteOptionsSheet(std::function<void(MuteOption)> onPick);
+    static QCoro::Task<> openChangeGroupNameSheet(QString title, ChangeGroupNameSheet::OnSave onSave);
 };
 
 }  // namespace conversation

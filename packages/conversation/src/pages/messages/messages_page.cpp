@@ -57,6 +57,14 @@ MessagesPageSlots& MessagesPageSlots::instance() {
     return hooks;
 }
 
+void MessagesPageSlots::inviteThroughRouter(QWidget*, const QString& conversationId, const QSet<QString>& memberIds,
+                                            bool startsNewGroup) {
+    QStringList members(memberIds.begin(), memberIds.end());
+    members.sort();
+    common::detach(ConversationAppRouter::openInviteMembersPage(conversationId, members, startsNewGroup),
+                   QStringLiteral("invite members"));
+}
+
 MessagesPage::MessagesPage(MessagesPageParams params, QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<MessagesController>(); }), m_params(std::move(params)) {
     setObjectName(QStringLiteral("messagesPage"));

@@ -67,13 +67,16 @@ struct MessagesPageSlots {
     std::function<QWidget*(const QList<PendingDocument>&, std::function<void(const QString& id)> remove)> documents;
     // Screens the header opens.
     std::function<void(QWidget* context, const QString& conversationId)> openChatInfoPage;
+    // By default the conversation router's invite screen.
     std::function<void(QWidget* context, const QString& conversationId, const QSet<QString>& memberIds,
                        bool startsNewGroup)>
-        openInviteMembersPage;
+        openInviteMembersPage = &MessagesPageSlots::inviteThroughRouter;
     std::function<bool(const QString& conversationId)> hasJoinableCall;
     std::function<void(QWidget* context, const QString& title, const QString& conversationId)> openNewMeetingSheet;
 
     static MessagesPageSlots& instance();
+    static void inviteThroughRouter(QWidget* context, const QString& conversationId, const QSet<QString>& memberIds,
+                                    bool startsNewGroup);
 };
 
 // The screen of one open conversation, of the thread of one channel post,
