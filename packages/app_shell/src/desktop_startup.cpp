@@ -16,8 +16,9 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "conversation/controllers/thread_queries.h"
+#include "conversation/di/conversation_app_module.h"
 #include "conversation/di/conversation_module.h"
-#include "conversation/pages/messages/conversations_entry.h"
+#include "conversation/list/conversations_page.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/messages/messages_page_views.h"
 #include "conversation/routing/conversation_app_router.h"
@@ -204,11 +205,26 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     // page.
     presentation::WorkspaceSlots::conversationList = [](QWidget* parent,
                                                         std::function<void(const QString&)> openConversation) {
-        auto* entry = new conversation::ConversationsEntry(nullptr, parent);
-        if (!openConversation)
-            openConversation = [](const QString& id) { conversation::ConversationAppRouter::openMessagesPage(id); };
-        entry->setOnOpen(std::move(openConversation));
-        return entry;
+        const bool desktop = bool(openConversation);
+        // The list draws its own bar on both layouts: the phone shell's top bar has none of its controls.
+        auto* page = new conversation::ConversationsPage(
+            {.showNavBar = true,
+             .desktop = desktop,
+             .extraTab = desktop ? std::nullopt
+                                 : std::optional<conversation::ConversationsPageParams::ExtraTab>(
+                                       {QStringLiteral("folder_meetings_description"), QStringLiteral("meetings")}),
+             .showAgents = presentation::currentUserController().hasSquadApp()},
+            parent);
+        if (desktop)
+            page->setParams([page, open = std::move(openConversation)] {
+                auto params = page->params();
+                params.onOpenChat = [page, open](const QString& id) {
+                    page->setSelectedId(id);
+                    open(id);
+                };
+                return params;
+            }());
+        return page;
     };
     presentation::WorkspaceSlots::chatScreen = [](QWidget* parent, const QString& conversationId,
                                                   const std::optional<QString>& agentId) -> QWidget* {
@@ -319,6 +335,9 @@ void connectScreens() {
 
 EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     EntryAppServices services;
+    services.clearConversationsCache = [](ServiceLocator& locator) {
+        return conversation::clearConversationsCache(locator);
+    };
     services.hasCurrentUser = [] { return presentation::currentUserController().isCurrentUserLoggedIn(); };
     services.userHasChatApplication = [] { return presentation::currentUserController().hasChatApp(); };
     services.currentUserEmail = [] {

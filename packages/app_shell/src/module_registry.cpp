@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "conversation/di/conversation_app_module.h"
+
 namespace app_shell {
 
 namespace {
@@ -49,7 +51,8 @@ QCoro::Task<> ModuleRegistry::dispatch(QString tag, common::ServiceLocator& loca
 }
 
 ModuleRegistry& moduleRegistry() {
-    static ModuleRegistry registry;
+    // The chat module's data wiring is made by the start-up steps, which know the store's folder.
+    static ModuleRegistry registry({std::make_shared<conversation::ConversationAppModule>()});
     return registry;
 }
 

@@ -54,7 +54,7 @@
 #include "common/detach.h"
 #include "common/pause.h"
 #include "conversation/list/conversation_list_model.h"
-#include "conversation/pages/messages/conversations_entry.h"
+#include "conversation/list/conversations_page.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
@@ -478,13 +478,13 @@ std::optional<shared::ChatRow> chatRow(conversation::MessagesPage* page, const Q
 // person does it.
 QCoro::Task<> useChat() {
     co_await openSection(presentation::DesktopSection::chat);
-    QPointer<conversation::ConversationsEntry> entry;
+    QPointer<conversation::ConversationsPage> entry;
     int row = -1;
     const bool listed = co_await until(
         [&] {
-            entry = visible<conversation::ConversationsEntry>();
-            if (!entry) return false;
-            auto* model = static_cast<conversation::ConversationListModel*>(entry->list()->model());
+            entry = visible<conversation::ConversationsPage>();
+            if (!entry || !entry->listOf(0)) return false;
+            const conversation::ConversationListModel* model = entry->listOf(0)->rows();
             for (int i = 0; i < model->rowCount(); ++i)
                 if (model->at(i).title == QLatin1String("Lee Moran")) row = i;
             return row >= 0;
@@ -495,7 +495,7 @@ QCoro::Task<> useChat() {
         co_return;
     }
     snapshot(QStringLiteral("chats"));
-    QListView* list = entry->list();
+    QListView* list = entry->listOf(0);
     const QModelIndex index = list->model()->index(row, 0);
     list->scrollTo(index);
     if (!co_await pause(300) || !entry) co_return;

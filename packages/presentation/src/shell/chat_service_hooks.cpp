@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "common/service_locator.h"
+#include "conversation/di/conversation_app_module.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/activity_heartbeat.h"
 #include "conversation/list/conversations_controller.h"
@@ -37,8 +38,9 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     ChatServiceHooks hooks;
     hooks.readVersion = []() -> QCoro::Task<QString> { co_return QCoreApplication::applicationVersion(); };
     hooks.storeFrontendVersion = [](const QString& version) {
-        conversation::SupportController::pageContextHook = [version]() -> std::optional<common::Json> {
-            return common::Json{{"frontend_version", version.toStdString()}};
+        conversation::SupportPageContext::frontendVersion = version;
+        conversation::SupportController::pageContextHook = []() -> std::optional<common::Json> {
+            return conversation::SupportPageContext::pageContext();
         };
     };
     hooks.loadUnreadSummary = []() -> QCoro::Task<std::optional<conversation_domain::UnreadSummaryEntity>> {

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QHash>
+#include <QListView>
+#include <QPixmap>
+#include <QPointer>
+
+#include "conversation/list/conversation_view_item.h"
+
+class QVariantAnimation;
+
+namespace shared {
+class ChatPictures;
+}
+
+namespace conversation {
+
+class ConversationListModel;
+
+// Runs `onChange` whenever `model` gains or loses rows or is reset, until `context` goes.
+void onRowCountChange(QAbstractItemModel* model, QObject* context, std::function<void()> onChange);
+
+struct ConversationsListOptions {
+    // Called with the tapped row's conversation id (after a selection flip).
+    std::function<void(const QString&)> onTap;
+    // Where the list keeps its scroll position between its lives; none: nowhere.
+    std::optional<QString> storageKey;
+    // The swipe actions; a row has none when both are empty.
+    std::function<void(const ConversationViewItem&)> onArchive;
+    std::function<void(const ConversationViewItem&)> onMore;
+    // The desktop look: rounded rows without dividers.
+    bool desktop = false;
+    // Free space under the last row on the phone look (logical pixels).
+    qreal bottomPadding = 0;
+};
+
+// A list of conversation rows painted by one delegate over one model: the
+// avatar with its presence dot, the title with the peer's status emoji, the
+// time, the preview with its sender, the join pill, the unread badge and the
+// muted mark. Rows are tapped, ticked in selection mode and swiped towards
+// the start to uncover "More" and "Archive" (one row open at a time; a tap
+// elsewhere or a scroll closes it). Inserted rows grow in and removed ones
+// shrink out while fading; a row's badge bounces when its count changes.
+// Pictures load off the UI thread and repaint their row.
+class ConversationsListWidget : public QListView {
+    Q_OBJECT
+public:
+    // Whether the conversation has a call the user can join now; none is
+    // joinable while no register is installed.
+    static inline std::function<bool(const QString& conversationId)> joinable;
+    // Joins the conversation's call (the pill's tap).
+    static inline std::function<void(const QString& conversationId, const QString& title)> join;
+
+    enum class Part { none, row, joinPill, more, archive, statusEmoji, selectCircle };
+    struct Hit {
+        int row = -1;
+        Part part = Part::none;
+    };
+
+    ConversationsListWidget(ConversationListModel* model, ConversationsListOptions options, QWidget* parent = nullptr);
+    ~ConversationsListWidget() override;
+
+    ConversationListModel* rows() const { return m_model; }
+    const ConversationsListOptions& options() const { return m_options; }
+
+    // Rows show a selection circle and taps flip their tick.
+    void setSelecting(bool selecting);
+    bool isSelecting() const { return m_selecting; }
+    // The highlighted row's id.
+    void setSelectedId(std::optional<QString> id);
+
+    // The row's height on each look (logical pixels, height-scaled).
+    static int rowHeight(bool desktop);
+    // What lies under a point of the viewport.
+    Hit hitTest(const QPoint& viewportPos) const;
+    // Where a part of a row is drawn now, in viewport coordinates (empty when not drawn).
+    QRect partRect(int row, Part part) const;
+    // Whether the row can be swiped.
+    bool swipeable(int row) const;
+    // The id of the row whose actions are uncovered; none when all are closed.
+    std::optional<QString> openRowId() const;
+    // How far the row's content is pushed aside (logical pixels, >= 0).
+    qreal swipeOffset(const QString& id) const;
+    // The badge's scale now: 1 unless the row's bounce runs.
+    qreal badgeScale(const QString& id) const;
+    bool isBouncing(const QString& id) const;
+    // Closes the open row, animated.
+    void closeSwipe();
+
+    static void clearStoredOffsets();
+    // The badge bounce at `progress` (0 to 1): up to 1.3 with an ease-out over
+    // the first 35 %, back to 1 with an elastic ease over the rest.
+    static qreal bounceScale(qreal progress);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class ConversationRowDelegate;
+    struct Ghost {
+        QPixmap picture;
+        QRect rect;
+        QVariantAnimation* animation = nullptr;
+    };
+
+    void syncCounts(int first, int last, bool animate);
+    void bounce(const QString& id);
+    void reveal(int first, int last);
+    void captureGhosts(int first, int last);
+    void forgetRows(int first, int last);
+    void snapTo(const QString& id, qreal offset);
+    qreal actionsWidth() const;
+    void tap(const QPoint& pos);
+    void openRowPart(int row, Part part);
+
+    ConversationListModel* m_model;
+    ConversationsListOptions m_options;
+    bool m_selecting = false;
+    std::optional<QString> m_selectedId;
+    shared::ChatPictures* m_pictures;
+
+    // Unread counts last seen, and the running bounces.
+    QHash<QString, qint64> m_counts;
+    QHash<QString, QVariantAnimation*> m_bounces;
+    // Rows growing in: id -> progress animation.
+    QHash<QString, QVariantAnimation*> m_reveals;
+    QList<Ghost> m_ghosts;
+
+    // Swipe: the row pushed aside and by how much (>= 0).
+    QString m_swipeId;
+    qreal m_swipe = 0;
+    QVariantAnimation* m_snap = nullptr;
+
+    // Press and drag.
+    QPoint m_pressPos;
+    int m_pressRow = -1;
+    bool m_pressing = false;
+    bool m_dragging = false;
+    bool m_pressClosedSwipe = false;
+    qreal m_dragStart = 0;
+    int m_hoverRow = -1;
+    bool m_restored = false;
+};
+
+}  // namespace conversation
