@@ -12,6 +12,8 @@
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/list/conversation_view_item.h"
 #include "conversation/post_editor/new_post_sheet.h"
+#include "conversation/sheets/conversation_action_sheets.h"
+#include "conversation/sheets/conversation_folders_sheet.h"
 #include "conversation/widgets/create_poll_sheet.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "shared/framework/rx.h"
@@ -31,6 +33,19 @@ public:
     static void openThreadPage(const QString& conversationId, qint64 threadSeq);
     // A new chat with the agent, as a pushed page.
     static void openNewAgentChat(const QString& agentId);
+
+    // The call history, as a pushed page.
+    static void openCallsPage();
+    // A short list of actions under `title` (the translated "more" when none).
+    static QCoro::Task<> openConversationsMoreSheet(QList<ConversationsMoreAction> actions,
+                                                    std::optional<QString> title = std::nullopt);
+    // What to create; `onSelect` gets the chosen type after the sheet closed.
+    static QCoro::Task<> openCreateConversationSheet(std::function<void(CreateConversationType)> onSelect);
+    // The AI agent of a new agent chat.
+    static QCoro::Task<> openAgentPickerSheet();
+    // The folders' order; `onSave` gets the tab keys in their new order.
+    static QCoro::Task<> openConversationFoldersSheet(std::function<void(QStringList)> onSave,
+                                                      QList<ConversationFolder> folders);
 
     // The attachment choice of the phone composer; `onPick` gets the chosen option.
     static QCoro::Task<> openAttachmentSheet(std::function<void(AttachmentOption)> onPick);
