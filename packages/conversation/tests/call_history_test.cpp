@@ -39,6 +39,8 @@ const QString kMe = QStringLiteral("sso-me");
 struct Offline {
     Offline() {
         shared::Controllers::reset();
+        // The former user's provider goes now, not later: the provider lookup keeps a living one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<ListUser>(kMe));
         controller = std::make_unique<CallsController>();
     }
