@@ -15,8 +15,10 @@
 //   presence active|away        the second sample user's presence, at once
 //   status TEXT | status clear  the second sample user's status, at once
 //   knock                       a colleague knocks on the sample user's office
+//   huddle CONVERSATION         the second sample user starts a call there
+//   endcall                     the second sample user ends their call
 // Now and then the second sample user writes in one of the sample
-// conversations by themselves, and a colleague knocks on the sample user's
+// conversations by themselves, starts a short call in one, and a colleague knocks on the sample user's
 // office shortly after the office is first opened (--quiet stops both).
 // A CONVERSATION is its id or its title; a title with blanks goes in double
 // quotes ("Launch crew").
@@ -89,6 +91,17 @@ void command(standin::StandinServices& services, const QString& line) {
             say("the sample user has no office");
         return;
     }
+    if (words[0] == QLatin1String("huddle")) {
+        const auto [conversation, rest] = conversationAndRest(line.trimmed().mid(words[0].size()));
+        Q_UNUSED(rest);
+        if (!services.huddleAsSecondUser(conversation))
+            say("no such conversation of the second user, or it has a call already");
+        return;
+    }
+    if (words[0] == QLatin1String("endcall")) {
+        if (!services.endSecondUserCall()) say("the second user has no call going");
+        return;
+    }
     if (words[0] == QLatin1String("status")) {
         const QString text = line.trimmed().mid(words[0].size()).trimmed();
         const bool done = text == QLatin1String("clear") ? services.setSecondUserStatus(std::nullopt)
@@ -106,7 +119,9 @@ void command(standin::StandinServices& services, const QString& line) {
     else if (words[0] == QLatin1String("deny"))
         ok = services.denyQr(session);
     else {
-        std::fprintf(stdout, "standin: commands are approve, scan, deny, say, type, presence, status and knock\n");
+        std::fprintf(
+            stdout,
+            "standin: commands are approve, scan, deny, say, type, presence, status, knock, huddle and endcall\n");
         std::fflush(stdout);
         return;
     }
@@ -185,6 +200,15 @@ int main(int argc, char** argv) {
             ++next;
         });
         colleague.start(std::chrono::seconds(75));
+        // Every fourth minute a short call of 45 s in one of the groups.
+        static const char* const rooms[] = {"Brand refresh", "Q3 planning", "Mobile beta"};
+        auto* calls = new QTimer(&services);
+        int room = 0;
+        QObject::connect(calls, &QTimer::timeout, &services, [&services, room]() mutable {
+            if (!services.huddleAsSecondUser(QString::fromUtf8(rooms[room++ % 3]))) return;
+            QTimer::singleShot(std::chrono::seconds(45), &services, [&services] { services.endSecondUserCall(); });
+        });
+        calls->start(std::chrono::minutes(4));
     }
 
     QSocketNotifier input(0, QSocketNotifier::Read);

@@ -108,6 +108,61 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
     m_calls.prepend(huddle);
 }
 
+std::optional<QString> CallService::startHuddle(qint64 organizationId, const QString& conversationId, qint64 starter) {
+    for (const Call& c : m_calls)
+        if (c.conversationId == conversationId &&
+            (c.status == QLatin1String("active") || c.status == QLatin1String("ringing")))
+            return std::nullopt;
+    Call call;
+    call.id = QStringLiteral("call-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    call.organizationId = organizationId;
+    call.conversationId = conversationId;
+    call.mode = QStringLiteral("huddle");
+    call.status = QStringLiteral("active");
+    call.startedBy = starter;
+    call.created = QDateTime::currentDateTimeUtc();
+    call.answered = call.created;
+    call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+    call.participants.append({starter, QStringLiteral("joined"), 0, call.created, std::nullopt});
+    m_calls.prepend(call);
+    return call.id;
+}
+
+std::optional<std::pair<QString, QString>> CallService::endCallOf(qint64 starter) {
+    for (Call& call : m_calls) {
+        const bool live = call.status == QLatin1String("active") || call.status == QLatin1String("ringing");
+        if (!live || call.startedBy != starter) continue;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        call.status = QStringLiteral("ended");
+        call.ended = now;
+        for (Participant& p : call.participants) {
+            if (p.state != QLatin1String("joined")) continue;
+            p.state = QStringLiteral("left");
+            p.leftAt = now;
+            if (p.joinedAt) p.seconds = std::max<qint64>(1, p.joinedAt->secsTo(now));
+        }
+        return std::make_pair(call.id, call.conversationId);
+    }
+    return std::nullopt;
+}
+
+void CallService::markMissed(const QString& callId, const QList<qint64>& rung) {
+    for (Call& call : m_calls) {
+        if (call.id != callId) continue;
+        for (qint64 id : rung) {
+            const bool there = std::any_of(call.participants.cbegin(), call.participants.cend(),
+                                           [id](const Participant& p) { return p.userId == id; });
+            if (!there) call.participants.append({id, QStringLiteral("missed"), 0, std::nullopt, std::nullopt});
+        }
+    }
+}
+
+std::optional<Json> CallService::callFor(const QString& callId, qint64 viewer, const QList<User>& users) const {
+    for (const Call& call : m_calls)
+        if (call.id == callId) return callJson(call, viewer, users);
+    return std::nullopt;
+}
+
 CallService::Rooms CallService::Rooms::fromEnvironment() {
     const auto setting = [](const char* name, const char* fallback) {
         const QString value = qEnvironmentVariable(name);

@@ -504,6 +504,19 @@ void ChatService::publish(const QString& channel, const char* event, Json data) 
     if (m_publish) m_publish(channel, Json{{"event", event}, {"data", std::move(data)}});
 }
 
+void ChatService::publishToUser(const QString& ssoId, const char* event, Json data) const {
+    publish(QStringLiteral("user:") + ssoId, event, std::move(data));
+}
+
+std::optional<ChatService::CallPlace> ChatService::callPlace(const QString& idOrTitle, const QString& ssoId,
+                                                             const QList<User>& users) {
+    const Conversation* c = conversationOf(idOrTitle, ssoId, users);
+    if (!c) return std::nullopt;
+    CallPlace place{c->id, c->organizationId, c->kind, c->name, {}};
+    for (const Member& m : c->members) place.memberSsoIds << m.ssoId;
+    return place;
+}
+
 void ChatService::publishToMembers(const Conversation& c, const char* event,
                                    const std::function<Json(const QString&)>& dataFor) const {
     for (const Member& m : c.members) publish(QStringLiteral("user:") + m.ssoId, event, dataFor(m.ssoId));

@@ -169,6 +169,55 @@ bool StandinServices::typeAsSecondUser(const QString& conversation) {
     return lee && m_chat->type(conversation, lee->ssoId, m_users);
 }
 
+bool StandinServices::huddleAsSecondUser(const QString& conversation) {
+    const User* lee = userByEmail(kSecondUserEmail);
+    if (!lee) return false;
+    const auto place = m_chat->callPlace(conversation, lee->ssoId, m_users);
+    if (!place) return false;
+    const auto callId = m_calls->startHuddle(place->organizationId, place->id, lee->id);
+    if (!callId) return false;
+    for (const QString& ssoId : place->memberSsoIds) {
+        const User* member = nullptr;
+        for (const User& u : m_users)
+            if (u.ssoId == ssoId) member = &u;
+        if (!member) continue;
+        const auto call = m_calls->callFor(*callId, member->id, m_users);
+        if (!call) continue;
+        if (member->id != lee->id)
+            m_chat->publishToUser(ssoId, "call.ringing",
+                                  common::Json{{"call", *call},
+                                               {"conversation",
+                                                {{"id", place->id.toStdString()},
+                                                 {"kind", place->kind.toStdString()},
+                                                 {"name", place->name.toStdString()}}},
+                                               {"caller", (*call)["started_by"]}});
+        m_chat->publishToUser(ssoId, "call.updated", common::Json{{"call", *call}});
+    }
+    return true;
+}
+
+bool StandinServices::endSecondUserCall() {
+    const User* lee = userByEmail(kSecondUserEmail);
+    if (!lee) return false;
+    const auto ended = m_calls->endCallOf(lee->id);
+    if (!ended) return false;
+    // The other members were rung; who never came has missed it.
+    QList<qint64> rung;
+    QStringList members{lee->ssoId};
+    const auto place = m_chat->callPlace(ended->second, lee->ssoId, m_users);
+    if (place) members = place->memberSsoIds;
+    for (const QString& ssoId : members)
+        for (const User& u : m_users)
+            if (u.ssoId == ssoId && u.id != lee->id) rung << u.id;
+    m_calls->markMissed(ended->first, rung);
+    for (const QString& ssoId : members)
+        for (const User& u : m_users)
+            if (u.ssoId == ssoId)
+                if (const auto call = m_calls->callFor(ended->first, u.id, m_users))
+                    m_chat->publishToUser(ssoId, "call.updated", common::Json{{"call", *call}});
+    return true;
+}
+
 bool StandinServices::setSecondUserPresence(const QString& state) {
     const User* lee = userByEmail(kSecondUserEmail);
     if (!lee || lee->organizations.isEmpty()) return false;

@@ -2,6 +2,8 @@
 
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/controllers/use_case_thread_queries.h"
+#include "conversation/hooks/neighbour_hooks.h"
+#include "live_kit/routing/calls_app_router.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
 
 namespace conversation {
@@ -15,6 +17,13 @@ common::ServiceLocator& configureDependencies(common::ServiceLocator& locator) {
         co_return co_await CopiedMedia::copy(
             {CopiedMediaItem{std::move(source), QStringLiteral("image"), true, false}});
     });
+    // The chat's calls go to the calls package.
+    CallsAppRouter::openCallPageHook = [](const QString& conversationId, const QString& title, bool video) {
+        live_kit::CallsAppRouter::openCallPage(conversationId, title, video);
+    };
+    CallsAppRouter::openJoinCallPageHook = [](const QString& callId, const QString& title, bool companion, bool video) {
+        live_kit::CallsAppRouter::openJoinCallPage(callId, title, companion, video);
+    };
     return locator;
 }
 

@@ -3,6 +3,7 @@
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "conversation/list/chat_toasts.h"
+#include "shared/framework/app_router.h"
 
 namespace conversation {
 
@@ -26,9 +27,22 @@ QCoro::Task<> ChatNotifications::clear(QString conversationId, std::optional<qin
     }
 }
 
+namespace {
+bool callsUnavailable() {
+    shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("calls_unavailable"), true);
+    return false;
+}
+}  // namespace
+
 bool CallsAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
-    if (!openCallPageHook) return false;
+    if (!openCallPageHook) return callsUnavailable();
     openCallPageHook(conversationId, title, video);
+    return true;
+}
+
+bool CallsAppRouter::openJoinCallPage(const QString& callId, const QString& title, bool companion, bool video) {
+    if (!openJoinCallPageHook) return callsUnavailable();
+    openJoinCallPageHook(callId, title, companion, video);
     return true;
 }
 

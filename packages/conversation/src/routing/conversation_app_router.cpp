@@ -8,6 +8,7 @@
 
 #include "common/detach.h"
 #include "conversation/controllers/messages_controller.h"
+#include "conversation/pages/calls/calls_page.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/people/add_call_people_page.h"
 #include "conversation/pages/people/invite_members_page.h"
@@ -73,6 +74,37 @@ void ConversationAppRouter::openThreadPage(const QString& conversationId, qint64
 
 void ConversationAppRouter::openNewAgentChat(const QString& agentId) {
     pushPage({QString(), agentId, std::nullopt, std::nullopt, false});
+}
+
+void ConversationAppRouter::openCallsPage() {
+    if (!shared::AppRouter::navigator()) return;
+    shared::PushOptions options;
+    options.pageName = QStringLiteral("CallsPage");
+    common::detach(shared::AppRouter::pushSlideRightAny(new CallsPage(), std::move(options)),
+                   QStringLiteral("calls page"));
+}
+
+QCoro::Task<> ConversationAppRouter::openConversationsMoreSheet(QList<ConversationsMoreAction> actions,
+                                                                std::optional<QString> title) {
+    co_await shared::AppRouter::showSheetAny(new ConversationsMoreSheet(std::move(actions), std::move(title)),
+                                             named("conversationsMoreSheet"));
+}
+
+QCoro::Task<> ConversationAppRouter::openCreateConversationSheet(std::function<void(CreateConversationType)> onSelect) {
+    co_await shared::AppRouter::showSheetAny(new CreateConversationSheet(std::move(onSelect)),
+                                             named("createConversationSheet"));
+}
+
+QCoro::Task<> ConversationAppRouter::openAgentPickerSheet() {
+    co_await shared::AppRouter::showSheetAny(new AgentPickerSheet(), named("agentPickerSheet"));
+}
+
+QCoro::Task<> ConversationAppRouter::openConversationFoldersSheet(std::function<void(QStringList)> onSave,
+                                                                  QList<ConversationFolder> folders) {
+    shared::SheetOptions options = named("conversationFoldersSheet");
+    options.isScrollControlled = false;
+    co_await shared::AppRouter::showSheetAny(new ConversationFoldersSheet(std::move(folders), std::move(onSave)),
+                                             std::move(options));
 }
 
 QCoro::Task<> ConversationAppRouter::openAttachmentSheet(std::function<void(AttachmentOption)> onPick) {

@@ -32,6 +32,18 @@ public:
     void addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now, const QString& directId,
                        const QString& groupId);
 
+    // A huddle that `starter` starts now in the conversation, with only the
+    // starter in it; none when the conversation has a live call already.
+    // Gives the new call's id.
+    std::optional<QString> startHuddle(qint64 organizationId, const QString& conversationId, qint64 starter);
+    // Ends the newest live call that `starter` started (everyone in it
+    // leaves); gives its id and conversation, none without such a call.
+    std::optional<std::pair<QString, QString>> endCallOf(qint64 starter);
+    // The users of `rung` who never came into the ended call have missed it.
+    void markMissed(const QString& callId, const QList<qint64>& rung);
+    // The call as `viewer` reads it in a frame or the history.
+    std::optional<common::Json> callFor(const QString& callId, qint64 viewer, const QList<User>& users) const;
+
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller, const QList<User>& users);
 

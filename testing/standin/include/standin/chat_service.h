@@ -103,6 +103,19 @@ public:
                             const QString& body, const common::Json& payload, const QList<User>& users);
     // Publishes a frame on the conversation's channel "chat:<id>".
     void publishOn(const QString& conversationId, const char* event, common::Json data) const;
+    // Publishes a frame on a user's own channel "user:<ssoId>".
+    void publishToUser(const QString& ssoId, const char* event, common::Json data) const;
+
+    // What a member's call needs of a conversation: none when the member has
+    // no such conversation (by id or title).
+    struct CallPlace {
+        QString id;
+        qint64 organizationId = 0;
+        QString kind;
+        QString name;
+        QStringList memberSsoIds;
+    };
+    std::optional<CallPlace> callPlace(const QString& idOrTitle, const QString& ssoId, const QList<User>& users);
 
     // Whether the user may follow the conversation (and its channel).
     bool isMember(const QString& conversationId, const QString& ssoId) const;

@@ -131,6 +131,13 @@ public:
     bool setSecondUserPresence(const QString& state);
     bool setSecondUserStatus(const std::optional<QString>& text);
 
+    // The second sample user starts a huddle in a conversation (id or title):
+    // "call.ringing" goes to the other members, "call.updated" to all; false
+    // when they have no such conversation or it has a live call. Ending it
+    // ends their newest live call the same way; false without one.
+    bool huddleAsSecondUser(const QString& conversation);
+    bool endSecondUserCall();
+
     // Time between two steps of the agent service's scripted runs (250 ms
     // by default, so that a person sees the answer stream).
     void setAgentPace(std::chrono::milliseconds pace);

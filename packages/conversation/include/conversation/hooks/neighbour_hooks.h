@@ -36,11 +36,15 @@ struct ChatNotifications {
     static inline std::function<QCoro::Task<>(QString, std::optional<qint64>)> clearHook;
 };
 
-// The calls screens.
+// The calls screens. Without them installed (the chat's wiring installs the
+// calls package's), asking for a call shows "calls_unavailable".
 struct CallsAppRouter {
     // Starts or joins the conversation's call; false when no calls screen is installed.
     static bool openCallPage(const QString& conversationId, const QString& title, bool video);
     static inline std::function<void(const QString&, const QString&, bool)> openCallPageHook;
+    // Joins a known call, as a companion device of the user when `companion`.
+    static bool openJoinCallPage(const QString& callId, const QString& title, bool companion, bool video);
+    static inline std::function<void(const QString&, const QString&, bool, bool)> openJoinCallPageHook;
 };
 
 // The full-screen video player.

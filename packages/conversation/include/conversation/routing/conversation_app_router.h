@@ -18,6 +18,8 @@
 #include "conversation/routing/create_conversation_type.h"
 #include "conversation/sheets/change_group_name_sheet.h"
 #include "conversation/sheets/mute_options_sheet.h"
+#include "conversation/sheets/conversation_action_sheets.h"
+#include "conversation/sheets/conversation_folders_sheet.h"
 #include "conversation/widgets/create_poll_sheet.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "shared/framework/rx.h"
@@ -37,6 +39,19 @@ public:
     static void openThreadPage(const QString& conversationId, qint64 threadSeq);
     // A new chat with the agent, as a pushed page.
     static void openNewAgentChat(const QString& agentId);
+
+    // The call history, as a pushed page.
+    static void openCallsPage();
+    // A short list of actions under `title` (the translated "more" when none).
+    static QCoro::Task<> openConversationsMoreSheet(QList<ConversationsMoreAction> actions,
+                                                    std::optional<QString> title = std::nullopt);
+    // What to create; `onSelect` gets the chosen type after the sheet closed.
+    static QCoro::Task<> openCreateConversationSheet(std::function<void(CreateConversationType)> onSelect);
+    // The AI agent of a new agent chat.
+    static QCoro::Task<> openAgentPickerSheet();
+    // The folders' order; `onSave` gets the tab keys in their new order.
+    static QCoro::Task<> openConversationFoldersSheet(std::function<void(QStringList)> onSave,
+                                                      QList<ConversationFolder> folders);
 
     // The attachment choice of the phone composer; `onPick` gets the chosen option.
     static QCoro::Task<> openAttachmentSheet(std::function<void(AttachmentOption)> onPick);

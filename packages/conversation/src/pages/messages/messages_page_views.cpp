@@ -1,5 +1,8 @@
 #include "conversation/pages/messages/messages_page_views.h"
 
+#include "conversation/calls/live_call_views.h"
+#include "conversation/calls/live_calls.h"
+
 #include <vector>
 
 #include <QPointer>
@@ -78,6 +81,11 @@ void installMessagesPageViews() {
                        QStringLiteral("reactions sheet"));
     };
     hooks.pinnedBar = [](QWidget*, MessagesController& c) { return pinnedBar(c); };
+    // The conversation's live call: its banner over the messages, and no new call while it can be joined.
+    hooks.liveCallBanner = [](const QString& conversationId, const QString& title) -> QWidget* {
+        return new LiveCallBanner(conversationId, title);
+    };
+    hooks.hasJoinableCall = [](const QString& conversationId) { return hasJoinableCall(conversationId); };
     hooks.mentionSuggestions = [](const QList<MentionSuggestion>& suggestions,
                                   std::function<void(const MentionSuggestion&)> pick) -> QWidget* {
         return new MentionSuggestionsWidget(suggestions, [pick](MentionSuggestion picked) { pick(picked); });

@@ -1,0 +1,104 @@
+// The live calls and the call history: `joinable` for one conversation row
+// with 500 live calls held (aim: at most 2 µs, a lookup), a call frame
+// through the register with 1,000 join buttons on screen (only its
+// conversation's button asks again), and scrolling a history of 2,000
+// calls one row at a time, each step painted (aim: at most 8 ms a frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include "conversation/calls/live_call_views.h"
+#include "conversation/calls/live_calls.h"
+#include "conversation/pages/calls/calls_page.h"
+#include "testing/benchmark_main.h"
+
+namespace {
+
+using call_domain::CallEntity;
+using call_domain::CallParticipantEntity;
+using call_domain::CallParticipantState;
+using call_domain::CallStatus;
+
+CallEntity liveCall(int i) {
+    CallEntity c;
+    c.id = QStringLiteral("call-%1").arg(i);
+    c.conversationId = QStringLiteral("conv-%1").arg(i);
+    c.status = i % 2 ? CallStatus::active : CallStatus::ringing;
+    for (int p = 0; p < 4; ++p) {
+        CallParticipantEntity member;
+        member.user.ssoId = QStringLiteral("user-%1").arg(p);
+        member.state = p == 0 ? CallParticipantState::joined : CallParticipantState::left;
+        c.participants << member;
+    }
+    return c;
+}
+
+void BM_JoinableForARow(benchmark::State& state) {
+    conversation::LiveCalls::stop();
+    for (int i = 0; i < 500; ++i) conversation::LiveCalls::_put(liveCall(i * 2));
+    const QString me = QStringLiteral("user-3");
+    QStringList rows;
+    for (int i = 0; i < 1000; ++i) rows << QStringLiteral("conv-%1").arg(i);
+    int index = 0;
+    int found = 0;
+    for (auto _ : state) {
+        found += conversation::LiveCalls::joinable(rows[index], me).has_value();
+        index = (index + 1) % rows.size();
+    }
+    benchmark::DoNotOptimize(found);
+    conversation::LiveCalls::stop();
+}
+BENCHMARK(BM_JoinableForARow)->Unit(benchmark::kNanosecond);
+
+void BM_ACallFrameWithAThousandJoinButtons(benchmark::State& state) {
+    conversation::LiveCalls::stop();
+    QWidget window;
+    for (int i = 0; i < 1000; ++i)
+        new conversation::LiveCallJoinButton(QStringLiteral("conv-%1").arg(i), QStringLiteral("Title"), {}, &window);
+    int i = 0;
+    for (auto _ : state) {
+        CallEntity c = liveCall(i % 1000);
+        c.status = i % 2000 < 1000 ? CallStatus::active : CallStatus::ended;
+        conversation::LiveCalls::_put(c);
+        ++i;
+    }
+    conversation::LiveCalls::stop();
+}
+BENCHMARK(BM_ACallFrameWithAThousandJoinButtons)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollingTwoThousandCalls(benchmark::State& state) {
+    QList<CallEntity> calls;
+    for (int i = 0; i < 2000; ++i) {
+        CallEntity c = liveCall(i);
+        c.status = CallStatus::ended;
+        calls << c;
+    }
+    conversation::CallHistoryView view(
+        [](const CallEntity& c) {
+            return conversation::CallHistoryView::Row{c.id + QStringLiteral(" and the others of that call"),
+                                                      QStringLiteral("Outgoing · 12:40"),
+                                                      conversation::CallOutcome::outgoing,
+                                                      true,
+                                                      QStringLiteral("3 Feb"),
+                                                      std::nullopt,
+                                                      std::nullopt};
+        },
+        QStringLiteral("calls_empty"));
+    view.resize(600, 900);
+    view.show();
+    view.setLoading(false);
+    view.setCalls(calls);
+    QScrollBar* bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + conversation::CallHistoryView::kRowHeight >= bar->maximum()
+                          ? 0
+                          : bar->value() + conversation::CallHistoryView::kRowHeight);
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollingTwoThousandCalls)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }
