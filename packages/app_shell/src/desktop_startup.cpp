@@ -15,13 +15,18 @@
 #include "auth_domain/di/auth_domain_module.h"
 #include "common/detach.h"
 #include "common/logger.h"
+#include "conversation/calls/live_calls.h"
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/di/conversation_app_module.h"
 #include "conversation/di/conversation_module.h"
+#include "conversation/display/message_display.h"
+#include "conversation/list/conversation_list_openers.h"
+#include "conversation/list/conversations_list_widget.h"
 #include "conversation/list/conversations_page.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/messages/messages_page_views.h"
 #include "conversation/routing/conversation_app_router.h"
+#include "conversation/sheets/set_status_sheet.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_domain/di/conversation_domain_module.h"
 #include "conversation_domain/repositories/meeting_repository.h"
@@ -225,6 +230,33 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
                 return params;
             }());
         return page;
+    };
+    // The conversation list's join pills ask the register of live calls; its
+    // menu and status line open the screens that are built.
+    conversation::ConversationsListWidget::joinable = [](const QString& conversationId) {
+        return conversation::LiveCalls::joinable(conversationId, conversation::currentSsoId()).has_value();
+    };
+    conversation::ConversationListOpeners::newConversation =
+        [](conversation::NewConversationType type,
+           std::function<void(const conversation::ConversationViewItem&)> onCreated,
+           std::function<void(const QString&)> onOpenChat) {
+            common::detach(conversation::ConversationAppRouter::openNewConversationPage(std::move(onCreated),
+                                                                                        std::move(onOpenChat), type),
+                           QStringLiteral("new conversation"));
+        };
+    conversation::ConversationListOpeners::foldersSheet = [](QList<conversation::ConversationFolder> folders,
+                                                             std::function<void(const QStringList&)> onSave) {
+        common::detach(conversation::ConversationAppRouter::openConversationFoldersSheet(
+                           [onSave](const QStringList& keys) { onSave(keys); }, std::move(folders)),
+                       QStringLiteral("conversation folders"));
+    };
+    conversation::ConversationListOpeners::setStatusSheet = [](QWidget*) {
+        common::detach(shared::AppRouter::showSheetAny(new conversation::SetStatusSheet()),
+                       QStringLiteral("status sheet"));
+    };
+    conversation::ConversationListOpeners::callsPage = [] { conversation::ConversationAppRouter::openCallsPage(); };
+    presentation::WorkspaceSlots::isInAnyCall = [](const QString& ssoId) {
+        return conversation::LiveCalls::isInAnyCall(ssoId);
     };
     presentation::WorkspaceSlots::chatScreen = [](QWidget* parent, const QString& conversationId,
                                                   const std::optional<QString>& agentId) -> QWidget* {

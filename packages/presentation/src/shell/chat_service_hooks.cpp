@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "common/service_locator.h"
+#include "conversation/calls/live_calls.h"
 #include "conversation/di/conversation_app_module.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/activity_heartbeat.h"
@@ -71,6 +72,8 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     hooks.stopMessageAlert = [alert = QPointer(alert)] {
         if (alert) alert->stop();
     };
+    hooks.startLiveCalls = [] { conversation::LiveCalls::start(); };
+    hooks.stopLiveCalls = [] { conversation::LiveCalls::stop(); };
     hooks.startKnocks = [](const QString& ssoId) { office::OfficeKnocks::start(ssoId); };
     hooks.stopKnocks = [] { office::OfficeKnocks::stop(); };
     hooks.startHeartbeat = [heartbeat = QPointer(heartbeat)] {

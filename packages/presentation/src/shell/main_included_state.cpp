@@ -169,6 +169,7 @@ void MainIncludedState::startChat() {
     common::detach(loadUnreadSummary(), QStringLiteral("load the unread summary"));
     listenUnreadChanges();
     runHook(m_hooks.startMessageAlert);
+    runHook(m_hooks.startLiveCalls);
     if (const auto sso = m_hooks.ssoId ? m_hooks.ssoId() : std::nullopt; sso && !sso->isEmpty()) {
         if (m_hooks.startKnocks) m_hooks.startKnocks(*sso);
     }
@@ -180,6 +181,7 @@ void MainIncludedState::stopChat() {
     m_unreadFrames = {};
     m_summaryTimer.stop();
     runHook(m_hooks.stopMessageAlert);
+    runHook(m_hooks.stopLiveCalls);
     runHook(m_hooks.stopKnocks);
     runHook(m_hooks.stopHeartbeat);
 }

@@ -7,22 +7,15 @@
 #include <QStringList>
 
 #include "conversation/list/conversation_view_item.h"
+#include "conversation/routing/create_conversation_type.h"
+#include "conversation/sheets/conversation_folders_sheet.h"
 
 class QWidget;
 
 namespace conversation {
 
 // The kinds of conversation the new-conversation entry starts.
-enum class NewConversationType { chat, groupChat, channel, agentChat };
-
-// One folder of the folders sheet: a tab-order key with its texts.
-struct ConversationFolder {
-    QString descriptionKey;
-    QString id;
-    QString labelKey;
-
-    bool operator==(const ConversationFolder&) const = default;
-};
+using NewConversationType = CreateConversationType;
 
 // The pages and sheets the conversation list opens that belong to other
 // screens (chat settings, new conversations, the status and folders sheets,

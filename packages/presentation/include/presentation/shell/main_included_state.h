@@ -45,6 +45,9 @@ struct ChatServiceHooks {
     std::function<bool(const common::Json& frame)> isUnreadFrame;
     std::function<void()> startMessageAlert;
     std::function<void()> stopMessageAlert;
+    // The register of live calls.
+    std::function<void()> startLiveCalls;
+    std::function<void()> stopLiveCalls;
     std::function<void(const QString& ssoId)> startKnocks;
     std::function<void()> stopKnocks;
     std::function<void()> startHeartbeat;
