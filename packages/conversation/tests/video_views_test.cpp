@@ -11,9 +11,9 @@
 #include "conversation/widgets/inline_video_bubble.h"
 #include "conversation/widgets/video_controller.h"
 #include "conversation/widgets/video_player_page.h"
+#include "recording_launcher.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
-#include "recording_launcher.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_widget.h"
@@ -75,7 +75,6 @@ private:
             ADD_FAILURE() << "ffmpeg failed: " << ffmpeg.readAllStandardError().data();
     }
 };
-
 
 void saveShot(QWidget& widget, const QString& name) {
     const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
@@ -151,9 +150,9 @@ bool playing(const VideoController* controller) { return controller && controlle
 
 TEST(VideoTime, MinutesAndSecondsBelowAnHourHoursInFrontFromAnHour) {
     const std::pair<std::chrono::milliseconds, const char*> cases[] = {
-        {0ms, "00:00"},       {999ms, "00:00"},          {5s, "00:05"},      {65s, "01:05"},
-        {59min + 59s, "59:59"}, {1h, "1:00:00"},          {1h + 5s, "1:00:05"}, {2h + 3min + 4s, "2:03:04"},
-        {12h, "12:00:00"},    {-3s, "00:00"}};
+        {0ms, "00:00"},         {999ms, "00:00"}, {5s, "00:05"},        {65s, "01:05"},
+        {59min + 59s, "59:59"}, {1h, "1:00:00"},  {1h + 5s, "1:00:05"}, {2h + 3min + 4s, "2:03:04"},
+        {12h, "12:00:00"},      {-3s, "00:00"}};
     for (const auto& [time, text] : cases)
         EXPECT_EQ(conversation::videoTimeLabel(time), QString::fromLatin1(text)) << time.count();
 }
@@ -213,8 +212,8 @@ TEST(InlineVideo, AVideoAtItsEndStartsAgainFromTheBeginning) {
     view.clickCentre("v1");
     InlineVideoBubble& bubble = view.bubble("v1");
     ASSERT_TRUE(processEventsUntil([&] { return playing(bubble.controller()); }, 15s));
-    ASSERT_TRUE(processEventsUntil([&] { return !bubble.controller()->isPlaying() && bubble.controller()->atEnd(); },
-                                   15s));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !bubble.controller()->isPlaying() && bubble.controller()->atEnd(); }, 15s));
     view.clickCentre("v1");
     ASSERT_TRUE(processEventsUntil([&] { return bubble.controller()->isPlaying(); }, 5s));
     EXPECT_LT(bubble.controller()->position(), 1500ms);
@@ -249,9 +248,9 @@ TEST(InlineVideo, ABrokenVideoOffersOnlyWhatMayGoOutside) {
     testing_support::FakeHttpServer server;
     const QString missing = server.baseUrl() + QStringLiteral("clips/missing.mp4");
     for (const bool desktop : {true, false}) {
-        VideoList view({videoRow("local", "bo", clips.broken), videoRow("web", "bo", missing),
-                        videoRow("empty", "bo", QString())},
-                       desktop);
+        VideoList view(
+            {videoRow("local", "bo", clips.broken), videoRow("web", "bo", missing), videoRow("empty", "bo", QString())},
+            desktop);
         for (const QString id : {"local", "web", "empty"}) {
             view.clickCentre(id);
             ASSERT_TRUE(processEventsUntil([&] { return view.bubble(id).cannotPlay(); }, 15s)) << id.toStdString();
@@ -285,8 +284,8 @@ TEST(InlineVideo, TheIdleFrameShowsTheThumbnailOrTheFileName) {
         // Until a video starts, nothing is loaded.
         EXPECT_EQ(view.bubble("t").controller(), nullptr);
         view.list->repaint();
-        saveShot(*view.list, desktop ? QStringLiteral("video_bubbles_idle_desktop")
-                                     : QStringLiteral("video_bubbles_idle_phone"));
+        saveShot(*view.list,
+                 desktop ? QStringLiteral("video_bubbles_idle_desktop") : QStringLiteral("video_bubbles_idle_phone"));
     }
 }
 
@@ -363,8 +362,12 @@ TEST(VideoPage, KeysSkipFiveSecondsWithinTheVideo) {
     const struct {
         Qt::Key key;
         std::optional<std::chrono::milliseconds> expected;  // none: the duration
-    } steps[] = {{Qt::Key_Left, 0s},  {Qt::Key_Left, 0s},          {Qt::Key_Right, 5s},
-                 {Qt::Key_Right, 10s}, {Qt::Key_Right, std::nullopt}, {Qt::Key_Left, video->duration() - 5s}};
+    } steps[] = {{Qt::Key_Left, 0s},
+                 {Qt::Key_Left, 0s},
+                 {Qt::Key_Right, 5s},
+                 {Qt::Key_Right, 10s},
+                 {Qt::Key_Right, std::nullopt},
+                 {Qt::Key_Left, video->duration() - 5s}};
     for (const auto& step : steps) {
         QTest::keyClick(page, step.key);
         const auto expected = step.expected.value_or(video->duration());
@@ -442,6 +445,9 @@ TEST(VideoPage, ABrokenSourceShowsThatItCannotPlay) {
         QTest::keyClick(page, Qt::Key_Space);
         QTest::keyClick(page, Qt::Key_Right);
         EXPECT_TRUE(page->cannotPlay());
-        if (c.opensOutside) saveShot(*page, QStringLiteral("video_page_cant_play"));
+        if (!c.opensOutside) continue;
+        // Shown once the page's fade-in is over.
+        ASSERT_TRUE(processEventsUntil([&] { return page->graphicsEffect() == nullptr; }));
+        saveShot(*page, QStringLiteral("video_page_cant_play"));
     }
 }

@@ -141,15 +141,15 @@ void InlineVideoBubble::paint(QPainter& p, const QRectF& box) const {
         p.drawImage(QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), m_thumbnail);
     } else if (m_thumbnailSource.isEmpty()) {
         const qreal inset = r(10);
-        paint::elidedText(p, QRectF(frame.left() + inset, frame.bottom() - inset - r(20), frame.width() - 2 * inset, r(20)),
-                          m_row.name, cards::font(500, r(13)), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+        paint::elidedText(
+            p, QRectF(frame.left() + inset, frame.bottom() - inset - r(20), frame.width() - 2 * inset, r(20)),
+            m_row.name, cards::font(500, r(13)), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     }
     // The state overlay.
     if (m_cannotPlay) {
         p.fillRect(frame, QColor(0, 0, 0, 140));
         const qreal icon = r(28);
-        paint::cameraOff(p, QRectF(frame.center().x() - icon / 2, frame.center().y() - r(40), icon, icon),
-                         Qt::white);
+        paint::cameraOff(p, QRectF(frame.center().x() - icon / 2, frame.center().y() - r(40), icon, icon), Qt::white);
         paint::elidedText(p, QRectF(frame.left() + r(8), frame.center().y() - r(8), frame.width() - r(16), r(20)),
                           shared::tr(QStringLiteral("video_cant_play")), cards::font(500, r(13)), Qt::white,
                           Qt::AlignCenter);
@@ -163,8 +163,7 @@ void InlineVideoBubble::paint(QPainter& p, const QRectF& box) const {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 140));
         p.drawEllipse(circle);
-        paint::playMark(p, circle.adjusted(badge * 0.3, badge * 0.28, -badge * 0.26, -badge * 0.28), false,
-                        Qt::white);
+        paint::playMark(p, circle.adjusted(badge * 0.3, badge * 0.28, -badge * 0.26, -badge * 0.28), false, Qt::white);
     }
     // The full-screen button, in every state.
     const QRectF full = fullScreenRect();
@@ -172,18 +171,17 @@ void InlineVideoBubble::paint(QPainter& p, const QRectF& box) const {
     p.setBrush(QColor(0, 0, 0, 120));
     p.drawEllipse(full);
     {
-        const QRectF in = full.adjusted(full.width() * 0.3, full.height() * 0.3, -full.width() * 0.3,
-                                        -full.height() * 0.3);
+        const QRectF in =
+            full.adjusted(full.width() * 0.3, full.height() * 0.3, -full.width() * 0.3, -full.height() * 0.3);
         const qreal arm = in.width() * 0.4;
         p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF({in.topLeft() + QPointF(0, arm), in.topLeft(), in.topLeft() + QPointF(arm, 0)}));
-        p.drawPolyline(
-            QPolygonF({in.topRight() - QPointF(arm, 0), in.topRight(), in.topRight() + QPointF(0, arm)}));
+        p.drawPolyline(QPolygonF({in.topRight() - QPointF(arm, 0), in.topRight(), in.topRight() + QPointF(0, arm)}));
         p.drawPolyline(
             QPolygonF({in.bottomLeft() - QPointF(0, arm), in.bottomLeft(), in.bottomLeft() + QPointF(arm, 0)}));
-        p.drawPolyline(QPolygonF(
-            {in.bottomRight() - QPointF(arm, 0), in.bottomRight(), in.bottomRight() - QPointF(0, arm)}));
+        p.drawPolyline(
+            QPolygonF({in.bottomRight() - QPointF(arm, 0), in.bottomRight(), in.bottomRight() - QPointF(0, arm)}));
     }
     // The bottom bar: the time and the progress.
     if (ready) {
@@ -193,8 +191,8 @@ void InlineVideoBubble::paint(QPainter& p, const QRectF& box) const {
         gradient.setColorAt(0, QColor(0, 0, 0, 0));
         gradient.setColorAt(1, QColor(0, 0, 0, 170));
         p.fillRect(shade, gradient);
-        const QString time = videoTimeLabel(m_controller->position()) + QStringLiteral(" / ") +
-                             videoTimeLabel(m_controller->duration());
+        const QString time =
+            videoTimeLabel(m_controller->position()) + QStringLiteral(" / ") + videoTimeLabel(m_controller->duration());
         paint::elidedText(p, QRectF(bar.left(), bar.top() - r(22), bar.width(), r(18)), time, cards::font(500, r(12)),
                           Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
         paint::progressBar(p, bar, m_controller->position(), m_controller->buffered(), m_controller->duration());

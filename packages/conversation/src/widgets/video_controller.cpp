@@ -65,13 +65,9 @@ QCoro::Task<bool> VideoController::initialize() {
 
 bool VideoController::isPlaying() const { return m_initialized && m_backend->playing(); }
 
-milliseconds VideoController::position() const {
-    return milliseconds(m_initialized ? m_backend->position() : 0);
-}
+milliseconds VideoController::position() const { return milliseconds(m_initialized ? m_backend->position() : 0); }
 
-milliseconds VideoController::duration() const {
-    return milliseconds(m_initialized ? m_backend->duration() : 0);
-}
+milliseconds VideoController::duration() const { return milliseconds(m_initialized ? m_backend->duration() : 0); }
 
 milliseconds VideoController::buffered() const {
     return milliseconds(m_initialized ? std::min(m_backend->bufferedUntil(), m_backend->duration()) : 0);

@@ -8,8 +8,8 @@
 
 namespace conversation::video_painting {
 
-void progressBar(QPainter& p, const QRectF& bar, std::chrono::milliseconds position,
-                 std::chrono::milliseconds buffered, std::chrono::milliseconds duration) {
+void progressBar(QPainter& p, const QRectF& bar, std::chrono::milliseconds position, std::chrono::milliseconds buffered,
+                 std::chrono::milliseconds duration) {
     const qreal total = qMax<qreal>(1, duration.count());
     const auto part = [&](qreal ms) { return bar.width() * std::clamp(ms / total, 0.0, 1.0); };
     p.save();
@@ -66,7 +66,8 @@ void cameraOff(QPainter& p, const QRectF& box, const QColor& color) {
     lens.lineTo(box.right(), box.bottom() - h * 0.28);
     lens.lineTo(body.right(), body.center().y() + h * 0.06);
     p.drawPath(lens);
-    p.drawLine(QPointF(box.left() + w * 0.05, box.top() + h * 0.05), QPointF(box.right() - w * 0.05, box.bottom() - h * 0.05));
+    p.drawLine(QPointF(box.left() + w * 0.05, box.top() + h * 0.05),
+               QPointF(box.right() - w * 0.05, box.bottom() - h * 0.05));
     p.restore();
 }
 

@@ -141,8 +141,9 @@ void VideoPlayerPage::paintEvent(QPaintEvent*) {
     const QPointF centre = all.center();
     if (m_cannotPlay) {
         paint::cameraOff(p, QRectF(centre.x() - 20, centre.y() - 56, 40, 40), Qt::white);
-        paint::elidedText(p, QRectF(16, centre.y() - 8, width() - 32, 24), shared::tr(QStringLiteral("video_cant_play")),
-                          cards::font(500, 15), Qt::white, Qt::AlignCenter);
+        paint::elidedText(p, QRectF(16, centre.y() - 8, width() - 32, 24),
+                          shared::tr(QStringLiteral("video_cant_play")), cards::font(500, 15), Qt::white,
+                          Qt::AlignCenter);
         const QRectF button = openElsewhereRect();
         p.setPen(QPen(QColor(255, 255, 255, 160), 1));
         p.setBrush(Qt::NoBrush);
