@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "conversation/voice/voice_level.h"
+#include "pending_load.h"
 #include "voice/voice_media.h"
 
 namespace {
@@ -151,34 +152,26 @@ public:
         });
         QObject::connect(&m_player, &QMediaPlayer::playbackStateChanged, &m_context,
                          [this](QMediaPlayer::PlaybackState) { tellPlaying(); });
+        m_load.watch(m_player, &m_context);
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_context,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
-                                 finishLoad(QString());
-                             else if (status == QMediaPlayer::InvalidMedia)
-                                 finishLoad(m_player.errorString().isEmpty() ? QStringLiteral("invalid media")
-                                                                             : m_player.errorString());
-                             tellPlaying();
-                         });
-        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_context,
-                         [this](QMediaPlayer::Error, const QString& text) { finishLoad(text); });
+                         [this](QMediaPlayer::MediaStatus) { tellPlaying(); });
     }
 
     ~MultimediaVoicePlayback() override {
         m_player.disconnect();
-        finishLoad(QStringLiteral("the player was released"));
+        m_load.finish(QStringLiteral("the player was released"));
     }
 
     void setListener(Listener listener) override { m_listener = std::move(listener); }
 
     void load(const QUrl& source, std::function<void(const QString&)> done) override {
-        finishLoad(QStringLiteral("another note was loaded"));
-        m_loaded = std::move(done);
+        m_load.finish(QStringLiteral("another note was loaded"));
+        m_load.start(std::move(done));
         if (m_player.source() == source) {
             const auto status = m_player.mediaStatus();
             if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
                 status == QMediaPlayer::EndOfMedia) {
-                finishLoad(QString());
+                m_load.finish(QString());
                 return;
             }
             m_player.setSource(QUrl());
@@ -197,13 +190,6 @@ public:
     }
 
 private:
-    void finishLoad(const QString& error) {
-        if (!m_loaded) return;
-        auto done = std::move(m_loaded);
-        m_loaded = nullptr;
-        done(error);
-    }
-
     void tellPlaying() {
         if (!m_listener.playingChanged) return;
         const bool completed = m_player.mediaStatus() == QMediaPlayer::EndOfMedia;
@@ -214,7 +200,7 @@ private:
     QAudioOutput m_output;
     QMediaPlayer m_player;
     Listener m_listener;
-    std::function<void(const QString&)> m_loaded;
+    conversation::PendingLoad m_load;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "conversation/widgets/video_player_page.h"
+#include "recording_launcher.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/url_launcher.h"
@@ -21,15 +23,6 @@ void serveThread(ThreadFixture& f) {
     });
 }
 
-class RecordingLauncher : public shared::UrlLauncher {
-public:
-    QCoro::Task<bool> canLaunch(const QUrl&) override { co_return true; }
-    QCoro::Task<bool> launch(const QUrl& url, shared::LaunchMode) override {
-        opened << url.toString();
-        co_return true;
-    }
-    QStringList opened;
-};
 }  // namespace
 
 TEST(PostThreads, OpenPageOlderRepliesAndTitle) {
@@ -92,10 +85,6 @@ TEST(OpenFile, OnlyWebAddressesLeaveTheProgram) {
     ThreadFixture f;
     auto launcher = std::make_shared<RecordingLauncher>();
     shared::UrlLauncherUtils::setLauncher(launcher);
-    QStringList videos;
-    conversation::VideoPlayerPage::openHook = [&](QWidget*, const QString& name, const QString& address) {
-        videos << name + u'=' + address;
-    };
     MessagesController& c = f.start();
     auto file = [](const char* source, const char* mime, std::optional<shared::ChatRowStatus> status = {},
                    const char* author = "bo") {
@@ -111,13 +100,15 @@ TEST(OpenFile, OnlyWebAddressesLeaveTheProgram) {
     c.openFile(file("/tmp/theirs.pdf", "application/pdf", shared::ChatRowStatus::sending, "bo"));
     testing_support::flushEvents();
     EXPECT_EQ(launcher->opened, QStringList({"https://files.test/a.pdf", "file:///tmp/mine.pdf"}));
-    // A video opens the player when a window can show it.
+    // A video opens the player page when a window can show it, and leaves nothing to outside applications.
     shared::Navigator navigator;
     shared::AppRouter::setNavigator(&navigator);
-    c.openFile(file("https://files.test/v.mp4", "video/mp4"));
+    c.openFile(file("/tmp/quorvel-no-such-video.mp4", "video/mp4"));
     shared::AppRouter::setNavigator(nullptr);
-    EXPECT_EQ(videos, QStringList({"f=https://files.test/v.mp4"}));
-    conversation::VideoPlayerPage::openHook = nullptr;
+    const auto* page = navigator.findChild<conversation::VideoPlayerPage*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->name(), "f");
+    EXPECT_EQ(launcher->opened.size(), 2);
     shared::UrlLauncherUtils::setLauncher(nullptr);
 }
 

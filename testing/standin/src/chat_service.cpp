@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
@@ -21,6 +22,14 @@ namespace {
 const QString kAgentId = QStringLiteral("agent-assistant");
 const QString kAgentName = QStringLiteral("Quorvel Assistant");
 const QString kSampleImage = QStringLiteral("launch-board.png");
+// A short clip and its first picture, made with ffmpeg (testing/standin/data/README).
+const QString kSampleVideo = QStringLiteral("launch-teaser.mp4");
+const QString kSampleVideoThumbnail = QStringLiteral("launch-teaser.jpg");
+
+QByteArray sampleFile(const QString& name) {
+    QFile file(QString::fromUtf8(QUORVEL_STANDIN_DATA) + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 Json text(const QString& s) { return s.toStdString(); }
 
@@ -258,7 +267,9 @@ Json ChatService::attachmentJson(const Attachment& a) const {
                 {"status", "ready"},
                 {"created_at", nullptr},
                 {"kind", text(a.kind)},
-                {"thumbnail", a.kind == QLatin1String("image") ? Json{{"url", text(url)}} : Json(nullptr)},
+                {"thumbnail", a.kind == QLatin1String("image") ? Json{{"url", text(url)}}
+                              : a.thumbnail                    ? Json{{"url", text(m_fileBase + *a.thumbnail)}}
+                                                               : Json(nullptr)},
                 {"width", a.width ? Json(*a.width) : Json(nullptr)},
                 {"height", a.height ? Json(*a.height) : Json(nullptr)},
                 {"duration_ms", nullptr},
@@ -692,7 +703,7 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
     say(group, ana, QStringLiteral("The press kit goes out on Thursday."), 4000).threadSeq = checklistSeq;
     m_attachments.insert(QStringLiteral("att-launch-board"),
                          {QStringLiteral("att-launch-board"), kSampleImage, QStringLiteral("image/png"),
-                          QStringLiteral("image"), samplePng().size(), 4, 3});
+                          QStringLiteral("image"), samplePng().size(), 4, 3, std::nullopt});
     Message& board = say(group, ana, QStringLiteral("The launch board as of today"), 3000);
     board.kind = QStringLiteral("file");
     board.attachmentIds = {QStringLiteral("att-launch-board")};
@@ -751,6 +762,18 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
         if (i == 5) m.replyToSeq = checklistSeq;
         if (i % 6 == 2) m.reactions = {{QStringLiteral("👍"), {i % 2 ? ana : lee}}};
     }
+    Attachment teaser{QStringLiteral("att-launch-teaser"),
+                      kSampleVideo,
+                      QStringLiteral("video/mp4"),
+                      QStringLiteral("video"),
+                      sampleFile(kSampleVideo).size(),
+                      480,
+                      270,
+                      kSampleVideoThumbnail};
+    m_attachments.insert(teaser.id, teaser);
+    Message& cut = say(group, lee, QStringLiteral("The teaser cut for the launch"), 200);
+    cut.kind = QStringLiteral("file");
+    cut.attachmentIds = {teaser.id};
     say(group, lee, QStringLiteral("<!all> final go/no-go tomorrow after the review."), 30).mentionsAll = true;
     readUpTo(group, ana, conversation(group)->lastSeq - 4);
 
@@ -910,6 +933,13 @@ std::optional<FakeReply> ChatService::open(const QString& path, const RecordedRe
     if (request.method == "GET" && path == QLatin1String("files/") + kSampleImage) {
         FakeReply reply = FakeReply::text(200, samplePng());
         reply.contentType = "image/png";
+        return reply;
+    }
+    for (const auto& [name, type] :
+         {std::pair{kSampleVideo, "video/mp4"}, std::pair{kSampleVideoThumbnail, "image/jpeg"}}) {
+        if (request.method != "GET" || path != QLatin1String("files/") + name) continue;
+        FakeReply reply = FakeReply::text(200, sampleFile(name));
+        reply.contentType = type;
         return reply;
     }
     return m_uploads->download(path, request);

@@ -15,6 +15,7 @@
 #include "controllers/realtime_parsers.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
+#include "conversation/widgets/video_player_page.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/url_launcher.h"
 #include "websocket/usecases/realtime_use_cases.h"
@@ -456,28 +457,19 @@ void MessagesController::openFile(const ChatRow& fileRow) {
     if (fileRow.source.isEmpty()) return;
     const QUrl url(fileRow.source, QUrl::StrictMode);
     if (!url.isValid()) return;
+    // Outside applications get web addresses only, or the local copy of the
+    // user's own file that is still being sent from here.
+    const bool unsent =
+        fileRow.status == shared::ChatRowStatus::sending || fileRow.status == shared::ChatRowStatus::error;
+    const bool ownUnsentFile = unsent && fileRow.authorId == currentSsoId();
     if (fileRow.mimeType.startsWith(QLatin1String("video/"))) {
         if (QWidget* context = shared::AppRouter::currentContext()) {
-            VideoPlayerPage::open(context, fileRow.name, fileRow.source);
+            common::detach(VideoPlayerPage::open(context, fileRow.name, fileRow.source, {{}, ownUnsentFile}),
+                           QStringLiteral("open a video"));
             return;
         }
     }
-    // Outside applications get web addresses only, or the local copy of the
-    // user's own file that is still being sent from here.
-    QUrl target;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        target = url;
-    } else {
-        const bool unsent =
-            fileRow.status == shared::ChatRowStatus::sending || fileRow.status == shared::ChatRowStatus::error;
-        if (!unsent || fileRow.authorId != currentSsoId()) return;
-        const QString path = url.isLocalFile() ? url.toLocalFile() : (scheme.isEmpty() ? fileRow.source : QString());
-        if (path.isEmpty() || !QFileInfo(path).isAbsolute()) return;
-        target = QUrl::fromLocalFile(path);
-    }
-    common::detach(shared::UrlLauncherUtils::launcher().launch(target, shared::LaunchMode::externalApplication),
-                   QStringLiteral("open a file"));
+    openOutside(fileRow.source, ownUnsentFile);
 }
 
 // ---- the chat's agent

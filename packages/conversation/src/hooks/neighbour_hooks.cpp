@@ -1,9 +1,13 @@
 #include "conversation/hooks/neighbour_hooks.h"
 
+#include <QFileInfo>
+
+#include "common/detach.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "conversation/list/chat_toasts.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/url_launcher.h"
 
 namespace conversation {
 
@@ -46,10 +50,23 @@ bool CallsAppRouter::openJoinCallPage(const QString& callId, const QString& titl
     return true;
 }
 
-bool VideoPlayerPage::open(QWidget* context, const QString& name, const QString& address) {
-    if (!openHook) return false;
-    openHook(context, name, address);
-    return true;
+std::optional<QUrl> outsideAddress(const QString& source, bool ownUnsentFile) {
+    if (source.isEmpty()) return std::nullopt;
+    const QUrl url(source, QUrl::StrictMode);
+    if (!url.isValid()) return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return url;
+    if (!ownUnsentFile) return std::nullopt;
+    const QString path = url.isLocalFile() ? url.toLocalFile() : (scheme.isEmpty() ? source : QString());
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+void openOutside(const QString& source, bool ownUnsentFile) {
+    const std::optional<QUrl> target = outsideAddress(source, ownUnsentFile);
+    if (!target) return;
+    common::detach(shared::UrlLauncherUtils::launcher().launch(*target, shared::LaunchMode::externalApplication),
+                   QStringLiteral("open a file elsewhere"));
 }
 
 }  // namespace conversation

@@ -185,6 +185,7 @@ private:
         qint64 size = 0;
         std::optional<qint64> width;
         std::optional<qint64> height;
+        std::optional<QString> thumbnail;  // the file name of a video's picture
     };
     struct Meeting {
         QString id;

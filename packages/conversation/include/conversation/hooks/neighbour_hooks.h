@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QString>
+#include <QUrl>
 
 #include "common/json.h"
 #include "conversation/list/conversation_view_item.h"
@@ -14,9 +15,8 @@
 class QWidget;
 
 // What the chat thread engine asks of the screens and services around it
-// (the conversation list, toasts, calls, the video player, the agent
-// directory). Each is a hook that its owner installs; any may be absent, and
-// every caller then does the stated fallback.
+// (the conversation list, toasts, calls, the agent directory). Each is a hook that its owner installs; any may be
+// absent, and every caller then does the stated fallback.
 namespace conversation {
 
 // The support line of the program.
@@ -47,12 +47,12 @@ struct CallsAppRouter {
     static inline std::function<void(const QString&, const QString&, bool, bool)> openJoinCallPageHook;
 };
 
-// The full-screen video player.
-struct VideoPlayerPage {
-    // Shows the video over `context`; false when no player is installed.
-    static bool open(QWidget* context, const QString& name, const QString& address);
-    static inline std::function<void(QWidget*, const QString&, const QString&)> openHook;
-};
+// What the chat may hand the system to open in an outside application: a
+// web address, or the local file of `source` when it is the user's own file
+// still being sent from here (`ownUnsentFile`); none for anything else.
+std::optional<QUrl> outsideAddress(const QString& source, bool ownUnsentFile);
+// Hands that address to the system; nothing for any other source.
+void openOutside(const QString& source, bool ownUnsentFile);
 
 // What the chat learns of one AI agent from the workspace's agent directory.
 struct AgentOption {

@@ -13,6 +13,7 @@
 #include "common/logger.h"
 #include "conversation/pages/messages/window_drop_target.h"
 #include "conversation/routing/conversation_app_router.h"
+#include "conversation/widgets/inline_video_bubble.h"
 #include "conversation/widgets/meeting_notes_card_widget.h"
 #include "conversation/widgets/poll_card_widget.h"
 #include "conversation/widgets/system_event_widget.h"
@@ -428,6 +429,14 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
         if (agentRow && self) return agentRow(self, *ctl, row, width);
         return std::nullopt;
     };
+    // Videos play in their bubbles, one bubble per video row while the row is in the list.
+    auto videos = std::make_shared<InlineVideoBubbles>(
+        &c.rowStore, [me = o.currentUserId](const shared::ChatRow& row) { return row.authorId == me; },
+        [self](const QString& rowId) {
+            if (!self || !self->m_chat) return;
+            if (const auto at = self->m_chat->elementRect(rowId)) self->m_chat->update(at->toAlignedRect());
+        });
+    o.videoRowBuilder = [videos](const shared::ChatRow& row, qreal) { return videos->element(row); };
     // Narration and option rows show nothing here.
     o.narrationBuilder = [](const shared::ChatRow&, qreal) -> std::optional<shared::ChatElement> {
         return shared::ChatElement{};
