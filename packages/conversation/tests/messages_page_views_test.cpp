@@ -372,10 +372,13 @@ TEST(MessagesPageViews, VoiceNotesShowAsPlayersAndTheComposersRecord) {
         EXPECT_TRUE(processEventsUntil([&] { return !p.recordingBar() || !p.recordingBar()->isVisible(); }));
         EXPECT_TRUE(f.http.requestsTo("/chat/api/attachments/").isEmpty()) << "a discarded note is not sent";
 
+        // The time of the discarded note stays until the next one starts: wait for the new one.
         click(p.micButton());
-        ASSERT_TRUE(
-            processEventsUntil([&] { return f.controller->recorder.elapsed.value() >= std::chrono::milliseconds(800); },
-                               std::chrono::seconds(10)));
+        const auto& recorder = f.controller->recorder;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return recorder.isRecording.value() && recorder.elapsed.value() < std::chrono::milliseconds(800); }));
+        ASSERT_TRUE(processEventsUntil([&] { return recorder.elapsed.value() >= std::chrono::milliseconds(1000); },
+                                       std::chrono::seconds(10)));
         f.screenshot(embedded ? QStringLiteral("messages_page_recording_desktop")
                               : QStringLiteral("messages_page_recording_phone"));
         click(p.recordingSendButton());
