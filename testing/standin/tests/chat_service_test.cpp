@@ -140,26 +140,32 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
             .toEntity(group);
     EXPECT_GE(page.messages.size(), 30);
     QSet<SystemEventType> events;
-    int threads = 0, polls = 0, pins = 0, images = 0, meetings = 0, quotes = 0;
+    int threads = 0, polls = 0, pins = 0, images = 0, voices = 0, meetings = 0, notes = 0, quotes = 0;
     for (const MessageEntity& m : page.messages) {
         if (m.systemEvent) events << m.systemEvent->type;
         threads += m.replyCount == 3;
         polls += m.poll.has_value();
         pins += m.pin.has_value();
-        images += !m.attachments.isEmpty();
+        for (const AttachmentEntity& a : m.attachments) {
+            images += a.contentType.value_or(QString()).startsWith(QLatin1String("image/"));
+            voices += a.kind == QStringLiteral("voice");
+        }
         meetings += m.meeting.has_value();
+        notes += m.meetingNotes.has_value() && !m.meetingNotes->decisions.isEmpty();
         quotes += bool(m.replyTo);
     }
     EXPECT_EQ(events, (QSet<SystemEventType>{SystemEventType::memberAdded, SystemEventType::conversationRenamed,
                                              SystemEventType::meetingScheduled}));
-    EXPECT_EQ(std::tuple(threads, polls, pins, images, meetings, quotes), std::tuple(1, 1, 1, 1, 1, 1));
+    EXPECT_EQ(std::tuple(threads, polls, pins, images, voices, meetings, notes, quotes),
+              std::tuple(1, 1, 1, 1, 1, 1, 1, 1));
 
-    // The image behind the sample attachment is served.
+    // The picture and the voice note behind the sample attachments are served.
     for (const MessageEntity& m : page.messages)
         for (const AttachmentEntity& a : m.attachments) {
-            const auto image = await(conversation_data::ConversationDataModule::getUploadDio()->get(*a.url));
-            EXPECT_EQ(image.header("content-type"), "image/png");
-            EXPECT_TRUE(image.rawBody.startsWith("\x89PNG"));
+            const auto file = await(conversation_data::ConversationDataModule::getUploadDio()->get(*a.url));
+            const bool voice = a.kind == QStringLiteral("voice");
+            EXPECT_EQ(file.header("content-type"), voice ? "audio/wav" : "image/png");
+            EXPECT_TRUE(file.rawBody.startsWith(voice ? "RIFF" : "\x89PNG"));
         }
 
     const ThreadPageEntity thread =
