@@ -21,11 +21,27 @@ void click(QWidget* w) {
 }
 }  // namespace
 
-TEST(ComposerAccessories, DocumentSizes) {
-    const std::pair<qint64, const char*> cases[] = {{0, "0 B"},           {1023, "1023 B"},    {1024, "1.0 KB"},
+TEST(ComposerAccessories, DocumentCardsShowTheirSizesAndNoneWhenUnknown) {
+    const std::pair<qint64, const char*> cases[] = {{0, nullptr},         {1023, "1023 B"},    {1024, "1.0 KB"},
                                                     {1536, "1.5 KB"},     {10239, "10.0 KB"},  {10240, "10 KB"},
                                                     {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {5767168, "5.5 MB"}};
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(conversation::documentSizeText(bytes), text) << bytes;
+    QList<conversation::PendingDocument> documents;
+    for (const auto& [bytes, text] : cases)
+        documents << conversation::PendingDocument{QString::number(bytes), QStringLiteral("/tmp/f"),
+                                                   QStringLiteral("f.pdf"), bytes};
+    conversation::ComposerDocumentsWidget strip(documents, {});
+    for (const auto& [bytes, text] : cases) {
+        SCOPED_TRACE(bytes);
+        QWidget* card = strip.card(QString::number(bytes));
+        ASSERT_TRUE(card);
+        auto* size = card->findChild<QLabel*>(QStringLiteral("size"));
+        if (!text) {
+            EXPECT_FALSE(size) << "an unknown size shows only the name";
+            continue;
+        }
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->text(), QString::fromLatin1(text));
+    }
 }
 
 TEST(ComposerAccessories, TheAttachmentMenuOpensOnlyAtALaidOutButtonAndPicksOnlyWhatIsChosen) {

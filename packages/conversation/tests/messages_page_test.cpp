@@ -54,6 +54,9 @@ struct PageFixture : ThreadFixture {
         page.reset();
         top.reset();
         MessagesPageSlots::instance() = MessagesPageSlots{};
+        // The installed views set the program's file pickers.
+        conversation::DocumentPicker::pickHook = nullptr;
+        conversation::GalleryPicker::pickHook = nullptr;
         conversation::WindowDropTarget::setMessenger(nullptr);
         shared::DesktopWindows::resetForTests();
         shared::DesktopWindows::setSystem(nullptr);
@@ -334,7 +337,7 @@ TEST_F(MessagesPageTest, aConversationThatTurnsOutAChannelShowsPostsWithoutTheCo
     EXPECT_TRUE(p.isChannelTopLevel());
     EXPECT_FALSE(p.desktopComposer());
     ASSERT_TRUE(p.composer());
-    EXPECT_EQ(p.composer()->objectName(), QStringLiteral("newPostSlot"));
+    EXPECT_EQ(p.composer()->objectName(), QStringLiteral("desktopNewPost"));
     // The rows are still the conversation's, now drawn by the new list.
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !p.chat()->visibleRowIds().isEmpty(); }));
 }

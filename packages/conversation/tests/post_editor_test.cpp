@@ -250,10 +250,23 @@ TEST(PostEditor, TheBoxAndTheButtonReportTheRoomTheyNeed) {
         [&] { return reports.last() == widget->box()->height() + 28 && clock.elapsed() >= 260; }));
     EXPECT_EQ(widget->box()->width(), 600);
     f.screenshot("desktop_new_post_box");
+    // What was typed goes with the closed box: a reopened box is empty.
+    QTest::keyClicks(widget->box()->subjectField(), QStringLiteral("Draft title"));
+    QTest::keyClicks(widget->box()->bodyField(), QStringLiteral("Draft body"));
+    ASSERT_EQ(widget->box()->bodyField()->toPlainText(), QStringLiteral("Draft body"));
     QTest::keyClick(widget->box()->subjectField(), Qt::Key_Escape);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !widget->isOpen(); }));
     EXPECT_EQ(closes, 1);
-    EXPECT_TRUE(pictures.value().isEmpty()) << "closing empties the pending media";
+    QTest::mouseClick(widget->bar(), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(widget->isOpen());
+    ASSERT_TRUE(widget->box());
+    EXPECT_TRUE(widget->box()->subjectField()->toPlainText().isEmpty());
+    EXPECT_TRUE(widget->box()->bodyField()->toPlainText().isEmpty());
+    EXPECT_FALSE(widget->box()->canPost()) << "nothing of the closed box is left to post";
+    EXPECT_EQ(closes, 1) << "opening closes nothing";
+    QTest::keyClick(widget->box()->subjectField(), Qt::Key_Escape);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !widget->isOpen(); }));
+    EXPECT_EQ(closes, 2);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return reports.last() == widget->bar()->height() + 28; }));
     const qsizetype count = reports.size();
     QTest::qWait(300);

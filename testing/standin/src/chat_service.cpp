@@ -3,6 +3,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -30,6 +32,7 @@ QByteArray sampleFile(const QString& name) {
     QFile file(QString::fromUtf8(QUORVEL_STANDIN_DATA) + u'/' + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+const QString kSampleVoice = QStringLiteral("crew-voice-note.wav");
 
 Json text(const QString& s) { return s.toStdString(); }
 
@@ -156,6 +159,44 @@ QByteArray samplePng() {
         "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAEklEQVR4nGNgaGjAhRhwS2FKAQDBMhdBbPpyNgAAAABJRU5ErkJggg==");
 }
 
+}  // namespace
+
+QByteArray sampleVoiceNote() {
+    constexpr int rate = 16000;
+    constexpr int samples = rate * 2;
+    QByteArray pcm;
+    pcm.reserve(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const double t = double(i) / rate;
+        const double envelope = std::min(1.0, t * 4) * std::min(1.0, (2.0 - t) * 4);
+        const auto value = qint16(8000 * envelope * std::sin(2 * std::numbers::pi * (220 + 60 * t) * t));
+        pcm.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+    }
+    QByteArray wav;
+    const auto u32 = [&wav](quint32 v) {
+        for (int b = 0; b < 4; ++b) wav.append(char((v >> (8 * b)) & 0xFF));
+    };
+    const auto u16 = [&wav](quint16 v) { wav.append(char(v & 0xFF)).append(char(v >> 8)); };
+    wav.append("RIFF");
+    u32(36 + pcm.size());
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(pcm.size());
+    return wav + pcm;
+}
+
+namespace {
+const QByteArray& sampleVoice() {
+    static const QByteArray bytes = sampleVoiceNote();
+    return bytes;
+}
 }  // namespace
 
 ChatService::ChatService(const QString& chatBase)
@@ -366,7 +407,7 @@ Json ChatService::messageJson(const Conversation& c, const Message& m, const QSt
                 {"reactions", reactions},
                 {"payload", m.payload},
                 {"forwarded", m.forwarded},
-                {"meeting_notes", nullptr},
+                {"meeting_notes", m.meetingNotes},
                 {"meeting", m.meeting},
                 {"pinned", pinned},
                 {"poll", m.poll.is_null() ? Json(nullptr) : pollJson(m, viewer, users)}};
@@ -719,6 +760,12 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
              {"options", Json::array({Json{{"id", 1}, {"text", "Thursday"}}, Json{{"id", 2}, {"text", "Friday"}},
                                       Json{{"id", 3}, {"text", "Monday"}}})}};
     poll.votes = {{1, {ana}}, {2, {lee}}};
+    m_attachments.insert(QStringLiteral("att-crew-voice"),
+                         {QStringLiteral("att-crew-voice"), kSampleVoice, QStringLiteral("audio/wav"),
+                          QStringLiteral("voice"), sampleVoice().size(), std::nullopt, std::nullopt});
+    Message& voice = say(group, lee, QString(), 2850);
+    voice.kind = QStringLiteral("file");
+    voice.attachmentIds = {QStringLiteral("att-crew-voice")};
     event(
         group, ana,
         Json{{"type", "conversation_renamed"}, {"old_name", "Launch"}, {"new_name", "Launch crew"}, {"by", text(ana)}},
@@ -741,6 +788,24 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
         event(group, ana,
               Json{{"type", "meeting_scheduled"}, {"meeting_id", text(review.id)}, {"title", "Launch review"}}, 2700);
     card.meeting = meetingJson(review, users);
+    // The notes of last week's planning call.
+    Message& notes = say(group, QString(), QStringLiteral("Meeting notes: Launch planning"), 2650);
+    notes.kind = QStringLiteral("notes");
+    notes.meetingNotes =
+        Json{{"transcription_id", "tr-launch-planning"},
+             {"call_id", "call-launch-planning"},
+             {"status", "ready"},
+             {"duration_seconds", 1860},
+             {"people", 2},
+             {"summary",
+              {{"title", "Launch planning"},
+               {"overview", "The crew agreed the launch order and who owns the last open items."},
+               {"decisions", Json::array({"Ship the desktop build first", "Press kit goes out on Thursday"})},
+               {"action_items", Json::array({Json{{"text", "Finish the support macros"}, {"owner_name", "Lee"}},
+                                             Json{{"text", "Book the launch party venue"}, {"owner_name", "Ana"}}})},
+               {"open_questions", Json::array({"Do we invite the beta group?"})},
+               {"topics",
+                Json::array({Json{{"title", "Release order"}, {"summary", "Desktop first, phones a week later."}}})}}}};
     static const char* const chatter[] = {
         "Copy for the store listing is final.",
         "Screenshots are exported in all sizes.",
@@ -940,6 +1005,11 @@ std::optional<FakeReply> ChatService::open(const QString& path, const RecordedRe
         if (request.method != "GET" || path != QLatin1String("files/") + name) continue;
         FakeReply reply = FakeReply::text(200, sampleFile(name));
         reply.contentType = type;
+        return reply;
+    }
+    if (request.method == "GET" && path == QLatin1String("files/") + kSampleVoice) {
+        FakeReply reply = FakeReply::text(200, sampleVoice());
+        reply.contentType = "audio/wav";
         return reply;
     }
     return m_uploads->download(path, request);

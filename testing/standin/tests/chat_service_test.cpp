@@ -140,27 +140,37 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
             .toEntity(group);
     EXPECT_GE(page.messages.size(), 30);
     QSet<SystemEventType> events;
-    int threads = 0, polls = 0, pins = 0, images = 0, videos = 0, meetings = 0, quotes = 0;
+    int threads = 0, polls = 0, pins = 0, images = 0, videos = 0, voices = 0, meetings = 0, notes = 0, quotes = 0;
     for (const MessageEntity& m : page.messages) {
         if (m.systemEvent) events << m.systemEvent->type;
         threads += m.replyCount == 3;
         polls += m.poll.has_value();
         pins += m.pin.has_value();
-        for (const AttachmentEntity& a : m.attachments) (a.kind == QLatin1String("video") ? videos : images) += 1;
+        for (const AttachmentEntity& a : m.attachments) {
+            images += a.contentType.value_or(QString()).startsWith(QLatin1String("image/"));
+            videos += a.kind == QLatin1String("video");
+            voices += a.kind == QStringLiteral("voice");
+        }
         meetings += m.meeting.has_value();
+        notes += m.meetingNotes.has_value() && !m.meetingNotes->decisions.isEmpty();
         quotes += bool(m.replyTo);
     }
     EXPECT_EQ(events, (QSet<SystemEventType>{SystemEventType::memberAdded, SystemEventType::conversationRenamed,
                                              SystemEventType::meetingScheduled}));
-    EXPECT_EQ(std::tuple(threads, polls, pins, images, videos, meetings, quotes), std::tuple(1, 1, 1, 1, 1, 1, 1));
+    EXPECT_EQ(std::tuple(threads, polls, pins, images, videos, voices, meetings, notes, quotes),
+              std::tuple(1, 1, 1, 1, 1, 1, 1, 1, 1));
 
-    // The files behind the sample attachments are served: the image, the video and its picture.
+    // The files behind the sample attachments are served: the image, the
+    // video and its picture, and the voice note.
     for (const MessageEntity& m : page.messages)
         for (const AttachmentEntity& a : m.attachments) {
-            const bool video = a.kind == QLatin1String("video");
             const auto file = await(conversation_data::ConversationDataModule::getUploadDio()->get(*a.url));
-            EXPECT_EQ(file.header("content-type"), video ? "video/mp4" : "image/png");
-            EXPECT_TRUE(video ? file.rawBody.mid(4, 4) == "ftyp" : file.rawBody.startsWith("\x89PNG"));
+            const bool video = a.kind == QLatin1String("video");
+            const bool voice = a.kind == QStringLiteral("voice");
+            EXPECT_EQ(file.header("content-type"), video ? "video/mp4" : voice ? "audio/wav" : "image/png");
+            EXPECT_TRUE(video   ? file.rawBody.mid(4, 4) == "ftyp"
+                        : voice ? file.rawBody.startsWith("RIFF")
+                                : file.rawBody.startsWith("\x89PNG"));
             if (!video) continue;
             ASSERT_TRUE(a.thumbnailUrl.has_value());
             const auto picture = await(conversation_data::ConversationDataModule::getUploadDio()->get(*a.thumbnailUrl));

@@ -13,6 +13,7 @@
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/utils/color_utils.h"
+#include "shared/widgets/chat/attachment_rows.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 #include "sheets/sheet_frame.h"
 
@@ -141,12 +142,6 @@ QCoro::Task<> showAttachmentMenu(QWidget* context, std::function<void(Attachment
         if (attachmentOptionInfo(option).titleKey == *chosen) onPick(option);
 }
 
-QString documentSizeText(qint64 bytes) {
-    if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
-    if (bytes < 1048576) return QString::number(bytes / 1024.0, 'f', bytes < 10240 ? 1 : 0) + QStringLiteral(" KB");
-    return QString::number(bytes / 1048576.0, 'f', 1) + QStringLiteral(" MB");
-}
-
 ComposerDocumentsWidget::ComposerDocumentsWidget(QList<PendingDocument> documents,
                                                  std::function<void(QString)> onRemove, QWidget* parent)
     : QWidget(parent) {
@@ -176,7 +171,7 @@ ComposerDocumentsWidget::ComposerDocumentsWidget(QList<PendingDocument> document
         name->setMinimumWidth(1);
         texts->addWidget(name);
         if (document.size > 0) {
-            QLabel* size = sheets::label(documentSizeText(document.size), 400, 12, cards::kGrey, card);
+            QLabel* size = sheets::label(shared::formatFileSize(document.size), 400, 12, cards::kGrey, card);
             size->setObjectName(QStringLiteral("size"));
             texts->addWidget(size);
         }

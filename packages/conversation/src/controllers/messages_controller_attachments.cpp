@@ -34,11 +34,21 @@ QString lastSegment(const QString& path) { return path.section(u'/', -1); }
 
 }  // namespace
 
-QCoro::Task<QList<PickedFile>> DocumentPicker::pick() {
-    if (!pickHook) co_return QList<PickedFile>();
-    auto hook = pickHook;
+namespace {
+
+// What a picker's hook gives; nothing without one. The hook is copied first:
+// it may be replaced while it runs.
+template <class T>
+QCoro::Task<QList<T>> pickThrough(std::function<QCoro::Task<QList<T>>()> hook) {
+    if (!hook) co_return QList<T>();
     co_return co_await hook();
 }
+
+}  // namespace
+
+QCoro::Task<QList<PickedFile>> DocumentPicker::pick() { return pickThrough(pickHook); }
+
+QCoro::Task<QList<PickedMedia>> GalleryPicker::pick() { return pickThrough(pickHook); }
 
 std::optional<QString> MessagesController::_copyToTemp(const PickedFile& file) {
     // Only the name's last segment: a picked name cannot lead out of the folder.

@@ -33,6 +33,9 @@ namespace standin {
 // and the "chat" application token before a request gets here; the sample
 // files and signed downloads need neither. Its users are the stand-in's
 // users, under their SSO ids.
+// The sample voice note: two seconds of a rising tone, a 16 kHz mono WAV file.
+QByteArray sampleVoiceNote();
+
 class ChatService {
 public:
     struct Caller {
@@ -153,6 +156,7 @@ private:
         common::Json systemEvent;         // null or an object
         common::Json payload;             // null or an object
         common::Json meeting;             // null or a meeting object
+        common::Json meetingNotes;        // null or the notes of a meeting's call
         common::Json forwarded;           // null or an object
         common::Json poll;                // null or {question, anonymous, multiple, closes_at, closed_at, options}
         QMap<qint64, QStringList> votes;  // option id → voters

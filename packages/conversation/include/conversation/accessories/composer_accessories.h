@@ -64,9 +64,6 @@ private:
 // and poll. Nothing when the button has not been laid out in a navigator.
 QCoro::Task<> showAttachmentMenu(QWidget* context, std::function<void(AttachmentOption)> onPick);
 
-// "1023 B", "1.0 KB", "10 KB", "1.0 MB".
-QString documentSizeText(qint64 bytes);
-
 // The documents waiting to go with the next message, one card each with a
 // remove button.
 class ComposerDocumentsWidget : public QWidget {

@@ -88,6 +88,13 @@ struct DocumentPicker {
     static inline std::function<QCoro::Task<QList<PickedFile>>()> pickHook;
 };
 
+// The platform's picker of pictures and videos (several at once); none
+// picked gives an empty list, as does a missing hook.
+struct GalleryPicker {
+    static QCoro::Task<QList<PickedMedia>> pick();
+    static inline std::function<QCoro::Task<QList<PickedMedia>>()> pickHook;
+};
+
 // Who has not read a message yet, and who has.
 struct MessageReaders {
     QList<conversation_domain::ConversationMemberEntity> notRead;

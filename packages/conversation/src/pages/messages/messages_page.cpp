@@ -13,10 +13,12 @@
 #include "common/logger.h"
 #include "conversation/pages/messages/window_drop_target.h"
 #include "conversation/routing/conversation_app_router.h"
+#include "conversation/widgets/chat_row_builders.h"
 #include "conversation/widgets/inline_video_bubble.h"
 #include "conversation/widgets/meeting_notes_card_widget.h"
 #include "conversation/widgets/poll_card_widget.h"
 #include "conversation/widgets/system_event_widget.h"
+#include "conversation/widgets/voice_note_views.h"
 #include "pages/messages/drop_overlay.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
@@ -316,6 +318,23 @@ void MessagesPage::buildFrame() {
     m_subscriptions.push_back(c.pendingDocuments.listen(refreshComposer, this));
     m_subscriptions.push_back(c.agentRunning.listen(refreshComposer, this));
     m_subscriptions.push_back(c.recorder.isRecording.listen(refreshComposer, this));
+    // The recording bar and its send button follow the recorder.
+    auto refreshRecording = [this](const auto&) {
+        const VoiceRecorder& recorder = controller()->recorder;
+        if (m_recordingBar) m_recordingBar->setRecording(recorder.elapsed.value(), recorder.level.value());
+        if (m_recordingSend) m_recordingSend->setLevel(recorder.level.value());
+    };
+    m_subscriptions.push_back(c.recorder.elapsed.listen(refreshRecording, this));
+    m_subscriptions.push_back(c.recorder.level.listen(refreshRecording, this));
+    // The agent's cards take answers only while no run works.
+    m_subscriptions.push_back(c.agentRunning.listen(
+        [this](bool) {
+            if (!m_chat) return;
+            for (const shared::ChatRow& row : controller()->rowStore.rows())
+                if (AgentChatRow::approvalOf(row)) m_chat->relayoutRow(row.id);
+            m_chat->update();
+        },
+        this));
     auto refreshAccessories = [this](const auto&) { updateComposerHeader(); };
     m_subscriptions.push_back(c.typingUsers.listen(refreshAccessories, this));
     m_subscriptions.push_back(c.replyTarget.listen(refreshAccessories, this));
@@ -391,9 +410,21 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
     o.onOpenFile = [ctl](const shared::ChatRow& row) {
         if (ctl) ctl->openFile(row);
     };
-    auto states = std::make_shared<ChatCardStates>(MeetingCardServices{}, [self](const QString& rowId) {
-        if (self && self->m_chat) self->m_chat->relayoutRow(rowId);
-    });
+    const auto redraw = [self](const QString& rowId) {
+        if (self && self->m_chat) {
+            self->m_chat->relayoutRow(rowId);
+            self->m_chat->update();
+        }
+    };
+    // The cards answer, open their sheets and report failures through the program's own services.
+    auto states = std::make_shared<ChatCardStates>(MeetingCardServices::standard(), redraw);
+    m_cardStates = states;
+    // Voice notes play through the controller's player; a row is painted again as its note plays.
+    m_voiceRows = std::make_shared<VoiceNoteRows>(&c.player, redraw);
+    o.audioRowBuilder = [voice = m_voiceRows, me = o.currentUserId](const shared::ChatRow& row,
+                                                                    qreal) -> std::optional<shared::ChatElement> {
+        return voice->element(row, !me.isEmpty() && row.authorId == me);
+    };
     o.systemRowBuilder = [ctl, states](const shared::ChatRow& row, qreal width) -> std::optional<shared::ChatElement> {
         if (!ctl) return std::nullopt;
         const auto message = ctl->_entityFor(row.id);
@@ -426,7 +457,7 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
                 .element(width);
         }
         const auto& agentRow = MessagesPageSlots::instance().agentRow;
-        if (agentRow && self) return agentRow(self, *ctl, row, width);
+        if (agentRow && self) return agentRow(self, *ctl, *states, row, width);
         return std::nullopt;
     };
     // Videos play in their bubbles, one bubble per video row while the row is in the list.
@@ -501,6 +532,11 @@ void MessagesPage::rebuildChat() {
     m_phoneComposer = nullptr;
     m_newPost = nullptr;
     m_empty = nullptr;
+    // The composer's own views go with the old composer.
+    m_mic = nullptr;
+    m_recordingBar = nullptr;
+    m_recordingSend = nullptr;
+    m_prefixAttach = nullptr;
     m_chatArea = buildChat();
     column->insertWidget(at, m_chatArea, 1);
     old->hide();

@@ -53,6 +53,7 @@ QWidget* MessagesPage::buildDesktopComposer() {
     shared::DesktopComposerWidget::Options options;
     options.controller = &controller()->composerText;
     options.onPasteMedia = pasteHandler();
+    options.onEmoji = emojiHandler();
     m_desktopComposer = new shared::DesktopComposerWidget(std::move(options));
     m_desktopComposer->setObjectName(QStringLiteral("desktopComposer"));
     // Files dropped on the field go with the message, as anywhere on the page;
@@ -73,11 +74,9 @@ QWidget* MessagesPage::buildPhoneComposer() {
 }
 
 QWidget* MessagesPage::buildNewPostButton() {
-    // The channel's new-post box and button come with the post editor; the
-    // top level of a channel has no text composer until then.
-    m_newPost = new QWidget;
-    m_newPost->setObjectName(QStringLiteral("newPostSlot"));
-    m_newPost->setFixedHeight(0);
+    // The top level of a channel publishes posts: the inline box on the
+    // desktop, the floating button that opens the post sheet on the phone.
+    m_newPost = m_params.embedded ? buildDesktopNewPost() : buildPhoneNewPost();
     return m_newPost;
 }
 
@@ -193,11 +192,24 @@ void MessagesPage::updateComposer() {
         documents = MessagesPageSlots::instance().documents(c.pendingDocuments.value(), [ctl](const QString& id) {
             if (ctl) ctl->removeDocument(id);
         });
+    // The microphone and the recording views outside agent chats, the attachment choice likewise.
+    if (!agent && (m_desktopComposer || m_phoneComposer)) buildVoiceViews();
+    QPointer<MessagesPage> page(this);
     if (m_desktopComposer) {
         shared::DesktopComposerWidget::Options o;
         o.controller = &c.composerText;
         o.hint = _hint();
         o.onSend = onSend;
+        o.onEmoji = emojiHandler();
+        if (!agent)
+            o.onAttach = [page](QWidget* button) {
+                if (page) common::detach(page->_openAttachmentMenu(button), QStringLiteral("attachment menu"));
+            };
+        if (!agent) {
+            o.idleActionButton = m_mic;
+            o.recordingContent = m_recordingBar;
+            o.recordingActionButton = m_recordingSend;
+        }
         o.enabled = agent ? _agentComposerEnabled() : true;
         if (agent && c.agentRunning.value())
             o.onStop = [ctl] {
@@ -232,6 +244,13 @@ void MessagesPage::updateComposer() {
         o.isRecording = c.recorder.isRecording.value();
         o.onDeleteImg = onDelete;
         o.onPaste = pasteHandler();
+        if (!agent) {
+            o.idleActionButton = m_mic;
+            o.recordingContent = m_recordingBar;
+            o.recordingActionButton = m_recordingSend;
+            if (!m_prefixAttach) m_prefixAttach = buildAttachButton();
+            o.prefixIcon = m_prefixAttach;
+        }
         m_phoneComposer->setOptions(std::move(o));
     }
 }

@@ -5,6 +5,11 @@
 
 #include <vector>
 
+#include <qcoro/qcorosignal.h>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPointer>
 
 #include "common/detach.h"
@@ -14,8 +19,12 @@
 #include "conversation/bars/pinned_messages_bar.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
+#include "conversation/list/conversations_controller.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/routing/conversation_app_router.h"
+#include "conversation/widgets/chat_row_builders.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/translations.h"
 
 namespace conversation {
 
@@ -30,9 +39,13 @@ MessageActions* actionsOf(QWidget* page, MessagesController& controller) {
     host.focusComposer = [page = QPointer(qobject_cast<MessagesPage*>(page))] {
         if (page) page->_focusComposer();
     };
-    // Forward candidates come from the conversation list, which is not
-    // part of the program yet: the sheet then says so.
-    host.conversations = [] { return QList<ConversationViewItem>{}; };
+    // Forward candidates are the conversations the program's list knows;
+    // without the list (nobody signed in to the chat yet) the sheet says there are none.
+    host.conversations = [] {
+        if (!shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
+            return QList<ConversationViewItem>{};
+        return shared::Controllers::find<ConversationsController>(ConversationsController::kTag).conversations.rows();
+    };
     auto* actions = new MessageActions(&controller, std::move(host), page);
     actions->setObjectName(name);
     return actions;
@@ -63,10 +76,84 @@ QWidget* pinnedBar(MessagesController& controller) {
     return bar;
 }
 
+// The agent's rows with their neighbours in the list, the chat's agent and
+// whether a run works now.
+std::optional<shared::ChatElement> agentRow(QWidget* page, MessagesController& controller, ChatCardStates& states,
+                                            const shared::ChatRow& row, qreal width) {
+    if (!AgentChatRow::kindOf(row)) return std::nullopt;
+    auto* messagesPage = qobject_cast<MessagesPage*>(page);
+    const auto& rows = controller.rowStore.rows();
+    const qsizetype at = controller.rowStore.indexOf(row.id);
+    AgentRowContext context;
+    context.embedded = messagesPage && messagesPage->params().embedded;
+    context.face = controller.agentFace();
+    context.enabled = !controller.agentRunning.value();
+    context.previous = at > 0 ? &rows[at - 1] : nullptr;
+    context.next = at >= 0 && at + 1 < rows.size() ? &rows[at + 1] : nullptr;
+    context.states = &states;
+    QPointer<MessagesController> c(&controller);
+    context.answerQuestion = [c](const QString& rowId, const QList<QString>& answers) {
+        if (c) common::detach(c->answerQuestion(rowId, answers), QStringLiteral("answer the agent's question"));
+    };
+    context.answerAction = [c](const QString& rowId, AgentActionAnswer answer) {
+        if (c) common::detach(c->answerAction(rowId, answer), QStringLiteral("answer the agent's action"));
+    };
+    context.focusComposer = [p = QPointer<MessagesPage>(messagesPage)] {
+        if (p) p->_focusComposer();
+    };
+    return agentRowElement(row, context, width);
+}
+
+// Files chosen in the program's own file dialog, in the page's window; none when it is dismissed.
+QCoro::Task<QStringList> chooseFiles(QString titleKey, QString filter) {
+    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), shared::tr(titleKey));
+    dialog->setObjectName(QStringLiteral("attachmentFileDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!filter.isEmpty()) dialog->setNameFilter(filter);
+    QStringList chosen;
+    QObject::connect(dialog.data(), &QFileDialog::filesSelected, dialog.data(),
+                     [&chosen](const QStringList& files) { chosen = files; });
+    dialog->open();
+    // The dialog stays until the wait has ended: the wait ends through it.
+    co_await qCoro(static_cast<QDialog*>(dialog.data()), &QDialog::finished);
+    if (dialog) dialog->deleteLater();
+    co_return chosen;
+}
+
+QCoro::Task<QList<PickedFile>> pickDocumentFiles() {
+    QList<PickedFile> picked;
+    for (const QString& path : co_await chooseFiles(QStringLiteral("send_document"), QString())) {
+        const QFileInfo info(path);
+        if (info.isFile()) picked << PickedFile{QUrl::fromLocalFile(path), info.fileName(), info.size(), {}};
+    }
+    co_return picked;
+}
+
+QCoro::Task<QList<PickedMedia>> pickGalleryMedia() {
+    const QMimeDatabase types;
+    QStringList patterns;
+    for (const QMimeType& type : types.allMimeTypes())
+        if (type.name().startsWith(QLatin1String("image/")) || type.name().startsWith(QLatin1String("video/")))
+            patterns << type.globPatterns();
+    patterns.removeDuplicates();
+    QList<PickedMedia> picked;
+    const QString filter = shared::tr(QStringLiteral("send_media")) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    for (const QString& path : co_await chooseFiles(QStringLiteral("send_media"), filter)) {
+        const QFileInfo info(path);
+        if (info.isFile()) picked << PickedMedia{path, types.mimeTypeForFile(info).name(), info.size()};
+    }
+    co_return picked;
+}
+
 }  // namespace
 
 void installMessagesPageViews() {
     MessagesPageSlots& hooks = MessagesPageSlots::instance();
+    hooks.agentRow = &agentRow;
+    DocumentPicker::pickHook = &pickDocumentFiles;
+    GalleryPicker::pickHook = &pickGalleryMedia;
     hooks.onMessageMenu = [](QWidget* page, MessagesController& c, const shared::ChatRow& row, QPoint at) {
         common::detach(actionsOf(page, c)->showMessageMenu(row, at), QStringLiteral("message menu"));
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -12,6 +13,7 @@
 #include "common/stream.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/pages/messages/messages_page_texts.h"
+#include "conversation/widgets/voice_note_views.h"
 #include "shared/screens/base_state.h"
 #include "shared/widgets/chat/chat_widget.h"
 
@@ -27,6 +29,9 @@ class VoiceTextInputBuilder;
 namespace conversation {
 
 class WindowDropTarget;
+class ChatCardStates;
+class VoiceNoteRows;
+enum class AttachmentOption;
 
 // The parameters of one messages page.
 struct MessagesPageParams {
@@ -47,9 +52,9 @@ struct MessagesPageSlots {
     std::function<QWidget*(QWidget* page, MessagesController&, const shared::ChatRow&)> hoverToolbar;
     std::function<void(QWidget* page, MessagesController&, const shared::ChatRow&, const shared::MessageReaction&)>
         onReactionTap;
-    // The views of the AI agent's rows.
-    std::function<std::optional<shared::ChatElement>(QWidget* page, MessagesController&, const shared::ChatRow&,
-                                                     qreal width)>
+    // The views of the AI agent's rows, over the page's card states.
+    std::function<std::optional<shared::ChatElement>(QWidget* page, MessagesController&, ChatCardStates&,
+                                                     const shared::ChatRow&, qreal width)>
         agentRow;
     // The pinned messages bar of a conversation (not in threads).
     std::function<QWidget*(QWidget* page, MessagesController&)> pinnedBar;
@@ -127,6 +132,16 @@ public:
     QCoro::Task<bool> _pasteInComposer();
     QCoro::Task<> _addDroppedFiles(QStringList paths);
     QCoro::Task<> _addWindowDrop(QStringList paths);
+    // The composer's accessories: the attachment choice and what each option
+    // opens, the emoji picker and the microphone.
+    QCoro::Task<> _openAttachmentSheet();
+    QCoro::Task<> _openAttachmentMenu(QWidget* button);
+    QCoro::Task<> _onAttachmentOption(AttachmentOption option);
+    QCoro::Task<> getImageFromGallery();
+    QCoro::Task<> _pickDocuments();
+    QCoro::Task<> _openCreatePollSheet();
+    QCoro::Task<> _pickEmoji(QWidget* button);
+    QCoro::Task<> _startRecording();
     void _openInNewWindow();
     // Opens the conversation's own "chat:<id>" window with a desktop page,
     // or brings the open one to the front.
@@ -150,6 +165,12 @@ public:
     QWidget* composerHeader() const { return m_composerHeader; }
     WindowDropTarget* windowDropTarget() const { return m_windowDrop; }
     QWidget* emptyView() const { return m_empty; }
+    // The microphone, the recording bar and its send button of the composer; null where none is given.
+    QWidget* micButton() const { return m_mic; }
+    RecordingBarWidget* recordingBar() const { return m_recordingBar; }
+    RecordingSendButtonWidget* recordingSendButton() const { return m_recordingSend; }
+    // The phone composer's "+" button.
+    QWidget* attachButton() const { return m_prefixAttach; }
 
     // The chat menu's items: value, shown, enabled.
     struct MenuItem {
@@ -174,6 +195,14 @@ private:
     QWidget* buildDesktopComposer();
     QWidget* buildPhoneComposer();
     QWidget* buildNewPostButton();
+    QWidget* buildDesktopNewPost();
+    QWidget* buildPhoneNewPost();
+    QCoro::Task<> _openNewPostSheet();
+    void _emptyPendingPost();
+    void _measureNewPost();
+    void buildVoiceViews();
+    QWidget* buildAttachButton();
+    std::function<void(QWidget* button)> emojiHandler();
     QWidget* buildEmptyView();
     void updateHeader();
     void updateComposer();
@@ -219,6 +248,13 @@ private:
     QWidget* m_overlay = nullptr;
     WindowDropTarget* m_windowDrop = nullptr;
     QPointer<QMenu> m_menu;
+    std::shared_ptr<ChatCardStates> m_cardStates;
+    std::shared_ptr<VoiceNoteRows> m_voiceRows;
+    // The composer's own views, handed to whichever composer is shown; the composer owns them.
+    QPointer<QWidget> m_mic;
+    QPointer<RecordingBarWidget> m_recordingBar;
+    QPointer<RecordingSendButtonWidget> m_recordingSend;
+    QPointer<QWidget> m_prefixAttach;
     std::vector<common::Subscription> m_subscriptions;
 };
 
