@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "eleven_agent/routing/eleven_agent_router.h"
+
 namespace app_shell {
 
 namespace {
@@ -49,7 +51,7 @@ QCoro::Task<> ModuleRegistry::dispatch(QString tag, common::ServiceLocator& loca
 }
 
 ModuleRegistry& moduleRegistry() {
-    static ModuleRegistry registry;
+    static ModuleRegistry registry({std::make_shared<eleven_agent::ElevenAgentAppModule>()});
     return registry;
 }
 

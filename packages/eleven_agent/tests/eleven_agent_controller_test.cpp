@@ -12,11 +12,11 @@
 #include "shared/framework/navigator.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
-#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "testing/log_capture.h"
 #include "voice_agent_fixture.h"
 
@@ -86,12 +86,14 @@ struct VoiceAgentPageTest : ::testing::Test, VoiceAgentFixture {
     bool tapOrbUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 5; ++i) {
             tapOrb();
-            if (processEventsUntil(done, std::chrono::milliseconds(shared::BouncingWidget::kBurstMs + 100))) return true;
+            if (processEventsUntil(done, std::chrono::milliseconds(shared::BouncingWidget::kBurstMs + 100)))
+                return true;
         }
         return false;
     }
     bool listeningToServer() {
-        return processEventsUntil([&] { return server.client && controller->connection().hasChannel() && !server.received.isEmpty(); });
+        return processEventsUntil(
+            [&] { return server.client && controller->connection().hasChannel() && !server.received.isEmpty(); });
     }
     static QString snackBar() {
         auto* bar = shared::TopSnackBar::current();
@@ -192,7 +194,8 @@ TEST_F(VoiceAgentPageTest, AFailedConversationEndsAndSaysSo) {
         EXPECT_EQ(snackBar(), shared::tr(QStringLiteral("eleven_agent_failed")));
         EXPECT_FALSE(controller->isListening.value());
         EXPECT_FALSE(controller->isAgentSpeaking.value());
-        EXPECT_TRUE(processEventsUntil([&] { return !microphone->recording && !controller->connection().isConnected(); }));
+        EXPECT_TRUE(
+            processEventsUntil([&] { return !microphone->recording && !controller->connection().isConnected(); }));
         shared::TopSnackBar::current()->removeNow();
         microphoneGranted = true;
     }
@@ -240,7 +243,8 @@ TEST_F(VoiceAgentPageTest, ANewReplayIsNotCutShortByTheOldOnesEnd) {
     auto first = controller->playMessageAudio(rows[0].id);
     auto second = controller->playMessageAudio(rows[1].id);
     flushEvents();
-    EXPECT_EQ(waits.asked, (QList<std::chrono::milliseconds>{std::chrono::milliseconds(100), std::chrono::milliseconds(200)}));
+    EXPECT_EQ(waits.asked,
+              (QList<std::chrono::milliseconds>{std::chrono::milliseconds(100), std::chrono::milliseconds(200)}));
     const int stops = players->stops;
     waits.releaseFirst();
     await(std::move(first));

@@ -98,7 +98,8 @@ public:
                  .arg(QString::fromLatin1(pcm.toBase64())));
     }
     void sendAnswer(const QString& text) {
-        send(QString::fromStdString(common::Json{{"agent_response_event", {{"agent_response", text.toStdString()}}}}.dump()));
+        send(QString::fromStdString(
+            common::Json{{"agent_response_event", {{"agent_response", text.toStdString()}}}}.dump()));
     }
     void sendTranscript(const QString& text) {
         send(QString::fromStdString(
@@ -132,8 +133,8 @@ struct VoiceAgentFixture {
                               }
                               co_return microphoneGranted;
                           });
-        VoiceAgentSettings::setCurrent({server.address(), QStringLiteral("agent0123456789abcdef"),
-                                        QString::fromLatin1(kSignature)});
+        VoiceAgentSettings::setCurrent(
+            {server.address(), QStringLiteral("agent0123456789abcdef"), QString::fromLatin1(kSignature)});
     }
     ~VoiceAgentFixture() {
         PcmAudio::install(nullptr, nullptr, nullptr);

@@ -228,7 +228,7 @@ TEST_F(AiAgentController, CleaningUpTwiceReleasesTheRoomOnce) {
 TEST_F(AiAgentController, TheAgentHasTwentySecondsToListen) {
     struct Case {
         const char* name;
-        QString state;           // the agent's state when it joins; none: no agent
+        QString state;            // the agent's state when it joins; none: no agent
         std::chrono::seconds at;  // when it joins
         bool fails;
     };
@@ -273,7 +273,8 @@ TEST_F(AiAgentController, AnAgentThatLeavesIsAFailure) {
 TEST_F(AiAgentController, TranscriptsAreOneMessagePerSegmentOnTheSpeakersSide) {
     connectWithAgent();
     room->receiveText(transcript(QStringLiteral("What is"), QStringLiteral("me"), QStringLiteral("u1")));
-    room->receiveText(transcript(QStringLiteral("Hi, how can I"), QStringLiteral("agent-PA_agent"), QStringLiteral("a1")));
+    room->receiveText(
+        transcript(QStringLiteral("Hi, how can I"), QStringLiteral("agent-PA_agent"), QStringLiteral("a1")));
     room->receiveText(transcript(QStringLiteral("What is the time?"), QStringLiteral("me"), QStringLiteral("u1")));
     room->receiveText(RoomText{QStringLiteral("other.topic"), QStringLiteral("ignored"), QStringLiteral("x")});
     const auto& messages = controller->session().messages();

@@ -30,7 +30,8 @@ public:
         asked.append(params);
         co_return answer;
     }
-    common::Stream<common::Result<squad_domain::ChatResponseEntity>> resumeChat(squad_domain::ResumeChatParams) override {
+    common::Stream<common::Result<squad_domain::ChatResponseEntity>> resumeChat(
+        squad_domain::ResumeChatParams) override {
         return {};
     }
 
@@ -46,12 +47,13 @@ struct AgentRoomFixture {
     AgentRoomFixture() {
         common::ServiceLocator::instance().registerSingleton<squad_domain::OpenVoiceSessionUseCase>(
             std::make_shared<squad_domain::OpenVoiceSessionUseCase>(sessions));
-        CallRooms::install([this](const RoomAudioOptions& audio) -> std::unique_ptr<ICallRoom> {
-            audioOptions = audio;
-            ++roomsMade;
-            return std::make_unique<SharedRoom>(room);
-        },
-                           nullptr);
+        CallRooms::install(
+            [this](const RoomAudioOptions& audio) -> std::unique_ptr<ICallRoom> {
+                audioOptions = audio;
+                ++roomsMade;
+                return std::make_unique<SharedRoom>(room);
+            },
+            nullptr);
         CallClock::install(clock);
         MediaPermissions::install(permissions);
         AiAgentLiveKitController::installTimezoneReader([] { return QStringLiteral("Europe/Bucharest"); });

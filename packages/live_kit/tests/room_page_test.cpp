@@ -80,7 +80,8 @@ struct RoomPageTest : ::testing::Test, AgentRoomFixture {
     bool tapUntil(QWidget* widget, const std::function<bool()>& done) {
         for (int i = 0; i < 5; ++i) {
             click(widget);
-            if (processEventsUntil(done, std::chrono::milliseconds(shared::BouncingWidget::kBurstMs + 100))) return true;
+            if (processEventsUntil(done, std::chrono::milliseconds(shared::BouncingWidget::kBurstMs + 100)))
+                return true;
         }
         return false;
     }
@@ -153,8 +154,7 @@ TEST_F(RoomPageTest, AFailedStartSaysWhyAndCloses) {
         SCOPED_TRACE(c.name);
         permissions->microphone = c.body.has_value();
         if (c.body)
-            sessions->answer = common::Left<common::FailurePtr>{
-                std::make_shared<common::ServerFailure>(c.body, 403)};
+            sessions->answer = common::Left<common::FailurePtr>{std::make_shared<common::ServerFailure>(c.body, 403)};
         open();
         EXPECT_TRUE(processEventsUntil([&] { return !pageOpen(); }));
         EXPECT_EQ(snackBar(), shared::tr(QString::fromLatin1(c.key)));
@@ -189,10 +189,13 @@ TEST_F(RoomPageTest, TheTranscriptShowsBothSidesAndSendsWhatIsTyped) {
     EXPECT_EQ(room->sentTexts[0].topic, "lk.chat");
     EXPECT_TRUE(transcript->input()->toPlainText().isEmpty());
 
-    room->receiveText(AgentRoomFixture::transcript(QStringLiteral("   "), QStringLiteral("agent-PA_agent"), QStringLiteral("a0")));
-    room->receiveText(AgentRoomFixture::transcript(QStringLiteral("Your next meeting is at three with the design team."),
-                                  QStringLiteral("agent-PA_agent"), QStringLiteral("a1")));
-    room->receiveText(AgentRoomFixture::transcript(QStringLiteral("Thanks!"), QStringLiteral("me"), QStringLiteral("u1")));
+    room->receiveText(
+        AgentRoomFixture::transcript(QStringLiteral("   "), QStringLiteral("agent-PA_agent"), QStringLiteral("a0")));
+    room->receiveText(
+        AgentRoomFixture::transcript(QStringLiteral("Your next meeting is at three with the design team."),
+                                     QStringLiteral("agent-PA_agent"), QStringLiteral("a1")));
+    room->receiveText(
+        AgentRoomFixture::transcript(QStringLiteral("Thanks!"), QStringLiteral("me"), QStringLiteral("u1")));
     const auto shown = transcript->list()->shown();
     ASSERT_EQ(shown.size(), 3) << "a text of spaces shows no bubble";
     EXPECT_TRUE(shown[0].isUser());
@@ -205,9 +208,8 @@ TEST_F(RoomPageTest, TheTranscriptShowsBothSidesAndSendsWhatIsTyped) {
     EXPECT_LE(transcript->list()->bubbleRect(1).width(), int(width * 0.75));
     save("agent_room_transcript.png");
 
-    EXPECT_TRUE(tapUntil(find<QWidget>("roomTranscriptToggle"), [&] {
-        return pages->controller()->screenState.value() == AgentScreenState::visualizer;
-    }));
+    EXPECT_TRUE(tapUntil(find<QWidget>("roomTranscriptToggle"),
+                         [&] { return pages->controller()->screenState.value() == AgentScreenState::visualizer; }));
     EXPECT_FALSE(transcript->isVisible());
 }
 

@@ -1,8 +1,8 @@
 #include "eleven_agent/connection/websocket_connect.h"
 
 #include <QFutureWatcher>
-#include <QtConcurrent>
 #include <QWebSocket>
+#include <QtConcurrent>
 
 #include "common/completer.h"
 #include "common/guard.h"
@@ -122,9 +122,11 @@ QCoro::Task<> WebsocketConnect::connect(std::optional<QString> initialTextMessag
     QObject::connect(socket, &QWebSocket::disconnected, this, [opened]() mutable {
         opened.completeError(std::make_exception_ptr(std::runtime_error("the voice agent closed the connection")));
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [opened, socket](QAbstractSocket::SocketError) mutable {
-        opened.completeError(std::make_exception_ptr(std::runtime_error(redacted(socket->errorString()).toStdString())));
-    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [opened, socket](QAbstractSocket::SocketError) mutable {
+                         opened.completeError(std::make_exception_ptr(
+                             std::runtime_error(redacted(socket->errorString()).toStdString())));
+                     });
     socket->open(settings.conversationUrl());
     try {
         co_await opened.future();
@@ -140,9 +142,10 @@ QCoro::Task<> WebsocketConnect::connect(std::optional<QString> initialTextMessag
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         if (socket == m_channel) lost(QStringLiteral("closed"));
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket == m_channel) lost(redacted(socket->errorString()));
-    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         if (socket == m_channel) lost(redacted(socket->errorString()));
+                     });
 }
 
 void WebsocketConnect::lost(const QString& reason) {

@@ -18,8 +18,8 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
-#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/chat/chat_row_store.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 
 namespace eleven_agent {
 
@@ -128,11 +128,11 @@ ElevenAgentPage::ElevenAgentPage(QWidget* parent) : QWidget(parent) {
         suggestion->setFixedWidth(320);
         suggestion->setMargin(14);
         shared::TextStyles::regular.style(QColor::fromRgba(kGreyText), 14).applyTo(suggestion);
-        suggestion->setStyleSheet(QStringLiteral("QLabel { color: #99A5B3; background: rgba(255,255,255,0.05); "
-                                                 "border: 1px solid rgba(255,255,255,0.12); border-radius: 12px; }"));
-        shared::onLanguage(suggestion, [suggestion] {
-            suggestion->setText(shared::tr(QStringLiteral("agent_suggestion_action")));
-        });
+        suggestion->setStyleSheet(
+            QStringLiteral("QLabel { color: #99A5B3; background: rgba(255,255,255,0.05); "
+                           "border: 1px solid rgba(255,255,255,0.12); border-radius: 12px; }"));
+        shared::onLanguage(
+            suggestion, [suggestion] { suggestion->setText(shared::tr(QStringLiteral("agent_suggestion_action"))); });
         m_suggestion = suggestion;
         column->addWidget(suggestion, 0, Qt::AlignHCenter);
         column->addStretch(1);
@@ -161,9 +161,11 @@ void ElevenAgentPage::refresh() {
     const bool speaking = m_controller->isAgentSpeaking.value();
     common::consoleLog(QStringLiteral(" is speaking ") + (speaking ? QStringLiteral("true") : QStringLiteral("false")));
     m_optionEnabled = !speaking && !listening;
-    static_cast<OptionButton*>(static_cast<shared::BouncingWidget*>(m_option)->child())->setEnabledLook(m_optionEnabled);
+    static_cast<OptionButton*>(static_cast<shared::BouncingWidget*>(m_option)->child())
+        ->setEnabledLook(m_optionEnabled);
     m_orb->update(listening, speaking);
-    m_listening->setText(shared::tr(listening ? QStringLiteral("ai_chat_listening") : QStringLiteral("ai_chat_tap_to_speak")));
+    m_listening->setText(
+        shared::tr(listening ? QStringLiteral("ai_chat_listening") : QStringLiteral("ai_chat_tap_to_speak")));
     shared::TextStyles::medium.style(listening ? QColor::fromRgba(kTeal) : QColor::fromRgba(kGreyText), 16)
         .applyTo(m_listening);
     m_suggestion->setVisible(!listening);

@@ -150,8 +150,7 @@ private:
 
     // Follows the first agent of the room: its state, and whether it left.
     void trackAgent() {
-        if (m_agent.lifecycle == AgentStatus::Lifecycle::Absent ||
-            m_agent.lifecycle == AgentStatus::Lifecycle::Failed)
+        if (m_agent.lifecycle == AgentStatus::Lifecycle::Absent || m_agent.lifecycle == AgentStatus::Lifecycle::Failed)
             return;
         const auto participant = agentParticipant(m_room->participants());
         if (!participant) {

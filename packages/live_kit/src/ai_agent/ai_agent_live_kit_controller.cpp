@@ -66,9 +66,7 @@ AiAgentLiveKitController::AiAgentLiveKitController(QString id)
 
 AiAgentLiveKitController::~AiAgentLiveKitController() = default;
 
-void AiAgentLiveKitController::installSessionFactory(SessionFactory factory) {
-    sessionFactory() = std::move(factory);
-}
+void AiAgentLiveKitController::installSessionFactory(SessionFactory factory) { sessionFactory() = std::move(factory); }
 
 void AiAgentLiveKitController::installTimezoneReader(std::function<QString()> reader) {
     timezoneReader() = std::move(reader);
@@ -90,14 +88,11 @@ std::unique_ptr<IAgentSession> AiAgentLiveKitController::createSession() {
 }
 
 void AiAgentLiveKitController::onInit() {
-    QObject::connect(m_text, &QTextDocument::contentsChanged, this,
-                     [this] { hasText.set(!m_text->isEmpty()); });
+    QObject::connect(m_text, &QTextDocument::contentsChanged, this, [this] { hasText.set(!m_text->isEmpty()); });
     m_sessionChanges = session().changes().listen([this](const int&) { handleSessionChange(); }, this);
 }
 
-void AiAgentLiveKitController::onClose() {
-    common::detach(cleanUp(), QStringLiteral("close the agent room"));
-}
+void AiAgentLiveKitController::onClose() { common::detach(cleanUp(), QStringLiteral("close the agent room")); }
 
 QCoro::Task<AgentConnectionDetails> AiAgentLiveKitController::fetchToken() {
     const QString language = interfaceLanguage();
@@ -185,7 +180,7 @@ QCoro::Task<> AiAgentLiveKitController::disconnect() {
 
 void AiAgentLiveKitController::toggleAgentScreenMode() {
     screenState.set(screenState.value() == AgentScreenState::visualizer ? AgentScreenState::transcription
-                                                                         : AgentScreenState::visualizer);
+                                                                        : AgentScreenState::visualizer);
 }
 
 QCoro::Task<> AiAgentLiveKitController::toggleMicrophone() {

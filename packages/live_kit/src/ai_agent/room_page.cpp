@@ -69,21 +69,22 @@ RoomAgentStatusKind roomAgentStatus(const AgentStatus& agent, const std::optiona
     const bool hasAudio = participant && participant->hasMicrophone;
     const bool sessionReady = agent.isReady();
     const bool ready = sessionReady || hasAudio;
-    const std::optional<QString> state = agent.state ? agent.state : (participant ? agentStateOf(*participant) : std::nullopt);
+    const std::optional<QString> state =
+        agent.state ? agent.state : (participant ? agentStateOf(*participant) : std::nullopt);
     if (hasAudio && !sessionReady) {
         if (!talkLogged()) {
             talkLogged() = true;
             const auto raw = participant->attributes.find(QString::fromLatin1(kAgentStateAttribute));
-            common::consoleLog(
-                QStringLiteral("Agent room: the agent talks but the session has it waiting; kind ") +
-                QString::number(int(participant->kind)) + QStringLiteral(", lk.agent.state ") +
-                (raw == participant->attributes.end() ? QStringLiteral("null") : raw->second));
+            common::consoleLog(QStringLiteral("Agent room: the agent talks but the session has it waiting; kind ") +
+                               QString::number(int(participant->kind)) + QStringLiteral(", lk.agent.state ") +
+                               (raw == participant->attributes.end() ? QStringLiteral("null") : raw->second));
         }
     }
     if (!ready) return RoomAgentStatusKind::waiting;
     if (state == QLatin1String("thinking")) return RoomAgentStatusKind::thinking;
     if (state == QLatin1String("speaking")) return RoomAgentStatusKind::speaking;
-    if (!state) return participant && participant->speaking ? RoomAgentStatusKind::speaking : RoomAgentStatusKind::listening;
+    if (!state)
+        return participant && participant->speaking ? RoomAgentStatusKind::speaking : RoomAgentStatusKind::listening;
     return RoomAgentStatusKind::listening;
 }
 
@@ -230,6 +231,8 @@ RoomPage::RoomPage(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
     build();
 }
 
+AiAgentLiveKitController* RoomPage::controller() const { return m_controller; }
+
 RoomPage::~RoomPage() {
     m_disconnectWorker.dispose();
     m_watches.clear();
@@ -267,12 +270,11 @@ QWidget* RoomPage::circleButton(const QString& name, QIcon icon, std::function<v
 
 void RoomPage::build() {
     auto& controller = *m_controller;
-    auto* back = circleButton(QStringLiteral("roomBack"),
-                              shared::AppIcons::chevronLeftThin({.width = 21}).icon(),
+    auto* back = circleButton(QStringLiteral("roomBack"), shared::AppIcons::chevronLeftThin({.width = 21}).icon(),
                               [this] { shared::AppRouter::pop(this); });
-    m_transcriptToggle = circleButton(QStringLiteral("roomTranscriptToggle"),
-                                      shared::AppIcons::chatSimpleIcon({.width = 20}).icon(),
-                                      [this] { m_controller->toggleAgentScreenMode(); });
+    m_transcriptToggle =
+        circleButton(QStringLiteral("roomTranscriptToggle"), shared::AppIcons::chatSimpleIcon({.width = 20}).icon(),
+                     [this] { m_controller->toggleAgentScreenMode(); });
     shared::SimpleNavBarArgs bar;
     bar.showBack = false;
     bar.backWidget = back;
@@ -297,7 +299,8 @@ void RoomPage::build() {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         auto* banner = new SessionErrorBanner(
-            controller.session(), [guard = QPointer(m_controller)]() -> QCoro::Task<> {
+            controller.session(),
+            [guard = QPointer(m_controller)]() -> QCoro::Task<> {
                 if (guard) co_await guard->disconnect();
             },
             body);
@@ -334,9 +337,8 @@ void RoomPage::refreshScreen() {
     fade->setDuration(250);
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
-    QObject::connect(fade, &QPropertyAnimation::finished, m_views, [view = m_views->currentWidget()] {
-        view->setGraphicsEffect(nullptr);
-    });
+    QObject::connect(fade, &QPropertyAnimation::finished, m_views,
+                     [view = m_views->currentWidget()] { view->setGraphicsEffect(nullptr); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

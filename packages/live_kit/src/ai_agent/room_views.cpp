@@ -390,8 +390,7 @@ RoomTranscript::RoomTranscript(AiAgentLiveKitController& controller, QWidget* pa
     QObject::connect(m_input->document(), &QTextDocument::contentsChanged, m_input, fit);
     fit();
     auto* send = new shared::BouncingWidget(new SendCircle, [this] {
-        if (m_controller.hasText.value())
-            common::detach(m_controller.sendMessage(), QStringLiteral("LiveKit: send"));
+        if (m_controller.hasText.value()) common::detach(m_controller.sendMessage(), QStringLiteral("LiveKit: send"));
     });
     send->setObjectName(QStringLiteral("roomSend"));
     send->setFixedSize(36, 36);

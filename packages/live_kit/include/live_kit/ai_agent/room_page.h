@@ -97,7 +97,7 @@ public:
     ~RoomPage() override;
 
     const QString& tag() const { return m_tag; }
-    AiAgentLiveKitController* controller() const { return m_controller; }
+    AiAgentLiveKitController* controller() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
