@@ -26,20 +26,8 @@ QString UpdateConfig::updateJsonUrl() const {
 QByteArray UpdateConfig::builtInPublicKey() { return QByteArrayLiteral(QUORVEL_BUILT_IN_UPDATE_KEY); }
 
 void UpdateConfig::configureFromSettings() {
-    QString url = common::ApiUrl::hosts().core + QString::fromLatin1(kReleasePath);
-    const QString file = qEnvironmentVariable("QUORVEL_HOSTS_FILE");
-    if (!file.isEmpty()) {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            try {
-                const common::Json json = common::parseJson(f.readAll());
-                if (auto value = common::json::optString(json, "updateJsonUrl")) url = *value;
-            } catch (const std::exception&) {
-                // The hosts themselves report an unreadable file.
-            }
-        }
-    }
-    if (qEnvironmentVariableIsSet("QUORVEL_UPDATE_JSON_URL")) url = qEnvironmentVariable("QUORVEL_UPDATE_JSON_URL");
+    const QString url = common::hostsSetting("updateJsonUrl", "QUORVEL_UPDATE_JSON_URL")
+                            .value_or(common::ApiUrl::hosts().core + QString::fromLatin1(kReleasePath));
     configure(url);
 
     QByteArray key = builtInPublicKey();

@@ -4,7 +4,8 @@
 //   quorvel-standin [PORT] [--hosts-file FILE] [--agent-pace MS]
 //
 // PORT 0 (the default) takes a free port. With --hosts-file the addresses of
-// every service are written to FILE (the form QUORVEL_HOSTS_FILE reads) once
+// every service (the outside voice agent with its agent id and signature
+// too) are written to FILE (the form QUORVEL_HOSTS_FILE reads) once
 // the server listens. --agent-pace sets the time between two steps of an AI
 // agent's scripted answer (250 ms by default). Commands on standard input act as a signed-in phone:
 //   approve [SESSION] [EMAIL]   approve a QR sign-in (default: the newest, the sample user)
@@ -31,9 +32,11 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
+#include <QUuid>
 
 #include "standin/office_service.h"
 #include "standin/standin_services.h"
+#include "standin/voice_agent_service.h"
 
 namespace {
 
@@ -174,10 +177,22 @@ int main(int argc, char** argv) {
     }
     services.setAgentPace(std::chrono::milliseconds(pace));
 
+    // The outside voice agent, with an agent id and a signature of this run.
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    standin::VoiceAgentService voiceAgent(QStringLiteral("standin") + token.left(13), token.right(20));
+    if (!voiceAgent.listen()) {
+        std::fprintf(stderr, "quorvel-standin: cannot listen for the voice agent\n");
+        return 1;
+    }
+
     if (parser.isSet(hostsFile)) {
+        common::Json hosts = hostsJson(services.hosts());
+        hosts["voiceAgent"] = voiceAgent.address().toStdString();
+        hosts["voiceAgentId"] = voiceAgent.agentId().toStdString();
+        hosts["voiceAgentSignature"] = voiceAgent.signature().toStdString();
         QSaveFile file(parser.value(hostsFile));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(QByteArray::fromStdString(hostsJson(services.hosts()).dump(2))) < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(hosts.dump(2))) < 0 ||
+            !file.commit()) {
             std::fprintf(stderr, "quorvel-standin: cannot write %s\n", qPrintable(parser.value(hostsFile)));
             return 1;
         }

@@ -77,6 +77,19 @@ ApiHosts ApiHosts::fromSettings() {
     return hosts;
 }
 
+std::optional<QString> hostsSetting(const char* fileKey, const char* variable) {
+    if (qEnvironmentVariableIsSet(variable)) return qEnvironmentVariable(variable);
+    const QString file = qEnvironmentVariable("QUORVEL_HOSTS_FILE");
+    if (file.isEmpty()) return std::nullopt;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    try {
+        return json::optString(parseJson(f.readAll()), fileKey);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the hosts themselves report an unreadable file
+    }
+}
+
 const ApiHosts& ApiUrl::hosts() {
     auto& h = overridden();
     if (!h) h = ApiHosts::fromSettings();

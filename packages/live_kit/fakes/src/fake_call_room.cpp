@@ -102,6 +102,7 @@ QCoro::Task<> FakeCallRoom::subscribe(QString trackSid) {
 QCoro::Task<> FakeCallRoom::sendText(QString text, QString topic) {
     if (m_state != RoomConnectionState::Connected)
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
+    if (sendError) throw *sendError;
     sentTexts.append({topic, text, m_local.identity});
     co_return;
 }

@@ -754,7 +754,8 @@ void RtcRoom::onDataPacket(const QByteArray& message) {
         case P::kStreamHeader: {
             const auto& header = packet.stream_header();
             if (!header.has_text_header()) break;  // byte streams are not ours to read
-            IncomingText incoming{text(header.topic()), text(packet.participant_identity()), {}};
+            IncomingText incoming{text(header.topic()), text(packet.participant_identity()), {}, {}};
+            for (const auto& [key, value] : header.attributes()) incoming.attributes[text(key)] = text(value);
             if (header.has_inline_content()) incoming.content = QByteArray::fromStdString(header.inline_content());
             m_incoming.insert(text(header.stream_id()), incoming);
             break;
@@ -767,7 +768,8 @@ void RtcRoom::onDataPacket(const QByteArray& message) {
         case P::kStreamTrailer: {
             auto it = m_incoming.find(text(packet.stream_trailer().stream_id()));
             if (it == m_incoming.end()) break;
-            auto received = RoomEvent::received(m_state, {it->topic, QString::fromUtf8(it->content), it->sender});
+            auto received =
+                RoomEvent::received(m_state, {it->topic, QString::fromUtf8(it->content), it->sender, it->attributes});
             m_incoming.erase(it);
             m_events.add(received);
             break;

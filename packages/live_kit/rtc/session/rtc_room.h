@@ -78,6 +78,7 @@ private:
         QString topic;
         QString sender;
         QByteArray content;
+        std::map<QString, QString> attributes;
     };
 
     void onSignal(const livekit::SignalResponse& response);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "live_kit/ai_agent/room_page.h"
 #include "presentation/account/device_manager_page.h"
 #include "presentation/account/forgot_password_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -212,9 +213,10 @@ QCoro::Task<> MainAppRouter::openAgentDetailsPage(QString agentId) {
     co_await push(new AgentDetailsPage({.agentId = std::move(agentId)}));
 }
 
-void MainAppRouter::openAgentCall(const squad_domain::AgentEntity&) {
-    if (Navigator* navigator = AppRouter::navigator())
-        AppRouter::showSnackBar(navigator, QStringLiteral("calls_unavailable"), true);
+void MainAppRouter::openAgentCall(const squad_domain::AgentEntity& agent) {
+    if (!AppRouter::navigator()) return;
+    common::detach(AppRouter::pushSlideRightAny(new live_kit::RoomPage({agent.agentId, agent.title})),
+                   QStringLiteral("open the agent room"));
 }
 
 QCoro::Task<> MainAppRouter::openAgentsPage() {

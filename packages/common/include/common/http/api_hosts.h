@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -39,6 +41,11 @@ struct ApiHosts {
     // (QUORVEL_HOST_CORE, QUORVEL_HOST_REALTIME, …).
     static ApiHosts fromSettings();
 };
+
+// One setting beside the addresses: the value of `fileKey` in the JSON file
+// named in QUORVEL_HOSTS_FILE, replaced by the environment's `variable` when
+// that is set; none when neither gives one. An unreadable file gives nothing.
+std::optional<QString> hostsSetting(const char* fileKey, const char* variable);
 
 class ApiUrl {
 public:

@@ -61,12 +61,14 @@ struct RoomParticipant {
     bool operator==(const RoomParticipant&) const = default;
 };
 
-// A text stream received whole: its topic ("lk.chat"), the text and the
-// identity of the participant who sent it, as the server stamped it.
+// A text stream received whole: its topic ("lk.chat"), the text, the
+// identity of the participant who sent it, as the server stamped it, and the
+// stream's attributes ("lk.segment_id" on a transcript).
 struct RoomText {
     QString topic;
     QString text;
     QString senderIdentity;
+    std::map<QString, QString> attributes = {};
 
     bool operator==(const RoomText&) const = default;
 };

@@ -34,6 +34,20 @@ QString hexOf(const QColor& color) {
         .arg(color.blue(), 2, 16, QLatin1Char('0'));
 }
 
+// A round button keeps its fixed size; the microphone pill says its own.
+QSize buttonSize(const QWidget* button) {
+    return button->minimumSize().isEmpty() ? button->sizeHint() : button->minimumSize();
+}
+
+QList<QWidget*> shownButtonsOf(const QList<QWidget*>& all) {
+    QList<QWidget*> shown;
+    for (auto* w : all)
+        if (w && !w->isHidden()) shown << w;
+    return shown;
+}
+
+}  // namespace
+
 // The red receiver put down, for the end button.
 QIcon callEndIcon() {
     QPixmap picture(96, 96);
@@ -51,20 +65,6 @@ QIcon callEndIcon() {
     p.fillPath(path, Qt::white);
     return QIcon(picture);
 }
-
-// A round button keeps its fixed size; the microphone pill says its own.
-QSize buttonSize(const QWidget* button) {
-    return button->minimumSize().isEmpty() ? button->sizeHint() : button->minimumSize();
-}
-
-QList<QWidget*> shownButtonsOf(const QList<QWidget*>& all) {
-    QList<QWidget*> shown;
-    for (auto* w : all)
-        if (w && !w->isHidden()) shown << w;
-    return shown;
-}
-
-}  // namespace
 
 QString lucideMarkup(LucideIcon icon) {
     const QString mic = QStringLiteral(

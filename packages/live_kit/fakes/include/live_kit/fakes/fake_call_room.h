@@ -40,6 +40,7 @@ public:
     std::optional<RoomError> microphoneError;
     std::optional<RoomError> cameraError;
     std::optional<RoomError> screenShareError;
+    std::optional<RoomError> sendError;
     bool holdConnect = false;
     void releaseConnect();
     // Keep the microphone's or the camera's switch pending until released.

@@ -31,6 +31,8 @@ QString lucideSvg(LucideIcon icon, const QColor& color);
 // The icon in `color`, `size` logical pixels square.
 QPixmap lucidePixmap(LucideIcon icon, const QColor& color, qreal size, qreal devicePixelRatio = 2.0);
 QIcon lucideIconOf(LucideIcon icon, const QColor& color = Qt::white);
+// The red receiver put down, for the end buttons.
+QIcon callEndIcon();
 
 // The microphone pill: the microphone switch and, when the controller knows
 // any audio device, a chevron that opens the menu of microphones and

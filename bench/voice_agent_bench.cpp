@@ -1,0 +1,97 @@
+// The outside voice agent's two real-time duties: the orb paints a frame of
+// the speaking page within 4 ms, and the player is fed every 80 ms (± 10 ms)
+// while the UI thread paints the orb. The feeding run reports its widest
+// interval as the counter "worst_ms".
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include "eleven_agent/connection/voice_agent_settings.h"
+#include "eleven_agent/connection/websocket_connect.h"
+#include "eleven_agent/widgets/eleven_agent_orb.h"
+#include "testing/await.h"
+#include "testing/benchmark_main.h"
+
+namespace {
+
+void BM_SpeakingOrbFrame(benchmark::State& state) {
+    eleven_agent::ElevenAgentOrb orb(true, true, 260);
+    orb.resize(300, 300);
+    QImage target(orb.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(2);
+    double t = 0;
+    for (auto _ : state) {
+        t += 1.0 / 60;
+        orb.feedOrb(std::fmod(t / 1.6, 1.0));
+        orb.orb()->tickAt(t);
+        QPainter painter(&target);
+        orb.orb()->render(&painter);
+    }
+}
+BENCHMARK(BM_SpeakingOrbFrame)->Unit(benchmark::kMillisecond);
+
+// Records when it is fed.
+class StampingPlayer : public eleven_agent::IPcmPlayer {
+public:
+    explicit StampingPlayer(QList<qint64>* stamps) : m_stamps(stamps) { m_clock.start(); }
+    void open() override {}
+    void start() override {}
+    void feed(const QByteArray&) override { m_stamps->append(m_clock.elapsed()); }
+    void stop() override {}
+    void close() override {}
+
+private:
+    QList<qint64>* m_stamps;
+    QElapsedTimer m_clock;
+};
+
+void BM_FeedingWhileTheOrbPaints(benchmark::State& state) {
+    QList<qint64> stamps;
+    eleven_agent::PcmAudio::install([&stamps] { return std::make_unique<StampingPlayer>(&stamps); }, nullptr, nullptr);
+    QWebSocketServer server(QStringLiteral("bench"), QWebSocketServer::NonSecureMode);
+    server.listen(QHostAddress::LocalHost, 0);
+    QPointer<QWebSocket> client;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] { client = server.nextPendingConnection(); });
+    eleven_agent::VoiceAgentSettings::setCurrent(
+        {QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort()), QStringLiteral("agent"), QStringLiteral("sig")});
+    eleven_agent::ElevenAgentOrb orb(true, true, 260);
+    orb.resize(300, 300);
+    orb.show();
+    double worst = 0;
+    for (auto _ : state) {
+        eleven_agent::WebsocketConnect connection;
+        stamps.clear();
+        testing_support::await(connection.connect());
+        testing_support::processEventsUntil([&] { return !client.isNull(); });
+        // Two seconds of answer, sent at once.
+        const QString chunk = QString::fromLatin1(QByteArray(2560, 1).toBase64());
+        for (int i = 0; i < 25; ++i)
+            client->sendTextMessage(QStringLiteral(R"({"audio_event": {"audio_base_64": "%1"}})").arg(chunk));
+        QTimer paint;
+        QObject::connect(&paint, &QTimer::timeout, &orb, [&orb] { orb.repaint(); });
+        paint.start(16);
+        testing_support::processEventsUntil([&] { return stamps.size() >= 25; }, std::chrono::seconds(5));
+        paint.stop();
+        for (qsizetype i = 1; i < stamps.size(); ++i) worst = std::max(worst, double(stamps[i] - stamps[i - 1]));
+        testing_support::await(connection.stop());
+        client = nullptr;
+    }
+    state.counters["worst_ms"] = worst;
+    eleven_agent::PcmAudio::install(nullptr, nullptr, nullptr);
+}
+BENCHMARK(BM_FeedingWhileTheOrbPaints)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return testing_support::runBenchmarks<QApplication>(argc, argv);
+}

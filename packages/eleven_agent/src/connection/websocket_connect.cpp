@@ -1,0 +1,344 @@
+#include "eleven_agent/connection/websocket_connect.h"
+
+#include <QFutureWatcher>
+#include <QWebSocket>
+#include <QtConcurrent>
+
+#include "common/completer.h"
+#include "common/guard.h"
+#include "common/logger.h"
+#include "eleven_agent/connection/voice_agent_settings.h"
+
+namespace eleven_agent {
+
+namespace {
+
+constexpr int kRecordingPiece = 4096;
+
+// A frame's kind for the log: the member that decides what it is.
+QString frameKind(const common::Json& map) {
+    for (const char* kind : {"audio_event", "agent_response_event", "user_transcription_event"}) {
+        if (map.contains(kind)) return QString::fromLatin1(kind);
+    }
+    if (const auto type = map.find("type"); type != map.end() && type->is_string())
+        return QString::fromStdString(type->get<std::string>());
+    return QStringLiteral("other");
+}
+
+// Never lets the credential through to a log line.
+QString redacted(QString text) {
+    const QString& signature = VoiceAgentSettings::current().signature;
+    if (!signature.isEmpty()) text.replace(signature, QStringLiteral("…"));
+    return text;
+}
+
+}  // namespace
+
+ParsedFrame parseWsMessage(const QString& text) {
+    ParsedFrame parsed;
+    try {
+        common::Json json = common::parseJson(text.toUtf8());
+        if (!json.is_object()) return parsed;
+        if (const auto event = json.find("audio_event"); event != json.end() && event->is_object()) {
+            const auto audio = event->find("audio_base_64");
+            if (audio != event->end() && audio->is_string())
+                parsed.audio = QByteArray::fromBase64(QByteArray::fromStdString(audio->get<std::string>()));
+        }
+        parsed.map = std::move(json);
+    } catch (const std::exception&) {
+    }
+    return parsed;
+}
+
+QString userMessageFrame(const QString& text) {
+    const common::Json frame{{"type", "user_message"}, {"text", text.toStdString()}};
+    return QString::fromStdString(frame.dump());
+}
+
+QString audioChunkFrame(const QString& base64) {
+    const common::Json frame{{"user_audio_chunk", base64.toStdString()}};
+    return QString::fromStdString(frame.dump());
+}
+
+int drainCount(const QList<QByteArray>& queue) {
+    if (queue.isEmpty()) return 0;
+    int count = 1;
+    qsizetype total = queue.first().size();
+    while (count < queue.size() && total + queue[count].size() <= WebsocketConnect::kFeedBytes) {
+        total += queue[count].size();
+        ++count;
+    }
+    return count;
+}
+
+WebsocketConnect::WebsocketConnect(QObject* parent) : QObject(parent) {}
+
+WebsocketConnect::~WebsocketConnect() {
+    if (m_channel) {
+        m_channel->disconnect(this);
+        m_channel->abort();
+    }
+    if (m_player && m_playerReady) {
+        try {
+            m_player->stop();
+            m_player->close();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+QCoro::Task<> WebsocketConnect::initPlayer() {
+    if (m_playerReady) co_return;
+    if (!m_player) m_player = PcmAudio::createPlayer();
+    m_player->open();
+    m_player->start();
+    m_playerReady = true;
+    m_drainTimer = std::make_unique<QTimer>();
+    m_drainTimer->setTimerType(Qt::PreciseTimer);
+    m_drainTimer->setInterval(kFeedMs);
+    QObject::connect(m_drainTimer.get(), &QTimer::timeout, this, [this] { drainAudioQueue(); });
+    m_drainTimer->start();
+}
+
+QCoro::Task<> WebsocketConnect::connect(std::optional<QString> initialTextMessage) {
+    auto alive = common::guard(this);
+    if (m_connected) {
+        co_await stop();
+        if (!alive) co_return;
+    }
+    m_connected = true;
+    const quint64 generation = ++m_generation;
+    m_nextFrame = m_nextToApply = 0;
+    m_ready.clear();
+    co_await initPlayer();
+    if (!alive || generation != m_generation) co_return;
+
+    const auto& settings = VoiceAgentSettings::current();
+    if (!settings.isComplete()) throw std::runtime_error("the voice agent is not set up");
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_channel = socket;
+    common::Completer<> opened;
+    QObject::connect(socket, &QWebSocket::connected, this, [opened]() mutable { opened.complete(); });
+    QObject::connect(socket, &QWebSocket::disconnected, this, [opened]() mutable {
+        opened.completeError(std::make_exception_ptr(std::runtime_error("the voice agent closed the connection")));
+    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [opened, socket](QAbstractSocket::SocketError) mutable {
+                         opened.completeError(std::make_exception_ptr(
+                             std::runtime_error(redacted(socket->errorString()).toStdString())));
+                     });
+    socket->open(settings.conversationUrl());
+    try {
+        co_await opened.future();
+    } catch (...) {
+        if (!alive || generation != m_generation) co_return;  // stopped while opening
+        throw;
+    }
+    if (!alive || generation != m_generation || m_channel != socket) co_return;
+
+    socket->sendTextMessage(QStringLiteral(R"({"type": "ping"})"));
+    if (initialTextMessage) sendTextMessage(*initialTextMessage);
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) { onFrame(text); });
+    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+        if (socket == m_channel) lost(QStringLiteral("closed"));
+    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         if (socket == m_channel) lost(redacted(socket->errorString()));
+                     });
+}
+
+void WebsocketConnect::lost(const QString& reason) {
+    if (!m_connected) return;
+    common::consoleLog(QStringLiteral("Voice agent: connection lost (") + reason + u')');
+    if (onConnectionLost) onConnectionLost(reason);
+}
+
+QCoro::Task<> WebsocketConnect::stop() {
+    m_connected = false;
+    ++m_generation;
+    m_drainTimer.reset();
+    m_playQueue.clear();
+    m_responseAudio.clear();
+    m_ready.clear();
+    if (m_playing) {
+        m_playing = false;
+        if (onPlaybackDone) onPlaybackDone();
+    }
+    m_responseAudioStarted = false;
+    if (QWebSocket* socket = m_channel) {
+        m_channel = nullptr;
+        socket->disconnect(this);
+        socket->close(QWebSocketProtocol::CloseCodeNormal);
+        socket->deleteLater();
+    }
+    if (m_playerReady) {
+        m_playerReady = false;
+        try {
+            m_player->stop();
+        } catch (const std::exception&) {
+        }
+        try {
+            m_player->close();
+        } catch (const std::exception&) {
+        }
+    }
+    co_return;
+}
+
+void WebsocketConnect::sendTextMessage(const QString& text) {
+    common::consoleLog(QStringLiteral("sendTextMessage connected ") +
+                       (m_connected ? QStringLiteral("true") : QStringLiteral("false")));
+    if (m_connected && m_channel) m_channel->sendTextMessage(userMessageFrame(text));
+}
+
+void WebsocketConnect::sendMessage(const QString& base64Chunk) {
+    if (m_connected && m_channel) m_channel->sendTextMessage(audioChunkFrame(base64Chunk));
+}
+
+void WebsocketConnect::onFrame(const QString& text) {
+    if (!m_connected) return;
+    const quint64 index = m_nextFrame++;
+    const quint64 generation = m_generation;
+    auto* watcher = new QFutureWatcher<ParsedFrame>(this);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, index, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation || !m_connected) return;
+        m_ready[index] = watcher->result();
+        applyReady();
+    });
+    watcher->setFuture(QtConcurrent::run(&parseWsMessage, text));
+}
+
+void WebsocketConnect::applyReady() {
+    const quint64 generation = m_generation;
+    for (auto it = m_ready.find(m_nextToApply); it != m_ready.end(); it = m_ready.find(m_nextToApply)) {
+        const ParsedFrame frame = std::move(it->second);
+        m_ready.erase(it);
+        ++m_nextToApply;
+        handleParsed(frame);
+        if (generation != m_generation || !m_connected) return;  // a callback stopped the conversation
+    }
+}
+
+void WebsocketConnect::handleParsed(const ParsedFrame& frame) {
+    if (!frame.map || !m_connected) return;
+    const auto& map = *frame.map;
+    if (map.contains("audio_event")) {
+        if (!frame.audio) return;
+        while (m_playQueue.size() >= kMaxQueue) m_playQueue.removeFirst();
+        m_playQueue.append(*frame.audio);
+        m_responseAudio.append(*frame.audio);
+        m_playing = true;
+        if (!m_responseAudioStarted) {
+            m_responseAudioStarted = true;
+            if (onAgentAudioStart) onAgentAudioStart();
+        }
+        return;
+    }
+    // What the user said and what the agent answered stay out of the log.
+    common::consoleLog(QStringLiteral("Voice agent: frame ") + frameKind(map) + QStringLiteral(", ") +
+                       QString::number(map.dump().size()) + QStringLiteral(" bytes"));
+    if (const auto event = map.find("agent_response_event"); event != map.end()) {
+        if (!event->is_object()) return;
+        const auto text = event->find("agent_response");
+        if (text == event->end() || !text->is_string()) return;
+        QList<QByteArray> audio = m_responseAudio;
+        m_responseAudio.clear();
+        m_responseAudioStarted = false;
+        if (onAgentResponse) onAgentResponse(QString::fromStdString(text->get<std::string>()), audio);
+    } else if (const auto user = map.find("user_transcription_event"); user != map.end()) {
+        if (!user->is_object()) return;
+        const auto text = user->find("user_transcript");
+        if (text == user->end() || !text->is_string()) return;
+        if (onUserTranscript) onUserTranscript(QString::fromStdString(text->get<std::string>()));
+    }
+}
+
+void WebsocketConnect::drainAudioQueue() {
+    if (m_playQueue.isEmpty()) {
+        if (m_playing) {
+            m_playing = false;
+            if (onPlaybackDone) onPlaybackDone();
+        }
+        return;
+    }
+    if (!m_playerReady) return;
+    const int count = drainCount(m_playQueue);
+    QByteArray joined;
+    for (int i = 0; i < count; ++i) joined += m_playQueue[i];
+    m_playQueue.remove(0, count);
+    try {
+        m_player->feed(joined);
+    } catch (const std::exception& e) {
+        common::consoleLog(QStringLiteral("Voice agent: playback failed ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- the recorder ----
+
+namespace {
+
+struct Recording {
+    std::unique_ptr<IPcmRecorder> recorder;
+    // Ends the delivery of the running capture's buffers.
+    std::shared_ptr<bool> delivering;
+    // A stop moves it on, so that a start still waiting starts nothing.
+    quint64 epoch = 0;
+};
+
+Recording& recording() {
+    static Recording state;
+    return state;
+}
+
+}  // namespace
+
+QList<QByteArray> splitRecording(const QByteArray& buffer) {
+    QList<QByteArray> pieces;
+    for (qsizetype offset = 0; offset < buffer.size(); offset += kRecordingPiece)
+        pieces << buffer.mid(offset, kRecordingPiece);
+    return pieces;
+}
+
+QCoro::Task<> startRealtimeRecording(std::function<void(QString base64Chunk)> onChunk) {
+    auto& state = recording();
+    const quint64 epoch = ++state.epoch;
+    const bool granted = co_await PcmAudio::requestMicrophone();
+    if (epoch != state.epoch) co_return;  // stopped (or started again) meanwhile
+    if (!granted) throw std::runtime_error("the microphone was refused");
+    if (state.recorder && (state.recorder->isRecording() || state.recorder->isPaused())) {
+        co_await stopRealtimeRecording();
+        state.epoch = epoch;
+    }
+    // A recorder for each capture: the devices may have changed since the last.
+    state.recorder = PcmAudio::createRecorder();
+    state.delivering = std::make_shared<bool>(true);
+    std::weak_ptr<bool> delivering = state.delivering;
+    state.recorder->open();
+    state.recorder->start([delivering, onChunk = std::move(onChunk)](const QByteArray& buffer) {
+        for (const auto& piece : splitRecording(buffer)) {
+            if (delivering.expired()) return;
+            onChunk(QString::fromLatin1(piece.toBase64()));
+        }
+    });
+}
+
+QCoro::Task<> stopRealtimeRecording() {
+    auto& state = recording();
+    ++state.epoch;
+    state.delivering.reset();
+    if (state.recorder) {
+        try {
+            state.recorder->stop();
+            state.recorder->close();
+            state.recorder.reset();
+        } catch (const std::exception& e) {
+            common::consoleLog(QStringLiteral("Voice agent: the microphone did not stop ") +
+                               QString::fromUtf8(e.what()));
+        }
+    }
+    co_return;
+}
+
+}  // namespace eleven_agent
