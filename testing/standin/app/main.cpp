@@ -15,6 +15,7 @@
 //   presence active|away        the second sample user's presence, at once
 //   status TEXT | status clear  the second sample user's status, at once
 //   knock                       a colleague knocks on the sample user's office
+//   ring [video]                the second sample user calls the sample user
 // Now and then the second sample user writes in one of the sample
 // conversations by themselves, and a colleague knocks on the sample user's
 // office shortly after the office is first opened (--quiet stops both).
@@ -89,6 +90,12 @@ void command(standin::StandinServices& services, const QString& line) {
             say("the sample user has no office");
         return;
     }
+    if (words[0] == QLatin1String("ring")) {
+        // The second sample user calls the sample user; a decline is answered.
+        if (!services.ringFromSecondUser(words.size() > 1 && words[1] == QLatin1String("video")))
+            say("the sample users have no direct conversation");
+        return;
+    }
     if (words[0] == QLatin1String("status")) {
         const QString text = line.trimmed().mid(words[0].size()).trimmed();
         const bool done = text == QLatin1String("clear") ? services.setSecondUserStatus(std::nullopt)
@@ -106,7 +113,8 @@ void command(standin::StandinServices& services, const QString& line) {
     else if (words[0] == QLatin1String("deny"))
         ok = services.denyQr(session);
     else {
-        std::fprintf(stdout, "standin: commands are approve, scan, deny, say, type, presence, status and knock\n");
+        std::fprintf(stdout,
+                     "standin: commands are approve, scan, deny, say, type, presence, status, knock and ring\n");
         std::fflush(stdout);
         return;
     }

@@ -170,6 +170,7 @@ void MainIncludedState::startChat() {
     listenUnreadChanges();
     runHook(m_hooks.startMessageAlert);
     if (const auto sso = m_hooks.ssoId ? m_hooks.ssoId() : std::nullopt; sso && !sso->isEmpty()) {
+        if (m_hooks.startIncomingCalls) m_hooks.startIncomingCalls(*sso);
         if (m_hooks.startKnocks) m_hooks.startKnocks(*sso);
     }
     runHook(m_hooks.startHeartbeat);
@@ -180,6 +181,7 @@ void MainIncludedState::stopChat() {
     m_unreadFrames = {};
     m_summaryTimer.stop();
     runHook(m_hooks.stopMessageAlert);
+    runHook(m_hooks.stopIncomingCalls);
     runHook(m_hooks.stopKnocks);
     runHook(m_hooks.stopHeartbeat);
 }

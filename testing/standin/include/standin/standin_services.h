@@ -123,6 +123,9 @@ public:
     // text, or none to clear it) change at once, as from their own device.
     bool setSecondUserPresence(const QString& state);
     bool setSecondUserStatus(const std::optional<QString>& text);
+    // The second sample user calls the sample user in their direct
+    // conversation; the new call's id, or none without sample data.
+    std::optional<QString> ringFromSecondUser(bool video);
 
     // Time between two steps of the agent service's scripted runs (250 ms
     // by default, so that a person sees the answer stream).
@@ -136,6 +139,7 @@ public:
     ChatService& chat() { return *m_chat; }
     const QList<User>& users() const { return m_users; }
     OfficeService& office() { return *m_office; }
+    CallService& calls() { return *m_calls; }
     AgentRuns& agentRuns() { return *m_runs; }
 
     // The token the stand-in issues for an application of an organisation.
