@@ -11,17 +11,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "live_kit/calls/active_call.h"
-#include "live_kit/calls/call_live_kit_controller.h"
-#include "live_kit/calls/widgets/call_floating_panel.h"
 #include "call_data/di/call_data_module.h"
 #include "common/http/api_hosts.h"
 #include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
+#include "live_kit/calls/active_call.h"
+#include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/calls/incoming/desktop_incoming_call.h"
 #include "live_kit/calls/incoming/incoming_call_listener.h"
+#include "live_kit/calls/widgets/call_floating_panel.h"
 #include "live_kit/fakes/fake_call_clock.h"
 #include "live_kit/fakes/fake_video_track.h"
 #include "shared/framework/desktop_notifications.h"
@@ -138,7 +138,8 @@ void BM_RingingFrameToToast(benchmark::State& state) {
         server.url(), []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-1"); });
     locator.registerSingleton(std::make_shared<websocket::StreamRealtimeEventsUseCase>(realtime));
     testing_support::await(realtime->connect(QStringLiteral("me")));
-    testing_support::processEventsUntil([&] { return server.subscribedChannels().contains(QStringLiteral("user:me")); });
+    testing_support::processEventsUntil(
+        [&] { return server.subscribedChannels().contains(QStringLiteral("user:me")); });
     auto clock = std::make_shared<fakes::FakeCallClock>();
     CallClock::install(clock);
     IncomingRing::installFactory([] { return std::make_unique<SilentRing>(); });
@@ -151,7 +152,8 @@ void BM_RingingFrameToToast(benchmark::State& state) {
         const common::Json frame{
             {"event", "call.ringing"},
             {"data",
-             {{"call", {{"id", id.toStdString()}, {"conversation_id", "conv-1"}, {"status", "ringing"}, {"mode", "ring"}}},
+             {{"call",
+               {{"id", id.toStdString()}, {"conversation_id", "conv-1"}, {"status", "ringing"}, {"mode", "ring"}}},
               {"conversation", {{"id", "conv-1"}, {"kind", "dm"}}},
               {"caller", {{"sso_id", "lee"}, {"display_name", "Lee Moran"}}}}}};
         const qsizetype before = notifications.shown.size();

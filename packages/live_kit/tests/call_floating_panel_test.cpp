@@ -6,7 +6,6 @@
 
 #include "../../shared/tests/fake_multi_window.h"
 #include "call_views_support.h"
-#include "shared/desktop/desktop_windows.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/widgets/call_floating_panel.h"
@@ -14,6 +13,7 @@
 #include "live_kit/calls/widgets/call_transcribing_indicator.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/fakes/fake_video_track.h"
+#include "shared/desktop/desktop_windows.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"

@@ -80,8 +80,8 @@ TEST(DesktopIncomingCall, TheToastSaysWhoCallsWithThreeButtonsAndRingsUntilItEnd
         const auto shown = f.ringAndWait(c.call);
         EXPECT_EQ(shown.summary, c.summary);
         EXPECT_EQ(shown.body, c.body);
-        EXPECT_EQ(shown.actions, (QStringList{"default", "", "action-0", "Video", "action-1", "Audio", "action-2",
-                                              "Decline"}));
+        EXPECT_EQ(shown.actions,
+                  (QStringList{"default", "", "action-0", "Video", "action-1", "Audio", "action-2", "Decline"}));
         EXPECT_EQ(shown.hints.value("urgency").toUInt(), 2u);
         EXPECT_EQ(shown.hints.value("category").toString(), "call.incoming");
         EXPECT_TRUE(shown.hints.value("suppress-sound").toBool()) << "the program loops its own ring";
@@ -253,7 +253,8 @@ TEST(DesktopCallAlert, TheCallersPhotoComesFromHttpIntoThePrivateFolderOrNotAtAl
                   QFile::Permissions());
         // Nothing but photos is left in the folder: no half-written file.
         for (const QString& name : QDir(folder).entryList(QDir::Files))
-            EXPECT_TRUE(name.startsWith(QStringLiteral("quorvel_caller_")) && !name.contains(u'.')) << name.toStdString();
+            EXPECT_TRUE(name.startsWith(QStringLiteral("quorvel_caller_")) && !name.contains(u'.'))
+                << name.toStdString();
         // The same address gives the same file.
         const auto again = testing_support::await(DesktopCallAlert::downloadPhoto(c.address(f)));
         EXPECT_EQ(again, path);

@@ -167,7 +167,8 @@ TEST(IncomingCallListener, SystemCallUiEndsDeclineOnlyCallsThatWereNotAccepted) 
     kit.emitEvent({.kind = CallKitEvent::Kind::declined, .params = params(QStringLiteral("c3"), std::nullopt)});
     // Timed out: nothing is sent.
     kit.emitEvent({.kind = CallKitEvent::Kind::timedOut, .params = params(QStringLiteral("c1"), std::nullopt)});
-    ASSERT_TRUE(processEventsUntil([&] { return f.declines(QStringLiteral("c2")) == 1 && f.declines(QStringLiteral("c3")) == 1; }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return f.declines(QStringLiteral("c2")) == 1 && f.declines(QStringLiteral("c3")) == 1; }));
     flushEvents();
     EXPECT_EQ(f.declines(QStringLiteral("c1")), 0);
     const auto sent = f.http.requestsTo(QStringLiteral("/chat/api/calls/c2/decline/"));

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QTest>
 
-#include "call_views_support.h"
 #include "call_domain/usecases/call_use_cases.h"
+#include "call_views_support.h"
 #include "common/detach.h"
 #include "incoming_fixture.h"
 #include "live_kit/calls/widgets/room_round_button.h"
@@ -61,7 +61,12 @@ TEST(IncomingCallPage, ShowsWhoCallsAndTheButtonsTheCallAllows) {
     };
     const QList<Case> cases{
         {"direct audio", {}, "Lee Moran", "Incoming call", false, "incoming_call_page_direct_audio.png"},
-        {"direct video", {.video = true}, "Lee Moran", "Incoming video call", true, "incoming_call_page_direct_video.png"},
+        {"direct video",
+         {.video = true},
+         "Lee Moran",
+         "Incoming video call",
+         true,
+         "incoming_call_page_direct_video.png"},
         {"group",
          {.video = true, .kind = "group", .conversationName = "Launch crew"},
          "Launch crew",
@@ -99,13 +104,11 @@ TEST(IncomingCallPage, ShowsWhoCallsAndTheButtonsTheCallAllows) {
 
 TEST(IncomingCallPage, InitialsTakeTheFirstCharacterOfAtMostFourWords) {
     const QList<QPair<QString, QString>> cases{
-        {"Lee Moran", "LM"},
-        {"launch crew weekly sync and more", "LCWS"},
-        {"  spaced   out  ", "SO"},
-        {"", ""},
+        {"Lee Moran", "LM"},  {"launch crew weekly sync and more", "LCWS"}, {"  spaced   out  ", "SO"}, {"", ""},
         {"Ünal ölçer", "ÜÖ"},
     };
-    for (const auto& [title, initials] : cases) EXPECT_EQ(IncomingCallPage::initialsOf(title), initials) << title.toStdString();
+    for (const auto& [title, initials] : cases)
+        EXPECT_EQ(IncomingCallPage::initialsOf(title), initials) << title.toStdString();
 }
 
 TEST(IncomingCallPage, DeclineSendsOneRequestAndTheBackKeyDeclinesToo) {

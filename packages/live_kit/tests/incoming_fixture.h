@@ -36,8 +36,10 @@ inline Json callOf(const RingingCall& r) {
     Json call = callJson(r.id, r.status);
     call["started_with_video"] = r.video;
     call["started_by"] = {{"sso_id", "lee"}, {"display_name", "Lee Moran"}};
-    Json participants = Json::array({Json{{"user", {{"sso_id", "lee"}, {"display_name", "Lee Moran"}}}, {"state", "joined"}}});
-    if (r.myState) participants.push_back({{"user", {{"sso_id", "me"}, {"display_name", "Ana Petrescu"}}}, {"state", r.myState}});
+    Json participants =
+        Json::array({Json{{"user", {{"sso_id", "lee"}, {"display_name", "Lee Moran"}}}, {"state", "joined"}}});
+    if (r.myState)
+        participants.push_back({{"user", {{"sso_id", "me"}, {"display_name", "Ana Petrescu"}}}, {"state", r.myState}});
     call["participants"] = participants;
     return call;
 }
@@ -51,7 +53,9 @@ inline Json ringingFrame(const RingingCall& r) {
                          {"caller", caller}});
 }
 
-inline Json updatedFrame(const RingingCall& r) { return CallControllerFixture::frame("call.updated", {{"call", callOf(r)}}); }
+inline Json updatedFrame(const RingingCall& r) {
+    return CallControllerFixture::frame("call.updated", {{"call", callOf(r)}});
+}
 
 // The call screens' world with the desktop's notification service on the
 // private session bus, a recorded ring and the calls' decline route.

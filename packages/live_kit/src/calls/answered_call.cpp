@@ -65,8 +65,8 @@ void endWhenOver(const std::shared_ptr<ActiveCall>& call) {
         if (self == ActiveCall::current() && !CallPage::isShowing() && !ActiveCall::minimized()) self->end();
     };
     if (!controller->connected.value()) return check(false);
-    bridge().watches[weak] = controller->connected.listen([check](const bool& connected) { check(connected); },
-                                                          controller);
+    bridge().watches[weak] =
+        controller->connected.listen([check](const bool& connected) { check(connected); }, controller);
 }
 
 QCoro::Task<> onJoined(std::shared_ptr<ActiveCall> call, QString id, QCoro::Task<bool> future) {
@@ -136,8 +136,8 @@ QCoro::Task<> AnsweredCall::joinAnswered(CallKitParams params) {
     }
     const common::Json extra = params.extra.is_object() ? params.extra : common::Json::object();
     const QString title = textAt(extra, "title").value_or(params.callerName);
-    const auto video = extra.contains("video") && extra["video"].is_boolean() ? extra["video"].get<bool>()
-                                                                               : params.type == 1;
+    const auto video =
+        extra.contains("video") && extra["video"].is_boolean() ? extra["video"].get<bool>() : params.type == 1;
     common::consoleLog(QStringLiteral("Call: joins ") + id + QStringLiteral(", answered in the call UI"));
     const auto call = ActiveCall::begin(title);
     b.answeredIds[call] = id;

@@ -157,7 +157,8 @@ TEST(IncomingCallEndToEnd, ARingingCallIsDeclinedMissedAnsweredElsewhereOrJoined
     const auto ring = [&](const QString& id) -> uint {
         const qsizetype before = notifications.shown.size();
         publish(ringingFrame(id));
-        EXPECT_TRUE(processEventsUntil([&] { return notifications.shown.size() == before + 1; }, 10s)) << id.toStdString();
+        EXPECT_TRUE(processEventsUntil([&] { return notifications.shown.size() == before + 1; }, 10s))
+            << id.toStdString();
         EXPECT_EQ(DesktopIncomingCall::ringingCallId(), id);
         return notifications.shown.isEmpty() ? 0 : notifications.shown.last().id;
     };
@@ -199,11 +200,16 @@ TEST(IncomingCallEndToEnd, ARingingCallIsDeclinedMissedAnsweredElsewhereOrJoined
         },
         60s));
     CallLiveKitController* controller = ActiveCall::current()->controller();
-    EXPECT_TRUE(controller->cameraEnabled.value()) << "answered with video";
-    EXPECT_TRUE(CallPage::isShowing());
+    const auto window = shared::DesktopWindows::windowIdOf(QStringLiteral("call"));
+    ASSERT_TRUE(window) << "the call runs in its window";
+    const CallPage* page = windows->window(*window)->widget->findChild<CallPage*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->args().video) << "answered with video";
+    EXPECT_EQ(page->args().callId, room);
 
     // Both tones, through the test plug-in's microphone and speaker.
-    await(controller->selectMicrophone({QStringLiteral(QUORVEL_TEST_MICROPHONE), {}, QStringLiteral("audioinput"), {}}));
+    await(
+        controller->selectMicrophone({QStringLiteral(QUORVEL_TEST_MICROPHONE), {}, QStringLiteral("audioinput"), {}}));
     await(controller->selectSpeaker({QStringLiteral(QUORVEL_TEST_SPEAKER), {}, QStringLiteral("audiooutput"), {}}));
     const TestDevices devices = TestDevices::open();
     ASSERT_TRUE(devices.valid()) << "the test devices plug-in is not loaded";

@@ -151,10 +151,10 @@ QCoro::Task<std::optional<QString>> DesktopCallAlert::downloadPhoto(std::optiona
     request.setTransferTimeout(int(kPhotoTimeout.count()));
     QPointer<QNetworkReply> reply = manager.get(request);
     std::optional<QString> result;
-    if (!co_await waitFor(reply, [reply] { return reply && hasStatus(reply); }, kPhotoTimeout)) {
+    if (!co_await waitFor(
+            reply, [reply] { return reply && hasStatus(reply); }, kPhotoTimeout)) {
         result = failed(QStringLiteral("time-out waiting for the answer"));
-    } else if (const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-               status != 200) {
+    } else if (const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); status != 200) {
         if (reply->error() != QNetworkReply::NoError && status == 0) result = failed(reply->errorString());
     } else {
         // A new file, renamed over the photo only once the whole body is in.
@@ -166,8 +166,8 @@ QCoro::Task<std::optional<QString>> DesktopCallAlert::downloadPhoto(std::optiona
             const auto drain = [&file, body] { file.write(body->readAll()); };
             const QMetaObject::Connection draining = QObject::connect(body, &QNetworkReply::readyRead, body, drain);
             drain();
-            const bool finished =
-                co_await waitFor(reply, [reply] { return reply && reply->isFinished(); }, kPhotoTimeout);
+            const bool finished = co_await waitFor(
+                reply, [reply] { return reply && reply->isFinished(); }, kPhotoTimeout);
             QObject::disconnect(draining);
             if (!finished) {
                 file.cancelWriting();
@@ -213,8 +213,8 @@ QCoro::Task<> DesktopCallAlert::show(QString acceptAudioLabel, QString acceptVid
                 details.persistent = true;
                 // The program loops its own ring.
                 details.hints = {{QStringLiteral("suppress-sound"), true}};
-                co_await shared::DesktopNotifications::plugin().show(shared::DesktopNotifications::idFor(callId),
-                                                                     title, body, details,
+                co_await shared::DesktopNotifications::plugin().show(shared::DesktopNotifications::idFor(callId), title,
+                                                                     body, details,
                                                                      payload(DesktopCallAction::open, callId));
             }
         }
@@ -304,12 +304,12 @@ void DesktopIncomingCall::ring(const CallRingingEntity& ringing, const QString& 
     const QString callerName = ringing.caller ? ringing.caller->name() : QString();
     const QString body = ringing.isDirect() ? shared::tr(QStringLiteral("call_is_calling_you"))
                                             : shared::tr(QStringLiteral("call_is_calling"), {callerName});
-    common::detach(DesktopCallAlert::show(shared::tr(QStringLiteral("call_accept_with_audio")),
-                                          shared::tr(QStringLiteral("call_accept_with_video")), callId,
-                                          shared::tr(QStringLiteral("call_decline_call")),
-                                          ringing.caller ? ringing.caller->photoUrl : std::nullopt, body,
-                                          ringing.title()),
-                   QStringLiteral("Call: show the incoming call toast"));
+    common::detach(
+        DesktopCallAlert::show(shared::tr(QStringLiteral("call_accept_with_audio")),
+                               shared::tr(QStringLiteral("call_accept_with_video")), callId,
+                               shared::tr(QStringLiteral("call_decline_call")),
+                               ringing.caller ? ringing.caller->photoUrl : std::nullopt, body, ringing.title()),
+        QStringLiteral("Call: show the incoming call toast"));
     t.ring = std::make_unique<IncomingRing>(QStringLiteral("Call: ringtone failed "));
     t.ring->start();
     t.timer = CallClock::current().after(kRingTime, [callId] { endToast(callId); });

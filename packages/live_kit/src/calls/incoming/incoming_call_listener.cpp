@@ -53,11 +53,10 @@ void IncomingCallListener::start(const QString& ssoId) {
         m_realtime = locator.get<websocket::StreamRealtimeEventsUseCase>()->call().listen(
             [this, ssoId](const websocket::RealtimeEvent& event) { onFrame(ssoId, event.payload); }, this);
     }
-    m_callKit = CallKitService::instance().events().listen([this](const CallKitEvent& event) { onCallKitEvent(event); },
-                                                           this);
+    m_callKit =
+        CallKitService::instance().events().listen([this](const CallKitEvent& event) { onCallKitEvent(event); }, this);
     m_recents = CallKitService::instance().recentsCallRequests().listen(
-        [this](const common::Unit&) { common::detach(openRecentsCall(), QStringLiteral("Call: Recents call")); },
-        this);
+        [this](const common::Unit&) { common::detach(openRecentsCall(), QStringLiteral("Call: Recents call")); }, this);
     AnsweredCall::start();
     AnsweredCall::openPage();
     common::detach(openRecentsCall(), QStringLiteral("Call: Recents call"));
@@ -99,9 +98,8 @@ QCoro::Task<> IncomingCallListener::ring(CallRingingEntity ringing, QString ssoI
     QPointer<IncomingCallListener> alive(this);
     const QString id = ringing.call.id;
     m_ringingIds.insert(id);
-    const bool systemRings = co_await CallKitService::instance().showIncoming(id, ringing.conversationId,
-                                                                             ringing.title(),
-                                                                             ringing.call.startedWithVideo);
+    const bool systemRings = co_await CallKitService::instance().showIncoming(
+        id, ringing.conversationId, ringing.title(), ringing.call.startedWithVideo);
     if (!alive || systemRings) co_return;
     m_ringingIds.remove(id);
     // Read again after the wait: a call page opened meanwhile keeps it quiet.
@@ -142,7 +140,8 @@ void IncomingCallListener::ringIfBusy(const CallEntity& call, const QString& sso
 void IncomingCallListener::onCallKitEvent(const CallKitEvent& event) {
     const QString id = event.id();
     const auto token = [&event]() -> std::optional<QString> {
-        return event.params ? AnsweredCall::appToken(*event.params) : CallKitService::instance().appTokenFor(event.id());
+        return event.params ? AnsweredCall::appToken(*event.params)
+                            : CallKitService::instance().appTokenFor(event.id());
     };
     switch (event.kind) {
         case CallKitEvent::Kind::accepted:

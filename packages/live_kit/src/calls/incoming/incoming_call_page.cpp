@@ -2,11 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "calls/incoming/incoming_support.h"
@@ -63,8 +63,8 @@ private:
 };
 
 // A round button above its label, 8 scaled pixels apart.
-QWidget* labeledButton(RoomRoundButton*& button, RoomRoundButtonArgs args, const QString& labelKey,
-                       const QString& name, QWidget* parent) {
+QWidget* labeledButton(RoomRoundButton*& button, RoomRoundButtonArgs args, const QString& labelKey, const QString& name,
+                       QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -169,7 +169,8 @@ void IncomingCallPage::build() {
         const QString title = m_ringing.title();
         m_title->setText(metricsElided(title));
         if (direct)
-            m_subtitle->setText(shared::tr(video ? QStringLiteral("call_incoming_video") : QStringLiteral("call_incoming")));
+            m_subtitle->setText(
+                shared::tr(video ? QStringLiteral("call_incoming_video") : QStringLiteral("call_incoming")));
         else
             m_subtitle->setText(shared::tr(QStringLiteral("call_is_calling"), {callerName}));
     });

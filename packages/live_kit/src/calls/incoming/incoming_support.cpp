@@ -17,8 +17,7 @@ bool ringsNoMore(const call_domain::CallEntity& call, const QString& ssoId) {
 }
 
 common::Subscription listenCallUpdates(const QString& callId,
-                                       std::function<void(const call_domain::CallEntity&)> onUpdate,
-                                       QObject* context) {
+                                       std::function<void(const call_domain::CallEntity&)> onUpdate, QObject* context) {
     auto& locator = common::ServiceLocator::instance();
     if (!locator.isRegistered<websocket::StreamRealtimeEventsUseCase>()) return {};
     return locator.get<websocket::StreamRealtimeEventsUseCase>()->call().listen(

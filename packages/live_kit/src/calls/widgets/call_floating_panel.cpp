@@ -127,8 +127,7 @@ QPoint CallFloatingPanel::corner() const { return pos() + QPoint(kShadow, kShado
 
 void CallFloatingPanel::relayout(bool animate) {
     const QSize area = parentWidget() ? parentWidget()->size() : QSize();
-    const QPoint wanted =
-        offset().value_or(QPoint(area.width() - kWidth - kMargin, area.height() - kHeight - kMargin));
+    const QPoint wanted = offset().value_or(QPoint(area.width() - kWidth - kMargin, area.height() - kHeight - kMargin));
     const QPoint target = clamp(wanted, area);
     if (animate && !m_dragging && isVisible())
         animateTo(target);
@@ -221,8 +220,8 @@ void CallFloatingPanel::build() {
             },
             kDarkButton, "panelMicrophone");
     }
-    m_expand = button(callGlyphIcon(CallGlyph::OpenInFull), [] { CallsAppRouter::openActiveCall(); }, kDarkButton,
-                      "panelExpand");
+    m_expand = button(
+        callGlyphIcon(CallGlyph::OpenInFull), [] { CallsAppRouter::openActiveCall(); }, kDarkButton, "panelExpand");
     std::weak_ptr<ActiveCall> weak = m_call;
     m_end = button(
         callGlyphIcon(CallGlyph::PhoneDown),
@@ -278,7 +277,8 @@ void CallFloatingPanel::showMicrophone() {
     const bool on = m_controller->micEnabled.value();
     // Off is the highlighted state: a white circle with a black crossed microphone.
     m_mic->setIcon(lucideIconOf(on ? LucideIcon::mic : LucideIcon::micOff, on ? Qt::white : Qt::black));
-    m_mic->setColors(on ? QColor::fromRgba(kDarkButton) : QColor(Qt::white), on ? QColor(Qt::white) : QColor(Qt::black));
+    m_mic->setColors(on ? QColor::fromRgba(kDarkButton) : QColor(Qt::white),
+                     on ? QColor(Qt::white) : QColor(Qt::black));
     m_mic->setHighlighted(!on);
 }
 
