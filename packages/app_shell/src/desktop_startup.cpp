@@ -31,6 +31,7 @@
 #include "conversation_domain/di/conversation_domain_module.h"
 #include "conversation_domain/repositories/meeting_repository.h"
 #include "file_compression_plus/file_compressor.h"
+#include "live_kit/calls/answered_call.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
@@ -301,6 +302,8 @@ void DesktopStartupSteps::startDeviceId() {
 }
 
 void DesktopStartupSteps::startStreamCurrentUser() { presentation::currentUserController().streamCurrentUser(); }
+
+void DesktopStartupSteps::startAnsweredCallListener() { live_kit::AnsweredCall::start(); }
 
 void DesktopStartupSteps::startSyncMyProfile() {
     common::detach(presentation::currentUserController().syncMyProfile(), QStringLiteral("sync the profile"));

@@ -10,6 +10,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "live_kit/calls/widgets/call_floating_panel.h"
 #include "shared/connectivity/internet_connection_controller.h"
 #include "shared/connectivity/offline_banner_host.h"
 #include "shared/desktop/desktop_windows.h"
@@ -92,7 +93,10 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     m_navigator->setObjectName(QStringLiteral("mainNavigator"));
     columnLayout->addWidget(application, 1);
 
-    QWidget* content = column;
+    // From the outside in: the window's navigator registration, the offline
+    // banner, the floating panel of a call that runs without its page, and
+    // the update strip above the page.
+    QWidget* content = new live_kit::CallPanelHost(column);
     if (shared::Controllers::isRegistered<shared::InternetConnectionController>())
         content = new shared::OfflineBannerHost(content);
     const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "call_controller_fixture.h"
+#include "call_screen_fixture.h"
 #include "call_views_support.h"
 #include "common/detach.h"
 #include "live_kit/calls/active_call.h"
@@ -38,65 +38,6 @@ using testing_support::flushEvents;
 using testing_support::processEventsUntil;
 
 namespace {
-
-// The controller's world (fake chat service, realtime, rooms) with the
-// desktop's windows: a real main window with its navigator and a real
-// window for each one opened.
-struct CallScreenFixture : CallControllerFixture {
-    CallScreenFixture() {
-        shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-        shared::DesktopWindows::resetForTests();
-        windows = std::make_shared<FakeMultiWindow>();
-        shared::DesktopWindows::setSystem(windows);
-        auto* main = windows->window(0);
-        shared::DesktopWindows::mainNavigatorKey()->navigator = main->navigator;
-        main->navigator->push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {"/", {}}));
-        shared::AppRouter::setNavigator(main->navigator);
-        // The fixture's own controller is not the page's.
-        shared::Controllers::reset();
-        controller = nullptr;
-        flushEvents();
-    }
-    ~CallScreenFixture() {
-        if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
-        if (auto call = ActiveCall::current()) call->end();
-        flushEvents();
-        windows.reset();
-        shared::DesktopWindows::resetForTests();
-        shared::AppRouter::setNavigator(nullptr);
-        flushEvents();
-    }
-
-    // The page in the window keyed "call", when one is open.
-    CallPage* windowPage() const {
-        const auto id = shared::DesktopWindows::windowIdOf(QStringLiteral("call"));
-        if (!id) return nullptr;
-        auto* window = windows->window(*id);
-        return window && window->widget ? window->widget->findChild<CallPage*>() : nullptr;
-    }
-    CallLiveKitController* current() const {
-        const auto call = ActiveCall::current();
-        return call ? call->controller() : nullptr;
-    }
-    static QString snackBar() {
-        auto* bar = shared::TopSnackBar::current();
-        return bar ? bar->card()->message() : QString();
-    }
-    // Lets windows and pages that were closed go.
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            flushEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    bool callWindowOpen() const {
-        const auto id = shared::DesktopWindows::windowIdOf(QStringLiteral("call"));
-        return id && windows->window(*id);
-    }
-    int windowCount() const { return int(windows->allWindowViewIds().size()); }
-
-    std::shared_ptr<FakeMultiWindow> windows;
-};
 
 void click(QWidget* widget, QPoint at = {}) {
     ASSERT_NE(widget, nullptr);

@@ -60,6 +60,8 @@ struct Recorder {
         h.stopMessageAlert = [this] { journal << QStringLiteral("alert.stop"); };
         h.startLiveCalls = [this] { journal << QStringLiteral("calls.start"); };
         h.stopLiveCalls = [this] { journal << QStringLiteral("calls.stop"); };
+        h.startIncomingCalls = [this](const QString& id) { journal << QStringLiteral("incoming.start ") + id; };
+        h.stopIncomingCalls = [this] { journal << QStringLiteral("incoming.stop"); };
         h.startKnocks = [this](const QString& id) { journal << QStringLiteral("knocks.start ") + id; };
         h.stopKnocks = [this] { journal << QStringLiteral("knocks.stop"); };
         h.startHeartbeat = [this] { journal << QStringLiteral("heartbeat.start"); };
@@ -182,8 +184,8 @@ TEST(ShellState, TheChatServicesStartAndStopInTheirOrder) {
 
         r.journal.clear();
         state.onAppsChanged(apps({ApplicationType::tms, ApplicationType::chat}));
-        EXPECT_EQ(r.journal, (QStringList{"summary", "listen", "alert.start", "calls.start", "knocks.start sso-7",
-                                          "heartbeat.start", "list.keep"}));
+        EXPECT_EQ(r.journal, (QStringList{"summary", "listen", "alert.start", "calls.start", "incoming.start sso-7",
+                                          "knocks.start sso-7", "heartbeat.start", "list.keep"}));
         EXPECT_TRUE(state.chatServicesRunning());
         EXPECT_TRUE(testing_support::processEventsUntil([&] { return !r.storedVersion.isEmpty(); }));
         EXPECT_EQ(r.storedVersion, "linux 2.4.1");
@@ -191,26 +193,28 @@ TEST(ShellState, TheChatServicesStartAndStopInTheirOrder) {
         // The organisation changes: stop, then start again.
         r.journal.clear();
         state.onOrganizationChanged();
-        EXPECT_EQ(r.services(), (QStringList{"alert.stop", "calls.stop", "knocks.stop", "heartbeat.stop", "alert.start",
-                                             "calls.start", "knocks.start sso-7", "heartbeat.start"}));
+        EXPECT_EQ(r.services(), (QStringList{"alert.stop", "calls.stop", "incoming.stop", "knocks.stop",
+                                             "heartbeat.stop", "alert.start", "calls.start", "incoming.start sso-7",
+                                             "knocks.start sso-7", "heartbeat.start"}));
 
         // The chat application goes: stop, no summary, the list controller goes.
         r.journal.clear();
         state.onAppsChanged(apps({ApplicationType::tms}));
-        EXPECT_EQ(r.journal, (QStringList{"alert.stop", "calls.stop", "knocks.stop", "heartbeat.stop", "list.drop"}));
+        EXPECT_EQ(r.journal, (QStringList{"alert.stop", "calls.stop", "incoming.stop", "knocks.stop", "heartbeat.stop",
+                                          "list.drop"}));
         EXPECT_FALSE(r.stored.has_value());
         EXPECT_FALSE(state.chatServicesRunning());
         r.journal.clear();
         state.onOrganizationChanged();
         EXPECT_TRUE(r.journal.isEmpty()) << "without the chat application nothing restarts";
 
-        // Without an SSO id the knocks do not start; the rest does.
+        // Without an SSO id neither the incoming calls nor the knocks start; the rest does.
         r.sso.reset();
         state.onAppsChanged(apps({ApplicationType::chat}));
         EXPECT_EQ(r.services(), (QStringList{"alert.start", "calls.start", "heartbeat.start"}));
         r.journal.clear();
     }
-    EXPECT_EQ(r.services(), (QStringList{"alert.stop", "calls.stop", "knocks.stop", "heartbeat.stop"}))
+    EXPECT_EQ(r.services(), (QStringList{"alert.stop", "calls.stop", "incoming.stop", "knocks.stop", "heartbeat.stop"}))
         << "the page goes";
 }
 

@@ -65,6 +65,30 @@ TEST_F(Toasts, ShowReplaceClickAndCancel) {
     EXPECT_EQ(service.closed, QList<uint>{first.id});
 }
 
+TEST_F(Toasts, PictureUrgencyCategoryAndExpiryTravelAsHints) {
+    ToastClient client;
+    ASSERT_TRUE(startClient(client));
+    ToastDetails details;
+    details.imagePath = QStringLiteral("/home/ana/.cache/photo 1");
+    details.urgency = ToastUrgency::critical;
+    details.category = QStringLiteral("call.incoming");
+    details.persistent = true;
+    details.hints = {{QStringLiteral("suppress-sound"), true}};
+    await(client.show(8, "Ana", "Calling", details, "call:open:1"));
+    await(client.show(9, "Bo", "Hi", {}, "chat:9"));
+    ASSERT_EQ(service.shown.size(), 2);
+    const auto& hints = service.shown[0].hints;
+    EXPECT_EQ(hints.value("image-path").toString(), "file:///home/ana/.cache/photo 1");
+    // The service reads the urgency as a byte.
+    EXPECT_EQ(hints.value("urgency").toUInt(), 2u);
+    EXPECT_EQ(hints.value("category").toString(), "call.incoming");
+    EXPECT_TRUE(hints.value("suppress-sound").toBool());
+    EXPECT_EQ(service.shown[0].timeout, 0);
+    // A plain toast carries none of them and expires as the service likes.
+    EXPECT_TRUE(service.shown[1].hints.isEmpty());
+    EXPECT_EQ(service.shown[1].timeout, -1);
+}
+
 TEST_F(Toasts, ForgedClickFromAnotherSenderIsIgnored) {
     ToastClient client;
     ASSERT_TRUE(startClient(client));

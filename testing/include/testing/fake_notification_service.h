@@ -21,6 +21,7 @@ public:
         QStringList actions;
         uint id;
         QVariantMap hints;
+        int timeout = -1;
     };
 
     explicit FakeNotificationService(const QString& connectionName = QStringLiteral("fake-notifications"))
@@ -56,16 +57,22 @@ public:
 public Q_SLOTS:
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
-        Q_UNUSED(timeout);
-        const uint id = replacesId != 0 ? replacesId : m_nextId++;
-        shown.append(Shown{appName, replacesId, icon, summary, body, actions, id, hints});
+        const uint id = replacesId != 0 ? replacesId : nextId()++;
+        shown.append(Shown{appName, replacesId, icon, summary, body, actions, id, hints, timeout});
         return id;
     }
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
     void CloseNotification(uint id) { closed.append(id); }
 
 private:
+    // Ids are unique for the whole test program, as a service's are for its
+    // session: a client that still holds an id of an earlier service never
+    // meets it again on a new one.
+    static uint& nextId() {
+        static uint id = 100;
+        return id;
+    }
+
     QDBusConnection m_connection;
     QString m_name;
-    uint m_nextId = 100;
 };

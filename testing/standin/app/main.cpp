@@ -18,6 +18,7 @@
 //   knock                       a colleague knocks on the sample user's office
 //   huddle CONVERSATION         the second sample user starts a call there
 //   endcall                     the second sample user ends their call
+//   ring [video]                the second sample user calls the sample user
 // Now and then the second sample user writes in one of the sample
 // conversations by themselves, starts a short call in one, and a colleague knocks on the sample user's
 // office shortly after the office is first opened (--quiet stops both).
@@ -105,6 +106,12 @@ void command(standin::StandinServices& services, const QString& line) {
         if (!services.endSecondUserCall()) say("the second user has no call going");
         return;
     }
+    if (words[0] == QLatin1String("ring")) {
+        // The second sample user calls the sample user; a decline is answered.
+        if (!services.ringFromSecondUser(words.size() > 1 && words[1] == QLatin1String("video")))
+            say("the sample users have no direct conversation");
+        return;
+    }
     if (words[0] == QLatin1String("status")) {
         const QString text = line.trimmed().mid(words[0].size()).trimmed();
         const bool done = text == QLatin1String("clear") ? services.setSecondUserStatus(std::nullopt)
@@ -122,9 +129,9 @@ void command(standin::StandinServices& services, const QString& line) {
     else if (words[0] == QLatin1String("deny"))
         ok = services.denyQr(session);
     else {
-        std::fprintf(
-            stdout,
-            "standin: commands are approve, scan, deny, say, type, presence, status, knock, huddle and endcall\n");
+        std::fprintf(stdout,
+                     "standin: commands are approve, scan, deny, say, type, presence, status, knock, huddle, endcall "
+                     "and ring\n");
         std::fflush(stdout);
         return;
     }

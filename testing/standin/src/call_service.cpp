@@ -47,6 +47,8 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
     for (const User& u : users)
         if (u.organizations.contains(organizationId)) members << &u;
     if (members.size() < 2) return;
+    m_directId = directId;
+    m_directOrganization = organizationId;
     const qint64 me = members[0]->id;
     const qint64 other = members[1]->id;
 
@@ -262,6 +264,11 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
         else
             own->state = QStringLiteral("joined");
         if (call.e2eeKey.isEmpty()) call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+        if (call.status == QLatin1String("ringing")) {
+            call.status = QStringLiteral("active");
+            call.answered = QDateTime::currentDateTimeUtc();
+        }
+        publishUpdated(call, users);
         return FakeReply::json(200, sessionOf(call, caller, users));
     }
     if (action == QLatin1String("leave")) {
@@ -275,6 +282,7 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
             call.status = QStringLiteral("ended");
             call.ended = QDateTime::currentDateTimeUtc();
         }
+        publishUpdated(call, users);
         return FakeReply::empty(204);
     }
     if (action == QLatin1String("invite")) {
@@ -291,8 +299,60 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
         }
         return FakeReply::json(200, Json{{"call", callJson(call, caller.userId, users)}, {"busy", Json::array()}});
     }
+    if (action == QLatin1String("decline")) {
+        if (own == call.participants.end() || own->state != QLatin1String("ringing"))
+            return FakeReply::json(409, Json{{"code", "not_ringing"}});
+        own->state = QStringLiteral("declined");
+        // A ring that nobody else is left to answer is declined.
+        const bool ringing = std::any_of(call.participants.begin(), call.participants.end(),
+                                         [](const Participant& p) { return p.state == QLatin1String("ringing"); });
+        if (call.mode == QLatin1String("ring") && call.status == QLatin1String("ringing") && !ringing) {
+            call.status = QStringLiteral("declined");
+            call.ended = QDateTime::currentDateTimeUtc();
+        }
+        publishUpdated(call, users);
+        return FakeReply::empty(204);
+    }
     if (action == QLatin1String("transcription")) return live ? FakeReply::empty(204) : fail(409, "Not live.");
     return fail(404, "The stand-in has no such call route yet.");
+}
+
+std::optional<QString> CallService::ring(const User& from, const User& to, qint64 organizationId, bool video,
+                                         const QList<User>& users) {
+    if (m_directId.isEmpty() || organizationId != m_directOrganization) return std::nullopt;
+    Call call;
+    call.id = QStringLiteral("call-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    call.organizationId = organizationId;
+    call.conversationId = m_directId;
+    call.mode = QStringLiteral("ring");
+    call.status = QStringLiteral("ringing");
+    call.startedBy = from.id;
+    call.video = video;
+    call.created = QDateTime::currentDateTimeUtc();
+    call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+    call.participants.append({from.id, QStringLiteral("joined"), 0, call.created, std::nullopt});
+    call.participants.append({to.id, QStringLiteral("ringing"), 0, std::nullopt, std::nullopt});
+    m_calls.prepend(call);
+    if (m_publish)
+        m_publish(
+            QStringLiteral("user:") + to.ssoId,
+            Json{{"event", "call.ringing"},
+                 {"data",
+                  {{"call", callJson(call, to.id, users)},
+                   {"conversation",
+                    {{"id", text(m_directId)}, {"kind", "dm"}, {"name", text(from.firstName + u' ' + from.lastName)}}},
+                   {"caller", userJson(&from)}}}});
+    return call.id;
+}
+
+void CallService::publishUpdated(const Call& call, const QList<User>& users) const {
+    if (!m_publish) return;
+    for (const Participant& p : call.participants) {
+        const User* user = userById(users, p.userId);
+        if (!user) continue;
+        m_publish(QStringLiteral("user:") + user->ssoId,
+                  Json{{"event", "call.updated"}, {"data", {{"call", callJson(call, p.userId, users)}}}});
+    }
 }
 
 Json CallService::sessionOf(const Call& call, const Caller& caller, const QList<User>& users) const {

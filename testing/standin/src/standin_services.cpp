@@ -82,6 +82,9 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     m_chat->setPublisher([this](const QString& channel, const Json& frame) {
         m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
     });
+    m_calls->setPublisher([this](const QString& channel, const Json& frame) {
+        m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
+    });
     m_office = std::make_unique<OfficeService>();
     m_office->setPublisher([this](const QString& channel, const Json& frame) {
         m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
@@ -233,6 +236,12 @@ bool StandinServices::setSecondUserStatus(const std::optional<QString>& text) {
                              common::Json::object(), m_users);
     return m_chat->actAs(lee->ssoId, lee->organizations.first(), "PUT", QStringLiteral("status"),
                          common::Json{{"text", text->toStdString()}, {"emoji", ""}}, m_users);
+}
+
+std::optional<QString> StandinServices::ringFromSecondUser(bool video) {
+    const User* lee = userByEmail(kSecondUserEmail);
+    if (!lee || lee->organizations.isEmpty() || m_users.isEmpty() || &m_users.first() == lee) return std::nullopt;
+    return m_calls->ring(*lee, m_users.first(), lee->organizations.first(), video, m_users);
 }
 
 void StandinServices::addOrganization(Organization organization) { m_organizations.append(std::move(organization)); }

@@ -80,12 +80,14 @@ void VoiceAgentService::onFrame(QWebSocket* socket, const QString& text) {
         return;
     }
     if (json.contains("user_audio_chunk") && json["user_audio_chunk"].is_string()) {
-        const auto bytes = QByteArray::fromBase64(QByteArray::fromStdString(json["user_audio_chunk"].get<std::string>()));
+        const auto bytes =
+            QByteArray::fromBase64(QByteArray::fromStdString(json["user_audio_chunk"].get<std::string>()));
         qint64& heard = m_heard[socket];
         heard += bytes.size();
         if (heard < kTurnBytes) return;
         heard = 0;
-        socket->sendTextMessage(frame({{"user_transcription_event", {{"user_transcript", "(three seconds of speech)"}}}}));
+        socket->sendTextMessage(
+            frame({{"user_transcription_event", {{"user_transcript", "(three seconds of speech)"}}}}));
         answer(socket, QStringLiteral("I heard you. This stand-in answers every three seconds of speech."));
     }
 }
@@ -93,8 +95,9 @@ void VoiceAgentService::onFrame(QWebSocket* socket, const QString& text) {
 void VoiceAgentService::answer(QWebSocket* socket, const QString& text) {
     const QByteArray pcm = tone(kToneBytes);
     for (int offset = 0, id = 1; offset < pcm.size(); offset += kChunkBytes, ++id) {
-        socket->sendTextMessage(frame(
-            {{"audio_event", {{"audio_base_64", pcm.mid(offset, kChunkBytes).toBase64().toStdString()}, {"event_id", id}}}}));
+        socket->sendTextMessage(
+            frame({{"audio_event",
+                    {{"audio_base_64", pcm.mid(offset, kChunkBytes).toBase64().toStdString()}, {"event_id", id}}}}));
     }
     socket->sendTextMessage(frame({{"agent_response_event", {{"agent_response", text.toStdString()}}}}));
 }

@@ -1,10 +1,12 @@
-// The stand-in's virtual office end to end: the sample user signed in on the
+// The stand-in's virtual office and calls end to end: the sample user signed in on the
 // program's own office client, against the stand-in over 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include "auth_data/api/auth_api_service.h"
 #include "auth_data/repositories/auth_repository_impl.h"
+#include "call_data/di/call_data_module.h"
 #include "call_domain/entities/call_entity.h"
+#include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
 #include "common/service_locator.h"
 #include "common/storage/secure_storage.h"
@@ -204,4 +206,42 @@ TEST_F(OfficeStandinTest, ARefusedKnockerWaitsAMinute) {
     ASSERT_TRUE(first.isRight());
     EXPECT_EQ(settledState(first.right().id), "declined");
     EXPECT_EQ(call_domain::callFailureCode(await(locator.get<KnockUseCase>()->call(radu)).left()), "knock_cooldown");
+}
+
+// The console's `ring`: the colleague calls the sample user in their direct
+// conversation; the sample user's decline is answered and told as an update.
+TEST_F(OfficeStandinTest, TheColleagueRingsAndADeclineIsAnswered) {
+    call_data::initCallDi(locator);
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return services.realtime().subscribedChannels().contains(QStringLiteral("user:sso-demo-1")); }));
+    const auto id = services.ringFromSecondUser(true);
+    ASSERT_TRUE(id);
+    const auto parseRinging = locator.get<call_domain::ParseCallRingingUseCase>();
+    std::optional<call_domain::CallRingingEntity> ringing;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        for (const Json& frame : frames)
+            if (auto parsed = parseRinging->call(frame)) ringing = parsed;
+        return ringing.has_value();
+    }));
+    EXPECT_EQ(ringing->call.id, *id);
+    EXPECT_TRUE(ringing->isDirect());
+    EXPECT_EQ(ringing->title(), QStringLiteral("Lee Moran"));
+    EXPECT_TRUE(ringing->call.startedWithVideo);
+    EXPECT_EQ(ringing->call.status, call_domain::CallStatus::ringing);
+    EXPECT_EQ(ringing->call.participant(QStringLiteral("sso-demo-1"))->state,
+              call_domain::CallParticipantState::ringing);
+
+    const auto decline = locator.get<call_domain::DeclineCallUseCase>();
+    ASSERT_TRUE(await(decline->call({*id, std::nullopt})).isRight());
+    const auto parseUpdated = locator.get<call_domain::ParseCallUpdatedUseCase>();
+    std::optional<call_domain::CallEntity> updated;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        for (const Json& frame : frames)
+            if (auto parsed = parseUpdated->call(frame)) updated = parsed;
+        return updated.has_value();
+    }));
+    EXPECT_EQ(updated->status, call_domain::CallStatus::declined);
+    EXPECT_EQ(updated->participant(QStringLiteral("sso-demo-1"))->state, call_domain::CallParticipantState::declined);
+    // A second decline finds nothing ringing.
+    EXPECT_EQ(call_domain::callFailureCode(await(decline->call({*id, std::nullopt})).left()), "not_ringing");
 }

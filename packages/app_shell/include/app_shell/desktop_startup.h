@@ -81,7 +81,7 @@ public:
     void initKeyboardListener() override;
     std::optional<super_domain::CurrentUserEntity> currentUser() override;
     void startStreamCurrentUser() override;
-    void startAnsweredCallListener() override {}
+    void startAnsweredCallListener() override;
     void startSyncMyProfile() override;
     void startUpdateCheck() override;
     QCoro::Task<std::any> initialDeepLink() override;

@@ -9,6 +9,7 @@
 
 #include "calls/ringback_sound_entry.h"
 #include "common/assets.h"
+#include "common/logger.h"
 #include "common/on_demand_library.h"
 
 namespace live_kit {
@@ -80,6 +81,11 @@ RingbackPlayer::Factory& ringbackFactory() {
     return factory;
 }
 
+RingbackPlayer::Factory& ringFactory() {
+    static RingbackPlayer::Factory factory;
+    return factory;
+}
+
 }  // namespace
 
 CallClock& CallClock::current() {
@@ -106,6 +112,54 @@ std::unique_ptr<RingbackPlayer> RingbackPlayer::create() {
 }
 
 void RingbackPlayer::installFactory(Factory factory) { ringbackFactory() = std::move(factory); }
+
+IncomingRing::IncomingRing(QString failureLog) : m_failureLog(std::move(failureLog)) {}
+
+IncomingRing::~IncomingRing() {
+    *m_alive = false;
+    stop();
+}
+
+std::unique_ptr<RingbackPlayer> IncomingRing::createPlayer() {
+    if (const auto& factory = ringFactory()) return factory();
+    return std::make_unique<ModuleRingbackPlayer>();
+}
+
+void IncomingRing::installFactory(RingbackPlayer::Factory factory) { ringFactory() = std::move(factory); }
+
+void IncomingRing::start() {
+    if (m_wanted) return;
+    m_wanted = true;
+    if (m_loaded) {
+        m_player->playLooping();
+        return;
+    }
+    if (!m_loading) load();
+}
+
+void IncomingRing::stop() {
+    if (!m_wanted) return;
+    m_wanted = false;
+    if (m_loaded) m_player->stop();
+}
+
+QCoro::Task<> IncomingRing::load() {
+    const std::shared_ptr<bool> alive = m_alive;
+    m_loading = true;
+    try {
+        if (!m_player) m_player = createPlayer();
+        co_await m_player->load(QString::fromLatin1(kRingAsset));
+        if (!*alive) co_return;
+        m_loading = false;
+        m_loaded = true;
+        // Stopped while it loaded: it stays quiet.
+        if (m_wanted) m_player->playLooping();
+    } catch (const std::exception& e) {
+        if (!*alive) co_return;
+        m_loading = false;
+        common::consoleLog(m_failureLog + QString::fromUtf8(e.what()));
+    }
+}
 
 QString ringbackFile() { return common::assetPath(QStringLiteral("packages/live_kit/assets/sounds/ringback.wav")); }
 

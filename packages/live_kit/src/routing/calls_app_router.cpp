@@ -58,10 +58,6 @@ private:
     }
     QWidget* m_page;
 };
-// Waits in steps of 50 ms, at most 40 times, while a call page shows.
-QCoro::Task<> untilCallPageCloses() {
-    for (int i = 0; i < 40 && CallPage::isShowing(); ++i) co_await QCoro::sleepFor(std::chrono::milliseconds(50));
-}
 
 // The connect of a call begun without a page, kept for the page that attaches.
 QCoro::Task<> connectRoom(std::shared_ptr<ActiveCall> call, CallsAppRouter::RoomJoinStep join,
@@ -78,6 +74,10 @@ QCoro::Task<> connectRoom(std::shared_ptr<ActiveCall> call, CallsAppRouter::Room
 }
 
 }  // namespace
+
+QCoro::Task<> CallsAppRouter::untilCallPageCloses() {
+    for (int i = 0; i < 40 && CallPage::isShowing(); ++i) co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+}
 
 QCoro::Task<bool> CallsAppRouter::openRoomCall(RoomCallFailureText failureText, RoomJoinStep join, QString title,
                                                bool video) {

@@ -9,6 +9,7 @@
 #include "conversation/list/incoming_message_alert.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
+#include "live_kit/calls/incoming/incoming_call_listener.h"
 #include "office/knocks/office_knocks.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/shell/agent_directory.h"
@@ -36,6 +37,7 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     using conversation::ConversationsController;
     auto* alert = new conversation::IncomingMessageAlert(owner);
     auto* heartbeat = new conversation::ActivityHeartbeat(owner);
+    auto* calls = new live_kit::IncomingCallListener(owner);
     ChatServiceHooks hooks;
     hooks.readVersion = []() -> QCoro::Task<QString> { co_return QCoreApplication::applicationVersion(); };
     hooks.storeFrontendVersion = [](const QString& version) {
@@ -74,6 +76,12 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     };
     hooks.startLiveCalls = [] { conversation::LiveCalls::start(); };
     hooks.stopLiveCalls = [] { conversation::LiveCalls::stop(); };
+    hooks.startIncomingCalls = [calls = QPointer(calls)](const QString& ssoId) {
+        if (calls) calls->start(ssoId);
+    };
+    hooks.stopIncomingCalls = [calls = QPointer(calls)] {
+        if (calls) calls->stop();
+    };
     hooks.startKnocks = [](const QString& ssoId) { office::OfficeKnocks::start(ssoId); };
     hooks.stopKnocks = [] { office::OfficeKnocks::stop(); };
     hooks.startHeartbeat = [heartbeat = QPointer(heartbeat)] {

@@ -171,6 +171,7 @@ void MainIncludedState::startChat() {
     runHook(m_hooks.startMessageAlert);
     runHook(m_hooks.startLiveCalls);
     if (const auto sso = m_hooks.ssoId ? m_hooks.ssoId() : std::nullopt; sso && !sso->isEmpty()) {
+        if (m_hooks.startIncomingCalls) m_hooks.startIncomingCalls(*sso);
         if (m_hooks.startKnocks) m_hooks.startKnocks(*sso);
     }
     runHook(m_hooks.startHeartbeat);
@@ -182,6 +183,7 @@ void MainIncludedState::stopChat() {
     m_summaryTimer.stop();
     runHook(m_hooks.stopMessageAlert);
     runHook(m_hooks.stopLiveCalls);
+    runHook(m_hooks.stopIncomingCalls);
     runHook(m_hooks.stopKnocks);
     runHook(m_hooks.stopHeartbeat);
 }

@@ -8,6 +8,7 @@
 #include <QDBusServiceWatcher>
 #include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 
 #include "common/assets.h"
 #include "common/completer.h"
@@ -66,9 +67,15 @@ QCoro::Task<> ToastClient::show(int id, QString title, QString body, ToastDetail
     QStringList actions{kDefaultAction, QString()};
     for (int i = 0; i < details.actions.size(); ++i)
         actions << QStringLiteral("action-") + QString::number(i) << details.actions[i].label;
+    QVariantMap hints = details.hints;
+    if (details.imagePath)
+        hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(*details.imagePath).toString());
+    if (details.urgency) hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(*details.urgency)));
+    if (details.category) hints.insert(QStringLiteral("category"), *details.category);
     QDBusMessage call = methodCall(QStringLiteral("Notify"));
+    // An expiry of -1 leaves it to the service, 0 keeps the toast until it is acted on.
     call << m_settings.appName << uint(m_serverIds.value(id, 0)) << m_settings.iconPath.value_or(QString()) << title
-         << body << actions << details.hints << int(-1);
+         << body << actions << hints << int(details.persistent ? 0 : -1);
     const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(call);
     if (!alive) co_return;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDateTime>
@@ -46,6 +47,15 @@ public:
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller, const QList<User>& users);
+
+    // Realtime frames for a channel ("user:<ssoId>").
+    using Publisher = std::function<void(const QString& channel, const common::Json& frame)>;
+    void setPublisher(Publisher publisher) { m_publish = std::move(publisher); }
+    // `from` rings `to` in their direct conversation of the sample data: a
+    // new "ring" call, "call.ringing" on the callee's channel. The call's id;
+    // none when the two have no direct conversation here.
+    std::optional<QString> ring(const User& from, const User& to, qint64 organizationId, bool video,
+                                const QList<User>& users);
 
     // Where calls' rooms are: the SFU stand-in's address and the key and
     // secret it checks room tokens with (QUORVEL_STANDIN_SFU_URL,
@@ -95,7 +105,14 @@ private:
                                        const QList<User>& users) const;
     common::Json callJson(const Call& call, qint64 viewer, const QList<User>& users) const;
 
+    // Tells every participant's channel how the call now is.
+    void publishUpdated(const Call& call, const QList<User>& users) const;
+
     QList<Call> m_calls;  // newest first
+    Publisher m_publish;
+    // The first two users' direct conversation and its organisation.
+    QString m_directId;
+    qint64 m_directOrganization = 0;
     Rooms m_rooms = Rooms::fromEnvironment();
 };
 

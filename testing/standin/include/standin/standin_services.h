@@ -130,6 +130,9 @@ public:
     // text, or none to clear it) change at once, as from their own device.
     bool setSecondUserPresence(const QString& state);
     bool setSecondUserStatus(const std::optional<QString>& text);
+    // The second sample user calls the sample user in their direct
+    // conversation; the new call's id, or none without sample data.
+    std::optional<QString> ringFromSecondUser(bool video);
 
     // The second sample user starts a huddle in a conversation (id or title):
     // "call.ringing" goes to the other members, "call.updated" to all; false
@@ -150,6 +153,7 @@ public:
     ChatService& chat() { return *m_chat; }
     const QList<User>& users() const { return m_users; }
     OfficeService& office() { return *m_office; }
+    CallService& calls() { return *m_calls; }
     AgentRuns& agentRuns() { return *m_runs; }
 
     // The token the stand-in issues for an application of an organisation.

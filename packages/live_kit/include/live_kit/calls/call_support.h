@@ -53,6 +53,39 @@ public:
     static void installFactory(Factory factory);
 };
 
+// The ring of an incoming call. The desktop's notifications loop no sound,
+// so the toast and the incoming call page loop this one while they ring: the
+// ring is loaded (and Qt Multimedia with it) at the first start, and a
+// failure is logged as `failureLog` followed by the error, the call ringing
+// on silently.
+class IncomingRing {
+public:
+    explicit IncomingRing(QString failureLog);
+    ~IncomingRing();
+    IncomingRing(const IncomingRing&) = delete;
+    IncomingRing& operator=(const IncomingRing&) = delete;
+
+    void start();
+    void stop();
+    bool playing() const { return m_wanted; }
+
+    // A new player: the ringback module's unless a factory was installed.
+    static std::unique_ptr<RingbackPlayer> createPlayer();
+    static void installFactory(RingbackPlayer::Factory factory);
+
+private:
+    QCoro::Task<> load();
+
+    QString m_failureLog;
+    std::unique_ptr<RingbackPlayer> m_player;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_wanted = false;
+    bool m_loading = false;
+    bool m_loaded = false;
+};
+
+inline constexpr const char* kRingAsset = "asset:///packages/live_kit/assets/sounds/ring.wav";
+
 // The ringback asset as the program names it, and its file.
 inline constexpr const char* kRingbackAsset = "asset:///packages/live_kit/assets/sounds/ringback.wav";
 QString ringbackFile();

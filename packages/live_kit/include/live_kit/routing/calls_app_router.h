@@ -48,6 +48,8 @@ public:
     // Shows `page` in the desktop window "call" (420 x 480 at least, 960 x
     // 680 at first), or focuses that window when it is open and drops `page`.
     static void showCall(CallPage* page, const QString& title);
+    // Waits in steps of 50 ms, at most 40 times (2 s), while a call page shows.
+    static QCoro::Task<> untilCallPageCloses();
 
 private:
     static void pushOnPhone(CallPage* page);

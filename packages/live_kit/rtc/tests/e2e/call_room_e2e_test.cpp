@@ -64,29 +64,6 @@ bool gstreamerMapped() {
 // Before main: whether GStreamer was mapped before any room existed.
 const bool gstreamerMappedAtStart = gstreamerMapped();
 
-// The test plug-in's functions, once GStreamer has loaded it.
-struct TestDevices {
-    QuorvelTestToneFunction* tone = nullptr;
-    QuorvelTestHearingFunction* hearing = nullptr;
-    QuorvelTestResetFunction* resetHearing = nullptr;
-
-    static TestDevices open() {
-        TestDevices devices;
-        void* plugin = dlopen(QUORVEL_TEST_GST_PLUGIN_DIR "/libgstquorveltestdevices.so", RTLD_NOW | RTLD_NOLOAD);
-        if (!plugin) return devices;
-        devices.tone = reinterpret_cast<QuorvelTestToneFunction*>(dlsym(plugin, "quorvel_test_tone"));
-        devices.hearing = reinterpret_cast<QuorvelTestHearingFunction*>(dlsym(plugin, "quorvel_test_hearing"));
-        devices.resetHearing = reinterpret_cast<QuorvelTestResetFunction*>(dlsym(plugin, "quorvel_test_reset_hearing"));
-        return devices;
-    }
-    bool valid() const { return tone && hearing && resetHearing; }
-    QuorvelTestHearing heard() const {
-        QuorvelTestHearing h{};
-        hearing(&h);
-        return h;
-    }
-};
-
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

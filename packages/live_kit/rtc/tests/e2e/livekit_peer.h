@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <QProcess>
 #include <QString>
 
+#include "../devices/test_devices.h"
 #include "testing/await.h"
 
 namespace live_kit::rtc::e2e {
@@ -118,6 +121,29 @@ public:
 
 private:
     QProcess m_process;
+};
+
+// The test plug-in's functions, once GStreamer has loaded it.
+struct TestDevices {
+    QuorvelTestToneFunction* tone = nullptr;
+    QuorvelTestHearingFunction* hearing = nullptr;
+    QuorvelTestResetFunction* resetHearing = nullptr;
+
+    static TestDevices open() {
+        TestDevices devices;
+        void* plugin = dlopen(QUORVEL_TEST_GST_PLUGIN_DIR "/libgstquorveltestdevices.so", RTLD_NOW | RTLD_NOLOAD);
+        if (!plugin) return devices;
+        devices.tone = reinterpret_cast<QuorvelTestToneFunction*>(dlsym(plugin, "quorvel_test_tone"));
+        devices.hearing = reinterpret_cast<QuorvelTestHearingFunction*>(dlsym(plugin, "quorvel_test_hearing"));
+        devices.resetHearing = reinterpret_cast<QuorvelTestResetFunction*>(dlsym(plugin, "quorvel_test_reset_hearing"));
+        return devices;
+    }
+    bool valid() const { return tone && hearing && resetHearing; }
+    QuorvelTestHearing heard() const {
+        QuorvelTestHearing h{};
+        hearing(&h);
+        return h;
+    }
 };
 
 }  // namespace live_kit::rtc::e2e

@@ -45,6 +45,8 @@ QCoro::Task<> CallKitService::setMuted(QString, bool) { co_return; }
 
 QCoro::Task<std::optional<CallKitParams>> CallKitService::answeredCall() { co_return std::nullopt; }
 
+QCoro::Task<std::optional<RecentsCall>> CallKitService::takeRecentsCall() { co_return std::nullopt; }
+
 std::optional<QString> CallKitService::appTokenFor(const QString& callId) const {
     if (const auto it = m_appTokens.constFind(callId); it != m_appTokens.constEnd()) return *it;
     return std::nullopt;

@@ -1,11 +1,19 @@
 #include "calls/widgets/call_glyphs.h"
 
+#include <string>
+
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace live_kit {
 
 namespace {
+
+// A telephone handset, lifted.
+constexpr const char* kHandset =
+    R"(<path d="M22 16.92v3a2 2 0 0 1-2.18 2 19.79 19.79 0 0 1-8.63-3.07 19.5 19.5 0 0 1-6-6 19.79 19.79 0 0 1-3.07-)"
+    R"(8.67A2 2 0 0 1 4.11 2h3a2 2 0 0 1 2 1.72 12.84 12.84 0 0 0 .7 2.81 2 2 0 0 1-.45 2.11L8.09 9.91a16 16 0 0 )"
+    R"(0 6 6l1.27-1.27a2 2 0 0 1 2.11-.45 12.84 12.84 0 0 0 2.81.7A2 2 0 0 1 22 16.92z"/>)";
 
 const char* markupOf(CallGlyph glyph) {
     switch (glyph) {
@@ -25,6 +33,15 @@ const char* markupOf(CallGlyph glyph) {
         case CallGlyph::PersonAdd:
             return R"(<circle cx="9" cy="8" r="4"/><path d="M2 21v-1a6 6 0 0 1 6-6h2a6 6 0 0 1 6 6v1"/>)"
                    R"(<path d="M19 8v6M16 11h6"/>)";
+        case CallGlyph::Phone: return kHandset;
+        case CallGlyph::PhoneDown: {
+            // The handset put down.
+            static const std::string down = std::string("<g transform=\"rotate(135 12 12)\">") + kHandset + "</g>";
+            return down.c_str();
+        }
+        case CallGlyph::DoorOpen:
+            return R"(<path d="M13 4h3a2 2 0 0 1 2 2v14"/><path d="M2 20h3"/><path d="M13 20h9"/><path d="M10 12v.01"/>)"
+                   R"(<path d="M13 4.56v16.16a1 1 0 0 1-1.24.97L5 20V5.56a2 2 0 0 1 1.52-1.94l4-1A2 2 0 0 1 13 4.56z"/>)";
     }
     return "";
 }
@@ -49,5 +66,7 @@ QPixmap callGlyph(CallGlyph glyph, const QColor& color, qreal size, qreal device
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
+
+QIcon callGlyphIcon(CallGlyph glyph, const QColor& color) { return QIcon(callGlyph(glyph, color, 48, 1)); }
 
 }  // namespace live_kit

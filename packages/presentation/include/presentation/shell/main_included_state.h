@@ -48,6 +48,9 @@ struct ChatServiceHooks {
     // The register of live calls.
     std::function<void()> startLiveCalls;
     std::function<void()> stopLiveCalls;
+    // The incoming-call listener, started with the user's SSO id.
+    std::function<void(const QString& ssoId)> startIncomingCalls;
+    std::function<void()> stopIncomingCalls;
     std::function<void(const QString& ssoId)> startKnocks;
     std::function<void()> stopKnocks;
     std::function<void()> startHeartbeat;
@@ -63,8 +66,8 @@ struct ChatServiceHooks {
     std::function<QCoro::Task<>()> requestNotificationPermission;
     std::function<void()> reloadPasskeyFlags;
 
-    // The program's own services; the message alert and the heartbeat are
-    // made once and live as long as `owner`.
+    // The program's own services; the message alert, the incoming-call
+    // listener and the heartbeat are made once and live as long as `owner`.
     static ChatServiceHooks live(QObject* owner);
 };
 

@@ -28,10 +28,20 @@ struct ToastAction {
     QString payload;
 };
 
+// How pressing a toast is: the notification service's urgency levels.
+enum class ToastUrgency { low = 0, normal = 1, critical = 2 };
+
 struct ToastDetails {
     QList<ToastAction> actions;
     // The notification service's hints ("suppress-sound", "urgency", ...).
     QVariantMap hints;
+    // A picture shown with the toast (a local file), sent as "image-path".
+    std::optional<QString> imagePath;
+    std::optional<ToastUrgency> urgency;
+    // The kind of toast, such as "call.incoming" ("category").
+    std::optional<QString> category;
+    // The toast stays until it is acted on or cancelled: it never expires.
+    bool persistent = false;
 };
 
 // Shows toasts through the desktop's notification service on the session bus

@@ -48,6 +48,13 @@ struct CallKitEvent {
     QString id() const { return params ? params->id : callId; }
 };
 
+// A call-back asked for from the system's list of recent calls.
+struct RecentsCall {
+    QString conversationId;
+    QString title;
+    bool video = false;
+};
+
 // The process's bridge to the operating system's call UI. This desktop has
 // none that can ring: nothing is ever shown there, no event ever comes, and
 // the incoming-call flow rings with its own toast and page. The bridge keeps
@@ -69,6 +76,8 @@ public:
     QCoro::Task<> setMuted(QString callId, bool muted);
     // The call answered before the program started; none here.
     QCoro::Task<std::optional<CallKitParams>> answeredCall();
+    // The pending call-back from the recent calls; none here.
+    QCoro::Task<std::optional<RecentsCall>> takeRecentsCall();
     // The application token remembered for a call that came through the
     // system call UI.
     std::optional<QString> appTokenFor(const QString& callId) const;
