@@ -61,7 +61,8 @@ TEST(NotificationRulesTest, CategoriesGiveApplicationKindAndTitle) {
 TEST(NotificationRulesTest, RedirectAddressesGiveActions) {
     const std::pair<std::optional<QString>, std::optional<NotificationAction>> cases[] = {
         {QStringLiteral("/crm/opportunities/42/"), NotificationAction::openOpportunity},
-        {QStringLiteral("https://app.example.test/crm/opportunities/42"), NotificationAction::open},
+        {QStringLiteral("https://app.example.test/crm/opportunities/42"), NotificationAction::openOpportunity},
+        {QStringLiteral("https://app.example.test/crm/opportunities"), NotificationAction::open},
         {QStringLiteral("/app/leads/7"), NotificationAction::openLead},
         {QStringLiteral("https://app.example.test/tms/tasks/9?tab=1"), NotificationAction::openTask},
         {QStringLiteral("crm/tasks"), NotificationAction::open},
@@ -90,7 +91,7 @@ TEST(NotificationRulesTest, BodiesBecomePlainTextWithTheChangeTakenOut) {
          QStringLiteral("Deal updated with."), QStringLiteral("100"), QStringLiteral("250")},
         {"a second change keeps the heading",
          QStringLiteral("Task changes:<br>* Status: Open => Done<br/>* Owner: Ana ⮕ Ion"),
-         QStringLiteral("Task changes:\n* Owner: Ana ⮕ Ion"), QStringLiteral("Open"), QStringLiteral("Done")},
+         QStringLiteral("Task changes:\n\n* Owner: Ana ⮕ Ion"), QStringLiteral("Open"), QStringLiteral("Done")},
         {"entities, escaped last", QStringLiteral("a&nbsp;&lt;b&gt; &quot;c&quot; &#39;d&#39; &amp;lt;"),
          QStringLiteral("a <b> \"c\" 'd' &lt;"), std::nullopt, std::nullopt},
         {"blank lines and trailing blanks", QStringLiteral("<div>one  </div><br><br><br><br>two\t<BR />"),
