@@ -332,7 +332,7 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent) : QWidget(p
     auto* title = new ElidingLabel(titleText(), this);
     title->setObjectName(QStringLiteral("title"));
     TextStyles::bold.style({.color = kInk, .size = 15}).applyTo(title);
-    row->addWidget(title, 1);
+    row->addWidget(title);
     if (m_args.required && available) {
         row->addSpacing(8);
         auto* tag = new QLabel(shared::tr(QStringLiteral("app_update_required")), this);
@@ -349,8 +349,7 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent) : QWidget(p
         auto* detail = new ElidingLabel(subtitle, this);
         detail->setObjectName(QStringLiteral("subtitle"));
         TextStyles::regular.style({.color = kGrey, .size = 14}).applyTo(detail);
-        // When both must shrink, the subtitle keeps twice the title's share.
-        row->addWidget(detail, 2);
+        row->addWidget(detail);
     }
     const QString notes = m_args.releaseNotes.trimmed();
     if (available && !notes.isEmpty()) {
