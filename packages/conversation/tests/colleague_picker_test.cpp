@@ -119,7 +119,7 @@ TEST(ColleaguePicker, ABurstOfTypingSearchesOnce350MsAfterTheLastKey) {
         sinceLastKey.start();
     }
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return askedAfter >= 0 && settled(c); }));
-    EXPECT_GE(askedAfter, 340);
+    EXPECT_GE(askedAfter, 330) << "a coarse timer may fire up to 5 % early";
     EXPECT_LT(askedAfter, 1000);
     ASSERT_EQ(f.userReads().size(), 1);
     EXPECT_EQ(f.userReads()[0].query.queryItemValue("search"), "mara");

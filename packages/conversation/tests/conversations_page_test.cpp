@@ -264,7 +264,7 @@ TEST_F(ConversationsScreen, SelectionTicksRowsAndMarksThemRead) {
     ASSERT_TRUE(controller().isSelecting.value());
     EXPECT_TRUE(bar->cancelLink()->isVisible());
     EXPECT_FALSE(bar->markAsReadButton()->args().enabled);
-    EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("0 selected"));
+    EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("Selected: 0"));
     auto* list = page->listOf(0);
     ASSERT_NE(list, nullptr);
     int unreadRow = -1;
@@ -275,7 +275,7 @@ TEST_F(ConversationsScreen, SelectionTicksRowsAndMarksThemRead) {
     click(list->viewport(), list->visualRect(list->rows()->index(unreadRow)).center());
     EXPECT_TRUE(opened.isEmpty());  // selecting never opens
     EXPECT_TRUE(list->rows()->at(unreadRow).isSelected);
-    EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("1 selected"));
+    EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("Selected: 1"));
     EXPECT_TRUE(bar->markAsReadButton()->args().enabled);
     shoot(QStringLiteral("phone_selection"));
     click(bar->markAsReadButton()->bouncing());

@@ -17,6 +17,7 @@
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "testing/animations.h"
 #include "testing/log_capture.h"
 #include "voice_agent_fixture.h"
 
@@ -100,7 +101,7 @@ struct VoiceAgentPageTest : ::testing::Test, VoiceAgentFixture {
         return bar ? bar->card()->message() : QString();
     }
     void save(const char* name) {
-        QTest::qWait(150);
+        testing_support::settleAnimations();  // the fades end
         navigator.grab().save(screenshotPath(QString::fromLatin1(name)));
     }
 
@@ -279,7 +280,7 @@ TEST_F(VoiceAgentPageTest, TheWrittenConversationSendsAndShowsLateAnswers) {
     ASSERT_TRUE(processEventsUntil([&] { return rows.size() == 2; }));
     EXPECT_TRUE(processEventsUntil([&] { return conversation->chat()->visibleRowIds().size() == 2; }))
         << "the late answer shows without reopening";
-    QTest::qWait(300);
+    testing_support::settleAnimations();  // the fades end
     conversation->grab().save(screenshotPath(QStringLiteral("voice_agent_conversation.png")));
 
     // Resending asks again without a new user message and without the old answer.

@@ -14,6 +14,7 @@
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "testing/animations.h"
 #include "testing/log_capture.h"
 
 using namespace live_kit;
@@ -86,7 +87,7 @@ struct RoomPageTest : ::testing::Test, AgentRoomFixture {
         return false;
     }
     void save(const char* name) {
-        QTest::qWait(320);  // the cross-fades end
+        testing_support::settleAnimations();  // the fades end
         navigator.grab().save(screenshotPath(QString::fromLatin1(name)));
     }
 

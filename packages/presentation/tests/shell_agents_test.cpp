@@ -2,12 +2,16 @@
 // agent store kept in memory: the slots and their defaults, listing with
 // the service down, the options, and the details page's states and actions
 // in both forms, with real clicks.
+#include <algorithm>
+
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include "account_fixture.h"
 #include "conversation/hooks/neighbour_hooks.h"
+#include "live_kit/ai_agent/room_page.h"
 #include "presentation/shell/agent_details_page.h"
 #include "presentation/shell/agent_directory.h"
 #include "squad_domain/repositories/agents_repository.h"
@@ -127,13 +131,17 @@ TEST_F(AgentsTest, TheDirectoryFillsTheChatsSlotsOnceAndListsTheStoredAgentsWhen
     ASSERT_EQ(fresh.size(), 1);
     EXPECT_FALSE(ConversationAgentHooks::agentOption("a1")) << "the listing replaced the directory";
 
-    // Loading one agent remembers it; a call to a voice agent shows the calls error.
+    // Loading one agent remembers it; a call to a voice agent opens its voice room.
     repository->service << agent("a4", "Caller", "voice");
     testing_support::await(ConversationAgentHooks::loadAgent("a4"));
     EXPECT_TRUE(ConversationAgentHooks::isVoiceAgent("a4"));
     openWindow(1280);
     ConversationAgentHooks::callAgent("a4");
-    EXPECT_TRUE(waitFor([&] { return snackBarText() == "Calls are not available in this version yet"; }));
+    EXPECT_TRUE(waitFor([&] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::any_of(widgets.begin(), widgets.end(),
+                           [](QWidget* w) { return qobject_cast<live_kit::RoomPage*>(w) != nullptr; });
+    }));
 }
 
 TEST_F(AgentsTest, TheDetailsShowTheAgentsFeaturesAndActionsInBothForms) {

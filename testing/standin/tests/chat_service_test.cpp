@@ -411,11 +411,12 @@ TEST_F(ChatStandinTest, MeetingsAndColleaguesThroughTheChatRepositories) {
     services.chat().setPageSizes(1, 1);
     const auto first = await(colleagues.getUsers(std::nullopt, std::nullopt));
     ASSERT_TRUE(first.isRight());
-    EXPECT_EQ(first.right().count, 2);
+    // The two sample users and the studio's directory, one a page.
+    EXPECT_EQ(first.right().count, 46);
     EXPECT_EQ(first.right().next, 2);
     const auto second = await(colleagues.getUsers(first.right().next, std::nullopt));
     EXPECT_EQ(second.right().previous, 1);
-    EXPECT_EQ(second.right().next, std::nullopt);
+    EXPECT_EQ(second.right().next, 3);
     EXPECT_NE(first.right().users.first().id, second.right().users.first().id);
 }
 

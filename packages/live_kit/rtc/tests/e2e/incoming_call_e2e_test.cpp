@@ -11,7 +11,6 @@
 #include <QScopeGuard>
 #include <QUuid>
 
-#include "../../../../shared/tests/fake_multi_window.h"
 #include "call_data/di/call_data_module.h"
 #include "common/http/api_hosts.h"
 #include "common/session/auth_session.h"
@@ -25,6 +24,7 @@
 #include "live_kit/fakes/fake_call_clock.h"
 #include "livekit_peer.h"
 #include "shared/desktop/desktop_windows.h"
+#include "shared/fakes/fake_multi_window.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
