@@ -153,13 +153,19 @@ TEST(HomeRowsTest, UpcomingTakesTheCurrentOccurrenceAndSortsByStart) {
     const QDateTime now(QDate(2025, 3, 12), QTime(10, 0));
     MeetingEntity daily = meeting("Daily", QDateTime(QDate(2025, 3, 10), QTime(9, 0)), 15);
     daily.repeat = QStringLiteral("daily");
+    // The service lists a repeating meeting's occurrences.
+    for (int day = 10; day <= 14; ++day) {
+        const QDateTime start(QDate(2025, 3, day), QTime(9, 0));
+        daily.occurrences << conversation_domain::MeetingOccurrenceEntity{
+            common::DateTime::fromQDateTime(start), common::DateTime::fromQDateTime(start.addSecs(15 * 60))};
+    }
     const QList<MeetingEntity> list{meeting("Late", now.addSecs(7200), 30), daily,
                                     meeting("Over", now.addSecs(-7200), 30)};
     const QList<UpcomingMeeting> up = HomePage::upcoming(list, now);
     ASSERT_EQ(up.size(), 2) << "the ended one is skipped";
-    EXPECT_EQ(up[0].meeting.title, "Daily");
-    EXPECT_EQ(up[0].start, QDateTime(QDate(2025, 3, 13), QTime(9, 0))) << "the next occurrence not yet ended";
-    EXPECT_EQ(up[1].meeting.title, "Late");
+    EXPECT_EQ(up[0].meeting.title, "Late");
+    EXPECT_EQ(up[1].meeting.title, "Daily");
+    EXPECT_EQ(up[1].start, QDateTime(QDate(2025, 3, 13), QTime(9, 0))) << "the next occurrence not yet ended";
 }
 
 TEST(HomeRowsTest, MessageRowsAndTheirOrder) {

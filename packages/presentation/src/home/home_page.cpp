@@ -651,6 +651,15 @@ double NudgeLoop::scale(double p) {
     return 0.985 + 0.015 * out.valueForProgress(std::min(1.0, (p - 0.6) / 0.4));
 }
 
+// The tiles under `parent`. The tile class has no meta-object of its own,
+// so findChildren cannot tell it from other widgets.
+static QList<homeHomeAppTile*> appTilesIn(QWidget* parent) {
+    QList<homeHomeAppTile*> tiles;
+    for (QWidget* w : parent->findChildren<QWidget*>())
+        if (auto* tile = dynamic_cast<homeHomeAppTile*>(w)) tiles << tile;
+    return tiles;
+}
+
 // ---- page
 
 QDateTime HomePage::now() { return clock ? clock() : QDateTime::currentDateTime(); }
@@ -919,7 +928,7 @@ void HomePage::rebuild() {
         if (t.app == IncludedAppType::crm || t.app == IncludedAppType::ai || t.app == IncludedAppType::networking ||
             t.app == IncludedAppType::chat)
             tiles << t;
-    const QList<homeHomeAppTile*> existing = m_apps->findChildren<homeHomeAppTile*>();
+    const QList<homeHomeAppTile*> existing = appTilesIn(m_apps);
     QList<AppViewItem> shownTiles;
     for (auto* t : existing) shownTiles << t->item();
     if (shownTiles != tiles || !m_apps->layout()->count()) {
@@ -974,7 +983,7 @@ void HomePage::rebuild() {
         }
         m_apps->setVisible(!tiles.isEmpty());
     }
-    for (auto* t : m_apps->findChildren<homeHomeAppTile*>()) t->setOpening(m_launcher->isOpeningApp(t->item()));
+    for (auto* t : appTilesIn(m_apps)) t->setOpening(m_launcher->isOpeningApp(t->item()));
 
     // The cards, with the chat application only.
     const bool chat = homeHasChat();
