@@ -28,6 +28,7 @@
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 #include "testing/fake_token_refresher.h"
+#include "testing/time_zone.h"
 #include "tms_data/di/tms_data_module.h"
 #include "tms_data/repositories/projects_repository_impl.h"
 #include "tms_data/repositories/tasks_repository_impl.h"
@@ -98,25 +99,7 @@ inline Json projectJson(qint64 id, const QString& name, const Json& fields = Jso
     return project;
 }
 
-// Sets the time zone for a test and puts the old one back.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope() {
-        if (m_had)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
+using TimeZoneScope = testing_support::TimeZoneScope;
 
 // The task screens on real "tms_dio" clients pointed at a fake server, a
 // signed-in user whose organisation has the task application, English
