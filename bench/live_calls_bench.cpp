@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 
 #include "conversation/calls/live_call_views.h"
@@ -90,11 +92,13 @@ void BM_ScrollingTwoThousandCalls(benchmark::State& state) {
     view.setLoading(false);
     view.setCalls(calls);
     QScrollBar* bar = view.verticalScrollBar();
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         bar->setValue(bar->value() + conversation::CallHistoryView::kRowHeight >= bar->maximum()
                           ? 0
                           : bar->value() + conversation::CallHistoryView::kRowHeight);
-        view.viewport()->repaint();
+        QPainter painter(&frame);
+        view.viewport()->render(&painter);
     }
 }
 BENCHMARK(BM_ScrollingTwoThousandCalls)->Unit(benchmark::kMillisecond);

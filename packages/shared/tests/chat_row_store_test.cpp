@@ -43,7 +43,18 @@ TEST(ChatRowStore, AnnouncesEveryChangeAndFindsRowsById) {
     store.updateRow(text("gone"), text("gone", "x"));  // absent: nothing
     ASSERT_EQ(updated.size(), 1);
     EXPECT_EQ(updated[0][0].value<qsizetype>(), 3);
+    EXPECT_TRUE(updated[0][1].toBool()) << "the rows around it may change too";
     EXPECT_EQ(store.row("c")->text, "changed");
+
+    // Only the content changed: the neighbours are left out of the announcement.
+    store.updateRowContent(text("c"), text("c", "changed again"));
+    store.updateRowContent(text("c"), text("c", "changed again"));  // equal: nothing
+    ASSERT_EQ(updated.size(), 2);
+    EXPECT_EQ(updated[1], QVariantList({qsizetype(3), false}));
+    // Another author is another standing, announced as any update.
+    store.updateRowContent(text("c"), ChatRow::textRow("c", "someone else", common::DateTime::utc(2024), "x"));
+    ASSERT_EQ(updated.size(), 3);
+    EXPECT_TRUE(updated[2][1].toBool());
 
     store.removeRow(text("a", "any text"));
     store.removeRow(text("a"));

@@ -315,6 +315,42 @@ TEST_F(ChatWidgetTest, ScrollToRowCentresTheRowAndOpeningLaysOutOnlyTheScreen) {
     EXPECT_NEAR(widget->rowRect(near)->center().y(), widget->height() / 2.0, 1);
 }
 
+// A row whose text streams in is laid out again alone; a change of its
+// standing (here its time) lays its neighbours out again too.
+TEST_F(ChatWidgetTest, ARowGrowingInPlaceIsLaidOutAloneAndItsNeighboursKeepTheirs) {
+    QHash<QString, int> builds;
+    auto streamed = [](const QString& id, const QString& text, common::DateTime at) {
+        return ChatRow::customRow(id, QStringLiteral("ana"), at, {{QStringLiteral("streamed"), text}});
+    };
+    const common::DateTime at = minutesAgo(1);
+    QList<ChatRow> rows = conversation(6);
+    rows << streamed("s1", "one", at) << streamed("s2", "two", at) << streamed("s3", "three", at);
+    store.setRows(rows);
+    auto o = options(false);
+    o.customRowBuilder = [&](const ChatRow& row, qreal width) -> std::optional<ChatElement> {
+        ++builds[row.id];
+        ChatElement element;
+        element.size = QSizeF(width - 40, 20 + 4 * row.meta(QStringLiteral("streamed")).toString().size());
+        element.paint = [](QPainter&, const QRectF&) {};
+        return element;
+    };
+    show(std::move(o));
+    const qreal heightBefore = widget->rowRect("s2")->height();
+
+    builds.clear();
+    store.updateRowContent(store.row("s2").value(), streamed("s2", "two and a few more words", at));
+    widget->repaint();
+    EXPECT_EQ(builds, (QHash<QString, int>{{"s2", 1}}));
+    EXPECT_GT(widget->rowRect("s2")->height(), heightBefore);
+    EXPECT_NEAR(widget->rowRect("s3")->bottom(), widget->height(), 0.5) << "the newest row stays at the foot";
+
+    // A new time is a new standing: the rows around it are laid out again.
+    builds.clear();
+    store.updateRowContent(store.row("s2").value(), streamed("s2", "two", minutesAgo(30)));
+    widget->repaint();
+    EXPECT_EQ(builds, (QHash<QString, int>{{"s1", 1}, {"s2", 1}, {"s3", 1}}));
+}
+
 TEST_F(ChatWidgetTest, IdleTimeLaysOutTheRowsAheadAndTheCacheFollowsTheScreen) {
     store.setRows(conversation(100000));
     show(options(false));

@@ -418,6 +418,33 @@ TEST_F(ChatStandinTest, MeetingsAndColleaguesThroughTheChatRepositories) {
     EXPECT_EQ(second.right().previous, 1);
     EXPECT_EQ(second.right().next, 3);
     EXPECT_NE(first.right().users.first().id, second.right().users.first().id);
+
+    // At the service's own size, 20 a page: the whole directory over three
+    // pages, with one inactive, one archived and one colleague without an
+    // SSO id for the picker to leave out.
+    services.chat().setPageSizes(1, 20);
+    QList<qsizetype> sizes;
+    int inactive = 0, archived = 0, withoutSso = 0;
+    QSet<QString> names;
+    for (std::optional<qint64> page = std::nullopt;;) {
+        const auto users = await(colleagues.getUsers(page, std::nullopt));
+        ASSERT_TRUE(users.isRight());
+        sizes << users.right().users.size();
+        for (const auto& user : users.right().users) {
+            names << user.fullName();
+            inactive += user.isActive ? 0 : 1;
+            archived += user.archived ? 1 : 0;
+            withoutSso += user.ssoId && !user.ssoId->isEmpty() ? 0 : 1;
+        }
+        if (!users.right().next) break;
+        page = users.right().next;
+    }
+    EXPECT_EQ(sizes, QList<qsizetype>({20, 20, 6}));
+    EXPECT_EQ(names.size(), 46);
+    EXPECT_TRUE(names.contains("Lee Moran"));
+    EXPECT_EQ(inactive, 1);
+    EXPECT_EQ(archived, 1);
+    EXPECT_EQ(withoutSso, 1);
 }
 
 // A command the service cannot carry out is refused and changes nothing.

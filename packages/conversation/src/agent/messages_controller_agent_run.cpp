@@ -287,7 +287,7 @@ void MessagesController::_appendToAnswer(const QString& text) {
     const ChatRow row = AgentChatRow::row(id, AgentRowKind::answer, existing ? existing->createdAt : now, answerText);
     answerRowId = id;
     if (existing)
-        rowStore.updateRow(*existing, row);
+        rowStore.updateRowContent(*existing, row);
     else
         rowStore.insertRows({row});
 }
@@ -301,7 +301,7 @@ void MessagesController::_appendToReasoning(const QString& id, const QString& te
     const ChatRow row = AgentChatRow::row(rowId, AgentRowKind::reasoning,
                                           existing ? existing->createdAt : common::DateTime::now(), reasoning);
     if (existing) {
-        rowStore.updateRow(*existing, row);
+        rowStore.updateRowContent(*existing, row);
         return;
     }
     const qsizetype before = rowStore.indexOf(answerRowId.value_or(kTypingRowId));

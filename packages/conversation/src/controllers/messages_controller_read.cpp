@@ -140,14 +140,15 @@ void MessagesController::_onTextChanged() {
 
 // ---- the agent's typing row
 
-ChatRow MessagesController::_typingRow() const {
-    return AgentChatRow::row(kTypingRowId, AgentRowKind::typing, common::DateTime::now(), agentTypingText);
+ChatRow MessagesController::_typingRow(std::optional<common::DateTime> since) const {
+    return AgentChatRow::row(kTypingRowId, AgentRowKind::typing, since.value_or(common::DateTime::now()),
+                             agentTypingText);
 }
 
 void MessagesController::_showTyping() {
     agentTypingShown = true;
     if (const std::optional<ChatRow> shown = rowStore.row(kTypingRowId))
-        rowStore.updateRow(*shown, _typingRow());
+        rowStore.updateRowContent(*shown, _typingRow(shown->createdAt));
     else
         rowStore.insertRows({_typingRow()});
 }

@@ -529,38 +529,91 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     gst_object_unref(in);
 }
 
-void WebrtcPeerConnection::replaceElement(GstElement*& element, GstElement* replacement) {
-    GstPad* peerPad = nullptr;
-    const bool source = GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SOURCE);
-    GstPad* own = gst_element_get_static_pad(element, source ? "src" : "sink");
-    if (own) peerPad = gst_pad_get_peer(own);
-    gst_element_set_state(element, GST_STATE_NULL);
-    gst_bin_remove(GST_BIN(m_pipeline), element);
+void WebrtcPeerConnection::replaceSource(GstElement* replacement) {
+    // The old microphone may be inside a push that webrtcbin holds until the
+    // negotiation, which this thread drives, goes on: stopping it here would
+    // wait for that push for ever. It is cut loose instead (whatever it still
+    // pushes is dropped, so nothing fails as "not linked"), the new one takes
+    // its place, and the old one stops and leaves on a thread of its own.
+    GstElement* old = m_source;
+    GstPad* own = gst_element_get_static_pad(old, "src");
+    GstPad* peerPad = gst_pad_get_peer(own);
+    gst_pad_add_probe(
+        own, GstPadProbeType(GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM),
+        [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+    if (peerPad) gst_pad_unlink(own, peerPad);
+    gst_object_unref(own);
     gst_bin_add(GST_BIN(m_pipeline), replacement);
-    GstElement* neighbour = peerPad ? gst_pad_get_parent_element(peerPad) : nullptr;
-    if (neighbour) {
-        if (source)
-            gst_element_link(replacement, neighbour);
-        else
-            gst_element_link(neighbour, replacement);
-        gst_object_unref(neighbour);
+    if (peerPad) {
+        GstPad* out = gst_element_get_static_pad(replacement, "src");
+        gst_pad_link(out, peerPad);
+        gst_object_unref(out);
+        gst_object_unref(peerPad);
     }
-    if (peerPad) gst_object_unref(peerPad);
-    if (own) gst_object_unref(own);
     gst_element_sync_state_with_parent(replacement);
-    element = replacement;
+    m_source = replacement;
+    gst_element_call_async(
+        old,
+        [](GstElement* element, gpointer pipeline) {
+            gst_element_set_state(element, GST_STATE_NULL);
+            gst_bin_remove(GST_BIN(pipeline), element);
+        },
+        gst_object_ref(m_pipeline), gst_object_unref);
 }
 
 void WebrtcPeerConnection::setInput(const QString& deviceId) {
     m_audio.inputId = deviceId;
     if (m_closed || !m_source) return;
-    replaceElement(m_source, m_audio.devices->createElement(deviceId, true));
+    replaceSource(m_audio.devices->createElement(deviceId, true));
 }
 
 void WebrtcPeerConnection::setOutput(const QString& deviceId) {
     m_audio.outputId = deviceId;
     if (m_closed || !m_sink) return;
-    replaceElement(m_sink, m_audio.devices->createElement(deviceId, false));
+    replaceSink(m_audio.devices->createElement(deviceId, false));
+}
+
+namespace {
+
+// A speaker change waiting for the moment no buffer goes down to the speaker.
+struct SinkSwap {
+    GstElement* pipeline;
+    GstElement* upstream;
+    GstElement* old;
+    GstElement* replacement;
+
+    void run() const {
+        gst_element_unlink(upstream, old);
+        gst_element_set_state(old, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(pipeline), old);
+        gst_bin_add(GST_BIN(pipeline), replacement);
+        gst_element_link(upstream, replacement);
+        gst_element_sync_state_with_parent(replacement);
+    }
+    ~SinkSwap() {
+        for (GstElement* element : {pipeline, upstream, old, replacement}) gst_object_unref(element);
+    }
+};
+
+}  // namespace
+
+void WebrtcPeerConnection::replaceSink(GstElement* replacement) {
+    // The mixer pushes into the speaker from its own thread: a speaker taken
+    // away between two of its buffers would fail a push with "not linked"
+    // and stop the playback for good. The swap waits until the pad above the
+    // speaker is idle (at once when nothing flows), and runs there.
+    auto* swap = new SinkSwap{GST_ELEMENT(gst_object_ref(m_pipeline)), GST_ELEMENT(gst_object_ref(m_sinkConvert)),
+                              GST_ELEMENT(gst_object_ref(m_sink)), GST_ELEMENT(gst_object_ref_sink(replacement))};
+    m_sink = replacement;
+    GstPad* out = gst_element_get_static_pad(m_sinkConvert, "src");
+    gst_pad_add_probe(
+        out, GST_PAD_PROBE_TYPE_IDLE,
+        [](GstPad*, GstPadProbeInfo*, gpointer data) {
+            static_cast<SinkSwap*>(data)->run();
+            return GST_PAD_PROBE_REMOVE;
+        },
+        swap, [](gpointer data) { delete static_cast<SinkSwap*>(data); });
+    gst_object_unref(out);
 }
 
 }  // namespace live_kit::rtc::gst

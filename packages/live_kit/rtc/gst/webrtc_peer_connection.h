@@ -92,7 +92,10 @@ private:
     Pending<QString> sendOnNewTransceiver(GstPad* out, const QString& trackId, const QString& what);
     // The track id the remote description gives the media line `mid`.
     QString remoteTrackOf(const QString& mid) const;
-    void replaceElement(GstElement*& element, GstElement* replacement);
+    // Puts `replacement` in the microphone's place.
+    void replaceSource(GstElement* replacement);
+    // Puts `replacement` in the speaker's place without a push into nothing.
+    void replaceSink(GstElement* replacement);
     QString midOf(int mlineIndex) const;
     void track(const Pending<QString>& pending);
     static void onIceCandidate(GstElement* webrtc, guint mline, gchar* candidate, gpointer self);

@@ -338,7 +338,8 @@ public:
     void _onTextChanged();
     void _showTyping();
     void _hideTyping();
-    shared::ChatRow _typingRow() const;
+    // The agent's typing row with the narration so far, shown since `since` (now without it).
+    shared::ChatRow _typingRow(std::optional<common::DateTime> since = std::nullopt) const;
     void _onRealtimeFrame(const common::Json& frame);
     void _onResync();
 

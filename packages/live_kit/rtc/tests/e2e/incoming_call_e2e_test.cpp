@@ -78,9 +78,7 @@ bool isEvent(const QJsonObject& event, const char* name) { return event.value("e
 
 }  // namespace
 
-// Off until it holds: in one run of two the joined call heard no tone
-// within 30 s ("we heard 0 Hz").
-TEST(IncomingCallEndToEnd, DISABLED_ARingingCallIsDeclinedMissedAnsweredElsewhereOrJoinedFromItsToast) {
+TEST(IncomingCallEndToEnd, ARingingCallIsDeclinedMissedAnsweredElsewhereOrJoinedFromItsToast) {
     const StandIn standIn = StandIn::fromEnvironment();
     ASSERT_TRUE(standIn.valid()) << "the calls tests run inside testing/livekit/in-namespace.sh (scripts/test)";
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "the test's private session bus is not reachable";

@@ -48,7 +48,21 @@ void ChatRowStore::updateRow(const ChatRow& oldRow, const ChatRow& newRow) {
         m_index.remove(oldRow.id);
         m_index.insert(newRow.id, at);
     }
-    Q_EMIT rowUpdated(at);
+    Q_EMIT rowUpdated(at, true);
+}
+
+void ChatRowStore::updateRowContent(const ChatRow& oldRow, const ChatRow& newRow) {
+    const qsizetype at = indexOf(oldRow.id);
+    if (at < 0) return;
+    const ChatRow& shown = m_rows[at];
+    if (newRow.id != shown.id || newRow.authorId != shown.authorId || newRow.kind != shown.kind ||
+        newRow.createdAt != shown.createdAt) {
+        updateRow(oldRow, newRow);
+        return;
+    }
+    if (shown == newRow) return;
+    m_rows[at] = newRow;
+    Q_EMIT rowUpdated(at, false);
 }
 
 void ChatRowStore::removeRow(const ChatRow& row) {

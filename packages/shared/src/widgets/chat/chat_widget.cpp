@@ -118,10 +118,13 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         ensureTicking();
         update();
     });
-    connect(store, &ChatRowStore::rowUpdated, this, [this](qsizetype index) {
+    connect(store, &ChatRowStore::rowUpdated, this, [this](qsizetype index, bool neighboursChanged) {
         m_layoutMs = now();
         trackReactions(index);
-        invalidate(index - 1, index + 1);
+        if (neighboursChanged)
+            invalidate(index - 1, index + 1);
+        else
+            invalidate(index, index);
         // A row that grows or shrinks at the foot keeps the newest row there.
         if (m_stickToEnd) jumpToEnd();
         normalize();

@@ -23,7 +23,7 @@ namespace shared {
 //     ChatRowStore store;
 //     store.setRows({a, b});
 //     store.insertRows({c});              // appended, announced as inserted(2, 1)
-//     store.updateRow(b, b2);              // replaced in place, announced as updated(1)
+//     store.updateRow(b, b2);              // replaced in place, announced as updated(1, true)
 class ChatRowStore : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +46,11 @@ public:
     void insertRows(const QList<ChatRow>& rows, std::optional<qsizetype> index = std::nullopt);
     // Replaces the row whose id is the old row's id when it is there and differs.
     void updateRow(const ChatRow& oldRow, const ChatRow& newRow);
+    // The same for a row whose standing among its neighbours stays: the same
+    // id, author, kind and time, only what it shows changed (a text streaming
+    // in). The rows around it keep their layouts; a row whose standing did
+    // change is announced as updateRow announces it.
+    void updateRowContent(const ChatRow& oldRow, const ChatRow& newRow);
     // Removes the row with the same id, when there is one.
     void removeRow(const ChatRow& row);
     // Replaces the whole list.
@@ -59,7 +64,9 @@ public:
 
 Q_SIGNALS:
     void rowsInserted(qsizetype index, qsizetype count);
-    void rowUpdated(qsizetype index);
+    // `neighboursChanged`: the rows around it may look different too (their
+    // grouping with it); false when only the row's own content changed.
+    void rowUpdated(qsizetype index, bool neighboursChanged);
     void rowRemoved(qsizetype index);
     void rowsReset();
     void scrollRequested(const QString& rowId, std::chrono::milliseconds duration, double offset);
