@@ -11,6 +11,7 @@
 #include <QPixmap>
 
 #include "shared/theme/motion.h"
+#include "shared/utils/paint_stamps.h"
 #include "widgets/office_view.h"
 
 namespace office::controls {
@@ -21,49 +22,15 @@ double loopValue(const LoopSpec& spec, double t) { return loopAt(spec, t, shared
 
 namespace {
 
-// Draws `pixmap` unscaled: without smoothing the engine copies it line by
-// line instead of sampling it.
-void blit(QPainter& p, const QPointF& at, const QPixmap& pixmap) {
-    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawPixmap(at, pixmap);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-}
+using shared::PaintStamps;
+
+void blit(QPainter& p, const QPointF& at, const QPixmap& pixmap) { PaintStamps::blit(p, at, pixmap); }
 
 // A look that does not change from frame to frame, drawn once into a picture
-// `margin` larger than `box` on every side and copied at each paint: the
-// raster engine hands the fill of a shape this tall to its thread pool, which
-// costs more than the fill, while a picture is copied line by line.
-void drawCached(QPainter& p, const QString& key, const QRectF& box, double margin,
-                const std::function<void(QPainter&, const QRectF&)>& draw) {
-    static QHash<QString, QPixmap> made;
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    // The box's fraction of a pixel is part of the look: antialiased edges fall differently.
-    const QPointF device = p.transform().map(box.topLeft()) * ratio;
-    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
-    const bool plain = p.transform().type() <= QTransform::TxTranslate;
-    if (!plain) {
-        draw(p, box);
-        return;
-    }
-    const QString full = key + u'|' + QString::number(box.width()) + u'x' + QString::number(box.height()) + u'@' +
-                         QString::number(ratio) + u'+' + QString::number(std::lround(fraction.x() * 8)) + u',' +
-                         QString::number(std::lround(fraction.y() * 8));
-    auto it = made.constFind(full);
-    if (it == made.constEnd()) {
-        if (made.size() > 2000) made.clear();
-        const QSizeF size = box.size() + QSizeF(2 * margin, 2 * margin);
-        QPixmap pixmap((size * ratio).toSize() + QSize(1, 1));
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter q(&pixmap);
-        q.setRenderHints(p.renderHints());
-        draw(q, QRectF(QPointF(margin, margin) + fraction / ratio, box.size()));
-        q.end();
-        it = made.insert(full, pixmap);
-    }
-    // At a whole pixel and without smoothing, the engine copies the picture line by line.
-    blit(p, box.topLeft() - QPointF(margin, margin) - fraction / ratio, *it);
+// `margin` larger than `box` on every side and copied at each paint.
+void drawCached(QPainter& p, const QString& key, const QRectF& box, double margin, const PaintStamps::Draw& draw) {
+    static PaintStamps stamps;
+    stamps.draw(p, key, box, margin, draw);
 }
 
 }  // namespace
