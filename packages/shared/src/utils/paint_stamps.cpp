@@ -6,6 +6,10 @@
 
 namespace shared {
 
+size_t qHash(const PaintStamps::Key& key, size_t seed) {
+    return qHashMulti(seed, key.look, key.width, key.height, key.ratio, key.fractionX, key.fractionY);
+}
+
 void PaintStamps::blit(QPainter& painter, const QPointF& at, const QPixmap& pixmap) {
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -21,9 +25,12 @@ void PaintStamps::draw(QPainter& painter, const QString& key, const QRectF& box,
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPointF device = painter.transform().map(box.topLeft()) * ratio;
     const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
-    const QString full = key + u'|' + QString::number(box.width()) + u'x' + QString::number(box.height()) + u'@' +
-                         QString::number(ratio) + u'+' + QString::number(std::lround(fraction.x() * 8)) + u',' +
-                         QString::number(std::lround(fraction.y() * 8));
+    const Key full{key,
+                   int(std::lround(box.width() * 100)),
+                   int(std::lround(box.height() * 100)),
+                   int(std::lround(ratio * 100)),
+                   int(std::lround(fraction.x() * 8)),
+                   int(std::lround(fraction.y() * 8))};
     auto it = m_made.constFind(full);
     if (it == m_made.constEnd()) {
         if (m_made.size() > m_capacity) m_made.clear();

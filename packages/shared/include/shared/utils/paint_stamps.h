@@ -38,9 +38,22 @@ public:
     // engine copies it line by line instead of sampling it.
     static void blit(QPainter& painter, const QPointF& at, const QPixmap& pixmap);
 
+    // A look at a size, pixel ratio (in hundredths) and fraction of a pixel (in eighths).
+    struct Key {
+        QString look;
+        int width = 0;
+        int height = 0;
+        int ratio = 0;
+        int fractionX = 0;
+        int fractionY = 0;
+        bool operator==(const Key&) const = default;
+    };
+
 private:
     qsizetype m_capacity;
-    QHash<QString, QPixmap> m_made;
+    QHash<Key, QPixmap> m_made;
 };
+
+size_t qHash(const PaintStamps::Key& key, size_t seed = 0);
 
 }  // namespace shared
