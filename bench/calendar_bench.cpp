@@ -11,7 +11,9 @@
 // desktop week before 26.8, 28.4 and 29.8 ms (CPU 17.4, 13.9, 13.3), after
 // 6.3, 5.0 and 17.0 ms (CPU 5.0, 3.8, 5.6; the 17 ms a run where other
 // processes held the core); the month, untouched, 10.2 to 22 ms by the
-// clock, 7.9 to 9.9 ms CPU in the same runs.
+// clock, 7.9 to 9.9 ms CPU in the same runs. The same machine quiet (load
+// 2.5), two runs each: desktop week before 13.9 and 12.4 ms (CPU 13.5,
+// 12.1), after 5.4 and 5.3 ms (CPU 5.0, 5.0); the month 6.5 to 9.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -57,6 +57,11 @@
 // after (the worst frames by the clock are those where other processes took
 // the core: their CPU time stays under 5 ms). Memory: at most 2 decoded
 // pictures held, 0.27 MB, and 0.8 to 0.95 MB of heap grown over the run.
+// The same machine quiet (load 2.8 to 3.9), two runs each, with pictures
+// loading: by the clock p50 1.45 and 1.39 ms before, 1.41 and 1.46 ms after,
+// p99 3.4 and 3.0 ms before, 2.2 and 3.4 ms after, worst 10.2 and 14.8 ms
+// before, 5.4 and 7.5 ms after; by CPU time worst 5.0 and 7.8 ms before, 4.0
+// and 4.9 ms after; at most 2 decoded pictures, 0.27 MB, 0.8 MB of heap grown.
 #include <malloc.h>
 #include <time.h>
 

@@ -20,7 +20,11 @@
 // key, on the same machine (load 19), before and after in turn: every loop
 // running, CPU a frame 13.0 and 10.0 ms before, 5.6 and 5.9 ms after (by the
 // clock 21.3 and 13.9 ms before, 6.6 and 7.1 ms after); animations disabled
-// 3.6 and 3.7 ms before, 3.1 and 3.5 ms after.
+// 3.6 and 3.7 ms before, 3.1 and 3.5 ms after. With the seats' and pills'
+// outlines drawn once as well, the same machine quiet (load 2.5), three runs
+// each, by the clock and CPU: every loop running 11.1, 11.5 and 10.5 ms
+// before (CPU 9.7, 10.2, 9.3), 3.6, 6.0 and 4.5 ms after (CPU 3.5, 5.8,
+// 4.4); animations disabled 3.3 ms before, 2.5 to 2.7 ms after.
 #include <QApplication>
 #include <QPainter>
 

@@ -202,6 +202,17 @@ void crossFadeLit(QPainter& p, double lit, const std::function<void(bool)>& draw
 
 }  // namespace
 
+namespace {
+
+// A seat's or a pill's dashed or solid outline, drawn once per size and colour.
+void drawStampedOutline(QPainter& p, const QRectF& box, double radius, const QColor& color, bool solid) {
+    const QString key = QStringLiteral("outline|") + QString::number(radius) + u'|' + QString::number(color.rgba()) +
+                        (solid ? u's' : u'd');
+    drawCached(p, key, box, 1, [&](QPainter& q, const QRectF& at) { drawOutline(q, at, radius, color, solid); });
+}
+
+}  // namespace
+
 void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, double lit, bool plus) {
     const QRectF box(topLeft, QSizeF(32, 32));
     crossFadeLit(p, lit, [&](bool on) {
@@ -211,9 +222,9 @@ void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, double lit, bool pl
             p.setBrush(colors::accentFill);
             p.drawEllipse(box);
             p.restore();
-            drawOutline(p, box, 16, colors::accent, true);
+            drawStampedOutline(p, box, 16, colors::accent, true);
         } else {
-            drawOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
+            drawStampedOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
         }
     });
     if (plus)
@@ -239,7 +250,7 @@ void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain:
             p.drawRoundedRect(box, 7, 7);
             p.restore();
         }
-        drawOutline(p, box, 7, on ? colors::accent : colors::borderHover, on);
+        drawStampedOutline(p, box, 7, on ? colors::accent : colors::borderHover, on);
     });
 }
 
