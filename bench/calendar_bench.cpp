@@ -2,6 +2,18 @@
 // the whole grid rebuilt from the controller and painted offscreen; the
 // desktop calendar's week grid and month view with 500 meetings laid out and
 // painted. One frame is 16 ms.
+//
+// The desktop week's blocks copy their rounded shapes (source colour, soft
+// body or stripes) from pictures drawn once per size and colours, since the
+// raster engine hands any fill of more than about 96 spans to its thread
+// pool, and draw their texts laid out once. On the shared 8-core machine
+// (load 17 to 23), wall and CPU time a round, before and after in turn:
+// desktop week before 26.8, 28.4 and 29.8 ms (CPU 17.4, 13.9, 13.3), after
+// 6.3, 5.0 and 17.0 ms (CPU 5.0, 3.8, 5.6; the 17 ms a run where other
+// processes held the core); the month, untouched, 10.2 to 22 ms by the
+// clock, 7.9 to 9.9 ms CPU in the same runs. The same machine quiet (load
+// 2.5), two runs each: desktop week before 13.9 and 12.4 ms (CPU 13.5,
+// 12.1), after 5.4 and 5.3 ms (CPU 5.0, 5.0); the month 6.5 to 9.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>

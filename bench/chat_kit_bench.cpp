@@ -45,6 +45,23 @@
 // 9.4 ms, worst 11.0 and 14.6 ms, by CPU time p50 1.7 and 2.1 ms, p99 4.5 and
 // 4.3 ms, worst 6.6 and 10.9 ms (before, in that load: by the clock p50 3.2
 // and 3.5 ms, p99 10.6 and 10.7 ms, worst 18 and 20 ms).
+// Since a decoded picture makes the list lay its rows out again only when a
+// layout asked for that picture's size (a post's picture in a box of its
+// proportions), and no longer after every picture a row draws in a box of
+// its own, on the same machine (load 12 to 13), before and after in turn:
+// with pictures loading by CPU time p50 1.67 and 1.63 ms before, 1.41, 1.59
+// and 1.50 ms after, p99 3.0 and 2.8 ms before, 2.7, 2.9 and 2.7 ms after,
+// worst 5.8 and 5.8 ms before, 11.6 (once), 4.6 and 4.2 ms after; by the
+// clock p50 1.8 ms before and 1.5 to 1.8 ms after, p99 8.5 and 8.6 ms before,
+// 7.6, 8.5 and 7.8 ms after, worst 159 and 83 ms before, 24, 16 and 24 ms
+// after (the worst frames by the clock are those where other processes took
+// the core: their CPU time stays under 5 ms). Memory: at most 2 decoded
+// pictures held, 0.27 MB, and 0.8 to 0.95 MB of heap grown over the run.
+// The same machine quiet (load 2.8 to 3.9), two runs each, with pictures
+// loading: by the clock p50 1.45 and 1.39 ms before, 1.41 and 1.46 ms after,
+// p99 3.4 and 3.0 ms before, 2.2 and 3.4 ms after, worst 10.2 and 14.8 ms
+// before, 5.4 and 7.5 ms after; by CPU time worst 5.0 and 7.8 ms before, 4.0
+// and 4.9 ms after; at most 2 decoded pictures, 0.27 MB, 0.8 MB of heap grown.
 #include <malloc.h>
 #include <time.h>
 

@@ -11,10 +11,20 @@
 // initials and each step of a ripple's growth are drawn once into pictures
 // and copied unsmoothed at whole pixels. On the shared 8-core machine (load
 // 5 to 10), CPU a frame: every loop running 11.3 to 12.7 ms (before: 21.7 to
-// 24.0), animations disabled 3.9 to 5.3 ms (before: 16.3 to 17.2). What is
-// left with the loops running is mostly the orbits' turning sweeps, whose
-// outlines still go to the thread pool (drawing them in bands of 24 lines
-// to keep them on this thread cost more than it saved).
+// 24.0), animations disabled 3.9 to 5.3 ms (before: 16.3 to 17.2).
+//
+// Since the orbits' turning outlines fill only the strips along the card's
+// edges that hold them (their coverage drawn once per size, the gradient
+// kept where it covers, no strip taller than 64 lines), the speaking halos
+// grow in pictures, and the texts are found by font without writing out its
+// key, on the same machine (load 19), before and after in turn: every loop
+// running, CPU a frame 13.0 and 10.0 ms before, 5.6 and 5.9 ms after (by the
+// clock 21.3 and 13.9 ms before, 6.6 and 7.1 ms after); animations disabled
+// 3.6 and 3.7 ms before, 3.1 and 3.5 ms after. With the seats' and pills'
+// outlines drawn once as well, the same machine quiet (load 2.5), three runs
+// each, by the clock and CPU: every loop running 11.1, 11.5 and 10.5 ms
+// before (CPU 9.7, 10.2, 9.3), 3.6, 6.0 and 4.5 ms after (CPU 3.5, 5.8,
+// 4.4); animations disabled 3.3 ms before, 2.5 to 2.7 ms after.
 #include <QApplication>
 #include <QPainter>
 

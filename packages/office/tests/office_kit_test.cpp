@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "shared/theme/motion.h"
+#include "widgets/office_controls.h"
 #include "widgets/office_kit.h"
 
 using namespace office::kit;
@@ -215,6 +216,46 @@ TEST(OfficeKit, OrbitSparkStartsAtTheTopAndTurnsClockwise) {
     EXPECT_EQ(orbitTiming(Frame::knock).turnMs, 2000);
     EXPECT_EQ(orbitTiming(Frame::voice).breathMs, 1100.0);
     EXPECT_FALSE(orbitTiming(Frame::self).breathMs);
+}
+
+// The turning outline is filled in the strips along the card's edges: it
+// matches the outline stroked as a path, at any size, fraction of a pixel,
+// pixel ratio and turn.
+TEST(OfficeKit, TheOrbitOutlineInBandsMatchesTheStrokedOutline) {
+    struct Case {
+        QRectF box;
+        qreal ratio;
+        Frame frame;
+        double v;
+    };
+    const QList<Case> cases{{{10, 10, 186, 126}, 1, Frame::voice, 0},
+                            {{10.4, 9.6, 181.2, 130.5}, 1, Frame::knock, 0.3},
+                            {{12.25, 8.75, 60, 40}, 2, Frame::voice, 0.72},
+                            {{5, 5, 220, 300}, 1.5, Frame::self, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.width());
+        auto paint = [&](bool inBands) {
+            const QSize size = (QSizeF(c.box.right() + 10, c.box.bottom() + 10) * c.ratio).toSize();
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            office::controls::drawOrbitOutline(p, c.box, 8, c.frame, c.v, inBands);
+            return image;
+        };
+        const QImage bands = paint(true), stroked = paint(false);
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < bands.height(); ++y)
+            for (int x = 0; x < bands.width(); ++x) {
+                const QColor a = bands.pixelColor(x, y), b = stroked.pixelColor(x, y);
+                drawn += b != QColor(Qt::white);
+                differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                       std::abs(a.blue() - b.blue())}) > 12;
+            }
+        EXPECT_GT(drawn, 2 * (c.box.width() + c.box.height()) * c.ratio);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(OfficeKit, InitialsTintsAndHex) {

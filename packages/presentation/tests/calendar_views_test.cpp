@@ -470,6 +470,48 @@ using namespace presentation;
 
 using MobileCalendarTest = CalendarTest;
 
+// The blocks' shapes are drawn once per size and colours and copied after:
+// the same block in another source, cancelled or waiting for a reply
+// repaints in its own look.
+TEST(CalendarBlocksTest, AStampedBlockRepaintsInTheLookOfItsEntry) {
+    const QDate monday(2024, 5, 6);
+    presentation::CalendarController controller;
+    controller.moveTo(monday);
+    controller.setView(CalendarView::week);
+    CalendarTimeGridWidget view(&controller);
+    view.resize(1032, 764);
+    view.show();
+    DesktopHourGridWidget* grid = view.hourGrid();
+    struct Case {
+        shared::CalendarSource source;
+        bool needsReply;
+        bool isCanceled;
+    };
+    const QList<Case> cases{{shared::CalendarSource::work, false, false},
+                            {shared::CalendarSource::crm, false, false},
+                            {shared::CalendarSource::crm, true, false},
+                            {shared::CalendarSource::crm, false, true},
+                            {shared::CalendarSource::work, false, false}};
+    for (const Case& c : cases) {
+        shared::CalendarEntryOptions options;
+        options.needsReply = c.needsReply;
+        options.isCanceled = c.isCanceled;
+        const shared::CalendarEntryViewItem entry("e1", "Plan", QDateTime(monday, QTime(10, 0)),
+                                                  QDateTime(monday, QTime(12, 0)), c.source, 0, {}, false, 0, {},
+                                                  options);
+        controller.entries.assignAll({entry});
+        const QImage image = grid->grab().toImage();
+        const QRect block = grid->blockRect(0, 0).toRect();
+        const int middle = block.center().y();
+        EXPECT_EQ(image.pixelColor(block.left() + 1, middle), entry.color()) << int(c.source);
+        // The body: one soft colour, or soft and white stripes while a reply is awaited.
+        QSet<QRgb> body;
+        for (int x = block.left() + 10; x < block.right() - 10; ++x) body.insert(image.pixel(x, block.bottom() - 3));
+        EXPECT_TRUE(body.contains(entry.soft().rgb()));
+        EXPECT_EQ(body.contains(QColor(Qt::white).rgb()), c.needsReply);
+    }
+}
+
 TEST_F(MobileCalendarTest, ThePhoneTabKeepsItsControllerAcrossOpenings) {
     server.on(
         "GET", kMeetings,

@@ -152,6 +152,32 @@ TEST(ChatPicturesTest, DecodesOffTheUiThreadAndKeepsTheOldPictureWhileANewOneLoa
     ASSERT_TRUE(processEventsUntil([&] { return pictures.failed("/nowhere/missing.png"); }));
 }
 
+TEST(ChatPicturesTest, ASizeIsLearnedOnlyWhereALayoutAskedForIt) {
+    // A list lays out again when a size it asked for arrives, and only then:
+    // pictures drawn in boxes of their own make it lay out nothing again.
+    PictureFiles files;
+    const QString asked = files.make("asked", {400, 100}, Qt::red);
+    const QString drawn = files.make("drawn", {300, 300}, Qt::blue);
+    ChatPictures pictures;
+    QList<QPair<QString, bool>> ready;
+    QObject::connect(&pictures, &ChatPictures::pictureReady, [&](const QString& source, bool sizeLearned) {
+        ready.append({source, sizeLearned});
+    });
+    EXPECT_FALSE(pictures.pixelSize(asked));
+    EXPECT_EQ(pictures.coverPicture(asked, {40, 40}, 4), nullptr);
+    EXPECT_EQ(pictures.coverPicture(drawn, {40, 40}, 4), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ready.size() == 2; }));
+    EXPECT_TRUE(ready.contains(qMakePair(asked, true)));
+    EXPECT_TRUE(ready.contains(qMakePair(drawn, false)));
+    EXPECT_EQ(*pictures.pixelSize(drawn), QSize(300, 300));
+
+    // Once known, the size is not learned again by a picture at another size.
+    ready.clear();
+    EXPECT_EQ(pictures.coverPicture(asked, {80, 80}, 4), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ready.size() == 1; }));
+    EXPECT_EQ(ready.first(), qMakePair(asked, false));
+}
+
 TEST(ChatPicturesTest, ACoverPictureComesCutToItsPixelsWithRoundedCorners) {
     // Three stripes, red | green | blue: a square cover shows the middle one.
     QTemporaryDir dir;

@@ -7,10 +7,13 @@
 
 #include <QConicalGradient>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include "shared/theme/motion.h"
+#include "shared/utils/paint_stamps.h"
 #include "widgets/office_view.h"
 
 namespace office::controls {
@@ -21,49 +24,15 @@ double loopValue(const LoopSpec& spec, double t) { return loopAt(spec, t, shared
 
 namespace {
 
-// Draws `pixmap` unscaled: without smoothing the engine copies it line by
-// line instead of sampling it.
-void blit(QPainter& p, const QPointF& at, const QPixmap& pixmap) {
-    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawPixmap(at, pixmap);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-}
+using shared::PaintStamps;
+
+void blit(QPainter& p, const QPointF& at, const QPixmap& pixmap) { PaintStamps::blit(p, at, pixmap); }
 
 // A look that does not change from frame to frame, drawn once into a picture
-// `margin` larger than `box` on every side and copied at each paint: the
-// raster engine hands the fill of a shape this tall to its thread pool, which
-// costs more than the fill, while a picture is copied line by line.
-void drawCached(QPainter& p, const QString& key, const QRectF& box, double margin,
-                const std::function<void(QPainter&, const QRectF&)>& draw) {
-    static QHash<QString, QPixmap> made;
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    // The box's fraction of a pixel is part of the look: antialiased edges fall differently.
-    const QPointF device = p.transform().map(box.topLeft()) * ratio;
-    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
-    const bool plain = p.transform().type() <= QTransform::TxTranslate;
-    if (!plain) {
-        draw(p, box);
-        return;
-    }
-    const QString full = key + u'|' + QString::number(box.width()) + u'x' + QString::number(box.height()) + u'@' +
-                         QString::number(ratio) + u'+' + QString::number(std::lround(fraction.x() * 8)) + u',' +
-                         QString::number(std::lround(fraction.y() * 8));
-    auto it = made.constFind(full);
-    if (it == made.constEnd()) {
-        if (made.size() > 2000) made.clear();
-        const QSizeF size = box.size() + QSizeF(2 * margin, 2 * margin);
-        QPixmap pixmap((size * ratio).toSize() + QSize(1, 1));
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter q(&pixmap);
-        q.setRenderHints(p.renderHints());
-        draw(q, QRectF(QPointF(margin, margin) + fraction / ratio, box.size()));
-        q.end();
-        it = made.insert(full, pixmap);
-    }
-    // At a whole pixel and without smoothing, the engine copies the picture line by line.
-    blit(p, box.topLeft() - QPointF(margin, margin) - fraction / ratio, *it);
+// `margin` larger than `box` on every side and copied at each paint.
+void drawCached(QPainter& p, const QString& key, const QRectF& box, double margin, const PaintStamps::Draw& draw) {
+    static PaintStamps stamps;
+    stamps.draw(p, key, box, margin, draw);
 }
 
 }  // namespace
@@ -177,16 +146,21 @@ bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::Office
     }
     if (look.speaking) {
         const double e = ease(loopValue({1100, true, 0, std::nullopt}, t));
-        const double reach = 4 + 3 * e;
-        QColor halo = colors::accent;
-        halo.setAlphaF(1.0 - 0.66 * e);
+        // The halo grows in steps of 1/16 pixel, each drawn once; it fades by the painter's opacity.
+        const double reach = std::round((4 + 3 * e) * 16) / 16;
+        const auto disc = [](const QColor& color) {
+            return [color](QPainter& q, const QRectF& at) {
+                q.setPen(Qt::NoPen);
+                q.setBrush(color);
+                q.drawEllipse(at);
+            };
+        };
         p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(halo);
-        p.drawEllipse(face.adjusted(-reach, -reach, reach, reach));
-        p.setBrush(Qt::white);
-        p.drawEllipse(face.adjusted(-2, -2, 2, 2));
+        p.setOpacity(p.opacity() * (1.0 - 0.66 * e));
+        drawCached(p, QStringLiteral("halo|") + QString::number(reach), face.adjusted(-reach, -reach, reach, reach), 1,
+                   disc(colors::accent));
         p.restore();
+        drawCached(p, QStringLiteral("halo white"), face.adjusted(-2, -2, 2, 2), 1, disc(Qt::white));
     }
     p.save();
     if (look.idle) p.setOpacity(p.opacity() * 0.55);
@@ -228,6 +202,17 @@ void crossFadeLit(QPainter& p, double lit, const std::function<void(bool)>& draw
 
 }  // namespace
 
+namespace {
+
+// A seat's or a pill's dashed or solid outline, drawn once per size and colour.
+void drawStampedOutline(QPainter& p, const QRectF& box, double radius, const QColor& color, bool solid) {
+    const QString key = QStringLiteral("outline|") + QString::number(radius) + u'|' + QString::number(color.rgba()) +
+                        (solid ? u's' : u'd');
+    drawCached(p, key, box, 1, [&](QPainter& q, const QRectF& at) { drawOutline(q, at, radius, color, solid); });
+}
+
+}  // namespace
+
 void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, double lit, bool plus) {
     const QRectF box(topLeft, QSizeF(32, 32));
     crossFadeLit(p, lit, [&](bool on) {
@@ -237,9 +222,9 @@ void drawSeat(QPainter& p, const QPointF& topLeft, bool dim, double lit, bool pl
             p.setBrush(colors::accentFill);
             p.drawEllipse(box);
             p.restore();
-            drawOutline(p, box, 16, colors::accent, true);
+            drawStampedOutline(p, box, 16, colors::accent, true);
         } else {
-            drawOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
+            drawStampedOutline(p, box, 16, dim ? QColor(0xC3, 0xCA, 0xD3) : colors::borderHover, false);
         }
     });
     if (plus)
@@ -265,7 +250,7 @@ void drawPill(QPainter& p, const QRectF& box, const std::optional<office_domain:
             p.drawRoundedRect(box, 7, 7);
             p.restore();
         }
-        drawOutline(p, box, 7, on ? colors::accent : colors::borderHover, on);
+        drawStampedOutline(p, box, 7, on ? colors::accent : colors::borderHover, on);
     });
 }
 
@@ -488,6 +473,87 @@ QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
     return pixmap;
 }
 
+// The outline of a card in bands along its edges: the coverage of a 1.5-wide
+// rounded outline, in device pixels, cut into the four strips that hold it
+// (the card's inside holds none of it).
+struct OutlineBands {
+    struct Band {
+        QPoint at;  // from the card's device-pixel origin
+        QImage coverage;
+    };
+    QList<Band> bands;
+    QPointF centre;  // the outline's centre, in device pixels from the origin
+};
+
+const OutlineBands& outlineBands(const QSizeF& size, double radius, qreal ratio, const QPointF& fraction) {
+    static QHash<QString, OutlineBands> made;
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'|' +
+                        QString::number(radius) + u'@' + QString::number(ratio) + u'+' +
+                        QString::number(std::lround(fraction.x() * 8)) + u',' +
+                        QString::number(std::lround(fraction.y() * 8));
+    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+    if (made.size() > 500) made.clear();
+    const QSize pixels = (size * ratio).toSize() + QSize(2, 2);
+    QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    const QRectF at(fraction / ratio, size);
+    {
+        QPainter q(&whole);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.scale(ratio, ratio);
+        q.setBrush(Qt::NoBrush);
+        q.setPen(QPen(Qt::white, 1.5));
+        q.drawRoundedRect(at.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    }
+    // The corners curve in as far as the radius; the straight sides stay within 1.5 of the edge.
+    const int corner = std::min({pixels.height() / 2, pixels.width() / 2, int(std::ceil((radius + 2) * ratio)) + 1});
+    const int edge = std::min(corner, int(std::ceil(3 * ratio)) + 1);
+    const int w = pixels.width(), h = pixels.height();
+    OutlineBands bands;
+    for (const QRect& r : {QRect(0, 0, corner, corner), QRect(w - corner, 0, corner, corner),
+                           QRect(0, h - corner, corner, corner), QRect(w - corner, h - corner, corner, corner),
+                           QRect(corner, 0, w - 2 * corner, edge), QRect(corner, h - edge, w - 2 * corner, edge),
+                           QRect(0, corner, edge, h - 2 * corner), QRect(w - edge, corner, edge, h - 2 * corner)}) {
+        // At most 64 lines a piece: the engine hands fills of more lines to its thread pool.
+        for (int top = r.top(); top <= r.bottom(); top += 64) {
+            const QRect piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+            if (!piece.isEmpty()) bands.bands.append({piece.topLeft(), whole.copy(piece)});
+        }
+    }
+    bands.centre = at.center() * ratio;
+    return *made.insert(key, bands);
+}
+
+// Draws the outline of `box` in the turning gradient: only the bands that
+// hold the outline are filled with the gradient and kept where the outline
+// covers them, so no shape is rasterised at a frame. False under a
+// transform that rotates or scales, where the caller strokes it.
+template <class SweepOf>
+bool drawSweep(QPainter& p, const QRectF& box, double radius, const SweepOf& sweepOf) {
+    if (p.transform().type() > QTransform::TxTranslate) return false;
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPointF device = p.transform().map(box.topLeft()) * ratio;
+    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
+    const OutlineBands& bands = outlineBands(box.size(), radius, ratio, fraction);
+    const QPointF origin = box.topLeft() - fraction / ratio;
+    for (const OutlineBands::Band& band : bands.bands) {
+        QImage strip(band.coverage.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter q(&strip);
+            q.setCompositionMode(QPainter::CompositionMode_Source);
+            q.fillRect(strip.rect(), QBrush(sweepOf(bands.centre - QPointF(band.at))));
+            q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            q.drawImage(0, 0, band.coverage);
+        }
+        strip.setDevicePixelRatio(ratio);
+        const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(origin + QPointF(band.at) / ratio, strip);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    }
+    return true;
+}
+
 void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, double t) {
     const OrbitTiming timing = orbitTiming(frame);
     const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, t);
@@ -501,25 +567,33 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                    q.setBrush(Qt::white);
                    q.drawRoundedRect(at, radius, radius);
                });
-    // The sweep runs clockwise from the top: QConicalGradient runs the other
-    // way, so its stops are mirrored.
-    auto stroke = [&](QPainter& q, const QRectF& at) {
-        QConicalGradient sweep(at.center(), conicalStartAngle(v));
-        for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
-        q.setBrush(Qt::NoBrush);
-        q.setPen(QPen(QBrush(sweep), 1.5));
-        q.drawRoundedRect(at.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
-    };
     // With animations disabled the sweep rests: drawn once.
     if (shared::motion::animationsDisabled())
         drawCached(p, QStringLiteral("orbit rest|") + QString::number(radius) + u'|' + QString::number(int(frame)), box,
-                   1, stroke);
+                   1, [&](QPainter& q, const QRectF& at) { drawOrbitOutline(q, at, radius, frame, v, false); });
     else
-        stroke(p, box);
+        drawOrbitOutline(p, box, radius, frame, v);
     p.restore();
 }
 
 }  // namespace
+
+void drawOrbitOutline(QPainter& p, const QRectF& box, double radius, Frame frame, double v, bool inBands) {
+    // The sweep runs clockwise from the top: QConicalGradient runs the other
+    // way, so its stops are mirrored.
+    auto sweepOf = [&](const QPointF& centre) {
+        QConicalGradient sweep(centre, conicalStartAngle(v));
+        for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
+        return sweep;
+    };
+    if (inBands && drawSweep(p, box, radius, sweepOf)) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(sweepOf(box.center())), 1.5));
+    p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    p.restore();
+}
 
 void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, double hovered, double t) {
     if (frameAnimates(frame)) {

@@ -74,5 +74,9 @@ double emptyBlockHeight(double width, const QString& text);
 // The card's box: frames `none` and `focus` drawn plainly, the others as an orbit.
 void drawCard(QPainter& p, const QRectF& box, double radius, Frame frame, bool dim, double hovered, double t);
 bool frameAnimates(Frame frame);
+// The 1.5-wide outline of an orbit card in its frame's gradient turned to
+// loop value v. In bands (the frames' way) only the strips along the edges
+// that hold the outline are filled; otherwise the outline is stroked as a path.
+void drawOrbitOutline(QPainter& p, const QRectF& box, double radius, Frame frame, double v, bool inBands = true);
 
 }  // namespace office::controls

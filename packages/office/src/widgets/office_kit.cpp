@@ -62,8 +62,8 @@ QEasingCurve bezier(double x1, double y1, double x2, double y2) {
 
 // The widest digit's advance: every figure takes it. Kept per font.
 qreal digitCell(const QFont& font, const QFontMetricsF& metrics) {
-    static QHash<QString, qreal> cells;
-    const QString key = font.key();
+    static QHash<QFont, qreal> cells;
+    const QFont& key = font;
     if (auto it = cells.constFind(key); it != cells.constEnd()) return *it;
     qreal widest = 0;
     for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, metrics.horizontalAdvance(QChar(d)));
@@ -73,15 +73,16 @@ qreal digitCell(const QFont& font, const QFontMetricsF& metrics) {
 
 // A laid-out run of text, kept per font and text: painting it again shapes nothing.
 const QStaticText& staticText(const QString& text, const QFont& font) {
-    static QHash<QString, QStaticText> made;
-    const QString key = font.key() + QChar(0x1F) + text;
-    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
-    if (made.size() > 20000) made.clear();
+    // By font first: hashing a font is cheaper than writing out its key.
+    static QHash<QFont, QHash<QString, QStaticText>> made;
+    QHash<QString, QStaticText>& ofFont = made[font];
+    if (auto it = ofFont.constFind(text); it != ofFont.constEnd()) return *it;
+    if (ofFont.size() > 20000) ofFont.clear();
     QStaticText laid(text);
     laid.setTextFormat(Qt::PlainText);
     laid.setPerformanceHint(QStaticText::AggressiveCaching);
     laid.prepare(QTransform(), font);
-    return *made.insert(key, laid);
+    return *ofFont.insert(text, laid);
 }
 
 }  // namespace
@@ -163,8 +164,9 @@ QFont officeFont(qreal size, int weight) {
 
 qreal textWidth(const QString& text, const QFont& font) {
     // Measured once per font and text: the views measure the same texts on every frame.
-    static QHash<QString, qreal> widths;
-    const QString key = font.key() + QChar(0x1F) + text;
+    static QHash<QFont, QHash<QString, qreal>> byFont;
+    QHash<QString, qreal>& widths = byFont[font];
+    const QString& key = text;
     if (auto it = widths.constFind(key); it != widths.constEnd()) return *it;
     if (widths.size() > 20000) widths.clear();
     const QFontMetricsF metrics(font);

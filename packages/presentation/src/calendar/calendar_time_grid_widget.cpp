@@ -72,8 +72,10 @@ const DesktopHourGridWidget::Look& DesktopHourGridWidget::look() const {
     l.smallHeight = l.smallMetrics.height();
     l.reply = shared::tr(QStringLiteral("calendar_reply"));
     l.replyWidth = QFontMetricsF(l.badge).horizontalAdvance(l.reply) + 10;
+    l.badgeHeight = QFontMetricsF(l.badge).height();
     m_look = std::move(l);
     m_lookLanguage = language;
+    m_texts.clear();
     return *m_look;
 }
 
@@ -85,25 +87,28 @@ void DesktopHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect,
     const QColor bar = sourceColor(entry);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The block in the source colour, then its body 3 in: the bar follows the curve.
-    QPainterPath shape;
-    shape.addRoundedRect(rect, 6, 6);
-    painter.fillPath(shape, bar);
-    const QRectF body = rect.adjusted(3, 0, 0, 0);
-    const qreal radius = std::min<qreal>(6, body.width() / 2);
-    QPainterPath bodyShape;
-    bodyShape.addRoundedRect(body, radius, radius);
-    if (entry.needsReply) {
-        painter.save();
-        painter.setClipPath(bodyShape, Qt::IntersectClip);
-        shared::CalendarStripesPainter{entry.soft()}.paint(painter, body);
-        painter.restore();
-    } else {
-        painter.fillPath(bodyShape, entry.soft());
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-
+    // The block in the source colour, then its body 3 in: the bar follows the
+    // curve. The shape is the same for blocks of one size and colours: drawn once.
+    const QColor soft = entry.soft();
+    const QString shapeKey =
+        QString::number(bar.rgba()) + u'|' + QString::number(soft.rgba()) + u'|' + (entry.needsReply ? u's' : u'-');
+    m_stamps.draw(painter, shapeKey, rect, 0, [&](QPainter& q, const QRectF& at) {
+        q.setClipRect(at, Qt::IntersectClip);
+        q.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(at, 6, 6);
+        q.fillPath(shape, bar);
+        const QRectF body = at.adjusted(3, 0, 0, 0);
+        const qreal radius = std::min<qreal>(6, body.width() / 2);
+        QPainterPath bodyShape;
+        bodyShape.addRoundedRect(body, radius, radius);
+        if (entry.needsReply) {
+            q.setClipPath(bodyShape, Qt::IntersectClip);
+            shared::CalendarStripesPainter{soft}.paint(q, body);
+        } else {
+            q.fillPath(bodyShape, soft);
+        }
+    });
     const QRectF box = rect.adjusted(7, compact ? 0 : 3, -7, compact ? 0 : -3);
     const QFont& title = entry.isCanceled ? l.struck : l.title;
     const int maxLines = compact ? 1 : std::clamp(int(box.height() / l.titleHeight), 1, 3);
@@ -115,40 +120,46 @@ void DesktopHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect,
         lines = m_titles.insert(key, compact ? QStringList{elided(title, entry.title, box.width())}
                                              : shared::calendar::titleLines(entry.title, title, box.width(), maxLines));
     }
+    const QChar titleTag = entry.isCanceled ? u's' : u't';
     painter.setFont(title);
     painter.setPen(kDark);
     if (compact) {
-        const QString& shown = lines->value(0);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        const qreal titleWidth = QFontMetricsF(title).horizontalAdvance(shown);
-        const qreal rest = box.width() - titleWidth - 6;
+        const Text& shown = text(lines->value(0), title, titleTag);
+        painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - l.titleHeight) / 2), shown.laidOut);
+        const qreal rest = box.width() - shown.advance - 6;
         if (rest > 0) {
             painter.setFont(l.small);
             painter.setPen(kGrey);
-            painter.drawText(QRectF(box.left() + titleWidth + 6, box.top(), rest, box.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, formatTime(entry.startsAt));
+            painter.drawStaticText(
+                QPointF(box.left() + shown.advance + 6, box.top() + (box.height() - l.smallHeight) / 2),
+                text(formatTime(entry.startsAt), l.small, u'm').laidOut);
         }
         painter.restore();
         return;
     }
     qreal y = box.top();
     for (const QString& line : *lines) {
-        painter.drawText(QRectF(box.left(), y, box.width(), l.titleHeight), Qt::AlignLeft | Qt::AlignTop, line);
+        painter.drawStaticText(QPointF(box.left(), y), text(line, title, titleTag).laidOut);
         y += l.titleHeight;
     }
     painter.setFont(l.small);
     painter.setPen(kGrey);
     const QString range =
         formatTime(entry.startsAt) + QStringLiteral(" – ") + formatTime(entry.endsAt.value_or(entry.startsAt));
-    painter.drawText(QRectF(box.left(), y, box.width(), l.smallHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     l.smallMetrics.elidedText(range, Qt::ElideRight, box.width()));
+    const QString rangeKey = QString::number(qRound(box.width() * 4)) + u'|' + range;
+    auto shownRange = m_ranges.constFind(rangeKey);
+    if (shownRange == m_ranges.cend()) {
+        if (m_ranges.size() > 4000) m_ranges.clear();
+        shownRange = m_ranges.insert(rangeKey, l.smallMetrics.elidedText(range, Qt::ElideRight, box.width()));
+    }
+    painter.drawStaticText(QPointF(box.left(), y), text(*shownRange, l.small, u'm').laidOut);
     y += l.smallHeight;
     if (h >= M::kGuestsFrom && entry.guestCount > 0) {
         const qreal icon = 12;
         shared::AppIcons::people({kGrey, icon})
             .paint(painter, QRectF(box.left(), y + (l.smallHeight - icon) / 2, icon, icon));
-        painter.drawText(QRectF(box.left() + icon + 3, y, box.width() - icon - 3, l.smallHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(entry.guestCount));
+        painter.drawStaticText(QPointF(box.left() + icon + 3, y),
+                               text(QString::number(entry.guestCount), l.small, u'm').laidOut);
     }
     if (entry.needsReply) {
         const QRectF badge(rect.right() - l.replyWidth - 4, rect.bottom() - 18, l.replyWidth, 15);
@@ -158,9 +169,29 @@ void DesktopHourGridWidget::paintBlock(QPainter& painter, const QRectF& rect,
         painter.drawRoundedRect(badge, 4, 4);
         painter.setFont(l.badge);
         painter.setPen(Qt::white);
-        painter.drawText(badge, Qt::AlignCenter, l.reply);
+        const Text& reply = text(l.reply, l.badge, u'b');
+        painter.drawStaticText(QPointF(badge.left() + (badge.width() - reply.advance) / 2,
+                                       badge.top() + (badge.height() - l.badgeHeight) / 2),
+                               reply.laidOut);
     }
     painter.restore();
+}
+
+const DesktopHourGridWidget::Text& DesktopHourGridWidget::text(const QString& shown, const QFont& font,
+                                                               QChar fontTag) const {
+    const QString key = fontTag + shown;
+    auto it = m_texts.constFind(key);
+    if (it == m_texts.cend()) {
+        if (m_texts.size() > 4000) m_texts.clear();
+        Text made;
+        made.laidOut.setText(shown);
+        made.laidOut.setTextFormat(Qt::PlainText);
+        made.laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        made.laidOut.prepare(QTransform(), font);
+        made.advance = QFontMetricsF(font).horizontalAdvance(shown);
+        it = m_texts.insert(key, made);
+    }
+    return *it;
 }
 
 // ---------------------------------------------------------------- headers and all-day row

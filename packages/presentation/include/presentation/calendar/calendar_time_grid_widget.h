@@ -7,10 +7,12 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 #include "presentation/calendar/calendar_controller.h"
 #include "shared/calendar/mobile_calendar_time_grid_widget.h"
+#include "shared/utils/paint_stamps.h"
 
 class QScrollArea;
 class QTimer;
@@ -55,12 +57,25 @@ private:
         qreal smallHeight = 0;
         QString reply;
         qreal replyWidth = 0;
+        qreal badgeHeight = 0;
     };
+    // A text laid out once for its font, drawn as it stands at each paint.
+    struct Text {
+        QStaticText laidOut;
+        qreal advance = 0;
+    };
+    // `text` in `font`, which `fontTag` names among the block's fonts.
+    const Text& text(const QString& text, const QFont& font, QChar fontTag) const;
     const Look& look() const;
     mutable std::optional<Look> m_look;
     mutable QString m_lookLanguage;
     // The lines of each title by block width and line count: a repaint lays out no text again.
     mutable QHash<QString, QStringList> m_titles;
+    // The texts by font, and the time ranges cut to the block widths.
+    mutable QHash<QString, Text> m_texts;
+    mutable QHash<QString, QString> m_ranges;
+    // The blocks' rounded shapes by size and colours.
+    mutable shared::PaintStamps m_stamps;
 };
 
 // The week and day views of the desktop calendar: day headers (a tap opens

@@ -99,6 +99,7 @@ const QImage* ChatPictures::find(const QString& source, QSize pixels, std::optio
 
 std::optional<QSize> ChatPictures::pixelSize(const QString& source, const QString& slot) const {
     if (const auto it = m_sizes.constFind(source); it != m_sizes.cend()) return *it;
+    m_sizeAwaited.insert(source);
     if (!slot.isEmpty())
         if (const auto previous = m_slots.constFind(slot); previous != m_slots.cend())
             if (const auto it = m_sizes.constFind(*previous); it != m_sizes.cend()) return *it;
@@ -137,7 +138,8 @@ void ChatPictures::start(const QString& key, const QString& source, QSize pixels
 }
 
 void ChatPictures::decoded(const QString& key, const QString& source, QImage image, QSize original) {
-    const bool sizeLearned = !image.isNull() && !m_sizes.contains(source);
+    // Only a size someone asked for before it was known changes what was laid out.
+    const bool sizeLearned = !image.isNull() && !m_sizes.contains(source) && m_sizeAwaited.remove(source);
     if (image.isNull()) {
         m_failed.insert(source, true);
     } else {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -52,7 +53,8 @@ public:
     qsizetype loadingCount() const;
 
 signals:
-    // A picture has been decoded (or failed); `sizeLearned` when its size was not known before.
+    // A picture has been decoded (or failed); `sizeLearned` when its size was
+    // asked for (pixelSize()) while it was not known.
     void pictureReady(const QString& source, bool sizeLearned);
 
 private:
@@ -70,7 +72,8 @@ private:
 
     QHash<QString, Entry> m_entries;
     QHash<QString, QSize> m_sizes;
-    QHash<QString, QString> m_slots;  // slot -> the source it last showed
+    mutable QSet<QString> m_sizeAwaited;  // sources whose size was asked for before it was known
+    QHash<QString, QString> m_slots;      // slot -> the source it last showed
     QHash<QString, bool> m_failed;
     quint64 m_frame = 1;
 };
