@@ -11,6 +11,7 @@
 #include "common/guard.h"
 #include "common/logger.h"
 #include "live_kit/calls/widgets/call_floating_panel.h"
+#include "presentation/home/app_launcher.h"
 #include "shared/connectivity/internet_connection_controller.h"
 #include "shared/connectivity/offline_banner_host.h"
 #include "shared/desktop/desktop_windows.h"
@@ -78,6 +79,9 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
     }
 
     // The main navigator, with the update strip above it.
+    // The launcher's module tiles answer "coming_soon" for the tags no module of this build opens.
+    presentation::AppLauncher::setModuleHandles(
+        [registry = &m_registry](const QString& tag) { return registry->handles(tag); });
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
@@ -132,6 +136,7 @@ EntryApp::EntryApp(EntryAppInputs inputs, EntryAppServices services, ModuleRegis
 }
 
 EntryApp::~EntryApp() {
+    presentation::AppLauncher::setModuleHandles({});
     const shared::NavigatorKey& key = shared::DesktopWindows::mainNavigatorKey();
     if (key->navigator == m_navigator) key->navigator = nullptr;
 }

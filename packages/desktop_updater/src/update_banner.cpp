@@ -22,6 +22,7 @@ UpdateBanner::UpdateBanner(UpdateManager& manager, UpdateBannerBuilders builders
 QSize UpdateBanner::sizeHint() const { return m_content ? m_content->sizeHint() : QSize(0, 0); }
 
 void UpdateBanner::rebuild() {
+    QPointer<QWidget> previous = m_content;
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
@@ -62,6 +63,10 @@ void UpdateBanner::rebuild() {
         case UpdateStatus::checking: break;
     }
     if (content) {
+        // The strip's banner carries on from the one it replaces (mark and progress line).
+        auto* fresh = qobject_cast<DesktopUpdateBanner*>(content);
+        auto* old = qobject_cast<DesktopUpdateBanner*>(previous.data());
+        if (fresh && old) fresh->continueFrom(*old);
         layout()->addWidget(content);
         content->show();
         m_content = content;
@@ -79,7 +84,7 @@ UpdateBannerBuilders workspaceBuilders() {
         args.stage = DesktopUpdateStage::available;
         if (const auto& release = manager.release()) {
             args.version = release->version;
-            args.fileSize = release->fileSize;
+            args.sizeBytes = release->fileSize;
             args.releaseNotes = release->releaseNotes;
             args.required = release->updateRequired.value_or(false);
             // The later action only for a release that says it is not required.
@@ -96,7 +101,7 @@ UpdateBannerBuilders workspaceBuilders() {
     };
     builders.errorBuilder = [](QWidget* context, UpdateManager&, const QString& message, auto retry, auto dismiss) {
         return new DesktopUpdateBanner(
-            {.stage = DesktopUpdateStage::failed, .errorMessage = message, .onRetry = retry, .onDismiss = dismiss},
+            {.stage = DesktopUpdateStage::failed, .errorText = message, .onRetry = retry, .onDismiss = dismiss},
             context);
     };
     return builders;

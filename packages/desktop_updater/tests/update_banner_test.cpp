@@ -1,5 +1,4 @@
 #include <QLabel>
-#include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -37,13 +36,13 @@ protected:
     static QStringList buttons(UpdateStrip* strip) {
         QStringList names;
         if (auto* banner = shown(strip))
-            for (auto* button : banner->findChildren<shared::ButtonWidget*>()) names << button->objectName();
+            for (auto* button : banner->findChildren<BannerButton*>()) names << button->objectName();
         return names;
     }
     static void press(UpdateStrip* strip, const QString& name) {
-        auto* button = shown(strip)->findChild<shared::ButtonWidget*>(name);
+        auto* button = shown(strip)->findChild<BannerButton*>(name);
         ASSERT_TRUE(button) << name.toStdString();
-        QTest::mouseClick(button->bouncing(), Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     static void screenshot(UpdateStrip* strip, const QString& name) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -107,23 +106,30 @@ TEST_F(UpdateStripTest, ShowsEachStateAndCallsTheManagersActions) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->args().stage, DesktopUpdateStage::available);
     EXPECT_EQ(banner->titleText(), "Version 1.2.0 is available");
-    EXPECT_EQ(banner->detailText(), DesktopUpdateBanner::sizeText(manager->release()->fileSize));
-    EXPECT_TRUE(banner->detailText().endsWith(" MB"));
-    auto* notes = banner->findChild<QLabel*>("whatsNew");
+    EXPECT_EQ(banner->subtitleText(), DesktopUpdateBanner::sizeText(manager->release()->fileSize));
+    EXPECT_TRUE(banner->subtitleText().endsWith(" MB"));
+    auto* notes = banner->findChild<BannerWhatsNew*>("whatsNew");
     ASSERT_TRUE(notes);
-    EXPECT_EQ(notes->toolTip(), "Faster start");
+    ASSERT_TRUE(banner->ripples());
     EXPECT_FALSE(banner->findChild<QLabel*>("required"));
     EXPECT_EQ(buttons(strip), (QStringList{"app_update_later", "update"}));
     screenshot(strip, "available");
 
-    // Downloading: the bar follows every notification of the manager.
+    // Downloading: the percentage and the line follow every notification of
+    // the manager, the line moving on from the value it showed.
     int checkedSteps = 0;
     bool grabbed = false;
+    double lastShown = 0;
     QObject::connect(manager.get(), &UpdateManager::changed, strip, [&] {
         if (manager->status() != UpdateStatus::updating) return;
-        auto* bar = shown(strip)->findChild<QProgressBar*>("progress");
-        ASSERT_TRUE(bar);
-        EXPECT_EQ(bar->value(), qRound(manager->progress() * 1000));
+        DesktopUpdateBanner* now = shown(strip);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->subtitleText(), DesktopUpdateBanner::percentText(manager->progress()));
+        EXPECT_GE(now->shownProgress(), lastShown);
+        EXPECT_LE(now->shownProgress(), manager->progress());
+        if (now->progressAnimation()->state() == QAbstractAnimation::Running)
+            EXPECT_DOUBLE_EQ(now->progressAnimation()->endValue().toDouble(), manager->progress());
+        lastShown = now->shownProgress();
         ++checkedSteps;
         if (!grabbed && manager->progress() > 0.3 && manager->progress() < 0.9) {
             grabbed = true;
@@ -158,7 +164,7 @@ TEST_F(UpdateStripTest, AFailureOffersTryAgainAndDismissClosesTheStrip) {
     ASSERT_TRUE(settle(strip, DesktopUpdateBanner::kHeight));
 
     EXPECT_EQ(shown(strip)->args().stage, DesktopUpdateStage::failed);
-    EXPECT_EQ(shown(strip)->detailText(), "Update failed: Installation failed");
+    EXPECT_EQ(shown(strip)->subtitleText(), "Update failed: Installation failed");
     EXPECT_EQ(buttons(strip), (QStringList{"dismiss", "try_again"}));
     screenshot(strip, "failed");
 

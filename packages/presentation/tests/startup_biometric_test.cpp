@@ -14,26 +14,6 @@ using presentation::LocalAuthentication;
 using Kind = LocalAuthentication::BiometricKind;
 using Code = LocalAuthentication::ErrorCode;
 
-// A device whose answers the test sets.
-class FakeDevice : public LocalAuthentication {
-public:
-    bool supports = true;
-    QList<Kind> kinds{Kind::strong};
-    std::optional<Code> error;
-    bool answer = true;
-    int prompts = 0;
-
-    QCoro::Task<bool> deviceSupportsBiometrics() override { co_return supports; }
-    QCoro::Task<bool> canCheckBiometrics() override { co_return supports; }
-    QCoro::Task<bool> isDeviceSupported() override { co_return supports; }
-    QCoro::Task<QList<Kind>> getAvailableBiometrics() override { co_return QList<Kind>(kinds); }
-    QCoro::Task<bool> authenticate(QString) override {
-        ++prompts;
-        if (error) throw Error(*error, "device says no");
-        co_return answer;
-    }
-};
-
 class BiometricGateTest : public StartupFixture {
 protected:
     void SetUp() override {

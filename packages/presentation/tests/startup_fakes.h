@@ -13,6 +13,7 @@
 #include "common/service_locator.h"
 #include "common/session/auth_session.h"
 #include "presentation/device_manager/device_manager_controller.h"
+#include "presentation/startup/biometric_gate.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/deep_link.h"
 #include "presentation/startup/main_entry_app_controller.h"
@@ -234,6 +235,26 @@ public:
 };
 
 // A clean locator and registry with every fake and the three controllers.
+// A device whose answers the test sets.
+class FakeDevice : public presentation::LocalAuthentication {
+public:
+    bool supports = true;
+    QList<BiometricKind> kinds{BiometricKind::strong};
+    std::optional<ErrorCode> error;
+    bool answer = true;
+    int prompts = 0;
+
+    QCoro::Task<bool> deviceSupportsBiometrics() override { co_return supports; }
+    QCoro::Task<bool> canCheckBiometrics() override { co_return supports; }
+    QCoro::Task<bool> isDeviceSupported() override { co_return supports; }
+    QCoro::Task<QList<BiometricKind>> getAvailableBiometrics() override { co_return QList<BiometricKind>(kinds); }
+    QCoro::Task<bool> authenticate(QString) override {
+        ++prompts;
+        if (error) throw Error(*error, "device says no");
+        co_return answer;
+    }
+};
+
 class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -980,6 +980,11 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
         say(retro, lee, QStringLiteral("Retro note %1: %2").arg(i + 1).arg(QString::fromUtf8(lines[i % 6])), 200 - i);
     meetingOf(QStringLiteral("Sprint retro"), at(2, 16, 30), 45, lee, retro,
               {{lee, QStringLiteral("accepted")}, {ana, QStringLiteral("accepted")}});
+    // A meeting a few minutes after the stand-in starts, with guests: the home page offers to join it.
+    meetingOf(QStringLiteral("Client kickoff"), now.toUTC().addSecs(7 * 60), 30, lee, idOf("Customer calls"),
+              {{lee, QStringLiteral("accepted")},
+               {ana, QStringLiteral("accepted")},
+               {QStringLiteral("client@partner.test"), QStringLiteral("none")}});
     return {direct, group};
 }
 

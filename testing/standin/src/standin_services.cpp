@@ -4,6 +4,7 @@
 #include "standin/agent_service.h"
 #include "standin/call_service.h"
 #include "standin/chat_service.h"
+#include "standin/notification_items.h"
 #include "standin/office_service.h"
 #include "standin/task_service.h"
 
@@ -601,8 +602,14 @@ FakeReply StandinServices::notification(const QString& path, const RecordedReque
         return FakeReply::json(
             200, Json{{"count", first ? 3 : 0}, {"next", nullptr}, {"results", first ? templates : Json::array()}});
     }
-    if (m == "GET" && path == QLatin1String("notification/items/"))
-        return FakeReply::json(200, Json{{"count", 0}, {"next", nullptr}, {"results", Json::array()}});
+    if (m == "GET" && path == QLatin1String("notification/items/")) {
+        // Only distributed notifications exist here, and only for the caller.
+        const QString status = request.query.queryItemValue(QStringLiteral("status"));
+        const int page = std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+        if (status != QLatin1String("distributed"))
+            return FakeReply::json(200, Json{{"count", 0}, {"next", nullptr}, {"results", Json::array()}});
+        return FakeReply::json(200, notificationItemsPage(page, QDateTime::currentDateTime()));
+    }
     return fail(404, QStringLiteral("Not found."));
 }
 

@@ -12,6 +12,8 @@
 #include "presentation/account/password_pages.h"
 #include "presentation/calendar/mobile_calendar_page.h"
 #include "presentation/calendar/new_meeting_sheet.h"
+#include "presentation/home/super_home_page.h"
+#include "presentation/notifications/notifications_page.h"
 #include "presentation/settings/notification_settings_sheet.h"
 #include "presentation/settings/super_settings_page.h"
 #include "presentation/shell/agent_details_page.h"
@@ -195,6 +197,25 @@ QCoro::Task<> MainAppRouter::openSuperSettingsPage() {
     } else {
         co_await push(new SuperSettingsPage(false));
     }
+}
+
+QCoro::Task<> MainAppRouter::openNotificationsPage() {
+    if (!AppRouter::navigator()) co_return;
+    co_await push(new NotificationsPage);
+}
+
+QCoro::Task<> MainAppRouter::openAppsPage(std::function<void()> openAgents, std::function<void()> openChat) {
+    if (!AppRouter::navigator()) co_return;
+    auto* page = new SuperHomePage({.pushed = true});
+    const QPointer<QWidget> guard(page);
+    const auto closeThen = [guard](std::function<void()> action) {
+        return [guard, action] {
+            if (guard) AppRouter::pop(guard);
+            if (action) action();
+        };
+    };
+    page->setActions(closeThen(std::move(openChat)), closeThen(std::move(openAgents)));
+    co_await push(page);
 }
 
 QCoro::Task<> MainAppRouter::openNotificationSettingsSheet() {

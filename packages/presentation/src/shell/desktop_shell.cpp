@@ -14,7 +14,9 @@
 #include "office/controllers/office_controller.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/main_app_router.h"
+#include "presentation/activity/activity_page.h"
 #include "presentation/calendar/calendar_page.h"
+#include "presentation/home/super_home_page.h"
 #include "presentation/shell/agent_details_page.h"
 #include "presentation/shell/agent_directory.h"
 #include "presentation/shell/desktop_home_page.h"
@@ -325,7 +327,7 @@ void DesktopShell::refresh() {
     // The shown pane is always built; the hidden ones once the first frame is out.
     const auto wanted = [&](int slot) { return m_panesBuilt || slot == int(effective); };
     if (wanted(1)) refreshChatPane();
-    if (wanted(2) && !paneAt(2)) setPane(2, comingSoonPane(nullptr));
+    if (wanted(2) && !paneAt(2)) setPane(2, new ActivityPage);
     if (wanted(3)) {
         if (tasks && !m_tasksPage) {
             m_tasksPage = new DesktopTasksPage(m_task, [self = QPointer(this)](const TaskRow& task) {
@@ -350,7 +352,8 @@ void DesktopShell::refresh() {
             setPane(6, nullptr);
         }
     }
-    if (wanted(7) && !paneAt(7)) setPane(7, comingSoonPane(nullptr));
+    if (wanted(7) && !paneAt(7))
+        setPane(7, new SuperHomePage({.onOpenChat = [this] { select(DesktopSection::chat); }, .desktop = true}));
     m_stack->setCurrentIndex(int(effective));
     const qint64 badge =
         ConversationsController::unreadSummary.value() ? ConversationsController::unreadWithMeetings().value_or(0) : 0;

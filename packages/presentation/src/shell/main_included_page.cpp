@@ -1,4 +1,5 @@
 #include "presentation/shell/main_included_page.h"
+#include "presentation/home/home_page.h"
 
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -178,7 +179,12 @@ QWidget* MainIncludedPage::phoneTab(int index, QWidget* parent) {
                        ? WorkspaceSlots::officePane(parent)
                        : new office::OfficePage(false, qRound(AppBottomNavWidget::height()), parent);
         case MainTab::calendar: return m_state->chat.value() ? new MobileCalendarPage(parent) : nullptr;
-        case MainTab::home: return comingSoonPane(parent);
+        case MainTab::home:
+            return new HomePage({.openConversations = [this] { m_state->tapBar(int(MainTab::conversations)); },
+                                 .openAgents = [this] { m_state->openAgents(); },
+                                 .openMeetings = [this] { m_state->openMeetings(); },
+                                 .homeActive = &m_state->homeActive},
+                                parent);
     }
     return nullptr;
 }
@@ -208,6 +214,7 @@ void MainIncludedPage::refreshPhone() {
         if (index == int(MainTab::tasks) && m_state->tasks.value()) bar = TaskPage::navBar();
         if (index == int(MainTab::office)) bar = office::OfficePage::navBar();
         if (index == int(MainTab::calendar) && m_state->chat.value()) bar = MobileCalendarPage::navBar();
+        if (index == int(MainTab::home)) bar = HomePage::navBar();
         if (bar) barBox->layout()->addWidget(bar);
     }
     m_topBars->setCurrentIndex(index);

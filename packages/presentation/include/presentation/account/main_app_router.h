@@ -75,6 +75,11 @@ public:
     static QCoro::Task<> openNewMeetingSheet(QString conversationId, QString title);
     // Desktop layout: the settings dialog; phone layout: the settings page.
     static QCoro::Task<> openSuperSettingsPage();
+    // Pushes the notifications page; completes when it is popped.
+    static QCoro::Task<> openNotificationsPage();
+    // Pushes the applications page (phone form); its chat and agents
+    // actions close it first and then run the given ones.
+    static QCoro::Task<> openAppsPage(std::function<void()> openAgents, std::function<void()> openChat);
     // The notification switches; returns at once.
     static QCoro::Task<> openNotificationSettingsSheet();
     // The organisations of `email`; completes when the sheet closes.

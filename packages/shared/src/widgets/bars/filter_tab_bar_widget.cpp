@@ -56,6 +56,13 @@ void FilterTabWidget::setSelected(bool selected) {
     update();
 }
 
+void FilterTabWidget::setCount(std::optional<int> count) {
+    if (count == m_count) return;
+    m_count = count;
+    updateGeometry();
+    update();
+}
+
 void FilterTabWidget::setCountScale(qreal scale) {
     m_countScale = scale;
     update();

@@ -38,6 +38,7 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     // Scales the count chip (the caller's bounce); 1 when none is given.
+    void setCount(std::optional<int> count);
     void setCountScale(qreal scale);
     std::optional<int> count() const { return m_count; }
     QString chipText() const { return m_count ? QString::number(*m_count) : QString(); }

@@ -1,0 +1,918 @@
+#include "presentation/activity/activity_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "presentation/account/main_app_router.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/toggles/animated_switch.h"
+
+namespace presentation {
+
+using shared::AppIcons;
+using shared::TextStyles;
+
+namespace {
+
+const QColor kActAccent = QColor::fromRgb(0x0F7B5F);
+const QColor kActInk = QColor::fromRgb(0x1F2933);
+const QColor kActGrey = QColor::fromRgb(0x5B6675);
+const QColor kActRed = QColor::fromRgb(0xC9372C);
+const QColor kActDivider = QColor::fromRgb(0xE3E8EE);
+constexpr int kActRowHeight = 84;
+
+QString actPeriodLabel(ActivityPeriod period) {
+    switch (period) {
+        case ActivityPeriod::today: return shared::tr(QStringLiteral("today"));
+        case ActivityPeriod::yesterday: return shared::tr(QStringLiteral("yesterday"));
+        case ActivityPeriod::thisWeek: return shared::tr(QStringLiteral("notifications_this_week"));
+    }
+    return {};
+}
+
+QString actFilterLabel(ActivityFilter filter) {
+    switch (filter) {
+        case ActivityFilter::all: return shared::tr(QStringLiteral("all_key"));
+        case ActivityFilter::calls: return shared::tr(QStringLiteral("activity_calls"));
+        case ActivityFilter::mentions: return shared::tr(QStringLiteral("activity_mentions"));
+        case ActivityFilter::apps: return shared::tr(QStringLiteral("activity_apps"));
+    }
+    return {};
+}
+
+QString actActionLabel(ActivityAction action) {
+    switch (action) {
+        case ActivityAction::openOpportunity: return shared::tr(QStringLiteral("notifications_open_opportunity"));
+        case ActivityAction::message: return shared::tr(QStringLiteral("activity_message"));
+        case ActivityAction::openTask: return shared::tr(QStringLiteral("notifications_open_task"));
+        case ActivityAction::reviewApplication: return shared::tr(QStringLiteral("activity_review_application"));
+        case ActivityAction::scheduleInterview: return shared::tr(QStringLiteral("activity_schedule_interview"));
+        case ActivityAction::accept: return shared::tr(QStringLiteral("calendar_accept"));
+        case ActivityAction::tentative: return shared::tr(QStringLiteral("activity_tentative"));
+        case ActivityAction::decline: return shared::tr(QStringLiteral("calendar_decline"));
+    }
+    return {};
+}
+
+struct ActTagPalette {
+    QColor pill;
+    QColor text;
+};
+ActTagPalette actTagColors(ActivitySource source) {
+    switch (source) {
+        case ActivitySource::call: return {QColor::fromRgb(0xFDECEA), QColor::fromRgb(0xA8261D)};
+        case ActivitySource::chat: return {QColor::fromRgb(0xE3F1EC), QColor::fromRgb(0x0B5E48)};
+        case ActivitySource::crm: return {QColor::fromRgb(0xEAF0FD), QColor::fromRgb(0x1D4FB8)};
+        case ActivitySource::tms: return {QColor::fromRgb(0xEEF1F4), QColor::fromRgb(0x3D4550)};
+        case ActivitySource::hrm: return {QColor::fromRgb(0xFDEEF5), QColor::fromRgb(0x9D174D)};
+        case ActivitySource::calendar: return {QColor::fromRgb(0xF4EFFE), QColor::fromRgb(0x5B21B6)};
+    }
+    return {};
+}
+
+// Paints the source tag at `at`; returns its width.
+qreal actPaintTag(QPainter& p, ActivitySource source, const QPointF& at) {
+    const ActTagPalette c = actTagColors(source);
+    const QFont f = TextStyles::bold.style({.size = 10}).font();
+    const QString text = activitySourceLabel(source);
+    const qreal w = QFontMetricsF(f).horizontalAdvance(text) + 12;
+    const QRectF pill(at, QSizeF(w, 18));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.pill);
+    p.drawRoundedRect(pill, 9, 9);
+    p.setFont(f);
+    p.setPen(c.text);
+    p.drawText(pill, Qt::AlignCenter, text);
+    return w;
+}
+
+void actDrawKindGlyph(QPainter& p, ActivityKind kind, const QRectF& box) {
+    p.save();
+    p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF c = box.center();
+    switch (kind) {
+        case ActivityKind::mention:
+            p.setFont(TextStyles::bold.style({.size = 10}).font());
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("@"));
+            break;
+        case ActivityKind::missedVideo:
+            p.drawRoundedRect(QRectF(c.x() - 5, c.y() - 3, 7, 6), 1.5, 1.5);
+            p.drawPolyline(QPolygonF{QPointF(c.x() + 2, c.y() - 1), QPointF(c.x() + 5, c.y() - 3),
+                                     QPointF(c.x() + 5, c.y() + 3), QPointF(c.x() + 2, c.y() + 1)});
+            break;
+        case ActivityKind::missedCall:
+        case ActivityKind::call:
+        case ActivityKind::noAnswer: {
+            QPainterPath handset;
+            handset.moveTo(c.x() - 4, c.y() - 4);
+            handset.quadTo(c.x() - 4, c.y() + 4, c.x() + 4, c.y() + 4);
+            p.drawPath(handset);
+            break;
+        }
+        case ActivityKind::reply:
+            p.drawRoundedRect(QRectF(c.x() - 4.5, c.y() - 4, 9, 7), 2, 2);
+            p.drawLine(QPointF(c.x() - 2, c.y() + 3), QPointF(c.x() - 3, c.y() + 5));
+            break;
+        case ActivityKind::stageChange:
+            p.drawLine(QPointF(c.x() - 4, c.y()), QPointF(c.x() + 4, c.y()));
+            p.drawPolyline(
+                QPolygonF{QPointF(c.x() + 1, c.y() - 3), QPointF(c.x() + 4, c.y()), QPointF(c.x() + 1, c.y() + 3)});
+            break;
+        case ActivityKind::won:
+        case ActivityKind::application:
+            p.drawPolyline(
+                QPolygonF{QPointF(c.x() - 4, c.y()), QPointF(c.x() - 1, c.y() + 3), QPointF(c.x() + 4, c.y() - 3)});
+            break;
+        case ActivityKind::invite:
+            p.drawRoundedRect(QRectF(c.x() - 4.5, c.y() - 3.5, 9, 8), 1.5, 1.5);
+            p.drawLine(QPointF(c.x() - 4.5, c.y() - 0.5), QPointF(c.x() + 4.5, c.y() - 0.5));
+            break;
+    }
+    p.restore();
+}
+
+// A filled accent button or an outlined one.
+QPushButton* actDetailButton(const QString& text, bool filled, bool large, std::function<void()> onTap,
+                             QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedHeight(large ? 40 : 32);
+    b->setStyleSheet(filled ? QStringLiteral("QPushButton { background: #0F7B5F; color: white; font-weight: 700; "
+                                             "border: none; border-radius: 10px; padding: 0 16px; }")
+                            : QStringLiteral("QPushButton { background: white; color: #1F2933; border: 1px solid "
+                                             "#D7DCE2; border-radius: 10px; padding: 0 14px; }"));
+    QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
+    return b;
+}
+
+QLabel* actLabel(const QString& text, const shared::TextStyle& style, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    style.applyTo(l);
+    return l;
+}
+
+QWidget* actCard(QWidget* parent) {
+    auto* c = new QWidget(parent);
+    c->setObjectName(QStringLiteral("activityCard"));
+    c->setAttribute(Qt::WA_StyledBackground);
+    c->setStyleSheet(
+        QStringLiteral("#activityCard { background: white; border: 1px solid #E3E8EE; "
+                       "border-radius: 14px; }"));
+    return c;
+}
+
+// An avatar as a widget.
+class actAvatarView : public QWidget {
+public:
+    actAvatarView(ActivityViewItem item, int size, QWidget* parent)
+        : QWidget(parent), m_item(std::move(item)), m_size(size) {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintActivityAvatar(p, m_item, QRectF(0, 0, m_size, m_size), Qt::white, false);
+    }
+
+private:
+    ActivityViewItem m_item;
+    int m_size;
+};
+
+// The tab of one filter: label and unread pill; bold and underlined when current.
+class actFilterTab : public QWidget {
+public:
+    actFilterTab(QString text, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), m_text(std::move(text)), m_onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(40);
+    }
+    void set(bool current, int unread) {
+        m_current = current;
+        m_unread = unread;
+        updateGeometry();
+        update();
+    }
+    bool current() const { return m_current; }
+    int unread() const { return m_unread; }
+    QSize sizeHint() const override {
+        const int text = QFontMetrics(TextStyles::bold.style({.size = 14}).font()).horizontalAdvance(m_text);
+        return {text + (m_unread > 0 ? 6 + 22 : 0) + 2, 40};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QFont f = (m_current ? TextStyles::bold : TextStyles::medium).style({.size = 14}).font();
+        p.setFont(f);
+        p.setPen(m_current ? kActInk : kActGrey);
+        const int tw = QFontMetrics(f).horizontalAdvance(m_text);
+        p.drawText(QRect(0, 0, tw + 2, height() - 3), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+        if (m_unread > 0) {
+            const QRectF pill(tw + 6, (height() - 3) / 2.0 - 9, 22, 18);
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_current ? kActRed : QColor::fromRgb(0xF3D3D0));
+            p.drawRoundedRect(pill, 9, 9);
+            p.setFont(TextStyles::bold.style({.size = 11}).font());
+            p.setPen(m_current ? QColor(Qt::white) : QColor::fromRgb(0xA8261D));
+            p.drawText(pill, Qt::AlignCenter, QString::number(m_unread));
+        }
+        if (m_current) p.fillRect(QRectF(0, height() - 3, width(), 3), kActAccent);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && m_onTap) m_onTap();
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_onTap;
+    bool m_current = false;
+    int m_unread = 0;
+};
+
+}  // namespace
+
+void paintActivityAvatar(QPainter& p, const ActivityViewItem& item, const QRectF& box, const QColor& ring, bool badge) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(item.color);
+    const bool round = item.source == ActivitySource::call || item.source == ActivitySource::chat;
+    if (round)
+        p.drawEllipse(box);
+    else
+        p.drawRoundedRect(box, 0.28 * box.width(), 0.28 * box.width());
+    p.setFont(TextStyles::bold.style({.size = 0.35 * box.width()}).font());
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, item.initials);
+    if (badge) {
+        const QRectF b(box.right() + 4 - 20, box.bottom() + 4 - 20, 20, 20);
+        p.setPen(QPen(ring, 2));
+        p.setBrush(activityKindColor(item.kind));
+        p.drawEllipse(b.adjusted(1, 1, -1, -1));
+        actDrawKindGlyph(p, item.kind, b);
+    }
+    p.restore();
+}
+
+// ---- list model and rows
+
+void ActivityListModel::setLines(QList<Line> lines) {
+    beginResetModel();
+    m_lines = std::move(lines);
+    endResetModel();
+}
+
+QVariant ActivityListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    const Line& l = m_lines.at(index.row());
+    return l.kind == Kind::entry ? l.item.title : QString();
+}
+
+int ActivityListModel::rowOf(const QString& id) const {
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == Kind::entry && m_lines[i].item.id == id) return i;
+    return -1;
+}
+
+QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = static_cast<const ActivityListModel*>(index.model());
+    switch (model->line(index.row()).kind) {
+        case ActivityListModel::Kind::heading: return {option.rect.width(), 36};
+        case ActivityListModel::Kind::entry: return {option.rect.width(), kActRowHeight};
+        case ActivityListModel::Kind::empty: return {option.rect.width(), 200};
+        case ActivityListModel::Kind::older: return {option.rect.width(), 72};
+    }
+    return {};
+}
+
+void ActivityRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = static_cast<const ActivityListModel*>(index.model());
+    const ActivityListModel::Line& line = model->line(index.row());
+    const QRectF r = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    switch (line.kind) {
+        case ActivityListModel::Kind::heading: {
+            QFont f = TextStyles::bold.style({.size = 11}).font();
+            f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+            p->setFont(f);
+            p->setPen(QColor::fromRgb(0x8A95A4));
+            p->drawText(r.adjusted(20, 8, -20, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                        actPeriodLabel(line.period).toUpper());
+            break;
+        }
+        case ActivityListModel::Kind::entry: {
+            const ActivityViewItem& item = line.item;
+            const QColor bg = line.selected ? QColor::fromRgb(0xEEF6F2)
+                              : line.unread ? QColor::fromRgb(0xF4FAF7)
+                                            : QColor(Qt::white);
+            p->fillRect(r, bg);
+            if (line.selected) p->fillRect(QRectF(r.left(), r.top(), 3, r.height()), kActAccent);
+            paintActivityAvatar(*p, item, QRectF(r.left() + 20, r.top() + 16, 40, 40), bg, true);
+            const qreal left = r.left() + 20 + 40 + 14;
+            const qreal right = r.right() - 20 - (line.unread ? 9 + 10 : 0);
+            const QFont timeFont = (line.unread ? TextStyles::bold : TextStyles::regular).style({.size = 12}).font();
+            const qreal tw = QFontMetricsF(timeFont).horizontalAdvance(item.time);
+            p->setFont(timeFont);
+            p->setPen(line.unread ? QColor::fromRgb(0x0B6E54) : kActGrey);
+            p->drawText(QRectF(right - tw, r.top() + 14, tw + 1, 20), Qt::AlignVCenter | Qt::AlignRight, item.time);
+            const QFont titleFont = (line.unread ? TextStyles::bold : TextStyles::medium).style({.size = 14}).font();
+            p->setFont(titleFont);
+            const bool missed = item.kind == ActivityKind::missedCall || item.kind == ActivityKind::missedVideo;
+            p->setPen(missed ? kActRed : kActInk);
+            const QRectF titleBox(left, r.top() + 14, right - tw - 8 - left, 20);
+            p->drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft,
+                        QFontMetricsF(titleFont).elidedText(item.title, Qt::ElideRight, titleBox.width()));
+            const QFont sub = TextStyles::regular.style({.size = 13}).font();
+            p->setFont(sub);
+            p->setPen(kActGrey);
+            const QRectF subBox(left, r.top() + 35, right - left, 18);
+            p->drawText(subBox, Qt::AlignVCenter | Qt::AlignLeft,
+                        QFontMetricsF(sub).elidedText(item.subtitle, Qt::ElideRight, subBox.width()));
+            const qreal tagW = actPaintTag(*p, item.source, QPointF(left, r.top() + 57));
+            if (item.count > 1) {
+                p->setFont(TextStyles::bold.style({.size = 12}).font());
+                p->setPen(kActRed);
+                p->drawText(QRectF(left + tagW + 6, r.top() + 57, 40, 18), Qt::AlignVCenter | Qt::AlignLeft,
+                            QStringLiteral("×%1").arg(item.count));
+            }
+            if (line.unread) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(kActAccent);
+                p->drawEllipse(QRectF(r.right() - 20 - 9, r.center().y() - 4.5, 9, 9));
+            }
+            p->fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(0xF1F3F5));
+            break;
+        }
+        case ActivityListModel::Kind::empty: {
+            const QRectF circle(r.center().x() - 28, r.top() + 28, 56, 56);
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor::fromRgb(0xE7F4EF));
+            p->drawEllipse(circle);
+            p->setPen(QPen(kActAccent, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF c = circle.center();
+            p->drawPolyline(
+                QPolygonF{QPointF(c.x() - 9, c.y()), QPointF(c.x() - 2, c.y() + 7), QPointF(c.x() + 10, c.y() - 6)});
+            p->setFont(TextStyles::bold.style({.size = 15}).font());
+            p->setPen(kActInk);
+            p->drawText(QRectF(r.left(), circle.bottom() + 14, r.width(), 22), Qt::AlignCenter,
+                        shared::tr(QStringLiteral("notifications_all_caught_up")));
+            p->setFont(TextStyles::regular.style({.size = 13}).font());
+            p->setPen(kActGrey);
+            p->drawText(QRectF(r.left(), circle.bottom() + 38, r.width(), 20), Qt::AlignCenter,
+                        shared::tr(QStringLiteral("activity_nothing_new")));
+            break;
+        }
+        case ActivityListModel::Kind::older: {
+            const QRectF b = r.adjusted(20, 16, -20, -16);
+            p->setPen(QPen(QColor::fromRgb(0xD7DCE2), 1));
+            p->setBrush(Qt::white);
+            p->drawRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+            p->setFont(TextStyles::bold.style({.size = 13}).font());
+            p->setPen(kActInk);
+            p->drawText(b, Qt::AlignCenter, shared::tr(QStringLiteral("activity_see_older")));
+            break;
+        }
+    }
+    p->restore();
+}
+
+// ---- detail
+
+ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    setObjectName(QStringLiteral("activityDetail"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const ActivityViewItem& item = m_args.item;
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(64);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(24, 0, 20, 0);
+    row->setSpacing(12);
+    row->addWidget(new actAvatarView(item, 36, bar));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(1);
+    auto* title = actLabel(item.title, TextStyles::bold.style({.color = kActInk, .size = 15}), bar);
+    title->setMinimumWidth(40);
+    titles->addWidget(title);
+    titles->addWidget(actLabel(
+        activitySourceLabel(item.source) + QStringLiteral(" · ") + actPeriodLabel(item.period) + u' ' + item.time,
+        TextStyles::regular.style({.color = kActGrey, .size = 12}), bar));
+    row->addLayout(titles, 1);
+    m_toggle = actDetailButton(
+        QString(), false, false,
+        [this] {
+            if (m_args.onToggleRead) m_args.onToggleRead();
+        },
+        bar);
+    m_toggle->setObjectName(QStringLiteral("activityToggleRead"));
+    row->addWidget(m_toggle);
+    auto* mute = actDetailButton(
+        QString(), false, false,
+        [this] {
+            if (m_args.onOpenSettings) m_args.onOpenSettings();
+        },
+        bar);
+    mute->setObjectName(QStringLiteral("activityMute"));
+    mute->setIcon(AppIcons::bellRing({.color = kActInk, .width = 18}).icon());
+    mute->setToolTip(shared::tr(QStringLiteral("activity_mute")));
+    row->addWidget(mute);
+    column->addWidget(bar);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    column->addWidget(divider);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* holder = new QWidget;
+    holder->setStyleSheet(QStringLiteral("background: #F7F9FA;"));
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(24, 24, 24, 24);
+    QWidget* body = item.source == ActivitySource::call   ? callLayout(holder)
+                    : item.source == ActivitySource::chat ? conversationLayout(holder)
+                                                          : recordLayout(holder);
+    body->setMaximumWidth(720);
+    centre->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
+    setUnread(m_args.unread);
+}
+
+void ActivityDetailWidget::setUnread(bool unread) {
+    m_args.unread = unread;
+    static_cast<QPushButton*>(m_toggle)->setText(
+        shared::tr(unread ? QStringLiteral("mark_as_read") : QStringLiteral("activity_mark_unread")));
+}
+
+QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
+    const ActivityViewItem& item = m_args.item;
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* summary = actCard(box);
+    auto* s = new QVBoxLayout(summary);
+    s->setContentsMargins(24, 24, 24, 24);
+    s->setSpacing(8);
+    s->addWidget(new actAvatarView(item, 72, summary), 0, Qt::AlignHCenter);
+    auto* person = actLabel(item.person, TextStyles::bold.style({.color = kActInk, .size = 20}), summary);
+    s->addWidget(person, 0, Qt::AlignHCenter);
+    int missed = 0;
+    for (const auto& c : item.calls) missed += c.type == CallLogType::missed;
+    auto* status = actLabel(
+        missed > 0 ? shared::tr(QStringLiteral("activity_missed_count"), {QString::number(missed)}) : item.subtitle,
+        TextStyles::regular.style({.color = missed > 0 ? kActRed : kActGrey, .size = 14}), summary);
+    status->setObjectName(QStringLiteral("activityCallStatus"));
+    s->addWidget(status, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    const auto soon = [this] {
+        if (m_args.onComingSoon) m_args.onComingSoon();
+    };
+    auto* callBack = actDetailButton(shared::tr(QStringLiteral("notifications_call_back")), true, true, soon, summary);
+    callBack->setObjectName(QStringLiteral("activityCallBack"));
+    callBack->setIcon(AppIcons::phoneIcon({.color = Qt::white, .width = 16}).icon());
+    buttons->addWidget(callBack);
+    auto* video = actDetailButton(shared::tr(QStringLiteral("video")), false, true, soon, summary);
+    video->setIcon(AppIcons::chatActionVideo({.color = kActInk, .width = 16}).icon());
+    buttons->addWidget(video);
+    auto* message = actDetailButton(shared::tr(QStringLiteral("message")), false, true, soon, summary);
+    message->setIcon(AppIcons::sendIcon({.color = kActInk, .width = 16}).icon());
+    buttons->addWidget(message);
+    buttons->addStretch();
+    s->addLayout(buttons);
+    column->addWidget(summary);
+
+    auto* history = actCard(box);
+    auto* h = new QVBoxLayout(history);
+    h->setContentsMargins(20, 16, 20, 8);
+    h->setSpacing(0);
+    h->addWidget(actLabel(shared::tr(QStringLiteral("activity_call_history")),
+                          TextStyles::bold.style({.color = kActInk, .size = 15}), history));
+    h->addSpacing(8);
+    for (const CallLogViewItem& c : item.calls) {
+        auto* line = new QWidget(history);
+        line->setObjectName(QStringLiteral("activityCallRow"));
+        line->setStyleSheet(QStringLiteral("#activityCallRow { border-top: 1px solid #EEF1F4; }"));
+        auto* r = new QHBoxLayout(line);
+        r->setContentsMargins(0, 10, 0, 10);
+        r->setSpacing(12);
+        QColor tint, circle, text;
+        QString typeLabel;
+        switch (c.type) {
+            case CallLogType::missed:
+                tint = kActRed, circle = QColor::fromRgb(0xFDECEA), text = kActRed;
+                typeLabel = shared::tr(QStringLiteral("activity_missed_call"));
+                break;
+            case CallLogType::noAnswer:
+                tint = QColor::fromRgb(0xB54708), circle = QColor::fromRgb(0xFEF3E2), text = tint;
+                typeLabel = shared::tr(QStringLiteral("activity_no_answer"));
+                break;
+            case CallLogType::incoming:
+            case CallLogType::outgoing:
+                tint = QColor::fromRgb(0x3D4550), circle = QColor::fromRgb(0xEEF1F4), text = kActInk;
+                typeLabel = shared::tr(c.type == CallLogType::incoming ? QStringLiteral("activity_incoming_call")
+                                                                       : QStringLiteral("activity_outgoing_call"));
+                break;
+        }
+        auto* icon = new QLabel(line);
+        icon->setFixedSize(32, 32);
+        icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(circle.name()));
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap((c.video ? AppIcons::chatActionVideo({.color = tint, .width = 16})
+                                 : AppIcons::phoneIcon({.color = tint, .width = 16}))
+                            .pixmap(devicePixelRatioF()));
+        r->addWidget(icon);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        if (c.video) typeLabel += QStringLiteral(" · ") + shared::tr(QStringLiteral("video")).toLower();
+        texts->addWidget(actLabel(typeLabel, TextStyles::medium.style({.color = text, .size = 14}), line));
+        texts->addWidget(actLabel(c.when, TextStyles::regular.style({.color = kActGrey, .size = 12}), line));
+        r->addLayout(texts, 1);
+        auto* duration = actLabel(c.duration.isEmpty() ? QStringLiteral("—") : c.duration,
+                                  TextStyles::regular.style({.color = kActGrey, .size = 13}), line);
+        duration->setObjectName(QStringLiteral("activityCallDuration"));
+        r->addWidget(duration);
+        h->addWidget(line);
+    }
+    column->addWidget(history);
+    return box;
+}
+
+QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
+    const ActivityViewItem& item = m_args.item;
+    auto* c = actCard(parent);
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    head->addWidget(actLabel(item.conversation, TextStyles::bold.style({.color = kActInk, .size = 16}), c), 1);
+    head->addWidget(actDetailButton(
+        shared::tr(QStringLiteral("activity_open_conversation")), false, false,
+        [this] {
+            if (m_args.onComingSoon) m_args.onComingSoon();
+        },
+        c));
+    column->addLayout(head);
+    for (const ActivityMessageViewItem& m : item.thread) {
+        auto* msg = new QWidget(c);
+        msg->setObjectName(m.highlighted ? QStringLiteral("activityHighlighted") : QStringLiteral("activityMessage"));
+        if (m.highlighted) {
+            msg->setAttribute(Qt::WA_StyledBackground);
+            msg->setStyleSheet(QStringLiteral("#activityHighlighted { background: #F4FAF7; border-radius: 10px; }"));
+        }
+        auto* r = new QHBoxLayout(msg);
+        r->setContentsMargins(8, 8, 8, 8);
+        r->setSpacing(10);
+        auto* avatar = new QLabel(m.initials, msg);
+        avatar->setFixedSize(32, 32);
+        avatar->setAlignment(Qt::AlignCenter);
+        avatar->setStyleSheet(
+            QStringLiteral("background: %1; color: white; border-radius: 16px; font-weight: 700;").arg(m.color.name()));
+        r->addWidget(avatar, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* author = new QLabel(msg);
+        author->setTextFormat(Qt::RichText);
+        author->setText(QStringLiteral("<b>%1</b>&nbsp;&nbsp;<span style='color:#5B6675'>%2</span>")
+                            .arg(m.author.toHtmlEscaped(), m.time.toHtmlEscaped()));
+        texts->addWidget(author);
+        auto* text = actLabel(m.text, TextStyles::regular.style({.color = kActInk, .size = 14}), msg);
+        text->setWordWrap(true);
+        texts->addWidget(text);
+        r->addLayout(texts, 1);
+        column->addWidget(msg);
+    }
+    auto* reply = new QHBoxLayout;
+    reply->setSpacing(8);
+    m_reply = new QLineEdit(c);
+    m_reply->setObjectName(QStringLiteral("activityReply_") + item.id);
+    m_reply->setPlaceholderText(shared::tr(QStringLiteral("activity_reply_to"), {item.person.section(u' ', 0, 0)}));
+    m_reply->setFixedHeight(40);
+    m_reply->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid #D7DCE2; border-radius: 10px; padding: 0 12px; }"));
+    const auto soon = [this] {
+        if (m_args.onComingSoon) m_args.onComingSoon();
+    };
+    connect(m_reply, &QLineEdit::returnPressed, this, soon);
+    reply->addWidget(m_reply, 1);
+    auto* send = actDetailButton(QString(), true, true, soon, c);
+    send->setObjectName(QStringLiteral("activitySend"));
+    send->setFixedWidth(40);
+    send->setIcon(AppIcons::sendIcon({.color = Qt::white, .width = 18}).icon());
+    send->setToolTip(shared::tr(QStringLiteral("send")));
+    reply->addWidget(send);
+    column->addLayout(reply);
+    return c;
+}
+
+QWidget* ActivityDetailWidget::recordLayout(QWidget* parent) {
+    const ActivityViewItem& item = m_args.item;
+    auto* c = actCard(parent);
+    if (!item.record) return c;
+    const ActivityRecordViewItem& record = *item.record;
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(10);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(8);
+    auto* tag = new QLabel(activitySourceLabel(item.source), c);
+    const ActTagPalette colors = actTagColors(item.source);
+    tag->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 1px 8px; "
+                                      "font-weight: 700; font-size: 10px;")
+                           .arg(colors.pill.name(), colors.text.name()));
+    first->addWidget(tag);
+    first->addWidget(actLabel(record.reference, TextStyles::regular.style({.color = kActGrey, .size = 13}), c), 1);
+    column->addLayout(first);
+    column->addWidget(actLabel(record.title, TextStyles::bold.style({.color = kActInk, .size = 20}), c));
+    auto* body = actLabel(record.body, TextStyles::regular.style({.color = kActInk, .size = 14}), c);
+    body->setWordWrap(true);
+    column->addWidget(body);
+    if (record.change) {
+        auto* change = new QHBoxLayout;
+        change->setSpacing(8);
+        change->addWidget(actLabel(record.change->label, TextStyles::medium.style({.color = kActGrey, .size = 13}), c));
+        auto* from = new QLabel(record.change->from, c);
+        from->setObjectName(QStringLiteral("activityChangeFrom"));
+        from->setStyleSheet(
+            QStringLiteral("background: #F1F3F5; color: #3D4550; border-radius: 6px; padding: 2px 8px;"));
+        change->addWidget(from);
+        change->addWidget(actLabel(QStringLiteral("→"), TextStyles::bold.style({.color = kActGrey, .size = 14}), c));
+        auto* to = new QLabel(record.change->to, c);
+        to->setObjectName(QStringLiteral("activityChangeTo"));
+        to->setStyleSheet(QStringLiteral("background: #E7F4EF; color: #0B5E48; border-radius: 6px; padding: 2px 8px;"));
+        change->addWidget(to);
+        change->addStretch();
+        column->addLayout(change);
+    }
+    auto* divider = new QWidget(c);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    column->addWidget(divider);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(12);
+    for (int i = 0; i < record.fields.size(); ++i) {
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(
+            actLabel(record.fields[i].first, TextStyles::regular.style({.color = kActGrey, .size = 12}), c));
+        cell->addWidget(actLabel(record.fields[i].second, TextStyles::bold.style({.color = kActInk, .size = 14}), c));
+        grid->addLayout(cell, i / 2, i % 2);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    for (int i = 0; i < record.actions.size(); ++i) {
+        auto* b = actDetailButton(
+            actActionLabel(record.actions[i]), i == 0, true,
+            [this] {
+                if (m_args.onComingSoon) m_args.onComingSoon();
+            },
+            c);
+        b->setObjectName(QStringLiteral("activityAction%1").arg(i));
+        actions->addWidget(b);
+    }
+    actions->addStretch();
+    column->addLayout(actions);
+    return c;
+}
+
+// ---- page
+
+ActivityPage::ActivityPage(QWidget* parent)
+    : QWidget(parent), BaseState([] { return std::make_unique<ActivityController>(); }) {
+    setObjectName(QStringLiteral("activityPage"));
+    initState();
+    ActivityController* c = controller();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* listPane = new QWidget(this);
+    listPane->setFixedWidth(kListWidth);
+    auto* column = new QVBoxLayout(listPane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget(listPane);
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(20, 18, 16, 8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(actLabel(shared::tr(QStringLiteral("activity")),
+                               TextStyles::bold.style({.color = kActInk, .size = 22}), header));
+    m_summary = actLabel(QString(), TextStyles::regular.style({.color = kActGrey, .size = 13}), header);
+    m_summary->setObjectName(QStringLiteral("activitySummary"));
+    titles->addWidget(m_summary);
+    h->addLayout(titles, 1);
+    auto* readAll = actDetailButton(
+        shared::tr(QStringLiteral("read_all")), false, false, [this] { controller()->markAllAsRead(); }, header);
+    readAll->setIcon(AppIcons::simpleCheckMark({.color = kActInk, .width = 14}).icon());
+    readAll->setObjectName(QStringLiteral("activityReadAll"));
+    m_readAll = readAll;
+    h->addWidget(readAll, 0, Qt::AlignTop);
+    auto* settings = actDetailButton(
+        QString(), false, false,
+        [] {
+            common::detach(MainAppRouter::openNotificationSettingsSheet(),
+                           QStringLiteral("open the notification settings"));
+        },
+        header);
+    settings->setIcon(AppIcons::slidersIcon({.color = kActInk, .width = 16}).icon());
+    settings->setToolTip(shared::tr(QStringLiteral("activity_settings")));
+    settings->setObjectName(QStringLiteral("activitySettings"));
+    m_settings = settings;
+    h->addWidget(settings, 0, Qt::AlignTop);
+    column->addWidget(header);
+
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(20, 0, 20, 0);
+    tabs->setSpacing(20);
+    for (const ActivityFilter f :
+         {ActivityFilter::all, ActivityFilter::calls, ActivityFilter::mentions, ActivityFilter::apps}) {
+        auto* tab = new actFilterTab(
+            actFilterLabel(f), [this, f] { controller()->filter.set(f); }, listPane);
+        tab->setObjectName(QStringLiteral("activityTab%1").arg(int(f)));
+        m_tabs << tab;
+        tabs->addWidget(tab);
+    }
+    tabs->addStretch();
+    column->addLayout(tabs);
+    auto* rule = new QWidget(listPane);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    column->addWidget(rule);
+
+    auto* switchRow = new QHBoxLayout;
+    switchRow->setContentsMargins(20, 8, 20, 8);
+    switchRow->setSpacing(8);
+    auto* toggle = new shared::AnimatedSwitch(false,
+                                              {.size = QSizeF(51 * 0.7, 31 * 0.7),
+                                               .radius = 31 * 0.35,
+                                               .onColor = kActAccent,
+                                               .offColor = QColor::fromRgb(0xC5CBD3)},
+                                              listPane);
+    toggle->setObjectName(QStringLiteral("activityUnreadOnly"));
+    connect(toggle, &shared::AnimatedSwitch::toggled, this, [this](bool on) { controller()->unreadOnly.set(on); });
+    m_switch = toggle;
+    switchRow->addWidget(toggle);
+    switchRow->addWidget(actLabel(shared::tr(QStringLiteral("activity_unread_only")),
+                                  TextStyles::medium.style({.color = kActInk, .size = 13}), listPane));
+    switchRow->addStretch();
+    column->addLayout(switchRow);
+
+    m_list = new QListView(listPane);
+    m_list->setObjectName(QStringLiteral("activityList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setMouseTracking(true);
+    m_model = new ActivityListModel(m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new ActivityRowDelegate(m_list));
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const ActivityListModel::Line& line = m_model->line(index.row());
+        if (line.kind == ActivityListModel::Kind::entry) {
+            const ActivityViewItem item = line.item;
+            controller()->select(item);
+        } else if (line.kind == ActivityListModel::Kind::older) {
+            showComingSoon();
+        }
+    });
+    column->addWidget(m_list, 1);
+    row->addWidget(listPane);
+    auto* divider = new QWidget(this);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    row->addWidget(divider);
+
+    m_detailPane = new QWidget(this);
+    auto* detailColumn = new QVBoxLayout(m_detailPane);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    m_emptyDetail = new QWidget(m_detailPane);
+    m_emptyDetail->setObjectName(QStringLiteral("activityEmptyDetail"));
+    auto* e = new QVBoxLayout(m_emptyDetail);
+    e->addStretch();
+    e->addWidget(AppIcons::bellRing({.color = QColor::fromRgb(0x8A95A4), .width = 40}).widget(m_emptyDetail), 0,
+                 Qt::AlignHCenter);
+    e->addWidget(actLabel(shared::tr(QStringLiteral("activity_pick")),
+                          TextStyles::medium.style({.color = kActGrey, .size = 15}), m_emptyDetail),
+                 0, Qt::AlignHCenter);
+    e->addStretch();
+    detailColumn->addWidget(m_emptyDetail);
+    row->addWidget(m_detailPane, 1);
+
+    auto* holder = new shared::BindingHolder(this);
+    const auto redraw = [self = QPointer(this)](const auto&) {
+        if (self) self->refresh();
+    };
+    const auto reselect = [self = QPointer(this)](const auto&) {
+        if (self) self->showDetail();
+    };
+    holder->keep(c->items.listen(redraw, this));
+    holder->keep(c->filter.listen(redraw, this));
+    holder->keep(c->unreadOnly.listen(redraw, this));
+    holder->keep(c->selectedId.listen(reselect, this));
+    holder->keep(c->selectedId.listen(redraw, this));
+    holder->keep(c->readIds.listen(redraw, this));
+    holder->keep(c->unreadIds.listen(redraw, this));
+    refresh();
+}
+
+ActivityPage::~ActivityPage() { dispose(); }
+
+void ActivityPage::showComingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
+
+void ActivityPage::showDetail() {
+    ActivityController* c = controller();
+    const std::optional<ActivityViewItem> selected = c->selected();
+    delete m_detail;
+    m_detail = nullptr;
+    m_emptyDetail->setVisible(!selected);
+    if (!selected) return;
+    m_detail = new ActivityDetailWidget({.item = *selected,
+                                         .unread = c->isUnread(*selected),
+                                         .onToggleRead =
+                                             [this] {
+                                                 if (auto s = controller()->selected()) controller()->toggleRead(*s);
+                                             },
+                                         .onOpenSettings =
+                                             [] {
+                                                 common::detach(MainAppRouter::openNotificationSettingsSheet(),
+                                                                QStringLiteral("open the notification settings"));
+                                             },
+                                         .onComingSoon = [this] { showComingSoon(); }},
+                                        m_detailPane);
+    m_detailPane->layout()->addWidget(m_detail);
+}
+
+void ActivityPage::refresh() {
+    ActivityController* c = controller();
+    const int unread = c->unreadCount();
+    m_summary->setText(unread < 1
+                           ? shared::tr(QStringLiteral("notifications_all_caught_up"))
+                           : shared::tr(QStringLiteral("notifications_unread_count"), {QString::number(unread)}));
+    for (int i = 0; i < m_tabs.size(); ++i)
+        static_cast<actFilterTab*>(m_tabs[i])->set(c->filter.value() == ActivityFilter(i),
+                                                   c->unreadCount(ActivityFilter(i)));
+    const QList<ActivityViewItem> visible = c->visible();
+    QList<ActivityListModel::Line> lines;
+    if (visible.isEmpty()) lines << ActivityListModel::Line{.kind = ActivityListModel::Kind::empty};
+    for (const ActivityPeriod period : {ActivityPeriod::today, ActivityPeriod::yesterday, ActivityPeriod::thisWeek}) {
+        bool first = true;
+        for (const ActivityViewItem& item : visible) {
+            if (item.period != period) continue;
+            if (first) lines << ActivityListModel::Line{.kind = ActivityListModel::Kind::heading, .period = period};
+            first = false;
+            lines << ActivityListModel::Line{.kind = ActivityListModel::Kind::entry,
+                                             .period = period,
+                                             .item = item,
+                                             .unread = c->isUnread(item),
+                                             .selected = c->selectedId.value() == item.id};
+        }
+    }
+    lines << ActivityListModel::Line{.kind = ActivityListModel::Kind::older};
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_model->setLines(std::move(lines));
+    m_list->verticalScrollBar()->setValue(scroll);
+    static_cast<shared::AnimatedSwitch*>(m_switch)->setValue(c->unreadOnly.value());
+    if (m_detail) {
+        if (auto s = c->selected()) m_detail->setUnread(c->isUnread(*s));
+    }
+}
+
+}  // namespace presentation

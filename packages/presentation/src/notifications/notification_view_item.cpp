@@ -1,0 +1,191 @@
+#include "presentation/notifications/notification_view_item.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "shared/framework/translations.h"
+
+namespace presentation {
+
+namespace {
+
+std::function<QDateTime()>& rulesClock() {
+    static std::function<QDateTime()> now;
+    return now;
+}
+
+// The patterns of the body, compiled once for the process.
+struct rulesBodyPatterns {
+    QRegularExpression lineBreak{QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption};
+    QRegularExpression blockEnd{QStringLiteral("</p>|</div>|</li>"), QRegularExpression::CaseInsensitiveOption};
+    QRegularExpression tag{QStringLiteral("<[^>]+>")};
+    QRegularExpression change{QStringLiteral("^\\s*[•\\-*]\\s*[^:\\n]+:\\s*(.+?)\\s*(?:⮕|→|->|=>)\\s*(.+?)\\s*$"),
+                              QRegularExpression::MultilineOption};
+    QRegularExpression heading{QStringLiteral("[.\\s]*changes:\\s*$"),
+                               QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption};
+    QRegularExpression blanksBeforeNewline{QStringLiteral("[ \\t]+\\n")};
+    QRegularExpression manyNewlines{QStringLiteral("\\n{3,}")};
+
+    rulesBodyPatterns() {
+        for (QRegularExpression* p :
+             {&lineBreak, &blockEnd, &tag, &change, &heading, &blanksBeforeNewline, &manyNewlines})
+            p->optimize();
+    }
+};
+
+const rulesBodyPatterns& rulesPatterns() {
+    static const rulesBodyPatterns p;
+    return p;
+}
+
+}  // namespace
+
+QString toString(NotificationApp value) {
+    static const char* names[] = {"chat", "crm", "tms", "hrm"};
+    return QStringLiteral("NotificationApp.") + QLatin1String(names[int(value)]);
+}
+QString toString(NotificationKind value) {
+    static const char* names[] = {"mention", "call", "move", "won", "info"};
+    return QStringLiteral("NotificationKind.") + QLatin1String(names[int(value)]);
+}
+QString toString(NotificationAction value) {
+    static const char* names[] = {"openTask", "openOpportunity", "openLead", "open"};
+    return QStringLiteral("NotificationAction.") + QLatin1String(names[int(value)]);
+}
+QString toString(NotificationPeriod value) {
+    static const char* names[] = {"today", "yesterday", "thisWeek", "earlier"};
+    return QStringLiteral("NotificationPeriod.") + QLatin1String(names[int(value)]);
+}
+
+QString notificationAppLabel(NotificationApp app) {
+    switch (app) {
+        case NotificationApp::chat: return shared::tr(QStringLiteral("chat"));
+        case NotificationApp::crm: return QStringLiteral("CRM");
+        case NotificationApp::tms: return QStringLiteral("TMS");
+        case NotificationApp::hrm: return QStringLiteral("HRM");
+    }
+    return {};
+}
+
+QDateTime NotificationRules::now() { return rulesClock() ? rulesClock()() : QDateTime::currentDateTime(); }
+
+void NotificationRules::setClock(std::function<QDateTime()> now) { rulesClock() = std::move(now); }
+
+std::optional<NotificationApp> NotificationRules::appOf(const QString& category) {
+    const qsizetype cut = category.indexOf(u'_');
+    const QString first = (cut < 0 ? category : category.left(cut)).toUpper();
+    if (first == QLatin1String("CRM")) return NotificationApp::crm;
+    if (first == QLatin1String("TMS") || first == QLatin1String("TASK") || first == QLatin1String("TASKS"))
+        return NotificationApp::tms;
+    if (first == QLatin1String("HRM")) return NotificationApp::hrm;
+    static const QStringList chat{QStringLiteral("CHAT"), QStringLiteral("CONVERSATION"),
+                                  QStringLiteral("CONVERSATIONS"), QStringLiteral("MESSAGE"),
+                                  QStringLiteral("MESSAGES")};
+    if (chat.contains(first)) return NotificationApp::chat;
+    return std::nullopt;
+}
+
+NotificationKind NotificationRules::kindOf(const QString& category, bool hasChange) {
+    const QString c = category.toLower();
+    if (c.contains(QLatin1String("won"))) return NotificationKind::won;
+    if (c.contains(QLatin1String("mention"))) return NotificationKind::mention;
+    if (c.contains(QLatin1String("call"))) return NotificationKind::call;
+    if (hasChange) return NotificationKind::move;
+    if (c.contains(QLatin1String("update"))) return NotificationKind::move;
+    if (c.contains(QLatin1String("status")) || c.contains(QLatin1String("stage"))) return NotificationKind::move;
+    return NotificationKind::info;
+}
+
+std::optional<NotificationAction> NotificationRules::actionOf(const std::optional<QString>& redirectUrl) {
+    if (!redirectUrl) return std::nullopt;
+    const QUrl url(*redirectUrl, QUrl::StrictMode);
+    const QString path = url.isValid() ? url.path() : *redirectUrl;
+    if (path.contains(QLatin1String("/opportunities/"))) return NotificationAction::openOpportunity;
+    if (path.contains(QLatin1String("/leads/"))) return NotificationAction::openLead;
+    if (path.contains(QLatin1String("/tasks/"))) return NotificationAction::openTask;
+    return NotificationAction::open;
+}
+
+std::optional<qint64> NotificationRules::daysAgo(const std::optional<common::DateTime>& sentAt) {
+    if (!sentAt) return std::nullopt;
+    return sentAt->date().daysTo(now().date());
+}
+
+NotificationPeriod NotificationRules::periodOf(std::optional<qint64> daysAgo) {
+    if (!daysAgo) return NotificationPeriod::earlier;
+    if (*daysAgo <= 0) return NotificationPeriod::today;
+    if (*daysAgo == 1) return NotificationPeriod::yesterday;
+    if (*daysAgo <= 6) return NotificationPeriod::thisWeek;
+    return NotificationPeriod::earlier;
+}
+
+QString NotificationRules::timeOf(const std::optional<common::DateTime>& sentAt, std::optional<qint64> daysAgo,
+                                  const QString& language) {
+    if (!sentAt || !daysAgo) return {};
+    const QLocale locale(language);
+    // The sent time's own wall clock: the local fields it carries.
+    const QDateTime at(sentAt->date(), QTime(sentAt->hour(), sentAt->minute(), sentAt->second()));
+    if (*daysAgo <= 1) return locale.toString(at, QStringLiteral("HH:mm"));
+    if (*daysAgo <= 6) return locale.toString(at, QStringLiteral("ddd HH:mm"));
+    if (sentAt->year() == now().date().year()) return locale.toString(at, QStringLiteral("d MMM"));
+    return locale.toString(at, QStringLiteral("d MMM yyyy"));
+}
+
+QString NotificationRules::titleOf(const QString& category) {
+    QStringList parts = category.split(u'_', Qt::SkipEmptyParts);
+    if (parts.size() > 1 && appOf(category)) parts.removeFirst();
+    QString title = parts.join(u' ').toLower();
+    if (title.isEmpty()) return shared::tr(QStringLiteral("notifications"));
+    title[0] = title[0].toUpper();
+    return title;
+}
+
+ParsedNotificationBody NotificationRules::parseBody(const QString& html) {
+    const rulesBodyPatterns& p = rulesPatterns();
+    QString text = html;
+    text.replace(p.lineBreak, QStringLiteral("\n"));
+    text.replace(p.blockEnd, QStringLiteral("\n"));
+    text.replace(p.tag, QString());
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+
+    ParsedNotificationBody out;
+    const QRegularExpressionMatch change = p.change.match(text);
+    if (change.hasMatch()) {
+        out.changeFrom = change.captured(1);
+        out.changeTo = change.captured(2);
+        text.remove(change.capturedStart(), change.capturedLength());
+        if (!p.change.match(text).hasMatch()) text.replace(p.heading, QStringLiteral("."));
+    }
+    text.replace(p.blanksBeforeNewline, QStringLiteral("\n"));
+    text.replace(p.manyNewlines, QStringLiteral("\n\n"));
+    out.body = text.trimmed();
+    return out;
+}
+
+NotificationViewItem NotificationRules::viewItem(const notifications_domain::NotificationEntity& n,
+                                                 const QString& language) {
+    ParsedNotificationBody parsed = parseBody(n.body);
+    const std::optional<qint64> days = daysAgo(n.sentAt);
+    const bool hasChange = parsed.changeFrom && parsed.changeTo;
+    return NotificationViewItem{
+        .id = QString::number(n.id),
+        .app = appOf(n.category),
+        .kind = kindOf(n.category, hasChange),
+        .period = periodOf(days),
+        .subject = n.subject.isEmpty() ? titleOf(n.category) : n.subject,
+        .body = std::move(parsed.body),
+        .time = timeOf(n.sentAt, days, language),
+        .action = actionOf(n.redirectUrl),
+        .changeFrom = std::move(parsed.changeFrom),
+        .changeTo = std::move(parsed.changeTo),
+        .unread = !n.isRead,
+    };
+}
+
+}  // namespace presentation

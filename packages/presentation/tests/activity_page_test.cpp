@@ -1,0 +1,136 @@
+// The activity page offscreen, driven by real mouse events: the header and
+// tab pills, selecting and read marks, the unread-only switch, the detail
+// layouts by source and the coming-soon controls.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "presentation/activity/activity_page.h"
+#include "tasks_fixture.h"
+
+using namespace presentation;
+using tasks_test::waitFor;
+
+namespace {
+
+class ActivityPageTest : public tasks_test::TasksTest {
+protected:
+    ActivityPage* open(int width = 1280) {
+        openWindow(width, 860);
+        m_page = new ActivityPage(m_navigator);
+        m_page->setGeometry(m_navigator->rect());
+        m_page->show();
+        testing_support::flushEvents();
+        return m_page;
+    }
+    void TearDown() override {
+        delete m_page;
+        TasksTest::TearDown();
+    }
+    QPoint entryPoint(const QString& id) const {
+        const int row = m_page->model()->rowOf(id);
+        return m_page->list()->visualRect(m_page->model()->index(row)).center();
+    }
+    void clickEntry(const QString& id) {
+        m_page->list()->scrollTo(m_page->model()->index(m_page->model()->rowOf(id)));
+        QTest::mouseClick(m_page->list()->viewport(), Qt::LeftButton, {}, entryPoint(id));
+    }
+    QString summary() const { return m_page->summary()->text(); }
+    ActivityPage* m_page = nullptr;
+};
+
+TEST_F(ActivityPageTest, SelectingReadingAndReadAll) {
+    ActivityPage* page = open();
+    ActivityController* c = page->controller();
+    EXPECT_TRUE(page->emptyDetail()->isVisible());
+    EXPECT_EQ(summary(), shared::tr("notifications_unread_count", {"6"}));
+    const int pills[] = {6, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c->unreadCount(ActivityFilter(i)), pills[i]);
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page"));
+
+    clickEntry("c1");
+    ASSERT_TRUE(waitFor([&] { return page->detail() != nullptr; }));
+    EXPECT_FALSE(page->emptyDetail()->isVisible());
+    EXPECT_EQ(page->detail()->item().id, "c1");
+    EXPECT_EQ(summary(), shared::tr("notifications_unread_count", {"5"}));
+    EXPECT_FALSE(page->model()->line(page->model()->rowOf("c1")).unread);
+    EXPECT_TRUE(page->model()->line(page->model()->rowOf("c1")).selected);
+    auto* toggle = qobject_cast<QPushButton*>(page->detail()->toggleButton());
+    EXPECT_EQ(toggle->text(), shared::tr("activity_mark_unread"));
+    // Four missed calls in the history: the missed-count line; the history's
+    // outgoing call has its duration and missed ones "—".
+    auto* status = page->detail()->findChild<QLabel*>("activityCallStatus");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), shared::tr("activity_missed_count", {"4"}));
+    QStringList durations;
+    for (auto* d : page->detail()->findChildren<QLabel*>("activityCallDuration")) durations << d->text();
+    EXPECT_EQ(durations, (QStringList{"—", "—", "—", "—", "6 min", "24 min"}));
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_call"));
+
+    // The toggle makes it unread again; it stays selected.
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(summary(), shared::tr("notifications_unread_count", {"6"}));
+    EXPECT_EQ(toggle->text(), shared::tr("mark_as_read"));
+    EXPECT_EQ(c->selectedId.value(), "c1");
+
+    QTest::mouseClick(page->readAllButton(), Qt::LeftButton);
+    EXPECT_EQ(summary(), shared::tr("notifications_all_caught_up"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c->unreadCount(ActivityFilter(i)), 0);
+}
+
+TEST_F(ActivityPageTest, UnreadOnlyKeepsTheSelectionAndEndsWithTheEmptyBlock) {
+    ActivityPage* page = open();
+    ActivityController* c = page->controller();
+    QTest::mouseClick(page->unreadSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(c->unreadOnly.value());
+    clickEntry("m1");
+    ASSERT_TRUE(waitFor([&] { return page->model()->rowOf("m1") < 0; })) << "read: gone from the list";
+    ASSERT_TRUE(page->detail());
+    EXPECT_EQ(page->detail()->item().id, "m1");
+    // The conversation layout: the reply box names the person's first word; sending says "coming soon".
+    QLineEdit* reply = page->detail()->replyField();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->placeholderText(), shared::tr("activity_reply_to", {"Dorin"}));
+    QTest::keyClicks(reply, "On it");
+    QTest::keyClick(reply, Qt::Key_Return);
+    EXPECT_EQ(snackBarText(), shared::tr("coming_soon"));
+    EXPECT_EQ(reply->text(), "On it");
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_conversation"));
+
+    for (const char* id : {"c1", "c2", "i1", "o1", "h1"}) clickEntry(id);
+    ASSERT_TRUE(waitFor([&] { return page->model()->rowCount() == 2; }));
+    EXPECT_EQ(page->model()->line(0).kind, ActivityListModel::Kind::empty);
+    EXPECT_EQ(page->model()->line(1).kind, ActivityListModel::Kind::older);
+    EXPECT_EQ(page->detail()->item().id, "h1");
+    // The record layout: fields and actions; the first action is filled, every one says "coming soon".
+    auto* first = page->detail()->findChild<QPushButton*>("activityAction0");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(), shared::tr("activity_review_application"));
+    if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(snackBarText(), shared::tr("coming_soon"));
+    EXPECT_EQ(c->selectedId.value(), "h1");
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_record_unread_only"));
+    // The older-entries button is a coming-soon control too.
+    if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
+                      page->list()->visualRect(page->model()->index(1)).center());
+    EXPECT_EQ(snackBarText(), shared::tr("coming_soon"));
+}
+
+TEST_F(ActivityPageTest, FilterTabsListTheirEntries) {
+    ActivityPage* page = open(900);
+    QTest::mouseClick(page->filterTab(1), Qt::LeftButton);
+    EXPECT_EQ(page->controller()->filter.value(), ActivityFilter::calls);
+    QStringList ids;
+    for (int i = 0; i < page->model()->rowCount(); ++i)
+        if (page->model()->line(i).kind == ActivityListModel::Kind::entry) ids << page->model()->line(i).item.id;
+    EXPECT_EQ(ids, (QStringList{"c1", "c2", "c3", "c4"}));
+    clickEntry("c3");
+    auto* status = page->detail()->findChild<QLabel*>("activityCallStatus");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), page->detail()->item().subtitle) << "no missed call: the subtitle";
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_900"));
+}
+
+}  // namespace

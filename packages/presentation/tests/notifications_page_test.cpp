@@ -1,0 +1,179 @@
+// The notifications page offscreen, driven by real mouse events: rows in
+// display order, tabs and their pills, taps, the action button, read-all,
+// swipes, pull-to-refresh, load-more and the loading, error and empty states.
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "notifications_fixture.h"
+#include "presentation/home/swipe_pages.h"
+#include "presentation/notifications/notifications_page.h"
+#include "shared/screens/loading_indicator_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
+
+using namespace presentation;
+using namespace notifications_test;
+using tasks_test::waitFor;
+
+namespace {
+
+class NotificationsPageTest : public NotificationsTest {
+protected:
+    NotificationsPage* open(int width = tasks_test::kPhoneWidth) {
+        openWindow(width, 820);
+        m_page = new NotificationsPage(m_navigator);
+        m_page->setGeometry(m_navigator->rect());
+        m_page->show();
+        return m_page;
+    }
+    void TearDown() override {
+        delete m_page;
+        NotificationsTest::TearDown();
+    }
+    // The ids the tab lists, top to bottom.
+    static QStringList listed(NotificationTabPage* tab) {
+        QStringList ids;
+        for (int i = 0; i < tab->model()->rowCount(); ++i) ids << tab->model()->row(i).id;
+        return ids;
+    }
+    static QPoint rowPoint(NotificationTabPage* tab, int row, QPointF offset = {20, 20}) {
+        const QRect r = tab->list()->visualRect(tab->model()->index(row));
+        return (r.topLeft() + offset).toPoint();
+    }
+    static void drag(QWidget* surface, QPoint from, QPoint to) {
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) {
+            const QPointF at = from + (to - from) * step / 4.0;
+            QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(surface, &move);
+        }
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    }
+    Json firstPage() const {
+        const QDateTime now = m_now;
+        return Json::array({
+            notificationJson(1, "crm_lead_status_changed", now.addDays(-3), false,
+                             {{"redirect_url", "/crm/leads/7/"},
+                              {"message_body", "<p>Lead updated with changes:</p><p>• Status: New → Qualified</p>"}}),
+            notificationJson(2, "chat_mention", now.addSecs(-600), false, {{"message_subject", ""}}),
+            notificationJson(3, "task_assigned", now.addDays(-1), true, {{"redirect_url", "/tms/tasks/9/"}}),
+            notificationJson(4, "system", now.addDays(-20), false),
+            notificationJson(5, "crm_opportunity_won", now.addSecs(-3600), true,
+                             {{"redirect_url", "/crm/opportunities/42/"}}),
+        });
+    }
+    NotificationsPage* m_page = nullptr;
+};
+
+TEST_F(NotificationsPageTest, RowsTabsAndMarksFollowTheController) {
+    server.on("GET", kItems, FakeReply::json(200, notificationsPage(firstPage(), std::nullopt)));
+    NotificationsPage* page = open();
+    NotificationTabPage* all = page->tabPage(0);
+    ASSERT_TRUE(waitFor([&] { return all->model()->rowCount() == 5; }));
+    // By period: today (2, 5), yesterday (3), this week (1), earlier (4).
+    EXPECT_EQ(listed(all), (QStringList{"2", "5", "3", "1", "4"}));
+    EXPECT_EQ(page->summary()->text(), shared::tr("notifications_unread_count", {"3"}));
+    const int pills[] = {3, 1, 1, 0, 0};
+    for (int i = 0; i < NotificationsPage::kTabs; ++i) EXPECT_EQ(page->tabLabel(i)->unread(), pills[i]) << i;
+    EXPECT_TRUE(page->tabLabel(0)->selected());
+    EXPECT_FALSE(all->emptyBlock()->isVisible());
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_phone"));
+
+    // A tap on the unread chat row marks it read: its tab's pill goes.
+    QTest::mouseClick(all->list()->viewport(), Qt::LeftButton, {}, rowPoint(all, 0));
+    ASSERT_TRUE(waitFor([&] { return page->tabLabel(1)->unread() == 0; }));
+    EXPECT_EQ(page->summary()->text(), shared::tr("notifications_unread_count", {"2"}));
+    EXPECT_FALSE(all->model()->unread(0));
+
+    // The action button of the lead row marks it read and says "coming soon"; nothing opens.
+    const int leadRow = int(listed(all).indexOf("1"));
+    const NotificationRowLayout layout =
+        NotificationRowLayout::of(all->model()->row(leadRow), true, all->list()->viewport()->width());
+    ASSERT_FALSE(layout.action.isEmpty());
+    QTest::mouseClick(all->list()->viewport(), Qt::LeftButton, {}, rowPoint(all, leadRow, layout.action.center()));
+    ASSERT_TRUE(waitFor([&] { return page->tabLabel(2)->unread() == 0; }));
+    EXPECT_EQ(snackBarText(), shared::tr("coming_soon"));
+    EXPECT_EQ(page->tabLabel(2)->unread(), 0);
+
+    // Read-all empties every pill.
+    QTest::mouseClick(page->readAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return page->summary()->text() == shared::tr("notifications_all_caught_up"); }));
+    for (int i = 0; i < NotificationsPage::kTabs; ++i) EXPECT_EQ(page->tabLabel(i)->unread(), 0) << i;
+
+    // A pull to refresh asks again and the server's unread rows come back.
+    drag(all->list()->viewport(), QPoint(100, 20), QPoint(100, 180));
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kItems).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return page->summary()->text() == shared::tr("notifications_unread_count", {"3"}); }));
+    ASSERT_TRUE(waitFor([&] { return all->refresher()->headerStatus() != shared::RefreshStatus::refreshing; }));
+}
+
+TEST_F(NotificationsPageTest, TabsFollowTapsAndSwipes) {
+    server.on("GET", kItems, FakeReply::json(200, notificationsPage(firstPage(), std::nullopt)));
+    NotificationsPage* page = open();
+    ASSERT_TRUE(waitFor([&] { return page->tabPage(0)->model()->rowCount() == 5; }));
+    QTest::mouseClick(page->tabLabel(2), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return page->selectedTab() == 2; }));
+    EXPECT_EQ(page->pages()->currentIndex(), 2);
+    EXPECT_EQ(listed(page->tabPage(2)), (QStringList{"5", "1"}));
+    EXPECT_TRUE(page->tabLabel(2)->selected());
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_crm_tab"));
+    // A swipe to the left moves to TMS, one to the right back to CRM, then to chat.
+    QWidget* surface = page->tabPage(2)->list()->viewport();
+    drag(surface, QPoint(300, 60), QPoint(120, 70));
+    ASSERT_TRUE(waitFor([&] { return page->selectedTab() == 3; }));
+    EXPECT_TRUE(page->tabLabel(3)->selected());
+    drag(page->tabPage(3)->list()->viewport(), QPoint(100, 60), QPoint(300, 60));
+    ASSERT_TRUE(waitFor([&] { return page->selectedTab() == 2; }));
+    // The system row is only in the all tab; HRM has nothing: the empty block.
+    EXPECT_FALSE(listed(page->tabPage(1)).contains("4"));
+    EXPECT_TRUE(page->tabPage(4)->emptyBlock()->isVisibleTo(page->tabPage(4)));
+}
+
+TEST_F(NotificationsPageTest, TheEndOfTheListLoadsMoreAndTheFooterFollows) {
+    Json many = Json::array();
+    for (int i = 1; i <= 12; ++i) many.push_back(notificationJson(i, "crm_lead", m_now.addSecs(-i * 60), false));
+    Json more =
+        Json::array({notificationJson(12, "crm_lead", m_now, false), notificationJson(13, "crm_lead", m_now, false)});
+    server.on("GET", kItems, [&](const testing_support::RecordedRequest& r) {
+        if (r.query.queryItemValue("page") == "1") return FakeReply::json(200, notificationsPage(many, 2));
+        if (r.query.queryItemValue("page") == "2") return FakeReply::json(200, notificationsPage(more, std::nullopt));
+        return FakeReply::json(500, Json::object());
+    });
+    NotificationsPage* page = open();
+    NotificationTabPage* all = page->tabPage(0);
+    ASSERT_TRUE(waitFor([&] { return all->model()->rowCount() == 12; }));
+    all->list()->verticalScrollBar()->setValue(all->list()->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitFor([&] { return all->model()->rowCount() == 13; }));
+    ASSERT_TRUE(waitFor([&] { return all->refresher()->footerStatus() == shared::LoadStatus::noMore; }));
+    EXPECT_EQ(server.requestsTo(kItems).size(), 2);
+}
+
+TEST_F(NotificationsPageTest, LoadingErrorAndEmptyStates) {
+    server.on("GET", kItems, FakeReply::json(503, Json{{"detail", "down"}}).after(std::chrono::milliseconds(200)));
+    NotificationsPage* page = open();
+    NotificationTabPage* all = page->tabPage(0);
+    // While the first page loads with nothing listed: only the indicator.
+    EXPECT_TRUE(all->loading()->isVisible());
+    EXPECT_FALSE(all->refresher()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return all->errorBlock()->isVisible(); }));
+    EXPECT_TRUE(all->tryAgain()->isVisible());
+    EXPECT_TRUE(page->tabPage(3)->errorBlock()->isVisibleTo(page->tabPage(3)));
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_error"));
+    server.on("GET", kItems, FakeReply::json(200, notificationsPage(Json::array(), std::nullopt)));
+    QTest::mouseClick(all->tryAgain(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return all->emptyBlock()->isVisible(); }));
+    EXPECT_FALSE(all->errorBlock()->isVisible());
+    EXPECT_EQ(page->summary()->text(), shared::tr("notifications_all_caught_up"));
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_empty"));
+}
+
+TEST_F(NotificationsPageTest, ShowsAtDesktopWidth) {
+    server.on("GET", kItems, FakeReply::json(200, notificationsPage(firstPage(), std::nullopt)));
+    NotificationsPage* page = open(900);
+    ASSERT_TRUE(waitFor([&] { return page->tabPage(0)->model()->rowCount() == 5; }));
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_900"));
+}
+
+}  // namespace
