@@ -4,8 +4,8 @@
 // (≤ 5 ms).
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "conversation/pages/chat_info/chat_info_items.h"
 #include "conversation/pages/chat_info/chat_info_views.h"
@@ -47,8 +47,8 @@ BENCHMARK(BM_SortFiveThousandMembers)->Unit(benchmark::kMillisecond);
 
 void BM_FilterOneKeystroke(benchmark::State& state) {
     const auto rows = conversation::sortedMembers(channelMembers(), kMe);
-    const QString queries[] = {QStringLiteral("e"), QStringLiteral("el"), QStringLiteral("ele"),
-                               QStringLiteral("elen"), QStringLiteral("elena")};
+    const QString queries[] = {QStringLiteral("e"), QStringLiteral("el"), QStringLiteral("ele"), QStringLiteral("elen"),
+                               QStringLiteral("elena")};
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(conversation::filterMembers(rows, queries[i++ % 5]));
 }

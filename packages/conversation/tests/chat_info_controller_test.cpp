@@ -79,8 +79,8 @@ TEST(ChatInfoRules, FileSizesDurationsAndBadges) {
     const struct {
         qint64 bytes;
         const char* text;
-    } sizes[] = {{1023, "1023 B"}, {1024, "1.0 KB"}, {10239, "10.0 KB"}, {10240, "10 KB"},
-                 {1048575, "1024 KB"}, {1048576, "1.0 MB"}};
+    } sizes[] = {{1023, "1023 B"}, {1024, "1.0 KB"},     {10239, "10.0 KB"},
+                 {10240, "10 KB"}, {1048575, "1024 KB"}, {1048576, "1.0 MB"}};
     for (const auto& k : sizes) {
         SharedItemEntity shared;
         shared.messageId = "m1";
@@ -93,9 +93,9 @@ TEST(ChatInfoRules, FileSizesDurationsAndBadges) {
         EXPECT_EQ(row.subtitle, QString::fromLatin1(k.text)) << k.bytes;
         EXPECT_EQ(conversation::fileBadge(row).text, "PDF") << "the extension is lower-cased";
     }
-    for (const auto& [title, badge] : {std::pair{"Plan.xlsx", "XLS"}, std::pair{"a.docx", "DOC"},
-                                       std::pair{"frames.fig", "FIG"}, std::pair{"README", "FILE"},
-                                       std::pair{"archive.zip", "FILE"}})
+    for (const auto& [title, badge] :
+         {std::pair{"Plan.xlsx", "XLS"}, std::pair{"a.docx", "DOC"}, std::pair{"frames.fig", "FIG"},
+          std::pair{"README", "FILE"}, std::pair{"archive.zip", "FILE"}})
         EXPECT_EQ(conversation::fileBadge(item(title, std::nullopt)).text, badge) << title;
     using namespace std::chrono;
     EXPECT_EQ(conversation::formatDuration(seconds(65)), "1:05");
@@ -116,15 +116,19 @@ TEST(ChatInfoRules, FileSizesDurationsAndBadges) {
 TEST(ChatInfoRules, MembersComeUserOwnerAdminsOthersByLowerCasedCodeUnits) {
     const conversation::MemberIdentity me{QStringLiteral("Me@Quorvel.test"), QStringLiteral("sso-me")};
     const QList<ConversationMemberEntity> entities = {
-        member("sso-b", "Bob", "member"),         member("sso-adam", "adam", "member"),
-        member("sso-owner", "Zed", "owner"),      member("sso-admin2", "Carla", "admin"),
-        member("sso-admin1", "Ann", "admin"),     member("sso-me", "Zoe Me", "admin"),
-        member("", "", "member", "ghost@x.test"), member("sso-empty", "", "guest"),
+        member("sso-b", "Bob", "member"),
+        member("sso-adam", "adam", "member"),
+        member("sso-owner", "Zed", "owner"),
+        member("sso-admin2", "Carla", "admin"),
+        member("sso-admin1", "Ann", "admin"),
+        member("sso-me", "Zoe Me", "admin"),
+        member("", "", "member", "ghost@x.test"),
+        member("sso-empty", "", "guest"),
         member("", "Mixed case", "member", "ME@quorvel.TEST"),
     };
     const auto rows = conversation::sortedMembers(entities, me);
-    EXPECT_EQ(names(rows), QStringList({"Mixed case", "Zoe Me", "Zed", "Ann", "Carla", "adam", "Bob", "ghost@x.test",
-                                        "sso-empty"}));
+    EXPECT_EQ(names(rows),
+              QStringList({"Mixed case", "Zoe Me", "Zed", "Ann", "Carla", "adam", "Bob", "ghost@x.test", "sso-empty"}));
     EXPECT_TRUE(rows[0].isMe) << "an empty SSO id is still the user by e-mail, in any case";
     EXPECT_TRUE(rows[1].isMe);
     EXPECT_FALSE(rows[2].isMe);
@@ -178,7 +182,8 @@ TEST(ChatInfoController, TabsFollowTheKindAndADirectChatLooksUpThePhoneOnce) {
         [&] { return f.requests("GET", QStringLiteral("/chat/api/conversations/%1/").arg(dm)) > reads; }));
     testing_support::flushEvents();
     int lookups = 0;
-    for (const auto& r : f.userReads()) lookups += r.query.queryItemValue("search", QUrl::FullyDecoded) == "lee+ops@quorvel.test";
+    for (const auto& r : f.userReads())
+        lookups += r.query.queryItemValue("search", QUrl::FullyDecoded) == "lee+ops@quorvel.test";
     EXPECT_EQ(lookups, 1);
 }
 
@@ -203,15 +208,15 @@ TEST(ChatInfoController, PagesAppendUntilTheEndAndAFailedFirstPageIsAskedAgain) 
     EXPECT_TRUE(f.snacks.shown.contains("Shared items are resting"));
     c->selectTab(ChatInfoTab::media);
     c->selectTab(ChatInfoTab::files);  // asks again: the first page never came
-    ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return c->items.value().value(ChatInfoTab::files).size() == 4; }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return c->items.value().value(ChatInfoTab::files).size() == 4; }));
     EXPECT_EQ(f.sharedReads(crit, "media"), 1) << "returning to a loaded tab asks nothing";
     EXPECT_EQ(c->items.value().value(ChatInfoTab::files).first().title, "old-screens.zip") << "newest first";
     for (int expected : {8, 9}) {
         c->loadMore();
-        ASSERT_TRUE(testing_support::processEventsUntil(
-            [&] { return c->items.value().value(ChatInfoTab::files).size() == expected; }))
-            << expected;
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            return c->items.value().value(ChatInfoTab::files).size() == expected;
+        })) << expected;
     }
     EXPECT_FALSE(c->nextCursors.value(ChatInfoTab::files).has_value());
     const int reads = f.sharedReads(crit, "files");
@@ -222,8 +227,8 @@ TEST(ChatInfoController, PagesAppendUntilTheEndAndAFailedFirstPageIsAskedAgain) 
     // A page asked without a cursor replaces the list.
     c->nextCursors.remove(ChatInfoTab::files);
     c->_loadPage(ChatInfoTab::files);
-    ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return c->items.value().value(ChatInfoTab::files).size() == 4; }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return c->items.value().value(ChatInfoTab::files).size() == 4; }));
 
     // Members load once on their tab; loadMore then asks nothing.
     c->selectTab(ChatInfoTab::members);
@@ -287,9 +292,8 @@ TEST(ChatInfoController, RenameSavesInPlaceAndAFailureShowsTwoSnackBarsAndKeepsE
     EXPECT_TRUE(c->isEditingName.value());
     EXPECT_EQ(c->nameController.value(), "Design crit weekly");
 
-    f.services.server().on("PATCH", path, [&f, path](const testing_support::RecordedRequest& r) {
-        return f.standinReply(path, r);
-    });
+    f.services.server().on("PATCH", path,
+                           [&f, path](const testing_support::RecordedRequest& r) { return f.standinReply(path, r); });
     c->saveName();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !c->isEditingName.value(); }));
     EXPECT_EQ(c->title(), "Design crit weekly");

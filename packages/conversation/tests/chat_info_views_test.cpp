@@ -10,10 +10,12 @@
 
 #include "chat_info_fixture.h"
 #include "common/detach.h"
+#include "conversation/list/conversation_list_openers.h"
 #include "conversation/pages/chat_info/chat_info_page.h"
 #include "conversation/pages/chat_info/chat_profile_panel.h"
 #include "conversation/pages/chat_info/chat_settings_sheet.h"
 #include "conversation/pages/members/members_page.h"
+#include "conversation/pages/messages/messages_page.h"
 #include "conversation/routing/conversation_app_router.h"
 #include "pages/chat_info/chat_info_parts.h"
 #include "shared/popups/action_popup_widget.h"
@@ -43,8 +45,7 @@ ChatInfoPage* openPage(ChatInfoFixture& f, const QString& id) {
     EXPECT_TRUE(page);
     if (!page) return nullptr;
     EXPECT_TRUE(testing_support::processEventsUntil([&] {
-        return page->controller_().conversation.value().has_value() &&
-               !page->controller_().isLoadingSelectedTab();
+        return page->controller_().conversation.value().has_value() && !page->controller_().isLoadingSelectedTab();
     }));
     return page;
 }
@@ -82,7 +83,8 @@ TEST(ChatInfoPage, WhatEachKindShowsAndTheLoadingState) {
         EXPECT_EQ(loading->tabsBar()->tabs().size(), 5);
         EXPECT_EQ(loading->nameLabel()->text(), "");
     }
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return loading->contactDetails()->phoneRect().has_value(); }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return loading->contactDetails()->phoneRect().has_value(); }));
     EXPECT_TRUE(loading->moreButton()->isEnabled());
     EXPECT_EQ(loading->tabsBar()->tabs(), conversation::kSharedChatInfoTabs);
     EXPECT_TRUE(loading->statusPill()->isVisible());
@@ -169,12 +171,13 @@ TEST(ChatInfoPage, WheelScrollingAsksTheNextPageWithin400OfTheEnd) {
         const int page = r.query.queryItemValue("cursor").isEmpty() ? 0 : r.query.queryItemValue("cursor").toInt();
         Json results = Json::array();
         for (int i = 0; i < 30; ++i)
-            results.push_back(Json{{"message_id", QStringLiteral("lm-%1-%2").arg(page).arg(i).toStdString()},
-                                   {"seq", page * 30 + i + 1},
-                                   {"sender", Json{{"sso_id", "sso-demo-2"}, {"display_name", "Lee Moran"}}},
-                                   {"created_at", "2026-11-02T10:00:00Z"},
-                                   {"attachment", nullptr},
-                                   {"url", QStringLiteral("https://quorvel.test/l/%1/%2").arg(page).arg(i).toStdString()}});
+            results.push_back(
+                Json{{"message_id", QStringLiteral("lm-%1-%2").arg(page).arg(i).toStdString()},
+                     {"seq", page * 30 + i + 1},
+                     {"sender", Json{{"sso_id", "sso-demo-2"}, {"display_name", "Lee Moran"}}},
+                     {"created_at", "2026-11-02T10:00:00Z"},
+                     {"attachment", nullptr},
+                     {"url", QStringLiteral("https://quorvel.test/l/%1/%2").arg(page).arg(i).toStdString()}});
         return FakeReply::json(200, Json{{"results", results},
                                          {"next_cursor", page < 2 ? Json(std::to_string(page + 1)) : Json(nullptr)}});
     });
@@ -195,8 +198,10 @@ TEST(ChatInfoPage, WheelScrollingAsksTheNextPageWithin400OfTheEnd) {
         QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
-        if (asked()) EXPECT_LT(bar->maximum() - bar->value(), ChatInfoPage::kPagingDistance) << "asked at " << before;
-        else EXPECT_GE(bar->maximum() - bar->value(), ChatInfoPage::kPagingDistance);
+        if (asked())
+            EXPECT_LT(bar->maximum() - bar->value(), ChatInfoPage::kPagingDistance) << "asked at " << before;
+        else
+            EXPECT_GE(bar->maximum() - bar->value(), ChatInfoPage::kPagingDistance);
     }
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.sharedReads(crit, "links") == 2; }));
     ASSERT_TRUE(testing_support::processEventsUntil(
@@ -217,8 +222,8 @@ TEST(ChatInfoPage, ThePhoneOpensItsTelAddressAndALongPressCopiesIt) {
     EXPECT_EQ(launcher->opened, QStringList({"tel:+40721555014"}));
     QApplication::clipboard()->clear();
     QTest::mousePress(contact, Qt::LeftButton, {}, contact->phoneRect()->center());
-    ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return QApplication::clipboard()->text() == "+40 (721) 555-014"; }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return QApplication::clipboard()->text() == "+40 (721) 555-014"; }));
     QTest::mouseRelease(contact, Qt::LeftButton, {}, contact->phoneRect()->center());
     EXPECT_EQ(launcher->opened.size(), 1) << "the long press opens nothing";
     EXPECT_TRUE(f.snacks.shown.contains(shared::tr("agent_chat_copied")));
@@ -249,7 +254,8 @@ TEST(ChatProfilePanel, EscapeCancelsRenamingAndTabsKeepOrRenewTheSharedView) {
     ChatInfoFixture f(1100, 800);
     const QString crit = f.idOf("Design crit");
     bool closed = false;
-    auto* panel = new ChatProfilePanel(crit, [&closed] { closed = true; }, QStringLiteral("8 members"));
+    auto* panel = new ChatProfilePanel(
+        crit, [&closed] { closed = true; }, QStringLiteral("8 members"));
     auto* host = new QWidget;
     auto* row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +284,8 @@ TEST(ChatProfilePanel, EscapeCancelsRenamingAndTabsKeepOrRenewTheSharedView) {
     click(panel->tabsBar(), panel->tabsBar()->tabRect(ChatInfoTab::links).center());
     EXPECT_EQ(panel->sharedItems(), view) << "the same view switches its tab";
     EXPECT_EQ(view->controller_().selectedTab.value(), ChatInfoTab::links);
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return view->controller_().nextCursors.contains(ChatInfoTab::links); }));
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return view->controller_().nextCursors.contains(ChatInfoTab::links); }));
     EXPECT_TRUE(view->controller_().nextCursors.contains(ChatInfoTab::media)) << "it keeps what it loaded";
     click(panel->tabsBar(), panel->tabsBar()->tabRect(ChatInfoTab::members).center());
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->membersList()->members().size() == 8; }));
@@ -316,8 +323,7 @@ TEST(ChatSettingsSheet, RowsFollowTheKindAndTheOpenersMuteFlag) {
     };
     for (const auto& k : cases) {
         EXPECT_EQ(ChatSettingsSheet::optionsFor(k.kind), k.rows);
-        if (k.leave)
-            EXPECT_EQ(ChatSettingsSheet::labelKey(ChatSettingsOption::leave, false, false, k.kind), k.leave);
+        if (k.leave) EXPECT_EQ(ChatSettingsSheet::labelKey(ChatSettingsOption::leave, false, false, k.kind), k.leave);
     }
     // "Bot noise" is muted; the opener says not: the row follows the opener.
     ChatInfoFixture f(1100, 800);
@@ -378,8 +384,9 @@ TEST(ChatSettingsSheet, LeavingFromTheInfoPagePopsExactlyTwoRoutes) {
     testing_support::flushEvents();
     EXPECT_EQ(f.nav->depth(), depth - 2);
     EXPECT_TRUE(f.posted.contains("conversationLeft:" + crit));
-    EXPECT_EQ(f.services.server().requestsTo(
-                  QStringLiteral("/chat/api/conversations/%1/members/%2/").arg(crit, kDemoSso)).size(),
+    EXPECT_EQ(f.services.server()
+                  .requestsTo(QStringLiteral("/chat/api/conversations/%1/members/%2/").arg(crit, kDemoSso))
+                  .size(),
               1);
 }
 
@@ -422,9 +429,8 @@ TEST(MembersPage, RemoveButtonsFollowTheRoleAndARefusedRemovalKeepsTheRows) {
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.snacks.shown.contains("Lee stays for the crit"); }));
     EXPECT_EQ(list->members().size(), 8);
 
-    f.services.server().on("DELETE", lee, [&f, lee](const testing_support::RecordedRequest& r) {
-        return f.standinReply(lee, r);
-    });
+    f.services.server().on("DELETE", lee,
+                           [&f, lee](const testing_support::RecordedRequest& r) { return f.standinReply(lee, r); });
     click(list, removeOf(list, "Lee Moran")->center());
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return (popup = f.shown<shared::ActionPopupWidget>()); }));
     click(popup->confirmButton());
@@ -466,8 +472,8 @@ TEST(MembersPage, AnOlderAnswerNeverBringsBackARemovedMember) {
     auto* c = page->controller();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return *reads == 1; }));
     // Lee is removed meanwhile; the page hears of it and reads again.
-    ASSERT_TRUE(testing_support::await(f.locator.get<conversation_domain::RemoveConversationMemberUseCase>()->call(
-                                           {crit, kLeeSso}))
+    ASSERT_TRUE(testing_support::await(
+                    f.locator.get<conversation_domain::RemoveConversationMemberUseCase>()->call({crit, kLeeSso}))
                     .isRight());
     c->emitEvent(shared::EventViewModel(QStringLiteral("conversationUpdated"), crit));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return c->members.size() == 7 && !c->isLoading.value(); }));
@@ -478,4 +484,54 @@ TEST(MembersPage, AnOlderAnswerNeverBringsBackARemovedMember) {
     EXPECT_FALSE(c->isLoading.value());
     EXPECT_EQ(page->countLabel()->text(), shared::tr("members_count", {"7"}));
     f.screenshot("members_page_phone");
+}
+
+TEST(ChatInfoScreens, TheChatAndTheListReachTheDetailsAndTheSettings) {
+    conversation::installChatInfoScreens();
+    {
+        // Phone: the header's title pushes the page.
+        ChatInfoFixture f(600, 900);
+        const QString crit = f.idOf("Design crit");
+        ConversationAppRouter::openMessagesPage(crit);
+        conversation::MessagesPage* chat = nullptr;
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            chat = f.shown<conversation::MessagesPage>();
+            return chat && chat->controller()->conversation.value().has_value();
+        }));
+        click(chat->titleLabel());
+        ASSERT_TRUE(f.waitForRoute("chatInfoPage"));
+        f.nav->pop();
+        testing_support::flushEvents();
+        // A list row's "More": the settings sheet with the row's kind and mute flag.
+        conversation::ConversationViewItem row;
+        row.id = crit;
+        row.kind = ConversationKind::group;
+        row.isMuted = true;
+        EXPECT_TRUE(conversation::ConversationListOpeners::showMoreActions(f.nav.get(), row));
+        ASSERT_TRUE(f.waitForRoute("chatSettingsSheet"));
+        auto* sheet = f.shown<ChatSettingsSheet>();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->rowLabel(ChatSettingsOption::mute), shared::tr("unmute"));
+        EXPECT_EQ(sheet->rowLabel(ChatSettingsOption::leave), shared::tr("leave_group"));
+    }
+    {
+        // Desktop: the title toggles the panel beside the embedded chat.
+        ChatInfoFixture f(1200, 800);
+        const QString crit = f.idOf("Design crit");
+        auto* chat = new conversation::MessagesPage({crit, std::nullopt, std::nullopt, std::nullopt, true});
+        common::detach(shared::AppRouter::pushSlideRightAny(chat), "chat");
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return chat->isVisible() && chat->controller()->conversation.value().has_value(); }));
+        click(chat->titleLabel());
+        ChatProfilePanel* panel = nullptr;
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return (panel = f.shown<ChatProfilePanel>()) && panel->controller_().conversation.value(); }));
+        EXPECT_EQ(panel->width(), ChatProfilePanel::kWidth);
+        EXPECT_TRUE(chat->showsProfile());
+        click(panel->closeButton());
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !chat->showsProfile(); }));
+    }
+    conversation::MessagesPageSlots::instance().openChatInfoPage = nullptr;
+    conversation::MessagesPageSlots::instance().profilePanel = nullptr;
+    conversation::ConversationListOpeners::chatSettings = nullptr;
 }

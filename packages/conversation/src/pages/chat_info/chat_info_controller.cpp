@@ -94,8 +94,7 @@ void ChatInfoController::_loadPage(ChatInfoTab tab) {
                 if (tab == ChatInfoTab::voice && item.attachment && item.attachment->duration)
                     known.insert(rows.last().id, *item.attachment->duration);
             }
-            if (!known.isEmpty())
-                voicePlayer->durations.update([&](auto& durations) { durations.insert(known); });
+            if (!known.isEmpty()) voicePlayer->durations.update([&](auto& durations) { durations.insert(known); });
             nextCursors.insert(tab, page.nextCursor);
             items.update([&](auto& all) { all.insert(tab, std::move(rows)); });
         });
@@ -279,9 +278,9 @@ void ChatInfoController::addMember() {
     if (c)
         for (const auto& member : c->membersPreview)
             if (!ids.contains(member.ssoId)) ids << member.ssoId;
-    common::detach(ConversationAppRouter::openInviteMembersPage(conversationId, ids,
-                                                                c && c->kind == ConversationKind::dm),
-                   QStringLiteral("invite members"));
+    common::detach(
+        ConversationAppRouter::openInviteMembersPage(conversationId, ids, c && c->kind == ConversationKind::dm),
+        QStringLiteral("invite members"));
 }
 
 void ChatInfoController::onLeft() {

@@ -55,8 +55,8 @@ ChatAttachmentViewItem ChatAttachmentViewItem::fromEntity(ChatInfoTab tab,
     static const QRegularExpression scheme(QStringLiteral("^https?://(www\\.)?"));
     const auto& attachment = item.attachment;
     ChatAttachmentViewItem row;
-    row.id = attachment && !attachment->id.isEmpty() ? attachment->id
-                                                     : item.messageId + u'-' + item.url.value_or(QString());
+    row.id =
+        attachment && !attachment->id.isEmpty() ? attachment->id : item.messageId + u'-' + item.url.value_or(QString());
     row.sentAt = item.sentAt ? item.sentAt : (attachment ? attachment->createdAt : std::nullopt);
     switch (tab) {
         case ChatInfoTab::media:
@@ -78,7 +78,8 @@ ChatAttachmentViewItem ChatAttachmentViewItem::fromEntity(ChatInfoTab tab,
             break;
         }
         case ChatInfoTab::links: {
-            const QString address = item.url ? *item.url : (attachment && attachment->url ? *attachment->url : QString());
+            const QString address =
+                item.url ? *item.url : (attachment && attachment->url ? *attachment->url : QString());
             row.title = QString(address).remove(scheme);
             row.subtitle = item.senderName;
             row.url = address;
@@ -97,28 +98,49 @@ ChatAttachmentViewItem ChatAttachmentViewItem::fromEntity(ChatInfoTab tab,
     return row;
 }
 
+namespace {
+// The local month an instant falls in, as its label. Items come mostly in
+// time order, so the month found last (its start and end as instants) answers
+// most of them without any time-zone conversion.
+class MonthLabels {
+public:
+    QString labelOf(qint64 ms) {
+        if (m_last >= 0 && m_months[m_last].contains(ms)) return m_months[m_last].label;
+        for (qsizetype i = 0; i < m_months.size(); ++i)
+            if (m_months[i].contains(ms)) return m_months[(m_last = i)].label;
+        const QDate day = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
+        const QDate first(day.year(), day.month(), 1);
+        m_months.append({QDateTime(first, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(),
+                         QDateTime(first.addMonths(1), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(),
+                         m_locale.toString(first, QStringLiteral("MMMM yyyy"))});
+        m_last = m_months.size() - 1;
+        return m_months.last().label;
+    }
+
+private:
+    struct Month {
+        qint64 from;
+        qint64 to;
+        QString label;
+        bool contains(qint64 ms) const { return ms >= from && ms < to; }
+    };
+    QList<Month> m_months;
+    qsizetype m_last = -1;
+    QLocale m_locale;
+};
+}  // namespace
+
 QList<ChatAttachmentGroupViewItem> groupAttachments(const QList<ChatAttachmentViewItem>& items, const QString& query) {
     const QString needle = query.trimmed().toLower();
     QList<ChatAttachmentGroupViewItem> groups;
     QHash<QString, qsizetype> groupOf;
-    // Month labels by year and month: one formatting per month, not per item.
-    QHash<int, QString> monthLabels;
-    const QLocale locale;
+    MonthLabels months;
     for (const ChatAttachmentViewItem& item : items) {
         if (!needle.isEmpty()) {
             const QString haystack = (item.title + u' ' + item.subtitle.value_or(QString())).toLower();
             if (!haystack.contains(needle)) continue;
         }
-        QString label;
-        if (item.sentAt) {
-            const QDate day = item.sentAt->toLocal().toQDateTime().date();
-            const int key = day.year() * 12 + day.month();
-            auto found = monthLabels.constFind(key);
-            if (found == monthLabels.constEnd())
-                found = monthLabels.insert(key, locale.toString(QDate(day.year(), day.month(), 1),
-                                                                QStringLiteral("MMMM yyyy")));
-            label = *found;
-        }
+        const QString label = item.sentAt ? months.labelOf(item.sentAt->millisecondsSinceEpoch()) : QString();
         auto at = groupOf.constFind(label);
         if (at == groupOf.constEnd()) {
             at = groupOf.insert(label, groups.size());

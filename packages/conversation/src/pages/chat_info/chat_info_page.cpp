@@ -23,8 +23,8 @@
 
 namespace conversation {
 
-using conversation_domain::ConversationKind;
 using chat_info::ActionCard;
+using conversation_domain::ConversationKind;
 
 namespace {
 // The app bar's more button: a 44 x 44 white circle, at 40 % until the kind is known.
@@ -63,7 +63,8 @@ ChatInfoPage::ChatInfoPage(QString conversationId, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_more = new CircleButton(QStringLiteral("header_more.svg"), [this] { openSettings(); }, nullptr);
+    m_more = new CircleButton(
+        QStringLiteral("header_more.svg"), [this] { openSettings(); }, nullptr);
     m_more->setObjectName(QStringLiteral("chatInfoMore"));
     shared::SimpleNavBarArgs bar;
     bar.titleKey = QStringLiteral("about_chat");
@@ -76,7 +77,7 @@ ChatInfoPage::ChatInfoPage(QString conversationId, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(m_scroll, 1);
     auto* content = new QWidget;
     content->setPalette(palette);
@@ -105,7 +106,8 @@ ChatInfoPage::ChatInfoPage(QString conversationId, QWidget* parent)
     m_name->setAlignment(Qt::AlignCenter);
     nameLine->addWidget(m_name);
     auto* pen = new QLabel(m_nameRow);
-    pen->setPixmap(shared::VectorIcon(QStringLiteral("icons/pen_icon.svg"), std::nullopt, 16).pixmap(devicePixelRatioF()));
+    pen->setPixmap(
+        shared::VectorIcon(QStringLiteral("icons/pen_icon.svg"), std::nullopt, 16).pixmap(devicePixelRatioF()));
     m_pen = pen;
     nameLine->addWidget(m_pen);
     nameLine->addStretch(1);
@@ -164,9 +166,12 @@ ChatInfoPage::ChatInfoPage(QString conversationId, QWidget* parent)
     // The tab row's place; the row itself floats so that it stays under the top.
     m_tabsSlot = new QWidget(content);
     m_tabsSlot->setFixedHeight(ChatInfoTabsBar::kHeight);
+    // The row follows its place as the head above it grows or shrinks.
+    m_tabsSlot->installEventFilter(this);
     column->addWidget(m_tabsSlot);
     column->addSpacing(12);
-    m_tabs = new ChatInfoTabsBar(false, [c](ChatInfoTab tab) { c->selectTab(tab); }, m_scroll->viewport());
+    m_tabs = new ChatInfoTabsBar(
+        false, [c](ChatInfoTab tab) { c->selectTab(tab); }, m_scroll->viewport());
 
     m_items = new ChatSharedItemsList(
         c->voicePlayer,
@@ -281,6 +286,11 @@ void ChatInfoPage::checkPaging() {
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int left = std::max(0, bar->maximum() - bar->value());
     if (left < kPagingDistance) controller()->loadMore();
+}
+
+bool ChatInfoPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tabsSlot && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) placeTabs();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChatInfoPage::resizeEvent(QResizeEvent* event) {

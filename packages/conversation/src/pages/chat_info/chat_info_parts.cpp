@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "conversation/calls/live_calls.h"
@@ -226,12 +226,13 @@ NameEditor::NameEditor(ChatInfoController* controller, bool escapeCancels, QWidg
         "QLineEdit { border: none; border-bottom: 2px solid #0F766E; background: transparent; padding: 4px; }"));
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
-    m_save = new NameIcon(QStringLiteral("card_check.svg"), cards::kAccent, [controller] { controller->saveName(); }, this);
+    m_save = new NameIcon(
+        QStringLiteral("card_check.svg"), cards::kAccent, [controller] { controller->saveName(); }, this);
     m_save->setObjectName(QStringLiteral("saveName"));
     m_spinner = new shared::LoadingIndicatorWidget(18, cards::kAccent, this);
     m_spinner->setFixedSize(28, 28);
-    m_cancel = new NameIcon(QStringLiteral("close_thin.svg"), cards::kGrey, [controller] { controller->cancelEditingName(); },
-                            this);
+    m_cancel = new NameIcon(
+        QStringLiteral("close_thin.svg"), cards::kGrey, [controller] { controller->cancelEditingName(); }, this);
     m_cancel->setObjectName(QStringLiteral("cancelName"));
     row->addWidget(m_save);
     row->addWidget(m_spinner);

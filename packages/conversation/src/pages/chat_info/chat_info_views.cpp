@@ -157,7 +157,8 @@ void ChatMembersListWidget::paintEvent(QPaintEvent* event) {
     }
     const int top = event->rect().top() - 1 - firstRowTop();
     const int first = std::max(0, top / kRowHeight);
-    const int last = std::min<int>(int(m_members.size()) - 1, (event->rect().bottom() - 1 - firstRowTop()) / kRowHeight);
+    const int last =
+        std::min<int>(int(m_members.size()) - 1, (event->rect().bottom() - 1 - firstRowTop()) / kRowHeight);
     for (int i = first; i <= last; ++i) {
         paintRow(p, i, rowRect(i));
         ++m_lastPainted;
@@ -296,9 +297,9 @@ void ChatSharedItemsList::relayout() {
         const auto& items = m_groups[g].items;
         if (m_tab == ChatInfoTab::media) {
             for (qsizetype i = 0; i < items.size(); ++i)
-                m_placed.push_back({int(g), int(i),
-                                    QRect(int(i % 3) * (cell + kCellGap), y + int(i / 3) * (cell + kCellGap), cell,
-                                          cell)});
+                m_placed.push_back(
+                    {int(g), int(i),
+                     QRect(int(i % 3) * (cell + kCellGap), y + int(i / 3) * (cell + kCellGap), cell, cell)});
             const int rows = int(items.size() + 2) / 3;
             m_cards.emplace_back(0, y, w, rows * cell + std::max(0, rows - 1) * kCellGap);
         } else {
@@ -366,9 +367,9 @@ void ChatSharedItemsList::paintEvent(QPaintEvent* event) {
         if (m_tab == ChatInfoTab::media) {
             p.fillRect(box, kPlaceholder);
             if (item.previewUrl && !item.previewUrl->isEmpty())
-                if (const QImage* image = m_pictures->coverPicture(
-                        *item.previewUrl, (box.size() * devicePixelRatioF()).toSize(), 0,
-                        QStringLiteral("chat_info_media_") + item.id))
+                if (const QImage* image =
+                        m_pictures->coverPicture(*item.previewUrl, (box.size() * devicePixelRatioF()).toSize(), 0,
+                                                 QStringLiteral("chat_info_media_") + item.id))
                     p.drawImage(box, *image);
             if (item.isVideo) {
                 const QString text = item.durationText.value_or(QString());
@@ -488,9 +489,9 @@ void ChatInfoTabsBar::paintEvent(QPaintEvent*) {
     for (const ChatInfoTab tab : m_tabs) {
         const QRect box = tabRect(tab);
         const bool selected = tab == m_selected;
-        paintElided(p, QRectF(box).adjusted(4, 0, -4, 0), shared::tr(labelKey(tab)),
-                    cards::font(selected ? 700 : 500, 15), selected ? cards::kAccent : cards::kGrey,
-                    Qt::AlignCenter);
+        paintElided(p, m_equal ? QRectF(box).adjusted(4, 0, -4, 0) : QRectF(box).adjusted(-2, 0, 2, 0),
+                    shared::tr(labelKey(tab)), cards::font(selected ? 700 : 500, 15),
+                    selected ? cards::kAccent : cards::kGrey, Qt::AlignCenter);
         if (!selected) continue;
         const QRectF bar = m_equal ? QRectF(box.left() + 8, box.bottom() - 2, box.width() - 16, 3)
                                    : QRectF(box.left(), box.bottom() - 2, box.width(), 3);

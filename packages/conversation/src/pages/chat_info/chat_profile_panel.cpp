@@ -93,6 +93,8 @@ ChatSharedItemsView::ChatSharedItemsView(QString conversationId, ChatInfoTab tab
     column->addStretch(1);
     m_scroll->setWidget(content);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkPaging(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { checkPaging(); });
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* holder = new shared::BindingHolder(this);
     auto again = [this](const auto&) { refresh(); };
@@ -108,8 +110,16 @@ ChatSharedItemsView::ChatSharedItemsView(QString conversationId, ChatInfoTab tab
 ChatSharedItemsView::~ChatSharedItemsView() { dispose(); }
 
 QString ChatSharedItemsView::getTag() const {
-    return QStringLiteral("shared:") + m_conversationId + u':' +
-           QString::number(quintptr(this), 16);
+    return QStringLiteral("shared:") + m_conversationId + u':' + QString::number(quintptr(this), 16);
+}
+
+bool ChatSharedItemsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) fitWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChatSharedItemsView::fitWidth() {
+    m_list->setFixedWidth(std::min(kMaxWidth, std::max(1, m_scroll->viewport()->width() - 28)));
 }
 
 void ChatSharedItemsView::setTab(ChatInfoTab tab) {
@@ -122,7 +132,7 @@ void ChatSharedItemsView::refresh() {
     ChatInfoController* c = controller();
     const auto groups = c->groups();
     m_list->setGroups(c->selectedTab.value(), groups);
-    m_list->setFixedWidth(std::min(kMaxWidth, std::max(1, m_scroll->viewport()->width() - 28)));
+    fitWidth();
     m_list->setVisible(!groups.isEmpty());
     m_loading->setVisible(groups.isEmpty() && c->isLoadingSelectedTab());
     m_empty->setVisible(groups.isEmpty() && !c->isLoadingSelectedTab());
@@ -137,8 +147,7 @@ void ChatSharedItemsView::checkPaging() {
 // ---- panel ---------------------------------------------------------------------
 
 ChatProfilePanel::ChatProfilePanel(QString conversationId, std::function<void()> onClose,
-                                   std::optional<QString> subtitle, std::optional<QColor> statusColor,
-                                   QWidget* parent)
+                                   std::optional<QString> subtitle, std::optional<QColor> statusColor, QWidget* parent)
     : QWidget(parent),
       BaseState([] { return std::make_unique<ChatInfoController>(); }),
       m_conversationId(std::move(conversationId)),
@@ -155,16 +164,18 @@ ChatProfilePanel::ChatProfilePanel(QString conversationId, std::function<void()>
     header->setFixedHeight(64);
     auto* headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(18, 0, 10, 0);
-    headerLine->addWidget(chat_info::textLabel(shared::tr(QStringLiteral("about_chat")), 700, 17, cards::kDark, header), 1);
-    m_settings = new PanelButton(QStringLiteral("dots_icon.svg"), QStringLiteral("chat_settings"),
-                                 [this] { openSettings(); }, header);
+    headerLine->addWidget(chat_info::textLabel(shared::tr(QStringLiteral("about_chat")), 700, 17, cards::kDark, header),
+                          1);
+    m_settings = new PanelButton(
+        QStringLiteral("dots_icon.svg"), QStringLiteral("chat_settings"), [this] { openSettings(); }, header);
     m_settings->setObjectName(QStringLiteral("panelSettings"));
     headerLine->addWidget(m_settings);
-    m_close = new PanelButton(QStringLiteral("close_thin.svg"), QStringLiteral("close"),
-                              [this] {
-                                  if (m_onClose) m_onClose();
-                              },
-                              header);
+    m_close = new PanelButton(
+        QStringLiteral("close_thin.svg"), QStringLiteral("close"),
+        [this] {
+            if (m_onClose) m_onClose();
+        },
+        header);
     m_close->setObjectName(QStringLiteral("panelClose"));
     headerLine->addWidget(m_close);
     column->addWidget(header);
@@ -190,15 +201,17 @@ ChatProfilePanel::ChatProfilePanel(QString conversationId, std::function<void()>
     m_name->setWordWrap(true);
     m_name->setAlignment(Qt::AlignCenter);
     nameLine->addWidget(m_name);
-    m_edit = new PanelButton(QStringLiteral("pen_icon.svg"), QStringLiteral("change_group_name"),
-                             [c] { c->startEditingName(); }, m_nameRow, 28);
+    m_edit = new PanelButton(
+        QStringLiteral("pen_icon.svg"), QStringLiteral("change_group_name"), [c] { c->startEditingName(); }, m_nameRow,
+        28);
     m_edit->setObjectName(QStringLiteral("panelEditName"));
     nameLine->addWidget(m_edit);
     nameLine->addStretch(1);
     profileColumn->addWidget(m_nameRow);
     m_nameEditor = new chat_info::NameEditor(c, true, profile);
     profileColumn->addWidget(m_nameEditor);
-    m_subtitle = chat_info::textLabel(subtitle.value_or(QString()), 500, 13, statusColor.value_or(cards::kGrey), profile);
+    m_subtitle =
+        chat_info::textLabel(subtitle.value_or(QString()), 500, 13, statusColor.value_or(cards::kGrey), profile);
     m_subtitle->setObjectName(QStringLiteral("panelSubtitle"));
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setVisible(subtitle && !subtitle->isEmpty());
@@ -222,9 +235,12 @@ ChatProfilePanel::ChatProfilePanel(QString conversationId, std::function<void()>
     profileColumn->addWidget(m_contact);
     column->addWidget(profile);
 
-    m_tabs = new ChatInfoTabsBar(true, [this](ChatInfoTab tab) {
-        if (tab != m_selectedTab) _selectTab(tab);
-    }, this);
+    m_tabs = new ChatInfoTabsBar(
+        true,
+        [this](ChatInfoTab tab) {
+            if (tab != m_selectedTab) _selectTab(tab);
+        },
+        this);
     m_tabs->setFixedHeight(44);
     column->addWidget(m_tabs);
 
@@ -274,7 +290,9 @@ void ChatProfilePanel::_selectTab(ChatInfoTab tab) {
     refresh();
 }
 
-ActionCard* ChatProfilePanel::action(const QString& labelKey) const { return chat_info::findAction(m_actions, labelKey); }
+ActionCard* ChatProfilePanel::action(const QString& labelKey) const {
+    return chat_info::findAction(m_actions, labelKey);
+}
 
 void ChatProfilePanel::refresh() {
     ChatInfoController* c = controller();

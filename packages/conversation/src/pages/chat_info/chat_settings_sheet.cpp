@@ -29,8 +29,10 @@ QString settingsIconOf(ChatSettingsOption option, bool muted, bool archived) {
         case ChatSettingsOption::members: return QStringLiteral("two_people.svg");
         case ChatSettingsOption::changeGroupName: return QStringLiteral("header_edit.svg");
         case ChatSettingsOption::inviteMembers: return QStringLiteral("profile_add.svg");
-        case ChatSettingsOption::mute: return muted ? QStringLiteral("chat_action_mute.svg") : QStringLiteral("chat_muted.svg");
-        case ChatSettingsOption::archive: return archived ? QStringLiteral("task_inbox.svg") : QStringLiteral("box_icon.svg");
+        case ChatSettingsOption::mute:
+            return muted ? QStringLiteral("chat_action_mute.svg") : QStringLiteral("chat_muted.svg");
+        case ChatSettingsOption::archive:
+            return archived ? QStringLiteral("task_inbox.svg") : QStringLiteral("box_icon.svg");
         case ChatSettingsOption::leave: return QStringLiteral("logout_icon.svg");
     }
     return {};
@@ -153,9 +155,9 @@ QCoro::Task<> ChatSettingsController::_openMembers() {
     const QString id = conversationId;
     const ConversationKind k = kind;
     _close();
-    co_await ConversationAppRouter::openMembersPage(id, k, conversation ? conversation->myRole : std::nullopt,
-                                                    conversation ? conversation->membersPreview
-                                                                 : QList<ConversationMemberEntity>());
+    co_await ConversationAppRouter::openMembersPage(
+        id, k, conversation ? conversation->myRole : std::nullopt,
+        conversation ? conversation->membersPreview : QList<ConversationMemberEntity>());
 }
 
 QCoro::Task<> ChatSettingsController::_changeName() {
@@ -184,7 +186,8 @@ QCoro::Task<bool> ChatSettingsController::_rename(QString name) {
     launchUseCase<common::Unit, RenameConversationUseCaseParams>(
         getUseCase<RenameConversationUseCase>(), RenameConversationUseCaseParams{conversationId, name}, {},
         [this, done](const common::Result<common::Unit>& result) mutable {
-            if (result.isRight()) emitEvent(shared::EventViewModel(QStringLiteral("conversationUpdated"), conversationId));
+            if (result.isRight())
+                emitEvent(shared::EventViewModel(QStringLiteral("conversationUpdated"), conversationId));
             done.complete(result.isRight());
         });
     co_return co_await done.future();

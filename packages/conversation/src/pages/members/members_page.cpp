@@ -54,8 +54,8 @@ bool MembersController::canRemove(const MemberViewItem& row) const {
 void MembersController::remove(const MemberViewItem& row) {
     const QString ssoId = row.ssoId;
     launchUseCase<common::Unit, RemoveConversationMemberUseCaseParams>(
-        getUseCase<RemoveConversationMemberUseCase>(), RemoveConversationMemberUseCaseParams{conversationId, ssoId},
-        {}, [this, ssoId](const common::Result<common::Unit>& result) {
+        getUseCase<RemoveConversationMemberUseCase>(), RemoveConversationMemberUseCaseParams{conversationId, ssoId}, {},
+        [this, ssoId](const common::Result<common::Unit>& result) {
             if (!result.isRight()) return;
             members.removeWhere([&](const MemberViewItem& m) { return m.ssoId == ssoId; });
             emitEvent(shared::EventViewModel(kMembersUpdated, conversationId));
@@ -80,8 +80,13 @@ MembersPage::MembersPage(QString conversationId, ConversationKind kind, std::opt
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The dialog is white, the pushed page light grey.
+    QPalette ground = scroll->palette();
+    ground.setColor(QPalette::Window, isDialog ? QColor(Qt::white) : cards::kPanel);
+    for (QWidget* w : {static_cast<QWidget*>(scroll), scroll->viewport(), content}) {
+        w->setPalette(ground);
+        w->setAutoFillBackground(true);
+    }
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(0);
@@ -105,8 +110,8 @@ MembersPage::MembersPage(QString conversationId, ConversationKind kind, std::opt
     ChatMembersListWidget::Options rows;
     rows.canRemove = [c](const MemberViewItem& row) { return c->canRemove(row); };
     rows.onRemove = [this](const MemberViewItem& row) { _confirmRemove(row); };
-    rows.removeKey = kind == ConversationKind::channel ? QStringLiteral("remove_from_channel")
-                                                       : QStringLiteral("remove_from_group");
+    rows.removeKey =
+        kind == ConversationKind::channel ? QStringLiteral("remove_from_channel") : QStringLiteral("remove_from_group");
     m_list = new ChatMembersListWidget(std::move(rows), content);
     column->addWidget(m_list);
     m_empty = new QLabel(shared::tr(QStringLiteral("no_members_found")), content);

@@ -48,9 +48,13 @@ public:
     QWidget* loadingIndicator() const { return m_loading; }
     QLabel* emptyLabel() const { return m_empty; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     void checkPaging();
+    void fitWidth();
 
     QString m_conversationId;
     ChatInfoTab m_tab;

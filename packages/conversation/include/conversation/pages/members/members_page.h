@@ -54,8 +54,7 @@ class MembersPage : public QWidget, public shared::BaseState<MembersController> 
     Q_OBJECT
 public:
     MembersPage(QString conversationId, conversation_domain::ConversationKind kind, std::optional<QString> myRole,
-                QList<conversation_domain::ConversationMemberEntity> members, bool isDialog,
-                QWidget* parent = nullptr);
+                QList<conversation_domain::ConversationMemberEntity> members, bool isDialog, QWidget* parent = nullptr);
     ~MembersPage() override;
 
     ChatMembersListWidget* list() const { return m_list; }
