@@ -65,6 +65,7 @@
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/people/invite_members_page.h"
 #include "conversation/pickers/colleague_picker_body.h"
+#include "conversation/pickers/picker_frame.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -502,13 +503,13 @@ QCoro::Task<QPointer<conversation::MessagesPage>> openChat(QString title) {
         20000);
     if (!listed || !entry) {
         say(QStringLiteral("scenario: no conversations"));
-        co_return nullptr;
+        co_return QPointer<conversation::MessagesPage>();
     }
     snapshot(QStringLiteral("chats"));
     QListView* list = entry->listOf(0);
     const QModelIndex index = list->model()->index(row, 0);
     list->scrollTo(index);
-    if (!co_await pause(300) || !entry) co_return nullptr;
+    if (!co_await pause(300) || !entry) co_return QPointer<conversation::MessagesPage>();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     QPointer<conversation::MessagesPage> page;
     const bool opened = co_await until(
@@ -520,7 +521,7 @@ QCoro::Task<QPointer<conversation::MessagesPage>> openChat(QString title) {
         20000);
     if (!opened || !page) {
         say(QStringLiteral("scenario: no chat window"));
-        co_return nullptr;
+        co_return QPointer<conversation::MessagesPage>();
     }
     co_return page;
 }
