@@ -10,6 +10,8 @@
 
 #include "chat_info_fixture.h"
 #include "common/detach.h"
+#include "conversation/calls/live_call_views.h"
+#include "conversation/calls/live_calls.h"
 #include "conversation/list/conversation_list_openers.h"
 #include "conversation/pages/chat_info/chat_info_page.h"
 #include "conversation/pages/chat_info/chat_profile_panel.h"
@@ -17,6 +19,7 @@
 #include "conversation/pages/members/members_page.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/routing/conversation_app_router.h"
+#include "live_calls_fixture.h"
 #include "pages/chat_info/chat_info_parts.h"
 #include "shared/popups/action_popup_widget.h"
 
@@ -534,4 +537,27 @@ TEST(ChatInfoScreens, TheChatAndTheListReachTheDetailsAndTheSettings) {
     conversation::MessagesPageSlots::instance().openChatInfoPage = nullptr;
     conversation::MessagesPageSlots::instance().profilePanel = nullptr;
     conversation::ConversationListOpeners::chatSettings = nullptr;
+}
+
+TEST(ChatInfoPage, AJoinableCallShowsThePillInPlaceOfCallAndVideo) {
+    using namespace calls_support;
+    ChatInfoFixture f;
+    const QString crit = f.idOf("Design crit");
+    ChatInfoPage* page = openPage(f, crit);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->action("call")->isActive());
+    conversation::LiveCalls::_put(call("c-crit", crit, CallStatus::active,
+                                       {member(QStringLiteral("sso-colleague-3"), CallParticipantState::joined)}));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !page->action("call")->isActive(); }));
+    EXPECT_FALSE(page->action("video")->isActive());
+    auto* pill = page->findChild<conversation::LiveCallJoinButton*>();
+    ASSERT_TRUE(pill);
+    EXPECT_TRUE(
+        testing_support::processEventsUntil([&] { return pill->call().has_value() && pill->pill()->isVisible(); }));
+    f.screenshot("chat_info_page_live_call");
+    conversation::LiveCalls::_put(call("c-crit", crit, CallStatus::ended));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->action("call")->isActive(); }));
+    EXPECT_TRUE(page->action("video")->isActive());
+    EXPECT_FALSE(pill->pill()->isVisible());
+    conversation::LiveCalls::stop();
 }

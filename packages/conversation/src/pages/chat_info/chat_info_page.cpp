@@ -118,7 +118,10 @@ ChatInfoPage::ChatInfoPage(QString conversationId, QWidget* parent)
     m_status->setObjectName(QStringLiteral("statusPill"));
     m_status->setStyleSheet(QStringLiteral("background: #E5E8EC; border-radius: 12px; padding: 4px 12px;"));
     head->addWidget(m_status, 0, Qt::AlignHCenter);
-    head->addWidget(new LiveCallJoinButton(conversationId, QString(), {}, m_head), 0, Qt::AlignHCenter);
+    // The join pill comes once the title is known: a joined call takes it as its name.
+    m_joinSlot = new QVBoxLayout;
+    m_joinSlot->setContentsMargins(0, 0, 0, 0);
+    head->addLayout(m_joinSlot);
     auto* actionRow = new QHBoxLayout;
     actionRow->setSpacing(8);
     const struct {
@@ -223,6 +226,10 @@ void ChatInfoPage::refresh() {
     const QString title = c->title();
     m_more->setEnabled(loaded);
     m_avatar->setState(title, c->photoUrl(), c->isMeeting());
+    if (!m_joinAdded && loaded) {
+        m_joinAdded = true;
+        m_joinSlot->addWidget(new LiveCallJoinButton(c->conversationId, title, {}, m_head), 0, Qt::AlignHCenter);
+    }
     m_name->setText(title);
     m_pen->setVisible(c->canRename());
     m_nameRow->setCursor(c->canRename() ? Qt::PointingHandCursor : Qt::ArrowCursor);

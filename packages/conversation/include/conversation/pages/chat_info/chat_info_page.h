@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace conversation {
 
@@ -73,6 +74,8 @@ private:
     QWidget* m_pen = nullptr;
     chat_info::NameEditor* m_nameEditor = nullptr;
     QLabel* m_status = nullptr;
+    QVBoxLayout* m_joinSlot = nullptr;
+    bool m_joinAdded = false;
     QList<chat_info::ActionCard*> m_actions;
     ChatContactDetailsWidget* m_contact = nullptr;
     QWidget* m_searchBar = nullptr;
