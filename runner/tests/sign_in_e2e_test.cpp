@@ -256,6 +256,33 @@ TEST_F(SignInEndToEndTest, ASignedInPersonChatsInTheChatPane) {
     quit(program);
 }
 
+// A group's details beside the chat: "Design crit" opens in the chat pane
+// with its profile panel; on its members page Lee Moran is removed (the
+// stand-in drops them) and then invited again through the invite page.
+TEST_F(SignInEndToEndTest, AGroupAdminRemovesAMemberAndInvitesThemAgain) {
+    m_services.server().setRecording(true);
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo crit")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray shown = program.waitForLine("scenario: panel shown", 30000);
+    ASSERT_FALSE(shown.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(shown.contains("8 members")) << shown.constData();
+    const QByteArray removed = program.waitForLine("scenario: removed Lee Moran", 30000);
+    ASSERT_FALSE(removed.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(removed.contains("7 left")) << removed.constData();
+    const QByteArray invited = program.waitForLine("scenario: invited Lee Moran again", 30000);
+    ASSERT_FALSE(invited.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(invited.contains("8 members")) << invited.constData();
+    int deletes = 0;
+    int adds = 0;
+    for (const auto& r : m_services.server().requests()) {
+        deletes += r.method == "DELETE" && r.path.endsWith(QStringLiteral("/members/sso-demo-2/"));
+        adds += r.method == "POST" && r.path.endsWith(QStringLiteral("/members/"));
+    }
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(adds, 1);
+    quit(program);
+}
+
 TEST_F(SignInEndToEndTest, AKnockOnTheOwnOfficeComesAsAPopUpInFrontAndAToastBehind) {
     // The desktop's notification service on the program's bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_keyring.address().toUtf8());

@@ -23,6 +23,7 @@
 #include "conversation/list/conversation_list_openers.h"
 #include "conversation/list/conversations_list_widget.h"
 #include "conversation/list/conversations_page.h"
+#include "conversation/pages/chat_info/chat_info_page.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/messages/messages_page_views.h"
 #include "conversation/routing/conversation_app_router.h"
@@ -200,6 +201,8 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     // The thread engine's queries and the gallery's copy-image hook: the chat pages read them.
     if (!locator.isRegistered<conversation::ThreadQueries>()) conversation::configureDependencies(locator);
     conversation::installMessagesPageViews();
+    // The chat's details: its info page, the desktop profile panel and the settings sheet.
+    conversation::installChatInfoScreens();
     // A chat's "schedule_meeting" opens the calendar's new-meeting sheet for it.
     conversation::MessagesPageSlots::instance().openNewMeetingSheet = [](QWidget*, const QString& title,
                                                                          const QString& conversationId) {

@@ -23,6 +23,9 @@
 //                                   sends a message (sending, then delivered),
 //                                   waits for the reply the test has the other
 //                                   user write, and pastes and sends a picture.
+//   "sign-in <e-mail> <password> crit"  signs in, opens "Design crit" in the chat
+//                                   pane and its profile panel, removes Lee
+//                                   Moran on the members page and invites them again.
 //   "sign-in <e-mail> <password> office"  signs in, opens the virtual office,
 //                                   waits for a knock's pop-up and its hand,
 //                                   hides the window for the next knock's toast
@@ -55,7 +58,14 @@
 #include "common/pause.h"
 #include "conversation/list/conversation_list_model.h"
 #include "conversation/list/conversations_page.h"
+#include "conversation/pages/chat_info/chat_info_views.h"
+#include "conversation/pages/chat_info/chat_profile_panel.h"
+#include "conversation/pages/chat_info/chat_settings_sheet.h"
+#include "conversation/pages/members/members_page.h"
 #include "conversation/pages/messages/messages_page.h"
+#include "conversation/pages/people/invite_members_page.h"
+#include "conversation/pickers/colleague_picker_body.h"
+#include "conversation/pickers/picker_frame.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -82,6 +92,7 @@
 #include "shared/framework/app_lifecycle.h"
 #include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/root_persistent_controller.h"
+#include "shared/popups/action_popup_widget.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
@@ -474,9 +485,9 @@ std::optional<shared::ChatRow> chatRow(conversation::MessagesPage* page, const Q
     return std::nullopt;
 }
 
-// Chatting in the direct conversation, opened in the shell's chat pane, as a
-// person does it.
-QCoro::Task<> useChat() {
+// The conversation of that title, opened from the shell's chat section into
+// its pane with a click on its row; none (and said so) when it does not open.
+QCoro::Task<QPointer<conversation::MessagesPage>> openChat(QString title) {
     co_await openSection(presentation::DesktopSection::chat);
     QPointer<conversation::ConversationsPage> entry;
     int row = -1;
@@ -486,19 +497,19 @@ QCoro::Task<> useChat() {
             if (!entry || !entry->listOf(0)) return false;
             const conversation::ConversationListModel* model = entry->listOf(0)->rows();
             for (int i = 0; i < model->rowCount(); ++i)
-                if (model->at(i).title == QLatin1String("Lee Moran")) row = i;
+                if (model->at(i).title == title) row = i;
             return row >= 0;
         },
         20000);
     if (!listed || !entry) {
         say(QStringLiteral("scenario: no conversations"));
-        co_return;
+        co_return QPointer<conversation::MessagesPage>();
     }
     snapshot(QStringLiteral("chats"));
     QListView* list = entry->listOf(0);
     const QModelIndex index = list->model()->index(row, 0);
     list->scrollTo(index);
-    if (!co_await pause(300) || !entry) co_return;
+    if (!co_await pause(300) || !entry) co_return QPointer<conversation::MessagesPage>();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     QPointer<conversation::MessagesPage> page;
     const bool opened = co_await until(
@@ -510,8 +521,117 @@ QCoro::Task<> useChat() {
         20000);
     if (!opened || !page) {
         say(QStringLiteral("scenario: no chat window"));
+        co_return QPointer<conversation::MessagesPage>();
+    }
+    co_return page;
+}
+
+// The details of "Design crit" in the chat pane's side panel: its settings
+// open the members, Lee Moran is removed there and invited again.
+QCoro::Task<> useCrit() {
+    QPointer<conversation::MessagesPage> page = co_await openChat(QStringLiteral("Design crit"));
+    if (!page) co_return;
+    page->_toggleProfile();
+    QPointer<conversation::ChatProfilePanel> panel;
+    if (!co_await until(
+            [&] {
+                panel = visible<conversation::ChatProfilePanel>();
+                return panel && panel->settingsButton()->isEnabled();
+            },
+            15000)) {
+        say(QStringLiteral("scenario: no panel"));
         co_return;
     }
+    QTest::mouseClick(panel->tabsBar(), Qt::LeftButton, {},
+                      panel->tabsBar()->tabRect(conversation::ChatInfoTab::members).center());
+    auto panelMembers = [&] { return panel ? panel->membersList()->members().size() : -1; };
+    if (!co_await until([&] { return panelMembers() == 8; }, 15000)) {
+        say(QStringLiteral("scenario: panel members %1").arg(panelMembers()));
+        co_return;
+    }
+    if (!co_await pause(400) || !panel) co_return;
+    snapshot(QStringLiteral("crit_panel"), panel->window());
+    say(QStringLiteral("scenario: panel shown %1 members").arg(panelMembers()));
+
+    co_await tap(panel->settingsButton());
+    QPointer<conversation::ChatSettingsSheet> sheet;
+    if (!co_await until([&] { return (sheet = visible<conversation::ChatSettingsSheet>()) != nullptr; }, 10000))
+        co_return;
+    if (!co_await pause(300) || !sheet) co_return;
+    co_await tap(sheet->row(conversation::ChatSettingsOption::members));
+    QPointer<conversation::MembersPage> members;
+    if (!co_await until(
+            [&] {
+                members = visible<conversation::MembersPage>();
+                return members && members->list()->members().size() == 8;
+            },
+            10000)) {
+        say(QStringLiteral("scenario: no members page"));
+        co_return;
+    }
+    auto rowOf = [&](const QString& name) {
+        const auto& rows = members->list()->members();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].name == name) return i;
+        return -1;
+    };
+    const int lee = rowOf(QStringLiteral("Lee Moran"));
+    const auto remove = lee >= 0 ? members->list()->removeRect(lee) : std::nullopt;
+    if (!remove) {
+        say(QStringLiteral("scenario: no remove button"));
+        co_return;
+    }
+    QTest::mouseClick(members->list(), Qt::LeftButton, {}, remove->center());
+    QPointer<shared::ActionPopupWidget> popup;
+    if (!co_await until([&] { return (popup = visible<shared::ActionPopupWidget>()) != nullptr; }, 10000)) co_return;
+    if (!co_await pause(300) || !popup) co_return;
+    co_await tap(popup->confirmButton());
+    if (!co_await until([&] { return members && members->list()->members().size() == 7 && panelMembers() == 7; },
+                        15000)) {
+        say(QStringLiteral("scenario: not removed"));
+        co_return;
+    }
+    snapshot(QStringLiteral("crit_removed"));
+    say(QStringLiteral("scenario: removed Lee Moran, %1 left").arg(panelMembers()));
+
+    co_await tap(members->inviteRow());
+    QPointer<conversation::InviteMembersPage> invite;
+    int row = -1;
+    if (!co_await until(
+            [&] {
+                invite = visible<conversation::InviteMembersPage>();
+                if (!invite) return false;
+                auto* list = invite->body()->list();
+                for (qsizetype i = 0; i < list->rowCount(); ++i)
+                    if (list->itemAt(int(i)).name == QLatin1String("Lee Moran")) row = int(i);
+                return row >= 0;
+            },
+            15000)) {
+        say(QStringLiteral("scenario: no invite page"));
+        co_return;
+    }
+    auto* list = invite->body()->list();
+    const QRect box = list->rowRect(row);
+    invite->body()->scrollArea()->ensureVisible(
+        0, list->mapTo(invite->body()->scrollArea()->widget(), box.center()).y(), 0, 40);
+    if (!co_await pause(300) || !invite) co_return;
+    QTest::mouseClick(list, Qt::LeftButton, {}, box.center());
+    if (!co_await until([&] { return invite && invite->inviteButton()->isEnabled(); }, 5000)) co_return;
+    co_await tap(invite->inviteButton());
+    if (!co_await until([&] { return panelMembers() == 8; }, 15000)) {
+        say(QStringLiteral("scenario: not invited %1").arg(panelMembers()));
+        co_return;
+    }
+    if (!co_await pause(400)) co_return;
+    snapshot(QStringLiteral("crit_invited"));
+    say(QStringLiteral("scenario: invited Lee Moran again, %1 members").arg(panelMembers()));
+}
+
+// Chatting in the direct conversation, opened in the shell's chat pane, as a
+// person does it.
+QCoro::Task<> useChat() {
+    QPointer<conversation::MessagesPage> page = co_await openChat(QStringLiteral("Lee Moran"));
+    if (!page) co_return;
     if (!co_await pause(500) || !page) co_return;
     snapshot(QStringLiteral("chat_window"), page ? page->window() : nullptr);
     say(QStringLiteral("scenario: chat opened %1 in %2").arg(page->_title(), page->window()->objectName()));
@@ -719,6 +839,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("chat")) {
             words.clear();
             co_await useChat();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("crit")) {
+            words.clear();
+            co_await useCrit();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("office")) {
             words.clear();
             co_await useOffice();

@@ -258,6 +258,16 @@ Json ChatService::senderJson(const QString& ssoId, const QList<User>& users) con
                     {"is_active", true},
                     {"photo", nullptr}};
     const User* u = userBySsoId(ssoId, users);
+    if (!u && m_guests.contains(ssoId)) {
+        const QStringList name = m_guests.value(ssoId);
+        return Json{{"sso_id", text(ssoId)},
+                    {"email", text(name.join(u'.').toLower() + QStringLiteral("@guests.quorvel.test"))},
+                    {"first_name", text(name.value(0))},
+                    {"last_name", text(name.value(1))},
+                    {"display_name", text(name.join(u' '))},
+                    {"is_active", true},
+                    {"photo", nullptr}};
+    }
     if (!u) return Json{{"sso_id", text(ssoId)}, {"is_active", false}};
     return Json{{"sso_id", text(u->ssoId)},
                 {"email", text(u->email)},
@@ -313,8 +323,9 @@ Json ChatService::attachmentJson(const Attachment& a) const {
                                                                : Json(nullptr)},
                 {"width", a.width ? Json(*a.width) : Json(nullptr)},
                 {"height", a.height ? Json(*a.height) : Json(nullptr)},
-                {"duration_ms", nullptr},
-                {"waveform", nullptr}};
+                {"duration_ms", a.durationMs ? Json(*a.durationMs) : Json(nullptr)},
+                {"waveform",
+                 a.waveform.isEmpty() ? Json(nullptr) : Json(std::vector<int>(a.waveform.begin(), a.waveform.end()))}};
 }
 
 Json ChatService::attachmentJson(const QString& id) const {
@@ -742,9 +753,16 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
     say(group, ana, QStringLiteral("QA sign-off is done for the desktop build."), 4200).threadSeq = checklistSeq;
     say(group, lee, QStringLiteral("Store listing copy is in review."), 4100).threadSeq = checklistSeq;
     say(group, ana, QStringLiteral("The press kit goes out on Thursday."), 4000).threadSeq = checklistSeq;
-    m_attachments.insert(QStringLiteral("att-launch-board"),
-                         {QStringLiteral("att-launch-board"), kSampleImage, QStringLiteral("image/png"),
-                          QStringLiteral("image"), samplePng().size(), 4, 3, std::nullopt});
+    m_attachments.insert(QStringLiteral("att-launch-board"), {QStringLiteral("att-launch-board"),
+                                                              kSampleImage,
+                                                              QStringLiteral("image/png"),
+                                                              QStringLiteral("image"),
+                                                              samplePng().size(),
+                                                              4,
+                                                              3,
+                                                              std::nullopt,
+                                                              std::nullopt,
+                                                              {}});
     Message& board = say(group, ana, QStringLiteral("The launch board as of today"), 3000);
     board.kind = QStringLiteral("file");
     board.attachmentIds = {QStringLiteral("att-launch-board")};
@@ -760,9 +778,16 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
              {"options", Json::array({Json{{"id", 1}, {"text", "Thursday"}}, Json{{"id", 2}, {"text", "Friday"}},
                                       Json{{"id", 3}, {"text", "Monday"}}})}};
     poll.votes = {{1, {ana}}, {2, {lee}}};
-    m_attachments.insert(QStringLiteral("att-crew-voice"),
-                         {QStringLiteral("att-crew-voice"), kSampleVoice, QStringLiteral("audio/wav"),
-                          QStringLiteral("voice"), sampleVoice().size(), std::nullopt, std::nullopt});
+    m_attachments.insert(QStringLiteral("att-crew-voice"), {QStringLiteral("att-crew-voice"),
+                                                            kSampleVoice,
+                                                            QStringLiteral("audio/wav"),
+                                                            QStringLiteral("voice"),
+                                                            sampleVoice().size(),
+                                                            std::nullopt,
+                                                            std::nullopt,
+                                                            std::nullopt,
+                                                            std::nullopt,
+                                                            {}});
     Message& voice = say(group, lee, QString(), 2850);
     voice.kind = QStringLiteral("file");
     voice.attachmentIds = {QStringLiteral("att-crew-voice")};
@@ -834,7 +859,9 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
                       sampleFile(kSampleVideo).size(),
                       480,
                       270,
-                      kSampleVideoThumbnail};
+                      kSampleVideoThumbnail,
+                      std::nullopt,
+                      {}};
     m_attachments.insert(teaser.id, teaser);
     Message& cut = say(group, lee, QStringLiteral("The teaser cut for the launch"), 200);
     cut.kind = QStringLiteral("file");
@@ -988,6 +1015,175 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
     return {direct, group};
 }
 
+namespace {
+// A PNG of `width` x `height` pixels in one colour with a lighter band, for the sample pictures.
+QByteArray solidPng(int width, int height, quint32 rgb) {
+    auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto be32 = [](quint32 v) {
+        QByteArray b;
+        for (int i = 3; i >= 0; --i) b.append(char((v >> (8 * i)) & 0xFF));
+        return b;
+    };
+    auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be32(quint32(data.size())) + body + be32(crc(body));
+    };
+    QByteArray raw;
+    for (int y = 0; y < height; ++y) {
+        raw.append('\0');
+        const bool band = y > height / 2 && y < height * 3 / 4;
+        for (int x = 0; x < width; ++x)
+            for (int shift : {16, 8, 0}) {
+                const int v = int((rgb >> shift) & 0xFF);
+                raw.append(char(band ? v + (255 - v) / 3 : v));
+            }
+    }
+    QByteArray header = be32(quint32(width)) + be32(quint32(height));
+    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    const QByteArray compressed = qCompress(raw).mid(4);  // the zlib stream without Qt's length
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", {});
+}
+}  // namespace
+
+void ChatService::addPeopleSample(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+    QStringList people;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && u.active && !u.archived && !u.ssoId.isEmpty())
+            people << u.ssoId;
+    if (people.size() < 8) return;
+    const QString ana = people[0];
+    const QString lee = people[1];
+    m_statuses[lee] = {QStringLiteral("In the studio until six"), QStringLiteral("🎨"), std::nullopt};
+
+    Conversation* crit = nullptr;
+    for (Conversation& c : m_conversations)
+        if (c.organizationId == organizationId && c.name == QLatin1String("Design crit")) crit = &c;
+    if (!crit) return;
+    const QDateTime start = now.toUTC().addDays(-62);
+    crit->createdAt = start;
+    // Eight members: a colleague owns the group, the first user and one more colleague are admins.
+    crit->members = {{people[2], QStringLiteral("owner"), start, 0, {}, {}},
+                     {ana, QStringLiteral("admin"), start, 0, {}, {}},
+                     {people[12], QStringLiteral("admin"), start, 0, {}, {}},
+                     {lee, QStringLiteral("member"), start, 0, {}, {}},
+                     {people[3], QStringLiteral("member"), start, 0, {}, {}},
+                     {people[5], QStringLiteral("member"), start, 0, {}, {}},
+                     {people[31], QStringLiteral("member"), start, 0, {}, {}},
+                     {people[37], QStringLiteral("member"), start, 0, {}, {}}};
+    // Two months of shared work before the messages it already has, oldest first.
+    const QList<Message> recent = crit->messages;
+    crit->messages.clear();
+    crit->lastSeq = 0;
+    struct Shared {
+        int daysAgo;
+        int sender;  // index into the members
+        QString body;
+        QString file;  // empty: a text or a link
+        QString kind;  // "image", "file" or "voice"
+        qint64 size;
+    };
+    const QList<Shared> history = {
+        {58, 0, QStringLiteral("Kick-off board for the settings redesign"), QStringLiteral("settings-kickoff.png"),
+         QStringLiteral("image"), 0},
+        {57, 2, QStringLiteral("Research summary"), QStringLiteral("Settings research.pdf"), QStringLiteral("file"),
+         2457600},
+        {55, 1, QStringLiteral("Reference: https://quorvel.test/design/settings-patterns"), {}, {}, 0},
+        {54, 4, QString(), QStringLiteral("crit-note-1.wav"), QStringLiteral("voice"), 0},
+        {52, 3, QStringLiteral("First sketches"), QStringLiteral("sketches-round-1.png"), QStringLiteral("image"), 0},
+        {50, 5, QStringLiteral("Usability numbers"), QStringLiteral("Usability scores.xlsx"), QStringLiteral("file"),
+         48300},
+        {47, 1, QStringLiteral("Copy deck"), QStringLiteral("Settings copy.docx"), QStringLiteral("file"), 10239},
+        {45, 6, QStringLiteral("Frames v1"), QStringLiteral("Settings v1.fig"), QStringLiteral("file"), 7340032},
+        {44, 2, QStringLiteral("Colour study"), QStringLiteral("colour-study.png"), QStringLiteral("image"), 0},
+        {41, 7, QStringLiteral("Icon licences"), QStringLiteral("licences.txt"), QStringLiteral("file"), 1023},
+        {38, 0, QString(), QStringLiteral("crit-note-2.wav"), QStringLiteral("voice"), 0},
+        {36, 3, QStringLiteral("Inspiration: https://www.quorvel.test/blog/calm-interfaces"), {}, {}, 0},
+        {30, 1, QStringLiteral("Empty states, round two"), QStringLiteral("empty-states.png"), QStringLiteral("image"),
+         0},
+        {27, 4, QStringLiteral("Crit recording notes"), QStringLiteral("Crit notes.pdf"), QStringLiteral("file"),
+         1048576},
+        {22, 2, QStringLiteral("Dark mode pass"), QStringLiteral("dark-mode.png"), QStringLiteral("image"), 0},
+        {18, 5, QStringLiteral("Motion spec: https://quorvel.test/design/motion"), {}, {}, 0},
+        {12, 6, QStringLiteral("Frames v2"), QStringLiteral("Settings v2.fig"), QStringLiteral("file"), 9437184},
+        {9, 1, QString(), QStringLiteral("crit-note-3.wav"), QStringLiteral("voice"), 0},
+        {6, 0, QStringLiteral("Final toggles"), QStringLiteral("final-toggles.png"), QStringLiteral("image"), 0},
+        {5, 7, QStringLiteral("Handoff checklist"), QStringLiteral("Handoff.docx"), QStringLiteral("file"), 23552},
+        {3, 1, QStringLiteral("Spacing grid"), QStringLiteral("spacing-grid.png"), QStringLiteral("image"), 0},
+        {2, 3, QStringLiteral("Archive of the old screens"), QStringLiteral("old-screens.zip"), QStringLiteral("file"),
+         15728640},
+    };
+    const quint32 colours[] = {0x0F766E, 0x2563EB, 0x7C3AED, 0xE5A400, 0xDC2626, 0x0E9F6E, 0x475569, 0xBE123C};
+    int picture = 0;
+    for (const Shared& item : history) {
+        Message m;
+        m.senderSsoId = crit->members[item.sender].ssoId;
+        m.body = item.body;
+        m.createdAt = now.toUTC().addDays(-item.daysAgo).addSecs(-3600 * (item.sender + 1));
+        if (!item.file.isEmpty()) {
+            Attachment a;
+            a.id = QStringLiteral("att-crit-") + QString::number(m_attachments.size() + 1);
+            a.filename = item.file;
+            a.kind = item.kind;
+            if (item.kind == QLatin1String("image")) {
+                const QByteArray png = solidPng(48, 36, colours[picture++ % 8]);
+                m_pictures.insert(item.file, png);
+                a.contentType = QStringLiteral("image/png");
+                a.size = png.size();
+                a.width = 48;
+                a.height = 36;
+            } else if (item.kind == QLatin1String("voice")) {
+                a.filename = kSampleVoice;
+                a.contentType = QStringLiteral("audio/wav");
+                a.size = sampleVoice().size();
+                a.durationMs = 2000;
+                for (int i = 0; i < 28; ++i) a.waveform << 20 + (i * 37 + item.daysAgo * 11) % 80;
+            } else {
+                a.kind = QStringLiteral("file");
+                a.contentType = QStringLiteral("application/octet-stream");
+                a.size = item.size;
+            }
+            m_attachments.insert(a.id, a);
+            m.kind = QStringLiteral("file");
+            m.attachmentIds = {a.id};
+        }
+        seed(*crit, m);
+    }
+    for (const Message& m : recent) seed(*crit, m);
+    for (Member& m : crit->members) m.lastReadSeq = crit->lastSeq;
+
+    // A channel of 120: the first user, the colleagues, and guests outside the directory.
+    Conversation community;
+    community.id = nextId("c");
+    community.organizationId = organizationId;
+    community.kind = QStringLiteral("channel");
+    community.name = QStringLiteral("Studio community");
+    community.topic = QStringLiteral("Open channel for the studio's friends and partners");
+    community.createdAt = start;
+    community.members.append({ana, QStringLiteral("owner"), start, 0, {}, {}});
+    for (const QString& id : people.mid(1)) community.members.append({id, QStringLiteral("member"), start, 0, {}, {}});
+    static const char* const firsts[] = {"Alex",  "Bianca", "Cyrus", "Dana", "Emil", "Farah", "Gabe",
+                                         "Hedda", "Ivo",    "Jana",  "Kofi", "Lars", "Mina"};
+    static const char* const lasts[] = {"Abbott", "Brandt", "Castillo", "Dimitrov", "Eklund", "Fontaine"};
+    for (int i = 0; community.members.size() < 120; ++i) {
+        const QString id = QStringLiteral("sso-guest-%1").arg(i + 1);
+        m_guests.insert(id, {QString::fromLatin1(firsts[i % 13]), QString::fromLatin1(lasts[(i / 13) % 6])});
+        community.members.append({id, QStringLiteral("member"), start, 0, {}, {}});
+    }
+    m_conversations.append(community);
+    Message welcome;
+    welcome.senderSsoId = ana;
+    welcome.body = QStringLiteral("Welcome to the studio community!");
+    welcome.createdAt = now.toUTC().addDays(-1);
+    seed(*conversation(community.id), welcome);
+}
+
 bool ChatService::actAs(const QString& ssoId, qint64 organizationId, const QByteArray& method, const QString& what,
                         const Json& body, const QList<User>& users) {
     RecordedRequest request;
@@ -1012,6 +1208,12 @@ std::optional<FakeReply> ChatService::open(const QString& path, const RecordedRe
         reply.contentType = type;
         return reply;
     }
+    if (request.method == "GET" && path.startsWith(QLatin1String("files/")))
+        if (const auto picture = m_pictures.find(path.mid(6)); picture != m_pictures.end()) {
+            FakeReply reply = FakeReply::text(200, *picture);
+            reply.contentType = "image/png";
+            return reply;
+        }
     if (request.method == "GET" && path == QLatin1String("files/") + kSampleVoice) {
         FakeReply reply = FakeReply::text(200, sampleVoice());
         reply.contentType = "audio/wav";
@@ -1275,9 +1477,14 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
         if (rest.size() == 2 && m == "DELETE") {
             const QString gone = rest[1];
             if (c.kind == QLatin1String("dm")) return fail(400, "Nobody leaves a direct conversation.");
-            if (gone != caller.ssoId && me->role != QLatin1String("admin"))
-                return fail(403, "Only an admin may remove other members.");
+            const bool manages = me->role == QLatin1String("admin") || me->role == QLatin1String("owner");
+            if (gone != caller.ssoId && !manages)
+                return fail(403, "Only an owner or an admin may remove other members.");
             if (!isMember(c.id, gone)) return kNotFound;
+            const bool owner = std::any_of(c.members.begin(), c.members.end(), [&](const Member& member) {
+                return member.ssoId == gone && member.role == QLatin1String("owner");
+            });
+            if (owner && gone != caller.ssoId) return fail(403, "The owner cannot be removed.");
             c.members.removeIf([&](const Member& member) { return member.ssoId == gone; });
             Message event;
             event.kind = QStringLiteral("system");
@@ -1826,7 +2033,7 @@ FakeReply ChatService::organizationUsers(const RecordedRequest& request, const C
                       {"first_name", text(u.firstName)},
                       {"last_name", text(u.lastName)},
                       {"email", text(u.email)},
-                      {"phone", nullptr},
+                      {"phone", u.phone.isEmpty() ? Json(nullptr) : text(u.phone)},
                       {"position", text(u.position)},
                       {"sso_id", u.ssoId.isEmpty() ? Json(nullptr) : text(u.ssoId)},
                       {"language", "en"},

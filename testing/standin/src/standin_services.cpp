@@ -141,7 +141,10 @@ void StandinServices::addSampleData() {
              QStringLiteral("demo@quorvel.test"),
              QStringLiteral("quorvel-demo"),
              QStringLiteral("Product designer"),
-             {1, 2}});
+             {1, 2},
+             true,
+             false,
+             {}});
     addUser({2,
              QStringLiteral("sso-demo-2"),
              QStringLiteral("Lee"),
@@ -149,7 +152,10 @@ void StandinServices::addSampleData() {
              QStringLiteral("lee+ops@quorvel.test"),
              QStringLiteral("quorvel-demo"),
              QStringLiteral("Operations"),
-             {1}});
+             {1},
+             true,
+             false,
+             QStringLiteral("+40 (721) 555-014")});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, m_users, now);
@@ -157,6 +163,7 @@ void StandinServices::addSampleData() {
     m_agents->addSampleData(1, QStringLiteral("sso-demo-1"));
     m_office->addSampleData(1, m_users, now);
     for (User& colleague : sampleColleagues(1, 3)) addUser(std::move(colleague));
+    m_chat->addPeopleSample(1, m_users, now);
 }
 
 namespace {

@@ -79,6 +79,7 @@ TEST_F(ChatCacheStandinTest, TheAllListLandsInTheCacheAndTheNextRunReadsItBefore
 TEST_F(ChatCacheStandinTest, MembersPagesTheMeetingCountersTheNewestMessagesAndNoStatus) {
     ChatRun run(cache.filePath(conversation_data::kConversationStoreName));
     services.server().setRecording(true);
+    services.chat().setPageSizes(1, 20);  // one member a page: the list takes two requests
     const QString group = idOf("Launch crew");
 
     const auto members = await(run.get<GetConversationMembersUseCase>()->call({group}));

@@ -109,10 +109,10 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
     QStringList titles;
     for (const ConversationEntity& c : all.conversations) titles << c.title;
     // About forty conversations of every kind: one muted, one archived, several unread.
-    EXPECT_EQ(titles.size(), 38);
+    EXPECT_EQ(titles.size(), 39);
     for (const char* title :
          {"Announcements", "Design crit", "Design sync", "Launch crew", "Lee Moran", "Quorvel Assistant",
-          "Sprint retro", "Bot noise", "Old launch", "General", "Research helper"})
+          "Studio community", "Sprint retro", "Bot noise", "Old launch", "General", "Research helper"})
         EXPECT_TRUE(titles.contains(title)) << title;
     int muted = 0, archived = 0, unread = 0, inMeetings = 0;
     for (const ConversationEntity& c : all.conversations) {

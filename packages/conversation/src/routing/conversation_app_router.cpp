@@ -9,6 +9,9 @@
 #include "common/detach.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/pages/calls/calls_page.h"
+#include "conversation/pages/chat_info/chat_info_page.h"
+#include "conversation/pages/chat_info/chat_settings_sheet.h"
+#include "conversation/pages/members/members_page.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/people/add_call_people_page.h"
 #include "conversation/pages/people/invite_members_page.h"
@@ -262,6 +265,36 @@ QCoro::Task<> ConversationAppRouter::openMuteOptionsSheet(std::function<void(Mut
 QCoro::Task<> ConversationAppRouter::openChangeGroupNameSheet(QString title, ChangeGroupNameSheet::OnSave onSave) {
     co_await shared::AppRouter::showSheetAny(new ChangeGroupNameSheet(std::move(title), std::move(onSave)),
                                              named("changeGroupNameSheet"));
+}
+
+// ---- Chat info ------------------------------------------------------------------
+
+void ConversationAppRouter::openChatInfoPage(const QString& conversationId) {
+    if (!shared::AppRouter::navigator()) return;
+    common::detach(shared::AppRouter::pushSlideRightAny(new ChatInfoPage(conversationId), pageNamed("chatInfoPage")),
+                   QStringLiteral("chat info page"));
+}
+
+QCoro::Task<> ConversationAppRouter::openChatSettingsSheet(
+    QString conversationId, bool isMuted, conversation_domain::ConversationKind kind,
+    std::optional<conversation_domain::ConversationEntity> conversation, std::function<void()> onLeft,
+    std::function<void()> onChangeName) {
+    co_await shared::AppRouter::showSheetAny(
+        new ChatSettingsSheet({std::move(conversationId), isMuted, kind, std::move(conversation), std::move(onLeft),
+                               std::move(onChangeName)}),
+        named("chatSettingsSheet"));
+}
+
+QCoro::Task<> ConversationAppRouter::openMembersPage(QString conversationId, conversation_domain::ConversationKind kind,
+                                                     std::optional<QString> myRole,
+                                                     QList<conversation_domain::ConversationMemberEntity> members) {
+    if (!shared::AppRouter::navigator()) co_return;
+    const bool desktop = _isDesktop();
+    auto* page = new MembersPage(std::move(conversationId), kind, std::move(myRole), std::move(members), desktop);
+    if (desktop)
+        co_await _openPickerDialog(page, QStringLiteral("membersPage"));
+    else
+        co_await shared::AppRouter::pushSlideRightAny(page, pageNamed("membersPage"));
 }
 
 }  // namespace conversation

@@ -67,6 +67,12 @@ public:
     // and a meeting's conversation with messages the first user has not
     // read, their times counted back from `now`. None without two users.
     SampleConversations addSampleData(qint64 organizationId, const QList<User>& users, const QDateTime& now);
+    // Once the organisation's colleagues exist: "Design crit" becomes a group
+    // of eight (a colleague its owner, the first user an admin) with two
+    // months of shared pictures, documents, links and voice notes; the second
+    // user gets an active status; and the channel "Studio community" has 120
+    // members, most of them guests outside the directory.
+    void addPeopleSample(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
     // A route under "chat/" (`path` is what follows it): the upload steps of
     // ChatUploadService, the conversations, messages, the signed-in user and
@@ -190,6 +196,8 @@ private:
         std::optional<qint64> width;
         std::optional<qint64> height;
         std::optional<QString> thumbnail;  // the file name of a video's picture
+        std::optional<qint64> durationMs;
+        QList<int> waveform;
     };
     struct Meeting {
         QString id;
@@ -283,13 +291,15 @@ private:
     QString m_fileBase;
     std::unique_ptr<ChatUploadService> m_uploads;
     Publish m_publish;
-    int m_memberPageSize = 1;  // small pages: a member list takes several requests
+    int m_memberPageSize = 50;
     int m_userPageSize = 20;
     qint64 m_lastId = 0;
     QList<Conversation> m_conversations;
     QMap<QString, Attachment> m_attachments;
     QList<Meeting> m_meetings;
     QMap<QString, Status> m_statuses;          // SSO id → status
+    QMap<QString, QStringList> m_guests;       // SSO id → first and last name of a member outside the directory
+    QMap<QString, QByteArray> m_pictures;      // file name → PNG of the sample pictures
     QMap<QString, QDateTime> m_lastActive;     // SSO id → last activity report
     QMap<QString, QString> m_activityState;    // SSO id → "active" or "away"
     QMap<QString, qint64> m_presenceVersions;  // SSO id → version

@@ -45,6 +45,7 @@ struct User {
     QList<qint64> organizations;  // ids, the first is the default
     bool active = true;
     bool archived = false;
+    QString phone;  // as written, empty for none
 };
 
 // The sample organisation's colleagues beyond the two sample users: people

@@ -21,6 +21,7 @@
 #include "conversation/sheets/conversation_folders_sheet.h"
 #include "conversation/sheets/mute_options_sheet.h"
 #include "conversation/widgets/create_poll_sheet.h"
+#include "conversation_domain/entities/conversation_entity.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "shared/framework/rx.h"
 
@@ -94,6 +95,22 @@ public:
     // without adding.
     static QCoro::Task<std::optional<QStringList>> pickCallPeople(QSet<QString> excludedSsoIds);
     static QCoro::Task<> openMuteOptionsSheet(std::function<void(MuteOption)> onPick);
+
+    // ---- Chat info: details, settings and members ----------------------------
+    // The conversation's details, as a pushed page.
+    static void openChatInfoPage(const QString& conversationId);
+    // The settings sheet of a conversation: `conversation` when the opener has
+    // it, `onLeft` after the user left it, `onChangeName` instead of the
+    // rename sheet.
+    static QCoro::Task<> openChatSettingsSheet(QString conversationId, bool isMuted,
+                                               conversation_domain::ConversationKind kind,
+                                               std::optional<conversation_domain::ConversationEntity> conversation = {},
+                                               std::function<void()> onLeft = {},
+                                               std::function<void()> onChangeName = {});
+    // Every member of the conversation: the picker dialog on desktop layouts, else a pushed page.
+    static QCoro::Task<> openMembersPage(QString conversationId, conversation_domain::ConversationKind kind,
+                                         std::optional<QString> myRole,
+                                         QList<conversation_domain::ConversationMemberEntity> members);
     static QCoro::Task<> openChangeGroupNameSheet(QString title, ChangeGroupNameSheet::OnSave onSave);
 };
 

@@ -173,9 +173,19 @@ void MessagesPage::_toggleProfile() {
     const auto& build = MessagesPageSlots::instance().profilePanel;
     if (m_showProfile && m_params.embedded && !threadMode() && build) {
         QPointer<MessagesPage> self(this);
-        m_profile = build(m_params.conversationId, [self] {
-            if (self) self->_toggleProfile();
-        });
+        const auto& conversation = controller()->conversation.value();
+        const MessagesPageTexts::Line line = MessagesPageTexts::subtitle(conversation);
+        const bool inCall = MessagesPageTexts::isInCall(conversation);
+        std::optional<QColor> color;
+        if (inCall || line.level == conversation_domain::PresenceLevel::active ||
+            line.level == conversation_domain::PresenceLevel::idle)
+            color = MessagesPageTexts::desktopSubtitleColor(inCall, line.level);
+        m_profile = build(
+            m_params.conversationId,
+            [self] {
+                if (self) self->_toggleProfile();
+            },
+            line.text, color);
         if (m_profile) static_cast<QHBoxLayout*>(m_body->layout())->addWidget(m_profile);
     }
     updateHeader();

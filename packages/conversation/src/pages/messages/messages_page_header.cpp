@@ -470,9 +470,10 @@ QMenu* MessagesPage::_showChatMenu() {
 }
 
 void MessagesPage::runMenuValue(const QString& value) {
-    if (value == QLatin1String("profile_info")) {
+    if (value == QLatin1String("profile_info") && m_params.embedded) {
         _toggleProfile();
-    } else if (value == QLatin1String("profile")) {
+    } else if (value == QLatin1String("profile") || value == QLatin1String("profile_info")) {
+        // On phones the details are a page of their own.
         if (const auto& open = MessagesPageSlots::instance().openChatInfoPage) open(this, m_params.conversationId);
     } else if (value == QLatin1String("add_member")) {
         _addMember();

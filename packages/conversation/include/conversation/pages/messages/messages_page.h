@@ -60,8 +60,11 @@ struct MessagesPageSlots {
     std::function<QWidget*(QWidget* page, MessagesController&)> pinnedBar;
     // The live-call banner of a conversation.
     std::function<QWidget*(const QString& conversationId, const QString& title)> liveCallBanner;
-    // The profile panel beside the chat on the desktop.
-    std::function<QWidget*(const QString& conversationId, std::function<void()> close)> profilePanel;
+    // The profile panel beside the chat on the desktop, given the header's
+    // presence line and its colour (none: the panel's grey).
+    std::function<QWidget*(const QString& conversationId, std::function<void()> close,
+                           const std::optional<QString>& subtitle, const std::optional<QColor>& color)>
+        profilePanel;
     // Accessories of the composer: the mention suggestions, the typing line,
     // a reply or edit preview, the pending documents. Missing ones fall back
     // to plain lines of the page's own.
