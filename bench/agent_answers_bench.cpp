@@ -11,6 +11,15 @@
 // Frames are timed by the clock and by the thread's CPU time: on the shared
 // machine other processes take the core now and then, which only the clock
 // counts.
+//
+// Measured on the shared 8-core machine (load about 7, tests running beside
+// it), offscreen, 420 x 860: scrolling 4,198 frames by CPU time p50 2.1 ms,
+// p99 4.3 ms, worst 6.2 ms (by the clock p50 2.1 ms, p99 7.3 ms, worst
+// 29 ms, the core taken), each answer laid out once per width; the window
+// made 700 wide and back 5.5 ms a frame (worst 7.5 ms), each row on screen
+// laid out once; a typing step 2.6 ms (worst 3.3 ms) with no other row laid
+// out. Before the store told a row's own growth from a change of its
+// standing, each step laid out the answer above it again.
 #include <time.h>
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // through the register with 1,000 join buttons on screen (only its
 // conversation's button asks again), and scrolling a history of 2,000
 // calls one row at a time, each step painted (aim: at most 8 ms a frame).
+// Measured on the shared 8-core machine (load about 7, tests running beside
+// it): `joinable` 59 ns; a call frame 0.35 ms; a scroll step 3.0 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

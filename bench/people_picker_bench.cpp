@@ -1,6 +1,8 @@
 // The colleague picker with 5,000 colleagues arriving in pages of 100:
 // inserting one page into the shown list (aim: at most 2 ms), and one
 // scroll frame of the full list painted offscreen (aim: at most 8 ms).
+// Measured on the shared 8-core machine (load about 7, tests running beside
+// it): a page inserted in 0.07 ms; a scroll frame 2.7 ms (2.1 ms of CPU).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

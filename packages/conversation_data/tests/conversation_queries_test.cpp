@@ -92,6 +92,16 @@ public:
     QCoro::Task<> clear() override { co_return; }
 };
 
+// The list, conversation "c1" and its messages, each answered 300 ms after it is asked.
+void answerLater(ChatClientFixture& f) {
+    const auto later = std::chrono::milliseconds(300);
+    f.server.on("GET", kList, FakeReply::json(200, pageOf({"c1", "c2"})).after(later));
+    f.server.on("GET", ChatClientFixture::chat("api/conversations/c1/"),
+                FakeReply::json(200, conversationJson("c1")).after(later));
+    f.server.on("GET", ChatClientFixture::chat("api/conversations/c1/messages/"),
+                FakeReply::json(200, Json{{"results", Json::array({messageJson(1)})}}).after(later));
+}
+
 }  // namespace
 
 TEST(ConversationQueries, AListRequestCarriesItsValuesAndOnlyAFirstPageOfOneListIsCached) {
@@ -287,12 +297,7 @@ TEST(ConversationQueries, AnAnswerAfterTheSessionChangedLeavesNoRowBehind) {
     for (const auto& session : sessions) {
         SCOPED_TRACE(session.name);
         ChatClientFixture f;
-        const auto later = std::chrono::milliseconds(300);
-        f.server.on("GET", kList, FakeReply::json(200, pageOf({"c1", "c2"})).after(later));
-        f.server.on("GET", ChatClientFixture::chat("api/conversations/c1/"),
-                    FakeReply::json(200, conversationJson("c1")).after(later));
-        f.server.on("GET", ChatClientFixture::chat("api/conversations/c1/messages/"),
-                    FakeReply::json(200, Json{{"results", Json::array({messageJson(1)})}}).after(later));
+        answerLater(f);
         auto repository = repositoryOf(f);
         auto list = GetConversationsUseCase(repository).call({.agents = true});
         auto one = GetConversationUseCase(repository).call({"c1"});
@@ -309,6 +314,27 @@ TEST(ConversationQueries, AnAnswerAfterTheSessionChangedLeavesNoRowBehind) {
         EXPECT_EQ(allRows(f), 0);
         EXPECT_TRUE(log.contains("the session changed during the request"));
     }
+}
+
+// Signing out lets go of the repository while its requests are out: their
+// answers still land in the cache of the session that asked, through what
+// each request took along, never through the repository.
+TEST(ConversationQueries, AnAnswerAfterTheRepositoryIsGoneIsStillCached) {
+    ChatClientFixture f;
+    answerLater(f);
+    auto list = f.repository->getConversations(std::nullopt, false, {}, 20, std::nullopt, std::nullopt);
+    auto one = f.repository->getConversation(QStringLiteral("c1"));
+    auto messages = f.repository->getMessages(QStringLiteral("c1"), std::nullopt, 20);
+    ASSERT_TRUE(processEventsUntil([&] { return f.server.requests().size() == 3; }));
+    std::weak_ptr<ConversationRepository> gone = f.repository;
+    f.repository.reset();
+    ASSERT_TRUE(gone.expired());
+
+    EXPECT_TRUE(await(std::move(list)).isRight());
+    EXPECT_TRUE(await(std::move(one)).isRight());
+    EXPECT_TRUE(await(std::move(messages)).isRight());
+    EXPECT_EQ(idsOf(rowsOf(f, conversationBoxSchema())), QStringList({"c1", "c2"}));
+    EXPECT_EQ(rowsOf(f, messageBoxSchema()).size(), 1);
 }
 
 TEST(ConversationQueries, ACacheWriteThatFailsIsLoggedAndTheFetchedValueAnswered) {

@@ -48,19 +48,22 @@ ConversationMemberEntity memberFromJson(const Json& element) {
 
 }  // namespace
 
-std::optional<QString> ConversationRepositoryImpl::cacheScope() const {
-    if (!m_session) return std::nullopt;
-    const auto chat = m_session->getAppByName(QStringLiteral("chat"));
+std::optional<QString> ConversationRepositoryImpl::cacheScope() const { return cacheScopeOf(m_session.get()); }
+
+std::optional<QString> ConversationRepositoryImpl::cacheScopeOf(const common::AuthSession* session) {
+    if (!session) return std::nullopt;
+    const auto chat = session->getAppByName(QStringLiteral("chat"));
     if (!chat) return std::nullopt;
     return QString::fromLatin1(QCryptographicHash::hash(chat->token.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-QCoro::Task<> ConversationRepositoryImpl::writeThrough(std::optional<QString> scope,
+QCoro::Task<> ConversationRepositoryImpl::writeThrough(std::shared_ptr<common::AuthSession> session,
+                                                       std::optional<QString> scope,
                                                        std::function<QCoro::Task<>(const QString&)> write) {
     if (!scope) co_return;
     // An answer that arrives after sign-out or a change of organisation
     // belongs to no one who may see it any more.
-    if (cacheScope() != scope) {
+    if (cacheScopeOf(session.get()) != scope) {
         common::consoleLog(
             QStringLiteral("chat cache: the session changed during the request, the answer is not kept"));
         co_return;
@@ -81,6 +84,9 @@ ConversationRepository::Answer<ConversationsPageEntity> ConversationRepositoryIm
         QStringLiteral("getConversations"), [=, this]() -> QCoro::Task<ConversationsPageEntity> {
             std::optional<QString> q;
             if (search && !search->trimmed().isEmpty()) q = search->trimmed();
+            // The answer may come after the repository is gone: what follows it uses copies.
+            const auto session = m_session;
+            const auto local = m_conversationsLocal;
             const std::optional<QString> scope = cacheScope();
 
             ConversationsQuery query;
@@ -102,13 +108,12 @@ ConversationRepository::Answer<ConversationsPageEntity> ConversationRepositoryIm
                 texts.append({conversation.id, textOf(conversation.toJson())});
             if (!q && !cursor && kinds.size() <= 1 && meeting != true) {
                 const QString listKey = kinds.isEmpty() ? kAllList : wireValue(kinds.first());
-                co_await writeThrough(scope, [this, listKey, texts](const QString& s) {
-                    return m_conversationsLocal->setConversations(s, listKey, texts);
+                co_await writeThrough(session, scope, [local, listKey, texts](const QString& s) {
+                    return local->setConversations(s, listKey, texts);
                 });
             }
-            co_await writeThrough(scope, [this, texts](const QString& s) {
-                return m_conversationsLocal->setConversationDetails(s, texts);
-            });
+            co_await writeThrough(session, scope,
+                                  [local, texts](const QString& s) { return local->setConversationDetails(s, texts); });
             co_return page.toEntity();
         });
 }
@@ -124,15 +129,16 @@ ConversationRepository::Answer<ConversationsPageEntity> ConversationRepositoryIm
 
 ConversationRepository::Answer<ConversationEntity> ConversationRepositoryImpl::getConversation(QString id) {
     return common::guarded<ConversationEntity>(QString(), [this, id]() -> QCoro::Task<ConversationEntity> {
+        // The answer may come after the repository is gone: what follows it uses copies.
+        const auto session = m_session;
+        const auto local = m_conversationsLocal;
         const std::optional<QString> scope = cacheScope();
         const ConversationApiDto conversation = co_await m_api->getConversation(id);
         const QString text = textOf(conversation.toJson());
-        co_await writeThrough(scope, [this, id, text](const QString& s) {
-            return m_conversationsLocal->updateConversation(s, id, text);
-        });
-        co_await writeThrough(scope, [this, id, text](const QString& s) {
-            return m_conversationsLocal->setConversationDetail(s, id, text);
-        });
+        co_await writeThrough(session, scope,
+                              [local, id, text](const QString& s) { return local->updateConversation(s, id, text); });
+        co_await writeThrough(
+            session, scope, [local, id, text](const QString& s) { return local->setConversationDetail(s, id, text); });
         co_return conversation.toEntity();
     });
 }
@@ -172,6 +178,9 @@ ConversationRepository::Answer<MessagesPageEntity> ConversationRepositoryImpl::g
     QString conversationId, std::optional<qint64> beforeSeq, qint64 limit) {
     return common::guarded<MessagesPageEntity>(
         QString(), [this, conversationId, beforeSeq, limit]() -> QCoro::Task<MessagesPageEntity> {
+            // The answer may come after the repository is gone: what follows it uses copies.
+            const auto session = m_session;
+            const auto local = m_messagesLocal;
             const std::optional<QString> scope = cacheScope();
             const MessagesPageApiDto page = co_await m_api->getMessages(conversationId, limit, beforeSeq);
             if (!beforeSeq) {
@@ -182,8 +191,8 @@ ConversationRepository::Answer<MessagesPageEntity> ConversationRepositoryImpl::g
                 QStringList texts;
                 texts.reserve(newest.size());
                 for (const MessageApiDto& message : newest) texts << QString::fromStdString(jsonText(message));
-                co_await writeThrough(scope, [this, conversationId, texts](const QString& s) {
-                    return m_messagesLocal->setMessages(s, conversationId, texts);
+                co_await writeThrough(session, scope, [local, conversationId, texts](const QString& s) {
+                    return local->setMessages(s, conversationId, texts);
                 });
             }
             co_return page.toEntity(conversationId);

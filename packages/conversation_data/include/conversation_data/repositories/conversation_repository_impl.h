@@ -114,9 +114,13 @@ public:
     std::optional<QString> cacheScope() const;
 
 private:
+    // The cache scope of `session` as it is now.
+    static std::optional<QString> cacheScopeOf(const common::AuthSession* session);
     // Runs `write` under `scope` unless there is none or the session moved
-    // to another scope; logs what it throws.
-    QCoro::Task<> writeThrough(std::optional<QString> scope, std::function<QCoro::Task<>(const QString&)> write);
+    // to another scope; logs what it throws. It needs nothing of the
+    // repository, which may be gone by the time an answer comes.
+    static QCoro::Task<> writeThrough(std::shared_ptr<common::AuthSession> session, std::optional<QString> scope,
+                                      std::function<QCoro::Task<>(const QString&)> write);
 
     // Runs a poll request and reads the poll from its answer.
     Answer<std::optional<conversation_domain::PollEntity>> pollRequest(
