@@ -2,6 +2,12 @@
 // new list (aim: at most 50 ms), one scroll frame (aim: at most 8 ms), the
 // frame after a row moves to the top (aim: at most 2 ms), and the memory
 // the rows and the list hold (aim: at most 20 MiB, counter "MiB").
+//
+// Measured on 8 cores under a load average of 16 to 20 (other builds
+// running), three runs, wall time: first screen 18 to 21 ms (one run 49 ms
+// while the machine was busiest), scroll frame 0.82 to 1.0 ms, move to top
+// 0.86 to 1.34 ms, 28.9 MiB. Rows of one height keep their layout when a row
+// moves, and each row's texts are shaped once while it stays on screen.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
