@@ -120,7 +120,8 @@ private:
     };
 
     // The row's layout and shaped texts for a slot of this size, made again
-    // only when its content, size, flags, time text, language or user changed.
+    // only when its content, size, flags, the day, the language, the user or
+    // whether its status shows changed.
     const ConversationRowPaint& rowPaint(const ConversationViewItem& row, const QSize& slotSize, bool joinable) const;
     void forgetPaints(int first, int last);
     void keepVisiblePaints();
