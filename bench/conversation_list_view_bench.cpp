@@ -2,6 +2,16 @@
 // new list (aim: at most 50 ms), one scroll frame (aim: at most 8 ms), the
 // frame after a row moves to the top (aim: at most 2 ms), and the memory
 // the rows and the list hold (aim: at most 20 MiB, counter "MiB").
+//
+// Measured on 8 cores, three runs at a load average of 3 (other builds
+// winding down), wall time: first screen 12.3 / 12.6 / 17.2 ms, scroll frame
+// 0.79 / 0.81 / 1.05 ms, move to top 0.86 / 0.87 / 1.17 ms, 17.8 MiB each
+// time. Under a load of 16 to 20 the same code gave 18 to 21 ms (once 49 ms),
+// 0.8 to 1.0 ms and 0.9 to 1.3 ms. Before: 15 to 20 ms, 2.4 ms, 3.3 to 3.8 ms
+// and 28.6 MiB. Rows of one height keep their layout when a row moves, the
+// list holds its rows by pointer, each row's texts are shaped once while it
+// stays on screen, and a message keeps its rare parts (poll, meeting, notes,
+// forwarded source) behind pointers.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>

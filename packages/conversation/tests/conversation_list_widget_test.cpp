@@ -201,6 +201,85 @@ TEST_F(ListWidgetTest, TheStatusEmojiShowsOnlyWhileTheStatusIsActive) {
     EXPECT_EQ(list->hitTest(list->partRect(0, Part::statusEmoji).center()).part, Part::statusEmoji);
 }
 
+// Rows keep their laid-out texts while they stay on screen; whatever moves,
+// changes or ticks, the list must paint exactly what a new list over the same
+// rows paints, and a row put on top is drawn, hit and ticked at the top.
+TEST_F(ListWidgetTest, ARowPutOnTopShowsAtTheTopAndPaintsLikeANewList) {
+    shared::motion::setDurationScale(0);
+    QList<ConversationViewItem> rows;
+    for (const char* id : {"a", "b", "c", "d", "e", "f"}) {
+        auto item = row(id, ConversationKind::dm);
+        conversation_domain::MessageEntity last;
+        last.id = QStringLiteral("m-") + id;
+        last.senderId = QStringLiteral("u-") + id;
+        last.senderName = QStringLiteral("Sam Sender");
+        last.text = QStringLiteral("Said in ") + id;
+        item.lastMessage = last;
+        rows << item;
+    }
+    model.assign(rows);
+    show({}, true, 380);
+    const auto paint = [](ConversationsListWidget& target) {
+        QImage image(target.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        target.viewport()->render(&painter);
+        return image;
+    };
+    const auto samePaintAsANewList = [&] {
+        ConversationsListWidget fresh(&model, {.desktop = true});
+        fresh.resize(list->size());
+        fresh.setSelecting(list->isSelecting());
+        fresh.setSelectedId(QStringLiteral("d"));
+        fresh.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        // The mouse has left: no hover on either list.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(list.get(), &leave);
+        return paint(*list) == paint(fresh);
+    };
+    list->setSelectedId(QStringLiteral("d"));
+    paint(*list);  // every row laid out once
+
+    // The controller's way: the row as it stands, with a new last message, on top.
+    ConversationViewItem moved = *model.find("d");
+    conversation_domain::MessageEntity newer = *moved.lastMessage;
+    newer.id = QStringLiteral("m-d2");
+    newer.text = QStringLiteral("A newer word, quite a bit longer than the one before it");
+    moved.lastMessage = newer;
+    moved.title = QStringLiteral("Dee renamed");
+    model.putOnTop(moved);
+    EXPECT_EQ(model.ids(), (QStringList{"d", "a", "b", "c", "e", "f"}));
+    EXPECT_EQ(list->indexAt(centreOf(0)).row(), 0);
+    EXPECT_EQ(list->visualRect(model.index(0)).top(), 0);
+    EXPECT_TRUE(samePaintAsANewList()) << "the moved row shows its new title and text, the others shift down";
+    // The highlight went up with the row: the top slot has the selected colour, the second not.
+    const QImage shown = paint(*list);
+    const QPoint inTop(list->visualRect(model.index(0)).left() + 12, centreOf(0).y());
+    const QPoint inSecond(list->visualRect(model.index(1)).left() + 12, centreOf(1).y());
+    EXPECT_EQ(shown.pixelColor(inTop).rgb() & 0xFFFFFF, 0xE7F4EFu);
+    EXPECT_NE(shown.pixelColor(inSecond).rgb() & 0xFFFFFF, 0xE7F4EFu);
+
+    // Ticked in selection mode, moved again: it keeps its tick and is still hit at the top.
+    list->setSelecting(true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(3));
+    ASSERT_TRUE(model.find("c")->isSelected);
+    model.putOnTop(*model.find("c"));
+    EXPECT_EQ(model.at(0).id, "c");
+    EXPECT_TRUE(model.at(0).isSelected);
+    EXPECT_TRUE(samePaintAsANewList()) << "the tick moved with the row";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(0));
+    EXPECT_FALSE(model.find("c")->isSelected);
+    EXPECT_EQ(taps, (QStringList{"c", "c"}));
+    EXPECT_TRUE(samePaintAsANewList()) << "the untick repaints the row";
+
+    // A change in place and a removal repaint the rows they touch.
+    list->setSelecting(false);
+    model.change("b", [](ConversationViewItem& r) { r.title = QStringLiteral("Bee"); });
+    model.remove("a");
+    EXPECT_TRUE(samePaintAsANewList());
+}
+
 // Colours the rows paint: the presence dot by level and call, the badge by muting.
 TEST_F(ListWidgetTest, PresenceDotsAndBadgesPaintTheirColours) {
     struct Case {

@@ -70,9 +70,10 @@ TEST(ChatRows, MessagesBecomeRowsWithIdsOrderMetadataAndStatus) {
     MessageEntity single = message("m2", 11, "me", "");
     single.attachments = {attachment("i1", "image/png")};
     MessageEntity forwarded = message("m3", 5, "bo", "  ");
-    forwarded.forwarded = conversation_domain::ForwardedMessageEntity{};
-    forwarded.forwarded->senderName = "Cy";
-    forwarded.forwarded->text = "original";
+    conversation_domain::ForwardedMessageEntity source;
+    source.senderName = "Cy";
+    source.text = "original";
+    forwarded.forwarded = source;
     forwarded.editedAt = common::DateTime::utc(2025);
     MessageEntity commented = forwarded;
     commented.id = "m4";

@@ -58,6 +58,34 @@ TEST(MessageEquality, QuotedAndLatestMessagesCompareByValue) {
     EXPECT_NE(a, b);
 }
 
+// The rarely present parts (a poll, a meeting, notes, a forwarded source)
+// are held by pointer: set from a value or an optional, compared and hashed
+// by value, and a copy of the message keeps them.
+TEST(MessageEquality, RarePartsHeldByPointerBehaveAsOptionalValues) {
+    PollEntity poll;
+    poll.question = "Lunch?";
+    MessageEntity a = message();
+    MessageEntity b = message();
+    a.poll = poll;
+    b.poll = std::optional<PollEntity>(poll);
+    ASSERT_TRUE(a.poll);
+    EXPECT_EQ(a.poll->question, "Lunch?");
+    EXPECT_EQ(a, b) << "separately held polls of one value";
+    EXPECT_EQ(qHash(a), qHash(b));
+    EXPECT_NE(a.toString(), message().toString()) << "the text form shows the poll";
+
+    b.poll = std::optional<PollEntity>();
+    EXPECT_FALSE(b.poll);
+    EXPECT_NE(a, b);
+    b.poll = std::nullopt;
+    EXPECT_FALSE(b.poll);
+
+    const MessageEntity copy = a;
+    a.poll = std::nullopt;
+    ASSERT_TRUE(copy.poll) << "clearing the original leaves the copy its poll";
+    EXPECT_EQ(copy.poll->question, "Lunch?");
+}
+
 TEST(MessageEquality, DefaultsAndPayloadGetters) {
     const MessageEntity m = message();
     EXPECT_TRUE(m.attachments.isEmpty() && m.mentionedUsers.isEmpty() && m.reactions.isEmpty());

@@ -4,13 +4,21 @@
 
 namespace conversation {
 
+QList<ConversationViewItem> ConversationListModel::Rows::toList(qsizetype count) const {
+    const qsizetype n = count < 0 ? size() : qMin(count, size());
+    QList<ConversationViewItem> out;
+    out.reserve(n);
+    for (qsizetype at = 0; at < n; ++at) out << *(*m_rows)[size_t(at)];
+    return out;
+}
+
 int ConversationListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const ConversationViewItem& row = m_rows.at(index.row());
+    if (!index.isValid() || index.row() >= size()) return {};
+    const ConversationViewItem& row = at(index.row());
     switch (role) {
         case Qt::DisplayRole: return row.title;
         case IdRole: return row.id;
@@ -22,7 +30,7 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
 QStringList ConversationListModel::ids() const {
     QStringList out;
     out.reserve(m_rows.size());
-    for (const ConversationViewItem& row : m_rows) out << row.id;
+    for (const auto& row : m_rows) out << row->id;
     return out;
 }
 
@@ -35,7 +43,7 @@ qsizetype ConversationListModel::indexOf(const QString& id) const {
 
 const ConversationViewItem* ConversationListModel::find(const QString& id) const {
     const qsizetype at = indexOf(id);
-    return at < 0 ? nullptr : &m_rows.at(at);
+    return at < 0 ? nullptr : m_rows[size_t(at)].get();
 }
 
 void ConversationListModel::indexRow(const ConversationViewItem& row, qint64 key) {
@@ -56,13 +64,14 @@ void ConversationListModel::assign(QList<ConversationViewItem> rows) {
     m_byPeer.clear();
     m_top = 0;
     m_bottom = -1;
+    m_rows.reserve(size_t(rows.size()));
     m_order.reserve(rows.size());
     m_keys.reserve(rows.size());
-    // The rows stay where they are in the given list, closed up over repeated
-    // ids, and the list becomes the model's.
-    qsizetype kept = 0;
+    // The rows keep their order, without repeated ids; a list held only here
+    // gives its rows up instead of copying them.
+    const bool own = rows.isDetached();
     for (qsizetype at = 0; at < rows.size(); ++at) {
-        ConversationViewItem& row = rows[at];
+        const ConversationViewItem& row = std::as_const(rows)[at];
         // One look-up per row: a new id grows the index, a repeated one not.
         const qsizetype known = m_keys.size();
         qint64& key = m_keys[row.id];
@@ -70,11 +79,9 @@ void ConversationListModel::assign(QList<ConversationViewItem> rows) {
         key = ++m_bottom;
         if (row.peerSsoId) m_byPeer.insert(*row.peerSsoId, row.id);
         m_order.append(m_bottom);
-        if (kept != at) rows[kept] = std::move(row);
-        ++kept;
+        m_rows.push_back(own ? std::make_unique<ConversationViewItem>(std::move(rows[at]))
+                             : std::make_unique<ConversationViewItem>(row));
     }
-    rows.erase(rows.begin() + kept, rows.end());
-    m_rows = std::move(rows);
     endResetModel();
 }
 
@@ -84,7 +91,7 @@ void ConversationListModel::append(const ConversationViewItem& row) {
     beginInsertRows({}, at, at);
     indexRow(row, ++m_bottom);
     m_order.append(m_bottom);
-    m_rows.append(row);
+    m_rows.push_back(std::make_unique<ConversationViewItem>(row));
     endInsertRows();
 }
 
@@ -92,11 +99,13 @@ void ConversationListModel::putOnTop(const ConversationViewItem& row) {
     const qsizetype from = indexOf(row.id);
     if (from > 0) {
         beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, 0);
-        unindexRow(m_rows.at(from));
-        m_rows.removeAt(from);
+        // The record is overwritten where it lives and its pointer rotates to the front.
+        ConversationViewItem& moved = *m_rows[size_t(from)];
+        unindexRow(moved);
+        moved = row;
+        std::rotate(m_rows.begin(), m_rows.begin() + from, m_rows.begin() + from + 1);
         m_order.removeAt(from);
-        indexRow(row, --m_top);
-        m_rows.prepend(row);
+        indexRow(moved, --m_top);
         m_order.prepend(m_top);
         endMoveRows();
         Q_EMIT dataChanged(index(0), index(0));
@@ -108,7 +117,7 @@ void ConversationListModel::putOnTop(const ConversationViewItem& row) {
     }
     beginInsertRows({}, 0, 0);
     indexRow(row, --m_top);
-    m_rows.prepend(row);
+    m_rows.insert(m_rows.begin(), std::make_unique<ConversationViewItem>(row));
     m_order.prepend(m_top);
     endInsertRows();
 }
@@ -117,8 +126,8 @@ void ConversationListModel::replace(const ConversationViewItem& row) {
     const qsizetype at = indexOf(row.id);
     if (at < 0) return;
     const qint64 key = m_order.at(at);
-    unindexRow(m_rows.at(at));
-    m_rows[at] = row;
+    unindexRow(*m_rows[size_t(at)]);
+    *m_rows[size_t(at)] = row;
     indexRow(row, key);
     Q_EMIT dataChanged(index(static_cast<int>(at)), index(static_cast<int>(at)));
 }
@@ -127,8 +136,8 @@ void ConversationListModel::remove(const QString& id) {
     const qsizetype at = indexOf(id);
     if (at < 0) return;
     beginRemoveRows({}, static_cast<int>(at), static_cast<int>(at));
-    unindexRow(m_rows.at(at));
-    m_rows.removeAt(at);
+    unindexRow(*m_rows[size_t(at)]);
+    m_rows.erase(m_rows.begin() + at);
     m_order.removeAt(at);
     endRemoveRows();
 }
@@ -136,12 +145,12 @@ void ConversationListModel::remove(const QString& id) {
 void ConversationListModel::change(const QString& id, const std::function<void(ConversationViewItem&)>& edit) {
     const qsizetype at = indexOf(id);
     if (at < 0) return;
-    edit(m_rows[at]);
+    edit(*m_rows[size_t(at)]);
     Q_EMIT dataChanged(index(static_cast<int>(at)), index(static_cast<int>(at)));
 }
 
 void ConversationListModel::refresh() {
-    if (m_rows.isEmpty()) return;
+    if (m_rows.empty()) return;
     Q_EMIT dataChanged(index(0), index(static_cast<int>(m_rows.size()) - 1));
 }
 

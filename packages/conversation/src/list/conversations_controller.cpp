@@ -150,7 +150,7 @@ std::optional<bool> ConversationsController::isMutedConversation(const QString& 
 
 QList<ConversationViewItem> ConversationsController::listFor(OptKind kind) const {
     const ConversationListModel* list = listOrNull(kind);
-    return list ? list->rows() : QList<ConversationViewItem>();
+    return list ? list->rows().toList() : QList<ConversationViewItem>();
 }
 
 QList<ConversationViewItem> ConversationsController::selectedConversations() const {
@@ -471,7 +471,7 @@ void ConversationsController::setTicked(const QString& conversationId, bool tick
 void ConversationsController::readChats(bool readAll) {
     QList<ConversationViewItem> candidates;
     if (readAll) {
-        for (ConversationListModel* list : allLists()) candidates << list->rows();
+        for (ConversationListModel* list : allLists()) candidates << list->rows().toList();
     } else {
         candidates = selectedConversations();
     }

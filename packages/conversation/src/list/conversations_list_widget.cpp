@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVariantAnimation>
@@ -126,9 +127,19 @@ struct RowFlags {
     bool desktop = false;
     bool selecting = false;
     bool joinable = false;
+
+    bool operator==(const RowFlags&) const = default;
 };
 
-RowGeometry layoutRow(const QRect& slot, const ConversationViewItem& row, RowFlags flags) {
+QString rowTimeText(const ConversationViewItem& row) {
+    const auto time = rowTime(row);
+    if (!time) return QString();
+    QString text = common::FormatDateTimeExtension::formatRelativeTime(*time);
+    if (text == QLatin1String("yesterday")) text = shared::tr(text);
+    return text;
+}
+
+RowGeometry layoutRow(const QRect& slot, const ConversationViewItem& row, RowFlags flags, const QString& timeText) {
     RowGeometry g;
     const qreal side = flags.desktop ? 8 : 0;
     g.card = flags.desktop ? QRectF(slot).adjusted(side, 1, -side, -1) : QRectF(slot);
@@ -154,9 +165,8 @@ RowGeometry layoutRow(const QRect& slot, const ConversationViewItem& row, RowFla
     const qreal top = midY - (line1 + gap + line2) / 2;
     // First line: the title, its emoji, the time at the end.
     qreal titleRight = right;
-    if (const auto time = rowTime(row)) {
-        g.timeText = common::FormatDateTimeExtension::formatRelativeTime(*time);
-        if (g.timeText == QLatin1String("yesterday")) g.timeText = shared::tr(g.timeText);
+    if (!timeText.isEmpty()) {
+        g.timeText = timeText;
         const qreal w = timeMetrics.horizontalAdvance(g.timeText) + 1;
         g.time = QRectF(right - w, top, w, line1);
         titleRight = g.time.left() - 8;
@@ -195,7 +205,63 @@ RowGeometry layoutRow(const QRect& slot, const ConversationViewItem& row, RowFla
     return g;
 }
 
+QStaticText staticLine(const QString& text, const QFont& font) {
+    QStaticText line(text);
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), font);
+    return line;
+}
+
+// Draws a prepared line inside `box` as drawText would with these alignments.
+void drawLine(QPainter* p, const QRectF& box, const QStaticText& line, Qt::Alignment align) {
+    const QSizeF size = line.size();
+    qreal x = box.left();
+    if (align & Qt::AlignRight) x = box.right() - size.width();
+    if (align & Qt::AlignHCenter) x = box.center().x() - size.width() / 2;
+    p->drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), line);
+}
+
 }  // namespace
+
+// One row laid out for its content, its size and its flags, with its texts
+// shaped and elided once: kept while the row stays on screen and its content
+// unchanged, so a frame that only moves or scrolls rows draws glyphs and
+// shapes, not text layout. Geometry is relative to the row's slot.
+struct ConversationRowPaint {
+    // What the layout was made for, besides the row's content.
+    struct Inputs {
+        QSize slotSize;
+        RowFlags flags;
+        QDate day;  // the time text says "yesterday" or a date relative to this day
+        QString locale;
+        QString mySso;
+        bool emojiShown = false;  // a status runs out with time, not with a change of the row
+
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs inputs;
+
+    RowGeometry g;
+    QColor avatarColour;
+    QFont titleFont;
+    QFont timeFont;
+    QFont emojiFont;
+    QFont senderFont;
+    QFont previewFont;
+    QFont badgeFont;
+    QFont initialsFont;
+    QStaticText title;
+    QStaticText emoji;
+    QStaticText time;
+    QStaticText sender;
+    QStaticText preview;
+    QStaticText badge;
+    QStaticText initials;
+    QRectF senderBox;
+    QRectF previewBox;
+    // The avatar's look without a picture, drawn once at the device's pixel ratio.
+    mutable QImage avatar;
+};
 
 // Paints one row of its list; the list owns everything that changes over time.
 class ConversationRowDelegate : public QStyledItemDelegate {
@@ -223,18 +289,19 @@ public:
                              ConversationsListWidget::joinable && ConversationsListWidget::joinable(row.id)};
         const qreal offset = m_list->swipeOffset(row.id);
         if (offset > 0) paintActions(p, slot, offset);
-        p->translate(-offset, 0);
-        const RowGeometry g = layoutRow(slot, row, flags);
+        p->translate(slot.left() - offset, slot.top());
+        const ConversationRowPaint& cached = m_list->rowPaint(row, slot.size(), flags.joinable);
+        const RowGeometry& g = cached.g;
         paintBackground(p, g, row, index.row(), offset > 0);
         if (flags.selecting) {
             const auto icon = row.isSelected ? shared::AppIcons::selectCircle() : shared::AppIcons::unselectCircle();
             icon.paint(*p, g.circle);
         }
-        paintAvatar(p, g.avatar, row);
+        paintAvatar(p, cached, row);
         paintPresence(p, g.avatar, row);
-        paintTexts(p, g, row);
+        paintTexts(p, cached, row);
         if (!g.join.isEmpty()) paintJoin(p, g.join);
-        if (!g.badge.isEmpty()) paintBadge(p, g, row);
+        if (!g.badge.isEmpty()) paintBadge(p, cached, row);
         if (!g.muted.isEmpty()) {
             p->save();
             p->translate(g.muted.topLeft());
@@ -298,37 +365,55 @@ private:
         p->restore();
     }
 
-    void paintAvatar(QPainter* p, const QRectF& box, const ConversationViewItem& row) const {
-        const QColor colour = shared::ColorUtils::colorForString(row.title);
+    void paintAvatar(QPainter* p, const ConversationRowPaint& cached, const ConversationViewItem& row) const {
+        const QRectF& box = cached.g.avatar;
         const QString photo = row.photoUrl.value_or(QString());
-        const QSize pixels = (box.size() * m_list->devicePixelRatioF()).toSize();
-        const auto picture = [&]() -> const QImage* {
-            return photo.isEmpty() ? nullptr : m_list->m_pictures->picture(photo, pixels);
-        };
+        const qreal ratio = m_list->devicePixelRatioF();
+        const QImage* picture =
+            photo.isEmpty() ? nullptr : m_list->m_pictures->picture(photo, (box.size() * ratio).toSize());
+        if (picture) {
+            paintAvatarLook(p, box, cached, row, picture);
+            return;
+        }
+        // Without a picture the look depends on the row alone: drawn once, then copied.
+        if (cached.avatar.isNull() || cached.avatar.devicePixelRatio() != ratio) {
+            cached.avatar = QImage((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            cached.avatar.setDevicePixelRatio(ratio);
+            cached.avatar.fill(Qt::transparent);
+            QPainter painter(&cached.avatar);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintAvatarLook(&painter, QRectF(QPointF(0, 0), box.size()), cached, row, nullptr);
+        }
+        p->drawImage(box.topLeft(), cached.avatar);
+    }
+
+    static void paintAvatarLook(QPainter* p, const QRectF& box, const ConversationRowPaint& cached,
+                                const ConversationViewItem& row, const QImage* picture) {
+        const QColor& colour = cached.avatarColour;
         const auto kind = row.kind;
         if (kind == ConversationKind::group && row.isMeeting) {
             ConversationAvatars::paintMeeting(*p, box, colour);
         } else if (kind == ConversationKind::group) {
-            ConversationAvatars::paintGroup(*p, box, colour, picture());
+            ConversationAvatars::paintGroup(*p, box, colour, picture);
         } else if (kind == ConversationKind::channel) {
             ConversationAvatars::paintChannel(*p, box, colour);
         } else if (kind == ConversationKind::external) {
             ConversationAvatars::paintExternal(*p, box);
         } else if (kind == ConversationKind::agent) {
-            ConversationAvatars::paintAgent(*p, box, picture());
+            ConversationAvatars::paintAgent(*p, box, picture);
         } else {
             QPainterPath circle;
             circle.addEllipse(box);
-            if (const QImage* image = picture()) {
+            if (picture) {
                 p->save();
                 p->setClipPath(circle, Qt::IntersectClip);
-                p->drawImage(box, *image);
+                p->drawImage(box, *picture);
                 p->restore();
             } else {
                 p->fillPath(circle, colour);
-                p->setFont(fontOf(shared::TextStyles::bold, 15));
+                p->setFont(cached.initialsFont);
                 p->setPen(Qt::white);
-                p->drawText(box, Qt::AlignCenter, shared::UserAvatarWidget::initials(row.title));
+                drawLine(p, box, cached.initials, Qt::AlignCenter);
             }
         }
     }
@@ -345,46 +430,32 @@ private:
         p->drawEllipse(dot.adjusted(ring, ring, -ring, -ring));
     }
 
-    void paintTexts(QPainter* p, const RowGeometry& g, const ConversationViewItem& row) const {
+    void paintTexts(QPainter* p, const ConversationRowPaint& cached, const ConversationViewItem& row) const {
         const bool unread = row.unreadCount > 0;
-        const QFont titleFont = fontOf(unread ? shared::TextStyles::bold : shared::TextStyles::medium, 15);
-        p->setFont(titleFont);
+        const RowGeometry& g = cached.g;
+        p->setFont(cached.titleFont);
         p->setPen(kRowInk);
-        p->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(titleFont).elidedText(row.title, Qt::ElideRight, g.title.width()));
+        drawLine(p, g.title, cached.title, Qt::AlignLeft | Qt::AlignVCenter);
         if (!g.emoji.isEmpty()) {
-            p->setFont(fontOf(shared::TextStyles::regular, 14));
-            p->drawText(g.emoji, Qt::AlignLeft | Qt::AlignVCenter, row.status->emoji);
+            p->setFont(cached.emojiFont);
+            drawLine(p, g.emoji, cached.emoji, Qt::AlignLeft | Qt::AlignVCenter);
         }
         if (!g.time.isEmpty()) {
-            p->setFont(fontOf(unread ? shared::TextStyles::bold : shared::TextStyles::medium, 12));
+            p->setFont(cached.timeFont);
             p->setPen(unread ? kRowAccent : kRowGrey);
-            p->drawText(g.time, Qt::AlignRight | Qt::AlignVCenter, g.timeText);
+            drawLine(p, g.time, cached.time, Qt::AlignRight | Qt::AlignVCenter);
         }
         // The preview: the sender in bold teal, then the message.
-        qreal x = g.preview.left();
-        const qreal right = g.preview.right();
-        if (row.lastMessage) {
-            if (const auto sender = previewSender(*row.lastMessage, myAvatarSso())) {
-                const QFont senderFont = fontOf(shared::TextStyles::bold, 14);
-                const QFontMetricsF metrics(senderFont);
-                const QString text = metrics.elidedText(*sender + QStringLiteral(": "), Qt::ElideRight, right - x);
-                p->setFont(senderFont);
-                p->setPen(kRowAccent);
-                p->drawText(QRectF(x, g.preview.top(), right - x, g.preview.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                            text);
-                x += metrics.horizontalAdvance(text);
-            }
+        if (!cached.senderBox.isEmpty()) {
+            p->setFont(cached.senderFont);
+            p->setPen(kRowAccent);
+            drawLine(p, cached.senderBox, cached.sender, Qt::AlignLeft | Qt::AlignVCenter);
         }
-        const QString message =
-            row.lastMessage ? previewText(*row.lastMessage) : shared::tr(QStringLiteral("no_messages"));
-        const QFont previewFont = fontOf(shared::TextStyles::regular, 14);
-        p->setFont(previewFont);
-        p->setPen(unread ? kRowInk : kRowGrey);
-        const QString oneLine = QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (right - x > 4)
-            p->drawText(QRectF(x, g.preview.top(), right - x, g.preview.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetricsF(previewFont).elidedText(oneLine, Qt::ElideRight, right - x));
+        if (!cached.previewBox.isEmpty()) {
+            p->setFont(cached.previewFont);
+            p->setPen(unread ? kRowInk : kRowGrey);
+            drawLine(p, cached.previewBox, cached.preview, Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
 
     void paintJoin(QPainter* p, const QRectF& box) const {
@@ -400,7 +471,8 @@ private:
                     shared::tr(QStringLiteral("join_call")));
     }
 
-    void paintBadge(QPainter* p, const RowGeometry& g, const ConversationViewItem& row) const {
+    void paintBadge(QPainter* p, const ConversationRowPaint& cached, const ConversationViewItem& row) const {
+        const RowGeometry& g = cached.g;
         const qreal scale = m_list->badgeScale(row.id);
         p->save();
         p->translate(g.badge.center());
@@ -409,9 +481,9 @@ private:
         QPainterPath pill;
         pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
         p->fillPath(pill, row.isMuted ? kRowMutedPill : kRowTeal);
-        p->setFont(fontOf(shared::TextStyles::bold, 12));
+        p->setFont(cached.badgeFont);
         p->setPen(row.isMuted ? kRowMutedPillText : Qt::white);
-        p->drawText(box, Qt::AlignCenter, g.badgeText);
+        drawLine(p, box, cached.badge, Qt::AlignCenter);
         p->restore();
     }
 
@@ -459,8 +531,17 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
     connect(m_pictures, &shared::ChatPictures::pictureReady, viewport(), [this] { viewport()->update(); });
 
     syncCounts(0, m_model->rowCount() - 1, false);
-    connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) { syncCounts(from.row(), to.row(), true); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        forgetPaints(from.row(), to.row());
+        syncCounts(from.row(), to.row(), true);
+    });
+    // Only a layout owed to moves alone may be skipped; any other change lays out.
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, [this] {
+        if (m_laidOut.rows >= 0) m_movedSinceLayout = true;
+    });
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, [this] { m_laidOut.rows = -1; });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { m_laidOut.rows = -1; });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         syncCounts(first, last, true);
         reveal(first, last);
@@ -476,6 +557,8 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
         }
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_paints.clear();
+        m_laidOut.rows = -1;
         // A new page: ids that are gone are forgotten, the others compare.
         QHash<QString, qint64> kept;
         for (int i = 0; i < m_model->rowCount(); ++i) {
@@ -500,6 +583,86 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
 }
 
 ConversationsListWidget::~ConversationsListWidget() = default;
+
+const ConversationRowPaint& ConversationsListWidget::rowPaint(const ConversationViewItem& row, const QSize& slotSize,
+                                                              bool joinable) const {
+    const RowFlags flags{m_options.desktop, m_selecting, joinable};
+    const QString& locale = shared::Translations::instance().locale().value();
+    const QString mySso = myAvatarSso();
+    // A row's time text changes with its content or with the day, nothing else.
+    const QDate today = m_paintDay.isValid() ? m_paintDay : common::DateTime::now().date();
+    const ConversationRowPaint::Inputs inputs{slotSize, flags, today, locale, mySso, statusShown(row)};
+    std::shared_ptr<ConversationRowPaint>& slotPaint = m_paints[row.id];
+    if (slotPaint && slotPaint->inputs == inputs) return *slotPaint;
+    if (!slotPaint) slotPaint = std::make_shared<ConversationRowPaint>();
+    ConversationRowPaint& r = *slotPaint;
+    const QString timeText = rowTimeText(row);
+    r.inputs = inputs;
+    r.g = layoutRow(QRect(QPoint(0, 0), slotSize), row, flags, timeText);
+    const RowGeometry& g = r.g;
+    const bool unread = row.unreadCount > 0;
+    r.avatarColour = shared::ColorUtils::colorForString(row.title);
+    r.titleFont = fontOf(unread ? shared::TextStyles::bold : shared::TextStyles::medium, 15);
+    r.timeFont = fontOf(unread ? shared::TextStyles::bold : shared::TextStyles::medium, 12);
+    r.emojiFont = fontOf(shared::TextStyles::regular, 14);
+    r.senderFont = fontOf(shared::TextStyles::bold, 14);
+    r.previewFont = fontOf(shared::TextStyles::regular, 14);
+    r.badgeFont = fontOf(shared::TextStyles::bold, 12);
+    r.initialsFont = fontOf(shared::TextStyles::bold, 15);
+    r.title =
+        staticLine(QFontMetricsF(r.titleFont).elidedText(row.title, Qt::ElideRight, g.title.width()), r.titleFont);
+    r.emoji = inputs.emojiShown ? staticLine(row.status->emoji, r.emojiFont) : QStaticText();
+    r.time = staticLine(timeText, r.timeFont);
+    r.badge = staticLine(g.badgeText, r.badgeFont);
+    r.initials = staticLine(shared::UserAvatarWidget::initials(row.title), r.initialsFont);
+    r.avatar = QImage();
+    // The preview: the sender, then the message on what is left of the line.
+    qreal x = g.preview.left();
+    const qreal right = g.preview.right();
+    r.senderBox = QRectF();
+    r.previewBox = QRectF();
+    if (row.lastMessage) {
+        if (const auto sender = previewSender(*row.lastMessage, mySso)) {
+            const QFontMetricsF metrics(r.senderFont);
+            const QString text = metrics.elidedText(*sender + QStringLiteral(": "), Qt::ElideRight, right - x);
+            r.sender = staticLine(text, r.senderFont);
+            r.senderBox = QRectF(x, g.preview.top(), right - x, g.preview.height());
+            x += metrics.horizontalAdvance(text);
+        }
+    }
+    const QString message = row.lastMessage ? previewText(*row.lastMessage) : shared::tr(QStringLiteral("no_messages"));
+    const QString oneLine = QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (right - x > 4) {
+        r.preview =
+            staticLine(QFontMetricsF(r.previewFont).elidedText(oneLine, Qt::ElideRight, right - x), r.previewFont);
+        r.previewBox = QRectF(x, g.preview.top(), right - x, g.preview.height());
+    }
+    return r;
+}
+
+void ConversationsListWidget::forgetPaints(int first, int last) {
+    if (m_paints.isEmpty()) return;
+    if (last - first + 1 >= m_paints.size()) {
+        m_paints.clear();
+        return;
+    }
+    for (int i = qMax(0, first); i <= last && i < m_model->rowCount(); ++i) m_paints.remove(m_model->at(i).id);
+}
+
+void ConversationsListWidget::keepVisiblePaints() {
+    // Layouts are kept for about a screenful of rows; past twice that, only
+    // the rows on screen keep theirs.
+    const int height = qMax(1, rowHeight(m_options.desktop));
+    const int perScreen = viewport()->height() / height + 2;
+    if (m_paints.size() <= 2 * perScreen) return;
+    const int first = qMax(0, verticalOffset() / height);
+    QHash<QString, std::shared_ptr<ConversationRowPaint>> kept;
+    for (int i = first; i < first + perScreen && i < m_model->rowCount(); ++i) {
+        const QString& id = m_model->at(i).id;
+        if (const auto at = m_paints.constFind(id); at != m_paints.cend()) kept.insert(id, *at);
+    }
+    m_paints = std::move(kept);
+}
 
 void ConversationsListWidget::showEvent(QShowEvent* event) {
     QListView::showEvent(event);
@@ -610,6 +773,7 @@ void ConversationsListWidget::forgetRows(int first, int last) {
     for (int i = first; i <= last && i < m_model->rowCount(); ++i) {
         const QString& id = m_model->at(i).id;
         m_counts.remove(id);
+        m_paints.remove(id);
         delete m_bounces.take(id);
         delete m_reveals.take(id);
         if (m_swipeId == id) {
@@ -619,8 +783,23 @@ void ConversationsListWidget::forgetRows(int first, int last) {
     }
 }
 
+void ConversationsListWidget::doItemsLayout() {
+    // Rows are all of one height: a move changes no place, and a layout
+    // pending for moves alone would only walk every row again.
+    if (m_movedSinceLayout && m_laidOut == LayoutInputs{m_model->rowCount(), viewport()->size()}) {
+        m_movedSinceLayout = false;
+        viewport()->update();
+        return;
+    }
+    m_movedSinceLayout = false;
+    m_laidOut = {m_model->rowCount(), viewport()->size()};
+    QListView::doItemsLayout();
+}
+
 void ConversationsListWidget::paintEvent(QPaintEvent* event) {
+    m_paintDay = common::DateTime::now().date();
     QListView::paintEvent(event);
+    m_paintDay = QDate();
     if (!m_ghosts.isEmpty()) {
         QPainter p(viewport());
         for (const Ghost& ghost : m_ghosts) {
@@ -633,6 +812,7 @@ void ConversationsListWidget::paintEvent(QPaintEvent* event) {
         }
     }
     m_pictures->endFrame();
+    keepVisiblePaints();
 }
 
 qreal ConversationsListWidget::actionsWidth() const {
@@ -675,7 +855,7 @@ QRect ConversationsListWidget::partRect(int row, Part part) const {
             QRectF(cardRight - offset, slot.top(), offset, slot.height()).toAlignedRect());
     }
     const RowFlags flags{m_options.desktop, m_selecting, joinable && joinable(item.id)};
-    const RowGeometry g = layoutRow(slot, item, flags);
+    const RowGeometry g = layoutRow(slot, item, flags, rowTimeText(item));
     const qreal shift = -swipeOffset(item.id);
     QRectF box;
     switch (part) {

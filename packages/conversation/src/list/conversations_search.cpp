@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPainter>
 #include <QStackedWidget>
@@ -124,8 +126,9 @@ ConversationsSearchContentWidget::ConversationsSearchContentWidget(ConversationL
 }
 
 void ConversationsSearchContentWidget::syncRecent() {
-    const QList<ConversationViewItem> first = m_recentSource->rows().mid(0, kRecentChats);
-    if (first != m_recent.rows()) m_recent.assign(first);
+    const QList<ConversationViewItem> first = m_recentSource->rows().toList(kRecentChats);
+    if (!std::equal(first.cbegin(), first.cend(), m_recent.rows().begin(), m_recent.rows().end()))
+        m_recent.assign(first);
     m_recentPage->setVisible(!m_recent.isEmpty() || m_view != View::idle);
     m_recentList->setVisible(!m_recent.isEmpty());
     if (auto* heading = m_recentPage->findChild<QLabel*>(QStringLiteral("recentChatsHeading")))

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include <QDate>
 #include <QHash>
 #include <QListView>
 #include <QPixmap>
@@ -19,6 +21,7 @@ class ChatPictures;
 namespace conversation {
 
 class ConversationListModel;
+struct ConversationRowPaint;
 
 // Runs `onChange` whenever `model` gains or loses rows or is reset, until `context` goes.
 void onRowCountChange(QAbstractItemModel* model, QObject* context, std::function<void()> onChange);
@@ -90,6 +93,9 @@ public:
     // Closes the open row, animated.
     void closeSwipe();
 
+    // Lays the rows out again, unless only moves happened since the last time.
+    void doItemsLayout() override;
+
     static void clearStoredOffsets();
     // The badge bounce at `progress` (0 to 1): up to 1.3 with an ease-out over
     // the first 35 %, back to 1 with an elastic ease over the rest.
@@ -113,6 +119,12 @@ private:
         QVariantAnimation* animation = nullptr;
     };
 
+    // The row's layout and shaped texts for a slot of this size, made again
+    // only when its content, size, flags, the day, the language, the user or
+    // whether its status shows changed.
+    const ConversationRowPaint& rowPaint(const ConversationViewItem& row, const QSize& slotSize, bool joinable) const;
+    void forgetPaints(int first, int last);
+    void keepVisiblePaints();
     void syncCounts(int first, int last, bool animate);
     void bounce(const QString& id);
     void reveal(int first, int last);
@@ -135,6 +147,17 @@ private:
     // Rows growing in: id -> progress animation.
     QHash<QString, QVariantAnimation*> m_reveals;
     QList<Ghost> m_ghosts;
+    // Laid-out rows by id: the rows on screen, give or take a screenful.
+    mutable QHash<QString, std::shared_ptr<ConversationRowPaint>> m_paints;
+    QDate m_paintDay;  // the day of the frame being painted
+    // What the last full layout was made for, and whether only moves happened since.
+    struct LayoutInputs {
+        int rows = -1;
+        QSize viewport;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs m_laidOut;
+    bool m_movedSinceLayout = false;
 
     // Swipe: the row pushed aside and by how much (>= 0).
     QString m_swipeId;

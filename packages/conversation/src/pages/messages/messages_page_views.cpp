@@ -44,7 +44,9 @@ MessageActions* actionsOf(QWidget* page, MessagesController& controller) {
     host.conversations = [] {
         if (!shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
             return QList<ConversationViewItem>{};
-        return shared::Controllers::find<ConversationsController>(ConversationsController::kTag).conversations.rows();
+        return shared::Controllers::find<ConversationsController>(ConversationsController::kTag)
+            .conversations.rows()
+            .toList();
     };
     auto* actions = new MessageActions(&controller, std::move(host), page);
     actions->setObjectName(name);

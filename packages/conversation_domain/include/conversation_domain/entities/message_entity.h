@@ -95,13 +95,15 @@ struct MessageEntity {
     std::optional<qint64> lastReplySeq;
     Indirect<MessageEntity> latestReply;
     Indirect<MessageEntity> replyTo;
-    std::optional<ForwardedMessageEntity> forwarded;
+    // The parts few messages have are held behind a pointer: a message
+    // without them stays small in every list and cache that holds it.
+    Indirect<ForwardedMessageEntity> forwarded;
     QList<MessageReactionEntity> reactions;
     std::optional<JsonObject> payload;
-    std::optional<MeetingNotesEntity> meetingNotes;
-    std::optional<MeetingEntity> meeting;
+    Indirect<MeetingNotesEntity> meetingNotes;
+    Indirect<MeetingEntity> meeting;
     std::optional<MessagePinEntity> pin;
-    std::optional<PollEntity> poll;
+    Indirect<PollEntity> poll;
 
     bool isDeleted() const { return deletedAt.has_value(); }
     // The AI-agent run behind the message: payload "run_id" and "status" in text form.
