@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "conversation/accessories/composer_accessories.h"
+#include "conversation/calls/live_calls.h"
 #include "conversation/pages/messages/dropped_files.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pages/messages/messages_page_views.h"
@@ -144,6 +145,31 @@ TEST_F(MessagesPageTest, theDesktopHeaderFollowsTheKindOfConversation) {
         EXPECT_EQ(shown(p, "more"), c.more);
         page.reset();
     }
+}
+
+// A call that begins or ends in the conversation while its page is open
+// turns the call buttons off and on again.
+TEST_F(MessagesPageTest, theCallButtonsFollowTheLiveCallsWhileThePageIsOpen) {
+    MessagesPageSlots::instance().hasJoinableCall = [](const QString& id) { return conversation::hasJoinableCall(id); };
+    conversation::LiveCalls::stop();
+    MessagesPage& p = show();
+    ASSERT_TRUE(enabled(p, "call"));
+    call_domain::CallEntity call;
+    call.id = QStringLiteral("call-1");
+    call.conversationId = QStringLiteral("c1");
+    call.status = call_domain::CallStatus::active;
+    call_domain::CallParticipantEntity lee;
+    lee.user.ssoId = QStringLiteral("lee");
+    lee.state = call_domain::CallParticipantState::joined;
+    call.participants << lee;
+    conversation::LiveCalls::_put(call);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !enabled(p, "call"); }));
+    EXPECT_FALSE(enabled(p, "video_call"));
+    call.status = call_domain::CallStatus::ended;
+    conversation::LiveCalls::_put(call);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return enabled(p, "call"); }));
+    EXPECT_TRUE(enabled(p, "video_call"));
+    conversation::LiveCalls::stop();
 }
 
 TEST_F(MessagesPageTest, aCallButtonOpensTheCallOnlyWhileCallsAreAllowed) {

@@ -525,7 +525,8 @@ TEST(MessagesPageViews, ForwardCandidatesComeFromTheConversationList) {
     list->conversations.assign(
         {item("g1", Kind::group), item("a1", Kind::agent), item("d1", Kind::dm), item("s1", Kind::group, true)});
     // The page's actions component, made by the installed hover toolbar.
-    MessagesPageSlots::instance().hoverToolbar(&p, *f.controller, f.controller->rowStore.rows().first());
+    const std::unique_ptr<QWidget> toolbar(
+        MessagesPageSlots::instance().hoverToolbar(&p, *f.controller, f.controller->rowStore.rows().first()));
     auto* actions = p.findChild<conversation::MessageActions*>(QStringLiteral("messageActions"));
     ASSERT_TRUE(actions);
     QStringList ids;

@@ -219,6 +219,12 @@ TEST_F(VoiceAgentPageTest, AnswersAreMessagesAndReplayForTheirLength) {
     EXPECT_EQ(controller->messageAudio().at(withAudio).size(), 2);
     EXPECT_FALSE(controller->messageAudio().contains(withoutAudio));
 
+    // The live answer's audio has all gone to the player before the replay starts.
+    ASSERT_TRUE(processEventsUntil([&] {
+        qsizetype fed = 0;
+        for (const QByteArray& feed : players->feeds) fed += feed.size();
+        return fed >= 64000;
+    }));
     const int feedsBefore = int(players->feeds.size());
     auto first = controller->playMessageAudio(withAudio);
     flushEvents();

@@ -144,8 +144,12 @@ TEST_F(NotificationsPageTest, TheEndOfTheListLoadsMoreAndTheFooterFollows) {
     NotificationsPage* page = open();
     NotificationTabPage* all = page->tabPage(0);
     ASSERT_TRUE(waitFor([&] { return all->model()->rowCount() == 12; }));
-    all->list()->verticalScrollBar()->setValue(all->list()->verticalScrollBar()->maximum());
-    ASSERT_TRUE(waitFor([&] { return all->model()->rowCount() == 13; }));
+    // Scrolled to the end once the list has laid its rows out (its range grows as it does).
+    QScrollBar* bar = all->list()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] {
+        bar->setValue(bar->maximum());
+        return all->model()->rowCount() == 13;
+    }));
     ASSERT_TRUE(waitFor([&] { return all->refresher()->footerStatus() == shared::LoadStatus::noMore; }));
     EXPECT_EQ(server.requestsTo(kItems).size(), 2);
 }

@@ -1000,7 +1000,9 @@ void HomePage::rebuild() {
     auto* messagesCard = static_cast<homeMessagesCard*>(m_messagesCard);
     QList<ConversationViewItem> rows;
     if (chat && shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
-        rows = shared::Controllers::find<ConversationsController>(ConversationsController::kTag).conversations.rows();
+        rows = shared::Controllers::find<ConversationsController>(ConversationsController::kTag)
+                   .conversations.rows()
+                   .toList();
     messagesCard->shown = latest(rows).mid(0, 3);
     messagesCard->unread = ConversationsController::unreadWithMeetings().value_or(0);
     messagesCard->mySsoId = me;

@@ -1,5 +1,7 @@
 #include "conversation/pages/messages/messages_page.h"
 
+#include "conversation/calls/live_calls.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 
 #include "common/detach.h"
 #include "common/logger.h"
+#include "conversation/calls/live_calls.h"
 #include "conversation/pages/messages/window_drop_target.h"
 #include "conversation/routing/conversation_app_router.h"
 #include "conversation/widgets/chat_row_builders.h"
@@ -307,6 +310,12 @@ void MessagesPage::buildFrame() {
     m_subscriptions.push_back(c.agentRunning.listen(refreshHeader, this));
     m_subscriptions.push_back(c.loadedAgentId.listen(refreshHeader, this));
     m_subscriptions.push_back(c.newChatTitle.listen(refreshHeader, this));
+    // The call buttons give way to the join pill while this conversation has a call to join.
+    m_subscriptions.push_back(LiveCalls::changes().listen(
+        [this](const QSet<QString>& changed) {
+            if (changed.contains(m_params.conversationId)) updateHeader();
+        },
+        this));
     // Sender names show only in groups and channels: rows laid out before the
     // conversation's kind was known are laid out again when it arrives.
     m_subscriptions.push_back(c.conversation.listen(
