@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "conversation/di/conversation_app_module.h"
+#include "conversation/list/chat_settings.h"
 #include "conversation/list/conversations_page.h"
 #include "list_fixture.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
@@ -94,6 +95,25 @@ protected:
     std::unique_ptr<ConversationsPage> page;
     QStringList opened;
 };
+
+// Signing out ends the controllers while the page is still being taken
+// down: its nav bar then follows nothing, though a setting it shows changes.
+TEST_F(ConversationsScreen, TheNavBarLetsGoOfItsControllerOnceSignOutEndsIt) {
+    ConversationsPage& p = show(kDesktop);
+    auto* bar = p.findChild<conversation::ConversationsNavBar*>();
+    ASSERT_TRUE(bar);
+    const auto* first = bar->menu();
+    conversation::AutoNotesSetting::mode.set(conversation_domain::AutoNotesMode::all);
+    ASSERT_NE(bar->menu(), first) << "a changed setting rebuilds the menu";
+    const QPointer<ConversationsController> list(&controller());
+    shared::Controllers::reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(list.isNull());
+    const auto* kept = bar->menu();
+    conversation::AutoNotesSetting::mode.set(conversation_domain::AutoNotesMode::never);
+    bar->refreshSelection();
+    EXPECT_EQ(bar->menu(), kept);
+}
 
 TEST_F(ConversationsScreen, TabsFollowTheTabOrderAndThePageParameters) {
     const ConversationsPageParams::ExtraTab meetings{QStringLiteral("folder_meetings_description"),

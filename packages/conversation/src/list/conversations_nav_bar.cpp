@@ -119,7 +119,11 @@ QList<ConversationFolder> ConversationsNavBar::folders(const ConversationsContro
 
 ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bool desktop,
                                          std::function<void(const QString&)> onOpenChat, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_desktop(desktop), m_onOpenChat(std::move(onOpenChat)) {
+    : QWidget(parent),
+      m_controller(controller),
+      m_controllerAlive(&controller),
+      m_desktop(desktop),
+      m_onOpenChat(std::move(onOpenChat)) {
     setObjectName(QStringLiteral("conversationsNavBar"));
     setFixedHeight(qRound(h(64)));
     setAttribute(Qt::WA_StyledBackground);
@@ -232,6 +236,7 @@ void ConversationsNavBar::toggleSearch() {
 }
 
 void ConversationsNavBar::refreshSelection() {
+    if (!m_controllerAlive) return;
     const auto ticked = m_controller.selectedConversations().size();
     m_selectedCount->setText(shared::tr(QStringLiteral("selected_count"), {QString::number(ticked)}));
     auto args = m_markAsRead->args();
@@ -326,7 +331,7 @@ QList<shared::DesktopPopupMenuItem> ConversationsNavBar::menuEntries() {
 }
 
 void ConversationsNavBar::rebuildMenu() {
-    if (m_menu && m_menu->isOpen()) return;
+    if (!m_controllerAlive || (m_menu && m_menu->isOpen())) return;
     // The old menu may be running the pick that changed what it shows.
     if (m_menu) {
         m_menu->hide();

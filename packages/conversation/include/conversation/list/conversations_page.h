@@ -71,6 +71,10 @@ private:
     void toggleSearch();
 
     ConversationsController& m_controller;
+    // Null once the controller is gone: signing out ends the controllers
+    // while the page is still being taken down, and the settings this bar
+    // follows can still change then.
+    QPointer<ConversationsController> m_controllerAlive;
     bool m_desktop;
     std::function<void(const QString&)> m_onOpenChat;
     QWidget* m_header = nullptr;
