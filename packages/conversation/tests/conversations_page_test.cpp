@@ -97,8 +97,9 @@ protected:
 };
 
 // Signing out ends the controllers while the page is still being taken
-// down: its nav bar then follows nothing, though a setting it shows changes.
-TEST_F(ConversationsScreen, TheNavBarLetsGoOfItsControllerOnceSignOutEndsIt) {
+// down: the page and its nav bar then follow nothing, though the settings
+// and the unread summary they show still change.
+TEST_F(ConversationsScreen, ThePageAndItsNavBarLetGoOfTheirControllerOnceSignOutEndsIt) {
     ConversationsPage& p = show(kDesktop);
     auto* bar = p.findChild<conversation::ConversationsNavBar*>();
     ASSERT_TRUE(bar);
@@ -113,6 +114,8 @@ TEST_F(ConversationsScreen, TheNavBarLetsGoOfItsControllerOnceSignOutEndsIt) {
     conversation::AutoNotesSetting::mode.set(conversation_domain::AutoNotesMode::never);
     bar->refreshSelection();
     EXPECT_EQ(bar->menu(), kept);
+    // The page's badges follow the unread summary: nothing to follow any more.
+    ConversationsController::unreadSummary.set(conversation_domain::UnreadSummaryEntity{});
 }
 
 TEST_F(ConversationsScreen, TabsFollowTheTabOrderAndThePageParameters) {

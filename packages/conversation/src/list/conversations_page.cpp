@@ -179,7 +179,7 @@ ConversationsController& controllerByTag() {
 }  // namespace
 
 ConversationsPage::ConversationsPage(ConversationsPageParams params, QWidget* parent)
-    : QWidget(parent), m_params(std::move(params)), m_controller(controllerByTag()) {
+    : QWidget(parent), m_params(std::move(params)), m_controller(controllerByTag()), m_controllerAlive(&m_controller) {
     setObjectName(QStringLiteral("conversationsPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(m_params.desktop ? QStringLiteral("#conversationsPage{background:white;}")
@@ -454,6 +454,7 @@ std::pair<qint64, qint64> ConversationsPage::unreadOf(OptKind kind) const {
 }
 
 void ConversationsPage::bounceChangedBadges() {
+    if (!m_controllerAlive) return;
     // Only the kinds that name a tab-order entry: "agents" is not a kind's
     // wire value, so the agents tab never bounces.
     QList<OptKind> kinds{std::nullopt};

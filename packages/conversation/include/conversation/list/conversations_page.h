@@ -226,6 +226,8 @@ private:
 
     ConversationsPageParams m_params;
     ConversationsController& m_controller;
+    // Null once the controller is gone (sign-out ends it before the page): the unread summary can still change.
+    QPointer<ConversationsController> m_controllerAlive;
     QList<Tab> m_tabs;
     int m_index = 0;
     Tab m_open;
