@@ -1,11 +1,23 @@
 // The desktop shell's first frame offscreen, every pane built (the rail,
 // the office, the chat pane, the tasks and calendar pages, the CRM's home
 // page and the empty places), against a bare window's first frame with one
-// label: the shell stays within three times the bare window.
+// label: the shell stays within three times the bare window. The frame is
+// timed from show() to the window's first paint; building the panes is not
+// part of it (the program builds the hidden ones after its first frame), so
+// the figure shows what the built but hidden panes cost the frame.
+//
+// Measured (8 cores, load about 15): a bare window 0.16-0.21 ms, the shell
+// with every pane built 3.5 ms: about 20 times, not the three times aimed
+// at. What is left is the window's polish, which Qt runs over hidden
+// children too (about 40 %), and painting the rail and the office. Before
+// the pane stack left hidden panes out of the layout, laying them out cost
+// the frame another 14-23 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <QApplication>
-#include <QImage>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,12 +33,27 @@ using namespace presentation;
 
 constexpr QSize kWindow(1280, 800);
 
-void firstFrame(QWidget& window) {
+// Counts the paint events a window gets.
+class PaintCounter : public QObject {
+public:
+    int painted = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++painted;
+        return false;
+    }
+};
+
+// Shows the window and waits until the window system's first expose has
+// painted it into its backing store, as a person's first frame is made.
+void firstFrame(benchmark::State& state, QWidget& window) {
     window.resize(kWindow);
+    PaintCounter counter;
+    window.installEventFilter(&counter);
+    const auto start = std::chrono::steady_clock::now();
     window.show();
-    QImage frame(kWindow, QImage::Format_ARGB32_Premultiplied);
-    window.render(&frame);
-    benchmark::DoNotOptimize(frame.constBits());
+    while (!counter.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    window.removeEventFilter(&counter);
 }
 
 void BM_BareWindowFirstFrame(benchmark::State& state) {
@@ -34,10 +61,10 @@ void BM_BareWindowFirstFrame(benchmark::State& state) {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(new QLabel(QStringLiteral("Quorvel")));
-        firstFrame(window);
+        firstFrame(state, window);
     }
 }
-BENCHMARK(BM_BareWindowFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DesktopShellFirstFrameEveryPaneBuilt(benchmark::State& state) {
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -60,12 +87,12 @@ void BM_DesktopShellFirstFrameEveryPaneBuilt(benchmark::State& state) {
         shell->select(DesktopSection::crm);
         shell->select(DesktopSection::office);
         shell->buildHiddenPanes();
-        firstFrame(window);
+        firstFrame(state, window);
     }
     shared::Controllers::reset();
     WorkspaceSlots::officePane = nullptr;
 }
-BENCHMARK(BM_DesktopShellFirstFrameEveryPaneBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopShellFirstFrameEveryPaneBuilt)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QLabel>
-#include <QStackedWidget>
 
 #include "calendar_fixture.h"
 #include "conversation/hooks/neighbour_hooks.h"
@@ -84,6 +83,21 @@ public:
     }
 };
 
+// A pane that counts how often a layout asks it for its sizes.
+class SizeCountingPane : public QWidget {
+public:
+    using QWidget::QWidget;
+    mutable int asked = 0;
+    QSize sizeHint() const override {
+        ++asked;
+        return {300, 200};
+    }
+    QSize minimumSizeHint() const override {
+        ++asked;
+        return {100, 100};
+    }
+};
+
 class DesktopShellTest : public calendar_test::CalendarTest {
 protected:
     void SetUp() override {
@@ -137,6 +151,45 @@ protected:
 
     QPointer<DesktopShell> m_shell;
 };
+
+TEST_F(DesktopShellTest, TheHiddenPanesAreBuiltAfterTheFirstFrame) {
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    openWindow(1200, 800);
+    m_window->hide();
+    m_shell = new DesktopShell(true, m_window.get());
+    m_shell->setGeometry(0, 0, 1200, 800);
+    testing_support::flushEvents();
+    EXPECT_NE(m_shell->paneAt(0), nullptr) << "the shown pane is there for the first frame";
+    for (int slot = 1; slot < DesktopShell::kSlots; ++slot)
+        EXPECT_EQ(m_shell->paneAt(slot), nullptr) << "slot " << slot << " waits for the first frame";
+    m_window->show();
+    EXPECT_TRUE(waitFor([&] { return m_shell->paneAt(7) != nullptr; }));
+    EXPECT_NE(m_shell->paneAt(1), nullptr);
+    EXPECT_NE(m_shell->paneAt(3), nullptr);
+}
+
+TEST_F(DesktopShellTest, AHiddenPaneTakesNoPartInTheLayout) {
+    QPointer<SizeCountingPane> list;
+    WorkspaceSlots::conversationList = [&](QWidget* parent, std::function<void(const QString&)>) {
+        list = new SizeCountingPane(parent);
+        return list.data();
+    };
+    setApps({ApplicationType::chat});
+    openShell(true);
+    ASSERT_TRUE(list) << "the chat pane is built after the first frame";
+    for (int width : {1100, 1300, 1000}) {
+        m_window->resize(width, 700);
+        m_shell->setGeometry(0, 0, width, 700);
+        testing_support::flushEvents();
+    }
+    EXPECT_EQ(list->asked, 0) << "the office shows; the chat pane is not asked for its sizes";
+
+    clickTile(DesktopSection::chat);
+    EXPECT_GT(list->asked, 0);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->height(), m_shell->height());
+    WorkspaceSlots::conversationList = nullptr;
+}
 
 TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     struct Case {

@@ -367,6 +367,15 @@ TEST(AppIconsTest, TintKeepsTheShapeAndItsSoftEdges) {
     // Untinted, the same file keeps its own colour.
     const QImage own = render(AppIcons::circleCheckedBlue({.width = 48}));
     EXPECT_EQ(own.pixelColor(24, 10).rgb(), AppColors::info.s1.rgb());
+
+    // Tinted layers are kept per colour and size: another colour or size of
+    // the same file is its own picture, and the first comes back unchanged.
+    const QImage green = render(AppIcons::circleCheckedBlue({.color = AppColors::green.s1, .width = 48}));
+    EXPECT_EQ(green.pixelColor(24, 10).rgb(), AppColors::green.s1.rgb());
+    const QImage small = render(AppIcons::circleCheckedBlue({.color = tint, .width = 24}));
+    EXPECT_EQ(small.size(), QSize(24, 24));
+    EXPECT_EQ(small.pixelColor(12, 5).rgb(), tint.rgb());
+    EXPECT_EQ(render(AppIcons::circleCheckedBlue({.color = tint, .width = 48})), image);
 }
 
 TEST(AppIconsTest, FlagsAreFoundByCodeInAnyLetterCase) {

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -99,7 +98,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
              [] { common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("open the settings")); }},
         this);
     row->addWidget(m_rail);
-    m_stack = new QStackedWidget(this);
+    m_stack = new PaneStack(this);
     for (int i = 0; i < kSlots; ++i) {
         auto* box = new QWidget(m_stack);
         auto* layout = new QVBoxLayout(box);
@@ -108,9 +107,8 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
         m_stack->addWidget(box);
     }
     row->addWidget(m_stack, 1);
-    // The office is the first pane; the others follow after the first frame.
+    // The office is the first pane; the others follow after the first frame (event()).
     setPane(0, WorkspaceSlots::officePane ? WorkspaceSlots::officePane(slotBox(0)) : new office::OfficePage(true, 0));
-    QTimer::singleShot(0, this, [this] { ensurePanes(); });
 
     // 2. The taskbar badge follows the unread summary.
     m_summary = ConversationsController::unreadSummary.listen(
@@ -257,6 +255,17 @@ void DesktopShell::updateAccount() {
     m_rail->accountButton()->setUser(user ? AccountButton::initials(user->firstName, user->lastName) : QString(), photo,
                                      inCall);
     m_rail->accountButton()->setWorkspace(u && u->workspaceName.value() ? *u->workspaceName.value() : QString());
+}
+
+bool DesktopShell::event(QEvent* event) {
+    // The hidden panes are built once the first frame is painted: a timer
+    // started when the shell is made would fire before the window system
+    // asks for that frame.
+    if (event->type() == QEvent::Paint && !m_panesBuilt && !m_panesQueued) {
+        m_panesQueued = true;
+        QTimer::singleShot(0, this, [this] { ensurePanes(); });
+    }
+    return QWidget::event(event);
 }
 
 void DesktopShell::ensurePanes() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include <QCache>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -27,6 +28,32 @@ QSvgRenderer* rendererFor(const QString& relativePath) {
         it = renderers.insert(relativePath, renderer);
     }
     return it.value()->isValid() ? it.value().get() : nullptr;
+}
+
+// A tinted icon is drawn once per file, colour and pixel size and then
+// copied: rail tiles, buttons and list rows repaint the same few icons in
+// every frame (UI thread only, as the renderers).
+QImage tintedLayer(QSvgRenderer& renderer, const QString& relativePath, const QSize& pixels, const QColor& color) {
+    static QCache<QString, QImage> layers(8 * 1024 * 1024);
+    const QString key = QStringLiteral("%1|%2x%3|%4")
+                            .arg(relativePath)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(color.rgba64().toArgb32(), 0, 16);
+    if (const QImage* cached = layers.object(key)) return *cached;
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        // Source-in tint: draw the picture alone, then paint the colour only
+        // where it has alpha, keeping soft edges soft.
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&layerPainter, QRectF(QPointF(), QSizeF(pixels)));
+        layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        layerPainter.fillRect(layer.rect(), color);
+    }
+    layers.insert(key, new QImage(layer), int(std::min<qsizetype>(layer.sizeInBytes(), 8 * 1024 * 1024)));
+    return layer;
 }
 
 QRectF fittedRect(const QSizeF& picture, const QRectF& box, IconFit fit) {
@@ -70,21 +97,10 @@ void VectorIcon::paint(QPainter& painter, const QRectF& box) const {
     if (!m_color) {
         renderer->render(&painter, target);
     } else {
-        // Source-in tint: draw the picture alone, then paint the colour only
-        // where it has alpha, keeping soft edges soft.
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QSize pixels(int(std::ceil(target.width() * dpr)), int(std::ceil(target.height() * dpr)));
-        QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-        layer.fill(Qt::transparent);
-        {
-            QPainter layerPainter(&layer);
-            layerPainter.setRenderHint(QPainter::Antialiasing);
-            renderer->render(&layerPainter, QRectF(QPointF(), QSizeF(pixels)));
-            layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            layerPainter.fillRect(layer.rect(), *m_color);
-        }
-        layer.setDevicePixelRatio(dpr);
-        painter.drawImage(target, layer);
+        const QImage layer = tintedLayer(*renderer, m_relativePath, pixels, *m_color);
+        painter.drawImage(target, layer, QRectF(layer.rect()));
     }
     painter.restore();
 }

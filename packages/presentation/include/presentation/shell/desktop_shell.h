@@ -8,9 +8,8 @@
 
 #include "common/stream.h"
 #include "presentation/shell/desktop_rail.h"
+#include "presentation/shell/pane_stack.h"
 #include "presentation/tasks/task_view_item.h"
-
-class QStackedWidget;
 
 namespace presentation {
 
@@ -66,12 +65,15 @@ public:
     void startAgentChat(const QString& agentId);
 
     DesktopRail* rail() const { return m_rail; }
-    QStackedWidget* stack() const { return m_stack; }
+    PaneStack* stack() const { return m_stack; }
     // The content of a slot now; null for an empty box.
     QWidget* paneAt(int slot) const;
     QWidget* chatScreen() const { return m_chatScreen; }
     // Builds the hidden panes now rather than after the first frame.
     void buildHiddenPanes() { ensurePanes(); }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void refresh();
@@ -92,8 +94,9 @@ private:
     TaskRow m_task;
     bool m_ownsTaskController = false;
     bool m_panesBuilt = false;
+    bool m_panesQueued = false;
     DesktopRail* m_rail = nullptr;
-    QStackedWidget* m_stack = nullptr;
+    PaneStack* m_stack = nullptr;
     QWidget* m_chatRight = nullptr;
     QWidget* m_chatScreen = nullptr;
     QString m_chatScreenKey;
