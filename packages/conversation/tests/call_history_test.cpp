@@ -357,6 +357,25 @@ TEST_F(CallHistoryPages, ThePageCallsBackOpensTheChatAndShowsEachTab) {
         for (int i = 0; i < page->view(true)->count(); ++i)
             EXPECT_EQ(page->view(true)->rowAt(i).outcome, CallOutcome::missed);
         w.screenshot(width < 900 ? "call_history_missed_phone" : "call_history_missed_desktop");
+
+        // A sideways drag over a tab's rows moves to the tab beside it and calls no one.
+        const auto drag = [&](CallHistoryView* view, int dx) {
+            QWidget* surface = view->viewport();
+            const QPoint from = view->rowRect(0).center();
+            QTest::mousePress(surface, Qt::LeftButton, {}, from);
+            QTest::mouseMove(surface, from + QPoint(dx / 2, 0));
+            QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(dx, 0));
+            testing_support::flushEvents();
+        };
+        drag(page->view(true), 160);
+        EXPECT_EQ(page->currentTab(), 0);
+        drag(page->view(false), 30);
+        EXPECT_EQ(page->currentTab(), 0) << "too short for a swipe";
+        drag(page->view(false), -160);
+        EXPECT_EQ(page->currentTab(), 1);
+        drag(page->view(true), -160);
+        EXPECT_EQ(page->currentTab(), 1) << "the last tab stays";
+        EXPECT_EQ(calls.size(), 1) << "a drag is no tap";
         w.nav->pop();
         ASSERT_TRUE(w.waitForNoRoute());
         conversation::CallsAppRouter::openCallPageHook = nullptr;

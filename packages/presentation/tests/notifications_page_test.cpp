@@ -7,9 +7,9 @@
 #include <QScrollBar>
 
 #include "notifications_fixture.h"
-#include "presentation/home/swipe_pages.h"
 #include "presentation/notifications/notifications_page.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
 using namespace presentation;

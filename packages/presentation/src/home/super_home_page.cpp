@@ -11,7 +11,6 @@
 
 #include "common/detach.h"
 #include "conversation/list/conversations_controller.h"
-#include "presentation/home/swipe_pages.h"
 #include "presentation/startup/current_user_controller.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/root_persistent_controller.h"
@@ -20,6 +19,7 @@
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
+#include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
@@ -542,7 +542,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
         }
         m_tabBar = new shared::FilterTabBarWidget(m_tabController, tabs, this);
         column->addWidget(m_tabBar);
-        m_pages = new SwipePages(this);
+        m_pages = new shared::SwipePages(this);
         for (int i = 0; i < kTabs; ++i) {
             auto* scroll = new QScrollArea;
             scroll->setFrameShape(QFrame::NoFrame);
@@ -562,7 +562,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
         }
         column->addWidget(m_pages, 1);
         connect(m_tabController, &shared::FilterTabController::indexChanged, this, [this](int i) { selectTab(i); });
-        connect(m_pages, &SwipePages::swiped, this, [this](int i) { selectTab(i); });
+        connect(m_pages, &shared::SwipePages::swiped, this, [this](int i) { selectTab(i); });
     }
 
     // Everything shown follows these.

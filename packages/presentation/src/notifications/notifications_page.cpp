@@ -10,13 +10,13 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "presentation/account/main_app_router.h"
-#include "presentation/home/swipe_pages.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
+#include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
@@ -314,7 +314,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     }
     m_tabBar = new shared::FilterTabBarWidget(m_tabs, labels, this);
     column->addWidget(m_tabBar);
-    m_stack = new SwipePages(this);
+    m_stack = new shared::SwipePages(this);
     for (int i = 0; i < kTabs; ++i) {
         auto* page = new NotificationTabPage(c, tabApp(i), m_stack);
         m_pages << page;
@@ -322,7 +322,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     }
     column->addWidget(m_stack, 1);
     connect(m_tabs, &shared::FilterTabController::indexChanged, this, [this](int index) { selectTab(index); });
-    connect(m_stack, &SwipePages::swiped, this, [this](int index) { selectTab(index); });
+    connect(m_stack, &shared::SwipePages::swiped, this, [this](int index) { selectTab(index); });
 
     const auto redraw = [self = QPointer(this)](const auto&) {
         if (self) self->refresh();

@@ -1,11 +1,11 @@
 #include "conversation/pages/calls/calls_page.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QStackedWidget>
 
 #include "common/detach.h"
 #include "common/guard.h"
@@ -16,6 +16,7 @@
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/app_colors.h"
 #include "shared/utils/color_utils.h"
+#include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
@@ -322,9 +323,17 @@ void CallHistoryView::leaveEvent(QEvent* event) {
     QAbstractScrollArea::leaveEvent(event);
 }
 
+void CallHistoryView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_pressedAt = event->position().toPoint();
+}
+
 void CallHistoryView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    if (event->button() != Qt::LeftButton || !m_pressedAt) return;
     const QPoint at = event->position().toPoint();
+    // A drag (a pull, a swipe to the other tab) is no tap.
+    const bool tap =
+        (at - *std::exchange(m_pressedAt, std::nullopt)).manhattanLength() < QApplication::startDragDistance();
+    if (!tap) return;
     const int index = indexAt(at);
     if (index < 0) return;
     const CallEntity call = m_calls.at(index);
@@ -373,7 +382,8 @@ CallsPage::CallsPage(QWidget* parent) : QWidget(parent), BaseState([] { return s
     }
     column->addWidget(tabs);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new shared::SwipePages(this);
+    connect(m_stack, &shared::SwipePages::swiped, this, [this](int index) { setCurrentTab(index); });
     m_all = buildTab(controller()->allTab, QStringLiteral("calls_empty"), m_allRefresher);
     m_missed = buildTab(controller()->missedTab, QStringLiteral("missed_calls_empty"), m_missedRefresher);
     column->addWidget(m_stack, 1);
@@ -431,7 +441,7 @@ CallHistoryView* CallsPage::buildTab(CallsTab& tab, const QString& emptyKey, sha
                                                         QStringLiteral("more calls"));
                                                 }},
                                            m_stack);
-    m_stack->addWidget(refresher);
+    m_stack->addPage(refresher, view->viewport());
     shared::bind<QList<CallEntity>>(tab.calls, view, [view](const QList<CallEntity>& calls) { view->setCalls(calls); });
     shared::bind<bool>(tab.loading, view, [view](const bool& loading) { view->setLoading(loading); });
     return view;

@@ -19,11 +19,10 @@ class FilterTabBarWidget;
 class FilterTabController;
 class FilterTabWidget;
 class SmartRefresher;
+class SwipePages;
 }  // namespace shared
 
 namespace presentation {
-
-class SwipePages;
 
 // One row of the phone list: the icon square, the title and description,
 // the chat badge and, at the end, a spinner while the application opens, a
@@ -126,7 +125,7 @@ public:
     // The section of tab `index` (none for all).
     static std::optional<AppSection> tabSection(int index);
 
-    SwipePages* pages() const { return m_pages; }
+    shared::SwipePages* pages() const { return m_pages; }
     shared::FilterTabBarWidget* tabBar() const { return m_tabBar; }
     shared::FilterTabWidget* tab(int index) const { return m_tabs.at(index); }
     QScrollArea* tabScroll(int index) const { return m_scrolls.at(index); }
@@ -152,7 +151,7 @@ private:
     shared::FilterTabController* m_tabController = nullptr;
     shared::FilterTabBarWidget* m_tabBar = nullptr;
     QList<shared::FilterTabWidget*> m_tabs;
-    SwipePages* m_pages = nullptr;
+    shared::SwipePages* m_pages = nullptr;
     QList<QScrollArea*> m_scrolls;
     QList<shared::SmartRefresher*> m_refreshers;
     DesktopAppsView* m_desktop = nullptr;

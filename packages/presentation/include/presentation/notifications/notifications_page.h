@@ -18,11 +18,10 @@ class FilterTabBarWidget;
 class FilterTabController;
 class LoadingIndicatorWidget;
 class SmartRefresher;
+class SwipePages;
 }  // namespace shared
 
 namespace presentation {
-
-class SwipePages;
 
 // A tab label of the notifications page: the text and, with unread rows,
 // a count pill (red on the selected tab, pale red on the others).
@@ -101,7 +100,7 @@ public:
     QWidget* backButton() const { return m_back; }
     NotificationTabLabel* tabLabel(int index) const { return m_labels.at(index); }
     NotificationTabPage* tabPage(int index) const { return m_pages.at(index); }
-    SwipePages* pages() const { return m_stack; }
+    shared::SwipePages* pages() const { return m_stack; }
     shared::FilterTabBarWidget* tabBar() const { return m_tabBar; }
 
 private:
@@ -117,7 +116,7 @@ private:
     shared::FilterTabBarWidget* m_tabBar = nullptr;
     QList<NotificationTabLabel*> m_labels;
     QList<NotificationTabPage*> m_pages;
-    SwipePages* m_stack = nullptr;
+    shared::SwipePages* m_stack = nullptr;
 };
 
 }  // namespace presentation

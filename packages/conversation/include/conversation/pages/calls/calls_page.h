@@ -13,9 +13,8 @@
 #include "conversation/pages/calls/calls_controller.h"
 #include "shared/screens/base_state.h"
 
-class QStackedWidget;
-
 namespace shared {
+class SwipePages;
 class SmartRefresher;
 class LoadingIndicatorWidget;
 }  // namespace shared
@@ -71,6 +70,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent*) override;
 
@@ -86,6 +86,7 @@ private:
     QList<call_domain::CallEntity> m_calls;
     bool m_loading = true;
     int m_hover = -1;
+    std::optional<QPoint> m_pressedAt;
     QPair<int, int> m_painted{0, -1};
     shared::LoadingIndicatorWidget* m_spinner;
     QHash<QString, QPixmap> m_photos;  // loaded photos, by address; a null one is on its way
@@ -114,7 +115,7 @@ private:
 
     QWidget* m_back = nullptr;
     QList<QWidget*> m_tabs;
-    QStackedWidget* m_stack = nullptr;
+    shared::SwipePages* m_stack = nullptr;
     CallHistoryView* m_all = nullptr;
     CallHistoryView* m_missed = nullptr;
     shared::SmartRefresher* m_allRefresher = nullptr;

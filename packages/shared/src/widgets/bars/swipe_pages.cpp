@@ -1,8 +1,8 @@
-#include "presentation/home/swipe_pages.h"
+#include "shared/widgets/bars/swipe_pages.h"
 
 #include <QMouseEvent>
 
-namespace presentation {
+namespace shared {
 
 int SwipePages::addPage(QWidget* page, QWidget* surface) {
     (surface ? surface : page)->installEventFilter(this);
@@ -35,4 +35,4 @@ bool SwipePages::eventFilter(QObject* watched, QEvent* event) {
     return QStackedWidget::eventFilter(watched, event);
 }
 
-}  // namespace presentation
+}  // namespace shared

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
-namespace presentation {
+namespace shared {
 
 // Tab pages that also follow a horizontal swipe: a drag of at least
 // kSwipeDistance sideways (more sideways than up or down) over a page's
@@ -29,4 +29,4 @@ private:
     bool m_pressed = false;
 };
 
-}  // namespace presentation
+}  // namespace shared
