@@ -3,10 +3,18 @@
 // desktop composer over 1,000 rows, which must repaint the composer and not
 // the chat list (aim: at most 4 ms), and the copy of a dropped 500 MB file,
 // during which the UI thread must not stall for more than 16 ms.
+//
+// Measured (8 cores, load 11-13): open to first screen 8.4-10.4 ms; a
+// keystroke 0.29-0.54 ms, the list drawn again only when the composer grows
+// a line (87 of 2,391 keys); the copy's worst UI stall 8.9-17 ms, against
+// 10 ms with the same ticks and nothing copied (the machine's other work).
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -171,7 +179,7 @@ void BM_KeystrokeOver1000Rows(benchmark::State& state) {
     field->setFocus();
     PaintCounter listPaints, composerPaints;
     page->chat()->installEventFilter(&listPaints);
-    field->installEventFilter(&composerPaints);
+    field->viewport()->installEventFilter(&composerPaints);
     int typed = 0;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -196,11 +204,9 @@ void BM_Copy500MBDroppedFile(benchmark::State& state) {
         const QByteArray block(1 << 20, 'x');
         for (int i = 0; i < 500; ++i) file.write(block);
     }
-    double worstStallMs = 0;
-    bool complete = true;
-    for (auto _ : state) {
-        // The UI thread ticks every millisecond while the copy runs; the
-        // longest gap between two ticks is the worst stall.
+    // The UI thread ticks every millisecond while `work` runs; the longest
+    // gap between two ticks is the worst stall.
+    const auto worstGapWhile = [](const std::function<void()>& work) {
         QElapsedTimer sinceTick;
         sinceTick.start();
         qint64 worst = 0;
@@ -211,10 +217,31 @@ void BM_Copy500MBDroppedFile(benchmark::State& state) {
             sinceTick.restart();
         });
         ticks.start();
-        const QStringList copies =
-            testing_support::await(conversation::DroppedFiles::copy({path}), std::chrono::minutes(2));
+        work();
         ticks.stop();
-        worstStallMs = std::max(worstStallMs, worst / 1e6);
+        return worst / 1e6;
+    };
+    double worstStallMs = 0;
+    double worstIdleMs = 0;
+    bool complete = true;
+    for (auto _ : state) {
+        QStringList copies;
+        QElapsedTimer took;
+        took.start();
+        worstStallMs = std::max(worstStallMs, worstGapWhile([&] {
+                                    copies = testing_support::await(conversation::DroppedFiles::copy({path}),
+                                                                    std::chrono::minutes(2));
+                                }));
+        state.PauseTiming();
+        // The same ticks as long again with nothing copied: what the machine's
+        // other work alone takes from the UI thread.
+        const qint64 copyMs = took.elapsed();
+        worstIdleMs = std::max(worstIdleMs, worstGapWhile([&] {
+                                   QEventLoop wait;
+                                   QTimer::singleShot(int(copyMs), &wait, &QEventLoop::quit);
+                                   wait.exec();
+                               }));
+        state.ResumeTiming();
         state.PauseTiming();
         complete = complete && copies.size() == 1 && QFileInfo(copies.value(0)).size() == 500LL << 20;
         for (const QString& copy : copies) QFile::remove(copy);
@@ -222,6 +249,7 @@ void BM_Copy500MBDroppedFile(benchmark::State& state) {
     }
     if (!complete) state.SkipWithError("the copy is incomplete");
     state.counters["worst_ui_stall_ms"] = worstStallMs;
+    state.counters["worst_idle_stall_ms"] = worstIdleMs;
 }
 
 }  // namespace

@@ -339,3 +339,50 @@ TEST_F(DesktopComposerTest, TheListKeepsTheComposersHeightFreeAndItShrinksWithTh
     EXPECT_EQ(composerWidget->field()->sizeHint().height(), composerWidget->field()->heightForLines(8));
     saveScreenshot(list.get(), "chat_desktop_composer_lines_wide");
 }
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(DesktopComposerTest, AKeystrokeRepaintsTheFieldAndNotTheListUnderTheComposer) {
+    QList<ChatRow> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << ChatRow::textRow(QString::number(i), i % 2 ? "me" : "ana", common::DateTime::now(),
+                                 QStringLiteral("Message %1").arg(i));
+    store.setRows(rows);
+    ChatWidget::Options lo;
+    lo.rowStore = &store;
+    lo.currentUserId = "me";
+    lo.isDesktop = true;
+    lo.isPeopleChat = true;
+    list = std::make_unique<ChatWidget>(std::move(lo));
+    list->resize(1000, 700);
+    auto* composerWidget = new DesktopComposerWidget(options());
+    list->setComposer(composerWidget);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    ComposerTextField* field = composerWidget->field();
+    field->setFocus();
+    // The first key turns the microphone into the send button; then the keys
+    // that follow change only the text.
+    QTest::keyClick(field, Qt::Key_H);
+    ASSERT_TRUE(processEventsUntil([&] { return controller.text() == QStringLiteral("h"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return composerWidget->actionButton()->transition() == 1; }));
+    PaintCounter listPaints, fieldPaints;
+    list->installEventFilter(&listPaints);
+    field->viewport()->installEventFilter(&fieldPaints);
+    for (const char* key : {"e", "l", "l", "o"}) QTest::keyClicks(field, QString::fromLatin1(key));
+    ASSERT_TRUE(processEventsUntil([&] { return fieldPaints.paints > 0 && controller.text() == "hello"; }));
+    testing_support::flushEvents();
+    EXPECT_EQ(listPaints.paints, 0) << "the field fills itself: what lies under the composer is not drawn again";
+}

@@ -25,15 +25,19 @@ QString copyInto(const QString& from, const QString& to) {
     QFile out(to);
     // NewOnly: the copy is made by this call, never an existing file or link.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return out.errorString();
-    QByteArray buffer;
-    while (!in.atEnd()) {
-        buffer = in.read(kCopyChunk);
-        if (buffer.isEmpty() && in.error() != QFileDevice::NoError) {
+    // One buffer for the whole copy: a fresh megabyte per read would map and
+    // unmap memory each time, which holds the process's memory map against
+    // the UI thread's page faults.
+    QByteArray buffer(kCopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(buffer.data(), kCopyChunk);
+        if (read < 0) {
             const QString error = in.errorString();
             out.remove();
             return error;
         }
-        if (out.write(buffer) != buffer.size()) {
+        if (read == 0) break;
+        if (out.write(buffer.constData(), read) != read) {
             const QString error = out.errorString();
             out.remove();
             return error;

@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
@@ -73,6 +75,9 @@ ComposerTextField::ComposerTextField(ComposerTextController* controller, Options
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: #111827; }"));
+    // An opaque field paints its own background (paintEvent) and so keeps
+    // its repaints to itself.
+    if (m_options.background) viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_highlighter = new Highlighter(this, document());
     applyLineHeight();
     pullFromController(m_controller->value());
@@ -86,6 +91,11 @@ ComposerTextField::ComposerTextField(ComposerTextController* controller, Options
 }
 
 ComposerTextField::~ComposerTextField() = default;
+
+void ComposerTextField::paintEvent(QPaintEvent* event) {
+    if (m_options.background) QPainter(viewport()).fillRect(event->rect(), *m_options.background);
+    QTextEdit::paintEvent(event);
+}
 
 void ComposerTextField::applyLineHeight() {
     // Lines typed later inherit the format of the block they start from.

@@ -195,8 +195,11 @@ void ComposerActionButton::setState(const QString& key, QWidget* widget, QColor 
     m_onTap = std::move(onTap);
     setToolTip(tooltip);
     if (key == m_key && widget == m_widget) {
-        m_fill = fill;
-        update();
+        // The same state again (each keystroke asks): repaint only a new colour.
+        if (fill != m_fill) {
+            m_fill = fill;
+            update();
+        }
         return;
     }
     if (m_widget && m_widget != widget) m_widget->hide();
@@ -305,6 +308,7 @@ DesktopComposerWidget::DesktopComposerWidget(Options options, QWidget* parent)
     field.fontSize = 15;
     field.lineHeight = 1.4;
     field.keyHandler = [this](QKeyEvent* event) { return onKey(event); };
+    field.background = QColor(Qt::white);
     if (m_options.onPasteMedia)
         field.onPaste = [this]() -> QCoro::Task<bool> {
             if (!m_options.onPasteMedia) co_return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 #include <QTextEdit>
@@ -26,6 +27,10 @@ public:
         qreal fontSize = 15;
         qreal lineHeight = 1.4;  // a factor of the font size
         int fontWeight = 400;
+        // The colour of the box the field stands in, when it is one colour:
+        // the field then fills itself with it, so that redrawing the text
+        // stops at the field instead of reaching what lies under the box.
+        std::optional<QColor> background;
         // Sees every key press first; true consumes it.
         std::function<bool(QKeyEvent*)> keyHandler;
         // Replaces pasting (the shortcut and the menu's Paste): true when it
@@ -49,6 +54,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
