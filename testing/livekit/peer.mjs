@@ -37,7 +37,12 @@
 //                                       pattern (15 fps, VP8, one layer)
 //   {"cmd":"text","topic":"lk.chat","text":"..."}
 //   {"cmd":"attributes","attributes":{...}}
+//   {"cmd":"preconnect","bytes":32000,"sampleRate":48000}
+//                                       sends that many bytes of silence as the
+//                                       agent's pre-connect audio stream
 //   {"cmd":"leave"}
+// A transcript on "lk.transcription" comes as
+//   {"event":"transcript","text","from","segment","final"}
 import { createInterface } from 'node:readline';
 import { parseArgs } from 'node:util';
 import { AccessToken } from 'livekit-server-sdk';
@@ -179,6 +184,20 @@ async function feed() {
   }
 }
 
+// What a microphone caught before the agent joined, as LiveKit's clients send
+// it: a byte stream on the agent's topic with the track's format.
+async function sendPreConnectAudio({ bytes = 32000, sampleRate = RATE }) {
+  const writer = await room.localParticipant.streamBytes({
+    name: 'preconnect',
+    topic: 'lk.agent.pre-connect-audio-buffer',
+    mimeType: 'audio/pcm',
+    attributes: { sampleRate: String(sampleRate), channels: '1', trackId: 'TR_preconnect' },
+    totalSize: bytes,
+  });
+  for (let sent = 0; sent < bytes; sent += 8192) await writer.write(new Uint8Array(Math.min(8192, bytes - sent)));
+  await writer.close();
+}
+
 async function command(line) {
   const request = JSON.parse(line);
   switch (request.cmd) {
@@ -219,6 +238,10 @@ async function command(line) {
     case 'attributes':
       await room.localParticipant.setAttributes(request.attributes ?? {});
       say({ event: 'attributes_set' });
+      break;
+    case 'preconnect':
+      await sendPreConnectAudio(request);
+      say({ event: 'sent' });
       break;
     case 'leave':
       await leave(0);
@@ -270,6 +293,18 @@ room
 room.registerTextStreamHandler('lk.chat', async (reader, participant) => {
   const text = await reader.readAll();
   say({ event: 'text', topic: 'lk.chat', text, from: participant.identity });
+});
+
+room.registerTextStreamHandler('lk.transcription', async (reader, participant) => {
+  const text = await reader.readAll();
+  const attributes = reader.info.attributes ?? {};
+  say({
+    event: 'transcript',
+    text,
+    from: participant.identity,
+    segment: attributes['lk.segment_id'] ?? '',
+    final: attributes['lk.transcription_final'] === 'true',
+  });
 });
 
 process.on('SIGTERM', () => leave(0));
