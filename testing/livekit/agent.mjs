@@ -25,11 +25,8 @@
 // Commands, one JSON object a line on stdin:
 //   {"cmd":"leave"}                               leaves the room (not ended by the user)
 //   {"cmd":"say","text":"..."}                    speaks an answer now
-import { createInterface } from 'node:readline';
 import { parseArgs } from 'node:util';
-import { AccessToken } from 'livekit-server-sdk';
 import {
-  AudioFrame,
   AudioSource,
   AudioStream,
   DisconnectReason,
@@ -42,6 +39,7 @@ import {
   TrackSource,
   dispose,
 } from '@livekit/rtc-node';
+import { RATE, accessToken, feedTone, leaveRoom, readCommands, say } from './participant_support.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -58,35 +56,15 @@ const STATE = 'lk.agent.state';
 const TRANSCRIPTION = 'lk.transcription';
 const PRE_CONNECT = 'lk.agent.pre-connect-audio-buffer';
 const LOUD = 1000; // RMS of 16-bit samples
-const RATE = 48000;
-const FRAME = RATE / 100; // 10 ms
 const SPEAKING_MS = 1200;
 
-const say = (event) => process.stdout.write(JSON.stringify(event) + '\n');
-
-async function token() {
-  const grant = new AccessToken(args.key, args.secret, {
-    identity: args.identity,
-    name: 'Agent',
-    attributes: { [STATE]: 'initializing' },
-    ttl: '1h',
-  });
-  grant.kind = 'agent';
-  grant.addGrant({
-    roomJoin: true,
-    room: args.room,
-    canPublish: true,
-    canSubscribe: true,
-    canPublishData: true,
-    canUpdateOwnMetadata: true,
-  });
-  return grant.toJwt();
+function token() {
+  return accessToken({ ...args, name: 'Agent', attributes: { [STATE]: 'initializing' }, kind: 'agent' });
 }
 
 const room = new Room();
 let source = null;
-let toneOn = false;
-let phase = 0;
+const tone = { on: false, frequency: 440, phase: 0 };
 let feeding = false;
 let segments = 0;
 let greeted = false;
@@ -98,20 +76,9 @@ async function setState(state) {
   say({ event: 'state', state });
 }
 
-async function feed() {
+function feed() {
   feeding = true;
-  while (feeding && source) {
-    const samples = new Int16Array(FRAME);
-    if (toneOn) {
-      const step = (2 * Math.PI * 440) / RATE;
-      for (let i = 0; i < FRAME; i++) {
-        samples[i] = Math.round(Math.sin(phase) * 12000);
-        phase += step;
-      }
-      phase %= 2 * Math.PI;
-    }
-    await source.captureFrame(new AudioFrame(samples, RATE, 1, FRAME));
-  }
+  return feedTone(source, tone, () => feeding && source);
 }
 
 // A transcript on "lk.transcription", one segment: sent as `as` (the user
@@ -138,11 +105,11 @@ function answer(text, { thinkFirst = true } = {}) {
     .then(async () => {
       if (thinkFirst) await setState('thinking');
       await setState('speaking');
-      toneOn = true;
+      tone.on = true;
       const segment = await transcript(text);
       say({ event: 'spoke', segment, text, atMs: Date.now() });
       await wait(SPEAKING_MS);
-      toneOn = false;
+      tone.on = false;
       await setState('listening');
     })
     .catch((error) => say({ event: 'error', message: String(error) }));
@@ -157,13 +124,7 @@ function greet(participant) {
 
 async function leave(code) {
   feeding = false;
-  try {
-    await room.disconnect();
-  } catch {
-    // already gone
-  }
-  await dispose();
-  process.exit(code);
+  await leaveRoom(room, code);
 }
 
 room
@@ -190,7 +151,7 @@ function listen(track, participant, trackId) {
       let energy = 0;
       for (const value of frame.data) energy += value * value;
       const loud = Math.sqrt(energy / Math.max(1, frame.data.length)) >= LOUD;
-      if (loud && quietFrames >= 50 && !toneOn) {
+      if (loud && quietFrames >= 50 && !tone.on) {
         const text = 'What can you do?';
         turns = turns
           .then(() => transcript(text, { as: participant.identity, trackId }))
@@ -267,10 +228,4 @@ say({
 });
 for (const participant of room.remoteParticipants.values()) greet(participant);
 
-const input = createInterface({ input: process.stdin });
-let queue = Promise.resolve();
-input.on('line', (line) => {
-  if (!line.trim()) return;
-  queue = queue.then(() => command(line)).catch((error) => say({ event: 'error', message: String(error) }));
-});
-input.on('close', () => queue.then(() => leave(0)));
+readCommands(command, () => leave(0));
