@@ -1,10 +1,10 @@
 // A fake voice agent on @livekit/rtc-node for the agent room's tests: it
 // joins with a token of kind "agent", says what it does through its
 // "lk.agent.state" attribute (initializing, listening, thinking, speaking),
-// greets the first user who joins with a spoken answer (a 440 Hz tone and the
-// answer's transcript), transcribes the user's speech as the user and answers
-// it, answers typed texts on "lk.chat", and reports the pre-connect audio it
-// is sent.
+// greets the first user, once it has the user's microphone, with a spoken
+// answer (a 440 Hz tone and the answer's transcript), transcribes the user's
+// speech as the user and answers it, answers typed texts on "lk.chat", and
+// reports the pre-connect audio it is sent.
 //
 //   node agent.mjs --url ws://192.0.2.1:7880 --room r1 --key devkey
 //                  [--identity agent] [--greeting "Hello, how can I help?"]
@@ -128,10 +128,7 @@ async function leave(code) {
 }
 
 room
-  .on(RoomEvent.ParticipantConnected, (p) => {
-    say({ event: 'joined', identity: p.identity });
-    greet(p);
-  })
+  .on(RoomEvent.ParticipantConnected, (p) => say({ event: 'joined', identity: p.identity }))
   .on(RoomEvent.ParticipantDisconnected, (p) => {
     say({ event: 'left', identity: p.identity });
     const users = [...room.remoteParticipants.values()].filter((r) => r.kind !== ParticipantKind.AGENT);
@@ -164,8 +161,12 @@ function listen(track, participant, trackId) {
   })().catch((error) => say({ event: 'error', message: String(error) }));
 }
 
+// As LiveKit's agents do, the agent starts on a user once it has the user's
+// microphone: the user's room is up by then.
 room.on(RoomEvent.TrackSubscribed, (track, publication, participant) => {
-  if (track.kind === TrackKind.KIND_AUDIO) listen(track, participant, publication.sid);
+  if (track.kind !== TrackKind.KIND_AUDIO) return;
+  listen(track, participant, publication.sid);
+  greet(participant);
 });
 
 // A typed text is answered.
@@ -226,6 +227,5 @@ say({
   sid: room.localParticipant.sid,
   participants: [...room.remoteParticipants.values()].map((p) => p.identity),
 });
-for (const participant of room.remoteParticipants.values()) greet(participant);
 
 readCommands(command, () => leave(0));

@@ -8,10 +8,13 @@ import { Peer, agentScript } from './peer_process.mjs';
 let rooms = 0;
 const room = () => `agent-proof-${process.pid}-${++rooms}`;
 
-// The user first, then the agent, as the voice-session route starts it.
+// The user first, with its microphone (silent), then the agent, as the
+// voice-session route starts it.
 async function userAndAgent(name) {
   const user = new Peer({ room: name, identity: 'user-7' });
   await user.waitFor((e) => e.event === 'connected');
+  user.send({ cmd: 'publish', frequency: 660 });
+  await user.waitFor((e) => e.event === 'published');
   const agent = new Peer({ room: name, identity: 'agent', script: agentScript });
   await agent.waitFor((e) => e.event === 'connected');
   return [user, agent];
@@ -60,8 +63,6 @@ test("the user's speech is transcribed as the user, then answered", async () => 
   try {
     const greeting = await user.waitFor((e) => e.event === 'transcript');
     await user.waitFor(stateIs('listening'), 20000, user.events.indexOf(greeting) + 1);
-    user.send({ cmd: 'publish', frequency: 660 });
-    await user.waitFor((e) => e.event === 'published');
     user.send({ cmd: 'tone', on: true });
     // Sent by the agent in the user's name.
     const mine = await user.waitFor((e) => e.event === 'transcript' && e.text === 'What can you do?');
