@@ -1,7 +1,17 @@
 // The outside voice agent's two real-time duties: the orb paints a frame of
 // the speaking page within 4 ms, and the player is fed every 80 ms (± 10 ms)
-// while the UI thread paints the orb. The feeding run reports its widest
-// interval as the counter "worst_ms".
+// while the UI thread paints the orb. The feeding run reports its widest and
+// narrowest intervals as the counters "worst_ms" and "narrowest_ms".
+//
+// Measured on the shared 8-core machine under heavy load (`uptime` load
+// average 11 to 14, other builds running), RelWithDebInfo:
+// - feeding, now from the player's own thread: every 77 to 82 ms over five
+//   runs (72 to 87 ms at load 14); on the UI thread it was up to 123 ms.
+// - the orb's frame: 4.3 to 7.9 ms of the UI thread's CPU (median 7.6 ms over
+//   five runs at load 11), from 6.2 ms before its glow was drawn once and laid
+//   down at the level's opacity and the blobs filled only the sphere; Qt's
+//   raster engine spreads each large fill over its thread pool, whose hand-offs
+//   weigh heavily on a loaded machine. Not yet within 4 ms here.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +19,7 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QTimer>
 #include <QWebSocket>
@@ -38,23 +49,35 @@ void BM_SpeakingOrbFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpeakingOrbFrame)->Unit(benchmark::kMillisecond);
 
-// Records when it is fed.
+// Records when it is fed (on the feeding thread).
+struct Stamps {
+    QMutex mutex;
+    QList<qint64> list;
+    qsizetype size() {
+        QMutexLocker lock(&mutex);
+        return list.size();
+    }
+};
+
 class StampingPlayer : public eleven_agent::IPcmPlayer {
 public:
-    explicit StampingPlayer(QList<qint64>* stamps) : m_stamps(stamps) { m_clock.start(); }
+    explicit StampingPlayer(Stamps* stamps) : m_stamps(stamps) { m_clock.start(); }
     void open() override {}
     void start() override {}
-    void feed(const QByteArray&) override { m_stamps->append(m_clock.elapsed()); }
+    void feed(const QByteArray&) override {
+        QMutexLocker lock(&m_stamps->mutex);
+        m_stamps->list.append(m_clock.elapsed());
+    }
     void stop() override {}
     void close() override {}
 
 private:
-    QList<qint64>* m_stamps;
+    Stamps* m_stamps;
     QElapsedTimer m_clock;
 };
 
 void BM_FeedingWhileTheOrbPaints(benchmark::State& state) {
-    QList<qint64> stamps;
+    Stamps stamps;
     eleven_agent::PcmAudio::install([&stamps] { return std::make_unique<StampingPlayer>(&stamps); }, nullptr, nullptr);
     QWebSocketServer server(QStringLiteral("bench"), QWebSocketServer::NonSecureMode);
     server.listen(QHostAddress::LocalHost, 0);
@@ -66,9 +89,13 @@ void BM_FeedingWhileTheOrbPaints(benchmark::State& state) {
     orb.resize(300, 300);
     orb.show();
     double worst = 0;
+    double narrowest = 1e9;
     for (auto _ : state) {
         eleven_agent::WebsocketConnect connection;
-        stamps.clear();
+        {
+            QMutexLocker lock(&stamps.mutex);
+            stamps.list.clear();
+        }
         testing_support::await(connection.connect());
         testing_support::processEventsUntil([&] { return !client.isNull(); });
         // Two seconds of answer, sent at once.
@@ -80,11 +107,19 @@ void BM_FeedingWhileTheOrbPaints(benchmark::State& state) {
         paint.start(16);
         testing_support::processEventsUntil([&] { return stamps.size() >= 25; }, std::chrono::seconds(5));
         paint.stop();
-        for (qsizetype i = 1; i < stamps.size(); ++i) worst = std::max(worst, double(stamps[i] - stamps[i - 1]));
+        {
+            QMutexLocker lock(&stamps.mutex);
+            for (qsizetype i = 1; i < stamps.list.size(); ++i) {
+                const double interval = double(stamps.list[i] - stamps.list[i - 1]);
+                worst = std::max(worst, interval);
+                narrowest = std::min(narrowest, interval);
+            }
+        }
         testing_support::await(connection.stop());
         client = nullptr;
     }
     state.counters["worst_ms"] = worst;
+    state.counters["narrowest_ms"] = narrowest;
     eleven_agent::PcmAudio::install(nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_FeedingWhileTheOrbPaints)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -37,12 +37,14 @@
 //                                       pattern (15 fps, VP8, one layer)
 //   {"cmd":"text","topic":"lk.chat","text":"..."}
 //   {"cmd":"attributes","attributes":{...}}
+//   {"cmd":"preconnect","bytes":32000,"sampleRate":48000}
+//                                       sends that many bytes of silence as the
+//                                       agent's pre-connect audio stream
 //   {"cmd":"leave"}
-import { createInterface } from 'node:readline';
+// A transcript on "lk.transcription" comes as
+//   {"event":"transcript","text","from","segment","final"}
 import { parseArgs } from 'node:util';
-import { AccessToken } from 'livekit-server-sdk';
 import {
-  AudioFrame,
   AudioSource,
   AudioStream,
   DisconnectReason,
@@ -61,6 +63,7 @@ import {
   VideoStream,
   dispose,
 } from '@livekit/rtc-node';
+import { RATE, accessToken, feedTone, leaveRoom, readCommands, say } from './participant_support.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -76,22 +79,10 @@ const { values: args } = parseArgs({
   },
 });
 
-const RATE = 48000;
-const FRAME = RATE / 100; // 10 ms
 const LOUD = 1000; // RMS of 16-bit samples
 
-const say = (event) => process.stdout.write(JSON.stringify(event) + '\n');
-
-async function token() {
-  const grant = new AccessToken(args.key, args.secret, {
-    identity: args.identity,
-    name: args.name ?? args.identity,
-    attributes: JSON.parse(args.attributes),
-    ttl: '1h',
-  });
-  if (args.kind) grant.kind = args.kind;
-  grant.addGrant({ roomJoin: true, room: args.room, canPublish: true, canSubscribe: true, canPublishData: true, canUpdateOwnMetadata: true });
-  return grant.toJwt();
+function token() {
+  return accessToken({ ...args, attributes: JSON.parse(args.attributes) });
 }
 
 const room = new Room();
@@ -162,21 +153,23 @@ function pattern(width, height, n) {
 
 let cameraTimer = null;
 
-async function feed() {
-  // A 10 ms frame at a time, paced by the source's short queue.
+function feed() {
   feeding = true;
-  while (feeding && source) {
-    const samples = new Int16Array(FRAME);
-    if (tone.on) {
-      const step = (2 * Math.PI * tone.frequency) / RATE;
-      for (let i = 0; i < FRAME; i++) {
-        samples[i] = Math.round(Math.sin(tone.phase) * 12000);
-        tone.phase += step;
-      }
-      tone.phase %= 2 * Math.PI;
-    }
-    await source.captureFrame(new AudioFrame(samples, RATE, 1, FRAME));
-  }
+  return feedTone(source, tone, () => feeding && source);
+}
+
+// What a microphone caught before the agent joined, as LiveKit's clients send
+// it: a byte stream on the agent's topic with the track's format.
+async function sendPreConnectAudio({ bytes = 32000, sampleRate = RATE }) {
+  const writer = await room.localParticipant.streamBytes({
+    name: 'preconnect',
+    topic: 'lk.agent.pre-connect-audio-buffer',
+    mimeType: 'audio/pcm',
+    attributes: { sampleRate: String(sampleRate), channels: '1', trackId: 'TR_preconnect' },
+    totalSize: bytes,
+  });
+  for (let sent = 0; sent < bytes; sent += 8192) await writer.write(new Uint8Array(Math.min(8192, bytes - sent)));
+  await writer.close();
 }
 
 async function command(line) {
@@ -220,6 +213,10 @@ async function command(line) {
       await room.localParticipant.setAttributes(request.attributes ?? {});
       say({ event: 'attributes_set' });
       break;
+    case 'preconnect':
+      await sendPreConnectAudio(request);
+      say({ event: 'sent' });
+      break;
     case 'leave':
       await leave(0);
       break;
@@ -231,13 +228,7 @@ async function command(line) {
 async function leave(code) {
   feeding = false;
   if (cameraTimer) clearInterval(cameraTimer);
-  try {
-    await room.disconnect();
-  } catch {
-    // already gone
-  }
-  await dispose();
-  process.exit(code);
+  await leaveRoom(room, code);
 }
 
 room
@@ -272,6 +263,18 @@ room.registerTextStreamHandler('lk.chat', async (reader, participant) => {
   say({ event: 'text', topic: 'lk.chat', text, from: participant.identity });
 });
 
+room.registerTextStreamHandler('lk.transcription', async (reader, participant) => {
+  const text = await reader.readAll();
+  const attributes = reader.info.attributes ?? {};
+  say({
+    event: 'transcript',
+    text,
+    from: participant.identity,
+    segment: attributes['lk.segment_id'] ?? '',
+    final: attributes['lk.transcription_final'] === 'true',
+  });
+});
+
 process.on('SIGTERM', () => leave(0));
 
 try {
@@ -295,10 +298,4 @@ say({
   participants: [...room.remoteParticipants.values()].map((p) => p.identity),
 });
 
-const input = createInterface({ input: process.stdin });
-let queue = Promise.resolve();
-input.on('line', (line) => {
-  if (!line.trim()) return;
-  queue = queue.then(() => command(line)).catch((error) => say({ event: 'error', message: String(error) }));
-});
-input.on('close', () => queue.then(() => leave(0)));
+readCommands(command, () => leave(0));

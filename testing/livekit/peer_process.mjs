@@ -4,7 +4,9 @@ import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
-const script = fileURLToPath(new URL('./peer.mjs', import.meta.url));
+const peerScript = fileURLToPath(new URL('./peer.mjs', import.meta.url));
+// The fake voice agent (agent.mjs) runs the same way.
+export const agentScript = fileURLToPath(new URL('./agent.mjs', import.meta.url));
 
 export function environment() {
   const url = process.env.QUORVEL_LIVEKIT_URL;
@@ -14,7 +16,7 @@ export function environment() {
 }
 
 export class Peer {
-  constructor({ room, identity, kind, attributes }) {
+  constructor({ room, identity, kind, attributes, script = peerScript }) {
     const { url, key, secret } = environment();
     const args = [script, '--url', url, '--room', room, '--identity', identity, '--key', key, '--secret', secret];
     if (kind) args.push('--kind', kind);

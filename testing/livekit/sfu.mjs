@@ -469,8 +469,11 @@ function relayData(room, p, label, message) {
   } catch {
     return;
   }
-  // The sender is who the server says it is, never what the packet claims.
-  packet.participantIdentity = p.identity;
+  // The sender is who the server says it is, never what the packet claims;
+  // only an agent may send in another's name (a user's transcript), as
+  // LiveKit's server lets it.
+  const onBehalf = p.kind === kindOf('agent') && packet.participantIdentity && packet.value?.case !== 'user';
+  if (!onBehalf) packet.participantIdentity = p.identity;
   packet.participantSid = p.sid;
   if (packet.value?.case === 'user') {
     packet.value.value.participantIdentity = p.identity;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "conversation/di/conversation_app_module.h"
+#include "eleven_agent/routing/eleven_agent_router.h"
 
 namespace app_shell {
 
@@ -52,7 +53,8 @@ QCoro::Task<> ModuleRegistry::dispatch(QString tag, common::ServiceLocator& loca
 
 ModuleRegistry& moduleRegistry() {
     // The chat module's data wiring is made by the start-up steps, which know the store's folder.
-    static ModuleRegistry registry({std::make_shared<conversation::ConversationAppModule>()});
+    static ModuleRegistry registry({std::make_shared<conversation::ConversationAppModule>(),
+                                    std::make_shared<eleven_agent::ElevenAgentAppModule>()});
     return registry;
 }
 

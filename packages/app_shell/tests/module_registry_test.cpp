@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include <QLabel>
+
 #include "app_shell/module_registry.h"
+#include "eleven_agent/pages/eleven_agent_page.h"
 #include "fake_module.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/navigator.h"
 #include "testing/await.h"
 
 using app_shell::ModuleRegistry;
@@ -86,6 +91,30 @@ TEST(ModuleRegistry, ALaterModuleWithTheSameTagReplacesTheEarlierOne) {
 
     EXPECT_NO_THROW(await(registry.dispatch(QStringLiteral("openMail"), r.locator)));
     EXPECT_EQ(*r.journal, QStringList({"init openMail", "ready openMail", "open openMail"}));
+}
+
+// The program's own registry: "openElevenAgent" opens the outside voice
+// agent's page on the program's navigator.
+TEST(ModuleRegistry, TheProgramOpensTheVoiceAgentPage) {
+    shared::Navigator navigator;
+    navigator.resize(420, 780);
+    navigator.show();
+    shared::AppRouter::setNavigator(&navigator);
+    navigator.push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {QStringLiteral("/"), {}}));
+    common::ServiceLocator locator;
+
+    ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openElevenAgent")));
+    await(app_shell::moduleRegistry().dispatch(QStringLiteral("openElevenAgent"), locator));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 2; }));
+    ASSERT_NE(navigator.topRoute(), nullptr);
+    EXPECT_EQ(navigator.topRoute()->settings().name, QStringLiteral("ElevenAgentPage"));
+    EXPECT_NE(qobject_cast<eleven_agent::ElevenAgentPage*>(navigator.topRoute()->widget()), nullptr);
+
+    // A second event opens it again, without a second initialisation.
+    await(app_shell::moduleRegistry().dispatch(QStringLiteral("openElevenAgent"), locator));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
+    while (navigator.depth() > 1) navigator.pop();
+    shared::AppRouter::setNavigator(nullptr);
 }
 
 }  // namespace

@@ -222,14 +222,14 @@ TEST_F(VoiceAgentPageTest, AnswersAreMessagesAndReplayForTheirLength) {
     // The live answer's audio has all gone to the player before the replay starts.
     ASSERT_TRUE(processEventsUntil([&] {
         qsizetype fed = 0;
-        for (const QByteArray& feed : players->feeds) fed += feed.size();
+        for (const QByteArray& feed : players->fed()) fed += feed.size();
         return fed >= 64000;
     }));
-    const int feedsBefore = int(players->feeds.size());
+    const int feedsBefore = int(players->fed().size());
     auto first = controller->playMessageAudio(withAudio);
     flushEvents();
     ASSERT_EQ(waits.asked, QList<std::chrono::milliseconds>{std::chrono::milliseconds(2000)}) << "64,000 bytes";
-    EXPECT_EQ(players->feeds.last().size(), 64000);
+    EXPECT_EQ(players->fed().last().size(), 64000);
     EXPECT_EQ(controller->playingMessageId(), withAudio);
     // The same message again stops it.
     await(controller->playMessageAudio(withAudio));
@@ -237,7 +237,7 @@ TEST_F(VoiceAgentPageTest, AnswersAreMessagesAndReplayForTheirLength) {
     // No audio: nothing.
     await(controller->playMessageAudio(withoutAudio));
     await(controller->playMessageAudio(rows.rows()[0].id));
-    EXPECT_EQ(players->feeds.size(), feedsBefore + 1);
+    EXPECT_EQ(players->fed().size(), feedsBefore + 1);
     waits.releaseFirst();
     await(std::move(first));
 }

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include <QHostAddress>
+#include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -18,12 +20,36 @@ namespace eleven_agent::testing {
 inline const char* kSignature = "sig0123456789abcdefg";
 
 // What the players did, shared with the test after they are handed over.
+// The live player is fed on its own thread.
 struct PlayerLog {
     int opens = 0;
     int starts = 0;
     int stops = 0;
     int closes = 0;
+    void feed(const QByteArray& pcm) {
+        QMutexLocker lock(&mutex);
+        feeds << pcm;
+        threads << QThread::currentThread();
+    }
+    // The threads the feeds came from.
+    QList<QThread*> fedOn() const {
+        QMutexLocker lock(&mutex);
+        return threads;
+    }
+    QList<QByteArray> fed() const {
+        QMutexLocker lock(&mutex);
+        return feeds;
+    }
+    void clearFeeds() {
+        QMutexLocker lock(&mutex);
+        feeds.clear();
+        threads.clear();
+    }
+
+private:
+    mutable QMutex mutex;
     QList<QByteArray> feeds;
+    QList<QThread*> threads;
 };
 
 class FakePlayer : public IPcmPlayer {
@@ -31,7 +57,7 @@ public:
     explicit FakePlayer(std::shared_ptr<PlayerLog> log) : m_log(std::move(log)) {}
     void open() override { ++m_log->opens; }
     void start() override { ++m_log->starts; }
-    void feed(const QByteArray& pcm) override { m_log->feeds << pcm; }
+    void feed(const QByteArray& pcm) override { m_log->feed(pcm); }
     void stop() override { ++m_log->stops; }
     void close() override { ++m_log->closes; }
 

@@ -115,7 +115,7 @@ TEST_F(WebsocketConnectTest, AnswersCarryTheirAudioAndTranscriptsArePassedOn) {
 
 TEST_F(WebsocketConnectTest, TheQueueKeepsTheNewestThirty) {
     open();
-    connection.drainTimer()->stop();  // the test feeds by hand
+    connection.setFeeding(false);  // the test feeds by hand
     for (int i = 0; i < 35; ++i) server.sendAudio(pcm(10, char('A' + i)));
     ASSERT_TRUE(audioApplied(35));
     EXPECT_EQ(connection.playQueue().size(), 30);
@@ -139,13 +139,13 @@ TEST_F(WebsocketConnectTest, ThePlayerIsFedAtMost80MsATick) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open();
-        connection.drainTimer()->stop();
-        players->feeds.clear();
+        connection.setFeeding(false);
+        players->clearFeeds();
         for (int size : c.queued) server.sendAudio(pcm(size, 'x'));
         ASSERT_TRUE(audioApplied(c.queued.size()));
         for (int i = 0; i < c.fedPerTick.size(); ++i) connection.drainAudioQueue();
         QList<int> fed;
-        for (const auto& feed : players->feeds) fed << int(feed.size());
+        for (const auto& feed : players->fed()) fed << int(feed.size());
         EXPECT_EQ(fed, c.fedPerTick);
         EXPECT_EQ(playbackDone, 0);
         connection.drainAudioQueue();  // the queue ran dry
@@ -158,9 +158,26 @@ TEST_F(WebsocketConnectTest, ThePlayerIsFedAtMost80MsATick) {
     EXPECT_EQ(drainCount({}), 0);
 }
 
+// The timer feeds from a thread of its own, so that the page's painting
+// never holds a feed back; the end of playback is told on ours.
+TEST_F(WebsocketConnectTest, ThePlayerIsFedOffTheUiThread) {
+    open();
+    EXPECT_TRUE(connection.isFeeding());
+    for (int i = 0; i < 3; ++i) server.sendAudio(pcm(2560, 'x'));
+    ASSERT_TRUE(processEventsUntil([&] { return playbackDone == 1; }));
+    const QList<QThread*> threads = players->fedOn();
+    ASSERT_EQ(threads.size(), 3);
+    for (QThread* thread : threads) {
+        EXPECT_NE(thread, QThread::currentThread());
+        EXPECT_EQ(thread, threads.first());
+    }
+    EXPECT_FALSE(connection.isPlaying());
+    EXPECT_TRUE(connection.playQueue().isEmpty());
+}
+
 TEST_F(WebsocketConnectTest, StopEndsPlaybackOnceAndReleasesEverything) {
     open();
-    connection.drainTimer()->stop();
+    connection.setFeeding(false);
     server.sendAudio(pcm(500, 'a'));
     ASSERT_TRUE(audioApplied(1));
     await(connection.stop());
@@ -169,7 +186,7 @@ TEST_F(WebsocketConnectTest, StopEndsPlaybackOnceAndReleasesEverything) {
     EXPECT_EQ(playbackDone, 1) << "a second stop says nothing again";
     EXPECT_FALSE(connection.isConnected());
     EXPECT_FALSE(connection.isPlayerReady());
-    EXPECT_EQ(connection.drainTimer(), nullptr);
+    EXPECT_FALSE(connection.isFeeding());
     EXPECT_EQ(players->stops, 1);
     EXPECT_EQ(players->closes, 1);
     EXPECT_TRUE(processEventsUntil([&] { return server.closes == 1; }));

@@ -118,9 +118,17 @@ FakeReply AgentService::voiceSession(const RecordedRequest& request, const Calle
         return FakeReply::json(
             400, Json{{"code", "voice_agent_required"}, {"detail", "This agent cannot be talked to by voice."}});
     ++m_sessions;
-    return FakeReply::json(201, Json{{"livekit_url", text(m_voiceBase)},
-                                     {"token", text(QUuid::createUuid().toString(QUuid::WithoutBraces))},
-                                     {"room", text(QStringLiteral("agent-%1-%2").arg(a->id).arg(m_sessions))},
+    const QString room = QStringLiteral("agent-%1-%2").arg(a->id).arg(m_sessions);
+    QString url = m_voiceBase;
+    QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (m_voiceRooms) {
+        url = m_voiceRooms->url();
+        token = m_voiceRooms->tokenFor(QStringLiteral("user-%1").arg(caller.userId), QStringLiteral("You"), room);
+        m_voiceRooms->startAgent(room);
+    }
+    return FakeReply::json(201, Json{{"livekit_url", text(url)},
+                                     {"token", text(token)},
+                                     {"room", text(room)},
                                      {"run_id", text(QStringLiteral("voice-run-%1").arg(m_sessions))}});
 }
 

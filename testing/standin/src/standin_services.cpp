@@ -101,8 +101,9 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
         return !channel.startsWith(QLatin1String("chat:")) ||
                m_chat->isMember(channel.mid(5), m_realtimeTokens.value(token));
     });
-    // Voice rooms are made up: nothing on this machine answers their address.
+    // Voice sessions are rooms of the SFU stand-in, with the fake agent in them.
     m_agents = std::make_unique<AgentService>(QStringLiteral("ws://127.0.0.1:%1/livekit").arg(m_server->port()));
+    m_agents->setVoiceRooms(std::make_unique<VoiceRooms>(VoiceRooms::Settings::fromEnvironment()));
     m_runs = std::make_unique<AgentRuns>(*m_chat, m_users, [this](const QString& id, qint64 organizationId) {
         return m_agents->agentName(id, organizationId);
     });

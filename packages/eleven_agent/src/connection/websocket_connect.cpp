@@ -1,13 +1,13 @@
 #include "eleven_agent/connection/websocket_connect.h"
 
 #include <QFutureWatcher>
-#include <QWebSocket>
 #include <QtConcurrent>
 
 #include "common/completer.h"
 #include "common/guard.h"
 #include "common/logger.h"
 #include "eleven_agent/connection/voice_agent_settings.h"
+#include "playback_feeder.h"
 
 namespace eleven_agent {
 
@@ -75,29 +75,35 @@ WebsocketConnect::WebsocketConnect(QObject* parent) : QObject(parent) {}
 
 WebsocketConnect::~WebsocketConnect() {
     if (m_channel) {
-        m_channel->disconnect(this);
+        m_channel->setEvents({});
         m_channel->abort();
     }
-    if (m_player && m_playerReady) {
-        try {
-            m_player->stop();
-            m_player->close();
-        } catch (const std::exception&) {
-        }
-    }
+    m_feeder.reset();
 }
 
 QCoro::Task<> WebsocketConnect::initPlayer() {
     if (m_playerReady) co_return;
     if (!m_player) m_player = PcmAudio::createPlayer();
-    m_player->open();
-    m_player->start();
+    const quint64 generation = m_generation;
+    m_feeder = std::make_unique<PlaybackFeeder>(m_player.get(), this, [this, generation] {
+        if (generation == m_generation) ranDry();
+    });
     m_playerReady = true;
-    m_drainTimer = std::make_unique<QTimer>();
-    m_drainTimer->setTimerType(Qt::PreciseTimer);
-    m_drainTimer->setInterval(kFeedMs);
-    QObject::connect(m_drainTimer.get(), &QTimer::timeout, this, [this] { drainAudioQueue(); });
-    m_drainTimer->start();
+    co_return;
+}
+
+void WebsocketConnect::ranDry() {
+    if (!m_playing || !m_feeder || !m_feeder->queue().isEmpty()) return;
+    m_playing = false;
+    if (onPlaybackDone) onPlaybackDone();
+}
+
+QList<QByteArray> WebsocketConnect::playQueue() const { return m_feeder ? m_feeder->queue() : QList<QByteArray>(); }
+
+bool WebsocketConnect::isFeeding() const { return m_feeder && m_feeder->isTicking(); }
+
+void WebsocketConnect::setFeeding(bool feeding) {
+    if (m_feeder) m_feeder->setTicking(feeding);
 }
 
 QCoro::Task<> WebsocketConnect::connect(std::optional<QString> initialTextMessage) {
@@ -115,37 +121,45 @@ QCoro::Task<> WebsocketConnect::connect(std::optional<QString> initialTextMessag
 
     const auto& settings = VoiceAgentSettings::current();
     if (!settings.isComplete()) throw std::runtime_error("the voice agent is not set up");
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    m_channel = socket;
+    m_channel = createAgentChannel();
+    IAgentChannel* channel = m_channel.get();
     common::Completer<> opened;
-    QObject::connect(socket, &QWebSocket::connected, this, [opened]() mutable { opened.complete(); });
-    QObject::connect(socket, &QWebSocket::disconnected, this, [opened]() mutable {
-        opened.completeError(std::make_exception_ptr(std::runtime_error("the voice agent closed the connection")));
+    channel->setEvents({
+        .connected = [opened]() mutable { opened.complete(); },
+        .disconnected =
+            [opened]() mutable {
+                opened.completeError(
+                    std::make_exception_ptr(std::runtime_error("the voice agent closed the connection")));
+            },
+        .error =
+            [opened](QString reason) mutable {
+                opened.completeError(std::make_exception_ptr(std::runtime_error(redacted(reason).toStdString())));
+            },
+        .text = {},
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                     [opened, socket](QAbstractSocket::SocketError) mutable {
-                         opened.completeError(std::make_exception_ptr(
-                             std::runtime_error(redacted(socket->errorString()).toStdString())));
-                     });
-    socket->open(settings.conversationUrl());
+    channel->open(settings.conversationUrl());
     try {
         co_await opened.future();
     } catch (...) {
         if (!alive || generation != m_generation) co_return;  // stopped while opening
         throw;
     }
-    if (!alive || generation != m_generation || m_channel != socket) co_return;
+    if (!alive || generation != m_generation || m_channel.get() != channel) co_return;
 
-    socket->sendTextMessage(QStringLiteral(R"({"type": "ping"})"));
+    channel->sendText(QStringLiteral(R"({"type": "ping"})"));
     if (initialTextMessage) sendTextMessage(*initialTextMessage);
-    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) { onFrame(text); });
-    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-        if (socket == m_channel) lost(QStringLiteral("closed"));
+    channel->setEvents({
+        .connected = {},
+        .disconnected =
+            [this, channel] {
+                if (channel == m_channel.get()) lost(QStringLiteral("closed"));
+            },
+        .error =
+            [this, channel](QString reason) {
+                if (channel == m_channel.get()) lost(redacted(reason));
+            },
+        .text = [this](QString text) { onFrame(text); },
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                     [this, socket](QAbstractSocket::SocketError) {
-                         if (socket == m_channel) lost(redacted(socket->errorString()));
-                     });
 }
 
 void WebsocketConnect::lost(const QString& reason) {
@@ -157,8 +171,6 @@ void WebsocketConnect::lost(const QString& reason) {
 QCoro::Task<> WebsocketConnect::stop() {
     m_connected = false;
     ++m_generation;
-    m_drainTimer.reset();
-    m_playQueue.clear();
     m_responseAudio.clear();
     m_ready.clear();
     if (m_playing) {
@@ -166,34 +178,23 @@ QCoro::Task<> WebsocketConnect::stop() {
         if (onPlaybackDone) onPlaybackDone();
     }
     m_responseAudioStarted = false;
-    if (QWebSocket* socket = m_channel) {
-        m_channel = nullptr;
-        socket->disconnect(this);
-        socket->close(QWebSocketProtocol::CloseCodeNormal);
-        socket->deleteLater();
+    if (std::unique_ptr<IAgentChannel> channel = std::move(m_channel)) {
+        channel->setEvents({});
+        channel->close();
     }
-    if (m_playerReady) {
-        m_playerReady = false;
-        try {
-            m_player->stop();
-        } catch (const std::exception&) {
-        }
-        try {
-            m_player->close();
-        } catch (const std::exception&) {
-        }
-    }
+    m_playerReady = false;
+    m_feeder.reset();
     co_return;
 }
 
 void WebsocketConnect::sendTextMessage(const QString& text) {
     common::consoleLog(QStringLiteral("sendTextMessage connected ") +
                        (m_connected ? QStringLiteral("true") : QStringLiteral("false")));
-    if (m_connected && m_channel) m_channel->sendTextMessage(userMessageFrame(text));
+    if (m_connected && m_channel) m_channel->sendText(userMessageFrame(text));
 }
 
 void WebsocketConnect::sendMessage(const QString& base64Chunk) {
-    if (m_connected && m_channel) m_channel->sendTextMessage(audioChunkFrame(base64Chunk));
+    if (m_connected && m_channel) m_channel->sendText(audioChunkFrame(base64Chunk));
 }
 
 void WebsocketConnect::onFrame(const QString& text) {
@@ -226,8 +227,7 @@ void WebsocketConnect::handleParsed(const ParsedFrame& frame) {
     const auto& map = *frame.map;
     if (map.contains("audio_event")) {
         if (!frame.audio) return;
-        while (m_playQueue.size() >= kMaxQueue) m_playQueue.removeFirst();
-        m_playQueue.append(*frame.audio);
+        if (m_feeder) m_feeder->push(*frame.audio, kMaxQueue);
         m_responseAudio.append(*frame.audio);
         m_playing = true;
         if (!m_responseAudioStarted) {
@@ -256,22 +256,10 @@ void WebsocketConnect::handleParsed(const ParsedFrame& frame) {
 }
 
 void WebsocketConnect::drainAudioQueue() {
-    if (m_playQueue.isEmpty()) {
-        if (m_playing) {
-            m_playing = false;
-            if (onPlaybackDone) onPlaybackDone();
-        }
-        return;
-    }
-    if (!m_playerReady) return;
-    const int count = drainCount(m_playQueue);
-    QByteArray joined;
-    for (int i = 0; i < count; ++i) joined += m_playQueue[i];
-    m_playQueue.remove(0, count);
-    try {
-        m_player->feed(joined);
-    } catch (const std::exception& e) {
-        common::consoleLog(QStringLiteral("Voice agent: playback failed ") + QString::fromUtf8(e.what()));
+    if (m_feeder && m_feeder->feedOnce()) return;
+    if (m_playing) {
+        m_playing = false;
+        if (onPlaybackDone) onPlaybackDone();
     }
 }
 

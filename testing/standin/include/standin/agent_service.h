@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include "common/json.h"
+#include "standin/voice_rooms.h"
 #include "testing/fake_http_server.h"
 
 namespace standin {
@@ -14,8 +16,9 @@ namespace standin {
 // The stand-in's agent service (the paths under "squad/"): the agents of the
 // caller's organisation (the list, one agent, the default one: 404 when the
 // organisation has none), the model providers and their models, voice
-// sessions (a made-up LiveKit address on this machine and a made-up token;
-// "voice_agent_required" for an agent without voice) and the card pause of
+// sessions (a room of the SFU stand-in with the fake agent started in it, or
+// without VoiceRooms a made-up address and token; "voice_agent_required" for
+// an agent without voice) and the card pause of
 // CRM opportunities. StandinServices checks the bearer and the "squad"
 // application token before a request gets here.
 class AgentService {
@@ -61,6 +64,9 @@ public:
 
     // `voiceBase` starts the made-up LiveKit address of voice sessions.
     explicit AgentService(QString voiceBase);
+    // Voice sessions in real rooms: the SFU stand-in's address, a room token
+    // for the caller, and the fake agent started in the room.
+    void setVoiceRooms(std::unique_ptr<VoiceRooms> rooms) { m_voiceRooms = std::move(rooms); }
 
     // Two agents of `organizationId` (the first with voice), two providers
     // with their models, and the card pause of two opportunities, one of them
@@ -81,6 +87,7 @@ private:
     common::Json agentJson(const Agent& agent) const;
 
     QString m_voiceBase;
+    std::unique_ptr<VoiceRooms> m_voiceRooms;
     QList<Agent> m_agents;
     QList<Provider> m_providers;
     QList<CardPause> m_pauses;

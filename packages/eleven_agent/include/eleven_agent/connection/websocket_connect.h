@@ -11,14 +11,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include "common/json.h"
+#include "eleven_agent/connection/agent_channel.h"
 #include "eleven_agent/connection/pcm_audio.h"
 
-class QWebSocket;
-
 namespace eleven_agent {
+
+class PlaybackFeeder;
 
 // What one received frame came to, decoded on a worker: its JSON object (none
 // when it is not one) and, for an audio event, the decoded audio.
@@ -38,7 +38,7 @@ int drainCount(const QList<QByteArray>& queue);
 
 // One conversation with the outside voice agent over its websocket: sends the
 // microphone and typed texts, plays the agent's audio as it comes (fed at
-// playback speed, every 80 ms), and hands the answer texts (with their audio)
+// playback speed, every 80 ms, from a thread of its own), and hands the answer texts (with their audio)
 // and the transcripts of what the user said to its owner.
 class WebsocketConnect : public QObject {
     Q_OBJECT
@@ -54,11 +54,14 @@ public:
     bool isPlayerReady() const { return m_playerReady; }
     bool isPlaying() const { return m_playing; }
     bool isResponseAudioStarted() const { return m_responseAudioStarted; }
-    const QList<QByteArray>& playQueue() const { return m_playQueue; }
+    // What waits for the player.
+    QList<QByteArray> playQueue() const;
     const QList<QByteArray>& responseAudio() const { return m_responseAudio; }
-    bool hasChannel() const { return !m_channel.isNull(); }
-    // The 80 ms feeding timer while the player is open.
-    QTimer* drainTimer() const { return m_drainTimer.get(); }
+    bool hasChannel() const { return m_channel != nullptr; }
+    // The player is fed every 80 ms from a thread of its own while it is open;
+    // a test stops that to feed by hand.
+    bool isFeeding() const;
+    void setFeeding(bool feeding);
 
     std::function<void(QString text, QList<QByteArray> audio)> onAgentResponse;
     std::function<void(QString transcript)> onUserTranscript;
@@ -76,7 +79,7 @@ public:
     void sendTextMessage(const QString& text);
     void sendMessage(const QString& base64Chunk);
 
-    // One feeding step (the 80 ms timer's).
+    // One feeding step (the 80 ms timer's), here and now.
     void drainAudioQueue();
 
 private:
@@ -85,16 +88,17 @@ private:
     void applyReady();
     void handleParsed(const ParsedFrame& frame);
     void lost(const QString& reason);
+    // The player's queue ran dry after a feed.
+    void ranDry();
 
-    QPointer<QWebSocket> m_channel;
+    std::unique_ptr<IAgentChannel> m_channel;
     bool m_connected = false;
     bool m_playerReady = false;
     bool m_playing = false;
     bool m_responseAudioStarted = false;
     QList<QByteArray> m_responseAudio;
     std::unique_ptr<IPcmPlayer> m_player;
-    QList<QByteArray> m_playQueue;
-    std::unique_ptr<QTimer> m_drainTimer;
+    std::unique_ptr<PlaybackFeeder> m_feeder;
     // Frames decode on workers and apply in arrival order, for this
     // conversation only.
     quint64 m_generation = 0;

@@ -7,12 +7,12 @@
 #include <QWidget>
 
 #include "common/stream.h"
+#include "eleven_agent/controllers/eleven_agent_controller.h"
 
 class QLabel;
 
 namespace eleven_agent {
 
-class ElevenAgentController;
 class ElevenAgentOrb;
 
 // The outside voice agent's full-screen talk page: the orb to tap, whether

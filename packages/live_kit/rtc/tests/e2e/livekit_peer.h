@@ -60,11 +60,13 @@ struct StandIn {
     bool control(const QJsonObject& command) const;
 };
 
-// LiveKit's own client (testing/livekit/peer.mjs on @livekit/rtc-node) as a
-// child process: commands in, events out.
+// LiveKit's own client (testing/livekit/peer.mjs on @livekit/rtc-node, or
+// the fake agent agent.mjs as `script`) as a child process: commands in,
+// events out.
 class LiveKitPeer {
 public:
-    LiveKitPeer(const StandIn& standIn, const QString& room, const QString& identity, const QStringList& extra = {}) {
+    LiveKitPeer(const StandIn& standIn, const QString& room, const QString& identity, const QStringList& extra = {},
+                const QString& script = QStringLiteral("peer.mjs")) {
         m_process.setWorkingDirectory(QStringLiteral(QUORVEL_LIVEKIT_DIR));
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
@@ -74,9 +76,9 @@ public:
             }
         });
         m_process.start(QStringLiteral("node"),
-                        QStringList{QStringLiteral("peer.mjs"), QStringLiteral("--url"), standIn.url,
-                                    QStringLiteral("--room"), room, QStringLiteral("--identity"), identity,
-                                    QStringLiteral("--key"), standIn.key, QStringLiteral("--secret"), standIn.secret} +
+                        QStringList{script, QStringLiteral("--url"), standIn.url, QStringLiteral("--room"), room,
+                                    QStringLiteral("--identity"), identity, QStringLiteral("--key"), standIn.key,
+                                    QStringLiteral("--secret"), standIn.secret} +
                             extra);
     }
     ~LiveKitPeer() {

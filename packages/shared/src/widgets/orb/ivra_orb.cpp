@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -58,6 +59,33 @@ QColor withAlpha(QColor c, double a) {
     c.setAlphaF(std::clamp(a, 0.0, 1.0));
     return c;
 }
+
+// The outer glow at full strength, drawn once per colour, size and pixel
+// ratio: a frame lays it down at the level's opacity, which scales the
+// gradient's alpha as drawing the gradient at that alpha would.
+const QImage& glowAtFullStrength(const QColor& color, QSizeF size, qreal pixelRatio) {
+    struct Cached {
+        QRgb color = 0;
+        QSizeF size;
+        qreal pixelRatio = 0;
+        QImage image;
+    };
+    thread_local Cached cached;
+    if (cached.image.isNull() || cached.color != color.rgba() || cached.size != size ||
+        cached.pixelRatio != pixelRatio) {
+        QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const QRectF box(QPointF(0, 0), size);
+        QRadialGradient glow(box.center(), std::min(size.width(), size.height()) / 2);
+        glow.setColorAt(0.45, withAlpha(color, 1));
+        glow.setColorAt(1.0, withAlpha(color, 0));
+        painter.fillRect(box, glow);
+        cached = {color.rgba(), size, pixelRatio, std::move(image)};
+    }
+    return cached.image;
+}
 }  // namespace
 
 void paint(QPainter& p, const QRectF& box, const Frame& f) {
@@ -69,11 +97,11 @@ void paint(QPainter& p, const QRectF& box, const Frame& f) {
     const double breathe = 0.02 * std::sin(f.time * 1.6);
     const double radius = side * (0.30 + 0.06 * f.level + breathe);
 
-    // Outer glow, wider and brighter with the level.
-    QRadialGradient glow(c, side / 2);
-    glow.setColorAt(0.45, withAlpha(pal.glow, 0.35 + 0.35 * f.level));
-    glow.setColorAt(1.0, withAlpha(pal.glow, 0));
-    p.fillRect(box, glow);
+    // Outer glow, brighter with the level.
+    const qreal pixelRatio = p.device() ? p.device()->devicePixelRatioF() : 1;
+    p.setOpacity(std::clamp(0.35 + 0.35 * f.level, 0.0, 1.0));
+    p.drawImage(box.topLeft(), glowAtFullStrength(pal.glow, box.size(), pixelRatio));
+    p.setOpacity(1);
 
     // The sphere.
     QRadialGradient body(c + QPointF(-radius * 0.3, -radius * 0.35), radius * 1.35);
@@ -84,17 +112,16 @@ void paint(QPainter& p, const QRectF& box, const Frame& f) {
     sphere.addEllipse(c, radius, radius);
     p.fillPath(sphere, body);
 
-    // Drifting light blobs inside the sphere; they swirl faster with the level.
-    p.setClipPath(sphere);
+    // Drifting light blobs inside the sphere (each fills only the sphere);
+    // they swirl faster with the level.
     for (int i = 0; i < 3; ++i) {
         const double angle = f.time * (0.5 + 0.4 * i + 1.2 * f.level) + i * 2.094;
         const QPointF at = c + QPointF(std::cos(angle), std::sin(angle * 1.3)) * radius * 0.45;
         QRadialGradient blob(at, radius * (0.55 + 0.2 * f.level));
         blob.setColorAt(0, withAlpha(pal.core, 0.55));
         blob.setColorAt(1, withAlpha(pal.core, 0));
-        p.fillRect(box, blob);
+        p.fillPath(sphere, blob);
     }
-    p.setClipping(false);
 
     // A ring that swells with the voice.
     p.setPen(QPen(withAlpha(pal.glow, 0.25 + 0.5 * f.level), 1.5 + 2 * f.level));
