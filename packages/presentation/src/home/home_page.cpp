@@ -415,7 +415,11 @@ protected:
     void paintRow(QPainter& p, int i, const QRectF& r) override {
         const MeetingEntity& m = shown[i].meeting;
         const qreal left = r.left() + 14;
-        p.setFont(homeFont(12, 700));
+        // The day label keeps to its column: a long one ("TOMORROW", "MORGEN") gets smaller, not cut.
+        qreal daySize = 12;
+        while (daySize > 8 && QFontMetricsF(homeFont(daySize, 700)).horizontalAdvance(views[i].dayLabel) > 54)
+            daySize -= 0.5;
+        p.setFont(homeFont(daySize, 700));
         p.setPen(views[i].dayColor);
         p.drawText(QRectF(left, r.top() + 12, 56, 16), Qt::AlignVCenter | Qt::AlignLeft, views[i].dayLabel);
         p.setFont(homeFont(16, 700));

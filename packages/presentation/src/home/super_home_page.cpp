@@ -20,6 +20,7 @@
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
@@ -513,11 +514,9 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
             bar->setFixedHeight(64);
             auto* row = new QHBoxLayout(bar);
             row->setContentsMargins(8, 0, 16, 0);
-            auto* back = new shared::BouncingWidget(
-                AppIcons::chevronLeftThin({.color = kAppsInk, .width = 24}).widget(),
-                [this] { shared::AppRouter::pop(this); }, true, bar);
+            auto* back = new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, bar);
             back->setObjectName(QStringLiteral("appsBack"));
-            row->addWidget(back);
+            row->addWidget(back, 0, Qt::AlignVCenter);
             auto* titles = new QVBoxLayout;
             titles->setSpacing(0);
             auto* title = new QLabel(shared::tr(QStringLiteral("apps")), bar);
@@ -528,7 +527,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
             titles->addWidget(title, 0, Qt::AlignHCenter);
             titles->addWidget(m_workspaceLine, 0, Qt::AlignHCenter);
             row->addLayout(titles, 1);
-            row->addSpacing(32);
+            row->addSpacing(44);  // as wide as the back button, so the titles stay centred
             column->addWidget(bar);
         }
         m_tabController = new shared::FilterTabController(kTabs, 0, this);

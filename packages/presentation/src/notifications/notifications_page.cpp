@@ -17,6 +17,7 @@
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
@@ -45,7 +46,9 @@ shared::BouncingWidget* notifHeaderButton(QWidget* content, std::function<void()
     row->setSpacing(6);
     content->setParent(box);
     row->addWidget(content, 0, Qt::AlignCenter);
-    return new shared::BouncingWidget(box, std::move(onTap), true, parent);
+    auto* button = new shared::BouncingWidget(box, std::move(onTap), true, parent);
+    button->setFocusRadius(12);
+    return button;
 }
 
 // Two check marks, one after the other.
@@ -263,11 +266,10 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(8);
-    m_back = new shared::BouncingWidget(
-        AppIcons::chevronLeftThin({.color = kNotifInk, .width = 24}).widget(), [this] { shared::AppRouter::pop(this); },
-        true, bar);
+    // The design system's round back button: its focus ring follows its own circle, not the bar's height.
+    m_back = new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, bar);
     m_back->setObjectName(QStringLiteral("notificationsBack"));
-    row->addWidget(m_back);
+    row->addWidget(m_back, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto* title = new QLabel(shared::tr(QStringLiteral("notifications")), bar);
@@ -289,7 +291,8 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     m_readAll = notifHeaderButton(
         readAll, [this] { controller()->markAllAsRead(); }, bar);
     m_readAll->setObjectName(QStringLiteral("notificationsReadAll"));
-    row->addWidget(m_readAll);
+    // Centred at their own height, so a focus ring is drawn round the button and not the bar.
+    row->addWidget(m_readAll, 0, Qt::AlignVCenter);
     m_settings = notifHeaderButton(
         AppIcons::slidersIcon({.color = kNotifInk, .width = 18}).widget(),
         [] {
@@ -298,7 +301,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
         },
         bar);
     m_settings->setObjectName(QStringLiteral("notificationsSettings"));
-    row->addWidget(m_settings);
+    row->addWidget(m_settings, 0, Qt::AlignVCenter);
     column->addWidget(bar);
 
     // The tabs and their pages.
