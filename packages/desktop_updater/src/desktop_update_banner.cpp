@@ -341,7 +341,8 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent) : QWidget(p
         tag->setStyleSheet(
             QStringLiteral("QLabel { color: #C9372C; background: rgba(201, 55, 44, 26); "
                            "border-radius: 9px; padding: 2px 8px; }"));
-        row->addWidget(tag);
+        // A pill at its own height: the row would stretch it to the strip's.
+        row->addWidget(tag, 0, Qt::AlignVCenter);
     }
     const QString subtitle = subtitleText();
     if (!subtitle.isEmpty()) {

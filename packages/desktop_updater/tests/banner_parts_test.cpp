@@ -136,6 +136,12 @@ TEST_F(BannerPartsTest, TextsTagsAndButtonsFollowTheStage) {
           .required = true,
           .onUpdate = noop});
     EXPECT_EQ(m_banner->titleText(), shared::tr("app_update_available", {"2.0"}));
+    // The tag is a pill at its own height, centred in the strip.
+    auto* tag = m_banner->findChild<QLabel*>("required");
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->height(), tag->sizeHint().height());
+    EXPECT_LT(tag->height(), DesktopUpdateBanner::kHeight / 2);
+    EXPECT_NEAR(tag->geometry().center().y(), DesktopUpdateBanner::kHeight / 2, 1);
     screenshot("parts_required");
 }
 

@@ -300,7 +300,11 @@ DesktopAppsView::DesktopAppsView(Args args, QWidget* parent) : QWidget(parent) {
     holderRow->setContentsMargins(32, 28, 32, 32);
     m_content = new QWidget(holder);
     m_content->setMaximumWidth(kMaxWidth);
-    holderRow->addWidget(m_content, 1, Qt::AlignTop | Qt::AlignLeft);
+    // As wide as the pane allows, up to the maximum, at the left: a horizontal
+    // alignment would shrink the column to its hint.
+    holderRow->addWidget(m_content, 1, Qt::AlignTop);
+    holderRow->addStretch(0);
+    m_content->installEventFilter(this);
     scroll->setWidget(holder);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -475,6 +479,11 @@ void DesktopAppsView::layoutGrids() {
 }
 
 void DesktopAppsView::resizeEvent(QResizeEvent*) { layoutGrids(); }
+
+bool DesktopAppsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_content && event->type() == QEvent::Resize) layoutGrids();
+    return QWidget::eventFilter(watched, event);
+}
 
 // ---- page
 

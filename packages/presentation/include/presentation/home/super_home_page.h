@@ -80,6 +80,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // The grids follow the content column's own width, which its layout sets
+    // after the view's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildGroups();
