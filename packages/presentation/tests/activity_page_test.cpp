@@ -67,6 +67,7 @@ TEST_F(ActivityPageTest, SelectingReadingAndReadAll) {
     EXPECT_TRUE(page->model()->line(page->model()->rowOf("c1")).selected);
     auto* toggle = qobject_cast<QPushButton*>(page->detail()->toggleButton());
     EXPECT_EQ(toggle->text(), shared::tr("activity_mark_unread"));
+    EXPECT_GE(toggle->width(), toggle->sizeHint().width()) << "the whole label shows at once";
     // Four missed calls in the history: the missed-count line; the history's
     // outgoing call has its duration and missed ones "—".
     auto* status = page->detail()->findChild<QLabel*>("activityCallStatus");

@@ -446,6 +446,16 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
         },
         bar);
     m_toggle->setObjectName(QStringLiteral("activityToggleRead"));
+    // Wide enough for either label, so a toggle never cuts its text or moves its neighbours.
+    {
+        auto* toggle = static_cast<QPushButton*>(m_toggle);
+        int widest = 0;
+        for (const char* key : {"mark_as_read", "activity_mark_unread"}) {
+            toggle->setText(shared::tr(QString::fromLatin1(key)));
+            widest = std::max(widest, toggle->sizeHint().width());
+        }
+        toggle->setMinimumWidth(widest);
+    }
     row->addWidget(m_toggle);
     auto* mute = actDetailButton(
         QString(), false, false,
