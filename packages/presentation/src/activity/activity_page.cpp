@@ -14,6 +14,7 @@
 
 #include "common/detach.h"
 #include "presentation/account/main_app_router.h"
+#include "presentation/home/line_glyphs.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -464,7 +465,7 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
         },
         bar);
     mute->setObjectName(QStringLiteral("activityMute"));
-    mute->setIcon(AppIcons::bellRing({.color = kActInk, .width = 18}).icon());
+    mute->setIcon(AppIcons::chatActionMute({.color = kActInk, .width = 18}).icon());
     mute->setToolTip(shared::tr(QStringLiteral("activity_mute")));
     row->addWidget(mute);
     column->addWidget(bar);
@@ -770,7 +771,7 @@ ActivityPage::ActivityPage(QWidget* parent)
     h->addLayout(titles, 1);
     auto* readAll = actDetailButton(
         shared::tr(QStringLiteral("read_all")), false, false, [this] { controller()->markAllAsRead(); }, header);
-    readAll->setIcon(AppIcons::simpleCheckMark({.color = kActInk, .width = 14}).icon());
+    readAll->setIcon(doubleCheckIcon(kActInk, 16));
     readAll->setObjectName(QStringLiteral("activityReadAll"));
     m_readAll = readAll;
     h->addWidget(readAll, 0, Qt::AlignTop);

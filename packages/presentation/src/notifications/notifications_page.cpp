@@ -10,6 +10,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "presentation/account/main_app_router.h"
+#include "presentation/home/line_glyphs.h"
 #include "presentation/home/swipe_pages.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -59,10 +60,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kNotifInk, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF{QPointF(1.5, 10.5), QPointF(5, 14), QPointF(12, 6)});
-        p.drawPolyline(QPolygonF{QPointF(9, 13.5), QPointF(9.5, 14), QPointF(17.5, 6)});
+        drawDoubleCheckGlyph(p, QRectF(rect()), kNotifInk);
     }
 };
 
