@@ -7,6 +7,7 @@
 
 #include "calendar_fixture.h"
 #include "presentation/home/home_page.h"
+#include "shared/widgets/images/user_avatar_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "squad_domain/usecases/agent_use_cases.h"
@@ -275,6 +276,21 @@ TEST_F(HomePageTest, CardsFollowTheMeetingsAndTheApplications) {
     EXPECT_EQ(from.secsTo(to), 259200);
     EXPECT_FALSE(request.query.hasQueryItem("unread"));
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("home_page_phone"));
+
+    // The user button: the initials of the name, read out as the settings; a
+    // photo once the user has one.
+    QWidget* bar = m_window->findChild<QWidget*>("homeNavBar");
+    ASSERT_TRUE(bar);
+    auto* avatar = bar->findChild<shared::UserAvatarWidget*>("homeUserAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->accessibleName(), shared::tr("settings"));
+    EXPECT_FALSE(avatar->photo());
+    super_domain::CurrentUserEntity me = *users->currentUser.value();
+    me.photo.file = QStringLiteral("file:///nowhere/me.png");
+    users->currentUser.set(me);
+    avatar = bar->findChild<shared::UserAvatarWidget*>("homeUserAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_TRUE(avatar->photo()) << "the photo's address, not the initials";
 
     // Becoming the current tab reloads the meetings; a pull reloads meetings and agent.
     const qsizetype before = rangeRequests().size();

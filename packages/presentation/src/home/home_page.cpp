@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -31,6 +32,7 @@
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
+#include "shared/widgets/images/user_avatar_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "squad_domain/usecases/agent_use_cases.h"
 
@@ -551,9 +553,39 @@ public:
         QPalette pal = palette();
         pal.setColor(QPalette::Window, kHomeBackground);
         setPalette(pal);
+        showUser();
+        if (CurrentUserController* u = homeUsers()) {
+            auto* holder = new shared::BindingHolder(this);
+            holder->keep(u->currentUser.listen(
+                [self = QPointer(this)](const auto&) {
+                    if (self) self->showUser();
+                },
+                this));
+        }
     }
     QRectF bell() const { return QRectF(width() - 16 - 44 - 8 - 44, 10, 44, 44); }
     QRectF user() const { return QRectF(width() - 16 - 44, 10, 44, 44); }
+    QWidget* avatar() const { return m_avatar; }
+
+    // The user's avatar in the round button: the photo, or the initials of the
+    // name (first and last, trimmed), else of the e-mail.
+    void showUser() {
+        QString name, photo;
+        if (CurrentUserController* u = homeUsers())
+            if (const auto& me = u->currentUser.value()) {
+                name = (me->firstName + u' ' + me->lastName).trimmed();
+                if (name.isEmpty()) name = me->email;
+                photo = me->photo.file;
+            }
+        delete m_avatar;
+        m_avatar = new shared::UserAvatarWidget(name, photo, 44 - 2, 15, this);
+        m_avatar->setObjectName(QStringLiteral("homeUserAvatar"));
+        m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The button is read out by what it opens.
+        m_avatar->setAccessibleName(shared::tr(QStringLiteral("settings")));
+        placeAvatar();
+        m_avatar->show();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -574,25 +606,12 @@ protected:
         p.setBrush(Qt::white);
         p.drawRoundedRect(bell().adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         drawBellGlyph(p, QRectF(bell().center() - QPointF(10, 10), QSizeF(20, 20)), kHomeInk);
-        // The user's avatar in its white circle.
+        // The white circle round the user's avatar.
         p.setPen(QPen(kHomeBorder, 1));
         p.setBrush(Qt::white);
         p.drawEllipse(user().adjusted(0.5, 0.5, -0.5, -0.5));
-        const QRectF inner = user().adjusted(1, 1, -1, -1);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(0x0F766E));
-        p.drawEllipse(inner);
-        QString initials;
-        if (CurrentUserController* u = homeUsers())
-            if (const auto& me = u->currentUser.value()) {
-                const QString name = (me->firstName + u' ' + me->lastName).trimmed();
-                initials = !name.isEmpty() ? MainAppRouter::userInitials(me->firstName, me->lastName)
-                                           : me->email.left(1).toUpper();
-            }
-        p.setFont(homeFont(15, 700));
-        p.setPen(Qt::white);
-        p.drawText(inner, Qt::AlignCenter, initials);
     }
+    void resizeEvent(QResizeEvent*) override { placeAvatar(); }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         if (bell().contains(e->position()))
@@ -600,6 +619,13 @@ protected:
         else if (user().contains(e->position()))
             common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("open the settings"));
     }
+
+private:
+    void placeAvatar() {
+        if (m_avatar) m_avatar->setGeometry(user().adjusted(1, 1, -1, -1).toRect());
+    }
+
+    QPointer<QWidget> m_avatar;
 };
 
 }  // namespace
