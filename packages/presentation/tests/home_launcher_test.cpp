@@ -348,6 +348,9 @@ TEST_F(AppsPageTest, PhoneTabsCountSectionsAndSwipe) {
     const int counts[] = {2, 2, 0, 0};
     for (int i = 0; i < SuperHomePage::kTabs; ++i) EXPECT_EQ(page->tab(i)->count(), counts[i]) << i;
     EXPECT_EQ(titles(page->rows(0)), (QStringList{"Chat", "mail"}));
+    // A row spans its card, its chevron at the card's right edge.
+    for (auto* row : page->rows(0))
+        EXPECT_EQ(row->width(), row->parentWidget()->width() - 2) << row->item().title.toStdString();
     for (int i : {2, 3}) {
         EXPECT_TRUE(page->rows(i).isEmpty());
         EXPECT_TRUE(page->tabScroll(i)->widget()->findChild<shared::EmptyDataWidget*>()) << i;
