@@ -3,6 +3,7 @@
 // and without a default agent, the loop under reduced motion and what
 // repaints on its ticks.
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 
 #include "calendar_fixture.h"
@@ -69,6 +70,7 @@ protected:
         HomePage::clock = {};
         shared::motion::setAnimationsDisabled(std::nullopt);
         CalendarTest::TearDown();
+        conversation::ConversationsController::unreadSummary.set(std::nullopt);
     }
     void setApps(bool chat, bool squad) {
         QList<super_domain::ApplicationEntity> apps;
@@ -264,6 +266,13 @@ TEST_F(HomePageTest, CardsFollowTheMeetingsAndTheApplications) {
     // The latest three of the kept controller's conversations.
     ASSERT_TRUE(tasks_test::waitFor([&] { return page->messagesCard()->property("rows").toInt() == 3; }));
     EXPECT_EQ(snackBarText(), QString()) << "nothing failed, nothing to say";
+    // A new unread count repaints the chat tile where it is.
+    QPointer<QWidget> chatTile = page->appsStrip()->findChild<QWidget*>("homeTile_Chat");
+    ASSERT_TRUE(chatTile);
+    conversation::ConversationsController::unreadSummary.set(
+        conversation_domain::UnreadSummaryEntity{.total = {.unreadConversations = 7}});
+    testing_support::flushEvents();
+    EXPECT_TRUE(chatTile) << "not built again";
     ASSERT_TRUE(tasks_test::waitFor([&] { return page->defaultAgent.value().has_value(); }));
     EXPECT_EQ(page->meetingsCard()->property("rows").toInt(), 4);
     EXPECT_EQ(page->meetingsCard()->property("total").toInt(), 5);

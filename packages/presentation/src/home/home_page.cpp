@@ -241,6 +241,12 @@ public:
         m_spinner->hide();
     }
     const AppViewItem& item() const { return m_item; }
+    // The same application with a new badge: repainted in place.
+    void setItem(AppViewItem item) {
+        if (item == m_item) return;
+        m_item = std::move(item);
+        update();
+    }
     void setOpening(bool opening) {
         m_spinner->setVisible(opening);
         update();
@@ -959,9 +965,13 @@ void HomePage::rebuild() {
             t.app == IncludedAppType::chat)
             tiles << t;
     const QList<homeHomeAppTile*> existing = appTilesIn(m_apps);
-    QList<AppViewItem> shownTiles;
-    for (auto* t : existing) shownTiles << t->item();
-    if (shownTiles != tiles || !m_apps->layout()->count()) {
+    // The same applications in the same order keep their tiles; only a new set builds the strip again.
+    bool sameApps = existing.size() == tiles.size();
+    for (qsizetype i = 0; sameApps && i < tiles.size(); ++i)
+        sameApps = existing[i]->item().app == tiles[i].app && existing[i]->item().title == tiles[i].title;
+    if (sameApps && m_apps->layout()->count()) {
+        for (qsizetype i = 0; i < tiles.size(); ++i) existing[i]->setItem(tiles[i]);
+    } else {
         QLayout* layout = m_apps->layout();
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (item->widget()) delete item->widget();
