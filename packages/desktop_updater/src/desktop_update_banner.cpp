@@ -153,6 +153,8 @@ void BannerMark::paintSymbol(QPainter& p, DesktopUpdateStage stage, qreal opacit
 BannerButton::BannerButton(QString label, std::function<void()> onTap, bool primary, bool restartIcon, QWidget* parent)
     : QWidget(parent), m_label(std::move(label)), m_onTap(std::move(onTap)), m_primary(primary), m_icon(restartIcon) {
     setFixedHeight(kHeight);
+    // The text group gives way when room runs short; a button keeps its label whole.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     m_hover.setDuration(shared::motion::duration(kHoverMs));

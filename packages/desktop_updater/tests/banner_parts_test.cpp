@@ -158,6 +158,19 @@ TEST_F(BannerPartsTest, AStageWithoutActionsLeavesNoGapForButtons) {
     EXPECT_EQ(subtitle->geometry().left() - title->geometry().right() - 1, 10);
 }
 
+TEST_F(BannerPartsTest, TheTextGivesWayBeforeTheButtons) {
+    show({.stage = Stage::failed,
+          .errorText = "The download stopped halfway because the connection was lost",
+          .onRetry = noop,
+          .onDismiss = noop},
+         460);
+    for (auto* b : m_banner->findChildren<BannerButton*>())
+        EXPECT_EQ(b->width(), b->sizeHint().width()) << b->label().toStdString();
+    auto* subtitle = m_banner->findChild<QLabel*>("subtitle");
+    ASSERT_TRUE(subtitle);
+    EXPECT_TRUE(subtitle->text().endsWith(QStringLiteral("…"))) << "cut with an ellipsis";
+}
+
 TEST_F(BannerPartsTest, AButtonTakesItsHoverColourAndRunsItsAction) {
     int taps = 0;
     show({.stage = Stage::failed, .errorText = "x", .onRetry = [&] { ++taps; }, .onDismiss = noop});
