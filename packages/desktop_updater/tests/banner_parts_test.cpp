@@ -167,8 +167,31 @@ TEST_F(BannerPartsTest, TheTextGivesWayBeforeTheButtons) {
     for (auto* b : m_banner->findChildren<BannerButton*>())
         EXPECT_EQ(b->width(), b->sizeHint().width()) << b->label().toStdString();
     auto* subtitle = m_banner->findChild<QLabel*>("subtitle");
-    ASSERT_TRUE(subtitle);
-    EXPECT_TRUE(subtitle->text().endsWith(QStringLiteral("…"))) << "cut with an ellipsis";
+    auto* title = m_banner->findChild<QLabel*>("title");
+    ASSERT_TRUE(subtitle && title);
+    QTRY_VERIFY(subtitle->text().endsWith(QStringLiteral("…")));
+    // Both cut: the subtitle has twice the title's room.
+    QTRY_VERIFY(title->text().endsWith(QStringLiteral("…")));
+    EXPECT_NEAR(subtitle->width(), 2 * title->width(), 2);
+}
+
+TEST(BannerTextRoomTest, TheSubtitleGetsTwiceTheTitlesShareWhenBothMustShrink) {
+    struct Case {
+        const char* name;
+        int room, title, subtitle;
+        std::pair<int, int> widths;
+    };
+    const Case cases[] = {
+        {"both fit", 300, 100, 150, {100, 150}},
+        {"the title fits its third", 300, 80, 400, {80, 220}},
+        {"the subtitle fits its two thirds", 300, 250, 150, {150, 150}},
+        {"neither fits", 300, 200, 400, {100, 200}},
+        {"no room", -20, 200, 400, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DesktopUpdateBanner::textWidths(c.room, c.title, c.subtitle), c.widths);
+    }
 }
 
 TEST_F(BannerPartsTest, AButtonTakesItsHoverColourAndRunsItsAction) {
