@@ -19,6 +19,9 @@
 //   0 outside the loop's band.
 // - a tick of the banner's rings: 0.23 ms (CPU 0.17), 4,250 pixels
 //   repainted, 0 outside the rings' widget.
+// Again at the end of the day's changes (load 9.7 to 10.2), by the clock and
+// CPU: mapping 7.6 ms (7.6), a tab frame 1.54 ms (1.54), a loop tick 2.1 ms
+// (2.1), a rings tick 0.58 ms (0.36); still nothing painted outside.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

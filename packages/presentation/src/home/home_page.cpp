@@ -312,7 +312,10 @@ public:
     QString emptyTitle, emptyLine;
 
     QRectF rowRect(int i) const { return QRectF(0, kHeader + i * rowHeight, width(), rowHeight); }
+    // Whether the card has been given its rows once.
+    bool filled = false;
     void setRowCount(int count) {
+        filled = true;
         rows = count;
         setProperty("rows", count);
         setFixedHeight(kHeader + (rows > 0 ? rows * rowHeight : (emptyLine.isEmpty() ? 64 : 88)));
@@ -1031,22 +1034,33 @@ void HomePage::rebuild() {
     auto* meetingsCard = static_cast<homeMeetingsCard*>(m_meetingsCard);
     const QList<UpcomingMeeting> entries = upcoming(meetings.value(), at);
     const QString me = CalendarController::currentSsoId().value_or(QString());
-    meetingsCard->total = int(entries.size());
-    meetingsCard->setProperty("total", meetingsCard->total);
-    meetingsCard->shown = entries.mid(0, 4);
-    meetingsCard->views.clear();
-    for (const UpcomingMeeting& e : meetingsCard->shown) meetingsCard->views << meetingRow(e, at, me);
-    meetingsCard->setRowCount(int(meetingsCard->shown.size()));
+    const QList<UpcomingMeeting> shownMeetings = entries.mid(0, 4);
+    QList<MeetingRowView> views;
+    for (const UpcomingMeeting& e : shownMeetings) views << meetingRow(e, at, me);
+    // A card whose rows read the same is left alone: nothing of it repaints.
+    if (!meetingsCard->filled || meetingsCard->total != int(entries.size()) || meetingsCard->shown != shownMeetings ||
+        meetingsCard->views != views) {
+        meetingsCard->total = int(entries.size());
+        meetingsCard->setProperty("total", meetingsCard->total);
+        meetingsCard->shown = shownMeetings;
+        meetingsCard->views = views;
+        meetingsCard->setRowCount(int(meetingsCard->shown.size()));
+    }
     auto* messagesCard = static_cast<homeMessagesCard*>(m_messagesCard);
     QList<ConversationViewItem> rows;
     if (chat && shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
         rows = shared::Controllers::find<ConversationsController>(ConversationsController::kTag)
                    .conversations.rows()
                    .toList();
-    messagesCard->shown = latest(rows).mid(0, 3);
-    messagesCard->unread = ConversationsController::unreadWithMeetings().value_or(0);
-    messagesCard->mySsoId = me;
-    messagesCard->setRowCount(int(messagesCard->shown.size()));
+    const QList<ConversationViewItem> shownRows = latest(rows).mid(0, 3);
+    const qint64 unread = ConversationsController::unreadWithMeetings().value_or(0);
+    if (!messagesCard->filled || messagesCard->shown != shownRows || messagesCard->unread != unread ||
+        messagesCard->mySsoId != me) {
+        messagesCard->shown = shownRows;
+        messagesCard->unread = unread;
+        messagesCard->mySsoId = me;
+        messagesCard->setRowCount(int(messagesCard->shown.size()));
+    }
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
