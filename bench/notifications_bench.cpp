@@ -1,16 +1,41 @@
 // The notifications page: 1,000 notifications with HTML bodies mapped to
 // rows (budget 20 ms; the body patterns are compiled once) and one frame of
-// a 2,000-row tab scrolled near its middle (budget 8 ms).
+// a 2,000-row tab scrolled near its middle (budget 8 ms). The home page's
+// loop and the update banner's rings: one tick each, with the pixels every
+// widget of the page or strip repainted (none may fall outside the loop's
+// band of ask bar and chips, or outside the rings' own widget).
+//
+// On the shared 8-core machine (load 10.5 to 13.6), three repetitions each,
+// by the clock and CPU:
+// - mapping 1,000 notifications: 32.3 ms (CPU 28.9) before, over budget:
+//   every row read the local clock and the sent time's local fields several
+//   times, and each reading consulted the time zone file. Now today's date
+//   and the locale are worked out once a batch, the sent time is read in the
+//   local zone once a row and written without a second trip through the
+//   zone, and each body pattern runs only where its first character occurs:
+//   9.1 ms (CPU 8.9), median 7.8 ms.
+// - a frame of the 2,000-row tab: 1.56 ms (CPU 1.55).
+// - a tick of the home loop: 1.70 ms (CPU 1.69), 37,248 pixels repainted,
+//   0 outside the loop's band.
+// - a tick of the banner's rings: 0.23 ms (CPU 0.17), 4,250 pixels
+//   repainted, 0 outside the rings' widget.
+// Again at the end of the day's changes (load 9.7 to 10.2), by the clock and
+// CPU: mapping 7.6 ms (7.6), a tab frame 1.54 ms (1.54), a loop tick 2.1 ms
+// (2.1), a rings tick 0.58 ms (0.36); still nothing painted outside.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QListView>
+#include <QPaintEvent>
 #include <QScrollBar>
 
+#include "desktop_updater/desktop_update_banner.h"
+#include "presentation/home/home_page.h"
 #include "presentation/notifications/notification_rows.h"
 #include "presentation/notifications/notifications_controller.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
 
@@ -84,6 +109,98 @@ void BM_TwoThousandRowTabPaintsAFrame(benchmark::State& state) {
     state.counters["firstShown"] = view.indexAt(QPoint(10, 10)).row();
 }
 BENCHMARK(BM_TwoThousandRowTabPaintsAFrame)->Unit(benchmark::kMillisecond);
+
+// Records what the paint events of every widget under a root cover, in the
+// root's coordinates (a parent that paints the background under a repainted
+// child counts with the child's area).
+class PaintTally : public QObject {
+public:
+    explicit PaintTally(QWidget* root) : m_root(root) {
+        root->installEventFilter(this);
+        for (QWidget* w : root->findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* w = static_cast<QWidget*>(watched);
+            const QRect r = static_cast<QPaintEvent*>(event)->rect();
+            painted += QRect(w == m_root ? r.topLeft() : w->mapTo(m_root, r.topLeft()), r.size());
+        }
+        return false;
+    }
+    // The pixels painted outside `own`.
+    qint64 pixelsOutside(const QRegion& own) const {
+        qint64 n = 0;
+        for (const QRect& r : painted - own) n += qint64(r.width()) * r.height();
+        return n;
+    }
+    QRegion painted;
+
+private:
+    QWidget* m_root;
+};
+
+// One tick of the home page's 5 s loop while the trace runs: the ask bar and
+// the three chips repaint, nothing else of the page does.
+void BM_HomeLoopTickRepaintsItsOwnArea(benchmark::State& state) {
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    shared::motion::setAnimationsDisabled(false);
+    HomePage page({});
+    squad_domain::DefaultAgentEntity agent;
+    agent.agent.agentId = QStringLiteral("ag-1");
+    page.defaultAgent.set(agent);
+    page.resize(420, 860);
+    page.show();
+    testing_support::processEventsUntil([&] { return page.askBar()->isVisible(); });
+    page.loop()->animation()->pause();
+    QCoreApplication::processEvents();
+    PaintTally tally(&page);
+    // The band of the ask bar and the chips: the repaint manager joins the two
+    // strips, so the 10-pixel gap between them is filled with them.
+    const QRegion loopArea(QRect(page.askBar()->mapTo(&page, QPoint()), page.askBar()->size())
+                               .united(QRect(page.chips()->mapTo(&page, QPoint()), page.chips()->size())));
+    tally.painted = QRegion();
+    int step = 0;
+    for (auto _ : state) {
+        // 40 ms apart inside the trace's first 1.5 s, as the animation's ticks come.
+        page.loop()->animation()->setCurrentTime((step++ % 37) * 40);
+        QCoreApplication::processEvents();
+    }
+    state.counters["pixelsOutsideLoop"] = double(tally.pixelsOutside(loopArea));
+    state.counters["pixelsPainted"] = double(tally.pixelsOutside(QRegion()));
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+BENCHMARK(BM_HomeLoopTickRepaintsItsOwnArea)->Unit(benchmark::kMillisecond);
+
+// One tick of the update banner's rings: only the rings' own widget repaints,
+// the strip and its buttons do not.
+void BM_BannerRingsTickRepaintsItsOwnArea(benchmark::State& state) {
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    shared::motion::setAnimationsDisabled(false);
+    desktop_updater::DesktopUpdateBanner banner({.stage = desktop_updater::DesktopUpdateStage::available,
+                                                 .version = QStringLiteral("1.2.0"),
+                                                 .sizeBytes = 1572864,
+                                                 .releaseNotes = QStringLiteral("Faster start"),
+                                                 .onUpdate = [] {},
+                                                 .onLater = [] {}});
+    banner.resize(1280, desktop_updater::DesktopUpdateBanner::kHeight);
+    banner.show();
+    testing_support::processEventsUntil([&] { return banner.ripples() && banner.ripples()->isVisible(); });
+    QWidget* rings = banner.ripples();
+    static_cast<desktop_updater::BannerRipples*>(rings)->animation()->pause();
+    QCoreApplication::processEvents();
+    PaintTally tally(&banner);
+    const QRegion ringArea(rings->geometry());
+    tally.painted = QRegion();
+    int step = 0;
+    for (auto _ : state) {
+        static_cast<desktop_updater::BannerRipples*>(rings)->animation()->setCurrentTime((step++ % 100) * 16);
+        QCoreApplication::processEvents();
+    }
+    state.counters["pixelsOutsideRings"] = double(tally.pixelsOutside(ringArea));
+    state.counters["pixelsPainted"] = double(tally.pixelsOutside(QRegion()));
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+BENCHMARK(BM_BannerRingsTickRepaintsItsOwnArea)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

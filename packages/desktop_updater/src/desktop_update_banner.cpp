@@ -153,6 +153,8 @@ void BannerMark::paintSymbol(QPainter& p, DesktopUpdateStage stage, qreal opacit
 BannerButton::BannerButton(QString label, std::function<void()> onTap, bool primary, bool restartIcon, QWidget* parent)
     : QWidget(parent), m_label(std::move(label)), m_onTap(std::move(onTap)), m_primary(primary), m_icon(restartIcon) {
     setFixedHeight(kHeight);
+    // The text group gives way when room runs short; a button keeps its label whole.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     m_hover.setDuration(shared::motion::duration(kHoverMs));
@@ -330,6 +332,7 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent) : QWidget(p
     row->addSpacing(12);
 
     auto* title = new ElidingLabel(titleText(), this);
+    m_title = title;
     title->setObjectName(QStringLiteral("title"));
     TextStyles::bold.style({.color = kInk, .size = 15}).applyTo(title);
     row->addWidget(title);
@@ -341,12 +344,14 @@ DesktopUpdateBanner::DesktopUpdateBanner(Args args, QWidget* parent) : QWidget(p
         tag->setStyleSheet(
             QStringLiteral("QLabel { color: #C9372C; background: rgba(201, 55, 44, 26); "
                            "border-radius: 9px; padding: 2px 8px; }"));
-        row->addWidget(tag);
+        // A pill at its own height: the row would stretch it to the strip's.
+        row->addWidget(tag, 0, Qt::AlignVCenter);
     }
     const QString subtitle = subtitleText();
     if (!subtitle.isEmpty()) {
         row->addSpacing(10);
         auto* detail = new ElidingLabel(subtitle, this);
+        m_subtitle = detail;
         detail->setObjectName(QStringLiteral("subtitle"));
         TextStyles::regular.style({.color = kGrey, .size = 14}).applyTo(detail);
         row->addWidget(detail);
@@ -429,6 +434,35 @@ QString DesktopUpdateBanner::subtitleText() const {
         case DesktopUpdateStage::failed: return m_args.errorText;
     }
     return {};
+}
+
+std::pair<int, int> DesktopUpdateBanner::textWidths(int room, int title, int subtitle) {
+    room = std::max(0, room);
+    if (title + subtitle <= room) return {title, subtitle};
+    if (title <= room / 3) return {title, room - title};
+    if (subtitle <= room - room / 3) return {room - subtitle, subtitle};
+    return {room / 3, room - room / 3};
+}
+
+void DesktopUpdateBanner::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    shareTextRoom();
+}
+
+void DesktopUpdateBanner::shareTextRoom() {
+    if (!m_subtitle) return;
+    // The room the row leaves the two texts: the strip less every other item at its own width.
+    int others = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    for (int i = 0; i < layout()->count(); ++i) {
+        QLayoutItem* item = layout()->itemAt(i);
+        if (item->widget() == m_title || item->widget() == m_subtitle) continue;
+        if (item->widget() && item->widget()->isHidden()) continue;
+        others += item->sizeHint().width();
+    }
+    const auto [title, subtitle] =
+        textWidths(width() - others, m_title->sizeHint().width(), m_subtitle->sizeHint().width());
+    m_title->setMaximumWidth(title);
+    m_subtitle->setMaximumWidth(subtitle);
 }
 
 void DesktopUpdateBanner::paintEvent(QPaintEvent*) {

@@ -136,6 +136,12 @@ TEST_F(BannerPartsTest, TextsTagsAndButtonsFollowTheStage) {
           .required = true,
           .onUpdate = noop});
     EXPECT_EQ(m_banner->titleText(), shared::tr("app_update_available", {"2.0"}));
+    // The tag is a pill at its own height, centred in the strip.
+    auto* tag = m_banner->findChild<QLabel*>("required");
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->height(), tag->sizeHint().height());
+    EXPECT_LT(tag->height(), DesktopUpdateBanner::kHeight / 2);
+    EXPECT_NEAR(tag->geometry().center().y(), DesktopUpdateBanner::kHeight / 2, 1);
     screenshot("parts_required");
 }
 
@@ -150,6 +156,42 @@ TEST_F(BannerPartsTest, AStageWithoutActionsLeavesNoGapForButtons) {
     const int right = banner->width() - subtitle->geometry().right() - 1;
     EXPECT_NEAR(left, right, 1);
     EXPECT_EQ(subtitle->geometry().left() - title->geometry().right() - 1, 10);
+}
+
+TEST_F(BannerPartsTest, TheTextGivesWayBeforeTheButtons) {
+    show({.stage = Stage::failed,
+          .errorText = "The download stopped halfway because the connection was lost",
+          .onRetry = noop,
+          .onDismiss = noop},
+         460);
+    for (auto* b : m_banner->findChildren<BannerButton*>())
+        EXPECT_EQ(b->width(), b->sizeHint().width()) << b->label().toStdString();
+    auto* subtitle = m_banner->findChild<QLabel*>("subtitle");
+    auto* title = m_banner->findChild<QLabel*>("title");
+    ASSERT_TRUE(subtitle && title);
+    QTRY_VERIFY(subtitle->text().endsWith(QStringLiteral("…")));
+    // Both cut: the subtitle has twice the title's room.
+    QTRY_VERIFY(title->text().endsWith(QStringLiteral("…")));
+    EXPECT_NEAR(subtitle->width(), 2 * title->width(), 2);
+}
+
+TEST(BannerTextRoomTest, TheSubtitleGetsTwiceTheTitlesShareWhenBothMustShrink) {
+    struct Case {
+        const char* name;
+        int room, title, subtitle;
+        std::pair<int, int> widths;
+    };
+    const Case cases[] = {
+        {"both fit", 300, 100, 150, {100, 150}},
+        {"the title fits its third", 300, 80, 400, {80, 220}},
+        {"the subtitle fits its two thirds", 300, 250, 150, {150, 150}},
+        {"neither fits", 300, 200, 400, {100, 200}},
+        {"no room", -20, 200, 400, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DesktopUpdateBanner::textWidths(c.room, c.title, c.subtitle), c.widths);
+    }
 }
 
 TEST_F(BannerPartsTest, AButtonTakesItsHoverColourAndRunsItsAction) {

@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "presentation/activity/activity_page.h"
+#include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "tasks_fixture.h"
 
 using namespace presentation;
@@ -16,6 +18,7 @@ namespace {
 class ActivityPageTest : public tasks_test::TasksTest {
 protected:
     ActivityPage* open(int width = 1280) {
+        shared::ThinScrollBarStyle::install();  // as the program's start-up does
         openWindow(width, 860);
         m_page = new ActivityPage(m_navigator);
         m_page->setGeometry(m_navigator->rect());
@@ -36,6 +39,13 @@ protected:
         QTest::mouseClick(m_page->list()->viewport(), Qt::LeftButton, {}, entryPoint(id));
     }
     QString summary() const { return m_page->summary()->text(); }
+    // The colour the list paints at the left edge of an entry's avatar.
+    QColor avatarPixel(const QString& id) const {
+        // Grabbed first: asking for a row's place lays the list out.
+        const QImage shot = m_page->list()->viewport()->grab().toImage();
+        const QRect row = m_page->list()->visualRect(m_page->model()->index(m_page->model()->rowOf(id)));
+        return shot.pixelColor(row.left() + 20 + 6, row.top() + 16 + 20);
+    }
     ActivityPage* m_page = nullptr;
 };
 
@@ -57,6 +67,7 @@ TEST_F(ActivityPageTest, SelectingReadingAndReadAll) {
     EXPECT_TRUE(page->model()->line(page->model()->rowOf("c1")).selected);
     auto* toggle = qobject_cast<QPushButton*>(page->detail()->toggleButton());
     EXPECT_EQ(toggle->text(), shared::tr("activity_mark_unread"));
+    EXPECT_GE(toggle->width(), toggle->sizeHint().width()) << "the whole label shows at once";
     // Four missed calls in the history: the missed-count line; the history's
     // outgoing call has its duration and missed ones "—".
     auto* status = page->detail()->findChild<QLabel*>("activityCallStatus");
@@ -121,15 +132,29 @@ TEST_F(ActivityPageTest, UnreadOnlyKeepsTheSelectionAndEndsWithTheEmptyBlock) {
 TEST_F(ActivityPageTest, FilterTabsListTheirEntries) {
     ActivityPage* page = open(900);
     QTest::mouseClick(page->filterTab(1), Qt::LeftButton);
+    // What the list shows at once, before any other turn of the event loop:
+    // the call rows, each painted with its avatar.
+    for (const char* id : {"c1", "c2", "c3", "c4"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(avatarPixel(id), page->model()->line(page->model()->rowOf(id)).item.color);
+    }
     EXPECT_EQ(page->controller()->filter.value(), ActivityFilter::calls);
     QStringList ids;
     for (int i = 0; i < page->model()->rowCount(); ++i)
         if (page->model()->line(i).kind == ActivityListModel::Kind::entry) ids << page->model()->line(i).item.id;
     EXPECT_EQ(ids, (QStringList{"c1", "c2", "c3", "c4"}));
     clickEntry("c3");
+    ASSERT_TRUE(page->detail());
+    EXPECT_TRUE(page->detail()->isVisible()) << "shown with the selection";
+    EXPECT_EQ(avatarPixel("c3"), page->model()->line(page->model()->rowOf("c3")).item.color);
     auto* status = page->detail()->findChild<QLabel*>("activityCallStatus");
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text(), page->detail()->item().subtitle) << "no missed call: the subtitle";
+    // The list only scrolls down: no bar across its foot.
+    QTest::mouseClick(page->filterTab(0), Qt::LeftButton);
+    EXPECT_FALSE(page->list()->horizontalScrollBar()->isVisible());
+    EXPECT_LE(page->list()->horizontalScrollBar()->maximum(), 0);
+    QTest::mouseClick(page->filterTab(1), Qt::LeftButton);
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_900"));
 }
 

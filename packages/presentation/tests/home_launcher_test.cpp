@@ -22,6 +22,7 @@
 #include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
+#include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "startup_fakes.h"
 
 namespace presentation_tests {
@@ -317,6 +318,7 @@ protected:
         LauncherTest::TearDown();
     }
     SuperHomePage* openApps(SuperHomePageArgs args, int width) {
+        shared::ThinScrollBarStyle::install();  // as the program's start-up does
         openWindow();
         m_window->resize(width, 760);
         shared::AppRouter::navigator()->setGeometry(0, 0, width, 760);
@@ -346,6 +348,9 @@ TEST_F(AppsPageTest, PhoneTabsCountSectionsAndSwipe) {
     const int counts[] = {2, 2, 0, 0};
     for (int i = 0; i < SuperHomePage::kTabs; ++i) EXPECT_EQ(page->tab(i)->count(), counts[i]) << i;
     EXPECT_EQ(titles(page->rows(0)), (QStringList{"Chat", "mail"}));
+    // A row spans its card, its chevron at the card's right edge.
+    for (auto* row : page->rows(0))
+        EXPECT_EQ(row->width(), row->parentWidget()->width() - 2) << row->item().title.toStdString();
     for (int i : {2, 3}) {
         EXPECT_TRUE(page->rows(i).isEmpty());
         EXPECT_TRUE(page->tabScroll(i)->widget()->findChild<shared::EmptyDataWidget*>()) << i;
@@ -417,6 +422,18 @@ TEST_F(AppsPageTest, DesktopGridFiltersAndWorkspace) {
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return view->workspaceLine()->isVisible(); }));
     EXPECT_EQ(view->workspaceLine()->text(), shared::tr("workspace_name", {"acme"}));
     EXPECT_EQ(view->cards().size(), 5);
+    // The column takes the pane's width (1100 less the margins, under the
+    // maximum of 1060): the grid has four columns of cards that fill it.
+    testing_support::flushEvents();
+    const QList<QWidget*> cards = view->cards();
+    const int columnWidth = cards.first()->parentWidget()->width();
+    EXPECT_GE(columnWidth, 1100 - 64 - shared::ThinScrollBarStyle::kExtent);
+    ASSERT_EQ(presentation::DesktopAppsView::columnsFor(columnWidth), 4);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(cards[i]->width(), (columnWidth - 3 * 12) / 4.0, 1);
+        EXPECT_EQ(cards[i]->y(), 0) << "one row";
+    }
     saveShot("apps_page_desktop");
     // The filter keeps its counts and shows one group.
     QTest::mouseClick(view->filterTab(3), Qt::LeftButton);

@@ -3,11 +3,14 @@
 // and without a default agent, the loop under reduced motion and what
 // repaints on its ticks.
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 
 #include "calendar_fixture.h"
 #include "presentation/home/home_page.h"
+#include "shared/widgets/images/user_avatar_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
+#include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "squad_domain/usecases/agent_use_cases.h"
 
 using namespace presentation;
@@ -67,6 +70,7 @@ protected:
         HomePage::clock = {};
         shared::motion::setAnimationsDisabled(std::nullopt);
         CalendarTest::TearDown();
+        conversation::ConversationsController::unreadSummary.set(std::nullopt);
     }
     void setApps(bool chat, bool squad) {
         QList<super_domain::ApplicationEntity> apps;
@@ -76,6 +80,7 @@ protected:
         users->applications.assignAll(apps);
     }
     HomePage* open(int width = tasks_test::kPhoneWidth) {
+        shared::ThinScrollBarStyle::install();  // as the program's start-up does
         openWindow(width, 860);
         m_page = new HomePage({.openConversations = [this] { opened << "chat"; },
                                .openAgents = [this] { opened << "agents"; },
@@ -88,6 +93,49 @@ protected:
         m_page->layout()->setContentsMargins(0, 64, 0, 0);
         m_page->show();
         return m_page;
+    }
+    // The chat service's conversation list and unread summary, so the kept
+    // conversation controller loads as in the program.
+    void serveConversations() {
+        // Times from the real clock: the rows' relative times read it.
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto conversation = [now](const char* id, const char* kind, const char* name, int minutesAgo, int unread,
+                                        const char* sender, const char* text, bool muted = false) {
+            const std::string at = iso(now.addSecs(-60 * minutesAgo)).toStdString();
+            Json c{{"id", id},
+                   {"kind", kind},
+                   {"name", name},
+                   {"created_at", iso(now.addDays(-30)).toStdString()},
+                   {"last_message_at", at},
+                   {"last_seq", 10},
+                   {"last_message",
+                    {{"id", std::string(id) + "-m"},
+                     {"seq", 10},
+                     {"kind", "text"},
+                     {"body", text},
+                     {"sender_sso_id", std::string("sso-") + sender},
+                     {"sender_name", sender},
+                     {"created_at", at}}},
+                   {"unread_count", unread},
+                   {"my_muted", muted},
+                   {"members_preview", Json::array()},
+                   {"member_count", 2}};
+            if (QLatin1String(kind) == QLatin1String("dm"))
+                c["presence"] = Json{{"online", true}, {"level", "active"}, {"in_call", false}, {"version", 1}};
+            return c;
+        };
+        const Json list = Json::array(
+            {conversation("c-lee", "dm", "Lee Moran", 4, 2, "Lee", "Can you join at 10?"),
+             conversation("c-launch", "group", "Launch crew", 35, 0, "Mira", "Slides are in"),
+             conversation("c-news", "channel", "announcements", 90, 120, "Teo", "Office closed on Friday", true),
+             conversation("c-old", "dm", "Paul Weiss", 60 * 26, 0, "Paul", "Thanks!")});
+        server.on("GET", QStringLiteral("/chat/api/conversations/"),
+                  FakeReply::json(200, Json{{"results", list}, {"next_cursor", nullptr}}));
+        const Json counts{{"unread_conversations", 2}, {"total_unread", 122}, {"total_unread_mentions", 0}};
+        Json summary = counts;
+        summary["by_kind"] = Json::object();
+        summary["meetings"] = Json{{"unread_conversations", 0}, {"total_unread", 0}, {"total_unread_mentions", 0}};
+        server.on("GET", QStringLiteral("/chat/api/conversations/unread-summary/"), FakeReply::json(200, summary));
     }
     Json meetingsNow() const {
         const QDateTime now = m_now;
@@ -211,9 +259,20 @@ TEST(HomeRowsTest, MessageRowsAndTheirOrder) {
 
 TEST_F(HomePageTest, CardsFollowTheMeetingsAndTheApplications) {
     server.on("GET", kMeetings, FakeReply::json(200, meetingsNow()));
+    serveConversations();
     setApps(true, true);
     HomePage* page = open();
     ASSERT_TRUE(tasks_test::waitFor([&] { return page->meetings.size() == 5; }));
+    // The latest three of the kept controller's conversations.
+    ASSERT_TRUE(tasks_test::waitFor([&] { return page->messagesCard()->property("rows").toInt() == 3; }));
+    EXPECT_EQ(snackBarText(), QString()) << "nothing failed, nothing to say";
+    // A new unread count repaints the chat tile where it is.
+    QPointer<QWidget> chatTile = page->appsStrip()->findChild<QWidget*>("homeTile_Chat");
+    ASSERT_TRUE(chatTile);
+    conversation::ConversationsController::unreadSummary.set(
+        conversation_domain::UnreadSummaryEntity{.total = {.unreadConversations = 7}});
+    testing_support::flushEvents();
+    EXPECT_TRUE(chatTile) << "not built again";
     ASSERT_TRUE(tasks_test::waitFor([&] { return page->defaultAgent.value().has_value(); }));
     EXPECT_EQ(page->meetingsCard()->property("rows").toInt(), 4);
     EXPECT_EQ(page->meetingsCard()->property("total").toInt(), 5);
@@ -226,6 +285,21 @@ TEST_F(HomePageTest, CardsFollowTheMeetingsAndTheApplications) {
     EXPECT_EQ(from.secsTo(to), 259200);
     EXPECT_FALSE(request.query.hasQueryItem("unread"));
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("home_page_phone"));
+
+    // The user button: the initials of the name, read out as the settings; a
+    // photo once the user has one.
+    QWidget* bar = m_window->findChild<QWidget*>("homeNavBar");
+    ASSERT_TRUE(bar);
+    auto* avatar = bar->findChild<shared::UserAvatarWidget*>("homeUserAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->accessibleName(), shared::tr("settings"));
+    EXPECT_FALSE(avatar->photo());
+    super_domain::CurrentUserEntity me = *users->currentUser.value();
+    me.photo.file = QStringLiteral("file:///nowhere/me.png");
+    users->currentUser.set(me);
+    avatar = bar->findChild<shared::UserAvatarWidget*>("homeUserAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_TRUE(avatar->photo()) << "the photo's address, not the initials";
 
     // Becoming the current tab reloads the meetings; a pull reloads meetings and agent.
     const qsizetype before = rangeRequests().size();
@@ -264,11 +338,16 @@ TEST_F(HomePageTest, CardsFollowTheMeetingsAndTheApplications) {
 
 TEST_F(HomePageTest, TheLoopRepaintsOnlyItsOwnAreaAndRestsUnderReducedMotion) {
     server.on("GET", kMeetings, FakeReply::json(200, meetingsNow()));
+    serveConversations();
     setApps(true, true);
     HomePage* page = open();
     ASSERT_TRUE(tasks_test::waitFor([&] { return page->askBar()->isVisible(); }));
-    // Counting starts once the meetings are in: their arrival repaints the card.
-    ASSERT_TRUE(tasks_test::waitFor([&] { return page->meetings.size() == 5; }));
+    // Counting starts once the meetings, the conversations and the unread
+    // summary are in: their arrival rebuilds the cards.
+    ASSERT_TRUE(tasks_test::waitFor([&] {
+        return page->meetings.size() == 5 && page->messagesCard()->property("rows").toInt() == 3 &&
+               conversation::ConversationsController::unreadWithMeetings().has_value();
+    }));
     ASSERT_TRUE(page->loop()->running());
     int askPaints = 0, cardPaints = 0;
     struct Counter : QObject {
@@ -314,6 +393,7 @@ TEST(NudgeLoopTest, ProgressWrapsAndTheCurvesMeetTheirPoints) {
 
 TEST_F(HomePageTest, ShowsFrom900Wide) {
     server.on("GET", kMeetings, FakeReply::json(200, meetingsNow()));
+    serveConversations();
     setApps(true, true);
     HomePage* page = open(900);
     ASSERT_TRUE(tasks_test::waitFor([&] { return page->meetings.size() == 5; }));

@@ -79,6 +79,7 @@ TEST_F(NotificationsPageTest, RowsTabsAndMarksFollowTheController) {
     for (int i = 0; i < NotificationsPage::kTabs; ++i) EXPECT_EQ(page->tabLabel(i)->unread(), pills[i]) << i;
     EXPECT_TRUE(page->tabLabel(0)->selected());
     EXPECT_FALSE(all->emptyBlock()->isVisible());
+    testing_support::flushEvents();
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_phone"));
 
     // A tap on the unread chat row marks it read: its tab's pill goes.
@@ -177,6 +178,18 @@ TEST_F(NotificationsPageTest, ShowsAtDesktopWidth) {
     server.on("GET", kItems, FakeReply::json(200, notificationsPage(firstPage(), std::nullopt)));
     NotificationsPage* page = open(900);
     ASSERT_TRUE(waitFor([&] { return page->tabPage(0)->model()->rowCount() == 5; }));
+    // The back button is a round button of its own size, centred in the bar:
+    // its focus ring follows it, not the bar's full height.
+    QWidget* back = page->backButton();
+    EXPECT_EQ(back->width(), back->height());
+    EXPECT_LT(back->height(), 64);
+    const QRect inBar(back->mapTo(back->parentWidget(), QPoint()), back->size());
+    EXPECT_NEAR(inBar.center().y(), back->parentWidget()->height() / 2, 1);
+    // So are the header buttons, 40 high: the keyboard's focus moves on to read-all.
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->readAllButton());
+    EXPECT_EQ(page->readAllButton()->height(), 40);
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_900"));
 }
 

@@ -170,11 +170,22 @@ public:
     // round(progress × 100), halves away from zero, and "%".
     static QString percentText(double progress);
 
+    // The widths of the title and the subtitle in `room` pixels: each its own
+    // while both fit; else the one that fits in its share (a third for the
+    // title, two thirds for the subtitle) keeps its width and the other takes
+    // the rest; when neither fits, exactly those shares.
+    static std::pair<int, int> textWidths(int room, int title, int subtitle);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void shareTextRoom();
+
     Args m_args;
+    QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
     double m_shownProgress = 0;
     QVariantAnimation m_progressLine;
     BannerMark* m_mark = nullptr;

@@ -14,6 +14,7 @@
 
 #include "common/detach.h"
 #include "presentation/account/main_app_router.h"
+#include "presentation/home/line_glyphs.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -275,10 +276,25 @@ void paintActivityAvatar(QPainter& p, const ActivityViewItem& item, const QRectF
 
 // ---- list model and rows
 
-void ActivityListModel::setLines(QList<Line> lines) {
+bool ActivityListModel::setLines(QList<Line> lines) {
+    const auto sameShape = [&] {
+        if (lines.size() != m_lines.size()) return false;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].kind != m_lines[i].kind || lines[i].period != m_lines[i].period ||
+                lines[i].item.id != m_lines[i].item.id)
+                return false;
+        return true;
+    };
+    if (!m_lines.isEmpty() && sameShape()) {
+        // The same rows with other marks: repainted where they are.
+        m_lines = std::move(lines);
+        emit dataChanged(index(0), index(int(m_lines.size()) - 1));
+        return false;
+    }
     beginResetModel();
     m_lines = std::move(lines);
     endResetModel();
+    return true;
 }
 
 QVariant ActivityListModel::data(const QModelIndex& index, int role) const {
@@ -431,6 +447,16 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
         },
         bar);
     m_toggle->setObjectName(QStringLiteral("activityToggleRead"));
+    // Wide enough for either label, so a toggle never cuts its text or moves its neighbours.
+    {
+        auto* toggle = static_cast<QPushButton*>(m_toggle);
+        int widest = 0;
+        for (const char* key : {"mark_as_read", "activity_mark_unread"}) {
+            toggle->setText(shared::tr(QString::fromLatin1(key)));
+            widest = std::max(widest, toggle->sizeHint().width());
+        }
+        toggle->setMinimumWidth(widest);
+    }
     row->addWidget(m_toggle);
     auto* mute = actDetailButton(
         QString(), false, false,
@@ -439,7 +465,7 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
         },
         bar);
     mute->setObjectName(QStringLiteral("activityMute"));
-    mute->setIcon(AppIcons::bellRing({.color = kActInk, .width = 18}).icon());
+    mute->setIcon(AppIcons::chatActionMute({.color = kActInk, .width = 18}).icon());
     mute->setToolTip(shared::tr(QStringLiteral("activity_mute")));
     row->addWidget(mute);
     column->addWidget(bar);
@@ -451,8 +477,12 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
-    holder->setStyleSheet(QStringLiteral("background: #F7F9FA;"));
+    // The body's own background only: a bare rule would reach every label and avatar inside it.
+    holder->setObjectName(QStringLiteral("activityDetailBody"));
+    holder->setAttribute(Qt::WA_StyledBackground);
+    holder->setStyleSheet(QStringLiteral("#activityDetailBody { background: #F7F9FA; }"));
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(24, 24, 24, 24);
     QWidget* body = item.source == ActivitySource::call   ? callLayout(holder)
@@ -741,7 +771,7 @@ ActivityPage::ActivityPage(QWidget* parent)
     h->addLayout(titles, 1);
     auto* readAll = actDetailButton(
         shared::tr(QStringLiteral("read_all")), false, false, [this] { controller()->markAllAsRead(); }, header);
-    readAll->setIcon(AppIcons::simpleCheckMark({.color = kActInk, .width = 14}).icon());
+    readAll->setIcon(doubleCheckIcon(kActInk, 16));
     readAll->setObjectName(QStringLiteral("activityReadAll"));
     m_readAll = readAll;
     h->addWidget(readAll, 0, Qt::AlignTop);
@@ -799,6 +829,9 @@ ActivityPage::ActivityPage(QWidget* parent)
     m_list->setObjectName(QStringLiteral("activityList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows take the pane's width: the list only ever scrolls down.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
     m_model = new ActivityListModel(m_list);
@@ -878,6 +911,8 @@ void ActivityPage::showDetail() {
                                          .onComingSoon = [this] { showComingSoon(); }},
                                         m_detailPane);
     m_detailPane->layout()->addWidget(m_detail);
+    // Shown with the selection, not a turn of the event loop later.
+    m_detail->show();
 }
 
 void ActivityPage::refresh() {
@@ -907,8 +942,12 @@ void ActivityPage::refresh() {
     }
     lines << ActivityListModel::Line{.kind = ActivityListModel::Kind::older};
     const int scroll = m_list->verticalScrollBar()->value();
-    m_model->setLines(std::move(lines));
-    m_list->verticalScrollBar()->setValue(scroll);
+    if (m_model->setLines(std::move(lines))) {
+        // Lay the new rows out now: a paint that came before the view's own
+        // deferred layout would find no row to draw.
+        m_list->doItemsLayout();
+        m_list->verticalScrollBar()->setValue(scroll);
+    }
     static_cast<shared::AnimatedSwitch*>(m_switch)->setValue(c->unreadOnly.value());
     if (m_detail) {
         if (auto s = c->selected()) m_detail->setUnread(c->isUnread(*s));

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -31,6 +32,7 @@
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
+#include "shared/widgets/images/user_avatar_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "squad_domain/usecases/agent_use_cases.h"
 
@@ -239,6 +241,12 @@ public:
         m_spinner->hide();
     }
     const AppViewItem& item() const { return m_item; }
+    // The same application with a new badge: repainted in place.
+    void setItem(AppViewItem item) {
+        if (item == m_item) return;
+        m_item = std::move(item);
+        update();
+    }
     void setOpening(bool opening) {
         m_spinner->setVisible(opening);
         update();
@@ -304,7 +312,10 @@ public:
     QString emptyTitle, emptyLine;
 
     QRectF rowRect(int i) const { return QRectF(0, kHeader + i * rowHeight, width(), rowHeight); }
+    // Whether the card has been given its rows once.
+    bool filled = false;
     void setRowCount(int count) {
+        filled = true;
         rows = count;
         setProperty("rows", count);
         setFixedHeight(kHeader + (rows > 0 ? rows * rowHeight : (emptyLine.isEmpty() ? 64 : 88)));
@@ -415,7 +426,11 @@ protected:
     void paintRow(QPainter& p, int i, const QRectF& r) override {
         const MeetingEntity& m = shown[i].meeting;
         const qreal left = r.left() + 14;
-        p.setFont(homeFont(12, 700));
+        // The day label keeps to its column: a long one ("TOMORROW", "MORGEN") gets smaller, not cut.
+        qreal daySize = 12;
+        while (daySize > 8 && QFontMetricsF(homeFont(daySize, 700)).horizontalAdvance(views[i].dayLabel) > 54)
+            daySize -= 0.5;
+        p.setFont(homeFont(daySize, 700));
         p.setPen(views[i].dayColor);
         p.drawText(QRectF(left, r.top() + 12, 56, 16), Qt::AlignVCenter | Qt::AlignLeft, views[i].dayLabel);
         p.setFont(homeFont(16, 700));
@@ -547,9 +562,39 @@ public:
         QPalette pal = palette();
         pal.setColor(QPalette::Window, kHomeBackground);
         setPalette(pal);
+        showUser();
+        if (CurrentUserController* u = homeUsers()) {
+            auto* holder = new shared::BindingHolder(this);
+            holder->keep(u->currentUser.listen(
+                [self = QPointer(this)](const auto&) {
+                    if (self) self->showUser();
+                },
+                this));
+        }
     }
     QRectF bell() const { return QRectF(width() - 16 - 44 - 8 - 44, 10, 44, 44); }
     QRectF user() const { return QRectF(width() - 16 - 44, 10, 44, 44); }
+    QWidget* avatar() const { return m_avatar; }
+
+    // The user's avatar in the round button: the photo, or the initials of the
+    // name (first and last, trimmed), else of the e-mail.
+    void showUser() {
+        QString name, photo;
+        if (CurrentUserController* u = homeUsers())
+            if (const auto& me = u->currentUser.value()) {
+                name = (me->firstName + u' ' + me->lastName).trimmed();
+                if (name.isEmpty()) name = me->email;
+                photo = me->photo.file;
+            }
+        delete m_avatar;
+        m_avatar = new shared::UserAvatarWidget(name, photo, 44 - 2, 15, this);
+        m_avatar->setObjectName(QStringLiteral("homeUserAvatar"));
+        m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The button is read out by what it opens.
+        m_avatar->setAccessibleName(shared::tr(QStringLiteral("settings")));
+        placeAvatar();
+        m_avatar->show();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -570,25 +615,12 @@ protected:
         p.setBrush(Qt::white);
         p.drawRoundedRect(bell().adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         drawBellGlyph(p, QRectF(bell().center() - QPointF(10, 10), QSizeF(20, 20)), kHomeInk);
-        // The user's avatar in its white circle.
+        // The white circle round the user's avatar.
         p.setPen(QPen(kHomeBorder, 1));
         p.setBrush(Qt::white);
         p.drawEllipse(user().adjusted(0.5, 0.5, -0.5, -0.5));
-        const QRectF inner = user().adjusted(1, 1, -1, -1);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(0x0F766E));
-        p.drawEllipse(inner);
-        QString initials;
-        if (CurrentUserController* u = homeUsers())
-            if (const auto& me = u->currentUser.value()) {
-                const QString name = (me->firstName + u' ' + me->lastName).trimmed();
-                initials = !name.isEmpty() ? MainAppRouter::userInitials(me->firstName, me->lastName)
-                                           : me->email.left(1).toUpper();
-            }
-        p.setFont(homeFont(15, 700));
-        p.setPen(Qt::white);
-        p.drawText(inner, Qt::AlignCenter, initials);
     }
+    void resizeEvent(QResizeEvent*) override { placeAvatar(); }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         if (bell().contains(e->position()))
@@ -596,6 +628,13 @@ protected:
         else if (user().contains(e->position()))
             common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("open the settings"));
     }
+
+private:
+    void placeAvatar() {
+        if (m_avatar) m_avatar->setGeometry(user().adjusted(1, 1, -1, -1).toRect());
+    }
+
+    QPointer<QWidget> m_avatar;
 };
 
 }  // namespace
@@ -929,9 +968,13 @@ void HomePage::rebuild() {
             t.app == IncludedAppType::chat)
             tiles << t;
     const QList<homeHomeAppTile*> existing = appTilesIn(m_apps);
-    QList<AppViewItem> shownTiles;
-    for (auto* t : existing) shownTiles << t->item();
-    if (shownTiles != tiles || !m_apps->layout()->count()) {
+    // The same applications in the same order keep their tiles; only a new set builds the strip again.
+    bool sameApps = existing.size() == tiles.size();
+    for (qsizetype i = 0; sameApps && i < tiles.size(); ++i)
+        sameApps = existing[i]->item().app == tiles[i].app && existing[i]->item().title == tiles[i].title;
+    if (sameApps && m_apps->layout()->count()) {
+        for (qsizetype i = 0; i < tiles.size(); ++i) existing[i]->setItem(tiles[i]);
+    } else {
         QLayout* layout = m_apps->layout();
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (item->widget()) delete item->widget();
@@ -991,22 +1034,33 @@ void HomePage::rebuild() {
     auto* meetingsCard = static_cast<homeMeetingsCard*>(m_meetingsCard);
     const QList<UpcomingMeeting> entries = upcoming(meetings.value(), at);
     const QString me = CalendarController::currentSsoId().value_or(QString());
-    meetingsCard->total = int(entries.size());
-    meetingsCard->setProperty("total", meetingsCard->total);
-    meetingsCard->shown = entries.mid(0, 4);
-    meetingsCard->views.clear();
-    for (const UpcomingMeeting& e : meetingsCard->shown) meetingsCard->views << meetingRow(e, at, me);
-    meetingsCard->setRowCount(int(meetingsCard->shown.size()));
+    const QList<UpcomingMeeting> shownMeetings = entries.mid(0, 4);
+    QList<MeetingRowView> views;
+    for (const UpcomingMeeting& e : shownMeetings) views << meetingRow(e, at, me);
+    // A card whose rows read the same is left alone: nothing of it repaints.
+    if (!meetingsCard->filled || meetingsCard->total != int(entries.size()) || meetingsCard->shown != shownMeetings ||
+        meetingsCard->views != views) {
+        meetingsCard->total = int(entries.size());
+        meetingsCard->setProperty("total", meetingsCard->total);
+        meetingsCard->shown = shownMeetings;
+        meetingsCard->views = views;
+        meetingsCard->setRowCount(int(meetingsCard->shown.size()));
+    }
     auto* messagesCard = static_cast<homeMessagesCard*>(m_messagesCard);
     QList<ConversationViewItem> rows;
     if (chat && shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
         rows = shared::Controllers::find<ConversationsController>(ConversationsController::kTag)
                    .conversations.rows()
                    .toList();
-    messagesCard->shown = latest(rows).mid(0, 3);
-    messagesCard->unread = ConversationsController::unreadWithMeetings().value_or(0);
-    messagesCard->mySsoId = me;
-    messagesCard->setRowCount(int(messagesCard->shown.size()));
+    const QList<ConversationViewItem> shownRows = latest(rows).mid(0, 3);
+    const qint64 unread = ConversationsController::unreadWithMeetings().value_or(0);
+    if (!messagesCard->filled || messagesCard->shown != shownRows || messagesCard->unread != unread ||
+        messagesCard->mySsoId != me) {
+        messagesCard->shown = shownRows;
+        messagesCard->unread = unread;
+        messagesCard->mySsoId = me;
+        messagesCard->setRowCount(int(messagesCard->shown.size()));
+    }
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace presentation {
 
@@ -48,6 +49,27 @@ void drawBellGlyph(QPainter& p, const QRectF& box, const QColor& color) {
     p.drawPath(bell);
     p.drawLine(QPointF(10, 20.5), QPointF(14, 20.5));
     p.restore();
+}
+
+void drawDoubleCheckGlyph(QPainter& p, const QRectF& box, const QColor& color) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.topLeft());
+    p.scale(box.width() / 20, box.height() / 20);
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{QPointF(1.5, 10.5), QPointF(5, 14), QPointF(12, 6)});
+    p.drawPolyline(QPolygonF{QPointF(9, 13.5), QPointF(9.5, 14), QPointF(17.5, 6)});
+    p.restore();
+}
+
+QIcon doubleCheckIcon(const QColor& color, int side) {
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    drawDoubleCheckGlyph(p, QRectF(0, 0, side, side), color);
+    return QIcon(pixmap);
 }
 
 }  // namespace presentation

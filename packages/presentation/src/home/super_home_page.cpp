@@ -20,6 +20,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/bars/swipe_pages.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
@@ -299,7 +300,11 @@ DesktopAppsView::DesktopAppsView(Args args, QWidget* parent) : QWidget(parent) {
     holderRow->setContentsMargins(32, 28, 32, 32);
     m_content = new QWidget(holder);
     m_content->setMaximumWidth(kMaxWidth);
-    holderRow->addWidget(m_content, 1, Qt::AlignTop | Qt::AlignLeft);
+    // As wide as the pane allows, up to the maximum, at the left: a horizontal
+    // alignment would shrink the column to its hint.
+    holderRow->addWidget(m_content, 1, Qt::AlignTop);
+    holderRow->addStretch(0);
+    m_content->installEventFilter(this);
     scroll->setWidget(holder);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -475,6 +480,11 @@ void DesktopAppsView::layoutGrids() {
 
 void DesktopAppsView::resizeEvent(QResizeEvent*) { layoutGrids(); }
 
+bool DesktopAppsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_content && event->type() == QEvent::Resize) layoutGrids();
+    return QWidget::eventFilter(watched, event);
+}
+
 // ---- page
 
 SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
@@ -513,11 +523,9 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
             bar->setFixedHeight(64);
             auto* row = new QHBoxLayout(bar);
             row->setContentsMargins(8, 0, 16, 0);
-            auto* back = new shared::BouncingWidget(
-                AppIcons::chevronLeftThin({.color = kAppsInk, .width = 24}).widget(),
-                [this] { shared::AppRouter::pop(this); }, true, bar);
+            auto* back = new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, bar);
             back->setObjectName(QStringLiteral("appsBack"));
-            row->addWidget(back);
+            row->addWidget(back, 0, Qt::AlignVCenter);
             auto* titles = new QVBoxLayout;
             titles->setSpacing(0);
             auto* title = new QLabel(shared::tr(QStringLiteral("apps")), bar);
@@ -528,7 +536,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
             titles->addWidget(title, 0, Qt::AlignHCenter);
             titles->addWidget(m_workspaceLine, 0, Qt::AlignHCenter);
             row->addLayout(titles, 1);
-            row->addSpacing(32);
+            row->addSpacing(44);  // as wide as the back button, so the titles stay centred
             column->addWidget(bar);
         }
         m_tabController = new shared::FilterTabController(kTabs, 0, this);

@@ -112,6 +112,10 @@ std::optional<qint64> NotificationRules::daysAgo(const std::optional<common::Dat
     return sentAt->date().daysTo(now().date());
 }
 
+NotificationRules::Batch NotificationRules::Batch::of(const QString& language) {
+    return {.today = now().date(), .locale = QLocale(language)};
+}
+
 NotificationPeriod NotificationRules::periodOf(std::optional<qint64> daysAgo) {
     if (!daysAgo) return NotificationPeriod::earlier;
     if (*daysAgo <= 0) return NotificationPeriod::today;
@@ -123,13 +127,18 @@ NotificationPeriod NotificationRules::periodOf(std::optional<qint64> daysAgo) {
 QString NotificationRules::timeOf(const std::optional<common::DateTime>& sentAt, std::optional<qint64> daysAgo,
                                   const QString& language) {
     if (!sentAt || !daysAgo) return {};
-    const QLocale locale(language);
-    // The sent time's own wall clock: the local fields it carries.
-    const QDateTime at(sentAt->date(), QTime(sentAt->hour(), sentAt->minute(), sentAt->second()));
-    if (*daysAgo <= 1) return locale.toString(at, QStringLiteral("HH:mm"));
-    if (*daysAgo <= 6) return locale.toString(at, QStringLiteral("ddd HH:mm"));
-    if (sentAt->year() == now().date().year()) return locale.toString(at, QStringLiteral("d MMM"));
-    return locale.toString(at, QStringLiteral("d MMM yyyy"));
+    return timeAt(sentAt->toQDateTime(), *daysAgo, Batch::of(language));
+}
+
+QString NotificationRules::timeAt(const QDateTime& local, qint64 daysAgo, const Batch& batch) {
+    // The sent time's own wall clock, its date and time written apart: no
+    // further trip through the time zone.
+    const QDate date = local.date();
+    const QString clock = batch.locale.toString(local.time(), QStringLiteral("HH:mm"));
+    if (daysAgo <= 1) return clock;
+    if (daysAgo <= 6) return batch.locale.toString(date, QStringLiteral("ddd")) + u' ' + clock;
+    if (date.year() == batch.today.year()) return batch.locale.toString(date, QStringLiteral("d MMM"));
+    return batch.locale.toString(date, QStringLiteral("d MMM yyyy"));
 }
 
 QString NotificationRules::titleOf(const QString& category) {
@@ -141,37 +150,57 @@ QString NotificationRules::titleOf(const QString& category) {
     return title;
 }
 
+// A change line needs one of the arrows; a text without any cannot hold one.
+bool rulesMayHoldChange(const QString& text) {
+    return text.contains(u'→') || text.contains(u'⮕') || text.contains(QLatin1String("->")) ||
+           text.contains(QLatin1String("=>"));
+}
+
 ParsedNotificationBody NotificationRules::parseBody(const QString& html) {
     const rulesBodyPatterns& p = rulesPatterns();
     QString text = html;
-    text.replace(p.lineBreak, QStringLiteral("\n"));
-    text.replace(p.blockEnd, QStringLiteral("\n"));
-    text.replace(p.tag, QString());
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    // Each pattern runs only where its first character occurs.
+    if (text.contains(u'<')) {
+        text.replace(p.lineBreak, QStringLiteral("\n"));
+        text.replace(p.blockEnd, QStringLiteral("\n"));
+        text.replace(p.tag, QString());
+    }
+    if (text.contains(u'&')) {
+        text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    }
 
     ParsedNotificationBody out;
-    const QRegularExpressionMatch change = p.change.match(text);
+    const QRegularExpressionMatch change = rulesMayHoldChange(text) ? p.change.match(text) : QRegularExpressionMatch();
     if (change.hasMatch()) {
         out.changeFrom = change.captured(1);
         out.changeTo = change.captured(2);
         text.remove(change.capturedStart(), change.capturedLength());
-        if (!p.change.match(text).hasMatch()) text.replace(p.heading, QStringLiteral("."));
+        if (!rulesMayHoldChange(text) || !p.change.match(text).hasMatch()) text.replace(p.heading, QStringLiteral("."));
     }
-    text.replace(p.blanksBeforeNewline, QStringLiteral("\n"));
-    text.replace(p.manyNewlines, QStringLiteral("\n\n"));
+    if (text.contains(u'\n')) {
+        text.replace(p.blanksBeforeNewline, QStringLiteral("\n"));
+        text.replace(p.manyNewlines, QStringLiteral("\n\n"));
+    }
     out.body = text.trimmed();
     return out;
 }
 
 NotificationViewItem NotificationRules::viewItem(const notifications_domain::NotificationEntity& n,
                                                  const QString& language) {
+    return viewItem(n, Batch::of(language));
+}
+
+NotificationViewItem NotificationRules::viewItem(const notifications_domain::NotificationEntity& n,
+                                                 const Batch& batch) {
     ParsedNotificationBody parsed = parseBody(n.body);
-    const std::optional<qint64> days = daysAgo(n.sentAt);
+    // The sent time read in the local zone once.
+    const std::optional<QDateTime> local = n.sentAt ? std::optional<QDateTime>(n.sentAt->toQDateTime()) : std::nullopt;
+    const std::optional<qint64> days = local ? std::optional<qint64>(local->date().daysTo(batch.today)) : std::nullopt;
     const bool hasChange = parsed.changeFrom && parsed.changeTo;
     return NotificationViewItem{
         .id = QString::number(n.id),
@@ -180,7 +209,7 @@ NotificationViewItem NotificationRules::viewItem(const notifications_domain::Not
         .period = periodOf(days),
         .subject = n.subject.isEmpty() ? titleOf(n.category) : n.subject,
         .body = std::move(parsed.body),
-        .time = timeOf(n.sentAt, days, language),
+        .time = local ? timeAt(*local, *days, batch) : QString(),
         .action = actionOf(n.redirectUrl),
         .changeFrom = std::move(parsed.changeFrom),
         .changeTo = std::move(parsed.changeTo),

@@ -41,7 +41,8 @@ QList<NotificationViewItem> NotificationsController::rowsOf(
     const QList<notifications_domain::NotificationEntity>& notifications, const QString& language) {
     QList<NotificationViewItem> rows;
     rows.reserve(notifications.size());
-    for (const auto& n : notifications) rows.append(NotificationRules::viewItem(n, language));
+    const NotificationRules::Batch batch = NotificationRules::Batch::of(language);
+    for (const auto& n : notifications) rows.append(NotificationRules::viewItem(n, batch));
     return rows;
 }
 

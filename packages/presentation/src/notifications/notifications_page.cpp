@@ -10,6 +10,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "presentation/account/main_app_router.h"
+#include "presentation/home/line_glyphs.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -17,6 +18,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/bars/swipe_pages.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
@@ -45,7 +47,9 @@ shared::BouncingWidget* notifHeaderButton(QWidget* content, std::function<void()
     row->setSpacing(6);
     content->setParent(box);
     row->addWidget(content, 0, Qt::AlignCenter);
-    return new shared::BouncingWidget(box, std::move(onTap), true, parent);
+    auto* button = new shared::BouncingWidget(box, std::move(onTap), true, parent);
+    button->setFocusRadius(12);
+    return button;
 }
 
 // Two check marks, one after the other.
@@ -56,10 +60,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kNotifInk, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF{QPointF(1.5, 10.5), QPointF(5, 14), QPointF(12, 6)});
-        p.drawPolyline(QPolygonF{QPointF(9, 13.5), QPointF(9.5, 14), QPointF(17.5, 6)});
+        drawDoubleCheckGlyph(p, QRectF(rect()), kNotifInk);
     }
 };
 
@@ -263,11 +264,10 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(8);
-    m_back = new shared::BouncingWidget(
-        AppIcons::chevronLeftThin({.color = kNotifInk, .width = 24}).widget(), [this] { shared::AppRouter::pop(this); },
-        true, bar);
+    // The design system's round back button: its focus ring follows its own circle, not the bar's height.
+    m_back = new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, bar);
     m_back->setObjectName(QStringLiteral("notificationsBack"));
-    row->addWidget(m_back);
+    row->addWidget(m_back, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto* title = new QLabel(shared::tr(QStringLiteral("notifications")), bar);
@@ -289,7 +289,8 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     m_readAll = notifHeaderButton(
         readAll, [this] { controller()->markAllAsRead(); }, bar);
     m_readAll->setObjectName(QStringLiteral("notificationsReadAll"));
-    row->addWidget(m_readAll);
+    // Centred at their own height, so a focus ring is drawn round the button and not the bar.
+    row->addWidget(m_readAll, 0, Qt::AlignVCenter);
     m_settings = notifHeaderButton(
         AppIcons::slidersIcon({.color = kNotifInk, .width = 18}).widget(),
         [] {
@@ -298,7 +299,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
         },
         bar);
     m_settings->setObjectName(QStringLiteral("notificationsSettings"));
-    row->addWidget(m_settings);
+    row->addWidget(m_settings, 0, Qt::AlignVCenter);
     column->addWidget(bar);
 
     // The tabs and their pages.

@@ -29,7 +29,9 @@ public:
         bool selected = false;
     };
     using QAbstractListModel::QAbstractListModel;
-    void setLines(QList<Line> lines);
+    // Takes the lines; true when rows came or went (the view must lay them
+    // out again), false when only their marks changed.
+    bool setLines(QList<Line> lines);
     const Line& line(int row) const { return m_lines.at(row); }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
     QVariant data(const QModelIndex& index, int role) const override;

@@ -59,6 +59,7 @@ private:
 struct UpcomingMeeting {
     conversation_domain::MeetingEntity meeting;
     QDateTime start;
+    bool operator==(const UpcomingMeeting&) const = default;
 };
 
 // What a meeting row shows, worked out when the list is built.
@@ -69,6 +70,7 @@ struct MeetingRowView {
     QString detail;  // start – end, and the guests
     bool callButton = false;
     QString callLabel;  // "home_start" or "home_join", translated
+    bool operator==(const MeetingRowView&) const = default;
 };
 
 // What a conversation row of the latest messages shows.

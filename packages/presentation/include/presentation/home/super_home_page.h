@@ -34,7 +34,10 @@ public:
     const AppViewItem& item() const { return m_item; }
     void setOpening(bool opening);
     bool isOpening() const { return m_opening; }
-    QSize sizeHint() const override { return {320, 68}; }
+    // As wide as any phone layout (narrower than 900): the section card lays
+    // its rows out at their hint's width, and a row spans the card.
+    QSize sizeHint() const override { return {900, 68}; }
+    QSize minimumSizeHint() const override { return {200, 68}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -79,6 +82,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // The grids follow the content column's own width, which its layout sets
+    // after the view's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildGroups();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include "notifications_domain/entities/notification_entity.h"
@@ -72,6 +73,19 @@ public:
     static ParsedNotificationBody parseBody(const QString& html);
 
     static NotificationViewItem viewItem(const notifications_domain::NotificationEntity& n, const QString& language);
+
+    // What every row of one batch shares: today's date and the interface
+    // language's locale, worked out once (each reading of the local clock
+    // consults the time zone).
+    struct Batch {
+        QDate today;
+        QLocale locale;
+        static Batch of(const QString& language);
+    };
+    static NotificationViewItem viewItem(const notifications_domain::NotificationEntity& n, const Batch& batch);
+
+private:
+    static QString timeAt(const QDateTime& local, qint64 daysAgo, const Batch& batch);
 };
 
 }  // namespace presentation
