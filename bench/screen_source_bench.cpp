@@ -1,0 +1,131 @@
+// The screen source dialog's live thumbnails: what one refresh costs the UI
+// thread with 30 windows on the desktop, each of which changed since the
+// last one (aim: at most 2 ms). The windows live on a private Xvfb; the
+// capturer reads and scales them on a worker, the tiles decode on the thread
+// pool, and the UI thread compares, hands over and paints. The figure is the
+// UI thread's own CPU time (not the clock's) from asking for the refresh to
+// the last tile painted with its new picture.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include "desktop/x11_desktop_capturer.h"
+#include "live_kit/calls/widgets/screen_source_dialog.h"
+#include "shared/framework/translations.h"
+#include "testing/await.h"
+#include "testing/benchmark_main.h"
+#include "testing/xvfb.h"
+
+// Xlib last: its macros clash with Qt's headers.
+#include <X11/Xlib.h>
+
+namespace {
+
+using live_kit::DesktopSourceKind;
+
+constexpr int kWindows = 30;
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void BM_ThumbnailRefreshWith30Windows(benchmark::State& state) {
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    testing_support::XvfbServer xvfb;
+    if (!xvfb.start(1920, 1080)) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    XInitThreads();
+    Display* display = XOpenDisplay(xvfb.display().toLocal8Bit().constData());
+    QList<Window> windows;
+    for (int i = 0; i < kWindows; ++i) {
+        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), (i % 6) * 310, (i / 6) * 210, 300,
+                                             200, 0, 0, 0x204060);
+        XStoreName(display, w, QStringLiteral("Window %1").arg(i).toLatin1().constData());
+        XMapWindow(display, w);
+        windows << w;
+    }
+    XSync(display, False);
+
+    live_kit::rtc::X11DesktopCapturer capturer(xvfb.display());
+    live_kit::ScreenSourceDialog dialog(capturer);
+    dialog.resize(live_kit::ScreenSourceDialog::kWidth, 640);
+    dialog.show();
+    const QList<DesktopSourceKind> both{DesktopSourceKind::Screen, DesktopSourceKind::Window};
+    testing_support::processEventsUntil([&] {
+        capturer.updateSources(both);
+        return dialog.ofType(DesktopSourceKind::Window).size() == kWindows;
+    });
+    if (auto* tab = dialog.findChild<QPushButton*>(QStringLiteral("screenSourceWindowsTab"))) tab->click();
+
+    // Every window's tile shows `rgb`.
+    const auto allShow = [&](QRgb rgb) {
+        const auto sources = dialog.ofType(DesktopSourceKind::Window);
+        if (sources.size() != kWindows) return false;
+        for (const auto& source : sources) {
+            const live_kit::ScreenSourceTile* tile = dialog.tileOf(source.id);
+            if (!tile || tile->picture().isNull()) return false;
+            const QImage& p = tile->picture();
+            if ((p.pixel(p.width() / 2, p.height() / 2) & 0xFFFFFF) != (rgb & 0xFFFFFF)) return false;
+        }
+        return true;
+    };
+
+    double cpuMs = 0;
+    double clockMs = 0;
+    int refreshes = 0;
+    unsigned long colour = 0x204060;
+    for (auto _ : state) {
+        // Every window changes, so every thumbnail is new.
+        colour = (colour + 0x0A1408) & 0xFFFFFF;
+        for (Window w : windows) {
+            XSetWindowBackground(display, w, colour);
+            XClearWindow(display, w);
+        }
+        XSync(display, False);
+        QElapsedTimer clock;
+        clock.start();
+        const double before = threadCpuMs();
+        capturer.updateSources(both);
+        // Waits without spinning: the loop sleeps until there is work.
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (allShow(QRgb(colour))) wait.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(10'000, &wait, &QEventLoop::quit);
+        wait.exec();
+        dialog.repaint();
+        const double spent = threadCpuMs() - before;
+        if (!allShow(QRgb(colour))) {
+            state.SkipWithError("the thumbnails did not follow the windows");
+            break;
+        }
+        state.SetIterationTime(spent / 1e3);
+        cpuMs += spent;
+        clockMs += clock.elapsed();
+        ++refreshes;
+    }
+    if (refreshes) {
+        state.counters["ui_cpu_ms"] = cpuMs / refreshes;
+        state.counters["clock_ms"] = clockMs / refreshes;
+    }
+    XCloseDisplay(display);
+}
+BENCHMARK(BM_ThumbnailRefreshWith30Windows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return testing_support::runBenchmarks<QApplication>(argc, argv);
+}
