@@ -72,6 +72,32 @@ public:
     // that lets `identity` join, publish and subscribe in room `room`.
     static QString mintRoomToken(const Rooms& rooms, const QString& identity, const QString& name, const QString& room);
 
+    // The colleague who keeps the caller company in a call's room: `pick`
+    // names them for a call that `caller` starts or joins in a conversation
+    // (none: nobody comes), `enter` brings their peer into the room, `leave`
+    // takes every peer out of it. Once only colleagues are left, they leave
+    // too and the call ends.
+    struct Guests {
+        std::function<std::optional<qint64>(qint64 organizationId, const QString& conversationId, qint64 caller)> pick;
+        std::function<void(const QString& room, const QString& identity, const QString& name, const QString& e2eeKey)>
+            enter;
+        std::function<void(const QString& room)> leave;
+        // Transcription on brings a transcriber into the room, off takes it out.
+        std::function<void(const QString& room, const QString& e2eeKey, bool on)> transcribe;
+    };
+    void setGuests(Guests guests) { m_guests = std::move(guests); }
+
+    // The call of an office room where `caller` sits down with `colleagues`
+    // (SSO id and name): made when none runs under `callId`, with `place` as
+    // its conversation; the caller joins it, and the colleagues' peers are in
+    // its room until the last caller leaves. The session, as a join answers.
+    struct Colleague {
+        QString ssoId;
+        QString name;
+    };
+    common::Json enterRoomCall(const QString& callId, const QString& place, const Caller& caller,
+                               const QList<Colleague>& colleagues, const QList<User>& users);
+
 private:
     struct Participant {
         qint64 userId = 0;
@@ -93,7 +119,13 @@ private:
         std::optional<QDateTime> ended;
         QList<Participant> participants;
         QString e2eeKey;
+        std::optional<qint64> guest;  // the colleague among the participants
+        bool peers = false;           // colleagues' peers are in the room
     };
+    void bringGuest(Call& call, qint64 caller, const QList<User>& users);
+    // The colleagues leave once nobody else is in the call.
+    void dismissGuest(Call& call);
+    static void markLeft(Participant& p, const QDateTime& now);
 
     testing_support::FakeReply start(const QString& conversationId, const testing_support::RecordedRequest& request,
                                      const Caller& caller, const QList<User>& users);
@@ -114,6 +146,7 @@ private:
     QString m_directId;
     qint64 m_directOrganization = 0;
     Rooms m_rooms = Rooms::fromEnvironment();
+    Guests m_guests;
 };
 
 }  // namespace standin

@@ -22,6 +22,7 @@ class AgentService;
 class CallService;
 class ChatService;
 class OfficeService;
+class RoomPeers;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -233,6 +234,7 @@ private:
     std::unique_ptr<AgentService> m_agents;
     std::unique_ptr<AgentRuns> m_runs;
     std::unique_ptr<OfficeService> m_office;
+    std::unique_ptr<RoomPeers> m_peers;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
