@@ -211,6 +211,9 @@ FakeReply CallService::handle(const QString& path, const RecordedRequest& reques
         if (request.method != "POST") return fail(405, "Method not allowed.");
         return start(parts[2], request, caller, users);
     }
+    // api/meetings/<id>/lobby/[<guest>/<answer>/]
+    if (parts.size() >= 4 && parts[1] == QLatin1String("meetings") && parts[3] == QLatin1String("lobby"))
+        return lobby(parts, request, caller, users);
     // api/calls/<id>/<action>/
     if (parts.size() == 4 && parts[1] == QLatin1String("calls")) {
         if (request.method != "POST") return fail(405, "Method not allowed.");
@@ -238,6 +241,7 @@ FakeReply CallService::start(const QString& conversationId, const RecordedReques
     call.created = QDateTime::currentDateTimeUtc();
     call.answered = call.created;
     call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+    if (m_meetingOf) call.meetingId = m_meetingOf(conversationId);
     call.participants.append({caller.userId, QStringLiteral("joined"), 0, call.created, std::nullopt});
     m_calls.prepend(call);
     bringGuest(m_calls.first(), caller.userId, users);
@@ -514,7 +518,73 @@ Json CallService::callJson(const Call& call, qint64 viewer, const QList<User>& u
                 {"participants", participants},
                 {"my_state", myState ? text(*myState) : Json(nullptr)},
                 {"my_seconds", mySeconds},
-                {"meeting", nullptr}};
+                {"meeting", call.meetingId ? Json{{"id", text(*call.meetingId)}} : Json(nullptr)}};
+}
+
+std::optional<QString> CallService::knockInLobby(const QList<User>& users) {
+    for (const Call& call : m_calls) {
+        if (call.status != QLatin1String("active") || !call.meetingId) continue;
+        const QString name = QStringLiteral("Guest %1").arg(++m_lobbyGuests);
+        m_lobbies[*call.meetingId].append(
+            {QStringLiteral("guest-%1").arg(m_lobbyGuests), name, QDateTime::currentDateTimeUtc()});
+        publishLobby(call, users);
+        return name;
+    }
+    return std::nullopt;
+}
+
+FakeReply CallService::lobby(const QStringList& parts, const RecordedRequest& request, const Caller& caller,
+                             const QList<User>& users) {
+    const QString& meetingId = parts[2];
+    // Only someone in the meeting's live call sees and answers its lobby.
+    const auto found = std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& c) {
+        return c.meetingId == meetingId && c.organizationId == caller.organizationId &&
+               c.status == QLatin1String("active") &&
+               std::any_of(c.participants.begin(), c.participants.end(), [&](const Participant& p) {
+                   return p.userId == caller.userId && p.state == QLatin1String("joined");
+               });
+    });
+    if (found == m_calls.end()) return FakeReply::json(403, Json{{"code", "not_in_call"}});
+    if (parts.size() == 4) {
+        if (request.method != "GET") return fail(405, "Method not allowed.");
+        return FakeReply::json(200, waitingJson(meetingId));
+    }
+    const bool admit = parts.size() == 6 && parts[5] == QLatin1String("admit");
+    if (parts.size() != 6 || (!admit && parts[5] != QLatin1String("decline")))
+        return fail(404, "The stand-in has no such call route yet.");
+    if (request.method != "POST") return fail(405, "Method not allowed.");
+    QList<LobbyGuest>& waiting = m_lobbies[meetingId];
+    const auto guest =
+        std::find_if(waiting.begin(), waiting.end(), [&](const LobbyGuest& g) { return g.id == parts[4]; });
+    if (guest == waiting.end()) return FakeReply::json(404, Json{{"code", "guest_not_in_lobby"}});
+    const LobbyGuest answered = *guest;
+    waiting.erase(guest);
+    // A guest let in comes into the room.
+    if (admit && m_guests.enter) {
+        m_guests.enter(found->id, answered.id, answered.name, found->e2eeKey);
+        found->peers = true;
+    }
+    publishLobby(*found, users);
+    return FakeReply::json(200, waitingJson(meetingId));
+}
+
+Json CallService::waitingJson(const QString& meetingId) const {
+    Json waiting = Json::array();
+    for (const LobbyGuest& g : m_lobbies.value(meetingId))
+        waiting.push_back({{"id", text(g.id)}, {"name", text(g.name)}, {"knocked_at", isoTime(g.knockedAt)}});
+    return Json{{"waiting", waiting}};
+}
+
+void CallService::publishLobby(const Call& call, const QList<User>& users) const {
+    if (!m_publish || !call.meetingId) return;
+    Json data = waitingJson(*call.meetingId);
+    data["meeting_id"] = text(*call.meetingId);
+    data["call_id"] = text(call.id);
+    for (const Participant& p : call.participants) {
+        const User* user = userById(users, p.userId);
+        if (user && p.state == QLatin1String("joined"))
+            m_publish(QStringLiteral("user:") + user->ssoId, Json{{"event", "meeting.lobby"}, {"data", data}});
+    }
 }
 
 }  // namespace standin

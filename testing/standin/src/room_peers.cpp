@@ -85,12 +85,13 @@ RoomPeers::Peer* RoomPeers::start(const QString& room, const QString& identity, 
             const QByteArray line = process->readLine().trimmed();
             const common::Json event = common::Json::parse(line.toStdString(), nullptr, false);
             if (event.is_object() && event.value("event", "") == "error")
-                qWarning().noquote() << "standin: the peer" << identity << "in" << room << "failed:"
-                                     << QString::fromStdString(event.value("message", ""));
+                qWarning().noquote() << "standin: the peer" << identity << "in" << room
+                                     << "failed:" << QString::fromStdString(event.value("message", ""));
         }
     });
     connect(process, &QProcess::errorOccurred, this, [identity](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) qWarning().noquote() << "standin: the peer" << identity << "did not start";
+        if (error == QProcess::FailedToStart)
+            qWarning().noquote() << "standin: the peer" << identity << "did not start";
     });
     connect(process, &QProcess::finished, this, [this, process] {
         for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {

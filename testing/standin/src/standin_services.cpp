@@ -114,6 +114,7 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
              else
                  m_peers->leave(room, RoomPeers::kTranscriber);
          }});
+    m_calls->setMeetingOf([this](const QString& conversationId) { return m_chat->meetingOf(conversationId); });
     m_office = std::make_unique<OfficeService>();
     m_office->setPublisher([this](const QString& channel, const Json& frame) {
         m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
@@ -280,6 +281,8 @@ bool StandinServices::setSecondUserStatus(const std::optional<QString>& text) {
     return m_chat->actAs(lee->ssoId, lee->organizations.first(), "PUT", QStringLiteral("status"),
                          common::Json{{"text", text->toStdString()}, {"emoji", ""}}, m_users);
 }
+
+std::optional<QString> StandinServices::knockInLobby() { return m_calls->knockInLobby(m_users); }
 
 std::optional<QString> StandinServices::ringFromSecondUser(bool video) {
     const User* lee = userByEmail(kSecondUserEmail);
@@ -476,6 +479,9 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
+    if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/meetings/")) &&
+        rest.contains(QLatin1String("/lobby/")))
+        return calls(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/conversations/")) &&
         rest.endsWith(QLatin1String("/calls/")))
         return calls(rest, request);

@@ -9,11 +9,11 @@
 
 #include "call_data/di/call_data_module.h"
 #include "call_domain/usecases/call_use_cases.h"
+#include "office_data/di/office_data_module.h"
+#include "office_domain/usecases/office_use_cases.h"
 #include "standin/call_service.h"
 #include "standin/chat_service.h"
 #include "standin/room_peers.h"
-#include "office_data/di/office_data_module.h"
-#include "office_domain/usecases/office_use_cases.h"
 #include "standin_fixture.h"
 
 namespace {
@@ -64,8 +64,8 @@ protected:
     }
     // Waits for the peer's command lines to hold `what`.
     bool told(const QString& room, const QString& identity, const QString& what) {
-        return testing_support::processEventsUntil(
-            [&] { return read(file(room, identity, ".in")).contains(what); }, std::chrono::seconds(5));
+        return testing_support::processEventsUntil([&] { return read(file(room, identity, ".in")).contains(what); },
+                                                   std::chrono::seconds(5));
     }
 };
 
@@ -132,8 +132,7 @@ TEST_F(RoomPeersTest, ACallWithoutTheColleagueAndACompanionBringNobody) {
     ASSERT_TRUE(started.isRight());
     // The sample user's companion joins the call they are in: still nobody.
     ASSERT_TRUE(
-        device.run<JoinCallUseCase>(JoinCallUseCaseParams{.id = started.right().call.id, .companion = true})
-            .isRight());
+        device.run<JoinCallUseCase>(JoinCallUseCaseParams{.id = started.right().call.id, .companion = true}).isRight());
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.args")}).isEmpty());
     for (const auto& p : started.right().call.participants) EXPECT_EQ(p.user.ssoId, QStringLiteral("sso-demo-1"));
@@ -142,7 +141,8 @@ TEST_F(RoomPeersTest, ACallWithoutTheColleagueAndACompanionBringNobody) {
 TEST_F(RoomPeersTest, JoiningTheGroupsLiveHuddleBringsTheColleagueWhoIsInIt) {
     Device device;
     signIn(device, kDemo);
-    const auto refused = device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", "Launch crew"), false});
+    const auto refused =
+        device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", "Launch crew"), false});
     ASSERT_TRUE(refused.isLeft());
     const auto* active = dynamic_cast<const CallAlreadyActiveFailure*>(refused.left().get());
     ASSERT_NE(active, nullptr);
@@ -156,7 +156,8 @@ TEST_F(RoomPeersTest, JoiningTheGroupsLiveHuddleBringsTheColleagueWhoIsInIt) {
 TEST_F(RoomPeersTest, TranscriptionOnBringsATranscriberAndOffTakesItOut) {
     Device device;
     signIn(device, kDemo);
-    const auto started = device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", "Lee Moran"), false});
+    const auto started =
+        device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", "Lee Moran"), false});
     ASSERT_TRUE(started.isRight());
     const QString room = started.right().call.id;
     const QString transcriber = standin::RoomPeers::kTranscriber;
@@ -171,6 +172,46 @@ TEST_F(RoomPeersTest, TranscriptionOnBringsATranscriberAndOffTakesItOut) {
                                                     std::chrono::seconds(5)));
     EXPECT_TRUE(read(file(room, transcriber, ".in")).isEmpty()) << "a transcriber publishes nothing";
     EXPECT_FALSE(QFile::exists(file(room, QStringLiteral("sso-demo-2"), ".left"))) << "the colleague stays";
+}
+
+// A meeting's call has the meeting's lobby: a guest knocks from the console,
+// those in the call see them and let them in (into the room) or not.
+TEST_F(RoomPeersTest, AMeetingsCallHasItsLobbyAndAGuestLetInComesIntoTheRoom) {
+    EXPECT_FALSE(services.knockInLobby()) << "no meeting's call runs yet";
+    Device device;
+    signIn(device, kDemo);
+    const auto started =
+        device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", "Design sync"), false});
+    ASSERT_TRUE(started.isRight());
+    const CallEntity call = started.right().call;
+    ASSERT_TRUE(call.meetingId);
+    EXPECT_EQ(services.knockInLobby(), QStringLiteral("Guest 1"));
+    EXPECT_EQ(services.knockInLobby(), QStringLiteral("Guest 2"));
+    const auto waiting = device.run<GetMeetingLobbyUseCase>(*call.meetingId);
+    ASSERT_TRUE(waiting.isRight());
+    ASSERT_EQ(waiting.right().size(), 2);
+    EXPECT_EQ(waiting.right()[0].name, QStringLiteral("Guest 1"));
+
+    const auto admitted = device.run<AnswerLobbyGuestUseCase>(
+        AnswerLobbyGuestUseCaseParams{*call.meetingId, waiting.right()[0].id, true});
+    ASSERT_TRUE(admitted.isRight());
+    EXPECT_EQ(admitted.right().size(), 1);
+    EXPECT_TRUE(told(call.id, waiting.right()[0].id, QStringLiteral(R"({"cmd":"publish")")));
+    const auto declined = device.run<AnswerLobbyGuestUseCase>(
+        AnswerLobbyGuestUseCaseParams{*call.meetingId, waiting.right()[1].id, false});
+    ASSERT_TRUE(declined.isRight());
+    EXPECT_TRUE(declined.right().isEmpty());
+    EXPECT_FALSE(QFile::exists(file(call.id, waiting.right()[1].id, ".args"))) << "turned away, not let in";
+    const auto again = device.run<AnswerLobbyGuestUseCase>(
+        AnswerLobbyGuestUseCaseParams{*call.meetingId, waiting.right()[1].id, false});
+    ASSERT_TRUE(again.isLeft());
+    EXPECT_EQ(callFailureCode(again.left()), QStringLiteral("guest_not_in_lobby"));
+
+    // Once out of the call, no lobby is seen.
+    ASSERT_TRUE(device.run<LeaveCallUseCase>(call.id).isRight());
+    const auto outside = device.run<GetMeetingLobbyUseCase>(*call.meetingId);
+    ASSERT_TRUE(outside.isLeft());
+    EXPECT_EQ(callFailureCode(outside.left()), QStringLiteral("not_in_call"));
 }
 
 // An office room with people seated in it is a call of the chat service on

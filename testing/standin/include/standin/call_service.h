@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -95,6 +96,17 @@ public:
         QString ssoId;
         QString name;
     };
+    // The meeting of a conversation, which its calls belong to (none: not a
+    // meeting's conversation). Someone waiting in a meeting's lobby is let in
+    // or turned away by those in its call.
+    void setMeetingOf(std::function<std::optional<QString>(const QString& conversationId)> meetingOf) {
+        m_meetingOf = std::move(meetingOf);
+    }
+    // A guest knocks in the lobby of the newest live meeting call: its
+    // people are told ("meeting.lobby"). The guest's name; none without such
+    // a call.
+    std::optional<QString> knockInLobby(const QList<User>& users);
+
     common::Json enterRoomCall(const QString& callId, const QString& place, const Caller& caller,
                                const QList<Colleague>& colleagues, const QList<User>& users);
 
@@ -121,7 +133,17 @@ private:
         QString e2eeKey;
         std::optional<qint64> guest;  // the colleague among the participants
         bool peers = false;           // colleagues' peers are in the room
+        std::optional<QString> meetingId;
     };
+    struct LobbyGuest {
+        QString id;
+        QString name;
+        QDateTime knockedAt;
+    };
+    testing_support::FakeReply lobby(const QStringList& parts, const testing_support::RecordedRequest& request,
+                                     const Caller& caller, const QList<User>& users);
+    common::Json waitingJson(const QString& meetingId) const;
+    void publishLobby(const Call& call, const QList<User>& users) const;
     void bringGuest(Call& call, qint64 caller, const QList<User>& users);
     // The colleagues leave once nobody else is in the call.
     void dismissGuest(Call& call);
@@ -147,6 +169,9 @@ private:
     qint64 m_directOrganization = 0;
     Rooms m_rooms = Rooms::fromEnvironment();
     Guests m_guests;
+    std::function<std::optional<QString>(const QString&)> m_meetingOf;
+    QHash<QString, QList<LobbyGuest>> m_lobbies;  // by meeting
+    int m_lobbyGuests = 0;
 };
 
 }  // namespace standin

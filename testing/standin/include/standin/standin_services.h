@@ -132,6 +132,9 @@ public:
     // text, or none to clear it) change at once, as from their own device.
     bool setSecondUserPresence(const QString& state);
     bool setSecondUserStatus(const std::optional<QString>& text);
+    // A guest knocks in the lobby of the newest live meeting call; the
+    // guest's name, none without such a call.
+    std::optional<QString> knockInLobby();
     // The second sample user calls the sample user in their direct
     // conversation; the new call's id, or none without sample data.
     std::optional<QString> ringFromSecondUser(bool video);
