@@ -62,6 +62,14 @@ protected:
     QString conversation(const QString& viewer, const QString& title) {
         return services.chat().conversationIdsByTitle(1, viewer, services.users()).value(title);
     }
+    // The sample user starts a call in the conversation of that title.
+    CallSessionEntity startAsSampleUser(Device& device, const char* title) {
+        signIn(device, kDemo);
+        const auto started =
+            device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", title), false});
+        EXPECT_TRUE(started.isRight());
+        return started.isRight() ? started.right() : CallSessionEntity{};
+    }
     // Waits for the peer's command lines to hold `what`.
     bool told(const QString& room, const QString& identity, const QString& what) {
         return testing_support::processEventsUntil([&] { return read(file(room, identity, ".in")).contains(what); },
@@ -155,11 +163,8 @@ TEST_F(RoomPeersTest, JoiningTheGroupsLiveHuddleBringsTheColleagueWhoIsInIt) {
 // only it out again.
 TEST_F(RoomPeersTest, TranscriptionOnBringsATranscriberAndOffTakesItOut) {
     Device device;
-    signIn(device, kDemo);
-    const auto started =
-        device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", "Lee Moran"), false});
-    ASSERT_TRUE(started.isRight());
-    const QString room = started.right().call.id;
+    const QString room = startAsSampleUser(device, "Lee Moran").call.id;
+    ASSERT_FALSE(room.isEmpty());
     const QString transcriber = standin::RoomPeers::kTranscriber;
     ASSERT_TRUE(device.run<SetCallTranscriptionUseCase>(SetCallTranscriptionUseCaseParams{room, true}).isRight());
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(file(room, transcriber, ".in")); },
@@ -179,11 +184,7 @@ TEST_F(RoomPeersTest, TranscriptionOnBringsATranscriberAndOffTakesItOut) {
 TEST_F(RoomPeersTest, AMeetingsCallHasItsLobbyAndAGuestLetInComesIntoTheRoom) {
     EXPECT_FALSE(services.knockInLobby()) << "no meeting's call runs yet";
     Device device;
-    signIn(device, kDemo);
-    const auto started =
-        device.run<StartCallUseCase>(StartCallUseCaseParams{conversation("sso-demo-1", "Design sync"), false});
-    ASSERT_TRUE(started.isRight());
-    const CallEntity call = started.right().call;
+    const CallEntity call = startAsSampleUser(device, "Design sync").call;
     ASSERT_TRUE(call.meetingId);
     EXPECT_EQ(services.knockInLobby(), QStringLiteral("Guest 1"));
     EXPECT_EQ(services.knockInLobby(), QStringLiteral("Guest 2"));

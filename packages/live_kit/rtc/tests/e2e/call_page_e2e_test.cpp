@@ -7,8 +7,8 @@
 // here. The run prints how soon the call window's first frame came.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -16,12 +16,9 @@
 #include <QTest>
 #include <QUuid>
 
+#include "../../../tests/call_views_support.h"
 #include "../devices/test_devices.h"
-#include "call_data/di/call_data_module.h"
-#include "common/http/api_hosts.h"
-#include "common/session/auth_session.h"
-#include "common/storage/auth_local_source.h"
-#include "common/storage/secure_storage.h"
+#include "fake_chat_service.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
@@ -31,19 +28,18 @@
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "livekit_peer.h"
-#include "../../../tests/call_views_support.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/fakes/fake_multi_window.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
-#include "super_data/data_module.h"
-#include "testing/fake_http_server.h"
 #include "testing/log_capture.h"
 
 using namespace live_kit;
 using namespace live_kit::rtc::e2e;
+using live_kit::testing::closeDesktopWindows;
+using live_kit::testing::openDesktopWindows;
 using live_kit::testing::screenshotPath;
 using testing_support::await;
 using testing_support::processEventsUntil;
@@ -71,45 +67,21 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(standIn.valid()) << "the calls tests run inside testing/livekit/in-namespace.sh (scripts/test)";
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-        common::ApiHosts hosts = common::ApiHosts::defaults();
-        hosts.chat = http.baseUrl() + QStringLiteral("chat/");
-        common::ApiUrl::setHosts(hosts);
-        auto& locator = common::ServiceLocator::instance();
-        locator.reset();
-        shared::Controllers::reset();
-        super_data::registerNetworkDependencies(locator, storage);
-        await(locator.get<common::AuthLocalSource>()->setTokens("acc-t", "ref-t"));
-        locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")}});
-        call_data::initCallDi(locator);
-        const common::Json session{
-            {"call", {{"id", roomName.toStdString()}, {"conversation_id", "conv-1"}, {"status", "active"}}},
-            {"livekit",
-             {{"url", standIn.url.toStdString()},
-              {"token", standIn.token(me, roomName).toStdString()},
-              {"e2ee_key", key.toStdString()}}}};
+        chat = std::make_unique<FakeChatService>();
+        auto& http = chat->http;
+        const common::Json session = FakeChatService::session(standIn, roomName, me, key);
         http.on("POST", QStringLiteral("/chat/api/conversations/conv-1/calls/"),
                 testing_support::FakeReply::json(201, session));
         http.on("POST", leavePath, testing_support::FakeReply::empty(204));
 
-        // The desktop's windows: a main window with its navigator, and one
-        // for each window the calls open.
-        shared::DesktopWindows::resetForTests();
-        windows = std::make_shared<FakeMultiWindow>();
-        shared::DesktopWindows::setSystem(windows);
-        auto* main = windows->window(0);
-        shared::DesktopWindows::mainNavigatorKey()->navigator = main->navigator;
-        main->navigator->push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {"/", {}}));
-        shared::AppRouter::setNavigator(main->navigator);
+        windows = openDesktopWindows();
     }
     void TearDown() override {
         if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
         if (auto call = ActiveCall::current()) call->end();
         testing_support::flushEvents();
         shared::Controllers::reset();
-        windows.reset();
-        shared::DesktopWindows::resetForTests();
-        shared::AppRouter::setNavigator(nullptr);
-        testing_support::flushEvents();
+        closeDesktopWindows(windows);
         common::ServiceLocator::instance().reset();
     }
 
@@ -144,8 +116,7 @@ protected:
     const QString key = QStringLiteral("e2e-page-key-") + roomName;
     const QString me = QStringLiteral("sso-7");
     const QString leavePath = QStringLiteral("/chat/api/calls/%1/leave/").arg(roomName);
-    testing_support::FakeHttpServer http;
-    std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
+    std::unique_ptr<FakeChatService> chat;
     std::shared_ptr<FakeMultiWindow> windows;
 };
 
@@ -177,12 +148,20 @@ TEST_F(CallPageEndToEnd, ThePageCarriesTheCallBothWaysAndHangingUpTellsTheServic
 
     // The test devices: our microphone's tone and an ear on our speaker.
     CallLiveKitController* call = controller();
-    await(call->selectMicrophone({QStringLiteral(QUORVEL_TEST_MICROPHONE), QStringLiteral("Test microphone"),
-                                  QStringLiteral("audioinput"), {}}));
-    await(call->selectSpeaker({QStringLiteral(QUORVEL_TEST_SPEAKER), QStringLiteral("Test speaker"),
-                               QStringLiteral("audiooutput"), {}}));
+    await(call->selectMicrophone({QStringLiteral(QUORVEL_TEST_MICROPHONE),
+                                  QStringLiteral("Test microphone"),
+                                  QStringLiteral("audioinput"),
+                                  {}}));
+    await(call->selectSpeaker(
+        {QStringLiteral(QUORVEL_TEST_SPEAKER), QStringLiteral("Test speaker"), QStringLiteral("audiooutput"), {}}));
     TestDevices devices = TestDevices::open();
     ASSERT_TRUE(devices.valid());
+    // The devices are the process's: the tests after this one find them quiet.
+    const auto quiet = qScopeGuard([&] {
+        devices.tone(440, 0);
+        devices.resetHearing();
+    });
+    devices.resetHearing();
     devices.tone(440, 1);
     EXPECT_TRUE(processEventsUntil([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
         << "heard " << devices.heard().frequency << " Hz of the peer";
@@ -191,9 +170,8 @@ TEST_F(CallPageEndToEnd, ThePageCarriesTheCallBothWaysAndHangingUpTellsTheServic
                std::abs(e.value("frequency").toDouble() - 440) < 20;
     });
     EXPECT_TRUE(heard) << "the peer did not hear 440 Hz from us";
-    const auto subscribed = peer.waitFor([&](const QJsonObject& e) {
-        return isEvent(e, "subscribed") && e.value("identity").toString() == me;
-    });
+    const auto subscribed = peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "subscribed") && e.value("identity").toString() == me; });
     ASSERT_TRUE(subscribed);
     EXPECT_EQ(subscribed->value("encryption").toString(), QStringLiteral("GCM"));
 
@@ -218,10 +196,12 @@ TEST_F(CallPageEndToEnd, ThePageCarriesTheCallBothWaysAndHangingUpTellsTheServic
     // service is told, the peer sees us go and the window closes.
     click(controls->end());
     QWidget* dialog = nullptr;
-    if (processEventsUntil([&] { return !callWindow() || (dialog = callWindow()->findChild<QWidget*>("leaveCallDialog")); }, 5s) && dialog)
+    if (processEventsUntil(
+            [&] { return !callWindow() || (dialog = callWindow()->findChild<QWidget*>("leaveCallDialog")); }, 5s) &&
+        dialog)
         QTest::keyClick(dialog, Qt::Key_Return);
     EXPECT_TRUE(processEventsUntil([&] { return !callWindow(); }, 20s));
-    EXPECT_TRUE(processEventsUntil([&] { return http.requestsTo(leavePath).size() == 1; }, 10s));
+    EXPECT_TRUE(processEventsUntil([&] { return chat->http.requestsTo(leavePath).size() == 1; }, 10s));
     EXPECT_TRUE(
         peer.waitFor([&](const QJsonObject& e) { return isEvent(e, "left") && e.value("identity").toString() == me; }));
     for (const QString& secret : {key, standIn.token(me, roomName)})
