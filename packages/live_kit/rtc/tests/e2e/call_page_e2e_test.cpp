@@ -2,9 +2,10 @@
 // module, opened as the program opens it) against a fake chat service and the
 // stand-in SFU, with LiveKit's own client holding the call's key: the window
 // opens, both tones are heard, the peer's camera fills its tile, the
-// microphone button's mute reaches the peer, hanging up by the end button tells the service; a
-// transcriber is hidden, and our identity joining elsewhere ends our call
-// here. The run prints how soon the call window's first frame came.
+// microphone button's mute reaches the peer, hanging up by the end button
+// tells the service; a transcriber is hidden, our identity joining elsewhere
+// ends our call here, and a companion publishes nothing and takes video only.
+// The run prints how soon the call window's first frame came.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -98,6 +99,21 @@ protected:
         const auto call = ActiveCall::current();
         return call ? call->controller() : nullptr;
     }
+    // The peer joins, publishes its camera and a 660 Hz tone, and speaks.
+    static bool speaksAndShows(LiveKitPeer& peer) {
+        if (!peer.waitForEvent("connected")) return false;
+        peer.send({{"cmd", "publish"}, {"frequency", 660}});
+        peer.send({{"cmd", "camera"}, {"width", 640}, {"height", 360}});
+        if (!peer.waitForEvent("camera_published")) return false;
+        peer.send({{"cmd", "tone"}, {"on", true}});
+        return true;
+    }
+    // A tile of the stage shows a camera (ours is off: the peer's).
+    bool showsCamera() const {
+        for (auto* tile : page()->stage()->participantTiles())
+            if (tile->shownTrack() && !tile->showsScreen() && !tile->showsInitials()) return true;
+        return false;
+    }
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
     // Opens the page; the milliseconds from the call to the window's first frame.
@@ -126,11 +142,7 @@ TEST_F(CallPageEndToEnd, ThePageCarriesTheCallBothWaysAndHangingUpTellsTheServic
         if (HasFailure()) std::printf("the call's log:\n%s\n", qPrintable(log.all()));
     });
     LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"), {QStringLiteral("--e2ee-key"), key});
-    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
-    peer.send({{"cmd", "publish"}, {"frequency", 660}});
-    peer.send({{"cmd", "camera"}, {"width", 640}, {"height", 360}});
-    ASSERT_TRUE(peer.waitForEvent("camera_published"));
-    peer.send({{"cmd", "tone"}, {"on", true}});
+    ASSERT_TRUE(speaksAndShows(peer)) << peer.errors().constData();
 
     const qint64 firstFrame = open();
     ASSERT_TRUE(page());
@@ -183,13 +195,7 @@ TEST_F(CallPageEndToEnd, ThePageCarriesTheCallBothWaysAndHangingUpTellsTheServic
     }));
 
     // The colleague's camera, decrypted, fills their tile on our stage.
-    // (Our camera is off: the one tile with a camera shown is theirs.)
-    const auto showsPicture = [&] {
-        for (auto* tile : page()->stage()->participantTiles())
-            if (tile->shownTrack() && !tile->showsScreen() && !tile->showsInitials()) return true;
-        return false;
-    };
-    EXPECT_TRUE(processEventsUntil(showsPicture, 20s)) << "the peer's camera never reached our stage";
+    EXPECT_TRUE(processEventsUntil([&] { return showsCamera(); }, 20s)) << "the peer's camera never reached our stage";
     page()->grab().save(screenshotPath(QStringLiteral("call_e2e_page.png")));
 
     // The end button, then Enter in the leave dialog when it asks: the
@@ -227,6 +233,37 @@ TEST_F(CallPageEndToEnd, ATranscriberIsHiddenAndOurIdentityJoiningElsewhereEndsT
     ASSERT_TRUE(elsewhere.waitForEvent("connected")) << elsewhere.errors().constData();
     EXPECT_TRUE(processEventsUntil([&] { return !callWindow(); }, 20s));
     EXPECT_EQ(ActiveCall::current(), nullptr);
+}
+
+// A second device of ours joins as a companion: it publishes nothing and
+// takes the others' video only, so the peer's camera fills its tile while
+// nothing of its tone is played here.
+TEST_F(CallPageEndToEnd, ACompanionPublishesNothingAndTakesVideoOnly) {
+    const QString companion = me + QStringLiteral("~desk");
+    chat->http.on("POST", QStringLiteral("/chat/api/calls/%1/join/").arg(roomName),
+                  testing_support::FakeReply::json(200, FakeChatService::session(standIn, roomName, companion, key)));
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"), {QStringLiteral("--e2ee-key"), key});
+    ASSERT_TRUE(speaksAndShows(peer)) << peer.errors().constData();
+
+    CallsAppRouter::openJoinCallPage(roomName, QStringLiteral("E2E"), true, false);
+    ASSERT_TRUE(processEventsUntil([&] { return controller() && controller()->connected.value(); }, 60s));
+    ASSERT_TRUE(peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "joined") && e.value("identity").toString() == companion; }));
+    await(controller()->selectSpeaker(
+        {QStringLiteral(QUORVEL_TEST_SPEAKER), QStringLiteral("Test speaker"), QStringLiteral("audiooutput"), {}}));
+    TestDevices devices = TestDevices::open();
+    ASSERT_TRUE(devices.valid());
+    devices.resetHearing();
+    EXPECT_TRUE(processEventsUntil([&] { return showsCamera(); }, 20s))
+        << "the peer's camera never reached the companion";
+    // Two seconds of the peer's tone: none of it is played here, and the
+    // peer takes nothing from us.
+    const auto subscribed = peer.waitFor(
+        [&](const QJsonObject& e) { return isEvent(e, "subscribed") && e.value("identity").toString() == companion; },
+        2s);
+    EXPECT_FALSE(subscribed) << "a companion publishes nothing";
+    EXPECT_EQ(devices.heard().firstLoudMs, 0) << "a companion plays no audio";
+    devices.resetHearing();
 }
 
 }  // namespace

@@ -19,12 +19,11 @@ struct FakeChatService {
     // stand-in, a token of `identity` and the call's `key`.
     static common::Json session(const StandIn& standIn, const QString& room, const QString& identity,
                                 const QString& key) {
-        return common::Json{
-            {"call", {{"id", room.toStdString()}, {"conversation_id", "conv-1"}, {"status", "active"}}},
-            {"livekit",
-             {{"url", standIn.url.toStdString()},
-              {"token", standIn.token(identity, room).toStdString()},
-              {"e2ee_key", key.toStdString()}}}};
+        return common::Json{{"call", {{"id", room.toStdString()}, {"conversation_id", "conv-1"}, {"status", "active"}}},
+                            {"livekit",
+                             {{"url", standIn.url.toStdString()},
+                              {"token", standIn.token(identity, room).toStdString()},
+                              {"e2ee_key", key.toStdString()}}}};
     }
 
     testing_support::FakeHttpServer http;
