@@ -8,6 +8,7 @@
 #include "conversation/pages/people/new_conversation_page.h"
 #include "conversation/pickers/picker_frame.h"
 #include "conversation/routing/conversation_app_router.h"
+#include "live_kit/calls/call_page.h"
 #include "people_fixture.h"
 
 using conversation::ColleaguePickerBody;
@@ -348,6 +349,23 @@ TEST(PickerScreens, AgentChatsAreNotOfferedYet) {
                    QStringLiteral("open"));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.snack() == shared::tr("coming_soon"); }));
     EXPECT_EQ(f.nav->depth(), 0);
+}
+
+// The chat module gives the call page's "add people" this picker: what is
+// picked there by clicks is whom the call page invites.
+TEST(CallPeople, TheCallPagesAddPeopleAsksThisPicker) {
+    PeopleFixture f(1100, 900);
+    auto& picker = live_kit::CallPage::callPeoplePicker();
+    ASSERT_TRUE(picker);
+    auto result = picker({kLeeSso});
+    ASSERT_TRUE(f.waitForRoute("addCallPeoplePage"));
+    ColleaguePickerBody* body = f.pickerBody();
+    EXPECT_EQ(trailingOf(body, "Lee Moran"), Trailing::status) << "who is in the call is not offered";
+    clickColleague(body, "Mara Ionescu");
+    clickColleague(body, "Tomas Berg");
+    click(f.shown<conversation::AddCallPeoplePage>()->addButton());
+    EXPECT_EQ(testing_support::await(std::move(result)),
+              std::optional<QList<QString>>({"sso-colleague-3", "sso-colleague-4"}));
 }
 
 TEST(CallPeople, AnswersThePicksInOrderAcrossSearchesAndNothingWhenClosed) {

@@ -8,6 +8,7 @@
 #include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
+#include "fake_chat_sign_in.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/fakes/fake_call_clock.h"
@@ -139,16 +140,8 @@ private:
 // permissions, ringback and a call clock that moves only when told.
 struct CallControllerFixture {
     CallControllerFixture() {
-        common::ApiHosts hosts = common::ApiHosts::defaults();
-        hosts.chat = http.baseUrl() + QStringLiteral("chat/");
-        common::ApiUrl::setHosts(hosts);
+        signInToFakeChat(http, storage);
         auto& locator = common::ServiceLocator::instance();
-        locator.reset();
-        shared::Controllers::reset();
-        super_data::registerNetworkDependencies(locator, storage);
-        testing_support::await(locator.get<common::AuthLocalSource>()->setTokens("acc-t", "ref-t"));
-        locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")}});
-        call_data::initCallDi(locator);
 
         realtimeServer.acceptToken(QStringLiteral("rt-1"));
         realtime = std::make_shared<websocket::RealtimeRepository>(

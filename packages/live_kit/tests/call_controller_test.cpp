@@ -382,6 +382,27 @@ TEST(CallController, ACompanionAsksNothingPublishesNothingAndNeverLeaves) {
     EXPECT_EQ(f.leaves(), 0);
 }
 
+// A camera that comes while the companion still connects is taken once the
+// connect is done: the room refuses subscriptions until then.
+TEST(CallController, ACompanionTakesACameraThatCameWhileItConnected) {
+    Fixture f;
+    f.http.on("POST", "/chat/api/calls/c1/join/", FakeReply::json(200, sessionJson("c1")));
+    f.prepareRoom = [](fakes::FakeCallRoom& room) { room.holdConnect = true; };
+    auto& c = *f.controller;
+    auto joined = c.join(QStringLiteral("c1"), std::nullopt, QStringLiteral("t"), false, true);
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !f.rooms.isEmpty() && !f.room().connects.isEmpty(); }));
+    auto bo = Fixture::person(QStringLiteral("bo"));
+    bo.videoPublications = {{QStringLiteral("TR_bo_cam"), VideoSource::Camera, false, {}}};
+    f.room().addRemote(bo);
+    testing_support::flushEvents();
+    EXPECT_TRUE(f.room().subscriptions.isEmpty());
+    f.room().releaseConnect();
+    EXPECT_TRUE(f.await(std::move(joined)));
+    testing_support::flushEvents();
+    EXPECT_EQ(f.room().subscriptions, (QList<QString>{"TR_bo_cam"}));
+}
+
 TEST(CallController, TheRingbackPlaysWhileTheConnectedCallRings) {
     const struct {
         const char* name;

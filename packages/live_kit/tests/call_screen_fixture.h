@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "call_controller_fixture.h"
+#include "call_views_support.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_page.h"
 #include "shared/desktop/desktop_windows.h"
@@ -18,13 +19,7 @@ namespace live_kit::testing {
 struct CallScreenFixture : CallControllerFixture {
     CallScreenFixture() {
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-        shared::DesktopWindows::resetForTests();
-        windows = std::make_shared<FakeMultiWindow>();
-        shared::DesktopWindows::setSystem(windows);
-        auto* main = windows->window(0);
-        shared::DesktopWindows::mainNavigatorKey()->navigator = main->navigator;
-        main->navigator->push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {"/", {}}));
-        shared::AppRouter::setNavigator(main->navigator);
+        windows = openDesktopWindows();
         // The fixture's own controller is not the page's.
         shared::Controllers::reset();
         controller = nullptr;
@@ -34,10 +29,7 @@ struct CallScreenFixture : CallControllerFixture {
         if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
         if (auto call = ActiveCall::current()) call->end();
         testing_support::flushEvents();
-        windows.reset();
-        shared::DesktopWindows::resetForTests();
-        shared::AppRouter::setNavigator(nullptr);
-        testing_support::flushEvents();
+        closeDesktopWindows(windows);
     }
 
     // The page in the window keyed "call", when one is open.

@@ -2,9 +2,15 @@
 
 #include <QColor>
 #include <QDir>
+#include <QLabel>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
+
+#include "shared/desktop/desktop_windows.h"
+#include "shared/fakes/fake_multi_window.h"
+#include "shared/framework/app_router.h"
+#include "testing/await.h"
 
 namespace live_kit::testing {
 
@@ -21,6 +27,26 @@ inline void paintDark(QWidget& stage) {
     palette.setColor(QPalette::Window, QColor(0x0b, 0x14, 0x20));
     stage.setPalette(palette);
     stage.setAutoFillBackground(true);
+}
+
+// The desktop's windows: a real main window with its navigator, showing a
+// home page, and a real window for each one opened.
+inline std::shared_ptr<FakeMultiWindow> openDesktopWindows() {
+    shared::DesktopWindows::resetForTests();
+    auto windows = std::make_shared<FakeMultiWindow>();
+    shared::DesktopWindows::setSystem(windows);
+    auto* main = windows->window(0);
+    shared::DesktopWindows::mainNavigatorKey()->navigator = main->navigator;
+    main->navigator->push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {"/", {}}));
+    shared::AppRouter::setNavigator(main->navigator);
+    return windows;
+}
+
+inline void closeDesktopWindows(std::shared_ptr<FakeMultiWindow>& windows) {
+    windows.reset();
+    shared::DesktopWindows::resetForTests();
+    shared::AppRouter::setNavigator(nullptr);
+    testing_support::flushEvents();
 }
 
 }  // namespace live_kit::testing

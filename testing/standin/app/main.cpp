@@ -19,6 +19,7 @@
 //   huddle CONVERSATION         the second sample user starts a call there
 //   endcall                     the second sample user ends their call
 //   ring [video]                the second sample user calls the sample user
+//   lobby                       a guest waits in the lobby of the newest meeting call
 // Now and then the second sample user writes in one of the sample
 // conversations by themselves, starts a short call in one, and a colleague knocks on the sample user's
 // office shortly after the office is first opened (--quiet stops both).
@@ -112,6 +113,13 @@ void command(standin::StandinServices& services, const QString& line) {
             say("the sample users have no direct conversation");
         return;
     }
+    if (words[0] == QLatin1String("lobby")) {
+        if (const auto guest = services.knockInLobby())
+            say(qPrintable(*guest + QStringLiteral(" waits in the lobby")));
+        else
+            say("no meeting's call runs");
+        return;
+    }
     if (words[0] == QLatin1String("status")) {
         const QString text = line.trimmed().mid(words[0].size()).trimmed();
         const bool done = text == QLatin1String("clear") ? services.setSecondUserStatus(std::nullopt)
@@ -130,8 +138,8 @@ void command(standin::StandinServices& services, const QString& line) {
         ok = services.denyQr(session);
     else {
         std::fprintf(stdout,
-                     "standin: commands are approve, scan, deny, say, type, presence, status, knock, huddle, endcall "
-                     "and ring\n");
+                     "standin: commands are approve, scan, deny, say, type, presence, status, knock, huddle, endcall, "
+                     "ring and lobby\n");
         std::fflush(stdout);
         return;
     }

@@ -138,11 +138,11 @@ std::optional<std::pair<QString, QString>> CallService::endCallOf(qint64 starter
         call.status = QStringLiteral("ended");
         call.ended = now;
         for (Participant& p : call.participants) {
-            if (p.state != QLatin1String("joined")) continue;
-            p.state = QStringLiteral("left");
-            p.leftAt = now;
-            if (p.joinedAt) p.seconds = std::max<qint64>(1, p.joinedAt->secsTo(now));
+            if (p.state == QLatin1String("joined")) markLeft(p, now);
         }
+        if (call.peers && m_guests.leave) m_guests.leave(call.id);
+        call.guest.reset();
+        call.peers = false;
         return std::make_pair(call.id, call.conversationId);
     }
     return std::nullopt;
@@ -211,6 +211,9 @@ FakeReply CallService::handle(const QString& path, const RecordedRequest& reques
         if (request.method != "POST") return fail(405, "Method not allowed.");
         return start(parts[2], request, caller, users);
     }
+    // api/meetings/<id>/lobby/[<guest>/<answer>/]
+    if (parts.size() >= 4 && parts[1] == QLatin1String("meetings") && parts[3] == QLatin1String("lobby"))
+        return lobby(parts, request, caller, users);
     // api/calls/<id>/<action>/
     if (parts.size() == 4 && parts[1] == QLatin1String("calls")) {
         if (request.method != "POST") return fail(405, "Method not allowed.");
@@ -238,8 +241,10 @@ FakeReply CallService::start(const QString& conversationId, const RecordedReques
     call.created = QDateTime::currentDateTimeUtc();
     call.answered = call.created;
     call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+    if (m_meetingOf) call.meetingId = m_meetingOf(conversationId);
     call.participants.append({caller.userId, QStringLiteral("joined"), 0, call.created, std::nullopt});
     m_calls.prepend(call);
+    bringGuest(m_calls.first(), caller.userId, users);
     return FakeReply::json(201, sessionOf(m_calls.first(), caller, users));
 }
 
@@ -268,6 +273,7 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
             call.status = QStringLiteral("active");
             call.answered = QDateTime::currentDateTimeUtc();
         }
+        if (!companion) bringGuest(call, caller.userId, users);
         publishUpdated(call, users);
         return FakeReply::json(200, sessionOf(call, caller, users));
     }
@@ -276,6 +282,7 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
             own->state = QStringLiteral("left");
             own->leftAt = QDateTime::currentDateTimeUtc();
         }
+        dismissGuest(call);
         const bool anyoneLeft = std::any_of(call.participants.begin(), call.participants.end(),
                                             [](const Participant& p) { return p.state == QLatin1String("joined"); });
         if (!anyoneLeft && live) {
@@ -313,7 +320,16 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
         publishUpdated(call, users);
         return FakeReply::empty(204);
     }
-    if (action == QLatin1String("transcription")) return live ? FakeReply::empty(204) : fail(409, "Not live.");
+    if (action == QLatin1String("transcription")) {
+        if (!live) return fail(409, "Not live.");
+        const Json enabled = request.json().value("enabled", Json());
+        if (!enabled.is_boolean()) return fail(400, "\"enabled\" is true or false.");
+        if (m_guests.transcribe) {
+            m_guests.transcribe(call.id, call.e2eeKey, enabled.get<bool>());
+            call.peers = call.peers || enabled.get<bool>();
+        }
+        return FakeReply::empty(204);
+    }
     return fail(404, "The stand-in has no such call route yet.");
 }
 
@@ -343,6 +359,80 @@ std::optional<QString> CallService::ring(const User& from, const User& to, qint6
                     {{"id", text(m_directId)}, {"kind", "dm"}, {"name", text(from.firstName + u' ' + from.lastName)}}},
                    {"caller", userJson(&from)}}}});
     return call.id;
+}
+
+void CallService::bringGuest(Call& call, qint64 caller, const QList<User>& users) {
+    if (call.peers || !m_guests.pick || !m_guests.enter) return;
+    const std::optional<qint64> id = m_guests.pick(call.organizationId, call.conversationId, caller);
+    const User* guest = id && *id != caller ? userById(users, *id) : nullptr;
+    if (!guest) return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto present = std::find_if(call.participants.begin(), call.participants.end(),
+                                      [&](const Participant& p) { return p.userId == guest->id; });
+    if (present == call.participants.end())
+        call.participants.append({guest->id, QStringLiteral("joined"), 0, now, std::nullopt});
+    else if (present->state != QLatin1String("joined"))
+        *present = {guest->id, QStringLiteral("joined"), present->seconds, now, std::nullopt};
+    call.guest = guest->id;
+    call.peers = true;
+    m_guests.enter(call.id, guest->ssoId, guest->firstName + u' ' + guest->lastName, call.e2eeKey);
+}
+
+void CallService::dismissGuest(Call& call) {
+    if (!call.peers) return;
+    const auto isGuest = [&](const Participant& p) { return call.guest && p.userId == *call.guest; };
+    const bool others = std::any_of(call.participants.begin(), call.participants.end(), [&](const Participant& p) {
+        return !isGuest(p) && p.state == QLatin1String("joined");
+    });
+    if (others) return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (Participant& p : call.participants)
+        if (isGuest(p) && p.state == QLatin1String("joined")) markLeft(p, now);
+    call.guest.reset();
+    call.peers = false;
+    if (m_guests.leave) m_guests.leave(call.id);
+}
+
+void CallService::markLeft(Participant& p, const QDateTime& now) {
+    p.state = QStringLiteral("left");
+    p.leftAt = now;
+    if (p.joinedAt) p.seconds = std::max<qint64>(1, p.joinedAt->secsTo(now));
+}
+
+Json CallService::enterRoomCall(const QString& callId, const QString& place, const Caller& caller,
+                                const QList<Colleague>& colleagues, const QList<User>& users) {
+    auto found = std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& c) { return c.id == callId; });
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (found != m_calls.end() && found->status != QLatin1String("active")) {
+        m_calls.erase(found);  // an ended one is history; the room starts anew
+        found = m_calls.end();
+    }
+    if (found == m_calls.end()) {
+        Call call;
+        call.id = callId;
+        call.organizationId = caller.organizationId;
+        call.conversationId = place;
+        call.mode = QStringLiteral("huddle");
+        call.status = QStringLiteral("active");
+        call.startedBy = caller.userId;
+        call.created = now;
+        call.answered = now;
+        call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
+        m_calls.prepend(call);
+        found = m_calls.begin();
+    }
+    Call& call = *found;
+    const auto own = std::find_if(call.participants.begin(), call.participants.end(),
+                                  [&](const Participant& p) { return p.userId == caller.userId; });
+    if (own == call.participants.end())
+        call.participants.append({caller.userId, QStringLiteral("joined"), 0, now, std::nullopt});
+    else if (own->state != QLatin1String("joined"))
+        *own = {caller.userId, QStringLiteral("joined"), own->seconds, now, std::nullopt};
+    if (!call.peers && m_guests.enter && !colleagues.isEmpty()) {
+        for (const Colleague& c : colleagues) m_guests.enter(call.id, c.ssoId, c.name, call.e2eeKey);
+        call.peers = true;
+    }
+    return sessionOf(call, caller, users);
 }
 
 void CallService::publishUpdated(const Call& call, const QList<User>& users) const {
@@ -428,7 +518,73 @@ Json CallService::callJson(const Call& call, qint64 viewer, const QList<User>& u
                 {"participants", participants},
                 {"my_state", myState ? text(*myState) : Json(nullptr)},
                 {"my_seconds", mySeconds},
-                {"meeting", nullptr}};
+                {"meeting", call.meetingId ? Json{{"id", text(*call.meetingId)}} : Json(nullptr)}};
+}
+
+std::optional<QString> CallService::knockInLobby(const QList<User>& users) {
+    for (const Call& call : m_calls) {
+        if (call.status != QLatin1String("active") || !call.meetingId) continue;
+        const QString name = QStringLiteral("Guest %1").arg(++m_lobbyGuests);
+        m_lobbies[*call.meetingId].append(
+            {QStringLiteral("guest-%1").arg(m_lobbyGuests), name, QDateTime::currentDateTimeUtc()});
+        publishLobby(call, users);
+        return name;
+    }
+    return std::nullopt;
+}
+
+FakeReply CallService::lobby(const QStringList& parts, const RecordedRequest& request, const Caller& caller,
+                             const QList<User>& users) {
+    const QString& meetingId = parts[2];
+    // Only someone in the meeting's live call sees and answers its lobby.
+    const auto found = std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& c) {
+        return c.meetingId == meetingId && c.organizationId == caller.organizationId &&
+               c.status == QLatin1String("active") &&
+               std::any_of(c.participants.begin(), c.participants.end(), [&](const Participant& p) {
+                   return p.userId == caller.userId && p.state == QLatin1String("joined");
+               });
+    });
+    if (found == m_calls.end()) return FakeReply::json(403, Json{{"code", "not_in_call"}});
+    if (parts.size() == 4) {
+        if (request.method != "GET") return fail(405, "Method not allowed.");
+        return FakeReply::json(200, waitingJson(meetingId));
+    }
+    const bool admit = parts.size() == 6 && parts[5] == QLatin1String("admit");
+    if (parts.size() != 6 || (!admit && parts[5] != QLatin1String("decline")))
+        return fail(404, "The stand-in has no such call route yet.");
+    if (request.method != "POST") return fail(405, "Method not allowed.");
+    QList<LobbyGuest>& waiting = m_lobbies[meetingId];
+    const auto guest =
+        std::find_if(waiting.begin(), waiting.end(), [&](const LobbyGuest& g) { return g.id == parts[4]; });
+    if (guest == waiting.end()) return FakeReply::json(404, Json{{"code", "guest_not_in_lobby"}});
+    const LobbyGuest answered = *guest;
+    waiting.erase(guest);
+    // A guest let in comes into the room.
+    if (admit && m_guests.enter) {
+        m_guests.enter(found->id, answered.id, answered.name, found->e2eeKey);
+        found->peers = true;
+    }
+    publishLobby(*found, users);
+    return FakeReply::json(200, waitingJson(meetingId));
+}
+
+Json CallService::waitingJson(const QString& meetingId) const {
+    Json waiting = Json::array();
+    for (const LobbyGuest& g : m_lobbies.value(meetingId))
+        waiting.push_back({{"id", text(g.id)}, {"name", text(g.name)}, {"knocked_at", isoTime(g.knockedAt)}});
+    return Json{{"waiting", waiting}};
+}
+
+void CallService::publishLobby(const Call& call, const QList<User>& users) const {
+    if (!m_publish || !call.meetingId) return;
+    Json data = waitingJson(*call.meetingId);
+    data["meeting_id"] = text(*call.meetingId);
+    data["call_id"] = text(call.id);
+    for (const Participant& p : call.participants) {
+        const User* user = userById(users, p.userId);
+        if (user && p.state == QLatin1String("joined"))
+            m_publish(QStringLiteral("user:") + user->ssoId, Json{{"event", "meeting.lobby"}, {"data", data}});
+    }
 }
 
 }  // namespace standin

@@ -221,6 +221,12 @@ bool ChatService::isMember(const QString& conversationId, const QString& ssoId) 
     return c && std::any_of(c->members.begin(), c->members.end(), [&](const Member& m) { return m.ssoId == ssoId; });
 }
 
+std::optional<QString> ChatService::meetingOf(const QString& conversationId) const {
+    for (const Meeting& m : m_meetings)
+        if (m.conversationId == conversationId) return m.id;
+    return std::nullopt;
+}
+
 QMap<QString, QString> ChatService::conversationIdsByTitle(qint64 organizationId, const QString& viewerSsoId,
                                                            const QList<User>& users) const {
     QMap<QString, QString> ids;

@@ -370,6 +370,7 @@ FakeReply OfficeService::join(Office& office, Room& room, const Caller& caller) 
     if (own || seated.isEmpty()) return FakeReply::json(200, Json{{"state", "seated"}});
     if (!room.callStartedAt) room.callStartedAt = QDateTime::currentDateTimeUtc();
     const QString callId = QStringLiteral("room-call-") + room.id;
+    if (m_roomCall) return FakeReply::json(200, m_roomCall(callId, QStringLiteral("room-") + room.id, caller, seated));
     return FakeReply::json(200, Json{{"call",
                                       {{"id", text(callId)},
                                        {"conversation_id", text(QStringLiteral("room-") + room.id)},
@@ -380,6 +381,12 @@ FakeReply OfficeService::join(Office& office, Room& room, const Caller& caller) 
                                       {{"url", "ws://127.0.0.1:0/rooms"},
                                        {"token", text(newId("room-token-", m_nextId))},
                                        {"e2ee_key", text(newId("room-key-", m_nextId))}}}});
+}
+
+QString OfficeService::nameOf(const QString& ssoId) const {
+    const auto found = m_people.constFind(ssoId);
+    if (found == m_people.constEnd()) return ssoId;
+    return (found->firstName + u' ' + found->lastName).trimmed();
 }
 
 void OfficeService::seat(Office& office, const QString& ssoId, const QString& roomId) {

@@ -6,6 +6,7 @@
 #include "standin/chat_service.h"
 #include "standin/notification_items.h"
 #include "standin/office_service.h"
+#include "standin/room_peers.h"
 #include "standin/task_service.h"
 
 #include <algorithm>
@@ -74,6 +75,10 @@ Json json(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
+namespace {
+const QString kSecondUserEmail = QStringLiteral("lee+ops@quorvel.test");
+}  // namespace
+
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
@@ -86,9 +91,44 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     m_calls->setPublisher([this](const QString& channel, const Json& frame) {
         m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
     });
+    // The other sample user keeps either of the two company in the calls of
+    // their conversations, where a peer can be started.
+    m_peers = std::make_unique<RoomPeers>(CallService::Rooms::fromEnvironment(), RoomPeers::launchFromEnvironment());
+    m_calls->setGuests(
+        {[this](qint64 organizationId, const QString& conversationId, qint64 caller) -> std::optional<qint64> {
+             const User* lee = userByEmail(kSecondUserEmail);
+             if (!m_peers->canEnter() || !lee || m_users.isEmpty()) return std::nullopt;
+             const User& colleague = caller == lee->id ? m_users.first() : *lee;
+             if (!colleague.organizations.contains(organizationId) ||
+                 !m_chat->isMember(conversationId, colleague.ssoId))
+                 return std::nullopt;
+             return colleague.id;
+         },
+         [this](const QString& room, const QString& identity, const QString& name, const QString& e2eeKey) {
+             m_peers->enter(room, identity, name, e2eeKey);
+         },
+         [this](const QString& room) { m_peers->leave(room); },
+         [this](const QString& room, const QString& e2eeKey, bool on) {
+             if (on)
+                 m_peers->enterTranscriber(room, e2eeKey);
+             else
+                 m_peers->leave(room, RoomPeers::kTranscriber);
+         }});
+    m_calls->setMeetingOf([this](const QString& conversationId) { return m_chat->meetingOf(conversationId); });
     m_office = std::make_unique<OfficeService>();
     m_office->setPublisher([this](const QString& channel, const Json& frame) {
         m_realtime->publish(channel, QByteArray::fromStdString(frame.dump()));
+    });
+    // A room's call is a call of the chat service, with those seated there as
+    // peers in its room (the first two of them).
+    m_office->setRoomCall([this](const QString& callId, const QString& place, const OfficeService::Caller& caller,
+                                 const QStringList& seated) {
+        qint64 userId = 0;
+        for (const User& u : m_users)
+            if (u.ssoId == caller.ssoId) userId = u.id;
+        QList<CallService::Colleague> colleagues;
+        for (const QString& ssoId : seated.mid(0, 2)) colleagues.append({ssoId, m_office->nameOf(ssoId)});
+        return m_calls->enterRoomCall(callId, place, {userId, caller.organizationId}, colleagues, m_users);
     });
     m_realtime->setChannelGuard([this](const QString& token, const QString& channel) {
         if (channel.startsWith(QLatin1String("office:"))) {
@@ -167,10 +207,6 @@ void StandinServices::addSampleData() {
     m_chat->addPeopleSample(1, m_users, now);
 }
 
-namespace {
-const QString kSecondUserEmail = QStringLiteral("lee+ops@quorvel.test");
-}  // namespace
-
 bool StandinServices::sayAsSecondUser(const QString& conversation, const QString& text) {
     const User* lee = userByEmail(kSecondUserEmail);
     return lee && m_chat->say(conversation, lee->ssoId, text, m_users);
@@ -246,6 +282,8 @@ bool StandinServices::setSecondUserStatus(const std::optional<QString>& text) {
     return m_chat->actAs(lee->ssoId, lee->organizations.first(), "PUT", QStringLiteral("status"),
                          common::Json{{"text", text->toStdString()}, {"emoji", ""}}, m_users);
 }
+
+std::optional<QString> StandinServices::knockInLobby() { return m_calls->knockInLobby(m_users); }
 
 std::optional<QString> StandinServices::ringFromSecondUser(bool video) {
     const User* lee = userByEmail(kSecondUserEmail);
@@ -442,6 +480,9 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
+    if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/meetings/")) &&
+        rest.contains(QLatin1String("/lobby/")))
+        return calls(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/conversations/")) &&
         rest.endsWith(QLatin1String("/calls/")))
         return calls(rest, request);

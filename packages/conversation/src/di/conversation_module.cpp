@@ -3,6 +3,8 @@
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/controllers/use_case_thread_queries.h"
 #include "conversation/hooks/neighbour_hooks.h"
+#include "conversation/routing/conversation_app_router.h"
+#include "live_kit/calls/call_page.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
 
@@ -24,6 +26,8 @@ common::ServiceLocator& configureDependencies(common::ServiceLocator& locator) {
     CallsAppRouter::openJoinCallPageHook = [](const QString& callId, const QString& title, bool companion, bool video) {
         live_kit::CallsAppRouter::openJoinCallPage(callId, title, companion, video);
     };
+    // The call page's "add people" picks colleagues with the chat's picker.
+    live_kit::CallPage::callPeoplePicker() = &ConversationAppRouter::pickCallPeople;
     return locator;
 }
 

@@ -95,6 +95,8 @@ QCoro::Task<> FakeCallRoom::setAttributes(std::map<QString, QString> attributes)
 }
 
 QCoro::Task<> FakeCallRoom::subscribe(QString trackSid) {
+    if (m_state != RoomConnectionState::Connected)
+        throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
     subscriptions.append(trackSid);
     co_return;
 }

@@ -343,7 +343,9 @@ void CallLiveKitController::onRoomEvent(const RoomEvent& event) {
 
 void CallLiveKitController::subscribeIfVideo(const RoomParticipant& participant) {
     const auto room = m_room;
-    if (!room) return;
+    // A room still connecting takes no subscription: who is there by then is
+    // subscribed once the connect is done.
+    if (!room || room->state() != RoomConnectionState::Connected) return;
     for (const auto& publication : participant.videoPublications) {
         if (publication.track || m_videoAsked.contains(publication.sid)) continue;
         m_videoAsked.insert(publication.sid);

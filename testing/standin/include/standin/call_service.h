@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -72,6 +73,43 @@ public:
     // that lets `identity` join, publish and subscribe in room `room`.
     static QString mintRoomToken(const Rooms& rooms, const QString& identity, const QString& name, const QString& room);
 
+    // The colleague who keeps the caller company in a call's room: `pick`
+    // names them for a call that `caller` starts or joins in a conversation
+    // (none: nobody comes), `enter` brings their peer into the room, `leave`
+    // takes every peer out of it. Once only colleagues are left, they leave
+    // too and the call ends.
+    struct Guests {
+        std::function<std::optional<qint64>(qint64 organizationId, const QString& conversationId, qint64 caller)> pick;
+        std::function<void(const QString& room, const QString& identity, const QString& name, const QString& e2eeKey)>
+            enter;
+        std::function<void(const QString& room)> leave;
+        // Transcription on brings a transcriber into the room, off takes it out.
+        std::function<void(const QString& room, const QString& e2eeKey, bool on)> transcribe;
+    };
+    void setGuests(Guests guests) { m_guests = std::move(guests); }
+
+    // The call of an office room where `caller` sits down with `colleagues`
+    // (SSO id and name): made when none runs under `callId`, with `place` as
+    // its conversation; the caller joins it, and the colleagues' peers are in
+    // its room until the last caller leaves. The session, as a join answers.
+    struct Colleague {
+        QString ssoId;
+        QString name;
+    };
+    // The meeting of a conversation, which its calls belong to (none: not a
+    // meeting's conversation). Someone waiting in a meeting's lobby is let in
+    // or turned away by those in its call.
+    void setMeetingOf(std::function<std::optional<QString>(const QString& conversationId)> meetingOf) {
+        m_meetingOf = std::move(meetingOf);
+    }
+    // A guest knocks in the lobby of the newest live meeting call: its
+    // people are told ("meeting.lobby"). The guest's name; none without such
+    // a call.
+    std::optional<QString> knockInLobby(const QList<User>& users);
+
+    common::Json enterRoomCall(const QString& callId, const QString& place, const Caller& caller,
+                               const QList<Colleague>& colleagues, const QList<User>& users);
+
 private:
     struct Participant {
         qint64 userId = 0;
@@ -93,7 +131,23 @@ private:
         std::optional<QDateTime> ended;
         QList<Participant> participants;
         QString e2eeKey;
+        std::optional<qint64> guest;  // the colleague among the participants
+        bool peers = false;           // colleagues' peers are in the room
+        std::optional<QString> meetingId;
     };
+    struct LobbyGuest {
+        QString id;
+        QString name;
+        QDateTime knockedAt;
+    };
+    testing_support::FakeReply lobby(const QStringList& parts, const testing_support::RecordedRequest& request,
+                                     const Caller& caller, const QList<User>& users);
+    common::Json waitingJson(const QString& meetingId) const;
+    void publishLobby(const Call& call, const QList<User>& users) const;
+    void bringGuest(Call& call, qint64 caller, const QList<User>& users);
+    // The colleagues leave once nobody else is in the call.
+    void dismissGuest(Call& call);
+    static void markLeft(Participant& p, const QDateTime& now);
 
     testing_support::FakeReply start(const QString& conversationId, const testing_support::RecordedRequest& request,
                                      const Caller& caller, const QList<User>& users);
@@ -114,6 +168,10 @@ private:
     QString m_directId;
     qint64 m_directOrganization = 0;
     Rooms m_rooms = Rooms::fromEnvironment();
+    Guests m_guests;
+    std::function<std::optional<QString>(const QString&)> m_meetingOf;
+    QHash<QString, QList<LobbyGuest>> m_lobbies;  // by meeting
+    int m_lobbyGuests = 0;
 };
 
 }  // namespace standin

@@ -128,6 +128,8 @@ public:
 
     // Whether the user may follow the conversation (and its channel).
     bool isMember(const QString& conversationId, const QString& ssoId) const;
+    // The meeting whose conversation this is; none for other conversations.
+    std::optional<QString> meetingOf(const QString& conversationId) const;
     // The organisation's conversations, by title, for tests.
     QMap<QString, QString> conversationIdsByTitle(qint64 organizationId, const QString& viewerSsoId,
                                                   const QList<User>& users) const;

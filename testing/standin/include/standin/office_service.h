@@ -42,6 +42,15 @@ public:
     ~OfficeService();
 
     void setPublisher(Publisher publisher) { m_publish = std::move(publisher); }
+    // The call of a room that someone sits down in beside others: given the
+    // call's id, the room's name as its place, the caller and the SSO ids of
+    // those already seated, it answers the join with the call's session.
+    // Without it the answer names a room that nothing serves.
+    using RoomCall = std::function<common::Json(const QString& callId, const QString& place, const Caller& caller,
+                                                const QStringList& seated)>;
+    void setRoomCall(RoomCall roomCall) { m_roomCall = std::move(roomCall); }
+    // A person of the offices: their name, or the SSO id for a stranger.
+    QString nameOf(const QString& ssoId) const;
     void setAnswerDelay(int milliseconds) { m_answerDelayMs = milliseconds; }
     // A sample colleague knocks on a sample user's office `delay` ms after
     // that user first opens an office (off unless set; the tests leave it off).
@@ -139,6 +148,7 @@ private:
     QHash<QString, Person> m_people;  // by SSO id: sample colleagues and the sample users' states
     QList<Knock> m_knocks;
     Publisher m_publish;
+    RoomCall m_roomCall;
     int m_answerDelayMs = 4000;
     std::optional<int> m_sampleKnockDelayMs;
     QStringList m_sampleKnocked;  // the users the sample knock came to

@@ -22,6 +22,7 @@ class AgentService;
 class CallService;
 class ChatService;
 class OfficeService;
+class RoomPeers;
 class TaskService;
 
 // An organisation of the stand-in services. `authMethods` are the server's
@@ -131,6 +132,9 @@ public:
     // text, or none to clear it) change at once, as from their own device.
     bool setSecondUserPresence(const QString& state);
     bool setSecondUserStatus(const std::optional<QString>& text);
+    // A guest knocks in the lobby of the newest live meeting call; the
+    // guest's name, none without such a call.
+    std::optional<QString> knockInLobby();
     // The second sample user calls the sample user in their direct
     // conversation; the new call's id, or none without sample data.
     std::optional<QString> ringFromSecondUser(bool video);
@@ -233,6 +237,7 @@ private:
     std::unique_ptr<AgentService> m_agents;
     std::unique_ptr<AgentRuns> m_runs;
     std::unique_ptr<OfficeService> m_office;
+    std::unique_ptr<RoomPeers> m_peers;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;

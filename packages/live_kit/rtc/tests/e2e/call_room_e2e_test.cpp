@@ -24,6 +24,7 @@
 #include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
+#include "fake_chat_service.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/room/call_rooms.h"
@@ -517,25 +518,11 @@ TEST_F(CallRoomEndToEnd, TheCallControllerStartsAnEncryptedCallAndLeavesIt) {
     });
     const QString key = QStringLiteral("e2e-call-key-") + roomName;
     const QString me = QStringLiteral("sso-7");
-    testing_support::FakeHttpServer http;
-    common::ApiHosts hosts = common::ApiHosts::defaults();
-    hosts.chat = http.baseUrl() + QStringLiteral("chat/");
-    common::ApiUrl::setHosts(hosts);
+    FakeChatService chat;
+    auto& http = chat.http;
     auto& locator = common::ServiceLocator::instance();
-    locator.reset();
-    auto storage = std::make_shared<common::InMemorySecureStorage>();
-    super_data::registerNetworkDependencies(locator, storage);
-    await(locator.get<common::AuthLocalSource>()->setTokens("acc-t", "ref-t"));
-    locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")}});
-    call_data::initCallDi(locator);
-    const common::Json session{
-        {"call", {{"id", roomName.toStdString()}, {"conversation_id", "conv-1"}, {"status", "active"}}},
-        {"livekit",
-         {{"url", standIn.url.toStdString()},
-          {"token", standIn.token(me, roomName).toStdString()},
-          {"e2ee_key", key.toStdString()}}}};
     http.on("POST", QStringLiteral("/chat/api/conversations/conv-1/calls/"),
-            testing_support::FakeReply::json(201, session));
+            testing_support::FakeReply::json(201, FakeChatService::session(standIn, roomName, me, key)));
     const QString leavePath = QStringLiteral("/chat/api/calls/%1/leave/").arg(roomName);
     http.on("POST", leavePath, testing_support::FakeReply::empty(204));
 

@@ -16,6 +16,7 @@
 #include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
+#include "fake_chat_service.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/calls/call_support.h"
@@ -92,24 +93,11 @@ TEST(IncomingCallEndToEnd, ARingingCallIsDeclinedMissedAnsweredElsewhereOrJoined
     const QString key = QStringLiteral("e2e-incoming-key-") + room;
 
     // The chat service: the call's join, decline and leave.
-    testing_support::FakeHttpServer http;
-    common::ApiHosts hosts = common::ApiHosts::defaults();
-    hosts.chat = http.baseUrl() + QStringLiteral("chat/");
-    common::ApiUrl::setHosts(hosts);
+    FakeChatService chat;
+    auto& http = chat.http;
     auto& locator = common::ServiceLocator::instance();
-    locator.reset();
-    shared::Controllers::reset();
-    auto storage = std::make_shared<common::InMemorySecureStorage>();
-    super_data::registerNetworkDependencies(locator, storage);
-    await(locator.get<common::AuthLocalSource>()->setTokens("acc-t", "ref-t"));
-    locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")}});
-    call_data::initCallDi(locator);
-    const Json session{{"call", {{"id", room.toStdString()}, {"conversation_id", "conv-1"}, {"status", "active"}}},
-                       {"livekit",
-                        {{"url", standIn.url.toStdString()},
-                         {"token", standIn.token(me, room).toStdString()},
-                         {"e2ee_key", key.toStdString()}}}};
-    http.on("POST", QStringLiteral("/chat/api/calls/%1/join/").arg(room), FakeReply::json(200, session));
+    http.on("POST", QStringLiteral("/chat/api/calls/%1/join/").arg(room),
+            FakeReply::json(200, FakeChatService::session(standIn, room, me, key)));
     http.on("POST", QStringLiteral("/chat/api/calls/%1/leave/").arg(room), FakeReply::empty(204));
     for (const char* other : {"declined-1", "missed-1", "elsewhere-1"})
         http.on("POST", QStringLiteral("/chat/api/calls/%1/decline/").arg(QLatin1String(other)), FakeReply::empty(204));
