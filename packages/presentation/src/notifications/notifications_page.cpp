@@ -17,8 +17,8 @@
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
-#include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
