@@ -405,6 +405,7 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
         ASSERT_TRUE(processEventsUntil([&] { return !bar->menu()->isOpen(); }));
         EXPECT_EQ(checkedRow(), other);
         bar->menu()->close();
+        QTest::mouseMove(page.get(), QPoint(1, 1));  // the pointer leaves the menu's rows
         conversation::ConversationListOpeners::setStatusSheet = nullptr;
         page.reset();
     }
