@@ -329,41 +329,47 @@ TEST_F(ConversationsScreen, SearchShowsRecentLoadingResultsOrNoMatchAndBackClose
 }
 
 TEST_F(ConversationsScreen, SelectionTicksRowsAndMarksThemRead) {
-    show(kPhone);
-    auto* bar = page->navBar();
-    bar->menu()->open();
-    ASSERT_TRUE(processEventsUntil([&] { return bar->menu()->isOpen(); }));
-    shoot(QStringLiteral("phone_menu"));
-    bar->menu()->close();
-    // "select_chats" from the menu's entries.
-    for (const auto& entry : bar->menuEntries())
-        if (entry.label == QStringLiteral("Select chats")) entry.onTap();
-    ASSERT_TRUE(controller().isSelecting.value());
-    EXPECT_TRUE(bar->cancelLink()->isVisible());
-    EXPECT_FALSE(bar->markAsReadButton()->args().enabled);
-    EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("Selected: 0"));
-    auto* list = page->listOf(0);
-    ASSERT_NE(list, nullptr);
-    int unreadRow = -1;
-    for (int i = 0; i < list->rows()->size(); ++i)
-        if (list->rows()->at(i).unreadCount > 0 && list->rows()->at(i).kind != ConversationKind::agent) unreadRow = i;
-    ASSERT_GE(unreadRow, 0);
-    const QString id = list->rows()->at(unreadRow).id;
-    click(list->viewport(), list->visualRect(list->rows()->index(unreadRow)).center());
-    EXPECT_TRUE(opened.isEmpty());  // selecting never opens
-    EXPECT_TRUE(list->rows()->at(unreadRow).isSelected);
-    EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("Selected: 1"));
-    EXPECT_TRUE(bar->markAsReadButton()->args().enabled);
-    shoot(QStringLiteral("phone_selection"));
-    click(bar->markAsReadButton()->bouncing());
-    ASSERT_TRUE(processEventsUntil([&] { return !controller().isSelecting.value(); }));
-    EXPECT_EQ(controller().listedItem(id)->unreadCount, 0);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return f.requests("POST", QStringLiteral("/chat/api/conversations/read-all/")) >= 1; }));
-    // Opening the search always leaves selection mode.
-    controller().toggleSelect();
-    click(bar->searchButton());
-    EXPECT_FALSE(controller().isSelecting.value());
+    for (const Layout& layout : {kPhone, kDesktop}) {
+        SCOPED_TRACE(layout.name);
+        show(layout);
+        auto* bar = page->navBar();
+        bar->menu()->open();
+        ASSERT_TRUE(processEventsUntil([&] { return bar->menu()->isOpen(); }));
+        shoot(QStringLiteral("%1_menu").arg(layout.name));
+        bar->menu()->close();
+        // "select_chats" from the menu's entries.
+        for (const auto& entry : bar->menuEntries())
+            if (entry.label == QStringLiteral("Select chats")) entry.onTap();
+        ASSERT_TRUE(controller().isSelecting.value());
+        EXPECT_TRUE(bar->cancelLink()->isVisible());
+        EXPECT_FALSE(bar->markAsReadButton()->args().enabled);
+        EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("Selected: 0"));
+        auto* list = page->listOf(0);
+        ASSERT_NE(list, nullptr);
+        int unreadRow = -1;
+        for (int i = 0; i < list->rows()->size(); ++i)
+            if (list->rows()->at(i).unreadCount > 0 && list->rows()->at(i).kind != ConversationKind::agent)
+                unreadRow = i;
+        ASSERT_GE(unreadRow, 0);
+        const QString id = list->rows()->at(unreadRow).id;
+        click(list->viewport(), list->visualRect(list->rows()->index(unreadRow)).center());
+        EXPECT_TRUE(opened.isEmpty());  // selecting never opens
+        EXPECT_TRUE(list->rows()->at(unreadRow).isSelected);
+        EXPECT_EQ(bar->selectedCount()->text(), QStringLiteral("Selected: 1"));
+        EXPECT_TRUE(bar->markAsReadButton()->args().enabled);
+        shoot(QStringLiteral("%1_selection").arg(layout.name));
+        click(bar->markAsReadButton()->bouncing());
+        ASSERT_TRUE(processEventsUntil([&] { return !controller().isSelecting.value(); }));
+        EXPECT_EQ(controller().listedItem(id)->unreadCount, 0);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return f.requests("POST", QStringLiteral("/chat/api/conversations/read-all/")) >= 1; }));
+        // Opening the search always leaves selection mode.
+        controller().toggleSelect();
+        click(bar->searchButton());
+        EXPECT_FALSE(controller().isSelecting.value());
+        controller().closeSearch();
+        page.reset();
+    }
 }
 
 TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheStatusLineOpensItsSheet) {
@@ -412,29 +418,37 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
 }
 
 TEST_F(ConversationsScreen, SwipeToArchiveRemovesTheRowAndMoreSaysWhatIsMissing) {
-    show(kDesktop);
-    auto* list = page->listOf(0);
-    ASSERT_NE(list, nullptr);
-    const int at = rowOf(list, QStringLiteral("Announcements"));
-    ASSERT_GE(at, 0);
-    const QPoint from = list->visualRect(list->rows()->index(at)).center();
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 5; ++step) {
-        const QPointF to(from.x() - 50 * step, from.y());
-        QMouseEvent move(QEvent::MouseMove, to, list->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &move);
+    for (const Layout& layout : {kPhone, kDesktop}) {
+        SCOPED_TRACE(layout.name);
+        show(layout);
+        auto* list = page->listOf(0);
+        ASSERT_NE(list, nullptr);
+        const int at = rowOf(list, layout.desktop ? QStringLiteral("Announcements") : QStringLiteral("Hiring loop"));
+        ASSERT_GE(at, 0);
+        const QPoint from = list->visualRect(list->rows()->index(at)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 5; ++step) {
+            const QPointF to(from.x() - 50 * step, from.y());
+            QMouseEvent move(QEvent::MouseMove, to, list->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &move);
+        }
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from - QPoint(250, 0));
+        ASSERT_TRUE(processEventsUntil([&] { return list->openRowId().has_value(); }));
+        shoot(QStringLiteral("%1_swiped").arg(layout.name));
+        // The actions lie under the row inside the list, drawn in their colours.
+        const QRect archive = list->partRect(at, conversation::ConversationsListWidget::Part::archive);
+        EXPECT_TRUE(list->viewport()->rect().contains(archive)) << archive.x() << "+" << archive.width();
+        EXPECT_EQ(list->viewport()->grab().toImage().pixelColor(archive.center()), QColor(0x0F766E));
+        const QString id = *list->openRowId();
+        click(list->viewport(), list->partRect(at, conversation::ConversationsListWidget::Part::archive).center());
+        ASSERT_TRUE(processEventsUntil([&] { return !controller().conversations.contains(id); }));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return f.requestsStartingWith("POST", QStringLiteral("/chat/api/conversations/") + id) >= 1 ||
+                   f.requestsStartingWith("PATCH", QStringLiteral("/chat/api/conversations/") + id) >= 1;
+        }));
+        page.reset();
     }
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from - QPoint(250, 0));
-    ASSERT_TRUE(processEventsUntil([&] { return list->openRowId().has_value(); }));
-    shoot(QStringLiteral("desktop_swiped"));
-    const QString id = *list->openRowId();
-    click(list->viewport(), list->partRect(at, conversation::ConversationsListWidget::Part::archive).center());
-    ASSERT_TRUE(processEventsUntil([&] { return !controller().conversations.contains(id); }));
-    ASSERT_TRUE(processEventsUntil([&] {
-        return f.requestsStartingWith("POST", QStringLiteral("/chat/api/conversations/") + id) >= 1 ||
-               f.requestsStartingWith("PATCH", QStringLiteral("/chat/api/conversations/") + id) >= 1;
-    }));
 }
 
 TEST_F(ConversationsScreen, PullingAListDownByMouseOrWheelReloadsItsTabAndASidewaysDragStaysASwipe) {

@@ -516,6 +516,8 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
     setModel(m_model);
     setItemDelegate(new ConversationRowDelegate(this));
     setUniformItemSizes(true);
+    // Rows take the width the list has now, also when its frame sizes it after the first layout.
+    setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
