@@ -3,8 +3,11 @@
 // Service of its own that keeps the tokens between the two starts.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "runner_process_fixture.h"
@@ -281,6 +284,86 @@ TEST_F(SignInEndToEndTest, AGroupAdminRemovesAMemberAndInvitesThemAgain) {
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(adds, 1);
     quit(program);
+}
+
+// The conversation list as a person watches it: the sample conversations
+// with their badges after signing in; the other user's "say" (the stand-in
+// console's command) moves its row to the top with new badges within a
+// second; behind, a message comes as a toast whose click opens the
+// conversation; its read mark is still there after a restart.
+TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehindAndKeepsReadMarks) {
+    // The desktop's notification service on the program's bus.
+    FakeNotificationService notifications(QStringLiteral("chat-toast-notifications"), m_keyring.address());
+    ASSERT_TRUE(notifications.start());
+    m_services.server().setRecording(true);
+    const QString target = QStringLiteral("Design crit");
+    {
+        Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo list")));
+        EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+        const QByteArray shown = program.waitForLine("scenario: list shown", 30000);
+        ASSERT_FALSE(shown.isEmpty()) << program.output().constData();
+        // The sample conversations, several of them unread, the all tab counting them.
+        const QRegularExpressionMatch counts =
+            QRegularExpression(QStringLiteral("list shown (\\d+) rows, all tab (\\d+);")).match(shown);
+        ASSERT_TRUE(counts.hasMatch()) << shown.constData();
+        EXPECT_GE(counts.captured(1).toInt(), 20);
+        EXPECT_GE(counts.captured(2).toInt(), 2);
+        const QStringList rows = QString::fromUtf8(shown).section(u';', 1).trimmed().split(u'|');
+        EXPECT_FALSE(rows.filter(QRegularExpression(QStringLiteral("^Launch crew=\\d+$"))).isEmpty())
+            << shown.constData();
+        EXPECT_TRUE(rows.contains(target + QStringLiteral("=0"))) << shown.constData();
+        EXPECT_GE(rows.filter(QRegularExpression(QStringLiteral("=[1-9]\\d*$"))).size(), 2) << shown.constData();
+
+        const QByteArray waiting = program.waitForLine("scenario: waiting for a message", 10000);
+        ASSERT_FALSE(waiting.isEmpty()) << program.output().constData();
+        EXPECT_FALSE(waiting.endsWith(" row 0")) << "the row is not at the top yet: " << waiting.constData();
+        const qint64 saidAt = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_TRUE(m_services.sayAsSecondUser(target, QStringLiteral("Frames are up")));
+        const QByteArray moved = program.waitForLine("scenario: moved to the top", 10000);
+        ASSERT_FALSE(moved.isEmpty()) << program.output().constData();
+        EXPECT_TRUE(moved.contains("badge 0 to 1")) << moved.constData();
+        // The row at the top, its badge and the tab's, each within a second of the message.
+        const QStringList seen = QString::fromUtf8(moved).section(QStringLiteral("seen at "), 1).split(u' ');
+        ASSERT_EQ(seen.size(), 3) << moved.constData();
+        for (const QString& at : seen) EXPECT_LT(at.toLongLong() - saidAt, 1000) << moved.constData();
+        RecordProperty("moved_to_top_ms", int(seen[0].toLongLong() - saidAt));
+        RecordProperty("tab_badge_ms", int(seen[2].toLongLong() - saidAt));
+        QElapsedTimer clock;
+
+        ASSERT_FALSE(program.waitForLine("scenario: hidden", 10000).isEmpty()) << program.output().constData();
+        ASSERT_TRUE(m_services.sayAsSecondUser(target, QStringLiteral("And the icons too")));
+        clock.restart();
+        while (notifications.shown.isEmpty() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(notifications.shown.isEmpty()) << program.output().constData();
+        const auto toast = notifications.shown.last();
+        EXPECT_TRUE(toast.summary.contains(target) || toast.body.contains(QStringLiteral("And the icons too")))
+            << toast.summary.toStdString() << " / " << toast.body.toStdString();
+        EXPECT_TRUE(toast.actions.contains(QStringLiteral("default"))) << toast.actions.join(u',').toStdString();
+        notifications.click(toast.id, QStringLiteral("default"));
+        EXPECT_FALSE(program.waitForLine("scenario: toast opened Design crit in front", 20000).isEmpty())
+            << program.output().constData();
+        EXPECT_FALSE(program.waitForLine("scenario: read Design crit", 20000).isEmpty())
+            << program.output().constData();
+        // The read mark reached the service before the program ends.
+        bool marked = false;
+        clock.restart();
+        while (!marked && clock.elapsed() < 10000) {
+            for (const auto& r : m_services.server().requests())
+                marked = marked || (r.method == "POST" && r.path.endsWith(QStringLiteral("/read/")));
+            if (!marked) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_TRUE(marked);
+        quit(program);
+    }
+    {
+        Program again(m_dir.path(), signInEnv(QStringLiteral("list-again")));
+        const QByteArray shown = again.waitForLine("scenario: list shown", 40000);
+        ASSERT_FALSE(shown.isEmpty()) << again.output().constData();
+        const QStringList rows = QString::fromUtf8(shown).section(u';', 1).trimmed().split(u'|');
+        EXPECT_EQ(rows.value(0), target + QStringLiteral("=0")) << shown.constData();
+        quit(again);
+    }
 }
 
 TEST_F(SignInEndToEndTest, AKnockOnTheOwnOfficeComesAsAPopUpInFrontAndAToastBehind) {

@@ -231,7 +231,9 @@ TEST(MessageSound, TheDesktopsSoundPlaysThroughMultimediaLoadedOnFirstUse) {
     EXPECT_FALSE(multimediaMapped()) << "nothing loads Qt Multimedia before the first sound";
     QStringList failures;
     conversation::DesktopMessageSound::play([&](const QString& error) { failures << error; });
-    EXPECT_TRUE(multimediaMapped());
+    // The module opens on a worker: the UI thread goes on at once.
+    ASSERT_TRUE(testing_support::processEventsUntil([] { return multimediaMapped(); }));
+    testing_support::flushEvents();
     for (const QString& failure : failures) EXPECT_FALSE(failure.contains("module")) << failure.toStdString();
 }
 

@@ -30,6 +30,14 @@
 //                                   waits for a knock's pop-up and its hand,
 //                                   hides the window for the next knock's toast
 //                                   and shows it again once the knock is answered.
+//   "sign-in <e-mail> <password> list"  signs in, opens the shell's chat section
+//                                   and reports its rows and badges, waits for
+//                                   the message the test has the other user
+//                                   write in "Design crit" to move its row to
+//                                   the top, then hides the window until the
+//                                   next message's toast, clicked by the test,
+//                                   brings it forward with that conversation;
+//   "list-again"                    reports the chat section's rows after a restart.
 // When the program quits it stops and prints "scenario: ended".
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
@@ -37,6 +45,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +66,7 @@
 #include "common/detach.h"
 #include "common/pause.h"
 #include "conversation/list/conversation_list_model.h"
+#include "conversation/list/conversations_controller.h"
 #include "conversation/list/conversations_page.h"
 #include "conversation/pages/chat_info/chat_info_views.h"
 #include "conversation/pages/chat_info/chat_profile_panel.h"
@@ -93,6 +103,7 @@
 #include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/popups/action_popup_widget.h"
+#include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
@@ -758,6 +769,119 @@ QCoro::Task<> useOffice() {
     say(QStringLiteral("scenario: knock answered"));
 }
 
+// The row of that title in the chat section's all tab, or -1.
+int rowOf(conversation::ConversationsPage* page, const QString& title) {
+    if (!page || !page->listOf(0)) return -1;
+    const conversation::ConversationListModel* rows = page->listOf(0)->rows();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->at(i).title == title) return i;
+    return -1;
+}
+
+qint64 unreadOf(conversation::ConversationsPage* page, const QString& title) {
+    const int at = rowOf(page, title);
+    return at < 0 ? -1 : page->listOf(0)->rows()->at(at).unreadCount;
+}
+
+// The all tab's badge as it is drawn (0 when it shows none).
+int allTabBadge(conversation::ConversationsPage* page) {
+    if (!page || page->tabWidgets().isEmpty()) return -1;
+    return page->tabWidgets().first()->count().value_or(0);
+}
+
+// The chat section's list as a person watches it: the rows and badges, the
+// other user's message moving its row up, the toast of a message written
+// while the window is hidden; after a restart (`again`) only the rows.
+QCoro::Task<> watchList(bool again) {
+    co_await openSection(presentation::DesktopSection::chat);
+    QPointer<conversation::ConversationsPage> page;
+    if (!co_await until(
+            [&] {
+                page = visible<conversation::ConversationsPage>();
+                return page && page->listOf(0) && page->listOf(0)->rows()->rowCount() > 0 &&
+                       conversation::ConversationsController::unreadSummary.value().has_value() &&
+                       !page->controller().isLoading.value();
+            },
+            20000)) {
+        say(QStringLiteral("scenario: no conversations"));
+        co_return;
+    }
+    if (!co_await pause(600) || !page) co_return;
+    snapshot(again ? QStringLiteral("list_after_restart") : QStringLiteral("list"));
+    QStringList rows;
+    const conversation::ConversationListModel* model = page->listOf(0)->rows();
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows << QStringLiteral("%1=%2").arg(model->at(i).title).arg(model->at(i).unreadCount);
+    say(QStringLiteral("scenario: list shown %1 rows, all tab %2; %3")
+            .arg(model->rowCount())
+            .arg(allTabBadge(page))
+            .arg(rows.join(u'|')));
+    if (again) co_return;
+
+    const QString target = QStringLiteral("Design crit");
+    // Timed from here: the program has settled after its start, as a person looking at the list sees it.
+    if (!co_await pause(1500) || !page) co_return;
+    const qint64 unread = unreadOf(page, target);
+    const int tab = allTabBadge(page);
+    say(QStringLiteral("scenario: waiting for a message in %1 at row %2").arg(target).arg(rowOf(page, target)));
+    // When each change was first seen (milliseconds since the epoch), for the test to time.
+    qint64 rowAt = 0, badgeAt = 0, tabAt = 0;
+    const auto seen = [](qint64& at, bool now) {
+        if (now && !at) at = QDateTime::currentMSecsSinceEpoch();
+        return now;
+    };
+    if (!co_await until(
+            [&] {
+                const bool top = seen(rowAt, rowOf(page, target) == 0);
+                const bool badge = seen(badgeAt, unreadOf(page, target) > unread);
+                const bool tabBadge = seen(tabAt, allTabBadge(page) != tab);
+                return top && badge && tabBadge;
+            },
+            30000)) {
+        say(QStringLiteral("scenario: the row stayed"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: moved to the top, badge %1 to %2, tab %3 to %4; seen at %5 %6 %7")
+            .arg(unread)
+            .arg(unreadOf(page, target))
+            .arg(tab)
+            .arg(allTabBadge(page))
+            .arg(rowAt)
+            .arg(badgeAt)
+            .arg(tabAt));
+    if (!co_await pause(500) || !page) co_return;
+    snapshot(QStringLiteral("list_moved"));
+
+    // Behind: the next message comes as a toast, and its click brings the
+    // window forward with the conversation open beside the list.
+    QPointer<QWidget> window = page->window();
+    window->hide();
+    if (!co_await until([] { return shared::AppLifecycle::state() == shared::AppLifecycleState::hidden; }, 5000)) {
+        say(QStringLiteral("scenario: still in front"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: hidden"));
+    QPointer<conversation::MessagesPage> chat;
+    if (!co_await until(
+            [&] {
+                chat = visible<conversation::MessagesPage>();
+                return window && window->isVisible() && chat && chat->controller()->conversation.value() &&
+                       chat->_title() == target;
+            },
+            30000)) {
+        say(QStringLiteral("scenario: the toast opened nothing"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: toast opened %1 in front").arg(target));
+    if (!co_await until([&] { return unreadOf(page, target) == 0; }, 15000)) {
+        say(QStringLiteral("scenario: still unread"));
+        co_return;
+    }
+    if (!co_await pause(500)) co_return;
+    snapshot(QStringLiteral("list_read"));
+    say(QStringLiteral("scenario: read %1").arg(target));
+}
+
 // The settings dialog from the rail's account button: the language switch
 // redraws the dialog; with "sign-out" its last row signs out.
 QCoro::Task<> useSettings(bool signOutToo) {
@@ -845,6 +969,12 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("office")) {
             words.clear();
             co_await useOffice();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("list")) {
+            words.clear();
+            co_await watchList(false);
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("list-again")) {
+            words.clear();
+            co_await watchList(true);
         } else if (page == QLatin1String("workspace") && action == QLatin1String("settings")) {
             words.clear();
             co_await useSettings(false);

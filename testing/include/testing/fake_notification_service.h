@@ -27,6 +27,10 @@ public:
     explicit FakeNotificationService(const QString& connectionName = QStringLiteral("fake-notifications"))
         : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)),
           m_name(connectionName) {}
+    // On the bus at `busAddress` rather than the session bus of the process
+    // (which libdbus settles once per process).
+    FakeNotificationService(const QString& connectionName, const QString& busAddress)
+        : m_connection(QDBusConnection::connectToBus(busAddress, connectionName)), m_name(connectionName) {}
     ~FakeNotificationService() override {
         m_connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
         m_connection.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));

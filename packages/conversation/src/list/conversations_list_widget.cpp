@@ -516,6 +516,8 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
     setModel(m_model);
     setItemDelegate(new ConversationRowDelegate(this));
     setUniformItemSizes(true);
+    // Rows take the width the list has now, also when its frame sizes it after the first layout.
+    setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
@@ -906,6 +908,53 @@ void ConversationsListWidget::closeSwipe() {
     if (m_swipeId.isEmpty()) return;
     snapTo(m_swipeId, 0);
 }
+
+// Watches the viewport ahead of a pull-to-refresh frame and settles which
+// of the two a drag belongs to.
+class SwipeOrPull : public QObject {
+public:
+    explicit SwipeOrPull(ConversationsListWidget* list) : QObject(list), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress: {
+                auto* press = static_cast<QMouseEvent*>(event);
+                if (press->button() != Qt::LeftButton) return false;
+                m_pressed = true;
+                m_axis = Axis::undecided;
+                m_pressPos = press->position();
+                return false;
+            }
+            case QEvent::MouseMove: {
+                auto* move = static_cast<QMouseEvent*>(event);
+                if (!m_pressed || !(move->buttons() & Qt::LeftButton)) return false;
+                const QPointF delta = move->position() - m_pressPos;
+                if (m_axis == Axis::undecided) {
+                    if (std::abs(delta.x()) <= kSlop && std::abs(delta.y()) <= kSlop) return true;
+                    m_axis = std::abs(delta.x()) > std::abs(delta.y()) ? Axis::sideways : Axis::upDown;
+                    // An up or down drag is no tap and no swipe for the rows.
+                    if (m_axis == Axis::upDown) m_list->m_pressing = false;
+                }
+                if (m_axis == Axis::upDown) return false;
+                m_list->mouseMoveEvent(move);
+                return true;
+            }
+            case QEvent::MouseButtonRelease: m_pressed = false; return false;
+            default: return false;
+        }
+    }
+
+private:
+    enum class Axis { undecided, sideways, upDown };
+    static constexpr qreal kSlop = 8;
+    ConversationsListWidget* m_list;
+    bool m_pressed = false;
+    Axis m_axis = Axis::undecided;
+    QPointF m_pressPos;
+};
+
+void ConversationsListWidget::keepSwipesFromPulls() { viewport()->installEventFilter(new SwipeOrPull(this)); }
 
 void ConversationsListWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
@@ -20,7 +21,9 @@
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
+#include "shared/widgets/bars/scroll_away_header_widget.h"
 #include "shared/widgets/cards/section_card_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace conversation {
 
@@ -61,113 +64,183 @@ QString ConversationsPage::Tab::id() const {
     return kind ? conversation_domain::wireValue(*kind) : QStringLiteral("all");
 }
 
-// One tab's page: its list, or the spinner while its first page loads, or
-// its empty state. Reaching the end of the list loads the next page.
-class ConversationsPage::TabPage : public QStackedWidget {
+// Rows of one list in a pull-to-refresh frame: the list, or the spinner
+// while its first page loads, or its empty state; the two states scroll
+// too, so a pull reaches them. Pulling fetches the first page again;
+// reaching the end of the list loads the next page.
+class PulledRows : public QStackedWidget {
 public:
-    TabPage(ConversationsPage* page, Tab tab) : QStackedWidget(page), m_page(page), m_tab(tab) {
-        setObjectName(QStringLiteral("page_") + tab.id());
-        m_loading = new QWidget(this);
+    struct Source {
+        std::function<ConversationListModel*()> rows;  // none until the list's first load
+        std::function<bool()> loading;
+        std::function<QCoro::Task<>()> refresh;
+        std::function<QCoro::Task<bool>()> loadMore;  // true: more may follow
+        std::function<ConversationsListOptions()> options;
+    };
+
+    PulledRows(Source source, shared::IconBuilder emptyIcon, const QString& emptyKey, QWidget* parent)
+        : QStackedWidget(parent), m_source(std::move(source)) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("stateScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        m_states = new QStackedWidget;
+        m_loading = new QWidget(m_states);
         auto* column = new QVBoxLayout(m_loading);
         column->addStretch();
         column->addWidget(new shared::LoadingIndicatorWidget(30, std::nullopt, m_loading), 0, Qt::AlignHCenter);
         column->addStretch();
-        addWidget(m_loading);
-        if (tab.extra)
-            m_empty = emptyState(&shared::AppIcons::calendar, QStringLiteral("meetings_conversations_empty"), this);
-        else if (tab.kind == ConversationKind::agent)
-            m_empty = emptyState(&shared::AppIcons::robot, QStringLiteral("agent_chats_empty"), this);
-        else
-            m_empty = emptyState(&shared::AppIcons::navConversations, QStringLiteral("empty_conversations"), this);
-        addWidget(m_empty);
-        sync();
+        m_states->addWidget(m_loading);
+        m_empty = emptyState(emptyIcon, emptyKey, m_states);
+        m_states->addWidget(m_empty);
+        scroll->setWidget(m_states);
+        m_states->setAutoFillBackground(false);  // the page's colour shows through
+        m_stateFrame = new shared::SmartRefresher(scroll, {.onRefresh = [this] { refresh(m_stateFrame); }}, this);
+        addWidget(m_stateFrame);
     }
 
     ConversationsListWidget* list() const { return m_list; }
+    QWidget* loadingView() const { return m_loading; }
+    QWidget* emptyView() const { return m_empty; }
+    // The frame shown now: the list's, or the states'.
+    shared::SmartRefresher* frame() const { return static_cast<shared::SmartRefresher*>(currentWidget()); }
+    bool showsList() const { return m_list && currentWidget() == m_listFrame; }
 
-    ConversationListModel* model() const {
-        auto& c = m_page->controller();
-        if (m_tab.extra) return &c.meetingConversations;
-        if (!m_tab.kind) return &c.conversations;
-        return c.kindList(*m_tab.kind);
-    }
-
-    bool loading() const {
-        auto& c = m_page->controller();
-        return m_tab.extra ? c.isLoadingMeetings.value() : c.isLoadingFor(m_tab.kind);
-    }
-
-    void sync() {
-        ConversationListModel* rows = model();
-        if (rows && !m_list) makeList(rows);
-        if (m_list) m_list->setSelecting(!m_tab.extra && m_page->controller().isSelecting.value());
-        if (rows && !rows->isEmpty())
-            setCurrentWidget(m_list);
-        else
-            setCurrentWidget(loading() ? m_loading : m_empty);
-    }
-
-    void setSelectedId(const std::optional<QString>& id) {
-        if (m_list) m_list->setSelectedId(id);
+    // Shows what the list holds now; makes the list once it exists. True when it was made now.
+    bool sync() {
+        ConversationListModel* rows = m_source.rows();
+        const bool made = rows && !m_list;
+        if (made) makeList(rows);
+        if (rows && !rows->isEmpty()) {
+            setCurrentWidget(m_listFrame);
+        } else {
+            m_states->setCurrentWidget(m_source.loading() ? m_loading : m_empty);
+            setCurrentWidget(m_stateFrame);
+        }
+        return made;
     }
 
 private:
     void makeList(ConversationListModel* rows) {
-        ConversationsController* c = &m_page->controller();
-        const auto& params = m_page->params();
-        ConversationsListOptions options;
-        options.storageKey =
-            m_tab.extra ? QStringLiteral("conversations_meetings") : QStringLiteral("conversations_") + m_tab.id();
-        options.desktop = params.desktop;
-        options.bottomPadding = params.bottomPadding;
-        options.onArchive = [c](const ConversationViewItem& row) { c->archiveConversation(row); };
-        options.onMore = [this](const ConversationViewItem& row) {
-            ConversationListOpeners::showMoreActions(this, row);
-        };
-        const Tab tab = m_tab;
-        ConversationsPage* page = m_page;
-        options.onTap = [c, tab, page](const QString& id) {
-            if (!tab.extra && c->isSelecting.value()) {
-                c->refreshTab(tab.kind);
-                if (page->navBar()) page->navBar()->refreshSelection();
-                return;
-            }
-            page->onSelectChat(id);
-        };
-        m_list = new ConversationsListWidget(rows, options, this);
-        m_list->setSelectedId(params.selectedId);
-        insertWidget(0, m_list);
+        m_list = new ConversationsListWidget(rows, m_source.options());
+        m_listFrame = new shared::SmartRefresher(
+            m_list,
+            {.enablePullUp = true, .onRefresh = [this] { refresh(m_listFrame); }, .onLoading = [this] { loadMore(); }},
+            this);
+        // Watched after the frame, so a sideways drag stays a swipe.
+        m_list->keepSwipesFromPulls();
+        insertWidget(0, m_listFrame);
         onRowCountChange(rows, this, [this] { sync(); });
-        connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-            if (value >= m_list->verticalScrollBar()->maximum() - 3 * ConversationsListWidget::rowHeight(false))
-                loadMore();
-        });
+    }
+
+    void refresh(shared::SmartRefresher* frame) {
+        common::detach(runRefresh(m_source.refresh(), QPointer(frame)), QStringLiteral("refresh the conversations"));
+    }
+
+    static QCoro::Task<> runRefresh(QCoro::Task<> reload, QPointer<shared::SmartRefresher> frame) {
+        co_await std::move(reload);
+        if (frame) frame->refreshCompleted();
     }
 
     void loadMore() {
-        if (m_loadingMore) return;
-        auto& c = m_page->controller();
-        if (!m_tab.extra && !c.hasMoreFor(m_tab.kind)) return;
-        m_loadingMore = true;
-        common::detach(run(), QStringLiteral("load more conversations"));
+        common::detach(runLoadMore(m_source.loadMore(), QPointer(m_listFrame)),
+                       QStringLiteral("load more conversations"));
     }
 
-    QCoro::Task<> run() {
-        QPointer<TabPage> self(this);
-        auto& c = m_page->controller();
-        if (m_tab.extra)
-            co_await c.loadMoreMeetingConversations();
+    static QCoro::Task<> runLoadMore(QCoro::Task<bool> next, QPointer<shared::SmartRefresher> frame) {
+        const bool more = co_await std::move(next);
+        if (!frame) co_return;
+        if (more)
+            frame->loadComplete();
         else
-            co_await c.loadMore(m_tab.kind);
-        if (self) self->m_loadingMore = false;
+            frame->loadNoData();
+    }
+
+    Source m_source;
+    ConversationsListWidget* m_list = nullptr;
+    shared::SmartRefresher* m_listFrame = nullptr;
+    shared::SmartRefresher* m_stateFrame = nullptr;
+    QStackedWidget* m_states;
+    QWidget* m_loading;
+    QWidget* m_empty;
+};
+
+namespace {
+shared::IconBuilder emptyIconOf(const ConversationsPage::Tab& tab) {
+    if (tab.extra) return &shared::AppIcons::calendar;
+    if (tab.kind == ConversationKind::agent) return &shared::AppIcons::robot;
+    return &shared::AppIcons::navConversations;
+}
+
+QString emptyKeyOf(const ConversationsPage::Tab& tab) {
+    if (tab.extra) return QStringLiteral("meetings_conversations_empty");
+    if (tab.kind == ConversationKind::agent) return QStringLiteral("agent_chats_empty");
+    return QStringLiteral("empty_conversations");
+}
+}  // namespace
+
+// One tab's page: the rows of its list (the meetings' for the meetings tab).
+class ConversationsPage::TabPage : public PulledRows {
+public:
+    TabPage(ConversationsPage* page, Tab tab)
+        : PulledRows(sourceOf(page, tab), emptyIconOf(tab), emptyKeyOf(tab), page), m_page(page), m_tab(tab) {
+        setObjectName(QStringLiteral("page_") + tab.id());
+        sync();
+    }
+
+    void sync() {
+        if (PulledRows::sync()) {
+            list()->setSelectedId(m_page->params().selectedId);
+            if (m_page->m_header) m_page->m_header->watchScrollables();
+        }
+        if (list()) list()->setSelecting(!m_tab.extra && m_page->controller().isSelecting.value());
+    }
+
+    void setSelectedId(const std::optional<QString>& id) {
+        if (list()) list()->setSelectedId(id);
+    }
+
+private:
+    static Source sourceOf(ConversationsPage* page, Tab tab) {
+        ConversationsController* c = &page->controller();
+        Source source;
+        source.rows = [c, tab]() -> ConversationListModel* {
+            if (tab.extra) return &c->meetingConversations;
+            if (!tab.kind) return &c->conversations;
+            return c->kindList(*tab.kind);
+        };
+        source.loading = [c, tab] { return tab.extra ? c->isLoadingMeetings.value() : c->isLoadingFor(tab.kind); };
+        // The controller reloads its selected tab, the open one.
+        source.refresh = [c, tab] { return tab.extra ? c->loadMeetingConversations() : c->loadConversations(); };
+        source.loadMore = [c, tab] { return tab.extra ? c->loadMoreMeetingConversations() : c->loadMore(tab.kind); };
+        source.options = [c, tab, page] {
+            const auto& params = page->params();
+            ConversationsListOptions options;
+            options.storageKey =
+                tab.extra ? QStringLiteral("conversations_meetings") : QStringLiteral("conversations_") + tab.id();
+            options.desktop = params.desktop;
+            options.bottomPadding = params.bottomPadding;
+            options.onArchive = [c](const ConversationViewItem& row) { c->archiveConversation(row); };
+            options.onMore = [page](const ConversationViewItem& row) {
+                ConversationListOpeners::showMoreActions(page, row);
+            };
+            options.onTap = [c, tab, page](const QString& id) {
+                if (!tab.extra && c->isSelecting.value()) {
+                    c->refreshTab(tab.kind);
+                    if (page->navBar()) page->navBar()->refreshSelection();
+                    return;
+                }
+                page->onSelectChat(id);
+            };
+            return options;
+        };
+        return source;
     }
 
     ConversationsPage* m_page;
     Tab m_tab;
-    ConversationsListWidget* m_list = nullptr;
-    QWidget* m_loading;
-    QWidget* m_empty;
-    bool m_loadingMore = false;
 };
 
 namespace {
@@ -195,12 +268,12 @@ ConversationsPage::ConversationsPage(ConversationsPageParams params, QWidget* pa
         m_controller.searchQuery.value(), [this](const QString& text) { m_controller.setSearchQuery(text); }, this);
     m_searchBar->setVisible(false);
     column->addWidget(m_searchBar);
-    m_tabHolder = new QWidget(this);
+    m_tabHolder = new QWidget;
+    m_tabHolder->setObjectName(QStringLiteral("tabHeader"));
     auto* tabRow = new QVBoxLayout(m_tabHolder);
     tabRow->setContentsMargins(0, 0, 0, 4);
-    column->addWidget(m_tabHolder);
 
-    auto* body = new QWidget(this);
+    auto* body = new QWidget;
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(body);
@@ -221,7 +294,10 @@ ConversationsPage::ConversationsPage(ConversationsPageParams params, QWidget* pa
         m_params.desktop, body);
     m_searchContent->setVisible(false);
     grid->addWidget(m_searchContent, 0, 0);
-    column->addWidget(body, 1);
+    // The tabs slide away while a list scrolls on and come back when it scrolls back.
+    m_header = new shared::ScrollAwayHeaderWidget(m_tabHolder, body, this);
+    m_header->setObjectName(QStringLiteral("scrollAwayHeader"));
+    column->addWidget(m_header, 1);
     m_fade = new QVariantAnimation(this);
     m_fade->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -546,7 +622,7 @@ void ConversationsPage::onSelectChat(const QString& id) {
 ConversationsListWidget* ConversationsPage::listOf(int tabIndex) const {
     if (tabIndex < 0 || tabIndex >= m_tabs.size()) return nullptr;
     auto* page = m_pages.at(m_tabs[tabIndex].id());
-    return page->currentWidget() == page->list() ? page->list() : nullptr;
+    return page->showsList() ? page->list() : nullptr;
 }
 
 QWidget* ConversationsPage::pageOf(int tabIndex) const {
@@ -556,6 +632,11 @@ QWidget* ConversationsPage::pageOf(int tabIndex) const {
 
 QWidget* ConversationsPage::pages() const { return m_stack; }
 
+shared::SmartRefresher* ConversationsPage::refresherOf(int tabIndex) const {
+    if (tabIndex < 0 || tabIndex >= m_tabs.size()) return nullptr;
+    return m_pages.at(m_tabs[tabIndex].id())->frame();
+}
+
 // ---- the agents page
 
 AgentChatsListWidget::AgentChatsListWidget(QWidget* parent)
@@ -563,40 +644,26 @@ AgentChatsListWidget::AgentChatsListWidget(QWidget* parent)
     setObjectName(QStringLiteral("agentChatsList"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    column->addWidget(m_stack);
-    m_loading = new QWidget(m_stack);
-    auto* loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addStretch();
-    loadingColumn->addWidget(new shared::LoadingIndicatorWidget(30, std::nullopt, m_loading), 0, Qt::AlignHCenter);
-    loadingColumn->addStretch();
-    m_stack->addWidget(m_loading);
-    m_empty = emptyState(&shared::AppIcons::robot, QStringLiteral("agent_chats_empty"), m_stack);
-    m_stack->addWidget(m_empty);
-    m_subscriptions.push_back(m_controller.loadingKinds.listen([this](const auto&) { sync(); }, this));
+    ConversationsController* c = &m_controller;
+    PulledRows::Source source;
+    source.rows = [c] { return c->kindList(ConversationKind::agent); };
+    source.loading = [c] { return c->isLoadingFor(ConversationKind::agent); };
+    source.refresh = [c] { return c->loadTab(true); };
+    source.loadMore = [c] { return c->loadMore(ConversationKind::agent); };
+    source.options = [] {
+        return ConversationsListOptions{.onTap = [](const QString& id) { ConversationAppRouter::openMessagesPage(id); },
+                                        .storageKey = QStringLiteral("agent_chats")};
+    };
+    m_rows = new PulledRows(std::move(source), &shared::AppIcons::robot, QStringLiteral("agent_chats_empty"), this);
+    column->addWidget(m_rows);
+    m_subscriptions.push_back(m_controller.loadingKinds.listen([this](const auto&) { m_rows->sync(); }, this));
     common::detach(m_controller.loadTab(), QStringLiteral("load the agent chats"));
-    sync();
+    m_rows->sync();
 }
 
-void AgentChatsListWidget::reload() {
-    common::detach(m_controller.loadTab(true), QStringLiteral("reload the agent chats"));
-}
-
-void AgentChatsListWidget::sync() {
-    ConversationListModel* rows = m_controller.kindList(ConversationKind::agent);
-    if (rows && !m_list) {
-        m_list = new ConversationsListWidget(
-            rows,
-            {.onTap = [](const QString& id) { ConversationAppRouter::openMessagesPage(id); },
-             .storageKey = QStringLiteral("agent_chats")},
-            m_stack);
-        m_stack->insertWidget(0, m_list);
-        onRowCountChange(rows, this, [this] { sync(); });
-    }
-    if (rows && !rows->isEmpty())
-        m_stack->setCurrentWidget(m_list);
-    else
-        m_stack->setCurrentWidget(m_controller.isLoadingFor(ConversationKind::agent) ? m_loading : m_empty);
-}
+ConversationsListWidget* AgentChatsListWidget::list() const { return m_rows->list(); }
+QWidget* AgentChatsListWidget::loading() const { return m_rows->loadingView(); }
+QWidget* AgentChatsListWidget::empty() const { return m_rows->emptyView(); }
+shared::SmartRefresher* AgentChatsListWidget::refresher() const { return m_rows->frame(); }
 
 }  // namespace conversation

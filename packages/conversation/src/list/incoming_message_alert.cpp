@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "common/detach.h"
 #include "common/guard.h"
@@ -36,20 +38,40 @@ std::optional<QString> DesktopMessageSound::file() {
 }
 
 void DesktopMessageSound::play(std::function<void(const QString&)> onFailure) {
-    // Made on the first sound and kept for the whole run (never deleted
-    // after the application object): the module and its player stay loaded.
-    static MessageSoundPlayer* player = nullptr;
-    try {
-        const std::optional<QString> path = file();
-        if (!path) throw std::runtime_error("the desktop's message sound is not installed");
-        if (!player) {
-            static common::OnDemandLibrary module(QStringLiteral("message_sound"));
-            player = module.function<CreateMessageSoundPlayer>(kCreateMessageSoundPlayer)();
-        }
-        player->play(*path, onFailure);
-    } catch (...) {
-        if (onFailure) onFailure(common::exceptionText(std::current_exception()));
+    const std::optional<QString> path = file();
+    if (!path) {
+        if (onFailure) onFailure(QStringLiteral("the desktop's message sound is not installed"));
+        return;
     }
+    // The player lives on a thread of its own, made on the first sound and
+    // kept for the whole run like the module: opening the module loads Qt
+    // Multimedia and making the player starts its media backend, and the
+    // messages and lists of the UI thread never wait for either.
+    static QObject* sounds = [] {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("message sound"));
+        thread->start(QThread::LowPriority);
+        auto* context = new QObject;
+        context->moveToThread(thread);
+        return context;
+    }();
+    // Failures are told on the UI thread.
+    auto told = [onFailure = std::move(onFailure)](const QString& error) {
+        if (!onFailure) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [onFailure, error] { onFailure(error); });
+    };
+    QMetaObject::invokeMethod(sounds, [path = *path, told = std::move(told)] {
+        static MessageSoundPlayer* player = nullptr;
+        try {
+            if (!player) {
+                static common::OnDemandLibrary module(QStringLiteral("message_sound"));
+                player = module.function<CreateMessageSoundPlayer>(kCreateMessageSoundPlayer)();
+            }
+            player->play(path, told);
+        } catch (...) {
+            told(common::exceptionText(std::current_exception()));
+        }
+    });
 }
 
 IncomingMessageAlert::IncomingMessageAlert(Timings timings, QObject* parent) : QObject(parent), m_timings(timings) {}

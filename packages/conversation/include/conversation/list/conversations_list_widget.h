@@ -92,6 +92,10 @@ public:
     bool isBouncing(const QString& id) const;
     // Closes the open row, animated.
     void closeSwipe();
+    // For a list inside a pull-to-refresh frame (call it after making the
+    // frame): a drag is judged by its first 8 pixels; a sideways one stays
+    // the row's swipe and never pulls, an up or down one never swipes.
+    void keepSwipesFromPulls();
 
     // Lays the rows out again, unless only moves happened since the last time.
     void doItemsLayout() override;
@@ -113,6 +117,7 @@ protected:
 
 private:
     friend class ConversationRowDelegate;
+    friend class SwipeOrPull;
     struct Ghost {
         QPixmap picture;
         QRect rect;

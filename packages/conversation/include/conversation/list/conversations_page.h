@@ -24,10 +24,14 @@ namespace shared {
 class FilterTabBarWidget;
 class FilterTabController;
 class FilterTabWidget;
+class ScrollAwayHeaderWidget;
+class SmartRefresher;
 class ButtonWidget;
 }  // namespace shared
 
 namespace conversation {
+
+class PulledRows;
 
 // A text that runs an action when clicked.
 class TapLabel : public QLabel {
@@ -198,6 +202,10 @@ public:
     // The page of a tab (its list, spinner or empty state).
     QWidget* pageOf(int tabIndex) const;
     QWidget* pages() const;
+    // The pull-to-refresh frame a tab's page shows now (around its list or its state).
+    shared::SmartRefresher* refresherOf(int tabIndex) const;
+    // The header that holds the tabs and slides away while a list scrolls on.
+    shared::ScrollAwayHeaderWidget* tabHeader() const { return m_header; }
 
     // Opens a conversation where the host wants it.
     void onSelectChat(const QString& id);
@@ -235,6 +243,7 @@ private:
     ConversationsSearchBarWidget* m_searchBar = nullptr;
     ConversationsSearchContentWidget* m_searchContent = nullptr;
     QWidget* m_tabHolder = nullptr;
+    shared::ScrollAwayHeaderWidget* m_header = nullptr;
     shared::FilterTabBarWidget* m_tabBar = nullptr;
     shared::FilterTabController* m_tabController = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -252,20 +261,16 @@ class AgentChatsListWidget : public QWidget {
     Q_OBJECT
 public:
     explicit AgentChatsListWidget(QWidget* parent = nullptr);
-    ConversationsListWidget* list() const { return m_list; }
-    QWidget* loading() const { return m_loading; }
-    QWidget* empty() const { return m_empty; }
-    // Fetches the first page again (the pull's refresh).
-    void reload();
+    // Null while the page shows its loading or empty state before the first list.
+    ConversationsListWidget* list() const;
+    QWidget* loading() const;
+    QWidget* empty() const;
+    // The pull-to-refresh frame shown now (around the list or the state).
+    shared::SmartRefresher* refresher() const;
 
 private:
-    void sync();
-
     ConversationsController& m_controller;
-    QStackedWidget* m_stack;
-    ConversationsListWidget* m_list = nullptr;
-    QWidget* m_loading;
-    QWidget* m_empty;
+    PulledRows* m_rows;
     std::vector<common::Subscription> m_subscriptions;
 };
 

@@ -21,6 +21,8 @@ class DesktopMessageSound {
 public:
     // The sound file in the data folders; none when the theme is missing.
     static std::optional<QString> file();
+    // Plays it on the sound's own thread and returns at once; `onFailure`
+    // is called on the UI thread.
     static void play(std::function<void(const QString&)> onFailure);
 };
 
