@@ -5,6 +5,12 @@
 // pool, and the UI thread compares, hands over and paints. The figure is the
 // UI thread's own CPU time (not the clock's) from asking for the refresh to
 // the last tile painted with its new picture.
+//
+// Measured (8 cores, load about 8): 5.2-5.4 ms of the UI thread per refresh,
+// not yet within 2 ms. It was 18.6 ms while each changed source re-styled
+// the tabs and laid out every tile again, and 8.6 ms while each tile scaled
+// its thumbnail at every paint. What is left is one wake-up, hand-over and
+// frame per decoded thumbnail.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -104,7 +110,8 @@ void BM_ThumbnailRefreshWith30Windows(benchmark::State& state) {
         poll.start(5);
         QTimer::singleShot(10'000, &wait, &QEventLoop::quit);
         wait.exec();
-        dialog.repaint();
+        // The frame the new pictures asked for.
+        QCoreApplication::processEvents();
         const double spent = threadCpuMs() - before;
         if (!allShow(QRgb(colour))) {
             state.SkipWithError("the thumbnails did not follow the windows");

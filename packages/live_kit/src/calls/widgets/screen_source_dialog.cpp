@@ -2,6 +2,8 @@
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
+#include <cmath>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -100,11 +102,23 @@ void ScreenSourceTile::setSource(const DesktopSource& source) {
     update();
 }
 
+QRectF ScreenSourceTile::pictureBox() const {
+    return QRectF(1, 1, width() - 2, height() - kNameHeight - 4).adjusted(4, 4, -4, -4);
+}
+
 QCoro::Task<> ScreenSourceTile::decode(QByteArray bytes) {
-    // Thumbnails decode on a worker; the last picture stays until the new one is there.
+    // Thumbnails decode on a worker, scaled there to the pixels they will
+    // fill, so that painting one is a copy; the last picture stays until the
+    // new one is there.
     const quint64 decode = ++m_decodes;
     QPointer<ScreenSourceTile> self(this);
-    QImage image = co_await QtConcurrent::run([bytes] { return QImage::fromData(bytes); });
+    const QSize pixels = (pictureBox().size() * devicePixelRatioF()).toSize();
+    QImage image = co_await QtConcurrent::run([bytes, pixels] {
+        QImage decoded = QImage::fromData(bytes);
+        if (decoded.isNull() || pixels.isEmpty()) return decoded;
+        return decoded.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    });
     if (!self || decode != m_decodes) co_return;
     m_picture = image;
     update();
@@ -124,11 +138,17 @@ void ScreenSourceTile::paintEvent(QPaintEvent*) {
     QPainterPath outline;
     outline.addRoundedRect(frame, 8, 8);
     painter.fillPath(outline, QColor::fromRgba(kTileBackground));
-    const QRectF inside = frame.adjusted(4, 4, -4, -4);
+    const QRectF inside = pictureBox();
     if (!m_picture.isNull()) {
-        QSizeF fitted = QSizeF(m_picture.size()).scaled(inside.size(), Qt::KeepAspectRatio);
-        const QRectF target(inside.center().x() - fitted.width() / 2, inside.center().y() - fitted.height() / 2,
-                            fitted.width(), fitted.height());
+        // A picture made for this size is copied on whole pixels; one made
+        // before the tile took its size is scaled.
+        const QSizeF own = QSizeF(m_picture.size()) / devicePixelRatioF();
+        const bool made = own.width() <= inside.width() + 1 && own.height() <= inside.height() + 1 &&
+                          (own.width() >= inside.width() - 1 || own.height() >= inside.height() - 1);
+        const QSizeF fitted = made ? own : QSizeF(m_picture.size()).scaled(inside.size(), Qt::KeepAspectRatio);
+        QRectF target(inside.center().x() - fitted.width() / 2, inside.center().y() - fitted.height() / 2,
+                      fitted.width(), fitted.height());
+        if (made) target.moveTopLeft(QPointF(std::round(target.left()), std::round(target.top())));
         painter.drawImage(target, m_picture);
     } else {
         const qreal side = qMin(inside.width(), inside.height()) * 0.4;
@@ -329,7 +349,15 @@ ScreenSourceTile* ScreenSourceDialog::tileOf(const QString& id) const {
 void ScreenSourceDialog::store(const DesktopSource& source) {
     if (!m_sources.count(source.id)) m_order.append(source.id);
     m_sources[source.id] = source;
-    refresh();
+    // A re-enumeration reports its changes one by one: the dialog follows
+    // them all at once when they are in.
+    if (!m_storePending) {
+        m_storePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_storePending = false;
+            refresh();
+        });
+    }
 }
 
 void ScreenSourceDialog::select(const QString& id) {
@@ -351,8 +379,12 @@ void ScreenSourceDialog::finish(std::optional<QString> id) {
 }
 
 void ScreenSourceDialog::refresh() {
-    m_screensTab->setStyleSheet(tabStyle(m_type == DesktopSourceKind::Screen));
-    m_windowsTab->setStyleSheet(tabStyle(m_type == DesktopSourceKind::Window));
+    // A style sheet set again polishes the button again: only a new tab does.
+    if (m_styledType != m_type) {
+        m_styledType = m_type;
+        m_screensTab->setStyleSheet(tabStyle(m_type == DesktopSourceKind::Screen));
+        m_windowsTab->setStyleSheet(tabStyle(m_type == DesktopSourceKind::Window));
+    }
     m_share->setEnabled(m_selectedId && m_sources.count(*m_selectedId));
 
     // The tiles of the shown kind are kept by id and updated in place.

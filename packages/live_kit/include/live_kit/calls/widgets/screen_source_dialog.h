@@ -75,6 +75,8 @@ private:
     std::vector<common::Subscription> m_subscriptions;
     QTimer m_refreshTimer;
     DesktopSourceKind m_type = DesktopSourceKind::Screen;
+    std::optional<DesktopSourceKind> m_styledType;
+    bool m_storePending = false;
     std::optional<QString> m_selectedId;
     bool m_loading = true;
     bool m_finished = false;
@@ -113,6 +115,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Where the picture is drawn, fitted, inside the tile's frame.
+    QRectF pictureBox() const;
     QCoro::Task<> decode(QByteArray bytes);
 
     DesktopSource m_source;
