@@ -213,7 +213,8 @@ TEST_F(RealDropTest, aLoneFolderDraggedOntoTheMainWindowAttachesNothing) {
     ASSERT_TRUE(drag.pressAndMoveTo(pageCentre()));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->draggingFiles(); }));
     EXPECT_FALSE(drag.release().isEmpty());
-    EXPECT_FALSE(page->draggingFiles());
+    // The source may see its drag end before the drop reaches the page.
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !page->draggingFiles(); }));
     EXPECT_FALSE(page->dropOverlay()->isVisible());
     // A file dropped next shows that the folder's drop has been handled.
     const QString notes = writeFile(files.filePath(QStringLiteral("after.txt")), "after");
