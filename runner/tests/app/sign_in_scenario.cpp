@@ -26,6 +26,11 @@
 //   "sign-in <e-mail> <password> crit"  signs in, opens "Design crit" in the chat
 //                                   pane and its profile panel, removes Lee
 //                                   Moran on the members page and invites them again.
+//   "sign-in <e-mail> <password> window-drop"  signs in, opens the direct
+//                                   conversation in the pane and then in a chat
+//                                   window of its own, and reports the files
+//                                   another process drops on it
+//                                   (chat_window_drop_scenario.h).
 //   "sign-in <e-mail> <password> office"  signs in, opens the virtual office,
 //                                   waits for a knock's pop-up and its hand,
 //                                   hides the window for the next knock's toast
@@ -63,6 +68,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 
+#include "chat_window_drop_scenario.h"
 #include "common/detach.h"
 #include "common/pause.h"
 #include "conversation/list/conversation_list_model.h"
@@ -963,6 +969,12 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("chat")) {
             words.clear();
             co_await useChat();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("window-drop")) {
+            words.clear();
+            co_await runner_scenarios::dropOnChatWindow(
+                co_await openChat(QStringLiteral("Lee Moran")),
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("crit")) {
             words.clear();
             co_await useCrit();

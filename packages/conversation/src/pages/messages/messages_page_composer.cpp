@@ -32,6 +32,14 @@ namespace conversation {
 
 namespace {
 
+// The files among `paths`, in order: folders and paths that name nothing are left out.
+QStringList filesAmong(const QStringList& paths) {
+    QStringList files;
+    for (const QString& path : paths)
+        if (QFileInfo(path).isFile()) files << path;
+    return files;
+}
+
 QList<shared::PendingPicture> picturesOf(const QList<PickedImage>& images) {
     QList<shared::PendingPicture> pictures;
     for (const PickedImage& image : images)
@@ -281,9 +289,7 @@ QCoro::Task<bool> MessagesPage::_pasteMedia() {
     QPointer<MessagesController> ctl(controller());
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // 1. Files that exist now.
-    QStringList files;
-    for (const QString& path : common::localFilePaths(data))
-        if (QFileInfo(path).isFile()) files << path;
+    const QStringList files = filesAmong(common::localFilePaths(data));
     if (!files.isEmpty()) {
         co_await ctl->addPastedFiles(files);
         co_return true;
@@ -370,7 +376,10 @@ QCoro::Task<> MessagesPage::_addDroppedFiles(QStringList paths) {
 
 QCoro::Task<> MessagesPage::_addWindowDrop(QStringList paths) {
     QPointer<MessagesPage> self(this);
-    co_await controller()->addPastedFiles(paths);
+    // As with the main window's drops, a folder attaches nothing.
+    const QStringList files = filesAmong(paths);
+    if (files.isEmpty()) co_return;
+    co_await controller()->addPastedFiles(files);
     if (self) self->_focusComposer();
 }
 

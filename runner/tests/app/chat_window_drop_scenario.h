@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QString>
+
+#include "conversation/pages/messages/messages_page.h"
+
+namespace runner_scenarios {
+
+// What a scenario step needs of the scenario that runs it: a line on standard
+// output, and a wait on the program's event loop until a condition holds (false
+// when it timed out or the program quits).
+struct ScenarioSteps {
+    std::function<void(const QString&)> say;
+    std::function<QCoro::Task<bool>(std::function<bool()>, int)> until;
+};
+
+// Opens the conversation of `pane` in a chat window of its own through the
+// chat menu's "open_in_new_window" and reports, for another process that
+// drags files onto it, where the window's page is ("scenario: chat window
+// <x> <y> <width> <height>"), when files are dragged over it ("scenario:
+// dragging", "scenario: drag ended") and what its composer holds after each
+// change ("scenario: pending <count> <name>=<path>...").
+QCoro::Task<> dropOnChatWindow(QPointer<conversation::MessagesPage> pane, ScenarioSteps steps);
+
+}  // namespace runner_scenarios
