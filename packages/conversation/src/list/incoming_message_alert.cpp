@@ -47,12 +47,19 @@ void DesktopMessageSound::play(std::function<void(const QString&)> onFailure) {
     // kept for the whole run like the module: opening the module loads Qt
     // Multimedia and making the player starts its media backend, and the
     // messages and lists of the UI thread never wait for either.
+    static QThread* thread = nullptr;
     static QObject* sounds = [] {
-        auto* thread = new QThread;
+        thread = new QThread;
         thread->setObjectName(QStringLiteral("message sound"));
         thread->start(QThread::LowPriority);
         auto* context = new QObject;
         context->moveToThread(thread);
+        // The thread ends with the application object: still running while
+        // the program's statics (the module among them) go, it crashed the exit.
+        qAddPostRoutine([] {
+            thread->quit();
+            thread->wait();
+        });
         return context;
     }();
     // Failures are told on the UI thread.
