@@ -94,6 +94,24 @@ protected:
         return *composer;
     }
 
+    // A desktop chat list of `count` alternating messages with `composer` over its foot.
+    void showList(int count, DesktopComposerWidget* composer) {
+        QList<ChatRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows << ChatRow::textRow(QString::number(i), i % 2 ? "me" : "ana", common::DateTime::now(),
+                                     QStringLiteral("Message %1").arg(i));
+        store.setRows(rows);
+        ChatWidget::Options lo;
+        lo.rowStore = &store;
+        lo.currentUserId = "me";
+        lo.isDesktop = true;
+        lo.isPeopleChat = true;
+        list = std::make_unique<ChatWidget>(std::move(lo));
+        list->resize(1000, 700);
+        list->setComposer(composer);
+        list->show();
+    }
+
     QString pictureFile(const QString& name) {
         QImage image(QSize(120, 90), QImage::Format_RGB32);
         image.fill(QColor(0x4F, 0x9D, 0x8F));
@@ -286,23 +304,10 @@ TEST_F(DesktopComposerTest, ALinkShowsItsLabelAndIsSentWhole) {
 }
 
 TEST_F(DesktopComposerTest, TheListKeepsTheComposersHeightFreeAndItShrinksWithTheLastPicture) {
-    QList<ChatRow> rows;
-    for (int i = 0; i < 30; ++i)
-        rows << ChatRow::textRow(QString::number(i), i % 2 ? "me" : "ana", common::DateTime::now(),
-                                 QStringLiteral("Message %1").arg(i));
-    store.setRows(rows);
-    ChatWidget::Options lo;
-    lo.rowStore = &store;
-    lo.currentUserId = "me";
-    lo.isDesktop = true;
-    lo.isPeopleChat = true;
-    list = std::make_unique<ChatWidget>(std::move(lo));
-    list->resize(1000, 700);
     auto o = options();
     o.pictures = {{pictureFile("a"), 1}, {pictureFile("b"), 2}};
     auto* composerWidget = new DesktopComposerWidget(std::move(o));
-    list->setComposer(composerWidget);
-    list->show();
+    showList(30, composerWidget);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
     ASSERT_TRUE(processEventsUntil([&] { return list->composerHeight() > 0; }));
     const qreal withPictures = list->composerHeight();
@@ -355,21 +360,8 @@ public:
 }  // namespace
 
 TEST_F(DesktopComposerTest, AKeystrokeRepaintsTheFieldAndNotTheListUnderTheComposer) {
-    QList<ChatRow> rows;
-    for (int i = 0; i < 40; ++i)
-        rows << ChatRow::textRow(QString::number(i), i % 2 ? "me" : "ana", common::DateTime::now(),
-                                 QStringLiteral("Message %1").arg(i));
-    store.setRows(rows);
-    ChatWidget::Options lo;
-    lo.rowStore = &store;
-    lo.currentUserId = "me";
-    lo.isDesktop = true;
-    lo.isPeopleChat = true;
-    list = std::make_unique<ChatWidget>(std::move(lo));
-    list->resize(1000, 700);
     auto* composerWidget = new DesktopComposerWidget(options());
-    list->setComposer(composerWidget);
-    list->show();
+    showList(40, composerWidget);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
     ComposerTextField* field = composerWidget->field();
     field->setFocus();

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include "common/html_entities.h"
 #include "common/logger.h"
 
 namespace conversation {
@@ -31,16 +32,7 @@ const QRegularExpression& PastedLink::_anchor() {
     return pattern;
 }
 
-QString PastedLink::_decode(QString text) {
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&#x27;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text;
-}
+QString PastedLink::_decode(QString text) { return common::decodeHtmlEntities(std::move(text)); }
 
 QString PastedLink::_squash(const QString& text) {
     return QString(text).replace(blankRun(), QStringLiteral(" ")).trimmed();

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "common/html_entities.h"
 #include "shared/framework/translations.h"
 
 namespace presentation {
@@ -165,14 +166,7 @@ ParsedNotificationBody NotificationRules::parseBody(const QString& html) {
         text.replace(p.blockEnd, QStringLiteral("\n"));
         text.replace(p.tag, QString());
     }
-    if (text.contains(u'&')) {
-        text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-        text.replace(QLatin1String("&#39;"), QLatin1String("'"));
-        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    }
+    text = common::decodeHtmlEntities(std::move(text));
 
     ParsedNotificationBody out;
     const QRegularExpressionMatch change = rulesMayHoldChange(text) ? p.change.match(text) : QRegularExpressionMatch();
