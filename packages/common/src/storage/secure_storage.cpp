@@ -34,19 +34,31 @@ void InMemorySecureStorage::throwIfFailing() const {
 
 namespace {
 
+// A job's answer, read when it finishes: the job deletes itself after its
+// signal (auto-delete), and the wait may resume after that.
+struct JobAnswer {
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;
+};
+
 // Waits for a keychain job. Its answer comes over the session bus through the
 // event loop: when the program's loop ends first, the answer would never be
 // delivered, so the wait ends with an error instead of never ending.
-QCoro::Task<> finished(QKeychain::Job* job) {
-    Completer<> done;
-    QObject::connect(job, &QKeychain::Job::finished, job, [done]() mutable { done.complete(); });
+QCoro::Task<JobAnswer> finished(QKeychain::Job* job) {
+    Completer<JobAnswer> done;
+    QObject::connect(job, &QKeychain::Job::finished, job, [done, job]() mutable {
+        JobAnswer answer{job->error(), job->errorString(), {}};
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job)) answer.text = read->textData();
+        done.complete(std::move(answer));
+    });
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, job, [job, done]() mutable {
             done.completeError(std::make_exception_ptr(std::runtime_error("credential store: the program is ending")));
             // Qt deletes what is left for deletion once the loop has ended.
             job->deleteLater();
         });
-    co_await done.future();
+    co_return co_await done.future();
 }
 
 class KeychainStorage : public SecureStorage {
@@ -60,11 +72,11 @@ public:
         auto* job = new QKeychain::ReadPasswordJob(m_service);
         job->setAutoDelete(true);
         job->setKey(key);
-        co_await run(job);
-        if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
-        if (job->error() != QKeychain::NoError)
-            throw std::runtime_error("credential store: " + job->errorString().toStdString());
-        co_return job->textData();
+        const JobAnswer answer = co_await run(job);
+        if (answer.error == QKeychain::EntryNotFound) co_return std::nullopt;
+        if (answer.error != QKeychain::NoError)
+            throw std::runtime_error("credential store: " + answer.errorString.toStdString());
+        co_return answer.text;
     }
 
     QCoro::Task<> write(QString key, QString value) override {
@@ -72,30 +84,30 @@ public:
         job->setAutoDelete(true);
         job->setKey(key);
         job->setTextData(value);
-        co_await run(job);
-        if (job->error() != QKeychain::NoError)
-            throw std::runtime_error("credential store: " + job->errorString().toStdString());
+        const JobAnswer answer = co_await run(job);
+        if (answer.error != QKeychain::NoError)
+            throw std::runtime_error("credential store: " + answer.errorString.toStdString());
     }
 
     QCoro::Task<> remove(QString key) override {
         auto* job = new QKeychain::DeletePasswordJob(m_service);
         job->setAutoDelete(true);
         job->setKey(key);
-        co_await run(job);
-        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-            throw std::runtime_error("credential store: " + job->errorString().toStdString());
+        const JobAnswer answer = co_await run(job);
+        if (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound)
+            throw std::runtime_error("credential store: " + answer.errorString.toStdString());
     }
 
 private:
     // Starts the job and waits for its answer. Once the program's event loop
     // is ending no answer can come, so nothing starts: the caller fails at once.
-    QCoro::Task<> run(QKeychain::Job* job) {
+    QCoro::Task<JobAnswer> run(QKeychain::Job* job) {
         if (m_ending) {
             job->deleteLater();
             throw std::runtime_error("credential store: the program is ending");
         }
         job->start();
-        co_await finished(job);
+        co_return co_await finished(job);
     }
 
     QString m_service;
