@@ -57,6 +57,7 @@ const TRANSCRIPTION = 'lk.transcription';
 const PRE_CONNECT = 'lk.agent.pre-connect-audio-buffer';
 const LOUD = 1000; // RMS of 16-bit samples
 const SPEAKING_MS = 1200;
+const THINKING_MS = 300;
 
 function token() {
   return accessToken({ ...args, name: 'Agent', attributes: { [STATE]: 'initializing' }, kind: 'agent' });
@@ -103,7 +104,12 @@ const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function answer(text, { thinkFirst = true } = {}) {
   turns = turns
     .then(async () => {
-      if (thinkFirst) await setState('thinking');
+      if (thinkFirst) {
+        // A moment of thought, as an agent's model takes, so that a listener
+        // sees the state and not only its successor.
+        await setState('thinking');
+        await wait(THINKING_MS);
+      }
       await setState('speaking');
       tone.on = true;
       const segment = await transcript(text);

@@ -140,7 +140,14 @@ TEST_F(AgentRoomEndToEnd, TheAgentAnswersAtOnceAndBothSidesAreTranscribed) {
         QFile file(path);
         if (file.open(QIODevice::Append)) file.write(figures.toUtf8());
     }
-    EXPECT_LE(joinToAgentAudio, 1000);
+    // The aim holds for the program as built; a sanitizer build runs several times slower.
+    bool sanitized = false;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    sanitized = true;
+#endif
+#endif
+    if (!sanitized) EXPECT_LE(joinToAgentAudio, 1000);
 }
 
 TEST_F(AgentRoomEndToEnd, AnAgentThatNeverComesTimesOut) {
