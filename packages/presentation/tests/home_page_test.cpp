@@ -361,6 +361,10 @@ TEST_F(HomePageTest, TheLoopRepaintsOnlyItsOwnAreaAndRestsUnderReducedMotion) {
     testing_support::flushEvents();
     new Counter(page->askBar(), &askPaints);
     new Counter(page->meetingsCard(), &cardPaints);
+    // A card laid out late by a slow run paints once more with the loop's
+    // first ticks; from then on only the loop's area is painted.
+    ASSERT_TRUE(tasks_test::waitFor([&] { return askPaints >= 2; }));
+    askPaints = cardPaints = 0;
     ASSERT_TRUE(tasks_test::waitFor([&] { return askPaints >= 5; }));
     EXPECT_EQ(cardPaints, 0);
 
