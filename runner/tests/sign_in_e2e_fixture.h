@@ -9,11 +9,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "common/json.h"
 #include "runner_process_fixture.h"
 #include "standin/standin_services.h"
+#include "testing/await.h"
 
 namespace runner_tests {
 
@@ -46,19 +46,19 @@ public:
         m_keyring.waitForBytesWritten(2000);
         m_keyring.closeWriteChannel();
         // Ready once the service owns its name on the bus.
-        for (int i = 0; i < 100; ++i) {
-            QProcess ask;
-            ask.setProcessEnvironment(e);
-            ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                                    QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
-                                                    QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
-                                                    QStringLiteral("string:org.freedesktop.secrets")});
-            ask.waitForFinished(2000);
-            const QByteArray answer = ask.readAllStandardOutput();
-            if (answer.contains("boolean true")) return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return testing_support::processEventsUntil(
+            [&] {
+                QProcess ask;
+                ask.setProcessEnvironment(e);
+                ask.start(QStringLiteral("dbus-send"),
+                          {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                           QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                           QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                           QStringLiteral("string:org.freedesktop.secrets")});
+                ask.waitForFinished(2000);
+                return ask.readAllStandardOutput().contains("boolean true");
+            },
+            std::chrono::seconds(5));
     }
     ~PrivateKeyring() {
         for (QProcess* p : {&m_keyring, &m_bus}) {
