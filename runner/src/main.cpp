@@ -104,5 +104,9 @@ int main(int argc, char** argv) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     delete guard.data();
+    // The engine, its plug-ins and the windows they opened go while the
+    // application object still stands: a widget needs it to end (a child of
+    // the application object would go only after it).
+    delete TessivalGetEngineRef();
     return exitCode;
 }

@@ -208,11 +208,16 @@ TEST_F(RunnerProcessTest, OfSixStartsAtTheSameMomentExactlyOneStays) {
 }
 
 TEST_F(RunnerProcessTest, TheProgramEndsWithTheCodeItsEventLoopEndedWith) {
-    Program program(m_dir.path(), env(QStringLiteral("exit-code")));
-    ASSERT_FALSE(program.waitForLine("main").isEmpty()) << program.output().constData();
-    ASSERT_TRUE(program.waitForExit(10000)) << program.output().constData();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 3);
+    // Also with a secondary window on screen: its view goes while the
+    // application object still stands.
+    for (const char* scenario : {"exit-code", "exit-code-with-window"}) {
+        SCOPED_TRACE(scenario);
+        Program program(m_dir.path(), env(QString::fromLatin1(scenario)));
+        ASSERT_FALSE(program.waitForLine("main").isEmpty()) << program.output().constData();
+        ASSERT_TRUE(program.waitForExit(10000)) << program.output().constData();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.output().constData();
+        EXPECT_EQ(program.exitCode(), 3);
+    }
 }
 
 TEST_F(RunnerProcessTest, AStartThatFinishesAnUpdateWaitsForTheReplacedInstanceToEnd) {

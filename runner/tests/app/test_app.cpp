@@ -113,8 +113,13 @@ void onEvent(const char* name, int64_t viewId, int64_t extra) {
                 tsl_hide(g_main);
                 say("hidden");
             }
-            // The application ends the event loop with a code of its own.
+            // The application ends the event loop with a code of its own,
+            // in the second case while a secondary window still stands.
             if (g_scenario == "exit-code") QCoreApplication::exit(3);
+            if (g_scenario == "exit-code-with-window") {
+                runSecondary();
+                after(600, [] { QCoreApplication::exit(3); });
+            }
         });
     }
 }
