@@ -395,8 +395,10 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
             EXPECT_TRUE(processEventsUntil([&] { return bar->menu()->isOpen(); }));
             const auto rows = bar->menu()->rows();
             EXPECT_EQ(rows.size(), bar->menuEntries().size());
+            if (rows.isEmpty()) return -2;
             QTest::mouseMove(rows.last(), QPoint(20, 20));
             EXPECT_TRUE(processEventsUntil([&] { return bar->menu()->submenuCard() != nullptr; }));
+            if (!bar->menu()->submenuCard()) return -2;
             const auto children = bar->menu()->submenuCard()->findChildren<QWidget*>("popupMenuRow");
             EXPECT_EQ(children.size(), 3);
             int checked = -1;
@@ -405,10 +407,14 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
             return checked;
         };
         EXPECT_EQ(checkedRow(), stored);
+        ASSERT_TRUE(bar->menu()->submenuCard());
         shoot(QStringLiteral("%1_menu_auto_notes").arg(layout.name));
+        // The new mode builds the menu anew; its button shows once the event loop comes round.
+        const shared::DesktopPopupMenu* before = bar->menu();
         click(bar->menu()->submenuCard()->findChildren<QWidget*>("popupMenuRow").value(other));
         ASSERT_TRUE(processEventsUntil([&] { return conversation::AutoNotesSetting::mode.value() == modes[other]; }));
-        ASSERT_TRUE(processEventsUntil([&] { return !bar->menu()->isOpen(); }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return bar->menu() != before && !bar->menu()->isOpen() && bar->moreButton()->isVisible(); }));
         EXPECT_EQ(checkedRow(), other);
         bar->menu()->close();
         QTest::mouseMove(page.get(), QPoint(1, 1));  // the pointer leaves the menu's rows

@@ -116,6 +116,29 @@ TEST_F(ChatServices, MyStatusExpiresRollsBackAndAutoNotesSendOnlyChanges) {
     EXPECT_EQ(AutoNotesSetting::mode.value(), other) << "a refused pick goes back";
 }
 
+TEST_F(ChatServices, AnAutoNotesAnswerAskedForBeforeAPickDoesNotUndoIt) {
+    using namespace std::chrono_literals;
+    // The service's answer comes late, and it names the mode from before the pick.
+    f.services.server().on("GET", "/chat/api/me/preferences/",
+                           testing_support::FakeReply::json(200, Json{{"auto_notes", "all"}}).after(300ms));
+    AutoNotesSetting::mode.set(AutoNotesMode::all);
+    auto loading = AutoNotesSetting::load();
+    await(AutoNotesSetting::pick(AutoNotesMode::never));
+    await(std::move(loading));
+    EXPECT_EQ(AutoNotesSetting::mode.value(), AutoNotesMode::never);
+    // While the pick is saved, an answer is older than it too.
+    f.services.server().on("PATCH", "/chat/api/me/preferences/",
+                           testing_support::FakeReply::json(200, Json{{"auto_notes", "meetings"}}).after(600ms));
+    auto picking = AutoNotesSetting::pick(AutoNotesMode::meetings);
+    await(AutoNotesSetting::load());
+    EXPECT_EQ(AutoNotesSetting::mode.value(), AutoNotesMode::meetings);
+    await(std::move(picking));
+    // A load asked for after the pick is saved shows what the service says.
+    await(AutoNotesSetting::load());
+    EXPECT_EQ(AutoNotesSetting::mode.value(), AutoNotesMode::all);
+    AutoNotesSetting::reset();
+}
+
 TEST_F(ChatServices, TheHeartbeatReportsActiveThenAwayOnceAndSurvivesFailures) {
     testing_support::LogCapture log;
     ActivityHeartbeat heartbeat({std::chrono::milliseconds(150), std::chrono::milliseconds(400)});

@@ -24,6 +24,11 @@ void showSettingError(const char* key) {
         shared::AppRouter::showSnackBar(context, QString::fromLatin1(key), true);
 }
 
+// The automatic notes picked here: a load's answer asked for before a pick,
+// or while one is being saved, is older than the mode shown and is dropped.
+int g_autoNotesPicks = 0;
+int g_autoNotesSaving = 0;
+
 }  // namespace
 
 QTimer& MyStatusSetting::expiryTimer() {
@@ -81,11 +86,13 @@ void MyStatusSetting::reset() {
 QCoro::Task<> AutoNotesSetting::load() {
     auto useCase = registered<conversation_domain::GetAutoNotesUseCase>();
     if (!useCase) co_return;
+    const int picks = g_autoNotesPicks;
     const auto result = co_await useCase->call();
     if (result.isLeft()) {
         common::consoleLog(QStringLiteral("Auto notes: loading failed ") + result.left()->toString());
         co_return;
     }
+    if (picks != g_autoNotesPicks || g_autoNotesSaving > 0) co_return;
     mode.set(result.right());
 }
 
@@ -93,9 +100,12 @@ QCoro::Task<> AutoNotesSetting::pick(AutoNotesMode value) {
     const std::optional<AutoNotesMode> previous = mode.value();
     if (previous == value) co_return;
     mode.set(value);
+    ++g_autoNotesPicks;
     auto useCase = registered<conversation_domain::SetAutoNotesUseCase>();
     if (!useCase) co_return;
+    ++g_autoNotesSaving;
     const auto result = co_await useCase->call(value);
+    --g_autoNotesSaving;
     if (result.isRight()) co_return;
     if (mode.value() == value) mode.set(previous);
     showSettingError("auto_notes_save_failed");
