@@ -455,7 +455,9 @@ TEST_F(ChatWidgetTest, AChipTheUserJoinsBumpsAndTurnsToTheAccentOverItsTime) {
         QTest::mouseClick(widget.get(), Qt::LeftButton, {}, widget->chipCentre("a", "👍")->toPoint());
         EXPECT_NEAR(widget->chipSelection("a", "👍"), joins ? 0 : 1, 0.3) << joins;
         ASSERT_TRUE(processEventsUntil([&] {
-            look.values.append({clock.elapsed(), widget->chipSelection("a", "👍")});
+            // The look first, then the time: a sample is never timed before the look it holds.
+            const qreal selection = widget->chipSelection("a", "👍");
+            look.values.append({clock.elapsed(), selection});
             biggest = qMax(biggest, widget->chipScale("a", "👍"));
             return !widget->animating();
         })) << joins;
