@@ -1,5 +1,7 @@
 #include "live_kit/ai_agent/pre_connect_audio.h"
 
+#include <algorithm>
+
 #include "common/detach.h"
 #include "common/logger.h"
 #include "live_kit/ai_agent/agent_session.h"
@@ -51,7 +53,7 @@ void PreConnectAudio::keep(const QByteArray& samples) {
             m_bytes -= oldest.size();
             m_pieces.pop_front();
         } else {
-            const qsizetype cut = (excess + frame - 1) / frame * frame;
+            const qsizetype cut = std::min(oldest.size(), (excess + frame - 1) / frame * frame);
             oldest.remove(0, cut);
             m_bytes -= cut;
         }

@@ -34,9 +34,6 @@ public:
     // Stops capturing and forgets the buffer.
     void drop();
 
-    bool isCapturing() const { return m_capture != nullptr; }
-    qsizetype bufferedBytes() const { return m_bytes; }
-
 private:
     QByteArray takeBuffer();
     void keep(const QByteArray& samples);
