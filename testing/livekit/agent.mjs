@@ -18,7 +18,8 @@
 //   {"event":"joined"|"left","identity"}
 //   {"event":"text","topic":"lk.chat","text","from"}
 //   {"event":"heard","from","text"}                the user's speech, transcribed
-//   {"event":"preconnect","from","bytes","sampleRate","channels","trackId"}
+//   {"event":"preconnect","from","bytes","mimeType","sampleRate","channels","trackId",
+//    "durationMs","rms","loudMs","frequency"}    the pre-connect audio, decoded when PCM
 //   {"event":"spoke","segment","text","atMs"}     an answer's tone started
 //   {"event":"disconnected","reason"}
 //   {"event":"error","message"}
@@ -39,7 +40,7 @@ import {
   TrackSource,
   dispose,
 } from '@livekit/rtc-node';
-import { RATE, accessToken, feedTone, leaveRoom, readCommands, say } from './participant_support.mjs';
+import { RATE, accessToken, feedTone, leaveRoom, pcmFigures, readCommands, say } from './participant_support.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -183,17 +184,25 @@ room.registerTextStreamHandler('lk.chat', async (reader, participant) => {
 });
 
 // What the user's microphone caught while the room connected.
+// 16-bit PCM ("audio/pcm") is decoded: how long, how loud, which tone.
 room.registerByteStreamHandler(PRE_CONNECT, async (reader, participant) => {
   const chunks = await reader.readAll();
-  const bytes = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
+  const audio = Buffer.concat(chunks.map((chunk) => Buffer.from(chunk.buffer, chunk.byteOffset, chunk.length)));
   const attributes = reader.info.attributes ?? {};
+  const sampleRate = Number(attributes.sampleRate ?? 0);
+  const channels = Number(attributes.channels ?? 0);
+  const pcm = reader.info.mimeType === 'audio/pcm' && sampleRate > 0 && channels > 0;
+  const samples = new Int16Array(audio.length >> 1);
+  for (let i = 0; i < samples.length; i++) samples[i] = audio.readInt16LE(2 * i);
   say({
     event: 'preconnect',
     from: participant.identity,
-    bytes,
-    sampleRate: Number(attributes.sampleRate ?? 0),
-    channels: Number(attributes.channels ?? 0),
+    bytes: audio.length,
+    mimeType: reader.info.mimeType,
+    sampleRate,
+    channels,
     trackId: attributes.trackId ?? '',
+    ...(pcm ? pcmFigures(samples, sampleRate, channels, LOUD) : {}),
   });
 });
 

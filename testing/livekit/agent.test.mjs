@@ -77,12 +77,24 @@ test("the user's speech is transcribed as the user, then answered", async () => 
   }
 });
 
-test('the agent reports the pre-connect audio it was sent', async () => {
+test('the agent decodes the pre-connect audio it was sent', async () => {
   const [user, agent] = await userAndAgent(room());
   try {
-    user.send({ cmd: 'preconnect', bytes: 48000, sampleRate: 48000 });
-    const got = await agent.waitFor((e) => e.event === 'preconnect');
-    assert.deepEqual([got.from, got.bytes, got.sampleRate, got.channels], ['user-7', 48000, 48000, 1]);
+    // Half a second of a 660 Hz tone, then a second of silence.
+    user.send({ cmd: 'preconnect', bytes: 48000, sampleRate: 48000, frequency: 660 });
+    const tone = await agent.waitFor((e) => e.event === 'preconnect');
+    assert.deepEqual(
+      [tone.from, tone.bytes, tone.mimeType, tone.sampleRate, tone.channels, tone.trackId],
+      ['user-7', 48000, 'audio/pcm', 48000, 1, 'TR_preconnect'],
+    );
+    assert.equal(tone.durationMs, 500);
+    assert.equal(tone.loudMs, 500);
+    assert.ok(Math.abs(tone.frequency - 660) <= 5, `frequency ${tone.frequency}`);
+    assert.ok(tone.rms > 8000, `rms ${tone.rms}`);
+
+    user.send({ cmd: 'preconnect', bytes: 96000, sampleRate: 48000 });
+    const silence = await agent.waitFor((e) => e.event === 'preconnect', 20000, agent.events.indexOf(tone) + 1);
+    assert.deepEqual([silence.bytes, silence.durationMs, silence.rms, silence.loudMs], [96000, 1000, 0, 0]);
   } finally {
     await Promise.all([user.stop(), agent.stop()]);
   }

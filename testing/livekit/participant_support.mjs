@@ -31,17 +31,55 @@ export function accessToken({ key, secret, room, identity, name, attributes = {}
 // silence when not.
 export async function feedTone(source, tone, running) {
   while (running()) {
-    const samples = new Int16Array(FRAME);
-    if (tone.on) {
-      const step = (2 * Math.PI * tone.frequency) / RATE;
-      for (let i = 0; i < FRAME; i++) {
-        samples[i] = Math.round(Math.sin(tone.phase) * 12000);
-        tone.phase += step;
-      }
-      tone.phase %= 2 * Math.PI;
-    }
+    const samples = tone.on ? toneSamples(tone, FRAME) : new Int16Array(FRAME);
     await source.captureFrame(new AudioFrame(samples, RATE, 1, FRAME));
   }
+}
+
+// `count` samples at RATE of the tone's sine, going on from its phase.
+export function toneSamples(tone, count) {
+  const samples = new Int16Array(count);
+  const step = (2 * Math.PI * tone.frequency) / RATE;
+  for (let i = 0; i < count; i++) {
+    samples[i] = Math.round(Math.sin(tone.phase) * 12000);
+    tone.phase += step;
+  }
+  tone.phase %= 2 * Math.PI;
+  return samples;
+}
+
+// What 16-bit samples (`channels` interleaved, the first one read) hold: their
+// length, their RMS, how much of them is loud (10 ms blocks of RMS >= `loud`)
+// and the frequency of the loud part by zero crossings.
+export function pcmFigures(samples, sampleRate, channels, loud = 1000) {
+  const block = Math.max(1, Math.round(sampleRate / 100));
+  const frames = Math.floor(samples.length / Math.max(1, channels));
+  let energy = 0;
+  let loudBlocks = 0;
+  let loudCrossings = 0;
+  let previous = samples[0];
+  for (let start = 0; start < frames; start += block) {
+    const end = Math.min(frames, start + block);
+    let blockEnergy = 0;
+    let crossings = 0;
+    for (let i = start; i < end; i++) {
+      const value = samples[i * channels];
+      blockEnergy += value * value;
+      if ((previous < 0 && value >= 0) || (previous >= 0 && value < 0)) crossings++;
+      previous = value;
+    }
+    energy += blockEnergy;
+    if (end - start === block && Math.sqrt(blockEnergy / block) >= loud) {
+      loudBlocks++;
+      loudCrossings += crossings;
+    }
+  }
+  return {
+    durationMs: sampleRate ? Math.round((frames * 1000) / sampleRate) : 0,
+    rms: Math.round(Math.sqrt(energy / Math.max(1, frames))),
+    loudMs: loudBlocks * 10,
+    frequency: loudBlocks ? Math.round(loudCrossings / 2 / ((loudBlocks * block) / sampleRate)) : 0,
+  };
 }
 
 // Leaves the room (if it is still there) and ends the process with `code`.

@@ -37,9 +37,10 @@
 //                                       pattern (15 fps, VP8, one layer)
 //   {"cmd":"text","topic":"lk.chat","text":"..."}
 //   {"cmd":"attributes","attributes":{...}}
-//   {"cmd":"preconnect","bytes":32000,"sampleRate":48000}
-//                                       sends that many bytes of silence as the
-//                                       agent's pre-connect audio stream
+//   {"cmd":"preconnect","bytes":32000,"sampleRate":48000[,"frequency":660]}
+//                                       sends that many bytes of silence (or of
+//                                       the tone) as the agent's pre-connect
+//                                       audio stream
 //   {"cmd":"leave"}
 // A transcript on "lk.transcription" comes as
 //   {"event":"transcript","text","from","segment","final"}
@@ -63,7 +64,7 @@ import {
   VideoStream,
   dispose,
 } from '@livekit/rtc-node';
-import { RATE, accessToken, feedTone, leaveRoom, readCommands, say } from './participant_support.mjs';
+import { RATE, accessToken, feedTone, leaveRoom, readCommands, say, toneSamples } from './participant_support.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -160,7 +161,10 @@ function feed() {
 
 // What a microphone caught before the agent joined, as LiveKit's clients send
 // it: a byte stream on the agent's topic with the track's format.
-async function sendPreConnectAudio({ bytes = 32000, sampleRate = RATE }) {
+async function sendPreConnectAudio({ bytes = 32000, sampleRate = RATE, frequency }) {
+  const audio = frequency
+    ? Buffer.from(toneSamples({ frequency, phase: 0 }, Math.ceil(bytes / 2)).buffer).subarray(0, bytes)
+    : Buffer.alloc(bytes);
   const writer = await room.localParticipant.streamBytes({
     name: 'preconnect',
     topic: 'lk.agent.pre-connect-audio-buffer',
@@ -168,7 +172,7 @@ async function sendPreConnectAudio({ bytes = 32000, sampleRate = RATE }) {
     attributes: { sampleRate: String(sampleRate), channels: '1', trackId: 'TR_preconnect' },
     totalSize: bytes,
   });
-  for (let sent = 0; sent < bytes; sent += 8192) await writer.write(new Uint8Array(Math.min(8192, bytes - sent)));
+  for (let sent = 0; sent < bytes; sent += 8192) await writer.write(audio.subarray(sent, Math.min(bytes, sent + 8192)));
   await writer.close();
 }
 

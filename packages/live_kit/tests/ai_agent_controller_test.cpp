@@ -54,6 +54,7 @@ TEST_F(AiAgentController, ConnectAsksForTheSessionAndJoinsItsRoomWithTheMicropho
     EXPECT_FALSE(audioOptions->highPassFilter);
     EXPECT_TRUE(audioOptions->dtx && audioOptions->red);
     EXPECT_EQ(room->microphoneSwitches, QList<bool>{true});
+    EXPECT_EQ(room->capturesMade, 1) << "pre-connect audio is on";
     EXPECT_TRUE(controller->isConnected.value());
     EXPECT_FALSE(controller->isStarting.value());
     EXPECT_FALSE(controller->refusal.value().has_value());
@@ -105,6 +106,7 @@ TEST_F(AiAgentController, ADeniedMicrophoneStartsNothingAndLogsNothing) {
     EXPECT_FALSE(connect());
     EXPECT_TRUE(sessions->asked.isEmpty());
     EXPECT_TRUE(room->connects.isEmpty());
+    EXPECT_EQ(room->capturesMade, 0) << "nothing is heard without the permission";
     EXPECT_FALSE(controller->isStarting.value());
     EXPECT_TRUE(log.lines().isEmpty());
 }

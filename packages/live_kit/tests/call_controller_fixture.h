@@ -68,6 +68,11 @@ public:
         return m_room->setAttributes(attributes);
     }
     QCoro::Task<> sendText(QString text, QString topic) override { return m_room->sendText(text, topic); }
+    QCoro::Task<> sendBytes(QByteArray data, RoomByteStream stream) override { return m_room->sendBytes(data, stream); }
+    std::unique_ptr<IAudioCapture> captureMicrophone(AudioSamples onSamples) override {
+        return m_room->captureMicrophone(std::move(onSamples));
+    }
+    std::optional<QString> microphoneTrackSid() const override { return m_room->microphoneTrackSid(); }
     QCoro::Task<> subscribe(QString trackSid) override { return m_room->subscribe(trackSid); }
     std::optional<QString> audioInputId() const override { return m_room->audioInputId(); }
     std::optional<QString> audioOutputId() const override { return m_room->audioOutputId(); }

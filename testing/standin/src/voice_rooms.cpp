@@ -1,5 +1,7 @@
 #include "standin/voice_rooms.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include "common/logger.h"
@@ -35,7 +37,20 @@ void VoiceRooms::startAgent(const QString& room) {
     std::erase_if(m_agents, [](const auto& agent) { return agent->state() == QProcess::NotRunning; });
     auto agent = std::make_unique<QProcess>();
     agent->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    agent->setStandardOutputFile(QProcess::nullDevice());
+    // Of what the agent reports, the pre-connect audio it was sent goes to
+    // the log, so that a person can see what reached it.
+    QProcess* process = agent.get();
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] {
+        while (process->canReadLine()) {
+            const auto event = QJsonDocument::fromJson(process->readLine()).object();
+            if (event.value(QStringLiteral("event")).toString() != QLatin1String("preconnect")) continue;
+            common::consoleLog(QStringLiteral("Stand-in: the voice agent got %1 ms of pre-connect audio, "
+                                              "loud for %2 ms, at %3 Hz")
+                                   .arg(event.value(QStringLiteral("durationMs")).toInt())
+                                   .arg(event.value(QStringLiteral("loudMs")).toInt())
+                                   .arg(event.value(QStringLiteral("frequency")).toInt()));
+        }
+    });
     QStringList arguments = m_settings.agentCommand.mid(1);
     arguments << QStringLiteral("--url") << m_settings.rooms.url << QStringLiteral("--room") << room
               << QStringLiteral("--key") << m_settings.rooms.key;

@@ -7,6 +7,7 @@
 #include "common/json.h"
 #include "standin/agent_service.h"
 #include "testing/await.h"
+#include "testing/log_capture.h"
 
 using testing_support::processEventsUntil;
 
@@ -77,4 +78,22 @@ TEST(VoiceRooms, AVoiceSessionOpensARoomAndStartsTheAgentInIt) {
                        {.userId = 7, .organizationId = 3});
     EXPECT_EQ(refused.status, 400);
     EXPECT_EQ(voiceRooms->agentsStarted(), 1);
+}
+
+// What the agent says it got as pre-connect audio is logged.
+TEST(VoiceRooms, ThePreConnectAudioTheAgentGotIsLogged) {
+    testing_support::LogCapture log;
+    standin::VoiceRooms::Settings settings;
+    settings.rooms = {QStringLiteral("ws://192.0.2.1:7880"), QStringLiteral("devkey"), QStringLiteral("s3cret")};
+    settings.agentCommand = {
+        QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+        QStringLiteral("echo '{\"event\":\"connected\"}'; echo '{\"event\":\"preconnect\",\"bytes\":115200,"
+                       "\"durationMs\":1200,\"loudMs\":900,\"frequency\":659}'"),
+        QStringLiteral("agent")};
+    standin::VoiceRooms rooms(settings);
+    rooms.startAgent(QStringLiteral("agent-room-1"));
+    const QString expected =
+        QStringLiteral("Stand-in: the voice agent got 1200 ms of pre-connect audio, loud for 900 ms, at 659 Hz");
+    EXPECT_TRUE(processEventsUntil([&] { return log.contains(expected); })) << log.all().toStdString();
+    EXPECT_EQ(log.all().count(QStringLiteral("Stand-in: the voice agent")), 1);
 }

@@ -15,6 +15,7 @@ void FakeCallRoom::abandon() {
     m_alive.reset();
     if (m_release) m_release->complete();
     if (m_mediaRelease) m_mediaRelease->complete();
+    if (m_bytesRelease) m_bytesRelease->complete();
 }
 
 void FakeCallRoom::setState(RoomConnectionState state) {
@@ -107,6 +108,50 @@ QCoro::Task<> FakeCallRoom::sendText(QString text, QString topic) {
     if (sendError) throw *sendError;
     sentTexts.append({topic, text, m_local.identity});
     co_return;
+}
+
+QCoro::Task<> FakeCallRoom::sendBytes(QByteArray data, RoomByteStream stream) {
+    if (m_state != RoomConnectionState::Connected)
+        throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
+    if (holdBytes) {
+        m_bytesRelease = common::Completer<>();
+        std::weak_ptr<bool> alive = m_alive;
+        co_await m_bytesRelease->future();
+        if (alive.expired()) co_return;
+    }
+    if (sendError) throw *sendError;
+    sentBytes.append({data, stream});
+}
+
+void FakeCallRoom::releaseBytes() {
+    if (m_bytesRelease) m_bytesRelease->complete();
+}
+
+std::unique_ptr<IAudioCapture> FakeCallRoom::captureMicrophone(AudioSamples onSamples) {
+    if (captureError) throw *captureError;
+    struct Capture : IAudioCapture {
+        Capture(std::weak_ptr<std::map<int, AudioSamples>> all, int id) : all(std::move(all)), id(id) {}
+        ~Capture() override {
+            if (auto running = all.lock()) running->erase(id);
+        }
+        int sampleRate() const override { return 48000; }
+        int channels() const override { return 1; }
+        std::weak_ptr<std::map<int, AudioSamples>> all;
+        int id;
+    };
+    const int id = ++capturesMade;
+    (*m_captures)[id] = std::move(onSamples);
+    return std::make_unique<Capture>(m_captures, id);
+}
+
+void FakeCallRoom::speak(const QByteArray& samples) {
+    const auto running = *m_captures;  // a callback may end its capture
+    for (const auto& [id, onSamples] : running) onSamples(samples);
+}
+
+std::optional<QString> FakeCallRoom::microphoneTrackSid() const {
+    if (!m_local.hasMicrophone) return std::nullopt;
+    return QStringLiteral("TR_microphone");
 }
 
 QCoro::Task<> FakeCallRoom::setAudioInput(QString deviceId) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "gst/gst_audio_capture.h"
 #include "gst/gst_media_devices.h"
 
 namespace live_kit::rtc::gst {
@@ -32,6 +33,11 @@ void GstMediaEngine::setAudioOutput(const QString& deviceId) {
     m_audio.outputId = deviceId;
     for (const auto& connection : m_connections)
         if (connection) connection->setOutput(deviceId);
+}
+
+std::unique_ptr<IAudioCapture> GstMediaEngine::captureMicrophone(AudioSamples onSamples) {
+    return std::make_unique<GstAudioCapture>(m_audio.devices->createElement(m_audio.inputId, true),
+                                             std::move(onSamples), m_log);
 }
 
 }  // namespace live_kit::rtc::gst

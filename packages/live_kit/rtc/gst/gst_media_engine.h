@@ -23,6 +23,7 @@ public:
     void setAudioOutput(const QString& deviceId) override;
     void setVideoInput(const QString& deviceId) override { m_audio.cameraId = deviceId; }
     void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) override { m_audio.keys = std::move(keys); }
+    std::unique_ptr<IAudioCapture> captureMicrophone(AudioSamples onSamples) override;
 
 private:
     MediaSettings m_audio;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "crypto/frame_cryptor.h"
+#include "live_kit/room/room_streams.h"
 #include "live_kit/room/room_types.h"
 #include "live_kit/room/video_track.h"
 
@@ -95,6 +96,8 @@ public:
     // The frame keys of the peer connections made from now on; none for a
     // room in the clear.
     virtual void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) = 0;
+    // Captures the audio input as raw audio, with no peer connection.
+    virtual std::unique_ptr<IAudioCapture> captureMicrophone(AudioSamples onSamples) = 0;
 };
 
 }  // namespace live_kit::rtc

@@ -691,54 +691,85 @@ QCoro::Task<> RtcRoom::setAttributes(std::map<QString, QString> attributes) {
     }
 }
 
-QCoro::Task<> RtcRoom::sendText(QString content, QString topic) {
+QCoro::Task<> RtcRoom::reliableOpen() {
     if (m_state != RoomConnectionState::Connected || !m_reliable)
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
-    if (!m_reliable->isOpen()) {
-        Pending<Done> opened;
-        opened.failAfter(kRequestTimeout,
-                         RoomError(RoomError::Kind::Timeout, QStringLiteral("the data channel did not open in time")));
-        m_reliable->onOpen = [opened]() mutable { opened.complete({}); };
-        auto channel = m_reliable;
-        co_await opened.wait();
-        channel->onOpen = nullptr;
-        if (channel != m_reliable) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
-    }
-    const QByteArray utf8 = content.toUtf8();
-    const QString streamId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (m_reliable->isOpen()) co_return;
+    Pending<Done> opened;
+    opened.failAfter(kRequestTimeout,
+                     RoomError(RoomError::Kind::Timeout, QStringLiteral("the data channel did not open in time")));
+    m_reliable->onOpen = [opened]() mutable { opened.complete({}); };
+    auto channel = m_reliable;
+    co_await opened.wait();
+    channel->onOpen = nullptr;
+    if (channel != m_reliable) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
+}
+
+QCoro::Task<> RtcRoom::sendText(QString content, QString topic) {
+    co_await reliableOpen();
+    livekit::DataPacket header;
+    auto* head = header.mutable_stream_header();
+    head->set_topic(bytes(topic));
+    head->set_mime_type("text/plain");
+    head->mutable_text_header()->set_operation_type(livekit::DataStream::CREATE);
+    sendStream(std::move(header), content.toUtf8());
+}
+
+QCoro::Task<> RtcRoom::sendBytes(QByteArray data, RoomByteStream stream) {
+    co_await reliableOpen();
+    livekit::DataPacket header;
+    for (const auto& identity : stream.destinationIdentities) header.add_destination_identities(bytes(identity));
+    auto* head = header.mutable_stream_header();
+    head->set_topic(bytes(stream.topic));
+    head->set_mime_type(bytes(stream.mimeType));
+    for (const auto& [key, value] : stream.attributes) (*head->mutable_attributes())[bytes(key)] = bytes(value);
+    head->mutable_byte_header()->set_name(bytes(stream.name));
+    sendStream(std::move(header), data);
+}
+
+void RtcRoom::sendStream(livekit::DataPacket header, const QByteArray& content) {
+    const bool text = header.stream_header().has_text_header();
+    const std::string streamId = bytes(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    // Every packet of the stream goes to the header's receivers.
+    const auto receivers = header.destination_identities();
     const auto stamp = [&](livekit::DataPacket& packet) {
         packet.set_kind(livekit::DataPacket::RELIABLE);
         packet.set_participant_identity(bytes(m_local.identity));
+        *packet.mutable_destination_identities() = receivers;
     };
-    livekit::DataPacket header;
     stamp(header);
     auto* head = header.mutable_stream_header();
-    head->set_stream_id(bytes(streamId));
+    head->set_stream_id(streamId);
     head->set_timestamp(QDateTime::currentMSecsSinceEpoch());
-    head->set_topic(bytes(topic));
-    head->set_mime_type("text/plain");
-    head->set_total_length(quint64(utf8.size()));
-    head->mutable_text_header()->set_operation_type(livekit::DataStream::CREATE);
+    head->set_total_length(quint64(content.size()));
     sendData(header);
     quint64 index = 0;
-    for (qsizetype offset = 0; offset < utf8.size();) {
-        // Each piece ends on a character's boundary, so that each reads as text.
-        qsizetype end = std::min(offset + kChunkBytes, utf8.size());
-        while (end < utf8.size() && end > offset + 1 && (quint8(utf8[end]) & 0xC0) == 0x80) --end;
+    for (qsizetype offset = 0; offset < content.size();) {
+        qsizetype end = std::min(offset + kChunkBytes, content.size());
+        // A text's pieces end on a character's boundary, so that each reads as text.
+        while (text && end < content.size() && end > offset + 1 && (quint8(content[end]) & 0xC0) == 0x80) --end;
         livekit::DataPacket chunk;
         stamp(chunk);
         auto* body = chunk.mutable_stream_chunk();
-        body->set_stream_id(bytes(streamId));
+        body->set_stream_id(streamId);
         body->set_chunk_index(index++);
-        const QByteArray piece = utf8.mid(offset, end - offset);
+        body->set_content(std::string(content.constData() + offset, size_t(end - offset)));
         offset = end;
-        body->set_content(std::string(piece.constData(), size_t(piece.size())));
         sendData(chunk);
     }
     livekit::DataPacket trailer;
     stamp(trailer);
-    trailer.mutable_stream_trailer()->set_stream_id(bytes(streamId));
+    trailer.mutable_stream_trailer()->set_stream_id(streamId);
     sendData(trailer);
+}
+
+std::unique_ptr<IAudioCapture> RtcRoom::captureMicrophone(AudioSamples onSamples) {
+    return m_engine->captureMicrophone(std::move(onSamples));
+}
+
+std::optional<QString> RtcRoom::microphoneTrackSid() const {
+    if (m_microphoneSid.isEmpty()) return std::nullopt;
+    return m_microphoneSid;
 }
 
 void RtcRoom::sendData(const livekit::DataPacket& packet) {

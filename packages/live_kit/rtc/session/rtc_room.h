@@ -53,6 +53,9 @@ public:
     QCoro::Task<> setAttributes(std::map<QString, QString> attributes) override;
     QCoro::Task<> subscribe(QString trackSid) override;
     QCoro::Task<> sendText(QString text, QString topic) override;
+    QCoro::Task<> sendBytes(QByteArray data, RoomByteStream stream) override;
+    std::unique_ptr<IAudioCapture> captureMicrophone(AudioSamples onSamples) override;
+    std::optional<QString> microphoneTrackSid() const override;
     std::optional<QString> audioInputId() const override { return m_input; }
     std::optional<QString> audioOutputId() const override { return m_output; }
     QCoro::Task<> setAudioInput(QString deviceId) override;
@@ -104,6 +107,13 @@ private:
     void setState(RoomConnectionState state);
     void emitParticipant(RoomEvent::Kind kind, const RoomParticipant& participant);
     void sendData(const livekit::DataPacket& packet);
+    // Done once the "_reliable" data channel is open; throws when the room is
+    // not connected or the channel does not open in time.
+    QCoro::Task<> reliableOpen();
+    // Sends a data stream: `header` (its id, time and length filled in here),
+    // `content` in pieces of at most kChunkBytes (cut between UTF-8
+    // characters for a text stream), then the trailer.
+    void sendStream(livekit::DataPacket header, const QByteArray& content);
     void send(const livekit::SignalRequest& request);
     RoomParticipant participantFrom(const livekit::ParticipantInfo& info, bool local) const;
     void onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack> track);

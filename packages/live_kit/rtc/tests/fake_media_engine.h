@@ -153,6 +153,7 @@ public:
         QString output;
         std::shared_ptr<const FrameKeyRing> keys;
         QString camera;
+        QList<AudioSamples> captures;
         FakePeerConnection* last(Role role) const {
             for (auto it = connections.rbegin(); it != connections.rend(); ++it)
                 if ((*it)->role == role) return it->get();
@@ -171,6 +172,14 @@ public:
     void setAudioOutput(const QString& id) override { m_made->output = id; }
     void setVideoInput(const QString& id) override { m_made->camera = id; }
     void setFrameKeys(std::shared_ptr<const FrameKeyRing> keys) override { m_made->keys = std::move(keys); }
+    std::unique_ptr<IAudioCapture> captureMicrophone(AudioSamples onSamples) override {
+        struct Capture : IAudioCapture {
+            int sampleRate() const override { return 48000; }
+            int channels() const override { return 1; }
+        };
+        m_made->captures.append(std::move(onSamples));
+        return std::make_unique<Capture>();
+    }
 
 private:
     std::shared_ptr<Made> m_made;

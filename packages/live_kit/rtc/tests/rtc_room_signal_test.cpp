@@ -164,6 +164,7 @@ TEST_F(RoomOverScriptedSignal, TheMicrophoneIsOfferedOnceTheServerTookTheTrack) 
     connectThroughScript();
     auto* publisher = made->last(Role::Publisher);
     ASSERT_EQ(server.requests(Kind::kOffer).size(), 1);
+    EXPECT_FALSE(room->microphoneTrackSid());
 
     auto publishing = room->setMicrophoneEnabled(true);
     ASSERT_TRUE(serverGot(Kind::kAddTrack));
@@ -179,6 +180,7 @@ TEST_F(RoomOverScriptedSignal, TheMicrophoneIsOfferedOnceTheServerTookTheTrack) 
     published.mutable_track_published()->mutable_track()->set_sid("TR_mic");
     server.send(published);
     await(std::move(publishing));
+    EXPECT_EQ(room->microphoneTrackSid(), QStringLiteral("TR_mic"));
     ASSERT_TRUE(serverGot(Kind::kOffer, 2));
     EXPECT_EQ(publisher->log.last(), "microphone:" + QString::fromStdString(add.cid()));
 
@@ -431,6 +433,22 @@ QByteArray packed(const livekit::DataPacket& packet) {
 
 }  // namespace
 
+namespace {
+
+// The data packets sent on `channel`, each stamped with our identity.
+QList<livekit::DataPacket> sentPackets(const FakeDataChannel& channel) {
+    QList<livekit::DataPacket> out;
+    for (const auto& bytes : channel.sent) {
+        livekit::DataPacket packet;
+        EXPECT_TRUE(packet.ParseFromArray(bytes.constData(), int(bytes.size())));
+        EXPECT_EQ(packet.participant_identity(), "sso-1~laptop");
+        out.append(packet);
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST_F(RoomOverScriptedSignal, TextStreamsArriveWholeWithTheStampedSenderAndLeaveInPieces) {
     connectThroughScript();
     auto incoming = std::make_shared<FakeDataChannel>(QStringLiteral("_reliable"));
@@ -465,14 +483,8 @@ TEST_F(RoomOverScriptedSignal, TextStreamsArriveWholeWithTheStampedSenderAndLeav
     EXPECT_TRUE(reliable->sent.isEmpty());
     reliable->openNow();
     await(std::move(sending));
-    ASSERT_EQ(reliable->sent.size(), 5);
-    QList<livekit::DataPacket> out;
-    for (const auto& bytes : reliable->sent) {
-        livekit::DataPacket packet;
-        ASSERT_TRUE(packet.ParseFromArray(bytes.constData(), int(bytes.size())));
-        EXPECT_EQ(packet.participant_identity(), "sso-1~laptop");
-        out.append(packet);
-    }
+    const auto out = sentPackets(*reliable);
+    ASSERT_EQ(out.size(), 5);
     ASSERT_TRUE(out[0].has_stream_header());
     const auto streamId = out[0].stream_header().stream_id();
     EXPECT_EQ(out[0].stream_header().topic(), "lk.chat");
@@ -490,4 +502,50 @@ TEST_F(RoomOverScriptedSignal, TextStreamsArriveWholeWithTheStampedSenderAndLeav
     EXPECT_EQ(QString::fromStdString(content), big);
     ASSERT_TRUE(out[4].has_stream_trailer());
     EXPECT_EQ(out[4].stream_trailer().stream_id(), streamId);
+}
+
+TEST_F(RoomOverScriptedSignal, ByteStreamsLeaveInPiecesToTheirReceiversOnly) {
+    // Before the room is connected there is no data channel to send on.
+    EXPECT_THROW(await(room->sendBytes(QByteArray(4, 'x'), {})), RoomError);
+    connectThroughScript();
+    auto reliable = made->last(Role::Publisher)->channels.first();
+    reliable->openNow();
+
+    // Binary content: pieces are cut by size alone (0x80 looks like a UTF-8 continuation byte).
+    const QByteArray data = QByteArray(RtcRoom::kChunkBytes * 2, char(0x80)) + QByteArray(10, '\x01');
+    RoomByteStream stream;
+    stream.topic = QStringLiteral("lk.agent.pre-connect-audio-buffer");
+    stream.name = QStringLiteral("pre-connect-audio");
+    stream.mimeType = QStringLiteral("audio/pcm");
+    stream.attributes = {{QStringLiteral("sampleRate"), QStringLiteral("48000")},
+                         {QStringLiteral("trackId"), QStringLiteral("TR_mic")}};
+    stream.destinationIdentities = {QStringLiteral("agent-1")};
+    await(room->sendBytes(data, stream));
+
+    const auto out = sentPackets(*reliable);
+    ASSERT_EQ(out.size(), 5);
+    for (const auto& packet : out) {
+        ASSERT_EQ(packet.destination_identities_size(), 1);
+        EXPECT_EQ(packet.destination_identities(0), "agent-1");
+    }
+    ASSERT_TRUE(out[0].has_stream_header());
+    const auto& header = out[0].stream_header();
+    EXPECT_TRUE(header.has_byte_header());
+    EXPECT_EQ(header.byte_header().name(), "pre-connect-audio");
+    EXPECT_EQ(header.topic(), "lk.agent.pre-connect-audio-buffer");
+    EXPECT_EQ(header.mime_type(), "audio/pcm");
+    EXPECT_EQ(header.total_length(), quint64(data.size()));
+    EXPECT_EQ(header.attributes().at("sampleRate"), "48000");
+    EXPECT_EQ(header.attributes().at("trackId"), "TR_mic");
+    QByteArray content;
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(out[i].has_stream_chunk());
+        EXPECT_EQ(out[i].stream_chunk().stream_id(), header.stream_id());
+        EXPECT_EQ(out[i].stream_chunk().chunk_index(), quint64(i - 1));
+        content += QByteArray::fromStdString(out[i].stream_chunk().content());
+    }
+    EXPECT_EQ(out[1].stream_chunk().content().size(), size_t(RtcRoom::kChunkBytes));
+    EXPECT_EQ(content, data);
+    ASSERT_TRUE(out[4].has_stream_trailer());
+    EXPECT_EQ(out[4].stream_trailer().stream_id(), header.stream_id());
 }

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "common/logger.h"
+#include "live_kit/ai_agent/pre_connect_audio.h"
 #include "live_kit/calls/call_support.h"
 
 namespace live_kit {
@@ -30,7 +31,7 @@ QString describe(std::exception_ptr error) {
 class RoomAgentSession : public IAgentSession {
 public:
     RoomAgentSession(std::unique_ptr<ICallRoom> room, AgentSessionOptions options)
-        : m_room(std::move(room)), m_options(std::move(options)) {
+        : m_room(std::move(room)), m_options(std::move(options)), m_preConnect(*m_room) {
         m_roomEvents = m_room->events().listen([this](const RoomEvent& event) { onRoomEvent(event); });
     }
     ~RoomAgentSession() override { *m_alive = false; }
@@ -42,6 +43,8 @@ public:
         m_agentWait.reset();
         m_lastAgentSid.reset();
         m_connecting = true;
+        // What we say while the room connects is kept for the agent.
+        m_preConnect.start();
         notify();
         AgentConnectionDetails details;
         try {
@@ -62,6 +65,8 @@ public:
             waitForAgent();
             trackAgent();
             co_await m_room->setMicrophoneEnabled(true);
+            if (!isAlive(alive)) co_return;
+            m_preConnect.sendIfReady();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -76,6 +81,7 @@ public:
 
     QCoro::Task<> end() override {
         m_agentWait.reset();
+        m_preConnect.drop();
         m_connecting = false;
         co_await m_room->disconnect();
     }
@@ -83,6 +89,7 @@ public:
     QCoro::Task<> dispose() override {
         m_disposed = true;
         m_agentWait.reset();
+        m_preConnect.drop();
         m_roomEvents.cancel();
         if (m_room->state() != RoomConnectionState::Disconnected) co_await m_room->disconnect();
     }
@@ -134,6 +141,7 @@ private:
 
     void fail(AgentSessionError::Kind kind, std::exception_ptr cause) {
         m_connecting = false;
+        if (kind == AgentSessionError::Kind::Connection) m_preConnect.drop();
         m_error = AgentSessionError{kind, cause, describe(cause)};
         notify();
     }
@@ -142,6 +150,7 @@ private:
         m_agentWait = CallClock::current().after(m_options.agentConnectTimeout, [this] {
             m_agentWait.reset();
             if (m_agent.isReady()) return;
+            m_preConnect.drop();
             m_agent.lifecycle = AgentStatus::Lifecycle::Failed;
             m_agent.failure = AgentStatus::Failure::Timeout;
             notify();
@@ -158,6 +167,7 @@ private:
                 m_agent.lifecycle = AgentStatus::Lifecycle::Failed;
                 m_agent.failure = AgentStatus::Failure::Left;
                 m_agent.state.reset();
+                m_preConnect.drop();
             }
             return;
         }
@@ -165,6 +175,7 @@ private:
         m_agent.state = agentStateOf(*participant);
         m_agent.lifecycle = AgentStatus::Lifecycle::Connected;
         if (m_agent.isReady()) m_agentWait.reset();
+        m_preConnect.sendIfReady();
     }
 
     void onRoomEvent(const RoomEvent& event) {
@@ -177,6 +188,7 @@ private:
                 break;
             case RoomEvent::Kind::Disconnected:
                 m_agentWait.reset();
+                m_preConnect.drop();
                 if (m_agent.lifecycle != AgentStatus::Lifecycle::Failed) m_agent = {};
                 break;
             default: break;
@@ -213,6 +225,7 @@ private:
     AgentStatus m_agent;
     std::optional<QString> m_lastAgentSid;
     std::shared_ptr<void> m_agentWait;
+    PreConnectAudio m_preConnect;
     QList<AgentMessage> m_messages;
     bool m_connecting = false;
     bool m_disposed = false;

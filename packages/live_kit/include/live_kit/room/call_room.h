@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include "common/stream.h"
+#include "live_kit/room/room_streams.h"
 #include "live_kit/room/room_types.h"
 
 namespace live_kit {
@@ -60,6 +62,16 @@ public:
     virtual QCoro::Task<> setAttributes(std::map<QString, QString> attributes) = 0;
     // Sends `text` as a text stream on `topic` to everyone in the room.
     virtual QCoro::Task<> sendText(QString text, QString topic) = 0;
+    // Sends `data` as a byte stream (header, pieces, trailer); throws
+    // RoomError when the room is not connected.
+    virtual QCoro::Task<> sendBytes(QByteArray data, RoomByteStream stream) = 0;
+
+    // Captures the microphone (the audio input below) without publishing it,
+    // connected or not; `onSamples` gets each piece. Throws RoomError (kind
+    // Media) when the capture cannot be made.
+    virtual std::unique_ptr<IAudioCapture> captureMicrophone(AudioSamples onSamples) = 0;
+    // The track sid of our microphone's publication, once the server took it.
+    virtual std::optional<QString> microphoneTrackSid() const = 0;
 
     // The devices the room captures from and plays to; none means the
     // system's default. Setting one while connected switches at once.

@@ -55,6 +55,11 @@ protected:
     // The session on our room, its token for the stand-in; the agent has
     // `agentWait` to be there.
     void startSession(std::chrono::milliseconds agentWait = 20s) {
+        makeSession(agentWait);
+        await(session->start(), 40s);
+        ASSERT_FALSE(session->error()) << session->error()->message().toStdString();
+    }
+    void makeSession(std::chrono::milliseconds agentWait = 20s) {
         AgentSessionOptions options;
         options.fetchToken = [this]() -> QCoro::Task<AgentConnectionDetails> {
             co_return AgentConnectionDetails{standIn.url, standIn.token(identity, roomName), roomName};
@@ -65,8 +70,6 @@ protected:
             const auto state = session->agent().state;
             if (state && (states.isEmpty() || states.last() != *state)) states << *state;
         });
-        await(session->start(), 40s);
-        ASSERT_FALSE(session->error()) << session->error()->message().toStdString();
     }
 
     std::unique_ptr<LiveKitPeer> startAgent() {
@@ -148,6 +151,50 @@ TEST_F(AgentRoomEndToEnd, TheAgentAnswersAtOnceAndBothSidesAreTranscribed) {
 #endif
 #endif
     if (!sanitized) EXPECT_LE(joinToAgentAudio, 1000);
+}
+
+TEST_F(AgentRoomEndToEnd, WhatWeSayWhileConnectingReachesTheAgentWhenItJoins) {
+    makeSession();
+    auto starting = session->start();
+    // The microphone is captured from the start, before the room is there.
+    devices.tone(660, 1);
+    const qint64 spokeAt = QDateTime::currentMSecsSinceEpoch();
+    await(std::move(starting), 40s);
+    ASSERT_FALSE(session->error()) << session->error()->message().toStdString();
+    // (The published microphone is a source of its own.)
+    devices.tone(660, 1);
+    const auto trackId = session->room().microphoneTrackSid();
+    ASSERT_TRUE(trackId);
+
+    auto agent = startAgent();
+    const auto got = agent->waitFor([](const QJsonObject& e) { return isEvent(e, "preconnect"); }, 20s);
+    ASSERT_TRUE(got) << agent->errors().constData();
+    const qint64 heldMs = QDateTime::currentMSecsSinceEpoch() - spokeAt;
+    EXPECT_EQ(got->value("from").toString(), identity);
+    EXPECT_EQ(got->value("mimeType").toString(), "audio/pcm");
+    EXPECT_EQ(got->value("sampleRate").toInt(), 48000);
+    EXPECT_EQ(got->value("channels").toInt(), 1);
+    EXPECT_EQ(got->value("trackId").toString(), *trackId);
+    // From the start until the agent listened: at most that long, at most 10 s,
+    // whole 16-bit samples, and our tone in it.
+    const qint64 bytes = got->value("bytes").toInteger();
+    EXPECT_EQ(bytes % 2, 0);
+    EXPECT_GE(bytes, 48000 * 2 / 5) << "less than 200 ms";
+    EXPECT_LE(bytes, std::min<qint64>(heldMs + 1000, 10000) * 96);
+    EXPECT_GE(got->value("loudMs").toInt(), 100);
+    EXPECT_NEAR(got->value("frequency").toDouble(), 660, 20);
+
+    // The microphone's publication goes on: once the agent has greeted us, it
+    // hears us live.
+    devices.tone(660, 0);
+    ASSERT_TRUE(waitForMessage(AgentMessage::Kind::AgentTranscript, QStringLiteral("Hello, how can I help?")));
+    ASSERT_TRUE(processEventsUntil([&] { return states.last() == "listening"; }, 20s));
+    devices.tone(660, 1);
+    EXPECT_TRUE(waitForMessage(AgentMessage::Kind::UserTranscript, QStringLiteral("What can you do?")));
+    devices.tone(660, 0);
+    EXPECT_EQ(std::count_if(agent->events.begin(), agent->events.end(),
+                            [](const QJsonObject& e) { return isEvent(e, "preconnect"); }),
+              1);
 }
 
 TEST_F(AgentRoomEndToEnd, AnAgentThatNeverComesTimesOut) {

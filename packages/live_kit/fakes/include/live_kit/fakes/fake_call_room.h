@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -76,6 +78,23 @@ public:
     QCoro::Task<> subscribe(QString trackSid) override;
     QList<QString> subscriptions;
     QCoro::Task<> sendText(QString text, QString topic) override;
+    QCoro::Task<> sendBytes(QByteArray data, RoomByteStream stream) override;
+    struct SentBytes {
+        QByteArray data;
+        RoomByteStream stream;
+    };
+    QList<SentBytes> sentBytes;
+    // Holds byte streams until releaseBytes(): they count as sent only then.
+    bool holdBytes = false;
+    void releaseBytes();
+    std::unique_ptr<IAudioCapture> captureMicrophone(AudioSamples onSamples) override;
+    // The microphone's captures as the test plays them: how many were made,
+    // whether one runs, and a piece of audio for the running ones.
+    int capturesMade = 0;
+    std::optional<RoomError> captureError;
+    bool capturing() const { return !m_captures->empty(); }
+    void speak(const QByteArray& samples);
+    std::optional<QString> microphoneTrackSid() const override;
     std::optional<QString> audioInputId() const override { return m_input; }
     std::optional<QString> audioOutputId() const override { return m_output; }
     QCoro::Task<> setAudioInput(QString deviceId) override;
@@ -96,6 +115,10 @@ private:
     std::optional<common::Completer<>> m_mediaRelease;
     QCoro::Task<bool> waitMedia(bool hold);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::optional<common::Completer<>> m_bytesRelease;
+    // The running captures' callbacks (shared with the captures, which
+    // remove theirs when destroyed).
+    std::shared_ptr<std::map<int, AudioSamples>> m_captures = std::make_shared<std::map<int, AudioSamples>>();
 };
 
 }  // namespace live_kit::fakes
