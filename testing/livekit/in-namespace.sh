@@ -43,6 +43,13 @@ node "$here/sfu.mjs" --host 192.0.2.1 --port 7880 --key devkey --secret "$secret
 sfu=$!
 stop_sfu() {
   kill "$sfu" 2>/dev/null || true
+  # Its shutdown can hang in the data channels' cleanup now and then: after
+  # 10 s it is killed, so that the run it served still ends.
+  for _ in $(seq 1 100); do
+    kill -0 "$sfu" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$sfu" 2>/dev/null || true
   wait "$sfu" 2>/dev/null || true
   if [ -n "${QUORVEL_SFU_LOG:-}" ]; then cp "$log" "$QUORVEL_SFU_LOG"; fi
   rm -f "$log"

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -482,6 +483,36 @@ TEST(CallScreens, InvitedBusyPeopleAreNamed) {
     click(add);
     EXPECT_TRUE(processEventsUntil([&] { return f.snackBar() == "Busy: Bo, Cy, di"; })) << f.snackBar().toStdString();
     CallPage::callPeoplePicker() = nullptr;
+}
+
+// The header of a running call: the add-people button lies inside the page,
+// and the status line keeps room for its whole text when people join and
+// make it longer.
+TEST(CallScreens, TheHeaderKeepsItsButtonInsideAndItsStatusWhole) {
+    CallScreenFixture f;
+    CallPage::callPeoplePicker() = [](QSet<QString>) -> QCoro::Task<std::optional<QList<QString>>> {
+        co_return std::nullopt;
+    };
+    const auto unset = qScopeGuard([] { CallPage::callPeoplePicker() = nullptr; });
+    CallsAppRouter::openCallPage(QStringLiteral("conv-1"), QStringLiteral("Design"), false);
+    ASSERT_TRUE(processEventsUntil([&] { return f.current() && f.current()->connected.value(); }));
+    CallPage* page = f.windowPage();
+    auto* add = page->addPeopleButton();
+    ASSERT_TRUE(processEventsUntil([&] { return add->isVisible(); }));
+    EXPECT_TRUE(page->rect().contains(add->geometry())) << "the button lies at " << add->x() << " of " << page->width();
+    EXPECT_NEAR(page->width() - 1 - add->geometry().right(), shared::units::w(16), 1);
+
+    auto* status = page->findChild<CallStatusText*>(QStringLiteral("callStatusText"));
+    ASSERT_TRUE(status);
+    const QString before = status->text();
+    f.room().addRemote(remote(QStringLiteral("bo"), QStringLiteral("Bo")));
+    f.room().addRemote(remote(QStringLiteral("cy"), QStringLiteral("Cy")));
+    ASSERT_TRUE(processEventsUntil([&] { return status->text().size() > before.size(); }))
+        << status->text().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return status->width() >= status->sizeHint().width(); }))
+        << "the status line \"" << status->text().toStdString() << "\" has " << status->width() << " of "
+        << status->sizeHint().width() << " pixels";
+    page->grab().save(screenshotPath(QStringLiteral("call_header_three_people.png")));
 }
 
 TEST(CallScreens, ASharedScreenSitsBesideThePictureAndGoesFullScreen) {

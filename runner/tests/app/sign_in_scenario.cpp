@@ -31,6 +31,11 @@
 //                                   window of its own, and reports the files
 //                                   another process drops on it
 //                                   (chat_window_drop_scenario.h).
+//   "sign-in <e-mail> <password> call"  signs in, opens "Design crit" in the chat
+//                                   pane, calls from its header and reports the
+//                                   call: connected, Lee Moran in it, their
+//                                   camera on the stage and their tone on the
+//                                   tests' speaker; then hangs up.
 //   "sign-in <e-mail> <password> office"  signs in, opens the virtual office,
 //                                   waits for a knock's pop-up and its hand,
 //                                   hides the window for the next knock's toast
@@ -46,6 +51,7 @@
 // When the program quits it stops and prints "scenario: ended".
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -68,6 +74,8 @@
 #include <QMimeData>
 #include <QStandardPaths>
 
+#include <dlfcn.h>
+
 #include "chat_window_drop_scenario.h"
 #include "common/detach.h"
 #include "common/pause.h"
@@ -82,6 +90,13 @@
 #include "conversation/pages/people/invite_members_page.h"
 #include "conversation/pickers/colleague_picker_body.h"
 #include "conversation/pickers/picker_frame.h"
+#include "live_kit/calls/active_call.h"
+#include "live_kit/calls/call_live_kit_controller.h"
+#include "live_kit/calls/call_page.h"
+#include "live_kit/calls/widgets/call_controls.h"
+#include "live_kit/calls/widgets/call_participant_tile.h"
+#include "live_kit/calls/widgets/call_stage.h"
+#include "live_kit/calls/widgets/room_round_button.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -117,6 +132,7 @@
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/language/language_selection.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -541,6 +557,104 @@ QCoro::Task<QPointer<conversation::MessagesPage>> openChat(QString title) {
         co_return QPointer<conversation::MessagesPage>();
     }
     co_return page;
+}
+
+// What the tests' speaker (GStreamer's test plug-in, found through
+// GST_PLUGIN_PATH and loaded by the call) heard; none before it is loaded.
+std::optional<QuorvelTestHearing> testSpeakerHearing() {
+    const QByteArray plugin = qgetenv("GST_PLUGIN_PATH") + "/libgstquorveltestdevices.so";
+    void* library = dlopen(plugin.constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return std::nullopt;
+    auto* hearing = reinterpret_cast<QuorvelTestHearingFunction*>(dlsym(library, "quorvel_test_hearing"));
+    dlclose(library);
+    if (!hearing) return std::nullopt;
+    QuorvelTestHearing heard{};
+    hearing(&heard);
+    return heard;
+}
+
+// A call of "Design crit" from its header: the call window connects, Lee
+// Moran (the stand-in's peer) comes in with a camera and a tone that beeps,
+// and the end button hangs up.
+QCoro::Task<> useCall() {
+    QPointer<conversation::MessagesPage> chat = co_await openChat(QStringLiteral("Design crit"));
+    if (!chat) co_return;
+    QPointer<QWidget> button = chat->findChild<QWidget*>(QStringLiteral("call"));
+    if (!co_await until([&] { return button && button->isVisible() && button->isEnabled(); }, 10000)) {
+        say(QStringLiteral("scenario: no call button"));
+        co_return;
+    }
+    co_await tap(button);
+    QPointer<live_kit::CallPage> page;
+    QPointer<live_kit::CallLiveKitController> call;
+    const bool connected = co_await until(
+        [&] {
+            page = visible<live_kit::CallPage>();
+            call = page && page->activeCall() ? page->activeCall()->controller() : nullptr;
+            return call && call->connected.value();
+        },
+        60000);
+    if (!connected) {
+        say(QStringLiteral("scenario: call not connected %1")
+                .arg(call ? call->errorCode.value().value_or(QStringLiteral("-")) : QStringLiteral("no call")));
+        co_return;
+    }
+    say(QStringLiteral("scenario: call connected in the window %1").arg(page->window()->windowTitle()));
+    co_await call->selectSpeaker(
+        {QStringLiteral(QUORVEL_TEST_SPEAKER), QStringLiteral("Test speaker"), QStringLiteral("audiooutput"), {}});
+    if (!call) co_return;
+
+    QString colleague;
+    co_await until(
+        [&] {
+            for (const auto& person : call ? call->participants.value() : QList<live_kit::RoomParticipant>())
+                if (!person.isLocal) colleague = person.name;
+            return !colleague.isEmpty();
+        },
+        30000);
+    say(QStringLiteral("scenario: in the call %1").arg(colleague.isEmpty() ? QStringLiteral("nobody") : colleague));
+    const bool seen = co_await until(
+        [&] {
+            if (!page) return false;
+            for (auto* tile : page->stage()->participantTiles())
+                if (tile->shownTrack() && !tile->showsScreen() && !tile->showsInitials()) return true;
+            return false;
+        },
+        30000);
+    if (seen) {
+        co_await pause(500);
+        if (page) snapshot(QStringLiteral("call"), page->window());
+        say(QStringLiteral("scenario: camera shown"));
+    }
+    // The beep is one second in three, and the speaker tells of its last half
+    // second: the highest frequency over a whole beep is its tone, heard from
+    // end to end of that half second. The first beep heard may be cut short
+    // by the speaker's choice; the next one is whole.
+    double frequency = 0;
+    const auto listen = [&] {
+        if (const auto heard = testSpeakerHearing(); heard && heard->rms > 1000)
+            frequency = std::max(frequency, heard->frequency);
+        return false;
+    };
+    // Listens for a whole period of the beep once the first is heard.
+    if (co_await until(
+            [&] {
+                listen();
+                return frequency > 0;
+            },
+            20000))
+        co_await until(listen, 3500);
+    say(QStringLiteral("scenario: heard %1 Hz").arg(qRound(frequency)));
+
+    if (!page) co_return;
+    co_await tap(page->controls()->end());
+    // A call with others in it asks first; Enter leaves.
+    co_await until([&] { return !page || page->window()->findChild<QWidget*>(QStringLiteral("leaveCallDialog")); },
+                   3000);
+    if (QWidget* dialog = page ? page->window()->findChild<QWidget*>(QStringLiteral("leaveCallDialog")) : nullptr)
+        QTest::keyClick(dialog, Qt::Key_Return);
+    if (co_await until([] { return !visible<live_kit::CallPage>() && !live_kit::ActiveCall::current(); }, 20000))
+        say(QStringLiteral("scenario: call ended"));
 }
 
 // The details of "Design crit" in the chat pane's side panel: its settings
@@ -978,6 +1092,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("crit")) {
             words.clear();
             co_await useCrit();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("call")) {
+            words.clear();
+            co_await useCall();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("office")) {
             words.clear();
             co_await useOffice();

@@ -204,7 +204,7 @@ void CallPage::mount() {
         },
         this);
     m_cameraUnavailable = m_controller->cameraUnavailable().listen(
-        [this](const common::Unit&) {
+        [](const common::Unit&) {
             shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(),
                                             QStringLiteral("call_camera_unavailable"), true);
         },
@@ -461,9 +461,7 @@ void CallPage::build() {
     m_watches.push_back(c.transcribing.listen(bar, this));
     m_watches.push_back(c.lobbyGuests.listen(bar, this));
     // The status line's text changes its width: the header is centred again.
-    const auto header = [this](const auto&) { place(); };
-    m_watches.push_back(c.connecting.listen(header, this));
-    m_watches.push_back(c.call.listen(header, this));
+    QObject::connect(m_status, &CallStatusText::widthChanged, this, &CallPage::place);
     m_watches.push_back(c.participants.listen(
         [this](const QList<RoomParticipant>& participants) {
             if (!m_fullScreen || !m_fullScreenSid) return;
@@ -514,12 +512,12 @@ void CallPage::place() {
     m_bottomShade->setGeometry(0, H - int(bottomInset() + h(48)), W, int(bottomInset() + h(48)));
     const int barHeight = int(topInset());
     const int side = int(w(16));
-    const int button = m_minimize->sizeHint().height();
-    m_minimize->setGeometry(side, (barHeight - button) / 2, m_minimize->sizeHint().width(), button);
-    m_addPeople->setGeometry(W - side - m_addPeople->sizeHint().width(), (barHeight - button) / 2,
-                             m_addPeople->sizeHint().width(), button);
+    // The round buttons have a fixed size and no size hint.
+    const int button = m_minimize->height();
+    m_minimize->move(side, (barHeight - button) / 2);
+    m_addPeople->move(W - side - m_addPeople->width(), (barHeight - m_addPeople->height()) / 2);
     m_status->updateGeometry();
-    const int reserved = side + m_minimize->sizeHint().width() + 12;
+    const int reserved = side + m_minimize->width() + 12;
     const int headerMax = std::max(0, W - 2 * reserved);
     m_title->setMaximumWidth(std::max(40, headerMax - m_status->sizeHint().width() - int(h(10)) - 20));
     m_title->setText(

@@ -30,10 +30,10 @@
 #include "live_kit/room/call_rooms.h"
 #include "livekit_peer.h"
 #include "shared/framework/controller.h"
+#include "shared_desktop.h"
 #include "super_data/data_module.h"
 #include "testing/fake_http_server.h"
 #include "testing/log_capture.h"
-#include "testing/xvfb.h"
 
 using namespace live_kit;
 using namespace live_kit::rtc::e2e;
@@ -356,11 +356,8 @@ TEST_F(CallRoomEndToEnd, EncryptedCamerasAreDecodedBothWaysOnlyWithTheSameKey) {
 }
 
 TEST_F(CallRoomEndToEnd, OurShareOfTheScreenIsSeenAsAScreenShare) {
-    testing_support::XvfbServer xvfb;
-    ASSERT_TRUE(xvfb.start(1280, 720));
-    const QByteArray previous = qgetenv("DISPLAY");
-    qputenv("DISPLAY", xvfb.display().toUtf8());
-    const auto restore = qScopeGuard([&] { qputenv("DISPLAY", previous); });
+    SharedDesktop desktop;
+    ASSERT_TRUE(desktop.start(1280, 720));
 
     LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"));
     ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
@@ -560,7 +557,7 @@ TEST_F(CallRoomEndToEnd, TheCallControllerStartsAnEncryptedCallAndLeavesIt) {
     EXPECT_EQ(http.requestsTo(leavePath).size(), 1);
     EXPECT_TRUE(
         peer.waitFor([&](const QJsonObject& e) { return isEvent(e, "left") && e.value("identity").toString() == me; }));
-    for (const QString secret : {key, standIn.token(me, roomName)})
+    for (const QString& secret : {key, standIn.token(me, roomName)})
         EXPECT_FALSE(log.contains(secret)) << "a log line carries a secret";
     shared::Controllers::reset();
     locator.reset();

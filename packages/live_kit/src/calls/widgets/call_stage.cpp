@@ -224,11 +224,8 @@ CallStatusText::CallStatusText(CallLiveKitController& controller, qreal fontSize
     setObjectName(QStringLiteral("callStatusText"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_ticker.setInterval(1000);
-    connect(&m_ticker, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    const auto redraw = [this](const auto&) {
-        updateGeometry();
-        update();
-    };
+    connect(&m_ticker, &QTimer::timeout, this, &CallStatusText::redraw);
+    const auto redraw = [this](const auto&) { this->redraw(); };
     m_watches.push_back(controller.call.listen(redraw, this));
     m_watches.push_back(controller.connecting.listen(redraw, this));
     m_watches.push_back(controller.participants.listen(redraw, this));
@@ -245,6 +242,17 @@ QString CallStatusText::text() const {
     if (m_controller.peopleCount() > 2)
         parts << shared::tr(QStringLiteral("call_participants"), {QString::number(m_controller.peopleCount())});
     return parts.join(QStringLiteral(" · "));
+}
+
+void CallStatusText::redraw() {
+    update();
+    // The duration's tick, a participant more or the call's answer can widen
+    // the text: whoever lays the line out hears of it.
+    const int width = sizeHint().width();
+    if (width == m_hintWidth) return;
+    m_hintWidth = width;
+    updateGeometry();
+    emit widthChanged();
 }
 
 QSize CallStatusText::sizeHint() const {

@@ -79,14 +79,21 @@ public:
     QString text() const;
     QSize sizeHint() const override;
 
+signals:
+    // The text's width changed; the line asks its layout for room again.
+    void widthChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void redraw();
+
     CallLiveKitController& m_controller;
     qreal m_fontSize;
+    int m_hintWidth = -1;
     QTimer m_ticker;
     std::vector<common::Subscription> m_watches;
 };
