@@ -45,11 +45,7 @@ stop_sfu() {
   kill "$sfu" 2>/dev/null || true
   # Its shutdown can hang in the data channels' cleanup now and then: after
   # 10 s it is killed, so that the run it served still ends.
-  for _ in $(seq 1 100); do
-    kill -0 "$sfu" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$sfu" 2>/dev/null || true
+  timeout 10 tail --pid="$sfu" -f /dev/null 2>/dev/null || kill -KILL "$sfu" 2>/dev/null || true
   wait "$sfu" 2>/dev/null || true
   if [ -n "${QUORVEL_SFU_LOG:-}" ]; then cp "$log" "$QUORVEL_SFU_LOG"; fi
   rm -f "$log"

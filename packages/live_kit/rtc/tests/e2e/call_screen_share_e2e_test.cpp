@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTimer>
 
 #include "call_page_e2e_fixture.h"
 #include "live_kit/calls/widgets/call_controls.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/calls/widgets/screen_source_dialog.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared_desktop.h"
 
 namespace live_kit::rtc::e2e {
@@ -62,7 +64,11 @@ TEST_F(CallPageEndToEnd, AScreenPickedInTheDialogIsSharedAndThePeerDecodesIt) {
     EXPECT_EQ(seen->value("height").toInt(), 720);
     page()->grab().save(screenshotPath(QStringLiteral("call_e2e_screen_shared.png")));
 
-    // The button again stops the share, as the peer sees it.
+    // The button again stops the share, as the peer sees it: a tap that
+    // comes after the first tap's burst, as a person's second click does.
+    bool burstOver = false;
+    QTimer::singleShot(shared::BouncingWidget::kBurstMs, page(), [&] { burstOver = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return burstOver; }, 10s));
     const qsizetype before = peer.events.size();
     click(controls->screenShare());
     EXPECT_TRUE(processEventsUntil([&] { return !controller()->screenSharing.value(); }, 20s));
