@@ -17,9 +17,9 @@
 // hand-over and one frame for all, measured 9.1 and 9.3 ms side by side with
 // it (no gain) and doubled the clock time of a refresh (250 ms against
 // 125-145 ms), so the tiles still decode one by one. A profile of the UI
-// thread points elsewhere: about a third of its samples are one large
-// memmove (the offscreen window's frame) and much of the rest is the kernel
-// (page faults), not the hand-overs.
+// thread points elsewhere: about a third of its samples are in memmove
+// (its callers were not resolved; Qt's libraries have no frame pointers) and
+// a third in the kernel (page faults among them), not in the hand-overs.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
