@@ -203,9 +203,34 @@ TEST_F(VideoFlowEndToEnd, OurCameraIsPausedWhileNobodyWantsItAndStartsWithAKeyFr
     EXPECT_EQ(seen->value("width").toInt(), 1280);
     EXPECT_TRUE(log.contains("camera wanted again"));
 
+    // She disables our camera (as her client's adaptive stream would; the
+    // stand-in takes it for her): paused. Enabled again: she decodes anew.
+    const QString ourCamera = room->participants().first().videoPublications.first().sid;
+    const auto setDisabled = [&](bool disabled) {
+        return standIn.control(
+            {{"trackSettings", QJsonObject{{"identity", "bea"}, {"trackSid", ourCamera}, {"disabled", disabled}}}});
+    };
+    ASSERT_TRUE(setDisabled(true));
+    ASSERT_TRUE(processEventsUntil([&] { return log.all().count("camera paused") >= 2; }, 20s));
+    stillWhileTheMicrophoneGoesOn();
+    const qsizetype enabledAt = peer.events.size();
+    ASSERT_TRUE(setDisabled(false));
+    ASSERT_TRUE(processEventsUntil([&] { return log.all().count("camera wanted again") >= 2; }, 20s));
+    // The frames she had decoded before (her count goes on from there).
+    int framesBefore = 0;
+    for (qsizetype i = 0; i < enabledAt; ++i)
+        if (peer.events[i].value("event").toString() == "video") framesBefore = peer.events[i].value("frames").toInt();
+    EXPECT_TRUE(peer.waitFor(
+        [&](const QJsonObject& e) {
+            return e.value("event").toString() == "video" && e.value("identity").toString() == identity &&
+                   e.value("frames").toInt() > framesBefore;
+        },
+        20s, enabledAt))
+        << "the peer decoded nothing after the pause";
+
     // She leaves: paused again.
     peer.send({{"cmd", "leave"}});
-    ASSERT_TRUE(processEventsUntil([&] { return log.all().count("camera paused") >= 2; }, 20s));
+    ASSERT_TRUE(processEventsUntil([&] { return log.all().count("camera paused") >= 3; }, 20s));
     stillWhileTheMicrophoneGoesOn();
 }
 
