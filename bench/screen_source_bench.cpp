@@ -11,6 +11,15 @@
 // the tabs and laid out every tile again, and 8.6 ms while each tile scaled
 // its thumbnail at every paint. What is left is one wake-up, hand-over and
 // frame per decoded thumbnail.
+//
+// Measured again (8 cores, `uptime` load 6.1-6.4, other builds running):
+// 7.4 and 9.3 ms. Decoding the thumbnails of one refresh as one job, with one
+// hand-over and one frame for all, measured 9.1 and 9.3 ms side by side with
+// it (no gain) and doubled the clock time of a refresh (250 ms against
+// 125-145 ms), so the tiles still decode one by one. A profile of the UI
+// thread points elsewhere: about a third of its samples are in memmove
+// (its callers were not resolved; Qt's libraries have no frame pointers) and
+// a third in the kernel (page faults among them), not in the hand-overs.
 #include <benchmark/benchmark.h>
 
 #include <ctime>

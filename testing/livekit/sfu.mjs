@@ -6,7 +6,10 @@
 // audio forwarded with its SSRC rewritten, speakers found by the RFC 6464
 // audio level, mute, attributes, data relay with the sender stamped by the
 // server, PLI relay, resume of a dropped signal connection and the
-// DUPLICATE_IDENTITY leave.
+// DUPLICATE_IDENTITY leave. Adaptive stream and dynacast: a video track a
+// subscriber disabled (UpdateTrackSettings) is not forwarded to it, and a key
+// frame is asked for when it is enabled again; a video publisher hears
+// (SubscribedQualityUpdate) whether any subscriber wants its track at all.
 //
 //   node sfu.mjs --host 192.0.2.1 --port 7880 --key devkey --secret <secret>
 //
@@ -14,7 +17,9 @@
 // endpoint scripts faults: POST /control with {"drop": "<identity>"} (cuts
 // that participant's signal connection), {"refuseJoins": n} (the next n joins
 // get HTTP 403) or {"delayJoinMs": ms} (the next join waits that long for
-// its answer); GET /state lists the rooms. SIGTERM ends it cleanly.
+// its answer) or {"trackSettings": {"identity", "trackSid", "disabled"}}
+// (applied as if that subscriber had sent them); GET /state lists the rooms (with
+// each track's packets in and each subscriber's packets forwarded). SIGTERM ends it cleanly.
 // QUORVEL_SFU_DEBUG=1 logs negotiations and packet counts ("sdp" adds the SDP).
 import http from 'node:http';
 import { randomBytes } from 'node:crypto';
@@ -344,6 +349,7 @@ function onPublisherOffer(room, p, sdp) {
     p.publisher = pc;
     pc.onLocalDescription((answer, type) => {
       if (type !== 'answer') return;
+      if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('publisher answer to', p.identity, answer);
       send(p, { case: 'answer', value: new lk.SessionDescription({ type: 'answer', sdp: answer, id: p.offerId }) });
     });
     pc.onLocalCandidate(candidateSender(p, pc, lk.SignalTarget.PUBLISHER));
@@ -355,6 +361,7 @@ function onPublisherOffer(room, p, sdp) {
       bindPending(room, p);
     });
   }
+  if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('publisher offer from', p.identity, sdp);
   p.lastOffer = onlyOpus(sdp);
   p.publisher.setRemoteDescription(p.lastOffer, 'offer');
   flushCandidates(p.publisher, p.publisherCandidates);
@@ -393,23 +400,69 @@ function bindTrack(room, p, track, upTrack) {
   track.mid = mid;
   track.up = upTrack;
   track.levelId = extensionId(p.lastOffer, mid, AUDIO_LEVEL_URI);
-  track.down = new Map(); // subscriber sid -> { track, ssrc }
-  let packets = 0;
+  track.down = new Map(); // subscriber sid -> { track, ssrc, disabled, forwarded }
+  track.packets = 0;
   upTrack.onMessage((buf) => {
     if (isRtcp(buf)) return;
     track.ssrc = buf.readUInt32BE(8);
-    if (++packets % 250 === 1) debug('rtp from', p.identity, packets, 'pt', buf[1] & 0x7f, 'bytes', buf.length, 'level', audioLevel(buf, track.levelId));
+    const packets = ++track.packets;
+    if (packets % 250 === 1) debug('rtp from', p.identity, packets, 'pt', buf[1] & 0x7f, 'bytes', buf.length, 'level', audioLevel(buf, track.levelId));
     const level = audioLevel(buf, track.levelId);
     if (level !== null) noteLevel(room, p, level);
     const pt = track.type === lk.TrackType.AUDIO ? OPUS_PT : VP8_PT;
     for (const down of track.down.values()) {
-      if (down.track.isOpen()) down.track.sendMessageBinary(rewrite(buf, down.ssrc, pt));
+      if (down.disabled || !down.track.isOpen()) continue;
+      down.track.sendMessageBinary(rewrite(buf, down.ssrc, pt));
+      down.forwarded++;
     }
   });
   log('published', p.identity, track.sid, 'on', mid);
   broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE, { includeSelf: true });
   for (const other of room.participants.values()) {
     if (other !== p && other.autoSubscribe) subscribe(other, p, track);
+  }
+  tellWanted(p, track);
+}
+
+// Dynacast: a video publisher hears whether any subscriber wants its track.
+// The stand-in forwards one layer, so every quality is wanted or none is.
+function tellWanted(publisher, track) {
+  if (!track.bound || track.type !== lk.TrackType.VIDEO) return;
+  const wanted = [...track.down.values()].some((down) => !down.disabled);
+  if (track.wanted === wanted) return;
+  track.wanted = wanted;
+  const qualities = () =>
+    [lk.VideoQuality.LOW, lk.VideoQuality.MEDIUM, lk.VideoQuality.HIGH].map(
+      (quality) => new lk.SubscribedQuality({ quality, enabled: wanted }),
+    );
+  debug('dynacast', publisher.identity, track.sid, wanted ? 'wanted' : 'unwanted');
+  send(publisher, {
+    case: 'subscribedQualityUpdate',
+    value: new lk.SubscribedQualityUpdate({
+      trackSid: track.sid,
+      subscribedQualities: qualities(),
+      subscribedCodecs: [new lk.SubscribedCodec({ codec: 'vp8', qualities: qualities() })],
+    }),
+  });
+}
+
+// Adaptive stream: a subscriber disables a track it shows nowhere, and
+// enables it again with the size it paints it at.
+function applyTrackSettings(room, subscriber, settings) {
+  for (const sid of settings.trackSids) {
+    for (const publisher of room.participants.values()) {
+      const track = publisher.tracks.get(sid);
+      const down = track?.down?.get(subscriber.sid);
+      if (!down) continue;
+      const wasDisabled = down.disabled;
+      down.disabled = settings.disabled;
+      down.width = settings.width;
+      down.height = settings.height;
+      debug('track settings', subscriber.identity, sid, settings.disabled ? 'disabled' : `${settings.width}x${settings.height}`);
+      // Nothing decodes after the gap before a key frame.
+      if (wasDisabled && !down.disabled && track.type === lk.TrackType.VIDEO) requestKeyframe(track);
+      tellWanted(publisher, track);
+    }
   }
 }
 
@@ -426,13 +479,14 @@ function subscribe(subscriber, publisher, track) {
   downTrack.onMessage((buf) => {
     if (isRtcp(buf) && isPli(buf)) requestKeyframe(track);
   });
-  track.down.set(subscriber.sid, { track: downTrack, ssrc });
+  track.down.set(subscriber.sid, { track: downTrack, ssrc, disabled: false, forwarded: 0 });
   downTrack.onOpen(() => {
     debug('down track open', subscriber.identity, track.sid);
     // A new subscriber decodes nothing before a key frame.
     if (!audio) requestKeyframe(track);
   });
   negotiate(subscriber);
+  tellWanted(publisher, track);
   debug('subscribed', subscriber.identity, 'to', track.sid, 'on', mid);
 }
 
@@ -498,7 +552,9 @@ function closeParticipant(room, p, reason) {
   room.participants.delete(p.sid);
   p.disconnectReason = reason;
   for (const other of room.participants.values()) {
-    for (const track of other.tracks.values()) track.down?.delete(p.sid);
+    for (const track of other.tracks.values()) {
+      if (track.down?.delete(p.sid)) tellWanted(other, track);
+    }
   }
   for (const channel of p.channels.values()) channel.close?.();
   p.publisher?.close();
@@ -572,6 +628,9 @@ function onRequest(room, p, request) {
         }
       }
       break;
+    case 'trackSetting':
+      applyTrackSettings(room, p, value);
+      break;
     case 'ping':
       send(p, { case: 'pong', value: BigInt(Date.now()) });
       break;
@@ -584,7 +643,7 @@ function onRequest(room, p, request) {
       break;
     default:
       debug('request', kind, 'from', p.identity);
-      break; // sync state, track settings and the rest: nothing to do here
+      break; // sync state and the rest: nothing to do here
   }
 }
 
@@ -708,7 +767,21 @@ function state() {
       identity: p.identity,
       connected: Boolean(p.ws),
       attributes: p.attributes,
-      tracks: [...p.tracks.values()].map((t) => ({ sid: t.sid, bound: t.bound, muted: t.muted })),
+      tracks: [...p.tracks.values()].map((t) => ({
+        sid: t.sid,
+        bound: t.bound,
+        muted: t.muted,
+        source: lk.TrackSource[t.source],
+        packets: t.packets ?? 0,
+        wanted: t.wanted ?? null,
+        down: [...(t.down?.entries() ?? [])].map(([sid, down]) => ({
+          identity: room.participants.get(sid)?.identity,
+          disabled: down.disabled,
+          width: down.width ?? 0,
+          height: down.height ?? 0,
+          forwarded: down.forwarded,
+        })),
+      })),
     })),
   }));
 }
@@ -744,8 +817,19 @@ const server = http.createServer((req, res) => {
           }
         }
       }
+      let applied = 0;
+      if (command.trackSettings !== undefined) {
+        const { identity, trackSid, disabled = false, width = 0, height = 0 } = command.trackSettings;
+        for (const room of rooms.values()) {
+          for (const p of room.participants.values()) {
+            if (p.identity !== identity) continue;
+            applyTrackSettings(room, p, new lk.UpdateTrackSettings({ trackSids: [trackSid], disabled, width, height }));
+            applied++;
+          }
+        }
+      }
       res.writeHead(200, { 'content-type': 'application/json' });
-      res.end(JSON.stringify({ ok: true, dropped }));
+      res.end(JSON.stringify({ ok: true, dropped, applied }));
     });
     return;
   }

@@ -150,3 +150,64 @@ test('a camera is forwarded and decoded at its size, a late subscriber included'
     await Promise.all([alice.stop(), bob.stop(), carol?.stop()]);
   }
 });
+
+async function sfuState() {
+  return (await fetch(process.env.QUORVEL_LIVEKIT_URL.replace(/^ws/, 'http') + '/state')).json();
+}
+
+async function cameraOf(name, identity) {
+  const here = (await sfuState()).find((r) => r.name === name);
+  return here?.participants.find((p) => p.identity === identity)?.tracks.find((t) => t.source === 'CAMERA');
+}
+
+// Polls the stand-in's state until `done` holds for the named camera.
+async function cameraUntil(name, identity, done, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const camera = await cameraOf(name, identity);
+    if (camera && done(camera)) return camera;
+    if (Date.now() > deadline) assert.fail(`the camera never got there: ${JSON.stringify(camera)}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+test('a disabled video track is not forwarded, the publisher hears nobody wants it, enabled it decodes again', async () => {
+  const name = room();
+  const [alice, bob] = await pair(name);
+  try {
+    alice.send({ cmd: 'camera', width: 320, height: 180 });
+    await alice.waitFor((e) => e.event === 'camera_published');
+    await bob.waitFor((e) => e.event === 'video' && e.identity === 'alice', 20000);
+    const camera = await cameraUntil(name, 'alice', (t) => t.wanted === true && t.down[0]?.forwarded > 0);
+
+    const disabled = await control({ trackSettings: { identity: 'bob', trackSid: camera.sid, disabled: true } });
+    assert.equal(disabled.applied, 1);
+    const off = await cameraUntil(name, 'alice', (t) => t.down[0].disabled && t.wanted === false);
+    // Alice goes on sending (her client ignores dynacast here); bob gets none of it.
+    const later = await cameraUntil(name, 'alice', (t) => t.packets >= off.packets + 60);
+    assert.equal(later.down[0].forwarded, off.down[0].forwarded);
+
+    const from = bob.events.length;
+    await control({ trackSettings: { identity: 'bob', trackSid: camera.sid, width: 320, height: 180 } });
+    await cameraUntil(name, 'alice', (t) => !t.down[0].disabled && t.wanted === true && t.down[0].width === 320);
+    // A key frame was asked for: bob decodes new frames, not only the old count.
+    const before = bob.events.filter((e) => e.event === 'video').at(-1).frames;
+    await bob.waitFor((e) => e.event === 'video' && e.frames > before + 10, 20000, from);
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
+test('a video publisher hears nobody wants its track once its last subscriber leaves', async () => {
+  const name = room();
+  const [alice, bob] = await pair(name);
+  try {
+    alice.send({ cmd: 'camera', width: 320, height: 180 });
+    await alice.waitFor((e) => e.event === 'camera_published');
+    await cameraUntil(name, 'alice', (t) => t.wanted === true);
+    await bob.stop();
+    await cameraUntil(name, 'alice', (t) => t.wanted === false && t.down.length === 0);
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});

@@ -49,6 +49,8 @@ TEST_F(AiAgentController, ConnectAsksForTheSessionAndJoinsItsRoomWithTheMicropho
     EXPECT_EQ(room->connects[0].url, "wss://agents.test/rtc");
     EXPECT_EQ(room->connects[0].token, kAgentToken);
     EXPECT_FALSE(room->connects[0].options.e2eeKey.has_value());
+    EXPECT_FALSE(room->connects[0].options.adaptiveStream);
+    EXPECT_FALSE(room->connects[0].options.dynacast);
     ASSERT_TRUE(audioOptions.has_value());
     EXPECT_TRUE(audioOptions->echoCancellation && audioOptions->noiseSuppression && audioOptions->autoGainControl);
     EXPECT_FALSE(audioOptions->highPassFilter);

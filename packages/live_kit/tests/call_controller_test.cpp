@@ -45,6 +45,8 @@ TEST(CallController, StartConnectsToTheRoomTheServiceNamesWithItsKey) {
     EXPECT_EQ(connect.token, kLiveKitToken);
     EXPECT_EQ(connect.options.e2eeKey, QString::fromLatin1(kE2eeKey));
     EXPECT_TRUE(connect.options.autoSubscribe);
+    EXPECT_TRUE(connect.options.adaptiveStream);
+    EXPECT_TRUE(connect.options.dynacast);
     ASSERT_TRUE(f.audioOptions);
     EXPECT_TRUE(f.audioOptions->echoCancellation && f.audioOptions->noiseSuppression &&
                 f.audioOptions->autoGainControl);

@@ -228,6 +228,22 @@ TEST_F(TileTest, TheShownTrackIsToldItsPaintedSizeAndNothingOnceHidden) {
     EXPECT_EQ(people.screen->paintedSizes.last(), QSize());
 }
 
+TEST_F(TileTest, ATrackTwoTilesShowIsPaintedUntilTheLastOneGoes) {
+    // The stage makes a tile again when its role changes: the new one shows
+    // the camera before the old one is hidden and goes.
+    auto old = tile({people.with(false, std::nullopt), "Bea", false, nullptr}, {320, 240});
+    auto next = tile({people.with(false, std::nullopt), "Bea", true, nullptr}, {160, 120});
+    EXPECT_EQ(people.camera->paintedSizes.last(), QSize(320, 240));  // the larger one
+    old->hide();
+    EXPECT_EQ(people.camera->paintedSizes.last(), QSize(160, 120));
+    old.reset();
+    EXPECT_EQ(people.camera->paintedSizes.last(), QSize(160, 120));
+    next->resize(200, 150);
+    EXPECT_EQ(people.camera->paintedSizes.last(), QSize(200, 150));
+    next.reset();
+    EXPECT_EQ(people.camera->paintedSizes.last(), QSize());
+}
+
 TEST_F(TileTest, TheScreenShareViewGoesBackOnceWhenTheShareEndsAndEscapeComeTogether) {
     int backs = 0;
     auto* header = new QLabel(QStringLiteral("Weekly sync · 12:04"));

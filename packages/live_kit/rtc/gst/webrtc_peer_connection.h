@@ -62,6 +62,7 @@ public:
     void setCameraMuted(bool muted) override;
     QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) override;
     void setScreenShareMuted(bool muted) override;
+    void setVideoWanted(VideoSource source, bool wanted) override;
     void close() override;
 
     // Switches the microphone or the playback to another device.

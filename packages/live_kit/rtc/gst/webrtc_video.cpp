@@ -1,6 +1,7 @@
 // The camera and the remote video of a peer connection: VP8 from the camera
 // through the frame encryption and our payloader into webrtcbin, and remote
 // VP8 through the decryption and the decoder into frames for Qt.
+#include <chrono>
 #include <random>
 
 #include <gst/app/gstappsink.h>
@@ -40,13 +41,19 @@ std::uint32_t randomWord() {
 // The encoded frames of a camera or a screen on their way to webrtcbin.
 struct VideoSender {
     Vp8Payloader payloader{randomWord() | 1, kVp8Payload, std::uint16_t(randomWord()), randomWord()};
-    // Closed while the track is muted.
+    // Closed while the track is muted or no subscriber wants it: the encoder
+    // gets no frames then.
     GstElement* gate = nullptr;
+    bool muted = false;
+    bool unwanted = false;
     GstElement* encoder = nullptr;
     GstElement* rtpSource = nullptr;
 };
 
 void GstVideoTrack::deliver(QImage frame) {
+    const auto decodedAt =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    frame.setText(QString::fromLatin1(kFrameDecodedAtKey), QString::number(decodedAt.count()));
     std::weak_ptr<GstVideoTrack> self = weak_from_this();
     QMetaObject::invokeMethod(
         m_context,
@@ -178,12 +185,38 @@ QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* sourc
     m_log(QStringLiteral("LiveKit: %1 on").arg(what));
 }
 
+namespace {
+
+void setGate(VideoSender& sender, bool muted, bool unwanted) {
+    const bool wasClosed = sender.muted || sender.unwanted;
+    sender.muted = muted;
+    sender.unwanted = unwanted;
+    const bool closed = muted || unwanted;
+    g_object_set(sender.gate, "drop", gboolean(closed), nullptr);
+    // Subscribers that joined or came back while nothing was sent decode
+    // nothing before a key frame: the first frame after the pause is one.
+    if (wasClosed && !closed)
+        gst_element_send_event(sender.encoder,
+                               gst_video_event_new_upstream_force_key_unit(GST_CLOCK_TIME_NONE, TRUE, 0));
+}
+
+}  // namespace
+
 void WebrtcPeerConnection::setCameraMuted(bool muted) {
-    if (m_camera) g_object_set(m_camera->gate, "drop", gboolean(muted), nullptr);
+    if (m_camera) setGate(*m_camera, muted, m_camera->unwanted);
 }
 
 void WebrtcPeerConnection::setScreenShareMuted(bool muted) {
-    if (m_screen) g_object_set(m_screen->gate, "drop", gboolean(muted), nullptr);
+    if (m_screen) setGate(*m_screen, muted, m_screen->unwanted);
+}
+
+void WebrtcPeerConnection::setVideoWanted(VideoSource source, bool wanted) {
+    auto& sender = source == VideoSource::Camera ? m_camera : m_screen;
+    if (!sender || sender->unwanted == !wanted) return;
+    setGate(*sender, sender->muted, !wanted);
+    m_log(QStringLiteral("LiveKit: %1 %2")
+              .arg(source == VideoSource::Camera ? QStringLiteral("camera") : QStringLiteral("screen share"),
+                   wanted ? QStringLiteral("wanted again") : QStringLiteral("paused, no subscriber wants it")));
 }
 
 QString WebrtcPeerConnection::remoteTrackOf(const QString& mid) const {

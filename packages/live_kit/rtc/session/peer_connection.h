@@ -80,6 +80,10 @@ public:
     // video transceiver.
     virtual QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) = 0;
     virtual void setScreenShareMuted(bool muted) = 0;
+    // Publisher only: whether any subscriber wants the camera's or the
+    // screen's video (dynacast). Unwanted video is not encoded; wanted again,
+    // it starts with a key frame.
+    virtual void setVideoWanted(VideoSource source, bool wanted) = 0;
     virtual void close() = 0;
 };
 

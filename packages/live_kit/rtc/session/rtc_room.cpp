@@ -1,5 +1,7 @@
 #include "session/rtc_room.h"
 
+#include <algorithm>
+
 #include <qcoro/qcorofuture.h>
 #include <QDateTime>
 #include <QUuid>
@@ -27,6 +29,11 @@ RtcRoom::RtcRoom(std::unique_ptr<MediaEngine> engine, RoomAudioOptions audio, Lo
           [this](const livekit::SignalResponse& response) { onSignal(response); },
           [this](int status, const QString& message) { onRefused(status, message); },
           [this](const QString& why) { onSignalLost(why); },
+      }),
+      m_adaptiveStream([this](const livekit::UpdateTrackSettings& settings) {
+          livekit::SignalRequest request;
+          *request.mutable_track_setting() = settings;
+          send(request);
       }) {
     m_local.isLocal = true;
     m_resumeRetry.setSingleShot(true);
@@ -63,7 +70,7 @@ QCoro::Task<> RtcRoom::connect(QString url, QString token, RoomConnectOptions op
     if (m_state != RoomConnectionState::Disconnected)
         throw RoomError(RoomError::Kind::Signal, QStringLiteral("the room is already connected"));
     m_options = options;
-    m_join = SignalClient::Join{url, token, options.autoSubscribe, false, {}};
+    m_join = SignalClient::Join{url, token, options.autoSubscribe, false, {}, options.adaptiveStream};
     m_joinResponseSeen = false;
     m_log(QStringLiteral("LiveKit: connecting to ") + roomAddressForLog(url) +
           (options.e2eeKey ? QStringLiteral(" (encrypted)") : QString()));
@@ -198,6 +205,7 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
             }
             break;
         case R::kSpeakersChanged: onSpeakers(response.speakers_changed()); break;
+        case R::kSubscribedQualityUpdate: onSubscribedQuality(response.subscribed_quality_update()); break;
         case R::kReconnect:
             if (m_state == RoomConnectionState::Reconnecting) {
                 m_log(QStringLiteral("LiveKit: signal connection resumed"));
@@ -516,6 +524,7 @@ void RtcRoom::tearDown() {
     m_microphoneSid.clear();
     m_microphoneCid.clear();
     m_remoteVideo.clear();
+    m_adaptiveStream.clear();
     m_local.videoPublications.clear();
 }
 
@@ -583,6 +592,7 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
 }
 
 void RtcRoom::onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack> track) {
+    if (m_options.adaptiveStream) track = m_adaptiveStream.watch(trackSid, std::move(track));
     m_remoteVideo.insert(trackSid, track);
     for (auto& participant : m_remotes) {
         for (auto& publication : participant.videoPublications) {
@@ -592,6 +602,21 @@ void RtcRoom::onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack
             return;
         }
     }
+}
+
+void RtcRoom::onSubscribedQuality(const livekit::SubscribedQualityUpdate& update) {
+    if (!m_options.dynacast || !m_publisher.connection) return;
+    const QString sid = text(update.track_sid());
+    const auto published =
+        std::find_if(m_local.videoPublications.cbegin(), m_local.videoPublications.cend(),
+                     [&](const RoomVideoPublication& publication) { return publication.sid == sid; });
+    if (published == m_local.videoPublications.cend()) return;
+    // We send one layer: it is wanted while any subscriber wants any quality.
+    bool wanted = false;
+    for (const auto& quality : update.subscribed_qualities()) wanted = wanted || quality.enabled();
+    for (const auto& codec : update.subscribed_codecs())
+        for (const auto& quality : codec.qualities()) wanted = wanted || quality.enabled();
+    m_publisher.connection->setVideoWanted(published->source, wanted);
 }
 
 RoomVideoPublication* RtcRoom::localVideo(VideoSource source) {

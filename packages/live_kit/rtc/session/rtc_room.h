@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "live_kit/room/call_room.h"
+#include "session/adaptive_stream.h"
 #include "session/peer_connection.h"
 #include "session/pending.h"
 #include "signal/signal_client.h"
@@ -117,6 +118,7 @@ private:
     void send(const livekit::SignalRequest& request);
     RoomParticipant participantFrom(const livekit::ParticipantInfo& info, bool local) const;
     void onRemoteVideo(const QString& trackSid, std::shared_ptr<IVideoTrack> track);
+    void onSubscribedQuality(const livekit::SubscribedQualityUpdate& update);
     void sendMute(const QString& trackSid, bool muted);
     QCoro::Task<> setVideoEnabled(VideoSource source, bool enabled, QString desktopSourceId);
     bool videoEnabled(VideoSource source) const;
@@ -150,6 +152,7 @@ private:
     QString m_microphoneSid;
     QString m_microphoneCid;
 
+    AdaptiveStream m_adaptiveStream;
     // The remote video tracks being received, by track sid.
     QHash<QString, std::shared_ptr<IVideoTrack>> m_remoteVideo;
     QTimer m_resumeRetry;

@@ -45,7 +45,8 @@ QUrl SignalClient::signalUrl(const Join& join) {
     query.addQueryItem(QStringLiteral("sdk"), QStringLiteral("cpp"));
     query.addQueryItem(QStringLiteral("version"), QStringLiteral("1.0.0"));
     query.addQueryItem(QStringLiteral("protocol"), QString::number(kProtocolVersion));
-    query.addQueryItem(QStringLiteral("adaptive_stream"), QStringLiteral("0"));
+    query.addQueryItem(QStringLiteral("adaptive_stream"),
+                       join.adaptiveStream ? QStringLiteral("1") : QStringLiteral("0"));
     if (join.reconnect) {
         query.addQueryItem(QStringLiteral("reconnect"), QStringLiteral("1"));
         query.addQueryItem(QStringLiteral("sid"), join.participantSid);

@@ -30,6 +30,8 @@ public:
         // A resume of the session of `participantSid` after a drop.
         bool reconnect = false;
         QString participantSid;
+        // The client sends the sizes its views paint remote video at.
+        bool adaptiveStream = false;
     };
 
     struct Events {

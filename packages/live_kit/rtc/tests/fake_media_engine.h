@@ -94,6 +94,10 @@ public:
     void setScreenShareMuted(bool muted) override {
         log.append(muted ? QStringLiteral("screen muted") : QStringLiteral("screen unmuted"));
     }
+    void setVideoWanted(VideoSource source, bool wanted) override {
+        log.append(QStringLiteral("%1 %2").arg(source == VideoSource::Camera ? "camera" : "screen",
+                                               wanted ? "wanted" : "unwanted"));
+    }
     void close() override {
         closed = true;
         for (auto& held : m_held) held.fail(std::make_exception_ptr(std::runtime_error("closed")));
@@ -136,6 +140,7 @@ public:
         return m_fake->addScreenShare(std::move(trackId), std::move(sourceId));
     }
     void setScreenShareMuted(bool muted) override { m_fake->setScreenShareMuted(muted); }
+    void setVideoWanted(VideoSource source, bool wanted) override { m_fake->setVideoWanted(source, wanted); }
     void close() override { m_fake->close(); }
     ~SharedPeerConnection() override { m_fake->events = {}; }
 

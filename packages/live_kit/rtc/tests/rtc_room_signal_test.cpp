@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include "fake_media_engine.h"
+#include "live_kit/fakes/fake_video_track.h"
 #include "scripted_signal_server.h"
 #include "session/rtc_room.h"
 #include "testing/await.h"
@@ -81,10 +82,21 @@ struct RoomOverScriptedSignal : ::testing::Test {
         return waitFor([&] { return !server.connections.isEmpty() && server.requests(kind).size() >= count; });
     }
 
+    // Publishes our camera; the server knows it as `sid`.
+    void publishCamera(const char* sid) {
+        auto publishing = room->setCameraEnabled(true);
+        ASSERT_TRUE(serverGot(Kind::kAddTrack));
+        livekit::SignalResponse published;
+        published.mutable_track_published()->set_cid(server.requests(Kind::kAddTrack).first().add_track().cid());
+        published.mutable_track_published()->mutable_track()->set_sid(sid);
+        server.send(published);
+        await(std::move(publishing));
+    }
+
     // Connects the room through the whole script: join, publisher offer and
     // answer, subscriber offer and answer, both connections up.
-    void connectThroughScript(int pingInterval = 0, int pingTimeout = 0) {
-        auto connecting = room->connect(server.url(), kToken, {});
+    void connectThroughScript(int pingInterval = 0, int pingTimeout = 0, RoomConnectOptions options = {}) {
+        auto connecting = room->connect(server.url(), kToken, options);
         ASSERT_TRUE(waitFor([&] { return server.connections.size() == 1; }));
         server.send(joinResponse(pingInterval, pingTimeout));
         ASSERT_TRUE(serverGot(Kind::kOffer));
@@ -548,4 +560,157 @@ TEST_F(RoomOverScriptedSignal, ByteStreamsLeaveInPiecesToTheirReceiversOnly) {
     EXPECT_EQ(content, data);
     ASSERT_TRUE(out[4].has_stream_trailer());
     EXPECT_EQ(out[4].stream_trailer().stream_id(), header.stream_id());
+}
+
+namespace {
+
+// Bea publishes her camera and her screen; their video comes to us.
+QList<std::shared_ptr<fakes::FakeVideoTrack>> receiveBeasVideo(ScriptedSignalServer& server,
+                                                               FakeMediaEngine::Made& made, RtcRoom& room) {
+    livekit::SignalResponse update;
+    auto bea = participant("PA_bea", "sso-2");
+    for (const auto& [sid, source] :
+         {std::pair{"TR_cam", livekit::CAMERA}, std::pair{"TR_screen", livekit::SCREEN_SHARE}}) {
+        auto* track = bea.add_tracks();
+        track->set_sid(sid);
+        track->set_type(livekit::VIDEO);
+        track->set_source(source);
+    }
+    *update.mutable_update()->add_participants() = bea;
+    server.send(update);
+    processEventsUntil(
+        [&] { return room.participants().size() == 2 && room.participants()[1].videoPublications.size() == 2; },
+        std::chrono::seconds(10));
+    QList<std::shared_ptr<fakes::FakeVideoTrack>> tracks;
+    for (const char* sid : {"TR_cam", "TR_screen"}) {
+        auto track = std::make_shared<fakes::FakeVideoTrack>();
+        made.last(Role::Subscriber)->events.remoteVideo(QString::fromLatin1(sid), track);
+        tracks.append(track);
+    }
+    return tracks;
+}
+
+std::shared_ptr<IVideoTrack> shownTrack(const RtcRoom& room, const char* sid) {
+    const auto people = room.participants();
+    for (const auto& publication : people[1].videoPublications)
+        if (publication.sid == QLatin1String(sid)) return publication.track;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(RoomOverScriptedSignal, AdaptiveStreamTellsTheServerThePaintedSizeOnceCalmAndDisablesWhatNothingPaints) {
+    RoomConnectOptions options;
+    options.adaptiveStream = true;
+    connectThroughScript(0, 0, options);
+    EXPECT_EQ(QUrlQuery(server.connections.first()->url).queryItemValue("adaptive_stream"), "1");
+
+    const auto inner = receiveBeasVideo(server, *made, *room);
+    auto camera = shownTrack(*room, "TR_cam");
+    ASSERT_TRUE(camera);
+    // A tile resizing in steps: the server hears the last size only.
+    camera->setPaintedSize({320, 180});
+    camera->setPaintedSize({640, 360});
+    ASSERT_TRUE(serverGot(Kind::kTrackSetting, 2));
+    std::map<std::string, livekit::UpdateTrackSettings> first;
+    for (const auto& request : server.requests(Kind::kTrackSetting)) {
+        ASSERT_EQ(request.track_setting().track_sids_size(), 1);
+        first[request.track_setting().track_sids(0)] = request.track_setting();
+    }
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_FALSE(first["TR_cam"].disabled());
+    EXPECT_EQ(first["TR_cam"].width(), 640u);
+    EXPECT_EQ(first["TR_cam"].height(), 360u);
+    // The screen that no view shows is not sent at all.
+    EXPECT_TRUE(first["TR_screen"].disabled());
+    // The engine's track still hears the size (it is the one that decodes).
+    EXPECT_EQ(inner[0]->paintedSizes.last(), QSize(640, 360));
+
+    // The tile hidden: the camera is disabled; shown again: its size comes back.
+    camera->setPaintedSize({});
+    ASSERT_TRUE(serverGot(Kind::kTrackSetting, 3));
+    auto hidden = server.requests(Kind::kTrackSetting).last().track_setting();
+    EXPECT_EQ(hidden.track_sids(0), "TR_cam");
+    EXPECT_TRUE(hidden.disabled());
+    shownTrack(*room, "TR_screen")->setPaintedSize({1280, 720});
+    ASSERT_TRUE(serverGot(Kind::kTrackSetting, 4));
+    auto shown = server.requests(Kind::kTrackSetting).last().track_setting();
+    EXPECT_EQ(shown.track_sids(0), "TR_screen");
+    EXPECT_FALSE(shown.disabled());
+    EXPECT_EQ(shown.width(), 1280u);
+    EXPECT_EQ(server.requests(Kind::kTrackSetting).size(), 4);
+}
+
+TEST_F(RoomOverScriptedSignal, WithoutAdaptiveStreamTheViewsGetTheEnginesOwnTracks) {
+    connectThroughScript();
+    EXPECT_EQ(QUrlQuery(server.connections.first()->url).queryItemValue("adaptive_stream"), "0");
+    const auto inner = receiveBeasVideo(server, *made, *room);
+    EXPECT_EQ(shownTrack(*room, "TR_cam"), inner[0]);
+    EXPECT_EQ(shownTrack(*room, "TR_screen"), inner[1]);
+}
+
+TEST_F(RoomOverScriptedSignal, DynacastPausesOurCameraWhileNoSubscriberWantsAnyQuality) {
+    RoomConnectOptions options;
+    options.dynacast = true;
+    connectThroughScript(0, 0, options);
+    publishCamera("TR_mine");
+    auto* publisher = made->last(Role::Publisher);
+
+    struct Case {
+        const char* what;
+        const char* trackSid;
+        QList<bool> qualities;  // enabled, for LOW, MEDIUM, HIGH
+        QList<bool> codecQualities;
+        const char* expected;  // the publisher's last log line afterwards
+    };
+    const Case cases[] = {
+        {"nobody wants any", "TR_mine", {false, false, false}, {}, "camera unwanted"},
+        {"a codec's quality wanted", "TR_mine", {false, false, false}, {false, true, false}, "camera wanted"},
+        {"every quality off again", "TR_mine", {}, {false, false, false}, "camera unwanted"},
+        {"another's track", "TR_theirs", {true, true, true}, {}, "camera unwanted"},
+        {"the high quality wanted", "TR_mine", {false, false, true}, {}, "camera wanted"},
+    };
+    int updates = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        livekit::SignalResponse response;
+        auto* update = response.mutable_subscribed_quality_update();
+        update->set_track_sid(c.trackSid);
+        for (int q = 0; q < c.qualities.size(); ++q) {
+            auto* quality = update->add_subscribed_qualities();
+            quality->set_quality(livekit::VideoQuality(q));
+            quality->set_enabled(c.qualities[q]);
+        }
+        if (!c.codecQualities.isEmpty()) {
+            auto* codec = update->add_subscribed_codecs();
+            codec->set_codec("vp8");
+            for (int q = 0; q < c.codecQualities.size(); ++q) {
+                auto* quality = codec->add_qualities();
+                quality->set_quality(livekit::VideoQuality(q));
+                quality->set_enabled(c.codecQualities[q]);
+            }
+        }
+        server.send(response);
+        if (QString::fromLatin1(c.trackSid) == "TR_mine") ++updates;
+        ASSERT_TRUE(waitFor([&] { return publisher->log.filter(QStringLiteral("wanted")).size() == updates; }));
+        EXPECT_EQ(publisher->log.filter(QStringLiteral("wanted")).last(), c.expected);
+    }
+}
+
+TEST_F(RoomOverScriptedSignal, WithoutDynacastQualityUpdatesLeaveOurVideoAlone) {
+    connectThroughScript();
+    publishCamera("TR_mine");
+    livekit::SignalResponse response;
+    response.mutable_subscribed_quality_update()->set_track_sid("TR_mine");
+    response.mutable_subscribed_quality_update()->add_subscribed_qualities()->set_quality(livekit::HIGH);
+    server.send(response);
+    // The room reads frames in order: once the camera's mute is seen, the
+    // update before it was read.
+    livekit::SignalResponse mute;
+    mute.mutable_mute()->set_sid("TR_mine");
+    mute.mutable_mute()->set_muted(true);
+    server.send(mute);
+    auto* publisher = made->last(Role::Publisher);
+    ASSERT_TRUE(waitFor([&] { return publisher->log.contains("camera muted"); }));
+    EXPECT_TRUE(publisher->log.filter(QStringLiteral("wanted")).isEmpty());
 }

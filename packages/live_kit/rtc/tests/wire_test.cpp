@@ -35,6 +35,21 @@ TEST(LiveKitWire, OurRequestsReadThereAsWeMeantThem) {
     EXPECT_EQ(track.value("source").toString(), "MICROPHONE");
     EXPECT_EQ(track.value("audioFeatures").toArray().first().toString(), "TF_ECHO_CANCELLATION");
 
+    livekit::SignalRequest settings;
+    settings.mutable_track_setting()->add_track_sids("TR_cam");
+    settings.mutable_track_setting()->set_disabled(true);
+    settings.mutable_track_setting()->set_width(640);
+    settings.mutable_track_setting()->set_height(360);
+    const std::string settingBytes = settings.SerializeAsString();
+    const auto setting = runNode({"wire_check.mjs", "decode", "SignalRequest"},
+                                 QByteArray(settingBytes.data(), qsizetype(settingBytes.size())).toBase64());
+    ASSERT_EQ(setting.exitCode, 0) << setting.errors.toStdString();
+    const auto trackSetting = QJsonDocument::fromJson(setting.output).object().value("trackSetting").toObject();
+    EXPECT_EQ(trackSetting.value("trackSids").toArray().first().toString(), "TR_cam");
+    EXPECT_TRUE(trackSetting.value("disabled").toBool());
+    EXPECT_EQ(trackSetting.value("width").toInt(), 640);
+    EXPECT_EQ(trackSetting.value("height").toInt(), 360);
+
     livekit::DataPacket packet;
     packet.set_participant_identity("sso-1");
     auto* header = packet.mutable_stream_header();
@@ -89,4 +104,22 @@ TEST(LiveKitWire, TheirResponsesReadHereWithEveryFieldWeUse) {
     const QByteArray leaveBytes = QByteArray::fromBase64(left.output.trimmed());
     ASSERT_TRUE(response.ParseFromArray(leaveBytes.constData(), int(leaveBytes.size())));
     EXPECT_EQ(response.leave().reason(), livekit::DUPLICATE_IDENTITY);
+
+    const QByteArray quality = R"({"subscribedQualityUpdate": {"trackSid": "TR_cam",
+        "subscribedQualities": [{"quality": "LOW", "enabled": false}, {"quality": "HIGH", "enabled": true}],
+        "subscribedCodecs": [{"codec": "vp8", "qualities": [{"quality": "MEDIUM", "enabled": true}]}]}})";
+    const auto qualities = runNode({"wire_check.mjs", "encode", "SignalResponse"}, quality);
+    ASSERT_EQ(qualities.exitCode, 0) << qualities.errors.toStdString();
+    const QByteArray qualityBytes = QByteArray::fromBase64(qualities.output.trimmed());
+    ASSERT_TRUE(response.ParseFromArray(qualityBytes.constData(), int(qualityBytes.size())));
+    ASSERT_TRUE(response.has_subscribed_quality_update());
+    const auto& update = response.subscribed_quality_update();
+    EXPECT_EQ(update.track_sid(), "TR_cam");
+    ASSERT_EQ(update.subscribed_qualities_size(), 2);
+    EXPECT_EQ(update.subscribed_qualities(1).quality(), livekit::HIGH);
+    EXPECT_TRUE(update.subscribed_qualities(1).enabled());
+    EXPECT_FALSE(update.subscribed_qualities(0).enabled());
+    ASSERT_EQ(update.subscribed_codecs_size(), 1);
+    EXPECT_EQ(update.subscribed_codecs(0).codec(), "vp8");
+    EXPECT_EQ(update.subscribed_codecs(0).qualities(0).quality(), livekit::MEDIUM);
 }

@@ -226,6 +226,8 @@ QCoro::Task<bool> CallLiveKitController::connectRoom(CallSessionEntity session, 
     options.autoSubscribe = !companion;
     options.timeout = std::chrono::milliseconds(10000);
     options.e2eeKey = session.liveKit.e2eeKey;
+    options.adaptiveStream = true;
+    options.dynacast = true;
     std::shared_ptr<ICallRoom> room = CallRooms::create(RoomAudioOptions{});
     m_room = room;
     if (!companion) {

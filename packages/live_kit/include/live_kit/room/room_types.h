@@ -137,6 +137,11 @@ struct RoomConnectOptions {
     // to end with a key derived from it, and every frame we receive must be.
     // None for a room in the clear (the agent's room). Never logged.
     std::optional<QString> e2eeKey;
+    // Adaptive stream: remote video is asked for at the size the views paint
+    // it, and not at all while none shows it.
+    bool adaptiveStream = false;
+    // Dynacast: our video is not encoded while no subscriber wants it.
+    bool dynacast = false;
 };
 
 // The local microphone's processing and encoding.

@@ -13,6 +13,11 @@ namespace live_kit {
 // Where a video track comes from.
 enum class VideoSource { Camera, ScreenShare };
 
+// The text key of a decoded frame (QImage::text) that holds when the
+// decoder gave it, in microseconds of the monotonic clock; for measuring how
+// soon a frame is painted.
+inline constexpr char kFrameDecodedAtKey[] = "decodedAtUs";
+
 // A video track of the room, local or remote: its decoded frames for the
 // views, and the size it is shown at (adaptive stream: a remote track is
 // sent at about the size painted, and paused when nothing shows it).

@@ -20,6 +20,7 @@
 
 #include "../devices/test_devices.h"
 #include "call_data/di/call_data_module.h"
+#include "call_room_fixture.h"
 #include "common/http/api_hosts.h"
 #include "common/session/auth_session.h"
 #include "common/storage/auth_local_source.h"
@@ -72,51 +73,6 @@ double cpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-bool isEvent(const QJsonObject& event, const char* name) { return event.value("event").toString() == name; }
-
-class CallRoomEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(standIn.valid()) << "the calls tests run inside testing/livekit/in-namespace.sh (scripts/test)";
-        room = CallRooms::create();
-        ASSERT_TRUE(room);
-        subscription = room->events().listen([this](const RoomEvent& event) { events.append(event); });
-        await(room->setAudioInput(QStringLiteral(QUORVEL_TEST_MICROPHONE)));
-        await(room->setAudioOutput(QStringLiteral(QUORVEL_TEST_SPEAKER)));
-        devices = TestDevices::open();
-        ASSERT_TRUE(devices.valid()) << "the test devices plug-in is not loaded";
-        devices.tone(440, 0);
-    }
-    void TearDown() override {
-        if (room) await(room->disconnect());
-        room.reset();
-    }
-
-    void connect(RoomConnectOptions options = {}) {
-        await(room->connect(standIn.url, standIn.token(identity, roomName), options), 40s);
-    }
-
-    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline = 30s) {
-        return processEventsUntil(done, deadline);
-    }
-
-    bool sawEvent(RoomEvent::Kind kind, const std::function<bool(const RoomEvent&)>& match) {
-        return waitFor([&] {
-            for (const auto& event : events)
-                if (event.kind == kind && match(event)) return true;
-            return false;
-        });
-    }
-
-    const StandIn standIn = StandIn::fromEnvironment();
-    const QString roomName = QStringLiteral("call-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString identity = QStringLiteral("sso-1~laptop");
-    std::unique_ptr<ICallRoom> room;
-    QList<RoomEvent> events;
-    common::Subscription subscription;
-    TestDevices devices;
-};
-
 }  // namespace
 
 TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
@@ -142,32 +98,9 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
     ASSERT_TRUE(waitFor([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
         << "heard " << devices.heard().frequency << " Hz";
 
-    // Their tone's onset to our ear.
-    peer.send({{"cmd", "tone"}, {"on", false}});
-    ASSERT_TRUE(waitFor([&] { return devices.heard().rms < 300; }, 10s));
-    devices.resetHearing();
-    const qsizetype toneEvents = peer.events.size();
-    peer.send({{"cmd", "tone"}, {"on", true}});
-    const auto theirOnset = peer.waitFor([](const QJsonObject& e) { return isEvent(e, "tone"); }, 10s, toneEvents);
-    ASSERT_TRUE(theirOnset);
-    ASSERT_TRUE(waitFor([&] { return devices.heard().firstLoudMs > 0; }, 10s));
-    const qint64 earIn = devices.heard().firstLoudMs - qint64(theirOnset->value("atMs").toDouble());
-
-    // Our tone, published with our microphone's processing, to their ear.
-    await(room->setMicrophoneEnabled(true));
-    ASSERT_TRUE(peer.waitFor([&](const QJsonObject& e) { return isEvent(e, "joined"); }, 10s));
-    std::optional<QJsonObject> heard;
-    heard = peer.waitFor(
-        [&](const QJsonObject& e) { return isEvent(e, "heard") && e.value("identity").toString() == identity; }, 1s);
-    EXPECT_FALSE(heard) << "our microphone is silent until the tone starts";
-    const qsizetype before = peer.events.size();
-    const qint64 ourOnset = devices.tone(440, 1);
-    const auto onset = peer.waitFor(
-        [&](const QJsonObject& e) { return isEvent(e, "onset") && e.value("identity").toString() == identity; }, 20s,
-        before);
-    ASSERT_TRUE(onset) << "the peer heard nothing of us";
-    const qint64 earOut = qint64(onset->value("atMs").toDouble()) - ourOnset;
-    heard = peer.waitFor(
+    const auto [earIn, earOut, before] = measureMouthToEar(peer);
+    ASSERT_GT(earOut, 0) << "the peer heard nothing of us";
+    const auto heard = peer.waitFor(
         [&](const QJsonObject& e) {
             return isEvent(e, "heard") && e.value("identity").toString() == identity &&
                    std::abs(e.value("frequency").toDouble() - 440) < 20;
@@ -186,21 +119,13 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
     const double cpuShare =
         (cpuSeconds() - cpuBefore) / (double(QDateTime::currentMSecsSinceEpoch() - wallBefore) / 1000.0);
 
-    const QString figures = QStringLiteral(
-                                "calls-e2e figures: mouth-to-ear %1 ms in (peer to us), %2 ms out (us to "
+    printFigures(QStringLiteral("calls-e2e figures: mouth-to-ear %1 ms in (peer to us), %2 ms out (us to "
                                 "peer); join to first remote audio %3 ms; a 1:1 audio call takes %4 % of "
-                                "one core\n")
-                                .arg(earIn)
-                                .arg(earOut)
-                                .arg(joinToAudio)
-                                .arg(cpuShare * 100.0, 0, 'f', 1);
-    std::fputs(qPrintable(figures), stdout);
-    std::fflush(stdout);
-    // ctest shows no output of a test that passes: scripts/test prints this file.
-    if (const QString path = qEnvironmentVariable("QUORVEL_CALLS_FIGURES"); !path.isEmpty()) {
-        QFile file(path);
-        if (file.open(QIODevice::Append)) file.write(figures.toUtf8());
-    }
+                                "one core")
+                     .arg(earIn)
+                     .arg(earOut)
+                     .arg(joinToAudio)
+                     .arg(cpuShare * 100.0, 0, 'f', 1));
     EXPECT_GT(earIn, 0);
     EXPECT_GT(earOut, 0);
 
@@ -209,6 +134,29 @@ TEST_F(CallRoomEndToEnd, TonesAreHeardBothWaysAndTheCallsFiguresArePrinted) {
         EXPECT_FALSE(line.contains(standIn.secret)) << line.toStdString();
         EXPECT_FALSE(line.contains(token.section('.', 2))) << line.toStdString();
     }
+}
+
+TEST_F(CallRoomEndToEnd, EncryptedMouthToEarStaysWithin150Ms) {
+    const QString key = QStringLiteral("the call's shared key ✓");
+    LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"), {QStringLiteral("--e2ee-key"), key});
+    ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
+    peer.send({{"cmd", "publish"}, {"frequency", 660}});
+    ASSERT_TRUE(peer.waitForEvent("published"));
+    peer.send({{"cmd", "tone"}, {"on", true}});
+    RoomConnectOptions options;
+    options.e2eeKey = key;
+    connect(options);
+    ASSERT_TRUE(waitFor([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
+        << "heard " << devices.heard().frequency << " Hz";
+
+    const auto figures = measureMouthToEar(peer);
+    ASSERT_GT(figures.out, 0) << "the peer heard nothing of us";
+    printFigures(QStringLiteral("calls-e2e figures: mouth-to-ear with encryption %1 ms in (peer to us), %2 ms out "
+                                "(us to peer)")
+                     .arg(figures.in)
+                     .arg(figures.out));
+    EXPECT_LE(figures.in, 150);
+    EXPECT_LE(figures.out, 150);
 }
 
 TEST_F(CallRoomEndToEnd, EncryptedAudioIsHeardOnlyWithTheSameKey) {

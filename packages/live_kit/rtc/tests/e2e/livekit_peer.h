@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include <cstdio>
+
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -124,6 +127,18 @@ public:
 private:
     QProcess m_process;
 };
+
+// Prints a line of the calls' figures, and appends it to the file that
+// QUORVEL_CALLS_FIGURES names: ctest shows no output of a test that passes,
+// and scripts/test prints that file.
+inline void printFigures(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+    if (const QString path = qEnvironmentVariable("QUORVEL_CALLS_FIGURES"); !path.isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::Append)) file.write((line + QLatin1Char('\n')).toUtf8());
+    }
+}
 
 // The test plug-in's functions, once GStreamer has loaded it.
 struct TestDevices {

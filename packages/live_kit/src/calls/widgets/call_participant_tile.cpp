@@ -1,6 +1,7 @@
 #include "live_kit/calls/widgets/call_participant_tile.h"
 
 #include <QEnterEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,28 @@
 namespace live_kit {
 
 namespace {
+
+// The tiles that paint each track, and at what size. A track hears the
+// largest, and that nothing paints it only once no tile does: a tile made
+// again for a new role shows the track before the old one goes.
+QHash<const IVideoTrack*, QHash<const CallParticipantTile*, QSize>>& paintingTiles() {
+    static QHash<const IVideoTrack*, QHash<const CallParticipantTile*, QSize>> tiles;
+    return tiles;
+}
+
+void reportPainted(IVideoTrack& track, const CallParticipantTile* tile, QSize size) {
+    auto& all = paintingTiles();
+    auto& sizes = all[&track];
+    if (size.isEmpty())
+        sizes.remove(tile);
+    else
+        sizes.insert(tile, size);
+    QSize largest;
+    for (const QSize& painted : sizes)
+        if (painted.width() * painted.height() > largest.width() * largest.height()) largest = painted;
+    if (sizes.isEmpty()) all.remove(&track);
+    track.setPaintedSize(largest);
+}
 
 constexpr QRgb kTileFill = 0xFF1B2430;
 constexpr QRgb kSpeakingTeal = 0xFF0F766E;
@@ -122,7 +145,7 @@ CallParticipantTile::CallParticipantTile(CallParticipantTileArgs args, QWidget* 
 }
 
 CallParticipantTile::~CallParticipantTile() {
-    if (m_shown) m_shown->setPaintedSize({});
+    if (m_shown) reportPainted(*m_shown, this, {});
 }
 
 void CallParticipantTile::setParticipant(const RoomParticipant& participant) {
@@ -164,7 +187,7 @@ void CallParticipantTile::apply() {
     auto shown = screenTrackOf(m_args.participant);
     if (!shown) shown = cameraTrackOf(m_args.participant);
     if (shown != m_shown) {
-        if (m_shown) m_shown->setPaintedSize({});
+        if (m_shown) reportPainted(*m_shown, this, {});
         m_shown = shown;
         m_frames = {};
         if (m_shown) {
@@ -202,7 +225,7 @@ void CallParticipantTile::setHovered(bool hovered) {
 }
 
 void CallParticipantTile::reportPaintedSize() {
-    if (m_shown) m_shown->setPaintedSize(isVisible() ? size() : QSize());
+    if (m_shown) reportPainted(*m_shown, this, isVisible() ? size() : QSize());
 }
 
 void CallParticipantTile::placeChildren() {
@@ -231,7 +254,7 @@ void CallParticipantTile::showEvent(QShowEvent* event) {
 
 void CallParticipantTile::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (m_shown) m_shown->setPaintedSize({});
+    if (m_shown) reportPainted(*m_shown, this, {});
 }
 
 void CallParticipantTile::enterEvent(QEnterEvent* event) {
