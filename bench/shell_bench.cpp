@@ -7,11 +7,17 @@
 // the figure shows what the built but hidden panes cost the frame.
 //
 // Measured (8 cores, load about 15): a bare window 0.16-0.21 ms, the shell
-// with every pane built 3.5 ms: about 20 times, not the three times aimed
-// at. What is left is the window's polish, which Qt runs over hidden
-// children too (about 40 %), and painting the rail and the office. Before
-// the pane stack left hidden panes out of the layout, laying them out cost
-// the frame another 14-23 ms.
+// with every pane built 3.5 ms. Before the pane stack left hidden panes out
+// of the layout, laying them out cost the frame another 14-23 ms.
+//
+// Now (8 cores, `uptime` load 5-6, medians of five runs): a bare window
+// 0.17 ms, the shell 2.85 ms (median 2.91): about 17 times, still not the
+// three times aimed at. The hidden panes are kept out of the window's widget
+// tree and their pending polish is dropped until they first show (they were
+// 40 % of the frame: every new widget asks for its polish in the next turn of
+// the event loop, the frame's), and the shell and the rail no longer use
+// style sheets, which styled every widget inside. What is left is mostly
+// filling the 1280 x 800 backing store, first touched in this frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
