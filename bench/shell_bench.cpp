@@ -10,14 +10,17 @@
 // with every pane built 3.5 ms. Before the pane stack left hidden panes out
 // of the layout, laying them out cost the frame another 14-23 ms.
 //
-// Now (8 cores, `uptime` load 5-6, medians of five runs): a bare window
-// 0.17 ms, the shell 2.85 ms (median 2.91): about 17 times, still not the
-// three times aimed at. The hidden panes are kept out of the window's widget
-// tree and their pending polish is dropped until they first show (they were
-// 40 % of the frame: every new widget asks for its polish in the next turn of
-// the event loop, the frame's), and the shell and the rail no longer use
-// style sheets, which styled every widget inside. What is left is mostly
-// filling the 1280 x 800 backing store, first touched in this frame.
+// Now (8 cores, `uptime` load 3-6, five runs each): a bare window 0.14-0.17
+// ms, the shell 2.0-3.6 ms (medians 2.9 and 3.3): 15 to 25 times, still not
+// the three times aimed at. The hidden panes are kept out of the window's
+// widget tree and their pending polish is dropped until they first show
+// (that polish was 40 % of the frame: every new widget asks for it in the
+// next turn of the event loop, the frame's), and the shell and the rail no
+// longer use style sheets, which styled every widget inside. Of what is left
+// (perf), about 40 % is filling the 1280 x 800 backing store, whose fresh
+// pages are first touched in this frame (page faults alone 11 %; the bare
+// window gets back the memory of its last round), 15 % painting the rail and
+// the shell, 7 % polish of the shown widgets.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
