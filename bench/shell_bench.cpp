@@ -7,11 +7,20 @@
 // the figure shows what the built but hidden panes cost the frame.
 //
 // Measured (8 cores, load about 15): a bare window 0.16-0.21 ms, the shell
-// with every pane built 3.5 ms: about 20 times, not the three times aimed
-// at. What is left is the window's polish, which Qt runs over hidden
-// children too (about 40 %), and painting the rail and the office. Before
-// the pane stack left hidden panes out of the layout, laying them out cost
-// the frame another 14-23 ms.
+// with every pane built 3.5 ms. Before the pane stack left hidden panes out
+// of the layout, laying them out cost the frame another 14-23 ms.
+//
+// Now (8 cores, `uptime` load 3-6, five runs each): a bare window 0.14-0.17
+// ms, the shell 2.0-3.6 ms (medians 2.9 and 3.3): 15 to 25 times, still not
+// the three times aimed at. The hidden panes are kept out of the window's
+// widget tree and their pending polish is dropped until they first show
+// (that polish was 40 % of the frame: every new widget asks for it in the
+// next turn of the event loop, the frame's), and the shell and the rail no
+// longer use style sheets, which styled every widget inside. Of what is left
+// (perf), about 40 % is filling the 1280 x 800 backing store, whose fresh
+// pages are first touched in this frame (page faults alone 11 %; the bare
+// window gets back the memory of its last round), 15 % painting the rail and
+// the shell, 7 % polish of the shown widgets.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -7,11 +7,15 @@
 // average 11 to 14, other builds running), RelWithDebInfo:
 // - feeding, now from the player's own thread: every 77 to 82 ms over five
 //   runs (72 to 87 ms at load 14); on the UI thread it was up to 123 ms.
-// - the orb's frame: 4.3 to 7.9 ms of the UI thread's CPU (median 7.6 ms over
-//   five runs at load 11), from 6.2 ms before its glow was drawn once and laid
-//   down at the level's opacity and the blobs filled only the sphere; Qt's
-//   raster engine spreads each large fill over its thread pool, whose hand-offs
-//   weigh heavily on a loaded machine. Not yet within 4 ms here.
+// - the orb's frame: 0.96 to 0.99 ms of the UI thread's CPU and of wall time
+//   over five runs (load average 8.5), from 5.8 to 7.7 ms CPU and about 23 ms
+//   wall at load 25 before: the glow is one cached image and the sphere, its
+//   blobs and the ring are worked out in one pass over a layer that goes down
+//   as one image, where each gradient filled over an antialiased path took a
+//   pass of its own spread over Qt's thread pool.
+// - the feeding run's CPU time is now its whole wall time: the UI thread no
+//   longer waits on the thread pool while it paints, it spins in the loop.
+//   Its widest interval over five runs at load 8.5 was 82 to 160 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -166,6 +166,42 @@ TEST_F(DesktopShellTest, TheHiddenPanesAreBuiltAfterTheFirstFrame) {
     EXPECT_TRUE(waitFor([&] { return m_shell->paneAt(7) != nullptr; }));
     EXPECT_NE(m_shell->paneAt(1), nullptr);
     EXPECT_NE(m_shell->paneAt(3), nullptr);
+
+    // Built hidden panes stay out of the window's widget tree, unpolished,
+    // until they are first chosen; then they stay in it.
+    QWidget* tasks = m_shell->paneAt(3);
+    for (int slot = 1; slot < DesktopShell::kSlots; ++slot)
+        EXPECT_FALSE(m_shell->stack()->isInTree(slot)) << "slot " << slot;
+    EXPECT_NE(tasks->window(), m_window.get());
+    testing_support::flushEvents();
+    EXPECT_FALSE(tasks->testAttribute(Qt::WA_WState_Polished));
+    clickTile(DesktopSection::tasks);
+    EXPECT_TRUE(m_shell->stack()->isInTree(3));
+    EXPECT_EQ(tasks->window(), m_window.get());
+    EXPECT_TRUE(tasks->isVisible());
+    EXPECT_TRUE(tasks->testAttribute(Qt::WA_WState_Polished));
+    clickTile(DesktopSection::office);
+    EXPECT_TRUE(m_shell->stack()->isInTree(3));
+    EXPECT_FALSE(tasks->isVisible());
+}
+
+TEST_F(DesktopShellTest, APaneChosenAndLeftBeforeTheWindowShowsLeavesTheTreeAgain) {
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    openWindow(1200, 800);
+    m_window->hide();
+    m_shell = new DesktopShell(true, m_window.get());
+    m_shell->setGeometry(0, 0, 1200, 800);
+    m_shell->select(DesktopSection::tasks);
+    EXPECT_TRUE(m_shell->stack()->isInTree(3));
+    m_shell->select(DesktopSection::office);
+    EXPECT_FALSE(m_shell->stack()->isInTree(3));
+    m_window->show();
+    EXPECT_TRUE(waitFor([&] { return m_shell->paneAt(7) != nullptr; }));
+    EXPECT_TRUE(m_shell->stack()->isInTree(0));
+    EXPECT_FALSE(m_shell->stack()->isInTree(3));
+    clickTile(DesktopSection::tasks);
+    EXPECT_TRUE(m_shell->paneAt(3)->isVisible());
+    EXPECT_EQ(m_shell->paneAt(3)->height(), m_shell->height());
 }
 
 TEST_F(DesktopShellTest, AHiddenPaneTakesNoPartInTheLayout) {

@@ -1,9 +1,9 @@
 #include "presentation/shell/desktop_rail.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "shared/framework/translations.h"
@@ -19,6 +19,8 @@ using namespace shared;
 namespace {
 
 constexpr QRgb kRailBorder = 0xFFE1E5E9;
+constexpr QRgb kDivider = 0xFFD0D5DB;
+constexpr QRgb kHelpHover = 0xFFF1F3F5;
 constexpr QRgb kSelectedTile = 0xFFD3EBE2;
 constexpr QRgb kSelectedIcon = 0xFF0B5E48;
 constexpr QRgb kRailIcon = 0xFF3D4550;
@@ -38,6 +40,32 @@ VectorIcon railIcon(DesktopSection section, QColor color) {
     }
     return {};
 }
+
+// The question mark at the rail's foot: a rounded grey box under the
+// pointer, nothing else around the icon.
+class RailHelpButton : public QAbstractButton {
+public:
+    explicit RailHelpButton(QWidget* parent) : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("railHelp"));
+        setFixedSize(qRound(units::h(44)), qRound(units::h(40)));
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (underMouse()) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(kHelpHover));
+            p.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        const VectorIcon icon = AppIcons::questionIcon({.color = QColor::fromRgba(kRailIcon), .width = units::h(21)});
+        const QSizeF size = icon.size();
+        icon.paint(p, QRectF(QRectF(rect()).center() - QPointF(size.width() / 2, size.height() / 2), size));
+    }
+};
 
 }  // namespace
 
@@ -206,12 +234,10 @@ DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent
         m_tiles << tile;
         column->addWidget(tile, 0, Qt::AlignHCenter);
     }
+    // A line 6 below the top of its 13 high place, painted by the rail.
     m_divider = new QWidget(this);
     m_divider->setFixedSize(32, 13);
     m_divider->setObjectName(QStringLiteral("railDivider"));
-    m_divider->setStyleSheet(
-        QStringLiteral("#railDivider{border:none;border-top:6px solid white;border-bottom:6px "
-                       "solid white;background:#D0D5DB;}"));
     column->addWidget(m_divider, 0, Qt::AlignHCenter);
     auto* crm = new RailTile(DesktopSection::crm, this);
     crm->onTap = [this] {
@@ -221,17 +247,9 @@ DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent
     column->addWidget(crm, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    auto* help = new QPushButton(this);
-    help->setObjectName(QStringLiteral("railHelp"));
-    help->setFixedSize(qRound(units::h(44)), qRound(units::h(40)));
-    help->setCursor(Qt::PointingHandCursor);
-    help->setIcon(AppIcons::questionIcon({.color = QColor::fromRgba(kRailIcon), .width = units::h(21)}).icon());
-    help->setIconSize(QSize(qRound(units::h(21)), qRound(units::h(21))));
-    help->setStyleSheet(
-        QStringLiteral("#railHelp{border:none;border-radius:10px;background:transparent;}"
-                       "#railHelp:hover{background:#F1F3F5;}"));
+    auto* help = new RailHelpButton(this);
     onLanguage(help, [help] { help->setToolTip(shared::tr(QStringLiteral("help_key"))); });
-    connect(help, &QPushButton::clicked, this, [this] {
+    connect(help, &QAbstractButton::clicked, this, [this] {
         if (m_args.onHelp) m_args.onHelp();
     });
     m_help = help;
@@ -278,6 +296,8 @@ void DesktopRail::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.fillRect(QRect(width() - 1, 0, 1, height()), QColor::fromRgba(kRailBorder));
+    if (m_divider->isVisible())
+        p.fillRect(QRect(m_divider->x(), m_divider->y() + 6, m_divider->width(), 1), QColor::fromRgba(kDivider));
 }
 
 }  // namespace presentation

@@ -78,8 +78,6 @@ QWidget* pickConversationPane(QWidget* parent) {
 
 DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent), m_chat(chatEnabled) {
     setObjectName(QStringLiteral("desktopShell"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#desktopShell{background:white;}"));
     // 1. The tasks pages find their controller in the registry.
     if (!Controllers::isRegistered<TaskController>()) {
         Controllers::put(std::make_unique<TaskController>());
@@ -100,7 +98,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     row->addWidget(m_rail);
     m_stack = new PaneStack(this);
     for (int i = 0; i < kSlots; ++i) {
-        auto* box = new QWidget(m_stack);
+        auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -172,7 +170,9 @@ void DesktopShell::setPane(int slot, QWidget* pane) {
         m_chatScreenKey.clear();
     }
     if (slot == 3 && !pane) m_tasksPage = nullptr;
-    if (pane) slotBox(slot)->layout()->addWidget(pane);
+    if (!pane) return;
+    slotBox(slot)->layout()->addWidget(pane);
+    m_stack->deferPolish(slot);
 }
 
 DesktopSection DesktopShell::effectiveSection() const {
@@ -266,6 +266,11 @@ bool DesktopShell::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] { ensurePanes(); });
     }
     return QWidget::event(event);
+}
+
+void DesktopShell::paintEvent(QPaintEvent*) {
+    // White under the panes, painted: a style sheet here would style every widget inside.
+    QPainter(this).fillRect(rect(), Qt::white);
 }
 
 void DesktopShell::ensurePanes() {

@@ -4,8 +4,9 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
+
+#include "widgets/orb/orb_sphere_layer.h"
 
 namespace shared {
 
@@ -60,73 +61,105 @@ QColor withAlpha(QColor c, double a) {
     return c;
 }
 
-// The outer glow at full strength, drawn once per colour, size and pixel
-// ratio: a frame lays it down at the level's opacity, which scales the
+// The outer glow at full strength, drawn once per colour and size in device
+// pixels: a frame lays it down at the level's opacity, which scales the
 // gradient's alpha as drawing the gradient at that alpha would.
-const QImage& glowAtFullStrength(const QColor& color, QSizeF size, qreal pixelRatio) {
+const QImage& glowAtFullStrength(const QColor& color, int pixels, qreal pixelRatio) {
     struct Cached {
         QRgb color = 0;
-        QSizeF size;
-        qreal pixelRatio = 0;
         QImage image;
     };
     thread_local Cached cached;
-    if (cached.image.isNull() || cached.color != color.rgba() || cached.size != size ||
-        cached.pixelRatio != pixelRatio) {
-        QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(pixelRatio);
+    if (cached.image.width() != pixels || cached.color != color.rgba()) {
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        const QRectF box(QPointF(0, 0), size);
-        QRadialGradient glow(box.center(), std::min(size.width(), size.height()) / 2);
+        QRadialGradient glow(QPointF(pixels, pixels) / 2, pixels / 2.0);
         glow.setColorAt(0.45, withAlpha(color, 1));
         glow.setColorAt(1.0, withAlpha(color, 0));
-        painter.fillRect(box, glow);
-        cached = {color.rgba(), size, pixelRatio, std::move(image)};
+        painter.fillRect(image.rect(), glow);
+        cached = {color.rgba(), std::move(image)};
     }
+    cached.image.setDevicePixelRatio(pixelRatio);
     return cached.image;
+}
+
+LayerColour premultiplied(const QColor& c, double alpha) {
+    const float a = float(std::clamp(alpha, 0.0, 1.0));
+    return {float(c.redF()) * a, float(c.greenF()) * a, float(c.blueF()) * a, a};
 }
 }  // namespace
 
 void paint(QPainter& p, const QRectF& box, const Frame& f) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const Palette pal = paletteFor(f.mode);
-    const QPointF c = box.center();
     const double side = std::min(box.width(), box.height());
+    if (side <= 0) return;
+    const Palette pal = paletteFor(f.mode);
     const double breathe = 0.02 * std::sin(f.time * 1.6);
     const double radius = side * (0.30 + 0.06 * f.level + breathe);
 
+    // The frame is laid down as two images in device pixels: the cached glow
+    // and a layer of the sphere and its ring worked out in one pass. Filling
+    // each gradient over an antialiased path instead took a pass of its own
+    // and a spread over Qt's thread pool per fill.
+    const QTransform device = p.deviceTransform();
+    // Scaled and moved only: the images go down unscaled on the device's
+    // pixels. Otherwise they are made at twice the painter's scale and
+    // transformed smoothly, which keeps the edges about as sharp.
+    const bool aligned = device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), device.m22());
+    const double scale = std::sqrt(std::abs(device.determinant())) * (aligned ? 1 : 2);
+    const QPointF centre = aligned ? device.map(box.center()) : box.center() * scale;
+    p.save();
+    qreal ratio = scale;
+    if (aligned) {
+        p.resetTransform();
+        ratio = p.deviceTransform().m11();
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    // Images of the device's ratio, placed on whole device pixels.
+    const auto blit = [&](QPoint at, const QImage& image) { p.drawImage(QPointF(at) / ratio, image); };
+
     // Outer glow, brighter with the level.
-    const qreal pixelRatio = p.device() ? p.device()->devicePixelRatioF() : 1;
-    p.setOpacity(std::clamp(0.35 + 0.35 * f.level, 0.0, 1.0));
-    p.drawImage(box.topLeft(), glowAtFullStrength(pal.glow, box.size(), pixelRatio));
-    p.setOpacity(1);
+    const int glowPixels = int(std::lround(side * scale));
+    const qreal opacity = p.opacity();
+    p.setOpacity(opacity * std::clamp(0.35 + 0.35 * f.level, 0.0, 1.0));
+    blit((centre - QPointF(glowPixels, glowPixels) / 2).toPoint(), glowAtFullStrength(pal.glow, glowPixels, ratio));
+    p.setOpacity(opacity);
 
-    // The sphere.
-    QRadialGradient body(c + QPointF(-radius * 0.3, -radius * 0.35), radius * 1.35);
-    body.setColorAt(0, pal.core);
-    body.setColorAt(0.5, pal.mid);
-    body.setColorAt(1, pal.edge);
-    QPainterPath sphere;
-    sphere.addEllipse(c, radius, radius);
-    p.fillPath(sphere, body);
-
-    // Drifting light blobs inside the sphere (each fills only the sphere);
-    // they swirl faster with the level.
+    // The sphere with its blobs, which swirl faster with the level, and the
+    // ring that swells with the voice.
+    const float r = float(radius * scale);
+    const double ringRadius = radius * (1.08 + 0.12 * f.level) * scale;
+    const double ringWidth = (1.5 + 2 * f.level) * scale;
+    const double extent = ringRadius + ringWidth / 2 + 1;
+    const QRect area(int(std::floor(centre.x() - extent)), int(std::floor(centre.y() - extent)),
+                     int(std::ceil(2 * extent)) + 1, int(std::ceil(2 * extent)) + 1);
+    SphereLayer layer;
+    layer.centreX = float(centre.x() - area.x());
+    layer.centreY = float(centre.y() - area.y());
+    layer.radius = r;
+    layer.core = premultiplied(pal.core, 1);
+    layer.mid = premultiplied(pal.mid, 1);
+    layer.edge = premultiplied(pal.edge, 1);
+    layer.lightX = layer.centreX - 0.3f * r;
+    layer.lightY = layer.centreY - 0.35f * r;
+    layer.bodyRadius = 1.35f * r;
+    layer.blob = premultiplied(pal.core, 0.55);
     for (int i = 0; i < 3; ++i) {
         const double angle = f.time * (0.5 + 0.4 * i + 1.2 * f.level) + i * 2.094;
-        const QPointF at = c + QPointF(std::cos(angle), std::sin(angle * 1.3)) * radius * 0.45;
-        QRadialGradient blob(at, radius * (0.55 + 0.2 * f.level));
-        blob.setColorAt(0, withAlpha(pal.core, 0.55));
-        blob.setColorAt(1, withAlpha(pal.core, 0));
-        p.fillPath(sphere, blob);
+        layer.blobX[i] = layer.centreX + float(std::cos(angle)) * r * 0.45f;
+        layer.blobY[i] = layer.centreY + float(std::sin(angle * 1.3)) * r * 0.45f;
     }
-
-    // A ring that swells with the voice.
-    p.setPen(QPen(withAlpha(pal.glow, 0.25 + 0.5 * f.level), 1.5 + 2 * f.level));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, radius * (1.08 + 0.12 * f.level), radius * (1.08 + 0.12 * f.level));
+    layer.blobRadius = r * float(0.55 + 0.2 * f.level);
+    layer.pen = premultiplied(pal.glow, 0.25 + 0.5 * f.level);
+    layer.ringRadius = float(ringRadius);
+    layer.ringWidth = float(ringWidth);
+    // One buffer for every frame of this size.
+    thread_local QImage pixels;
+    if (pixels.size() != area.size()) pixels = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(ratio);
+    layer.render(pixels.bits(), pixels.width(), pixels.height(), pixels.bytesPerLine());
+    blit(area.topLeft(), pixels);
     p.restore();
 }
 
