@@ -15,7 +15,8 @@
 //   pass of its own spread over Qt's thread pool.
 // - the feeding run's CPU time is now its whole wall time: the UI thread no
 //   longer waits on the thread pool while it paints, it spins in the loop.
-//   Its widest interval over five runs at load 8.5 was 82 to 160 ms.
+//   Its widest interval over five runs at load 8.5 was 82 to 160 ms; three
+//   runs again at load 5 to 9, a build running: 75 to 86 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

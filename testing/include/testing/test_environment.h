@@ -31,4 +31,15 @@ void isolateTestEnvironment(const QString& hostsFolder);
 // False, with the address left as it was, when dbus-daemon cannot start.
 bool startPrivateSessionBus();
 
+// True in a build with the address sanitizer, which runs several times
+// slower: the time aims hold for the program as built without it.
+constexpr bool sanitizedBuild() {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 }  // namespace testing_support

@@ -22,6 +22,7 @@
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "testing/animations.h"
+#include "testing/test_environment.h"
 
 using namespace live_kit;
 using namespace live_kit::rtc::e2e;
@@ -143,14 +144,7 @@ TEST_F(AgentRoomEndToEnd, TheAgentAnswersAtOnceAndBothSidesAreTranscribed) {
         QFile file(path);
         if (file.open(QIODevice::Append)) file.write(figures.toUtf8());
     }
-    // The aim holds for the program as built; a sanitizer build runs several times slower.
-    bool sanitized = false;
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    sanitized = true;
-#endif
-#endif
-    if (!sanitized) EXPECT_LE(joinToAgentAudio, 1000);
+    if (!testing_support::sanitizedBuild()) EXPECT_LE(joinToAgentAudio, 1000);
 }
 
 TEST_F(AgentRoomEndToEnd, WhatWeSayWhileConnectingReachesTheAgentWhenItJoins) {

@@ -35,6 +35,7 @@
 #include "super_data/data_module.h"
 #include "testing/fake_http_server.h"
 #include "testing/log_capture.h"
+#include "testing/test_environment.h"
 
 using namespace live_kit;
 using namespace live_kit::rtc::e2e;
@@ -155,6 +156,7 @@ TEST_F(CallRoomEndToEnd, EncryptedMouthToEarStaysWithin150Ms) {
                                 "(us to peer)")
                      .arg(figures.in)
                      .arg(figures.out));
+    if (testing_support::sanitizedBuild()) return;
     EXPECT_LE(figures.in, 150);
     EXPECT_LE(figures.out, 150);
 }
