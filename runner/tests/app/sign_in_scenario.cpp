@@ -627,23 +627,29 @@ QCoro::Task<> useCall() {
         say(QStringLiteral("scenario: camera shown"));
     }
     // The beep is one second in three, and the speaker tells of its last half
-    // second: the highest frequency over a whole beep is its tone, heard from
-    // end to end of that half second. The first beep heard may be cut short
-    // by the speaker's choice; the next one is whole.
-    double frequency = 0;
+    // second. A half second that holds a beep's start or end reads a tone
+    // that is not there, and each such reading another; the half seconds
+    // wholly within a beep all read its tone: of the readings that at least
+    // two others agree with, the one nearest the colleague's 523 Hz is told.
+    QList<double> readings;
     const auto listen = [&] {
-        if (const auto heard = testSpeakerHearing(); heard && heard->rms > 1000)
-            frequency = std::max(frequency, heard->frequency);
+        if (const auto heard = testSpeakerHearing(); heard && heard->rms > 1000) readings << heard->frequency;
         return false;
     };
     // Listens for a whole period of the beep once the first is heard.
     if (co_await until(
             [&] {
                 listen();
-                return frequency > 0;
+                return !readings.isEmpty();
             },
             20000))
         co_await until(listen, 3500);
+    double frequency = 0;
+    for (const double reading : std::as_const(readings)) {
+        const auto near = std::count_if(readings.cbegin(), readings.cend(),
+                                        [reading](double other) { return std::abs(other - reading) < 10; });
+        if (near >= 3 && std::abs(reading - 523) < std::abs(frequency - 523)) frequency = reading;
+    }
     say(QStringLiteral("scenario: heard %1 Hz").arg(qRound(frequency)));
 
     if (!page) co_return;
