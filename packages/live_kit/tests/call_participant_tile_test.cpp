@@ -244,6 +244,28 @@ TEST_F(TileTest, ATrackTwoTilesShowIsPaintedUntilTheLastOneGoes) {
     EXPECT_EQ(people.camera->paintedSizes.last(), QSize());
 }
 
+TEST_F(TileTest, TheScreenShareViewPaintsTheScreenLargeWhileItShowsAndTheTileKeepsItPaintedAfter) {
+    // The stage's tile stays under the full-screen view: the screen is sent
+    // and scaled for the larger of the two, and for the tile once the view goes.
+    auto t = tile({people.with(false, false), "Bea", true, nullptr}, {280, 175});
+    EXPECT_EQ(people.screen->paintedSizes.last(), QSize(280, 175));
+    auto view = std::make_unique<CallScreenShareView>(
+        people.with(false, false), "Bea Ortiz", nullptr, [] {}, nullptr);
+    view->resize(1200, 700);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(people.screen->paintedSizes.last(), QSize(1200, 700));
+    view->resize(900, 560);
+    EXPECT_EQ(people.screen->paintedSizes.last(), QSize(900, 560));
+    // The share muted: the view lets go of the track.
+    view->setSharer(people.with(false, true));
+    EXPECT_EQ(people.screen->paintedSizes.last(), QSize(280, 175));
+    view.reset();
+    EXPECT_EQ(people.screen->paintedSizes.last(), QSize(280, 175));
+    t.reset();
+    EXPECT_EQ(people.screen->paintedSizes.last(), QSize());
+}
+
 TEST_F(TileTest, TheScreenShareViewGoesBackOnceWhenTheShareEndsAndEscapeComeTogether) {
     int backs = 0;
     auto* header = new QLabel(QStringLiteral("Weekly sync · 12:04"));

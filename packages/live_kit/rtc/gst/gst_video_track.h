@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <gst/gst.h>
 #include <QObject>
 #include <QSize>
 
@@ -23,11 +24,45 @@ public:
     // From any thread: a newly decoded frame.
     void deliver(QImage frame);
 
-private:
-    QObject* m_context;
+protected:
+    // On the context's thread: frames that arrive while this is false are
+    // dropped.
+    bool m_accepting = true;
     QImage m_frame;
     QSize m_paintedSize;
+
+private:
+    QObject* m_context;
     common::StreamController<QImage> m_frames;
+};
+
+// Our own camera or screen as our views show it: the captured frames, teed
+// off before the encoder through `valve` (shut while no view paints the
+// track, so nothing is converted then) and scaled down in `size` (a caps
+// filter) to what the views paint. Holds its own references on both, so that
+// views may keep it after the capture ended.
+class GstLocalVideoTrack : public GstVideoTrack {
+public:
+    // `coverAspect`: the capture's width over its height when the views crop
+    // it to cover their box (a camera); 0 when they fit it whole (a screen).
+    GstLocalVideoTrack(QObject* context, GstElement* valve, GstElement* size, double coverAspect);
+    ~GstLocalVideoTrack() override;
+    GstLocalVideoTrack(const GstLocalVideoTrack&) = delete;
+    GstLocalVideoTrack& operator=(const GstLocalVideoTrack&) = delete;
+
+    void setPaintedSize(QSize size) override;
+    // Ended (the share or the camera paused or closed): no frame comes and
+    // the last one is forgotten, so no view paints a stale picture. Started
+    // again, frames come while a view paints the track.
+    void setEnded(bool ended);
+
+private:
+    void apply();
+
+    GstElement* m_valve;
+    GstElement* m_size;
+    double m_coverAspect;
+    bool m_ended = false;
 };
 
 }  // namespace live_kit::rtc::gst

@@ -164,6 +164,7 @@ void WebrtcPeerConnection::close() {
     gst_object_unref(m_pipeline);
     m_pipeline = m_webrtc = nullptr;
     m_source = m_sourceConvert = m_mute = m_mixer = m_sinkConvert = m_sink = nullptr;
+    endLocalVideo();
     m_camera.reset();
     m_screen.reset();
     for (auto& pending : std::exchange(m_outstanding, {}))

@@ -63,6 +63,7 @@ public:
     QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) override;
     void setScreenShareMuted(bool muted) override;
     void setVideoWanted(VideoSource source, bool wanted) override;
+    std::shared_ptr<IVideoTrack> localVideo(VideoSource source) const override;
     void close() override;
 
     // Switches the microphone or the playback to another device.
@@ -93,6 +94,8 @@ private:
     Pending<QString> sendOnNewTransceiver(GstPad* out, const QString& trackId, const QString& what);
     // The track id the remote description gives the media line `mid`.
     QString remoteTrackOf(const QString& mid) const;
+    // Ends the local tracks of the camera and the screen (the capture stops).
+    void endLocalVideo();
     // Puts `replacement` in the microphone's place.
     void replaceSource(GstElement* replacement);
     // Puts `replacement` in the speaker's place without a push into nothing.

@@ -1,7 +1,9 @@
 // The camera and the remote video of a peer connection: VP8 from the camera
 // through the frame encryption and our payloader into webrtcbin, and remote
-// VP8 through the decryption and the decoder into frames for Qt.
+// VP8 through the decryption and the decoder into frames for Qt. Our own
+// camera and screen are teed off before the encoder for our own views.
 #include <chrono>
+#include <cmath>
 #include <random>
 
 #include <gst/app/gstappsink.h>
@@ -36,6 +38,33 @@ std::uint32_t randomWord() {
     return random();
 }
 
+// An appsink that hands each RGBx frame to `track` (which outlives the
+// pipeline), keeping at most one waiting: a slow view skips frames.
+GstElement* frameSinkFor(GstVideoTrack* track) {
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    g_object_set(sink, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* appSink, gpointer data) -> GstFlowReturn {
+        auto* target = static_cast<GstVideoTrack*>(data);
+        GstSample* sample = gst_app_sink_pull_sample(appSink);
+        if (!sample) return GST_FLOW_OK;
+        GstVideoInfo info;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+            gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const QImage view(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
+                              GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGBX8888);
+            target->deliver(view.copy());
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, track, nullptr);
+    return sink;
+}
+
 }  // namespace
 
 // The encoded frames of a camera or a screen on their way to webrtcbin.
@@ -48,6 +77,8 @@ struct VideoSender {
     bool unwanted = false;
     GstElement* encoder = nullptr;
     GstElement* rtpSource = nullptr;
+    // The captured frames for our own views.
+    std::shared_ptr<GstLocalVideoTrack> local;
 };
 
 void GstVideoTrack::deliver(QImage frame) {
@@ -59,11 +90,64 @@ void GstVideoTrack::deliver(QImage frame) {
         m_context,
         [self, frame = std::move(frame)] {
             auto track = self.lock();
-            if (!track) return;
+            if (!track || !track->m_accepting) return;
             track->m_frame = frame;
             track->m_frames.add(frame);
         },
         Qt::QueuedConnection);
+}
+
+GstLocalVideoTrack::GstLocalVideoTrack(QObject* context, GstElement* valve, GstElement* size, double coverAspect)
+    : GstVideoTrack(context),
+      m_valve(GST_ELEMENT(gst_object_ref(valve))),
+      m_size(GST_ELEMENT(gst_object_ref(size))),
+      m_coverAspect(coverAspect) {
+    apply();
+}
+
+GstLocalVideoTrack::~GstLocalVideoTrack() {
+    gst_object_unref(m_valve);
+    gst_object_unref(m_size);
+}
+
+void GstLocalVideoTrack::setPaintedSize(QSize size) {
+    if (!size.isValid() || size.isEmpty()) size = {};
+    if (size == m_paintedSize) return;
+    m_paintedSize = size;
+    apply();
+}
+
+void GstLocalVideoTrack::setEnded(bool ended) {
+    m_ended = ended;
+    m_accepting = !ended;
+    if (ended) m_frame = QImage();
+    apply();
+}
+
+void GstLocalVideoTrack::apply() {
+    const bool shown = !m_ended && !m_paintedSize.isEmpty();
+    if (shown) {
+        // Frames at most as large as the views paint them (a camera large
+        // enough to cover the box, a screen to fit in it), never enlarged:
+        // videoscale keeps the picture's shape inside these bounds.
+        QSizeF box(m_paintedSize);
+        if (m_coverAspect > 0) {
+            if (box.width() > box.height() * m_coverAspect)
+                box.setHeight(box.width() / m_coverAspect);
+            else
+                box.setWidth(box.height() * m_coverAspect);
+        }
+        GstCaps* caps =
+            gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBx", "pixel-aspect-ratio", GST_TYPE_FRACTION,
+                                1, 1, "width", GST_TYPE_INT_RANGE, 1, qMax(2, int(std::ceil(box.width()))), "height",
+                                GST_TYPE_INT_RANGE, 1, qMax(2, int(std::ceil(box.height()))), nullptr);
+        GstCaps* current = nullptr;
+        g_object_get(m_size, "caps", &current, nullptr);
+        if (!current || !gst_caps_is_equal(current, caps)) g_object_set(m_size, "caps", caps, nullptr);
+        if (current) gst_caps_unref(current);
+        gst_caps_unref(caps);
+    }
+    g_object_set(m_valve, "drop", gboolean(!shown), nullptr);
 }
 
 QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
@@ -125,6 +209,23 @@ QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* sourc
     GstElement* frames = makeElement("appsink");
     g_object_set(frames, "sync", FALSE, "async", FALSE, nullptr);
 
+    // Our own views' copy of the captured frames, teed off before the gate
+    // (they show the capture also while no subscriber wants it). Its valve
+    // stays shut while no view paints the track.
+    GstElement* tee = makeElement("tee");
+    GstElement* localGate = makeElement("valve");
+    GstElement* localQueue = makeElement("queue");
+    g_object_set(localQueue, "max-size-buffers", 1u, "max-size-bytes", 0u, "max-size-time", guint64(0), "leaky", 2,
+                 nullptr);
+    GstElement* localSize = makeElement("capsfilter");
+    sender->local = std::make_shared<GstLocalVideoTrack>(
+        this, localGate, localSize, profile.width > 0 ? double(profile.width) / profile.height : 0.0);
+    GstElement* localSink = frameSinkFor(sender->local.get());
+    // It gets no frame to preroll while shut: it must not hold the pipeline.
+    g_object_set(localSink, "async", FALSE, nullptr);
+    const QList<GstElement*> local{localGate, localQueue, makeElement("videoscale"), makeElement("videoconvert"),
+                                   localSize, localSink};
+
     sender->rtpSource = makeElement("appsrc");
     GstCaps* rtpCaps =
         gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name", G_TYPE_STRING, "VP8",
@@ -135,10 +236,13 @@ QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* sourc
                  nullptr);
     gst_caps_unref(rtpCaps);
 
-    const QList<GstElement*> chain{source, convert, scale, rate, raw, sender->gate, queue, sender->encoder, frames};
-    for (auto* element : chain) gst_bin_add(GST_BIN(m_pipeline), element);
+    const QList<GstElement*> chain{source,       convert, scale,           rate,  raw, tee,
+                                   sender->gate, queue,   sender->encoder, frames};
+    for (auto* element : chain + local) gst_bin_add(GST_BIN(m_pipeline), element);
     gst_bin_add(GST_BIN(m_pipeline), sender->rtpSource);
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
+    linkOrThrow(tee, local.first());
+    for (qsizetype i = 0; i + 1 < local.size(); ++i) linkOrThrow(local[i], local[i + 1]);
     encryptFramesFrom(sender->encoder, m_audio.keys, FrameCodec::Vp8);
 
     // Each encoded frame becomes RTP packets, pushed into webrtcbin.
@@ -180,6 +284,7 @@ QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* sourc
     (what == QStringLiteral("camera") ? m_camera : m_screen) = sender;
     Pending<QString> ready = sendOnNewTransceiver(rtpOut, trackId, what);
     gst_element_sync_state_with_parent(sender->rtpSource);
+    for (auto it = local.rbegin(); it != local.rend(); ++it) gst_element_sync_state_with_parent(*it);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
     co_await ready.wait();
     m_log(QStringLiteral("LiveKit: %1 on").arg(what));
@@ -203,11 +308,25 @@ void setGate(VideoSender& sender, bool muted, bool unwanted) {
 }  // namespace
 
 void WebrtcPeerConnection::setCameraMuted(bool muted) {
-    if (m_camera) setGate(*m_camera, muted, m_camera->unwanted);
+    if (!m_camera) return;
+    setGate(*m_camera, muted, m_camera->unwanted);
+    m_camera->local->setEnded(muted);
 }
 
 void WebrtcPeerConnection::setScreenShareMuted(bool muted) {
-    if (m_screen) setGate(*m_screen, muted, m_screen->unwanted);
+    if (!m_screen) return;
+    setGate(*m_screen, muted, m_screen->unwanted);
+    m_screen->local->setEnded(muted);
+}
+
+std::shared_ptr<IVideoTrack> WebrtcPeerConnection::localVideo(VideoSource source) const {
+    const auto& sender = source == VideoSource::Camera ? m_camera : m_screen;
+    return sender ? sender->local : nullptr;
+}
+
+void WebrtcPeerConnection::endLocalVideo() {
+    for (const auto& sender : {m_camera, m_screen})
+        if (sender) sender->local->setEnded(true);
 }
 
 void WebrtcPeerConnection::setVideoWanted(VideoSource source, bool wanted) {
@@ -258,30 +377,10 @@ void WebrtcPeerConnection::linkRemoteVideo(GstPad* pad) {
     GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBx");
     g_object_set(raw, "caps", caps, nullptr);
     gst_caps_unref(caps);
-    GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    g_object_set(sink, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
+    GstElement* sink = frameSinkFor(track.get());
     for (auto* element : {depay, decoder, convert, raw, sink}) gst_bin_add(GST_BIN(m_pipeline), element);
     gst_element_link_many(depay, decoder, convert, raw, sink, nullptr);
     decryptFramesFrom(depay, m_audio.keys, FrameCodec::Vp8);
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = [](GstAppSink* appSink, gpointer data) -> GstFlowReturn {
-        auto* target = static_cast<GstVideoTrack*>(data);
-        GstSample* sample = gst_app_sink_pull_sample(appSink);
-        if (!sample) return GST_FLOW_OK;
-        GstVideoInfo info;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstMapInfo map;
-        if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-            gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const QImage view(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
-                              GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGBX8888);
-            target->deliver(view.copy());
-            gst_buffer_unmap(buffer, &map);
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    };
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, track.get(), nullptr);
     for (auto* element : {sink, raw, convert, decoder, depay}) gst_element_sync_state_with_parent(element);
     GstPad* in = gst_element_get_static_pad(depay, "sink");
     gst_pad_link(pad, in);

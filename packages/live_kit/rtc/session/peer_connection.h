@@ -84,6 +84,10 @@ public:
     // screen's video (dynacast). Unwanted video is not encoded; wanted again,
     // it starts with a key frame.
     virtual void setVideoWanted(VideoSource source, bool wanted) = 0;
+    // Publisher only: the camera's or the screen's captured frames for our
+    // own views (none before it is added). It ends while the camera or the
+    // share is muted, and with the connection.
+    virtual std::shared_ptr<IVideoTrack> localVideo(VideoSource source) const = 0;
     virtual void close() = 0;
 };
 

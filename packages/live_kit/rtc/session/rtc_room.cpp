@@ -191,11 +191,7 @@ void RtcRoom::onSignal(const livekit::SignalResponse& response) {
         case R::kMute:
             for (auto& publication : m_local.videoPublications) {
                 if (publication.sid != text(response.mute().sid())) continue;
-                publication.muted = response.mute().muted();
-                if (m_publisher.connection && publication.source == VideoSource::Camera)
-                    m_publisher.connection->setCameraMuted(publication.muted);
-                if (m_publisher.connection && publication.source == VideoSource::ScreenShare)
-                    m_publisher.connection->setScreenShareMuted(publication.muted);
+                muteLocalVideo(publication, response.mute().muted());
                 emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
             }
             if (text(response.mute().sid()) == m_microphoneSid && m_local.hasMicrophone) {
@@ -625,6 +621,18 @@ RoomVideoPublication* RtcRoom::localVideo(VideoSource source) {
     return nullptr;
 }
 
+void RtcRoom::muteLocalVideo(RoomVideoPublication& publication, bool muted) {
+    publication.muted = muted;
+    publication.track = nullptr;
+    if (!m_publisher.connection) return;
+    if (publication.source == VideoSource::Camera)
+        m_publisher.connection->setCameraMuted(muted);
+    else
+        m_publisher.connection->setScreenShareMuted(muted);
+    // A muted video's track has ended: it carries none until resumed.
+    if (!muted) publication.track = m_publisher.connection->localVideo(publication.source);
+}
+
 bool RtcRoom::videoEnabled(VideoSource source) const {
     for (const auto& publication : m_local.videoPublications)
         if (publication.source == source) return !publication.muted;
@@ -642,12 +650,8 @@ QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString
         throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room is not connected"));
     const bool camera = source == VideoSource::Camera;
     if (auto* published = localVideo(source)) {
-        if (camera)
-            m_publisher.connection->setCameraMuted(!enabled);
-        else
-            m_publisher.connection->setScreenShareMuted(!enabled);
+        muteLocalVideo(*published, !enabled);
         sendMute(published->sid, !enabled);
-        published->muted = !enabled;
         emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
         co_return;
     }
@@ -673,7 +677,7 @@ QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString
         co_await m_publisher.connection->addScreenShare(cid, desktopSourceId);
     if (self.expired()) co_return;
     if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
-    m_local.videoPublications.append({sid, source, false, nullptr});
+    m_local.videoPublications.append({sid, source, false, m_publisher.connection->localVideo(source)});
     emitParticipant(RoomEvent::Kind::ParticipantChanged, m_local);
     [[maybe_unused]] auto negotiation = negotiatePublisher();
 }

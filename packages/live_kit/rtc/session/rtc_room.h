@@ -123,6 +123,9 @@ private:
     QCoro::Task<> setVideoEnabled(VideoSource source, bool enabled, QString desktopSourceId);
     bool videoEnabled(VideoSource source) const;
     RoomVideoPublication* localVideo(VideoSource source);
+    // Pauses or resumes one of our videos: its capture for the subscribers
+    // and the track our own views paint.
+    void muteLocalVideo(RoomVideoPublication& publication, bool muted);
     // Asks the server to take a track; done with its sid once it has.
     QCoro::Task<QString> publish(livekit::SignalRequest request, QString cid, QString what);
 

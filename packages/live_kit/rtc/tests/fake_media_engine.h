@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "live_kit/fakes/fake_video_track.h"
 #include "session/peer_connection.h"
 #include "session/pending.h"
 
@@ -82,6 +83,7 @@ public:
     }
     QCoro::Task<> addCamera(QString trackId) override {
         log.append(QStringLiteral("camera:") + trackId);
+        localCamera = std::make_shared<fakes::FakeVideoTrack>();
         co_return;
     }
     void setCameraMuted(bool muted) override {
@@ -89,6 +91,7 @@ public:
     }
     QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
         log.append(QStringLiteral("screen:") + trackId + QLatin1Char(' ') + sourceId);
+        localScreen = std::make_shared<fakes::FakeVideoTrack>();
         co_return;
     }
     void setScreenShareMuted(bool muted) override {
@@ -97,6 +100,10 @@ public:
     void setVideoWanted(VideoSource source, bool wanted) override {
         log.append(QStringLiteral("%1 %2").arg(source == VideoSource::Camera ? "camera" : "screen",
                                                wanted ? "wanted" : "unwanted"));
+    }
+    std::shared_ptr<IVideoTrack> localVideo(VideoSource source) const override {
+        if (source == VideoSource::Camera) return localCamera;
+        return localScreen;
     }
     void close() override {
         closed = true;
@@ -112,6 +119,9 @@ public:
     int offersMade = 0;
     QList<QString> log;
     QList<std::shared_ptr<FakeDataChannel>> channels;
+    // The captured frames of the camera and the screen, once added.
+    std::shared_ptr<fakes::FakeVideoTrack> localCamera;
+    std::shared_ptr<fakes::FakeVideoTrack> localScreen;
 
 private:
     State m_state = State::New;
@@ -141,6 +151,7 @@ public:
     }
     void setScreenShareMuted(bool muted) override { m_fake->setScreenShareMuted(muted); }
     void setVideoWanted(VideoSource source, bool wanted) override { m_fake->setVideoWanted(source, wanted); }
+    std::shared_ptr<IVideoTrack> localVideo(VideoSource source) const override { return m_fake->localVideo(source); }
     void close() override { m_fake->close(); }
     ~SharedPeerConnection() override { m_fake->events = {}; }
 

@@ -83,8 +83,10 @@ struct RoomOverScriptedSignal : ::testing::Test {
     }
 
     // Publishes our camera; the server knows it as `sid`.
-    void publishCamera(const char* sid) {
-        auto publishing = room->setCameraEnabled(true);
+    void publishCamera(const char* sid) { publishVideo(room->setCameraEnabled(true), sid); }
+
+    // Answers the publishing of our one video: the server knows it as `sid`.
+    void publishVideo(QCoro::Task<> publishing, const char* sid) {
         ASSERT_TRUE(serverGot(Kind::kAddTrack));
         livekit::SignalResponse published;
         published.mutable_track_published()->set_cid(server.requests(Kind::kAddTrack).first().add_track().cid());
@@ -713,4 +715,56 @@ TEST_F(RoomOverScriptedSignal, WithoutDynacastQualityUpdatesLeaveOurVideoAlone) 
     auto* publisher = made->last(Role::Publisher);
     ASSERT_TRUE(waitFor([&] { return publisher->log.contains("camera muted"); }));
     EXPECT_TRUE(publisher->log.filter(QStringLiteral("wanted")).isEmpty());
+}
+
+TEST_F(RoomOverScriptedSignal, OurScreenSharesPublicationCarriesTheCapturedTrackOnlyWhileItIsOn) {
+    connectThroughScript();
+    publishVideo(room->setScreenShareEnabled(true, QStringLiteral("screen:0")), "TR_screen_mine");
+    auto* publisher = made->last(Role::Publisher);
+    ASSERT_TRUE(publisher->localScreen);
+    const auto ourScreen = [&] {
+        const auto me = room->participants().first();
+        EXPECT_TRUE(me.isLocal);
+        EXPECT_EQ(me.videoPublications.size(), 1);
+        return me.videoPublications.value(0);
+    };
+    EXPECT_EQ(ourScreen().source, VideoSource::ScreenShare);
+    EXPECT_EQ(ourScreen().track, publisher->localScreen);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool muted;
+    };
+    const auto serverMute = [&](bool muted) {
+        livekit::SignalResponse mute;
+        mute.mutable_mute()->set_sid("TR_screen_mine");
+        mute.mutable_mute()->set_muted(muted);
+        server.send(mute);
+    };
+    const Step steps[] = {
+        {"we stop sharing", [&] { await(room->setScreenShareEnabled(false, {})); }, true},
+        {"we share again", [&] { await(room->setScreenShareEnabled(true, {})); }, false},
+        {"the server mutes it", [&] { serverMute(true); }, true},
+        {"the server unmutes it", [&] { serverMute(false); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype seen = events.size();
+        step.act();
+        // The views hear of it, and a paused share carries no track to paint.
+        const RoomEvent* changed = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (qsizetype i = seen; i < events.size() && !changed; ++i)
+                if (events[i].kind == RoomEvent::Kind::ParticipantChanged && events[i].participant->isLocal &&
+                    events[i].participant->videoPublications.value(0).muted == step.muted)
+                    changed = &events[i];
+            return changed != nullptr;
+        }));
+        EXPECT_EQ(changed->participant->videoPublications.value(0).track,
+                  step.muted ? nullptr : publisher->localScreen);
+        EXPECT_EQ(ourScreen().track, changed->participant->videoPublications.value(0).track);
+        EXPECT_EQ(publisher->log.last(), step.muted ? "screen muted" : "screen unmuted");
+    }
+    EXPECT_EQ(server.requests(Kind::kAddTrack).size(), 1) << "the share is published once";
 }

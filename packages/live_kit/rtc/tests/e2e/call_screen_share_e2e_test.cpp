@@ -1,8 +1,9 @@
 // Sharing a screen from the call page as a person does it: the share button
 // of the call controls opens the screen source dialog over the call window,
-// the screen of a private X server is picked with the mouse and shared, and
-// LiveKit's own client in the room sees a screen share and decodes it at the
-// screen's size; the button again stops it.
+// the screen of a private X server is picked with the mouse and shared, our
+// own tile paints what we share, and LiveKit's own client in the room sees a
+// screen share and decodes it at the screen's size; the button again stops
+// it, and our tile lets go of it.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -10,6 +11,8 @@
 
 #include "call_page_e2e_fixture.h"
 #include "live_kit/calls/widgets/call_controls.h"
+#include "live_kit/calls/widgets/call_participant_tile.h"
+#include "live_kit/calls/widgets/call_stage.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/calls/widgets/screen_source_dialog.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
@@ -18,10 +21,14 @@
 namespace live_kit::rtc::e2e {
 namespace {
 
+bool reddish(QRgb pixel) { return qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
+bool bluish(QRgb pixel) { return qBlue(pixel) > 180 && qRed(pixel) < 80 && qGreen(pixel) < 80; }
+
 TEST_F(CallPageEndToEnd, AScreenPickedInTheDialogIsSharedAndThePeerDecodesIt) {
     // The desktop to share; the program's own windows stay offscreen.
     SharedDesktop desktop;
     ASSERT_TRUE(desktop.start(1280, 720));
+    ASSERT_TRUE(desktop.showHalves(0xFF0000, 0x0000FF));
 
     LiveKitPeer peer(standIn, roomName, QStringLiteral("bea"), {QStringLiteral("--e2ee-key"), key});
     ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
@@ -62,6 +69,22 @@ TEST_F(CallPageEndToEnd, AScreenPickedInTheDialogIsSharedAndThePeerDecodesIt) {
     ASSERT_TRUE(seen) << "the peer decoded nothing of our screen";
     EXPECT_EQ(seen->value("width").toInt(), 1280);
     EXPECT_EQ(seen->value("height").toInt(), 720);
+
+    // Our own tile (the picture-in-picture beside Bea) paints our screen,
+    // fitted whole: red on the left, blue on the right.
+    CallParticipantTile* ours = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (auto* tile : page()->stage()->participantTiles())
+                if (tile->showsScreen()) ours = tile;
+            if (!ours) return false;
+            const QImage painted = ours->grab().toImage();
+            const int middle = painted.height() / 2;
+            return reddish(painted.pixel(painted.width() / 4, middle)) &&
+                   bluish(painted.pixel(painted.width() * 3 / 4, middle));
+        },
+        20s))
+        << "our tile does not paint our shared screen";
     page()->grab().save(screenshotPath(QStringLiteral("call_e2e_screen_shared.png")));
 
     // The button again stops the share, as the peer sees it: a tap that
@@ -77,6 +100,14 @@ TEST_F(CallPageEndToEnd, AScreenPickedInTheDialogIsSharedAndThePeerDecodesIt) {
             return isEvent(e, "muted") && e.value("identity").toString() == me && e.value("muted").toBool();
         },
         30s, before));
+    // Our tile lets go of the ended share: no tile shows a screen any more.
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            for (auto* tile : page()->stage()->participantTiles())
+                if (tile->showsScreen()) return false;
+            return true;
+        },
+        10s));
     // The capture ends before its X server does.
     await(controller()->hangUp(), 20s);
     EXPECT_TRUE(processEventsUntil([&] { return !callWindow(); }, 20s));

@@ -1,12 +1,12 @@
 #include "live_kit/calls/widgets/call_participant_tile.h"
 
 #include <QEnterEvent>
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "calls/widgets/call_glyphs.h"
+#include "calls/widgets/video_painting.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"
@@ -15,28 +15,6 @@
 namespace live_kit {
 
 namespace {
-
-// The tiles that paint each track, and at what size. A track hears the
-// largest, and that nothing paints it only once no tile does: a tile made
-// again for a new role shows the track before the old one goes.
-QHash<const IVideoTrack*, QHash<const CallParticipantTile*, QSize>>& paintingTiles() {
-    static QHash<const IVideoTrack*, QHash<const CallParticipantTile*, QSize>> tiles;
-    return tiles;
-}
-
-void reportPainted(IVideoTrack& track, const CallParticipantTile* tile, QSize size) {
-    auto& all = paintingTiles();
-    auto& sizes = all[&track];
-    if (size.isEmpty())
-        sizes.remove(tile);
-    else
-        sizes.insert(tile, size);
-    QSize largest;
-    for (const QSize& painted : sizes)
-        if (painted.width() * painted.height() > largest.width() * largest.height()) largest = painted;
-    if (sizes.isEmpty()) all.remove(&track);
-    track.setPaintedSize(largest);
-}
 
 constexpr QRgb kTileFill = 0xFF1B2430;
 constexpr QRgb kSpeakingTeal = 0xFF0F766E;

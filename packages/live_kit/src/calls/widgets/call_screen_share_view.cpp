@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "calls/widgets/call_glyphs.h"
+#include "calls/widgets/video_painting.h"
 #include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "shared/framework/translations.h"
@@ -84,6 +85,7 @@ void CallScreenShareView::apply() {
     if (!track) {
         // No sharer, or the share ended or was muted.
         m_frames = {};
+        if (m_track) reportPainted(*m_track, this, {});
         m_track.reset();
         for (QWidget* part : {m_chip, m_pill, static_cast<QWidget*>(m_exit), m_controls})
             if (part) part->hide();
@@ -92,8 +94,10 @@ void CallScreenShareView::apply() {
         return;
     }
     if (track != m_track) {
+        if (m_track) reportPainted(*m_track, this, {});
         m_track = track;
         m_frames = m_track->frames().listen([this](const QImage&) { update(); });
+        reportPaintedSize();
     }
     const bool muted = m_sharer->microphoneMuted;
     m_chipIcon->setPixmap(callGlyph(muted ? CallGlyph::MicOff : CallGlyph::PresentToAll, Qt::white, 18));
@@ -126,14 +130,29 @@ void CallScreenShareView::place() {
     }
 }
 
+CallScreenShareView::~CallScreenShareView() {
+    if (m_track) reportPainted(*m_track, this, {});
+}
+
+void CallScreenShareView::reportPaintedSize() {
+    if (m_track) reportPainted(*m_track, this, isVisible() ? size() : QSize());
+}
+
 void CallScreenShareView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     place();
+    reportPaintedSize();
 }
 
 void CallScreenShareView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
+    reportPaintedSize();
+}
+
+void CallScreenShareView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    reportPaintedSize();
 }
 
 void CallScreenShareView::keyPressEvent(QKeyEvent* event) {

@@ -24,6 +24,7 @@ class CallScreenShareView : public QWidget {
 public:
     CallScreenShareView(std::optional<RoomParticipant> sharer, QString sharerName, QWidget* controls,
                         std::function<void()> onBack, QWidget* header, QWidget* parent = nullptr);
+    ~CallScreenShareView() override;
 
     // The sharer as it now is; the view redraws, and leaves when the share ended.
     void setSharer(std::optional<RoomParticipant> sharer);
@@ -40,11 +41,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void minimize();
     void apply();
     void place();
+    // Tells the shown track the size it is painted at (screens are sent and
+    // scaled to what their views paint).
+    void reportPaintedSize();
 
     std::optional<RoomParticipant> m_sharer;
     QString m_sharerName;
