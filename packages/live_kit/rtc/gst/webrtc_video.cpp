@@ -65,6 +65,32 @@ GstElement* frameSinkFor(GstVideoTrack* track) {
     return sink;
 }
 
+// A branch teed off at `entry` that scales and converts whatever comes must
+// not steer what the tee negotiates: its caps filter would otherwise win the
+// size the encoder gets, and a new size for the views would renegotiate the
+// encoder's side. It answers caps queries with anything, and its
+// reconfigure events stop at its entry.
+void keepFromSteering(GstElement* entry) {
+    GstPad* in = gst_element_get_static_pad(entry, "sink");
+    gst_pad_add_probe(
+        in, GstPadProbeType(GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_UPSTREAM),
+        [](GstPad*, GstPadProbeInfo* info, gpointer) -> GstPadProbeReturn {
+            if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_UPSTREAM)
+                return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP
+                                                                                               : GST_PAD_PROBE_OK;
+            GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+            if (GST_QUERY_TYPE(query) != GST_QUERY_CAPS) return GST_PAD_PROBE_OK;
+            GstCaps* filter = nullptr;
+            gst_query_parse_caps(query, &filter);
+            GstCaps* anything = filter ? gst_caps_ref(filter) : gst_caps_new_any();
+            gst_query_set_caps_result(query, anything);
+            gst_caps_unref(anything);
+            return GST_PAD_PROBE_HANDLED;
+        },
+        nullptr, nullptr);
+    gst_object_unref(in);
+}
+
 }  // namespace
 
 // The encoded frames of a camera or a screen on their way to webrtcbin.
@@ -242,6 +268,7 @@ QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* sourc
     gst_bin_add(GST_BIN(m_pipeline), sender->rtpSource);
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
     linkOrThrow(tee, local.first());
+    keepFromSteering(localGate);
     for (qsizetype i = 0; i + 1 < local.size(); ++i) linkOrThrow(local[i], local[i + 1]);
     encryptFramesFrom(sender->encoder, m_audio.keys, FrameCodec::Vp8);
 

@@ -32,8 +32,7 @@ struct LocalScreenTrack : ::testing::Test {
         ASSERT_TRUE(desktop.start(kWidth, kHeight));
         ASSERT_TRUE(desktop.showHalves(0xFF0000, 0x0000FF));
         connection = std::make_unique<gst::WebrtcPeerConnection>(MediaEngine::Role::Publisher, QList<IceServer>{},
-                                                                 gst::MediaSettings{},
-                                                                 [](const QString&) {});
+                                                                 gst::MediaSettings{}, [](const QString&) {});
     }
     // The capture stops before its X server does.
     void TearDown() override { connection.reset(); }
