@@ -166,6 +166,7 @@ void WebrtcPeerConnection::close() {
     m_source = m_sourceConvert = m_mute = m_mixer = m_sinkConvert = m_sink = nullptr;
     m_camera.reset();
     m_screen.reset();
+    m_portalScreen.reset();
     for (auto& pending : std::exchange(m_outstanding, {}))
         pending.fail(std::make_exception_ptr(mediaError(QStringLiteral("the peer connection closed"))));
     m_state = State::Closed;

@@ -87,6 +87,11 @@ public:
     void setCameraMuted(bool muted) override {
         log.append(muted ? QStringLiteral("camera muted") : QStringLiteral("camera unmuted"));
     }
+    QCoro::Task<> prepareScreenShare(QString sourceId) override {
+        log.append(QStringLiteral("prepare screen:") + sourceId);
+        if (refuseScreen) throw RoomError(RoomError::Kind::Media, QStringLiteral("the screen share was cancelled"));
+        co_return;
+    }
     QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
         log.append(QStringLiteral("screen:") + trackId + QLatin1Char(' ') + sourceId);
         co_return;
@@ -107,6 +112,8 @@ public:
     MediaEngine::Role role;
     Events events;
     bool holdAnswers = false;
+    // The desktop refuses the screen (its picker was cancelled).
+    bool refuseScreen = false;
     bool remoteSet = false;
     bool closed = false;
     int offersMade = 0;
@@ -136,6 +143,9 @@ public:
     void setMicrophoneMuted(bool muted) override { m_fake->setMicrophoneMuted(muted); }
     QCoro::Task<> addCamera(QString trackId) override { return m_fake->addCamera(std::move(trackId)); }
     void setCameraMuted(bool muted) override { m_fake->setCameraMuted(muted); }
+    QCoro::Task<> prepareScreenShare(QString sourceId) override {
+        return m_fake->prepareScreenShare(std::move(sourceId));
+    }
     QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
         return m_fake->addScreenShare(std::move(trackId), std::move(sourceId));
     }
