@@ -67,7 +67,7 @@ ScreenCastSession::Outcome ScreenCastSession::fail(const QString& why) {
 }
 
 std::optional<ScreenCastSession::Outcome> ScreenCastSession::ended(const std::optional<Response>& answer,
-                                                                  const QString& failure) {
+                                                                   const QString& failure) {
     // No answer: the call failed, and said why already.
     if (!answer) return Outcome::Failed;
     if (answer->code == 0) return std::nullopt;
@@ -89,7 +89,7 @@ QCoro::Task<ScreenCastSession::Outcome> ScreenCastSession::start() {
     // The handle is a string in the results, an object path in some portals.
     const QVariant handle = created->results.value(QStringLiteral("session_handle"));
     m_session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
-                                                                             : handle.toString();
+                                                                            : handle.toString();
     if (m_session.isEmpty()) co_return fail(QStringLiteral("the portal gave no session handle"));
 
     QVariantMap selection{{QStringLiteral("types"), kMonitor}, {QStringLiteral("multiple"), false}};
@@ -107,7 +107,8 @@ QCoro::Task<ScreenCastSession::Outcome> ScreenCastSession::start() {
     const auto node = firstNode(started->results.value(QStringLiteral("streams")));
     if (!node) co_return fail(QStringLiteral("the portal gave no stream"));
 
-    QDBusMessage open = QDBusMessage::createMethodCall(kService, kPath, kScreenCast, QStringLiteral("OpenPipeWireRemote"));
+    QDBusMessage open =
+        QDBusMessage::createMethodCall(kService, kPath, kScreenCast, QStringLiteral("OpenPipeWireRemote"));
     open.setArguments({QVariant::fromValue(session), QVariantMap()});
     QDBusPendingReply<QDBusUnixFileDescriptor> remote = co_await m_bus.asyncCall(open);
     if (!self) co_return Outcome::Failed;
@@ -119,8 +120,8 @@ QCoro::Task<ScreenCastSession::Outcome> ScreenCastSession::start() {
 }
 
 QCoro::Task<uint> ScreenCastSession::cursorModes() {
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get.setArguments({kScreenCast, QStringLiteral("AvailableCursorModes")});
     QDBusPendingReply<QDBusVariant> reply = co_await m_bus.asyncCall(get);
     // An older portal has no such property: the default cursor then.
@@ -128,7 +129,7 @@ QCoro::Task<uint> ScreenCastSession::cursorModes() {
 }
 
 QCoro::Task<std::optional<ScreenCastSession::Response>> ScreenCastSession::request(QString method,
-                                                                                  QVariantList arguments) {
+                                                                                   QVariantList arguments) {
     QPointer<ScreenCastSession> self(this);
     // The portal's Request object path follows from our name and the token:
     // we listen there before calling, so that no answer comes unheard.

@@ -27,12 +27,10 @@ bool isPortalScreen(const QString& desktopSourceId) {
 QCoro::Task<std::shared_ptr<ScreenCastSession>> startPortalScreenCast(QDBusConnection bus) {
     auto session = std::make_shared<ScreenCastSession>(std::move(bus));
     switch (co_await session->start()) {
-    case ScreenCastSession::Outcome::Started:
-        co_return session;
-    case ScreenCastSession::Outcome::Cancelled:
-        throw mediaError(QStringLiteral("the screen share was cancelled in the desktop's picker"));
-    case ScreenCastSession::Outcome::Failed:
-        break;
+        case ScreenCastSession::Outcome::Started: co_return session;
+        case ScreenCastSession::Outcome::Cancelled:
+            throw mediaError(QStringLiteral("the screen share was cancelled in the desktop's picker"));
+        case ScreenCastSession::Outcome::Failed: break;
     }
     throw mediaError(QStringLiteral("the desktop portal shares no screen: ") + session->error());
 }

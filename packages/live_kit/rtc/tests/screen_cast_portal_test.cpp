@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -30,9 +30,10 @@
 #include "desktop/screen_cast_portal.h"
 #include "gst/gst_util.h"
 #include "gst/portal_screen_source.h"
+#include "gst/webrtc_peer_connection.h"
 #include "live_kit/room/room_types.h"
-#include "shared/framework/translations.h"
 #include "screen_source_dialog_host.h"
+#include "shared/framework/translations.h"
 #include "testing/await.h"
 
 using namespace live_kit;
@@ -74,9 +75,9 @@ namespace {
 struct PrivateBus {
     bool start() {
         QProcess daemon;
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--fork"),
-                                                     QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                                                     QStringLiteral("--print-pid=1")});
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--nopidfile"),
+                      QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
         if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) return false;
         const auto lines = daemon.readAllStandardOutput().split('\n');
         if (lines.size() < 2) return false;
@@ -119,8 +120,9 @@ class FakeScreenCastPortal : public QObject {
     Q_PROPERTY(uint AvailableSourceTypes READ availableSourceTypes)
     Q_PROPERTY(uint version READ version)
 public:
-    bool publish(PrivateBus& bus) {
-        m_bus = bus.connect(QStringLiteral("portal"));
+    // Serves on `bus`, a connection of the portal's own.
+    bool publish(QDBusConnection bus) {
+        m_bus = std::move(bus);
         return m_bus.isConnected() && m_bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
                m_bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) &&
@@ -128,7 +130,8 @@ public:
                                            QDBusConnection::SubPath);
     }
     ~FakeScreenCastPortal() override {
-        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop/session"), QDBusConnection::UnregisterTree);
+        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop/session"),
+                               QDBusConnection::UnregisterTree);
         m_bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
         QDBusConnection::disconnectFromBus(m_bus.name());
     }
@@ -152,10 +155,10 @@ public:
 
 public slots:
     QDBusObjectPath CreateSession(const QVariantMap& options, const QDBusMessage& message) {
-        const QString session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
-                                    .arg(senderOf(message), options.value(QStringLiteral("session_handle_token")).toString());
-        return answer(QStringLiteral("CreateSession"), options, message,
-                      {{QStringLiteral("session_handle"), session}});
+        const QString session =
+            QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+                .arg(senderOf(message), options.value(QStringLiteral("session_handle_token")).toString());
+        return answer(QStringLiteral("CreateSession"), options, message, {{QStringLiteral("session_handle"), session}});
     }
     QDBusObjectPath SelectSources(const QDBusObjectPath&, const QVariantMap& options, const QDBusMessage& message) {
         return answer(QStringLiteral("SelectSources"), options, message, {});
@@ -197,8 +200,8 @@ private:
         requestPaths.append(path);
         m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
         const uint code = answers.value(step, 0);
-        QDBusMessage response =
-            QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        QDBusMessage response = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
+                                                           QStringLiteral("Response"));
         response.setArguments({code, code == 0 ? results : QVariantMap()});
         m_bus.send(response);
         return {};
@@ -261,7 +264,7 @@ TEST_F(ScreenCastPortalTest, FollowsThePortalsAnswersThroughEveryStep) {
         portal.errorIn = c.errorIn;
         portal.cursorModes = c.cursorModes;
         portal.remoteFd = ends[1];
-        ASSERT_TRUE(portal.publish(bus));
+        ASSERT_TRUE(portal.publish(bus.connect(QStringLiteral("portal"))));
         {
             ScreenCastSession session(client);
             const Outcome outcome = await(session.start(), 10s);
@@ -310,7 +313,7 @@ TEST_F(ScreenCastPortalTest, NoPortalFailsAndARefusalIsAMediaFailure) {
     ASSERT_TRUE(rtc::gst::ensureInitialised());
     FakeScreenCastPortal portal;
     portal.answers = {{QStringLiteral("Start"), 1}};
-    ASSERT_TRUE(portal.publish(bus));
+    ASSERT_TRUE(portal.publish(bus.connect(QStringLiteral("portal"))));
     try {
         await(rtc::gst::startPortalScreenCast(client), 10s);
         ADD_FAILURE() << "a cancelled picker started a share";
@@ -340,7 +343,6 @@ TEST(PortalDesktopCapturer, OffersOneScreenAndNoWindows) {
     testing_support::flushEvents();
     EXPECT_EQ(changes, 0);
 }
-
 
 namespace {
 
@@ -392,7 +394,8 @@ struct PipeWireDaemon {
         if (!dump.waitForFinished(5000)) return std::nullopt;
         for (const auto& object : QJsonDocument::fromJson(dump.readAllStandardOutput()).array()) {
             const auto props = object[QStringLiteral("info")][QStringLiteral("props")].toObject();
-            if (props[QStringLiteral("node.name")].toString() == name) return uint(object[QStringLiteral("id")].toInt());
+            if (props[QStringLiteral("node.name")].toString() == name)
+                return uint(object[QStringLiteral("id")].toInt());
         }
         return std::nullopt;
     }
@@ -414,41 +417,51 @@ using Pipeline = std::unique_ptr<GstElement, PipelineDeleter>;
 
 }  // namespace
 
-// The whole way: a video node on a real PipeWire daemon, the fake portal
-// handing out a connection to that daemon and the node's id, and the screen
-// source that the share builds from them capturing frames of the node's size.
-TEST_F(ScreenCastPortalTest, TheSharedScreenReadsThePortalsStreamFromPipeWire) {
-    ASSERT_TRUE(rtc::gst::ensureInitialised());
-    PipeWireDaemon pipewire;
-    if (!pipewire.start(bus.address)) {
-        if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "pipewire or wireplumber does not start";
-        GTEST_SKIP() << "pipewire and wireplumber are not installed: scripts/setup installs them";
+// A desktop's screen for the portal to hand out: a 320x240 test picture
+// offered as a video node on a PipeWire daemon of the test's own.
+struct PipeWireScreenTest : ScreenCastPortalTest {
+    void SetUp() override {
+        ScreenCastPortalTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(rtc::gst::ensureInitialised());
+        if (!pipewire.start(bus.address)) {
+            if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "pipewire or wireplumber does not start";
+            GTEST_SKIP() << "pipewire and wireplumber are not installed: scripts/setup installs them";
+        }
+        ASSERT_TRUE(gst_element_factory_find("pipewiresrc")) << "scripts/setup installs gstreamer1.0-pipewire";
+        const int producerFd = pipewire.connect();
+        ASSERT_GE(producerFd, 0);
+        const QString description =
+            QStringLiteral(
+                "videotestsrc is-live=true ! video/x-raw,format=BGRx,width=320,height=240,framerate=15/1 ! "
+                "pipewiresink mode=provide fd=%1 "
+                "stream-properties=\"props,media.class=Video/Source,node.name=quorvel-test-screen\"")
+                .arg(producerFd);
+        GError* error = nullptr;
+        producer.reset(gst_parse_launch(description.toUtf8().constData(), &error));
+        ASSERT_TRUE(producer) << (error ? error->message : "");
+        gst_element_set_state(producer.get(), GST_STATE_PLAYING);
+        std::optional<uint> found;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (found = pipewire.nodeNamed(QStringLiteral("quorvel-test-screen"))).has_value(); }, 10s));
+        portal.node = *found;
+        portal.remoteFd = pipewire.connect();
+        ASSERT_GE(portal.remoteFd, 0);
     }
-    if (!gst_element_factory_find("pipewiresrc")) FAIL() << "no pipewiresrc: scripts/setup installs gstreamer1.0-pipewire";
 
-    // The desktop's screen: a 320x240 test picture offered as a video source.
-    const int producerFd = pipewire.connect();
-    ASSERT_GE(producerFd, 0);
-    const QString description =
-        QStringLiteral("videotestsrc is-live=true ! video/x-raw,format=BGRx,width=320,height=240,framerate=15/1 ! "
-                       "pipewiresink mode=provide fd=%1 "
-                       "stream-properties=\"props,media.class=Video/Source,node.name=quorvel-test-screen\"")
-            .arg(producerFd);
-    GError* error = nullptr;
-    Pipeline producer(gst_parse_launch(description.toUtf8().constData(), &error));
-    ASSERT_TRUE(producer) << (error ? error->message : "");
-    gst_element_set_state(producer.get(), GST_STATE_PLAYING);
-    std::optional<uint> node;
-    ASSERT_TRUE(processEventsUntil([&] { return (node = pipewire.nodeNamed(QStringLiteral("quorvel-test-screen"))).has_value(); }, 10s));
-
+    // Declared first, gone last: the daemon outlives what talks to it.
+    PipeWireDaemon pipewire;
+    Pipeline producer;
     FakeScreenCastPortal portal;
-    portal.node = *node;
-    portal.remoteFd = pipewire.connect();
-    ASSERT_GE(portal.remoteFd, 0);
-    ASSERT_TRUE(portal.publish(bus));
+};
+
+// The portal's remote and node id in the source that the share builds: it
+// captures frames of the node's size.
+TEST_F(PipeWireScreenTest, TheScreenSourceReadsThePortalsStream) {
+    ASSERT_TRUE(portal.publish(bus.connect(QStringLiteral("portal"))));
     auto session = await(rtc::gst::startPortalScreenCast(client), 10s);
     ASSERT_TRUE(session);
-    EXPECT_EQ(session->nodeId(), *node);
+    EXPECT_EQ(session->nodeId(), portal.node);
 
     Pipeline share(gst_pipeline_new(nullptr));
     GstElement* source = rtc::gst::makePortalScreenSource(*session);
@@ -480,7 +493,32 @@ TEST_F(ScreenCastPortalTest, TheSharedScreenReadsThePortalsStreamFromPipeWire) {
 
     share.reset();
     session.reset();
-    ASSERT_TRUE(processEventsUntil([&] { return portal.sessions.closed.size() == 1; }, 5s)) << "the session ends with the share";
+    ASSERT_TRUE(processEventsUntil([&] { return portal.sessions.closed.size() == 1; }, 5s))
+        << "the session ends with the share";
+}
+
+// The publisher's screen share of the portal's source, as a call starts it:
+// the portal on the program's session bus is asked, the screen's video is
+// encoded and reaches the peer connection (the next offer sends it), and
+// the session ends when the connection closes.
+TEST_F(PipeWireScreenTest, APublisherSharesThePortalsScreenAndEndsTheSessionWithTheConnection) {
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "the private session bus is not reachable";
+        GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+    }
+    ASSERT_TRUE(portal.publish(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"))));
+    QStringList log;
+    rtc::gst::WebrtcPeerConnection publisher(rtc::MediaEngine::Role::Publisher, {}, rtc::gst::MediaSettings{},
+                                             [&](const QString& line) { log.append(line); });
+    await(publisher.addScreenShare(QStringLiteral("TR_screen"), QStringLiteral("portal:screen")), 20s);
+    EXPECT_TRUE(log.contains(QStringLiteral("LiveKit: screen share on"))) << log.join('\n').toStdString();
+    EXPECT_EQ(portal.requestPaths.size(), 3);
+    const QString offer = await(publisher.createOffer(), 10s);
+    EXPECT_TRUE(offer.contains(QStringLiteral("m=video"))) << offer.toStdString();
+    EXPECT_TRUE(portal.sessions.closed.isEmpty()) << "the share is on";
+
+    publisher.close();
+    ASSERT_TRUE(processEventsUntil([&] { return portal.sessions.closed.size() == 1; }, 5s));
 }
 
 // Off X11 the dialog shows the portal's one screen under its translated
