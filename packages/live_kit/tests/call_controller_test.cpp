@@ -337,6 +337,13 @@ TEST(CallController, CameraAndScreenShareSwitchesFollowTheRoom) {
     f.room().screenShareError.reset();
     f.await(c.toggleScreenShare());
     EXPECT_FALSE(c.screenSharing.value());
+    // A start the desktop refuses (its portal's picker cancelled) leaves it off.
+    f.room().screenShareError =
+        RoomError(RoomError::Kind::Media, QStringLiteral("the screen share was cancelled in the desktop's picker"));
+    f.await(c.toggleScreenShare(QStringLiteral("portal:screen")));
+    EXPECT_FALSE(c.screenSharing.value());
+    EXPECT_TRUE(f.room().sharedSource.isEmpty());
+    f.room().screenShareError.reset();
 
     f.await(c.toggleMicrophone());
     EXPECT_FALSE(c.micOn.value());

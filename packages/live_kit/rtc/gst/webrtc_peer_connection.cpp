@@ -167,6 +167,7 @@ void WebrtcPeerConnection::close() {
     endLocalVideo();
     m_camera.reset();
     m_screen.reset();
+    m_portalScreen.reset();
     for (auto& pending : std::exchange(m_outstanding, {}))
         pending.fail(std::make_exception_ptr(mediaError(QStringLiteral("the peer connection closed"))));
     m_state = State::Closed;

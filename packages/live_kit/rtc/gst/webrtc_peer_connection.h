@@ -13,6 +13,10 @@
 #include "session/peer_connection.h"
 #include "session/pending.h"
 
+namespace live_kit::rtc {
+class ScreenCastSession;
+}
+
 namespace live_kit::rtc::gst {
 
 class GstMediaDevices;
@@ -60,6 +64,7 @@ public:
     void setMicrophoneMuted(bool muted) override;
     QCoro::Task<> addCamera(QString trackId) override;
     void setCameraMuted(bool muted) override;
+    QCoro::Task<> prepareScreenShare(QString desktopSourceId) override;
     QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) override;
     void setScreenShareMuted(bool muted) override;
     void setVideoWanted(VideoSource source, bool wanted) override;
@@ -126,6 +131,8 @@ private:
     // Publisher: the camera and the shared screen.
     std::shared_ptr<struct VideoSender> m_camera;
     std::shared_ptr<struct VideoSender> m_screen;
+    // Publisher: the portal's screen cast, started and not yet sent.
+    std::shared_ptr<ScreenCastSession> m_portalScreen;
     // Subscriber: the remote video tracks being decoded.
     QList<std::shared_ptr<class GstVideoTrack>> m_videoTracks;
     QString m_localSdp;

@@ -11,10 +11,12 @@
 #include <gst/sdp/sdp.h>
 #include <gst/video/video.h>
 
+#include "desktop/screen_cast_portal.h"
 #include "gst/frame_encryption.h"
 #include "gst/gst_media_devices.h"
 #include "gst/gst_util.h"
 #include "gst/gst_video_track.h"
+#include "gst/portal_screen_source.h"
 #include "gst/vp8_payloader.h"
 #include "gst/webrtc_peer_connection.h"
 
@@ -105,6 +107,8 @@ struct VideoSender {
     GstElement* rtpSource = nullptr;
     // The captured frames for our own views.
     std::shared_ptr<GstLocalVideoTrack> local;
+    // The portal's screen cast the capture reads, ended with the sender.
+    std::shared_ptr<ScreenCastSession> portal;
 };
 
 void GstVideoTrack::deliver(QImage frame) {
@@ -184,6 +188,14 @@ QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
 
 QCoro::Task<> WebrtcPeerConnection::addScreenShare(QString trackId, QString desktopSourceId) {
     if (m_screen) co_return;
+    if (isPortalScreen(desktopSourceId)) {
+        co_await prepareScreenShare(desktopSourceId);
+        auto session = std::exchange(m_portalScreen, {});
+        co_await sendVideo(trackId, makePortalScreenSource(*session), {0, 0, kScreenFps, kScreenBitrate},
+                           QStringLiteral("screen share"));
+        if (m_screen) m_screen->portal = std::move(session);
+        co_return;
+    }
     // An X11 screen ("screen:<n>") or window ("window:<xid>") of the display we run on.
     GstElement* capture = makeElement("ximagesrc");
     g_object_set(capture, "use-damage", FALSE, "show-pointer", TRUE, nullptr);

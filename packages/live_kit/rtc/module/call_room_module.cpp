@@ -1,6 +1,9 @@
 // The call media module (data/modules/call_room.so): the LiveKit room client,
 // its signalling (Qt WebSockets, protobuf) and its media (GStreamer's
 // webrtcbin), which load with this module when the first room is made.
+#include <QGuiApplication>
+
+#include "desktop/portal_desktop_capturer.h"
 #include "desktop/x11_desktop_capturer.h"
 #include "gst/gst_media_devices.h"
 #include "gst/gst_media_engine.h"
@@ -41,6 +44,10 @@ extern "C" __attribute__((visibility("default"))) ICallRoom* quorvel_create_call
     return new rtc::RtcRoom(std::move(engine), audio, logger(log));
 }
 
-extern "C" __attribute__((visibility("default"))) IDesktopCapturer* quorvel_create_desktop_capturer() {
-    return new rtc::X11DesktopCapturer();
+extern "C" __attribute__((visibility("default"))) IDesktopCapturer* quorvel_create_desktop_capturer(
+    const QString& screenName) {
+    // Only X11 lists its screens and windows to anyone who asks; elsewhere
+    // (Wayland) the desktop portal offers one screen through its own picker.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) return new rtc::X11DesktopCapturer();
+    return new rtc::PortalDesktopCapturer(screenName);
 }

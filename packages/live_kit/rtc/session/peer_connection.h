@@ -76,6 +76,10 @@ public:
     // addMicrophone does the microphone.
     virtual QCoro::Task<> addCamera(QString trackId) = 0;
     virtual void setCameraMuted(bool muted) = 0;
+    // Publisher only: makes the desktop source ready before its track is
+    // announced. A desktop that asks the user first (the portal's picker)
+    // asks here, and a refusal throws before anything is published.
+    virtual QCoro::Task<> prepareScreenShare(QString) { co_return; }
     // Publisher only: sends the desktop source (a screen or a window) on a new
     // video transceiver.
     virtual QCoro::Task<> addScreenShare(QString trackId, QString desktopSourceId) = 0;

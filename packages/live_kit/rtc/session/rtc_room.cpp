@@ -656,6 +656,13 @@ QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString
         co_return;
     }
     if (!enabled) co_return;
+    std::weak_ptr<int> self = m_life;
+    if (!camera) {
+        // The desktop may ask the user first: a refusal publishes nothing.
+        co_await m_publisher.connection->prepareScreenShare(desktopSourceId);
+        if (self.expired()) co_return;
+        if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
+    }
     const QString cid = newId(camera ? "TR_cam_" : "TR_screen_");
     livekit::SignalRequest request;
     auto* add = request.mutable_add_track();
@@ -668,7 +675,6 @@ QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString
         add->set_height(720);
     }
     add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
-    std::weak_ptr<int> self = m_life;
     const QString sid = co_await publish(request, cid, camera ? QStringLiteral("camera") : QStringLiteral("screen"));
     if (self.expired()) co_return;
     if (camera)

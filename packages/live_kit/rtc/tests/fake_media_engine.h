@@ -89,6 +89,11 @@ public:
     void setCameraMuted(bool muted) override {
         log.append(muted ? QStringLiteral("camera muted") : QStringLiteral("camera unmuted"));
     }
+    QCoro::Task<> prepareScreenShare(QString sourceId) override {
+        log.append(QStringLiteral("prepare screen:") + sourceId);
+        if (refuseScreen) throw RoomError(RoomError::Kind::Media, QStringLiteral("the screen share was cancelled"));
+        co_return;
+    }
     QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
         log.append(QStringLiteral("screen:") + trackId + QLatin1Char(' ') + sourceId);
         localScreen = std::make_shared<fakes::FakeVideoTrack>();
@@ -114,6 +119,8 @@ public:
     MediaEngine::Role role;
     Events events;
     bool holdAnswers = false;
+    // The desktop refuses the screen (its picker was cancelled).
+    bool refuseScreen = false;
     bool remoteSet = false;
     bool closed = false;
     int offersMade = 0;
@@ -146,6 +153,9 @@ public:
     void setMicrophoneMuted(bool muted) override { m_fake->setMicrophoneMuted(muted); }
     QCoro::Task<> addCamera(QString trackId) override { return m_fake->addCamera(std::move(trackId)); }
     void setCameraMuted(bool muted) override { m_fake->setCameraMuted(muted); }
+    QCoro::Task<> prepareScreenShare(QString sourceId) override {
+        return m_fake->prepareScreenShare(std::move(sourceId));
+    }
     QCoro::Task<> addScreenShare(QString trackId, QString sourceId) override {
         return m_fake->addScreenShare(std::move(trackId), std::move(sourceId));
     }

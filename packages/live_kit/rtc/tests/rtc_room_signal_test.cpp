@@ -768,3 +768,30 @@ TEST_F(RoomOverScriptedSignal, OurScreenSharesPublicationCarriesTheCapturedTrack
     }
     EXPECT_EQ(server.requests(Kind::kAddTrack).size(), 1) << "the share is published once";
 }
+
+// The desktop is asked before the screen's track is announced: a refusal (a
+// cancelled picker) publishes nothing, an agreement publishes the screen.
+TEST_F(RoomOverScriptedSignal, TheScreenIsAnnouncedOnlyOnceTheDesktopAgreed) {
+    connectThroughScript();
+    auto* publisher = made->last(Role::Publisher);
+    publisher->refuseScreen = true;
+    EXPECT_THROW(await(room->setScreenShareEnabled(true, QStringLiteral("portal:screen"))), RoomError);
+    testing_support::flushEvents();
+    EXPECT_TRUE(server.requests(Kind::kAddTrack).isEmpty());
+    EXPECT_EQ(publisher->log.last(), "prepare screen:portal:screen");
+    EXPECT_FALSE(room->screenShareEnabled());
+
+    publisher->refuseScreen = false;
+    auto sharing = room->setScreenShareEnabled(true, QStringLiteral("portal:screen"));
+    ASSERT_TRUE(serverGot(Kind::kAddTrack));
+    const auto add = server.requests(Kind::kAddTrack).first().add_track();
+    EXPECT_EQ(add.source(), livekit::SCREEN_SHARE);
+    livekit::SignalResponse published;
+    published.mutable_track_published()->set_cid(add.cid());
+    published.mutable_track_published()->mutable_track()->set_sid("TR_screen");
+    server.send(published);
+    await(std::move(sharing));
+    EXPECT_EQ(publisher->log.last(), "screen:" + QString::fromStdString(add.cid()) + " portal:screen");
+    EXPECT_EQ(publisher->log.at(publisher->log.size() - 2), "prepare screen:portal:screen");
+    EXPECT_TRUE(room->screenShareEnabled());
+}

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "desktop/x11_desktop_capturer.h"
-#include "live_kit/calls/widgets/screen_source_dialog.h"
+#include "screen_source_dialog_host.h"
 #include "shared/framework/translations.h"
 #include "testing/await.h"
 #include "testing/xvfb.h"
@@ -116,14 +116,9 @@ TEST_F(DesktopCapturerTest, TheScreenSourceDialogShowsTheDisplaysWindowsScreensh
     XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);  // never mapped
     XSync(display, False);
     X11DesktopCapturer capturer(xvfb.display());
-    QWidget host;
-    host.resize(1000, 760);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    auto picking = pickScreenSource(&host, capturer);
-    auto* dialog = host.findChild<ScreenSourceDialog*>();
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(processEventsUntil([&] { return !dialog->loading(); }, 10s));
+    ScreenSourceDialogHost shown;
+    ASSERT_TRUE(shown.open(capturer));
+    auto* dialog = shown.dialog;
     EXPECT_EQ(dialog->ofType(DesktopSourceKind::Screen).size(), 1);
     QTest::mouseClick(dialog->findChild<QWidget*>("screenSourceWindowsTab"), Qt::LeftButton);
     for (Window window : {notes, mail, board}) {
@@ -132,10 +127,8 @@ TEST_F(DesktopCapturerTest, TheScreenSourceDialogShowsTheDisplaysWindowsScreensh
             processEventsUntil([&] { return dialog->tileOf(id) && !dialog->tileOf(id)->picture().isNull(); }, 10s))
             << id.toStdString();
     }
-    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath() + "/screenshots");
-    QDir().mkpath(folder);
-    ASSERT_TRUE(host.grab().save(folder + "/screen_source_dialog_xvfb.png"));
+    ASSERT_TRUE(shown.saveScreenshot("screen_source_dialog_xvfb.png"));
     dialog->finish(std::nullopt);
-    EXPECT_EQ(await(std::move(picking), 5s), std::nullopt);
+    EXPECT_EQ(shown.result(), std::nullopt);
     EXPECT_TRUE(processEventsUntil([&] { return !capturer.updating(); }, 10s));
 }

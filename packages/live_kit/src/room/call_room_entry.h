@@ -15,6 +15,8 @@ namespace live_kit {
 using RoomLogFunction = void(const QString& line);
 using CreateMediaDevicesEntry = IMediaDevices*(RoomLogFunction* log);
 using CreateCallRoomEntry = ICallRoom*(const RoomAudioOptions& audio, IMediaDevices* devices, RoomLogFunction* log);
-using CreateDesktopCapturerEntry = IDesktopCapturer*();
+// `screenName`: what a desktop that lists no screens of its own calls the
+// one it offers (the portal's, whose picker chooses).
+using CreateDesktopCapturerEntry = IDesktopCapturer*(const QString& screenName);
 
 }  // namespace live_kit

@@ -3,6 +3,7 @@
 #include "common/logger.h"
 #include "common/on_demand_library.h"
 #include "room/call_room_entry.h"
+#include "shared/framework/translations.h"
 
 namespace live_kit {
 
@@ -57,7 +58,7 @@ std::shared_ptr<IDesktopCapturer> CallRooms::desktopCapturer() {
     static std::shared_ptr<IDesktopCapturer> capturer;
     if (!capturer) {
         auto* create = entry<CreateDesktopCapturerEntry>("quorvel_create_desktop_capturer");
-        capturer.reset(create());
+        capturer.reset(create(shared::tr(QStringLiteral("call_share_portal_screen"))));
     }
     return capturer;
 }
