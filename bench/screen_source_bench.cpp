@@ -22,8 +22,10 @@
 // a third in the kernel (page faults among them), not in the hand-overs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
@@ -44,6 +46,12 @@ namespace {
 using live_kit::DesktopSourceKind;
 
 constexpr int kWindows = 30;
+
+// The middle of a tile's picture has `rgb`.
+bool shows(const live_kit::ScreenSourceTile& tile, QRgb rgb) {
+    const QImage& p = tile.picture();
+    return !p.isNull() && (p.pixel(p.width() / 2, p.height() / 2) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+}
 
 double threadCpuMs() {
     timespec now{};
@@ -87,12 +95,12 @@ void BM_ThumbnailRefreshWith30Windows(benchmark::State& state) {
         if (sources.size() != kWindows) return false;
         for (const auto& source : sources) {
             const live_kit::ScreenSourceTile* tile = dialog.tileOf(source.id);
-            if (!tile || tile->picture().isNull()) return false;
-            const QImage& p = tile->picture();
-            if ((p.pixel(p.width() / 2, p.height() / 2) & 0xFFFFFF) != (rgb & 0xFFFFFF)) return false;
+            if (!tile || !shows(*tile, rgb)) return false;
         }
         return true;
     };
+    QList<live_kit::ScreenSourceTile*> tiles;
+    for (const auto& source : dialog.ofType(DesktopSourceKind::Window)) tiles << dialog.tileOf(source.id);
 
     double cpuMs = 0;
     double clockMs = 0;
@@ -110,17 +118,16 @@ void BM_ThumbnailRefreshWith30Windows(benchmark::State& state) {
         clock.start();
         const double before = threadCpuMs();
         capturer.updateSources(both);
-        // Waits without spinning: the loop sleeps until there is work.
+        // Looks whenever the UI thread is about to sleep, with nothing left
+        // to do (the frame the new pictures asked for is painted by then), so
+        // that the wait adds no wake-ups of its own.
         QEventLoop wait;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (allShow(QRgb(colour))) wait.quit();
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &wait, [&] {
+            if (std::all_of(tiles.begin(), tiles.end(), [&](auto* tile) { return shows(*tile, QRgb(colour)); }))
+                wait.quit();
         });
-        poll.start(5);
         QTimer::singleShot(10'000, &wait, &QEventLoop::quit);
         wait.exec();
-        // The frame the new pictures asked for.
-        QCoreApplication::processEvents();
         const double spent = threadCpuMs() - before;
         if (!allShow(QRgb(colour))) {
             state.SkipWithError("the thumbnails did not follow the windows");
