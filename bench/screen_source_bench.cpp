@@ -101,6 +101,9 @@ void BM_ThumbnailRefreshWith30Windows(benchmark::State& state) {
     };
     QList<live_kit::ScreenSourceTile*> tiles;
     for (const auto& source : dialog.ofType(DesktopSourceKind::Window)) tiles << dialog.tileOf(source.id);
+    // The tab's first pictures and frame are not part of a refresh.
+    testing_support::processEventsUntil([&] { return allShow(0x204060) && !capturer.updating(); });
+    QCoreApplication::processEvents();
 
     double cpuMs = 0;
     double clockMs = 0;

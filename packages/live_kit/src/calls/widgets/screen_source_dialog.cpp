@@ -103,7 +103,7 @@ void ScreenSourceTile::setSource(const DesktopSource& source) {
     const bool newPicture = source.thumbnail != m_source.thumbnail || m_generation == 0;
     const bool newName = source.name != m_source.name;
     m_source = source;
-    setToolTip(source.name);
+    if (newName || m_generation == 0) setToolTip(source.name);
     if (newPicture) {
         // The last picture stays until the new one is decoded.
         ++m_generation;
@@ -451,6 +451,8 @@ void ScreenSourceDialog::refresh() {
             m_tiles[source.id] = tile;
             tile->show();
         } else if (!sameSource(tile->source(), source)) {
+            if (!tile->source().thumbnail.isSharedWith(source.thumbnail))
+                m_retiredThumbnails.append(tile->source().thumbnail);
             tile->setSource(source);
         }
         tile->setSelected(m_selectedId == source.id);
@@ -469,10 +471,12 @@ QCoro::Task<> ScreenSourceDialog::decodePictures() {
     std::weak_ptr<int> alive = m_life;
     // One job for the whole refresh, so that its pictures come back in one
     // hand-over and one frame; the decoding inside it is spread over the
-    // pool. The pictures replaced last time are freed there too.
+    // pool. What the tiles replaced since the last job is freed there too.
     requests =
-        co_await QtConcurrent::run([requests = std::move(requests), retired = std::exchange(m_retired, {})]() mutable {
-            retired.clear();
+        co_await QtConcurrent::run([requests = std::move(requests), pictures = std::exchange(m_retiredPictures, {}),
+                                    thumbnails = std::exchange(m_retiredThumbnails, {})]() mutable {
+            pictures.clear();
+            thumbnails.clear();
             QtConcurrent::blockingMap(requests, [](ScreenSourceTile::PictureRequest& request) {
                 request.picture = ScreenSourceTile::pictureOf(request.bytes, request.pixels);
             });
@@ -482,7 +486,7 @@ QCoro::Task<> ScreenSourceDialog::decodePictures() {
     for (auto& request : requests) {
         ScreenSourceTile* tile = tileOf(request.id);
         QImage replaced = tile ? tile->showPicture(std::move(request)) : std::move(request.picture);
-        if (!replaced.isNull()) m_retired.append(std::move(replaced));
+        if (!replaced.isNull()) m_retiredPictures.append(std::move(replaced));
     }
 }
 

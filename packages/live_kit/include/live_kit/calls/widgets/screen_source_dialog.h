@@ -91,9 +91,10 @@ private:
     QWidget* m_grid = nullptr;
     QPushButton* m_share = nullptr;
     std::map<QString, ScreenSourceTile*> m_tiles;
-    // Pictures the tiles no longer show, freed by the next decoding job
-    // rather than on this thread.
-    QList<QImage> m_retired;
+    // Pictures and thumbnails the tiles no longer show, freed by the next
+    // decoding job rather than on this thread.
+    QList<QImage> m_retiredPictures;
+    QList<QByteArray> m_retiredThumbnails;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
