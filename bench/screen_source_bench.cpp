@@ -1,29 +1,41 @@
 // The screen source dialog's live thumbnails: what one refresh costs the UI
 // thread with 30 windows on the desktop, each of which changed since the
 // last one (aim: at most 2 ms). The windows live on a private Xvfb; the
-// capturer reads and scales them on a worker, the tiles decode on the thread
-// pool, and the UI thread compares, hands over and paints. The figure is the
-// UI thread's own CPU time (not the clock's) from asking for the refresh to
-// the last tile painted with its new picture.
+// capturer reads, scales and compares them on a worker, the dialog decodes
+// a refresh's thumbnails in one job into opaque pictures of the painted size,
+// and the UI thread hands them over and paints. The figure is the UI thread's
+// own CPU time (not the clock's) from asking for the refresh until the loop
+// would sleep with every tile holding its new picture and the frame painted;
+// the wait looks only when the loop is about to sleep, adding no wake-ups.
 //
-// Measured (8 cores, load about 8): 5.2-5.4 ms of the UI thread per refresh,
-// not yet within 2 ms. It was 18.6 ms while each changed source re-styled
-// the tabs and laid out every tile again, and 8.6 ms while each tile scaled
-// its thumbnail at every paint. What is left is one wake-up, hand-over and
-// frame per decoded thumbnail.
+// Measured (8 cores, `uptime` load 7.3-7.9, five runs): 0.99-1.28 ms of the
+// UI thread per refresh, within the aim; 128-153 ms of the clock.
 //
-// Measured again (8 cores, `uptime` load 6.1-6.4, other builds running):
-// 7.4 and 9.3 ms. Decoding the thumbnails of one refresh as one job, with one
-// hand-over and one frame for all, measured 9.1 and 9.3 ms side by side with
-// it (no gain) and doubled the clock time of a refresh (250 ms against
-// 125-145 ms), so the tiles still decode one by one. A profile of the UI
-// thread points elsewhere: about a third of its samples are in memmove
-// (its callers were not resolved; Qt's libraries have no frame pointers) and
-// a third in the kernel (page faults among them), not in the hand-overs.
+// History, in short: 18.6 ms while each changed source re-styled the tabs and
+// laid out every tile; 5.2-9.3 ms after that, but those figures held the
+// bench's own wait, which polled every 5 ms and copied the source list each
+// time (the same code measured 8.0-10.9 ms with it and 5.4-5.7 ms without, at
+// load 5.5). A profile with DWARF call graphs then showed that the memmove of
+// the earlier profile ran on the capturer's workers (XGetImage's reads) and
+// in Xvfb, not on the UI thread. What the UI thread did spend went to: one
+// hand-over and one thread-pool start per thumbnail; a whole-tile repaint per
+// new picture, with the scroll area and the dialog painted beneath it, and
+// premultiplied pictures and large fills that the raster engine split over
+// its thread pool and waited for; and freeing the replaced pictures and thumbnails, whose
+// memory came from a worker's malloc arena and was trimmed (madvise) from the
+// UI thread, the kernel time of the earlier profile. Now one job decodes a
+// refresh's pictures, tiles are opaque and repaint only the picture (a plain
+// copy of an RGB32 picture), and what they replace is freed in the next job.
+// About half of what is left is the event loop's wake-ups (the capturer's
+// answer, the posted refresh, the decoded pictures, the frame); the rest is
+// copying the visible pictures into the backing store, sending the 30
+// notifications and the refresh's bookkeeping.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
@@ -44,6 +56,12 @@ namespace {
 using live_kit::DesktopSourceKind;
 
 constexpr int kWindows = 30;
+
+// The middle of a tile's picture has `rgb`.
+bool shows(const live_kit::ScreenSourceTile& tile, QRgb rgb) {
+    const QImage& p = tile.picture();
+    return !p.isNull() && (p.pixel(p.width() / 2, p.height() / 2) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+}
 
 double threadCpuMs() {
     timespec now{};
@@ -87,12 +105,15 @@ void BM_ThumbnailRefreshWith30Windows(benchmark::State& state) {
         if (sources.size() != kWindows) return false;
         for (const auto& source : sources) {
             const live_kit::ScreenSourceTile* tile = dialog.tileOf(source.id);
-            if (!tile || tile->picture().isNull()) return false;
-            const QImage& p = tile->picture();
-            if ((p.pixel(p.width() / 2, p.height() / 2) & 0xFFFFFF) != (rgb & 0xFFFFFF)) return false;
+            if (!tile || !shows(*tile, rgb)) return false;
         }
         return true;
     };
+    QList<live_kit::ScreenSourceTile*> tiles;
+    for (const auto& source : dialog.ofType(DesktopSourceKind::Window)) tiles << dialog.tileOf(source.id);
+    // The tab's first pictures and frame are not part of a refresh.
+    testing_support::processEventsUntil([&] { return allShow(0x204060) && !capturer.updating(); });
+    QCoreApplication::processEvents();
 
     double cpuMs = 0;
     double clockMs = 0;
@@ -110,17 +131,16 @@ void BM_ThumbnailRefreshWith30Windows(benchmark::State& state) {
         clock.start();
         const double before = threadCpuMs();
         capturer.updateSources(both);
-        // Waits without spinning: the loop sleeps until there is work.
+        // Looks whenever the UI thread is about to sleep, with nothing left
+        // to do (the frame the new pictures asked for is painted by then), so
+        // that the wait adds no wake-ups of its own.
         QEventLoop wait;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (allShow(QRgb(colour))) wait.quit();
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &wait, [&] {
+            if (std::all_of(tiles.begin(), tiles.end(), [&](auto* tile) { return shows(*tile, QRgb(colour)); }))
+                wait.quit();
         });
-        poll.start(5);
         QTimer::singleShot(10'000, &wait, &QEventLoop::quit);
         wait.exec();
-        // The frame the new pictures asked for.
-        QCoreApplication::processEvents();
         const double spent = threadCpuMs() - before;
         if (!allShow(QRgb(colour))) {
             state.SkipWithError("the thumbnails did not follow the windows");

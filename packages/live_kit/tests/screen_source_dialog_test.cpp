@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include "call_views_support.h"
@@ -23,8 +25,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray thumbnail(QColor color, const QString& text) {
-    QImage image(320, 180, QImage::Format_RGB32);
+QByteArray thumbnail(QColor color, const QString& text, QSize size = {320, 180}) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QPainter painter(&image);
     painter.setPen(Qt::white);
@@ -45,6 +47,23 @@ DesktopSource screen(const QString& id, const QString& name, QByteArray picture 
 }
 DesktopSource window(const QString& id, const QString& name, QByteArray picture = {}) {
     return {id, name, DesktopSourceKind::Window, std::move(picture)};
+}
+
+// The rectangles each watched widget was asked to paint.
+struct PaintLog : QObject {
+    std::map<QObject*, QList<QRect>> paints;
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) paints[watched].append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// The colour the window shows at `point` of `widget`, as painted on screen.
+QColor onScreen(QWidget* widget, QPoint point) {
+    QWidget* window = widget->window();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    return shown.pixelColor(widget->mapTo(window, point));
 }
 
 void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -139,6 +158,43 @@ TEST_F(ScreenSourceDialogTest, TheListFollowsTheCapturersNotificationsAndAGoneCh
     ASSERT_TRUE(processEventsUntil([&] { return !dialog->tileOf("window:1"); }, 2s));
     EXPECT_FALSE(dialog->selectedId());
     EXPECT_FALSE(button("screenSourceShare")->isEnabled());
+    click(button("screenSourceCancel"));
+    EXPECT_EQ(result(), std::nullopt);
+}
+
+TEST_F(ScreenSourceDialogTest, ANewThumbnailRepaintsOnlyItsPictureUnlessItsShapeChanged) {
+    open();
+    click(button("screenSourceWindowsTab"));
+    capturer.add(window("window:9", "Terminal", thumbnail(Qt::darkGreen, "")));
+    ASSERT_TRUE(processEventsUntil([&] { return tileShown("window:9"); }, 2s));
+    ScreenSourceTile* tile = dialog->tileOf("window:9");
+    ASSERT_TRUE(processEventsUntil([&] { return tile->picture().pixelColor(5, 5) == QColor(Qt::darkGreen); }, 3s));
+    QCoreApplication::processEvents();
+    const QPoint middle = tile->rect().center() - QPoint(0, 12);
+    // Inside the wide picture's box, left of where a 4:3 picture is drawn.
+    const QPoint leftEdge(tile->width() / 2 - tile->picture().width() / 2 + 3, middle.y());
+    EXPECT_EQ(onScreen(tile, leftEdge), QColor(Qt::darkGreen));
+
+    PaintLog log;
+    log.watch(tile);
+    log.watch(dialog->findChild<QScrollArea*>()->viewport());
+    capturer.newThumbnail(window("window:9", "Terminal", thumbnail(Qt::darkBlue, "")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return tile->picture().pixelColor(5, 5) == QColor(Qt::darkBlue) && log.paints.count(tile); }, 3s));
+    for (const QRect& painted : log.paints[tile]) {
+        EXPECT_EQ(painted.size(), tile->picture().size()) << "the picture's pixels only";
+        EXPECT_TRUE(tile->rect().contains(painted));
+    }
+    EXPECT_FALSE(log.paints.count(dialog->findChild<QScrollArea*>()->viewport())) << "nothing beneath the tile";
+    EXPECT_EQ(onScreen(tile, middle), QColor(Qt::darkBlue));
+
+    log.paints.clear();
+    capturer.newThumbnail(window("window:9", "Terminal", thumbnail(Qt::darkRed, "", QSize(240, 180))));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return tile->picture().pixelColor(5, 5) == QColor(Qt::darkRed) && log.paints.count(tile); }, 3s));
+    EXPECT_EQ(log.paints[tile].last(), tile->rect()) << "a picture of another shape repaints the tile";
+    EXPECT_EQ(onScreen(tile, middle), QColor(Qt::darkRed));
+    EXPECT_EQ(onScreen(tile, leftEdge), QColor::fromRgba(0xFF101828)) << "no stripe of the last picture is left";
     click(button("screenSourceCancel"));
     EXPECT_EQ(result(), std::nullopt);
 }

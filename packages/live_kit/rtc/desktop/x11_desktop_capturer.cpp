@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include <qcoro/qcorofuture.h>
 #include <QBuffer>
@@ -144,6 +146,7 @@ QCoro::Task<QList<DesktopSource>> X11DesktopCapturer::sources(QList<DesktopSourc
     for (auto it = m_known.begin(); it != m_known.end();)
         it = kinds.contains(it->second.kind) ? m_known.erase(it) : std::next(it);
     for (const auto& source : found) m_known[source.id] = source;
+    ++m_listings;
     co_return found;
 }
 
@@ -152,42 +155,69 @@ void X11DesktopCapturer::updateSources(QList<DesktopSourceKind> kinds) {
     update(std::move(kinds));
 }
 
+X11DesktopCapturer::Changes X11DesktopCapturer::compare(std::map<QString, DesktopSource> known,
+                                                        const QList<DesktopSource>& found,
+                                                        const QList<DesktopSourceKind>& kinds) {
+    Changes result;
+    std::map<QString, const DesktopSource*> now;
+    for (const auto& source : found) now[source.id] = &source;
+    for (auto it = known.begin(); it != known.end();) {
+        if (kinds.contains(it->second.kind) && !now.count(it->first)) {
+            result.changes.append({Change::Removed, it->second});
+            it = known.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& source : found) {
+        auto before = known.find(source.id);
+        if (before == known.end()) {
+            known[source.id] = source;
+            result.changes.append({Change::Added, source});
+            continue;
+        }
+        const bool renamed = before->second.name != source.name;
+        const bool newThumbnail = before->second.thumbnail != source.thumbnail;
+        before->second = source;
+        if (renamed) result.changes.append({Change::Renamed, source});
+        if (newThumbnail) result.changes.append({Change::Thumbnail, source});
+    }
+    result.known = std::move(known);
+    return result;
+}
+
 QCoro::Task<> X11DesktopCapturer::update(QList<DesktopSourceKind> kinds) {
     m_updating = true;
     QPointer<X11DesktopCapturer> self(this);
     const QString display = m_display;
     const QSize size = m_thumbnailSize;
+    // The copy shares every name and thumbnail: the worker compares them.
+    const std::map<QString, DesktopSource> known = m_known;
+    const quint64 listing = m_listings;
     QList<DesktopSource> found;
+    Changes changes;
     try {
-        found = co_await QtConcurrent::run([display, kinds, size] { return list(display, kinds, size); });
+        std::tie(found, changes) = co_await QtConcurrent::run([display, kinds, size, known] {
+            QList<DesktopSource> found = list(display, kinds, size);
+            Changes changes = compare(known, found, kinds);
+            return std::pair(std::move(found), std::move(changes));
+        });
     } catch (const std::exception&) {
         if (self) m_updating = false;
         co_return;
     }
     if (!self) co_return;
     m_updating = false;
-    // Only the differences go out.
-    std::map<QString, DesktopSource> now;
-    for (const auto& source : found) now[source.id] = source;
-    for (auto it = m_known.begin(); it != m_known.end();) {
-        if (kinds.contains(it->second.kind) && !now.count(it->first)) {
-            m_removed.add(it->second);
-            it = m_known.erase(it);
-        } else {
-            ++it;
+    // A listing came in meanwhile: the changes are against what it found.
+    if (listing != m_listings) changes = compare(m_known, found, kinds);
+    m_known = std::move(changes.known);
+    for (const auto& [change, source] : std::as_const(changes.changes)) {
+        switch (change) {
+            case Change::Added: m_added.add(source); break;
+            case Change::Removed: m_removed.add(source); break;
+            case Change::Renamed: m_renamed.add(source); break;
+            case Change::Thumbnail: m_thumbnails.add(source); break;
         }
-    }
-    for (const auto& source : found) {
-        auto known = m_known.find(source.id);
-        if (known == m_known.end()) {
-            m_known[source.id] = source;
-            m_added.add(source);
-            continue;
-        }
-        const DesktopSource before = known->second;
-        known->second = source;
-        if (before.name != source.name) m_renamed.add(source);
-        if (before.thumbnail != source.thumbnail) m_thumbnails.add(source);
     }
 }
 

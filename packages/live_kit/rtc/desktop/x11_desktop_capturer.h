@@ -9,8 +9,8 @@
 namespace live_kit::rtc {
 
 // The screens and top-level windows of an X11 display, with thumbnails.
-// Listing and thumbnails run on a worker with a connection of its own; the
-// UI thread only compares the new list with the last one.
+// Listing, thumbnails and the comparison with what was known before run on a
+// worker with a connection of its own; the UI thread only sends the changes.
 //
 // Ids: "screen:<n>" for the display's screens, "window:<xid>" for windows.
 class X11DesktopCapturer : public QObject, public IDesktopCapturer {
@@ -34,12 +34,24 @@ public:
     static QList<DesktopSource> list(const QString& display, const QList<DesktopSourceKind>& kinds,
                                      QSize thumbnailSize);
 
+    enum class Change { Added, Removed, Renamed, Thumbnail };
+    // A re-enumeration of `kinds` that found `found` against what was known:
+    // what is known after it and the changes, in the order they are sent.
+    struct Changes {
+        std::map<QString, DesktopSource> known;
+        QList<std::pair<Change, DesktopSource>> changes;
+    };
+    static Changes compare(std::map<QString, DesktopSource> known, const QList<DesktopSource>& found,
+                           const QList<DesktopSourceKind>& kinds);
+
 private:
     QCoro::Task<> update(QList<DesktopSourceKind> kinds);
 
     QString m_display;
     QSize m_thumbnailSize{320, 180};
     std::map<QString, DesktopSource> m_known;
+    // Counts the listings that replaced `m_known`.
+    quint64 m_listings = 0;
     bool m_updating = false;
     common::StreamController<DesktopSource> m_added;
     common::StreamController<DesktopSource> m_removed;

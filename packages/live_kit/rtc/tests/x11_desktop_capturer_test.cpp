@@ -1,6 +1,6 @@
 // The X11 desktop capturer on a private Xvfb: the screen with its thumbnail,
-// and a window that opens, is renamed and closes, seen through the
-// re-enumeration's notifications.
+// and a window that opens, is renamed, is redrawn and closes, seen through
+// the re-enumeration's notifications.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -100,6 +100,38 @@ TEST_F(DesktopCapturerTest, ListsTheScreenWithAThumbnailAndFollowsAWindowThatOpe
     EXPECT_EQ(removed.first().id, id);
     EXPECT_EQ(added.size(), 1);
     // No listing may still be reading the display when its server stops.
+    EXPECT_TRUE(processEventsUntil([&] { return !capturer.updating(); }, 10s));
+}
+
+TEST_F(DesktopCapturerTest, AWindowThatIsRedrawnGetsANewThumbnailAndOneThatIsNotGetsNone) {
+    X11DesktopCapturer capturer(xvfb.display());
+    QList<DesktopSource> added, thumbnails;
+    auto a = capturer.added().listen([&](const DesktopSource& s) { added.append(s); });
+    auto t = capturer.thumbnailChanged().listen([&](const DesktopSource& s) { thumbnails.append(s); });
+    const Window window = openWindow("Notes", 0xFF0000, 40, 40);
+    const QString id = QStringLiteral("window:%1").arg(qulonglong(window));
+    const auto ofWindow = [&](const QList<DesktopSource>& sources) {
+        QList<DesktopSource> result;
+        for (const auto& source : sources)
+            if (source.id == id) result.append(source);
+        return result;
+    };
+    ASSERT_TRUE(updateUntil(capturer, [&] { return !ofWindow(added).isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !capturer.updating(); }, 10s));
+
+    capturer.updateSources(kBoth);
+    ASSERT_TRUE(processEventsUntil([&] { return !capturer.updating(); }, 10s));
+    EXPECT_TRUE(ofWindow(thumbnails).isEmpty()) << "the same picture is no change";
+
+    XSetWindowBackground(display, window, 0x0000FF);
+    XClearWindow(display, window);
+    XSync(display, False);
+    ASSERT_TRUE(updateUntil(capturer, [&] { return !ofWindow(thumbnails).isEmpty(); }));
+    const QImage picture = QImage::fromData(ofWindow(thumbnails).first().thumbnail);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::blue));
+    EXPECT_EQ(ofWindow(thumbnails).first().name, "Notes");
+    EXPECT_EQ(ofWindow(added).size(), 1);
     EXPECT_TRUE(processEventsUntil([&] { return !capturer.updating(); }, 10s));
 }
 

@@ -3,6 +3,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 #include <cmath>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "calls/widgets/call_glyphs.h"
@@ -40,6 +42,13 @@ QString tabStyle(bool selected) {
                "padding: 8px 18px; font-weight: 600; }")
         .arg(QColor::fromRgba(selected ? kAccent : kLightGrey).name(),
              QColor::fromRgba(selected ? 0xFFFFFFFF : kDialogText).name());
+}
+
+// The same source; a thumbnail shared with the one known is the same one
+// without reading its bytes.
+bool sameSource(const DesktopSource& a, const DesktopSource& b) {
+    return a.id == b.id && a.name == b.name && a.kind == b.kind &&
+           (a.thumbnail.isSharedWith(b.thumbnail) || a.thumbnail == b.thumbnail);
 }
 
 // The dimmed barrier over the window, holding the dialog in its middle.
@@ -84,44 +93,79 @@ private:
 ScreenSourceTile::ScreenSourceTile(const DesktopSource& source, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("screenSourceTile"));
     setCursor(Qt::PointingHandCursor);
+    // The tile paints all of itself, the white around its frame too, so that
+    // a new picture repaints the picture's pixels and nothing beneath them.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setSource(source);
 }
 
 void ScreenSourceTile::setSource(const DesktopSource& source) {
-    const bool newPicture = source.thumbnail != m_source.thumbnail || m_decodes == 0;
+    const bool newPicture = source.thumbnail != m_source.thumbnail || m_generation == 0;
+    const bool newName = source.name != m_source.name;
     m_source = source;
-    setToolTip(source.name);
+    if (newName || m_generation == 0) setToolTip(source.name);
     if (newPicture) {
-        if (source.thumbnail.isEmpty()) {
-            ++m_decodes;
+        // The last picture stays until the new one is decoded.
+        ++m_generation;
+        m_pictureWanted = !source.thumbnail.isEmpty();
+        if (!m_pictureWanted && !m_picture.isNull()) {
             m_picture = QImage();
-        } else {
-            decode(source.thumbnail);
+            update();
         }
     }
-    update();
+    if (newName) update();
+}
+
+std::optional<ScreenSourceTile::PictureRequest> ScreenSourceTile::takePictureRequest() {
+    if (!m_pictureWanted) return std::nullopt;
+    m_pictureWanted = false;
+    return PictureRequest{
+        m_source.id, m_generation, m_source.thumbnail, (pictureBox().size() * devicePixelRatioF()).toSize(), {}};
+}
+
+QImage ScreenSourceTile::showPicture(PictureRequest request) {
+    if (request.generation != m_generation) return std::move(request.picture);  // a newer thumbnail came
+    const QRectF before = m_picture.isNull() ? QRectF() : pictureTarget(m_picture);
+    QImage replaced = std::exchange(m_picture, std::move(request.picture));
+    bool made = false;
+    const QRectF after = m_picture.isNull() ? QRectF() : pictureTarget(m_picture, &made);
+    // In the old one's place, a new picture repaints its own pixels only.
+    if (made && before == after)
+        update(after.toAlignedRect());
+    else
+        update();
+    return replaced;
+}
+
+QImage ScreenSourceTile::pictureOf(const QByteArray& bytes, QSize pixels) {
+    const QImage decoded = QImage::fromData(bytes);
+    if (decoded.isNull() || pixels.isEmpty()) return decoded;
+    const QImage fitted = decoded.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Opaque pixels in the painter's own order are copied as they are.
+    if (!fitted.hasAlphaChannel()) return fitted.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(fitted.size(), QImage::Format_RGB32);
+    opaque.fill(QColor::fromRgba(kTileBackground));
+    QPainter(&opaque).drawImage(0, 0, fitted);
+    return opaque;
 }
 
 QRectF ScreenSourceTile::pictureBox() const {
     return QRectF(1, 1, width() - 2, height() - kNameHeight - 4).adjusted(4, 4, -4, -4);
 }
 
-QCoro::Task<> ScreenSourceTile::decode(QByteArray bytes) {
-    // Thumbnails decode on a worker, scaled there to the pixels they will
-    // fill, so that painting one is a copy; the last picture stays until the
-    // new one is there.
-    const quint64 decode = ++m_decodes;
-    QPointer<ScreenSourceTile> self(this);
-    const QSize pixels = (pictureBox().size() * devicePixelRatioF()).toSize();
-    QImage image = co_await QtConcurrent::run([bytes, pixels] {
-        QImage decoded = QImage::fromData(bytes);
-        if (decoded.isNull() || pixels.isEmpty()) return decoded;
-        return decoded.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    });
-    if (!self || decode != m_decodes) co_return;
-    m_picture = image;
-    update();
+QRectF ScreenSourceTile::pictureTarget(const QImage& picture, bool* made) const {
+    // A picture made for this size is copied on whole pixels; one made
+    // before the tile took its size is scaled.
+    const QRectF inside = pictureBox();
+    const QSizeF own = QSizeF(picture.size()) / devicePixelRatioF();
+    const bool fits = own.width() <= inside.width() + 1 && own.height() <= inside.height() + 1 &&
+                      (own.width() >= inside.width() - 1 || own.height() >= inside.height() - 1);
+    const QSizeF fitted = fits ? own : QSizeF(picture.size()).scaled(inside.size(), Qt::KeepAspectRatio);
+    QRectF target(inside.center().x() - fitted.width() / 2, inside.center().y() - fitted.height() / 2, fitted.width(),
+                  fitted.height());
+    if (fits) target.moveTopLeft(QPointF(std::round(target.left()), std::round(target.top())));
+    if (made) *made = fits;
+    return target;
 }
 
 void ScreenSourceTile::setSelected(bool selected) {
@@ -130,8 +174,15 @@ void ScreenSourceTile::setSelected(bool selected) {
     update();
 }
 
-void ScreenSourceTile::paintEvent(QPaintEvent*) {
+void ScreenSourceTile::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    bool made = false;
+    const QRectF target = m_picture.isNull() ? QRectF() : pictureTarget(m_picture, &made);
+    if (made && target.toAlignedRect().contains(event->rect())) {
+        painter.drawImage(target, m_picture);
+        return;
+    }
+    painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF frame(1, 1, width() - 2, height() - kNameHeight - 4);
@@ -140,15 +191,6 @@ void ScreenSourceTile::paintEvent(QPaintEvent*) {
     painter.fillPath(outline, QColor::fromRgba(kTileBackground));
     const QRectF inside = pictureBox();
     if (!m_picture.isNull()) {
-        // A picture made for this size is copied on whole pixels; one made
-        // before the tile took its size is scaled.
-        const QSizeF own = QSizeF(m_picture.size()) / devicePixelRatioF();
-        const bool made = own.width() <= inside.width() + 1 && own.height() <= inside.height() + 1 &&
-                          (own.width() >= inside.width() - 1 || own.height() >= inside.height() - 1);
-        const QSizeF fitted = made ? own : QSizeF(m_picture.size()).scaled(inside.size(), Qt::KeepAspectRatio);
-        QRectF target(inside.center().x() - fitted.width() / 2, inside.center().y() - fitted.height() / 2,
-                      fitted.width(), fitted.height());
-        if (made) target.moveTopLeft(QPointF(std::round(target.left()), std::round(target.top())));
         painter.drawImage(target, m_picture);
     } else {
         const qreal side = qMin(inside.width(), inside.height()) * 0.4;
@@ -408,13 +450,44 @@ void ScreenSourceDialog::refresh() {
             tile->onDoubleClick = [this, id] { finish(id); };
             m_tiles[source.id] = tile;
             tile->show();
-        } else if (!(tile->source() == source)) {
+        } else if (!sameSource(tile->source(), source)) {
+            if (!tile->source().thumbnail.isSharedWith(source.thumbnail))
+                m_retiredThumbnails.append(tile->source().thumbnail);
             tile->setSource(source);
         }
         tile->setSelected(m_selectedId == source.id);
     }
     m_body->setCurrentIndex(m_loading ? 0 : shown.isEmpty() ? 1 : 2);
     layoutTiles();
+    // After the layout: the tiles ask for pictures of the size they have.
+    decodePictures();
+}
+
+QCoro::Task<> ScreenSourceDialog::decodePictures() {
+    std::vector<ScreenSourceTile::PictureRequest> requests;
+    for (const auto& [id, tile] : m_tiles)
+        if (auto request = tile->takePictureRequest()) requests.push_back(std::move(*request));
+    if (requests.empty()) co_return;
+    std::weak_ptr<int> alive = m_life;
+    // One job for the whole refresh, so that its pictures come back in one
+    // hand-over and one frame; the decoding inside it is spread over the
+    // pool. What the tiles replaced since the last job is freed there too.
+    requests =
+        co_await QtConcurrent::run([requests = std::move(requests), pictures = std::exchange(m_retiredPictures, {}),
+                                    thumbnails = std::exchange(m_retiredThumbnails, {})]() mutable {
+            pictures.clear();
+            thumbnails.clear();
+            QtConcurrent::blockingMap(requests, [](ScreenSourceTile::PictureRequest& request) {
+                request.picture = ScreenSourceTile::pictureOf(request.bytes, request.pixels);
+            });
+            return std::move(requests);
+        });
+    if (alive.expired()) co_return;
+    for (auto& request : requests) {
+        ScreenSourceTile* tile = tileOf(request.id);
+        QImage replaced = tile ? tile->showPicture(std::move(request)) : std::move(request.picture);
+        if (!replaced.isNull()) m_retiredPictures.append(std::move(replaced));
+    }
 }
 
 void ScreenSourceDialog::layoutTiles() {

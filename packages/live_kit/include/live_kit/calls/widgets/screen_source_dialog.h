@@ -67,6 +67,8 @@ private:
     void setType(DesktopSourceKind type);
     void refresh();
     void layoutTiles();
+    // Decodes the pictures the tiles wait for, all in one job.
+    QCoro::Task<> decodePictures();
 
     IDesktopCapturer& m_capturer;
     // Every source known, in the order first seen.
@@ -89,6 +91,10 @@ private:
     QWidget* m_grid = nullptr;
     QPushButton* m_share = nullptr;
     std::map<QString, ScreenSourceTile*> m_tiles;
+    // Pictures and thumbnails the tiles no longer show, freed by the next
+    // decoding job rather than on this thread.
+    QList<QImage> m_retiredPictures;
+    QList<QByteArray> m_retiredThumbnails;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
@@ -106,6 +112,22 @@ public:
     // The picture drawn: the last thumbnail decoded, none for the window icon.
     const QImage& picture() const { return m_picture; }
 
+    // A thumbnail that waits to be decoded into the pixels it will fill.
+    struct PictureRequest {
+        QString id;
+        quint64 generation = 0;
+        QByteArray bytes;
+        QSize pixels;
+        QImage picture;
+    };
+    // The thumbnail to decode, once, when a new one came.
+    std::optional<PictureRequest> takePictureRequest();
+    // Shows the picture decoded for `request` unless a newer thumbnail came
+    // since; gives back the picture it replaced.
+    QImage showPicture(PictureRequest request);
+    // The decoding of a thumbnail into `pixels`, ready to be copied.
+    static QImage pictureOf(const QByteArray& bytes, QSize pixels);
+
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
 
@@ -117,12 +139,15 @@ protected:
 private:
     // Where the picture is drawn, fitted, inside the tile's frame.
     QRectF pictureBox() const;
-    QCoro::Task<> decode(QByteArray bytes);
+    // Where `picture` lands, and whether it was made for this size (then it
+    // is copied on whole pixels).
+    QRectF pictureTarget(const QImage& picture, bool* made = nullptr) const;
 
     DesktopSource m_source;
     QImage m_picture;
     bool m_selected = false;
-    quint64 m_decodes = 0;
+    bool m_pictureWanted = false;
+    quint64 m_generation = 0;
 };
 
 // Shows the dialog over `window` behind a dimmed barrier (a click on it
