@@ -6,7 +6,8 @@
 // audio forwarded with its SSRC rewritten, speakers found by the RFC 6464
 // audio level, mute, attributes, data relay with the sender stamped by the
 // server, PLI relay, resume of a dropped signal connection and the
-// DUPLICATE_IDENTITY leave. Adaptive stream and dynacast: a video track a
+// DUPLICATE_IDENTITY leave. A publisher's simulcast is declined in the answer
+// (see declineSimulcast: layers named by rid only cannot be received here). Adaptive stream and dynacast: a video track a
 // subscriber disabled (UpdateTrackSettings) is not forwarded to it, and a key
 // frame is asked for when it is enabled again; a video publisher hears
 // (SubscribedQualityUpdate) whether any subscriber wants its track at all.
@@ -349,6 +350,7 @@ function onPublisherOffer(room, p, sdp) {
     p.publisher = pc;
     pc.onLocalDescription((answer, type) => {
       if (type !== 'answer') return;
+      answer = declineSimulcast(answer);
       if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('publisher answer to', p.identity, answer);
       send(p, { case: 'answer', value: new lk.SessionDescription({ type: 'answer', sdp: answer, id: p.offerId }) });
     });
@@ -417,11 +419,41 @@ function bindTrack(room, p, track, upTrack) {
     }
   });
   log('published', p.identity, track.sid, 'on', mid);
+  noteRidOnlyLayers(p, track);
   broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE, { includeSelf: true });
   for (const other of room.participants.values()) {
     if (other !== p && other.autoSubscribe) subscribe(other, p, track);
   }
   tellWanted(p, track);
+}
+
+// --- simulcast ----------------------------------------------------------------
+
+// Simulcast layers named by rid only (a=rid and a=simulcast, no a=ssrc, as
+// LiveKit's clients offer them) cannot be received here: the WebRTC library
+// routes incoming RTP by the SSRCs a description names, it does not
+// demultiplex by the MID/RID header extensions and hands unknown SSRCs to no
+// callback. The answer declines simulcast rather than echo the offer's
+// send-direction rid lines (no answer may carry them); the publisher then
+// sends its first layer only, which still names no SSRC.
+function declineSimulcast(answer) {
+  return answer
+    .split(/\r?\n/)
+    .filter((line) => !/^a=(rid|simulcast):/.test(line))
+    .join('\r\n');
+}
+
+// The rids of a publisher's section that names no SSRC for its media.
+function ridOnlyLayers(offer, mid) {
+  const lines = sections(offer ?? '').find((s) => s.mid === mid)?.lines ?? [];
+  if (lines.some((line) => line.startsWith('a=ssrc:'))) return [];
+  return lines.filter((line) => line.startsWith('a=rid:')).map((line) => line.slice(6).split(' ')[0]);
+}
+
+// Says so when a publication's media cannot reach its subscribers.
+function noteRidOnlyLayers(p, track) {
+  const rids = ridOnlyLayers(p.lastOffer, track.mid);
+  if (rids.length) log('cannot receive', p.identity, track.sid, 'simulcast layers named by rid only:', rids.join(' '));
 }
 
 // Dynacast: a video publisher hears whether any subscriber wants its track.

@@ -151,6 +151,26 @@ test('a camera is forwarded and decoded at its size, a late subscriber included'
   }
 });
 
+test('a simulcast camera is answered without breaking its publisher: the same publisher is heard and the one-layer camera decodes', async () => {
+  const name = room();
+  const [alice, bob] = await pair(name);
+  try {
+    alice.send({ cmd: 'camera', width: 640, height: 360, simulcast: true });
+    await alice.waitFor((e) => e.event === 'camera_published');
+    await bob.waitFor((e) => e.event === 'subscribed' && e.identity === 'alice' && e.kind === 'KIND_VIDEO');
+    // A later negotiation of the same connection goes through the answer too.
+    alice.send({ cmd: 'publish', frequency: 440 });
+    await alice.waitFor((e) => e.event === 'published');
+    alice.send({ cmd: 'tone', on: true });
+    await hearsTone(bob, 'alice', 440);
+    bob.send({ cmd: 'camera', width: 320, height: 180 });
+    const seen = await alice.waitFor((e) => e.event === 'video' && e.identity === 'bob', 20000);
+    assert.deepEqual([seen.width, seen.height], [320, 180]);
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
 async function sfuState() {
   return (await fetch(process.env.QUORVEL_LIVEKIT_URL.replace(/^ws/, 'http') + '/state')).json();
 }
