@@ -1,10 +1,10 @@
-// The stand-in SFU's receiving end of a publisher's peer connection, on werift.
-// node-datachannel (libdatachannel 0.24) routes incoming RTP only by the SSRCs
-// a description names, and LiveKit's clients name simulcast layers by rid
-// only; werift demultiplexes them by the RID header extension. The class
-// offers the calls of node-datachannel's PeerConnection that the stand-in
-// makes on a publisher connection, so the rest of the stand-in is the same
-// for both.
+// The stand-in SFU's receiving end of a simulcast publisher's peer
+// connection, on werift. node-datachannel (libdatachannel 0.24) routes
+// incoming RTP only by the SSRCs a description names, and LiveKit's clients
+// name simulcast layers by rid only; werift demultiplexes them by the RID
+// header extension. The class offers the calls of node-datachannel's
+// PeerConnection that the stand-in makes on a publisher connection, so the
+// rest of the stand-in is the same for both.
 import {
   HashAlgorithm,
   NamedCurveAlgorithm,
@@ -63,7 +63,9 @@ class IncomingTrack {
 
   // A PLI for the stream `ssrc`.
   requestKeyframe(ssrc) {
+    if (ssrc === undefined) return false;
     this.transceiver.receiver.sendRtcpPLI(ssrc).catch(() => {});
+    return true;
   }
 }
 

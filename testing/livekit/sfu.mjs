@@ -6,9 +6,8 @@
 // audio forwarded with its SSRC rewritten, speakers found by the RFC 6464
 // audio level, mute, attributes, data relay with the sender stamped by the
 // server, PLI relay, resume of a dropped signal connection and the
-// DUPLICATE_IDENTITY leave. Publishers' connections are werift's (see
-// publisher_connection.mjs), subscribers' node-datachannel's; of a simulcast
-// publication all layers come in and the highest one being sent is
+// DUPLICATE_IDENTITY leave. Of a simulcast publication all layers come in
+// (on werift, see publisherConnection) and the highest one being sent is
 // forwarded. Adaptive stream and dynacast: a video track a subscriber
 // disabled (UpdateTrackSettings) is not forwarded to it, and a key frame is
 // asked for when it is enabled again; a video publisher hears
@@ -242,11 +241,25 @@ function rewrite(buf, ssrc, pt) {
 }
 
 // Asks a publisher for a key frame of the stream `ssrc` (by default the one
-// its subscribers get): a PLI on its connection.
+// its subscribers get): the track's own request when it can make one, else an
+// RTCP PLI for that SSRC.
 function requestKeyframe(track, ssrc = track.ssrc) {
-  if (!track.up || ssrc === undefined) return;
+  if (!track.up) return;
+  let asked = false;
   try {
-    track.up.requestKeyframe(ssrc);
+    asked = track.up.requestKeyframe(ssrc);
+  } catch {
+    asked = false;
+  }
+  if (asked || ssrc === undefined) return;
+  const pli = Buffer.alloc(12);
+  pli[0] = 0x81; // version 2, FMT 1 (PLI)
+  pli[1] = 206; // payload-specific feedback
+  pli.writeUInt16BE(2, 2);
+  pli.writeUInt32BE(1, 4);
+  pli.writeUInt32BE(ssrc >>> 0, 8);
+  try {
+    track.up.sendMessageBinary(pli);
   } catch (error) {
     debug('keyframe request failed', String(error));
   }
@@ -336,10 +349,11 @@ function onSubscriberAnswer(p, sdp) {
 
 function onPublisherOffer(room, p, sdp) {
   if (!p.publisher) {
-    const pc = new PublisherConnection();
+    const pc = publisherConnection(p, sdp);
     p.publisher = pc;
     pc.onLocalDescription((answer, type) => {
       if (type !== 'answer') return;
+      if (pc.simulcast === false) answer = declineSimulcast(answer);
       if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('publisher answer to', p.identity, answer);
       send(p, { case: 'answer', value: new lk.SessionDescription({ type: 'answer', sdp: answer, id: p.offerId }) });
     });
@@ -410,6 +424,7 @@ function bindTrack(room, p, track, upTrack) {
     }
   });
   log('published', p.identity, track.sid, 'on', mid);
+  noteRidOnlyLayers(p, track);
   broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE, { includeSelf: true });
   for (const other of room.participants.values()) {
     if (other !== p && other.autoSubscribe) subscribe(other, p, track);
@@ -418,6 +433,37 @@ function bindTrack(room, p, track, upTrack) {
 }
 
 // --- simulcast ----------------------------------------------------------------
+
+// A publisher's connection: werift's when its first offer has simulcast
+// layers, which it takes in by their rids; else node-datachannel's, the
+// stand-in's proven one, which routes incoming RTP only by the SSRCs a
+// description names and so cannot take in layers named by rid only.
+function publisherConnection(p, offer) {
+  if (/^a=simulcast:/m.test(offer)) return new PublisherConnection();
+  const pc = new nodeDataChannel.PeerConnection(`pub-${p.sid}`, { iceServers: [], forceMediaTransport: true });
+  pc.simulcast = false;
+  return pc;
+}
+
+// On a node-datachannel connection the answer declines simulcast rather than
+// echo the offer's send-direction rid lines (no answer may carry them); the
+// publisher then sends its first layer only, which still names no SSRC.
+function declineSimulcast(answer) {
+  return answer
+    .split(/\r?\n/)
+    .filter((line) => !/^a=(rid|simulcast):/.test(line))
+    .join('\r\n');
+}
+
+// Says so when a publication's media cannot reach its subscribers: layers
+// named by rid only on a node-datachannel connection.
+function noteRidOnlyLayers(p, track) {
+  if (p.publisher?.simulcast !== false) return;
+  const lines = sections(p.lastOffer ?? '').find((s) => s.mid === track.mid)?.lines ?? [];
+  if (lines.some((line) => line.startsWith('a=ssrc:'))) return;
+  const rids = lines.filter((line) => line.startsWith('a=rid:')).map((line) => line.slice(6).split(' ')[0]);
+  if (rids.length) log('cannot receive', p.identity, track.sid, 'simulcast layers named by rid only:', rids.join(' '));
+}
 
 // LiveKit's rids, lowest to highest.
 const LAYERS = ['q', 'h', 'f'];
