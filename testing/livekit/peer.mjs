@@ -32,9 +32,10 @@
 // Commands, one JSON object a line on stdin:
 //   {"cmd":"publish","frequency":660}   publish the microphone track (silent)
 //   {"cmd":"tone","on":true}            the tone starts (or stops) now
-//   {"cmd":"camera","width":640,"height":360}
+//   {"cmd":"camera","width":640,"height":360[,"simulcast":true]}
 //                                       publish a camera track of a moving
-//                                       pattern (15 fps, VP8, one layer)
+//                                       pattern (15 fps, VP8, one layer or
+//                                       the client's simulcast layers)
 //   {"cmd":"text","topic":"lk.chat","text":"..."}
 //   {"cmd":"attributes","attributes":{...}}
 //   {"cmd":"preconnect","bytes":32000,"sampleRate":48000[,"frequency":660]}
@@ -198,7 +199,7 @@ async function command(line) {
       const options = new TrackPublishOptions();
       options.source = TrackSource.SOURCE_CAMERA;
       options.videoCodec = VideoCodec.VP8;
-      options.simulcast = false;
+      options.simulcast = Boolean(request.simulcast);
       await room.localParticipant.publishTrack(track, options);
       let n = 0;
       cameraTimer = setInterval(() => video.captureFrame(pattern(width, height, n++)), 1000 / 15);

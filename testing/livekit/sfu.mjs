@@ -6,9 +6,11 @@
 // audio forwarded with its SSRC rewritten, speakers found by the RFC 6464
 // audio level, mute, attributes, data relay with the sender stamped by the
 // server, PLI relay, resume of a dropped signal connection and the
-// DUPLICATE_IDENTITY leave. Adaptive stream and dynacast: a video track a
-// subscriber disabled (UpdateTrackSettings) is not forwarded to it, and a key
-// frame is asked for when it is enabled again; a video publisher hears
+// DUPLICATE_IDENTITY leave. Of a simulcast publication all layers come in
+// (on werift, see publisherConnection) and the highest one being sent is
+// forwarded. Adaptive stream and dynacast: a video track a subscriber
+// disabled (UpdateTrackSettings) is not forwarded to it, and a key frame is
+// asked for when it is enabled again; a video publisher hears
 // (SubscribedQualityUpdate) whether any subscriber wants its track at all.
 //
 //   node sfu.mjs --host 192.0.2.1 --port 7880 --key devkey --secret <secret>
@@ -28,6 +30,7 @@ import { WebSocketServer } from 'ws';
 import nodeDataChannel from 'node-datachannel';
 import { TokenVerifier } from 'livekit-server-sdk';
 import * as lk from '@livekit/protocol';
+import { PublisherConnection, preparePublisherConnections } from './publisher_connection.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -237,23 +240,24 @@ function rewrite(buf, ssrc, pt) {
   return out;
 }
 
-// Asks a publisher for a key frame: the track's own request when its media
-// handler can, else an RTCP PLI for the SSRC the publisher sends with.
-function requestKeyframe(track) {
+// Asks a publisher for a key frame of the stream `ssrc` (by default the one
+// its subscribers get): the track's own request when it can make one, else an
+// RTCP PLI for that SSRC.
+function requestKeyframe(track, ssrc = track.ssrc) {
   if (!track.up) return;
   let asked = false;
   try {
-    asked = track.up.requestKeyframe();
+    asked = track.up.requestKeyframe(ssrc);
   } catch {
     asked = false;
   }
-  if (asked || track.ssrc === undefined) return;
+  if (asked || ssrc === undefined) return;
   const pli = Buffer.alloc(12);
   pli[0] = 0x81; // version 2, FMT 1 (PLI)
   pli[1] = 206; // payload-specific feedback
   pli.writeUInt16BE(2, 2);
   pli.writeUInt32BE(1, 4);
-  pli.writeUInt32BE(track.ssrc >>> 0, 8);
+  pli.writeUInt32BE(ssrc >>> 0, 8);
   try {
     track.up.sendMessageBinary(pli);
   } catch (error) {
@@ -345,10 +349,11 @@ function onSubscriberAnswer(p, sdp) {
 
 function onPublisherOffer(room, p, sdp) {
   if (!p.publisher) {
-    const pc = new nodeDataChannel.PeerConnection(`pub-${p.sid}`, { iceServers: [], forceMediaTransport: true });
+    const pc = publisherConnection(p, sdp);
     p.publisher = pc;
     pc.onLocalDescription((answer, type) => {
       if (type !== 'answer') return;
+      if (pc.simulcast === false) answer = declineSimulcast(answer);
       if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('publisher answer to', p.identity, answer);
       send(p, { case: 'answer', value: new lk.SessionDescription({ type: 'answer', sdp: answer, id: p.offerId }) });
     });
@@ -402,8 +407,10 @@ function bindTrack(room, p, track, upTrack) {
   track.levelId = extensionId(p.lastOffer, mid, AUDIO_LEVEL_URI);
   track.down = new Map(); // subscriber sid -> { track, ssrc, disabled, forwarded }
   track.packets = 0;
-  upTrack.onMessage((buf) => {
-    if (isRtcp(buf)) return;
+  upTrack.onMessage((packet, rid) => {
+    if (isRtcp(packet)) return;
+    const buf = layerPacket(track, rid, packet);
+    if (!buf) return;
     track.ssrc = buf.readUInt32BE(8);
     const packets = ++track.packets;
     if (packets % 250 === 1) debug('rtp from', p.identity, packets, 'pt', buf[1] & 0x7f, 'bytes', buf.length, 'level', audioLevel(buf, track.levelId));
@@ -417,11 +424,120 @@ function bindTrack(room, p, track, upTrack) {
     }
   });
   log('published', p.identity, track.sid, 'on', mid);
+  noteRidOnlyLayers(p, track);
   broadcastUpdate(room, p, lk.ParticipantInfo_State.ACTIVE, { includeSelf: true });
   for (const other of room.participants.values()) {
     if (other !== p && other.autoSubscribe) subscribe(other, p, track);
   }
   tellWanted(p, track);
+}
+
+// --- simulcast ----------------------------------------------------------------
+
+// A publisher's connection: werift's when its first offer has simulcast
+// layers, which it takes in by their rids; else node-datachannel's, the
+// stand-in's proven one, which routes incoming RTP only by the SSRCs a
+// description names and so cannot take in layers named by rid only.
+function publisherConnection(p, offer) {
+  if (/^a=simulcast:/m.test(offer)) return new PublisherConnection();
+  const pc = new nodeDataChannel.PeerConnection(`pub-${p.sid}`, { iceServers: [], forceMediaTransport: true });
+  pc.simulcast = false;
+  return pc;
+}
+
+// On a node-datachannel connection the answer declines simulcast rather than
+// echo the offer's send-direction rid lines (no answer may carry them); the
+// publisher then sends its first layer only, which still names no SSRC.
+function declineSimulcast(answer) {
+  return answer
+    .split(/\r?\n/)
+    .filter((line) => !/^a=(rid|simulcast):/.test(line))
+    .join('\r\n');
+}
+
+// Says so when a publication's media cannot reach its subscribers: layers
+// named by rid only on a node-datachannel connection.
+function noteRidOnlyLayers(p, track) {
+  if (p.publisher?.simulcast !== false) return;
+  const lines = sections(p.lastOffer ?? '').find((s) => s.mid === track.mid)?.lines ?? [];
+  if (lines.some((line) => line.startsWith('a=ssrc:'))) return;
+  const rids = lines.filter((line) => line.startsWith('a=rid:')).map((line) => line.slice(6).split(' ')[0]);
+  if (rids.length) log('cannot receive', p.identity, track.sid, 'simulcast layers named by rid only:', rids.join(' '));
+}
+
+// LiveKit's rids, lowest to highest.
+const LAYERS = ['q', 'h', 'f'];
+// A layer that sent nothing for this long has stopped (its publisher paused
+// it, as it does when its bandwidth estimate falls).
+const LAYER_STOPPED_MS = 600;
+// Key frame requests while waiting to switch layers come at most this often.
+const LAYER_KEYFRAME_MS = 500;
+
+// Where an RTP packet's payload starts.
+function payloadOffset(buf) {
+  let at = 12 + (buf[0] & 0x0f) * 4;
+  if (buf[0] & 0x10 && buf.length >= at + 4) at += 4 + buf.readUInt16BE(at + 2) * 4;
+  return at;
+}
+
+// Whether a VP8 packet (RFC 7741) starts a key frame.
+function startsVp8KeyFrame(buf) {
+  let at = payloadOffset(buf);
+  if (at >= buf.length) return false;
+  const first = buf[at++];
+  if (!(first & 0x10) || (first & 0x07) !== 0) return false; // S set, partition 0
+  if (first & 0x80) {
+    const extension = buf[at++];
+    if (extension & 0x80) at += buf[at] & 0x80 ? 2 : 1; // picture id
+    if (extension & 0x40) at++; // TL0PICIDX
+    if (extension & 0x30) at++; // TID/KEYIDX
+  }
+  return at < buf.length && (buf[at] & 0x01) === 0;
+}
+
+// The packet of a publication its subscribers get, or null. A publication of
+// one layer goes through as it is. Of a simulcast publication (its packets
+// carry a rid) all layers come in and one goes out: the highest that is
+// sending, switched to at a key frame of it (asked for), with sequence numbers
+// and timestamps going on from the last packet sent, so that the subscribers
+// see one stream.
+function layerPacket(track, rid, packet) {
+  if (!rid) return packet;
+  const now = Date.now();
+  track.layers ??= new Map(); // rid -> { ssrc, packets, lastAt }
+  const layer = track.layers.get(rid) ?? { ssrc: packet.readUInt32BE(8), packets: 0, lastAt: 0 };
+  layer.packets++;
+  layer.lastAt = now;
+  track.layers.set(rid, layer);
+  const sending = [...track.layers.keys()].filter((r) => now - track.layers.get(r).lastAt < LAYER_STOPPED_MS);
+  const best = sending.sort((a, b) => LAYERS.indexOf(b) - LAYERS.indexOf(a))[0];
+  if (best !== track.layer && rid === best && startsVp8KeyFrame(packet)) switchLayer(track, rid, packet);
+  else if (best !== track.layer && now - (track.layerKeyframeAt ?? 0) >= LAYER_KEYFRAME_MS) {
+    track.layerKeyframeAt = now;
+    requestKeyframe(track, track.layers.get(best).ssrc);
+  }
+  if (rid !== track.layer) return null;
+  const out = Buffer.from(packet);
+  out.writeUInt16BE((packet.readUInt16BE(2) + track.seqOffset) & 0xffff, 2);
+  out.writeUInt32BE((packet.readUInt32BE(4) + track.timestampOffset) >>> 0, 4);
+  track.lastSeq = out.readUInt16BE(2);
+  track.lastTimestamp = out.readUInt32BE(4);
+  return out;
+}
+
+function switchLayer(track, rid, packet) {
+  const seq = packet.readUInt16BE(2);
+  const timestamp = packet.readUInt32BE(4);
+  if (track.layer === undefined) {
+    track.seqOffset = 0;
+    track.timestampOffset = 0;
+  } else {
+    // The next sequence number, and a frame interval (at 30 fps) later.
+    track.seqOffset = (track.lastSeq + 1 - seq) & 0xffff;
+    track.timestampOffset = (track.lastTimestamp + 3000 - timestamp) >>> 0;
+  }
+  debug('forwarding layer', rid, 'of', track.sid, 'instead of', track.layer ?? 'none');
+  track.layer = rid;
 }
 
 // Dynacast: a video publisher hears whether any subscriber wants its track.
@@ -773,6 +889,8 @@ function state() {
         muted: t.muted,
         source: lk.TrackSource[t.source],
         packets: t.packets ?? 0,
+        layer: t.layer ?? null,
+        layers: Object.fromEntries([...(t.layers?.entries() ?? [])].map(([rid, layer]) => [rid, layer.packets])),
         wanted: t.wanted ?? null,
         down: [...(t.down?.entries() ?? [])].map(([sid, down]) => ({
           identity: room.participants.get(sid)?.identity,
@@ -887,6 +1005,7 @@ function shutdown() {
 process.on('SIGTERM', shutdown);
 process.on('SIGINT', shutdown);
 
+await preparePublisherConnections();
 server.listen(Number(args.port), args.host, () => {
   console.log(`listening ${args.host}:${server.address().port}`);
 });

@@ -198,6 +198,30 @@ test('a disabled video track is not forwarded, the publisher hears nobody wants 
   }
 });
 
+test('of a simulcast camera all layers come in and the highest is forwarded, decoded at its size, and the same publisher is heard', async () => {
+  const name = room();
+  const [alice, bob] = await pair(name);
+  try {
+    alice.send({ cmd: 'camera', width: 640, height: 360, simulcast: true });
+    await alice.waitFor((e) => e.event === 'camera_published');
+    const seen = await bob.waitFor((e) => e.event === 'video' && e.identity === 'alice' && e.width === 640, 20000);
+    assert.equal(seen.height, 360);
+    // Its layers h (640x360) and q (320x180) both came in; only h went out.
+    const camera = await cameraUntil(name, 'alice', (t) => t.layer === 'h' && t.layers.q > 0 && t.down[0]?.forwarded > 0);
+    assert.deepEqual(Object.keys(camera.layers).sort(), ['h', 'q']);
+    assert.ok(camera.down[0].forwarded <= camera.layers.h);
+    // A later negotiation of the same connection (the microphone) goes through.
+    alice.send({ cmd: 'publish', frequency: 440 });
+    await alice.waitFor((e) => e.event === 'published');
+    alice.send({ cmd: 'tone', on: true });
+    await hearsTone(bob, 'alice', 440);
+    const before = bob.events.filter((e) => e.event === 'video').at(-1).frames;
+    await bob.waitFor((e) => e.event === 'video' && e.frames > before + 10, 20000);
+  } finally {
+    await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
 test('a video publisher hears nobody wants its track once its last subscriber leaves', async () => {
   const name = room();
   const [alice, bob] = await pair(name);
