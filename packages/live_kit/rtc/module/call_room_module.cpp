@@ -46,8 +46,10 @@ extern "C" __attribute__((visibility("default"))) ICallRoom* quorvel_create_call
 
 extern "C" __attribute__((visibility("default"))) IDesktopCapturer* quorvel_create_desktop_capturer(
     const QString& screenName) {
-    // Only X11 lists its screens and windows to anyone who asks; elsewhere
-    // (Wayland) the desktop portal offers one screen through its own picker.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) return new rtc::X11DesktopCapturer();
-    return new rtc::PortalDesktopCapturer(screenName);
+    // Only X11 lists its screens and windows to anyone who asks; on Wayland
+    // the desktop portal offers one screen through its own picker. Any other
+    // platform (offscreen beside an X server, as the tests run) reads X11.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return new rtc::PortalDesktopCapturer(screenName);
+    return new rtc::X11DesktopCapturer();
 }
