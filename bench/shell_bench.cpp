@@ -2,7 +2,7 @@
 // the office, the chat pane, the tasks and calendar pages, the CRM's home
 // page and the empty places), against a bare window's first frame with one
 // label: the shell stays within three times the bare window. The frame is
-// timed from show() to the window's first paint; building the panes is not
+// timed from show() to the first paint in the window; building the panes is not
 // part of it (the program builds the hidden ones after its first frame), so
 // the figure shows what the built but hidden panes cost the frame.
 //
@@ -10,17 +10,26 @@
 // with every pane built 3.5 ms. Before the pane stack left hidden panes out
 // of the layout, laying them out cost the frame another 14-23 ms.
 //
-// Now (8 cores, `uptime` load 3-6, five runs each): a bare window 0.14-0.17
-// ms, the shell 2.0-3.6 ms (medians 2.9 and 3.3): 15 to 25 times, still not
-// the three times aimed at. The hidden panes are kept out of the window's
-// widget tree and their pending polish is dropped until they first show
-// (that polish was 40 % of the frame: every new widget asks for it in the
-// next turn of the event loop, the frame's), and the shell and the rail no
-// longer use style sheets, which styled every widget inside. Of what is left
-// (perf), about 40 % is filling the 1280 x 800 backing store, whose fresh
-// pages are first touched in this frame (page faults alone 11 %; the bare
-// window gets back the memory of its last round), 15 % painting the rail and
-// the shell, 7 % polish of the shown widgets.
+// Then (8 cores, `uptime` load 3-6, five runs each): a bare window 0.14-0.17
+// ms, the shell 2.0-3.6 ms, once the hidden panes were kept out of the
+// window's widget tree with their pending polish dropped until they first
+// show, and the shell and the rail no longer used style sheets.
+//
+// Now (8 cores, load 3.5-5, three runs of three): a bare window 0.12-0.14
+// ms, the shell 1.4-1.6 ms: about 11 times, still not the three times aimed
+// at. Two things had made the shell's figure larger than the shell: the
+// window filled its 1280 x 800 background before the shell painted white
+// over all of it (the shell now tells Qt it paints every pixel), and what
+// building the panes had left in the event queue was handled inside the
+// timed frame (both benchmarks now hand it out before showing). Of what is
+// left (perf), about a quarter is that one white fill: the bare window fills
+// as much, but its round gets back the memory, still in the cache, that the
+// round before had freed, while the shell's rounds free tens of megabytes,
+// which the allocator gives back to the system, so the shell's frame touches
+// fresh pages (with the allocator told to keep its memory, the shell
+// measures 1.3 ms). The rest is showing, polishing and laying out the
+// fifteen widgets the frame shows (the rail's tiles, its account button and
+// presence dot, the pane's label) and painting them, about 0.05 ms each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,27 +51,37 @@ using namespace presentation;
 
 constexpr QSize kWindow(1280, 800);
 
-// Counts the paint events a window gets.
+// Counts the paint events of a window and of the widgets in it: a window
+// whose content paints every pixel gets none itself.
 class PaintCounter : public QObject {
 public:
+    explicit PaintCounter(QWidget& window) : m_window(window) {}
     int painted = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &m_window)
+            ++painted;
         return false;
     }
+
+private:
+    QWidget& m_window;
 };
 
 // Shows the window and waits until the window system's first expose has
 // painted it into its backing store, as a person's first frame is made.
+// What building the window left in the event queue goes first: it is the
+// building's work, not the frame's.
 void firstFrame(benchmark::State& state, QWidget& window) {
     window.resize(kWindow);
-    PaintCounter counter;
-    window.installEventFilter(&counter);
+    QCoreApplication::sendPostedEvents();
+    PaintCounter counter(window);
+    qApp->installEventFilter(&counter);
     const auto start = std::chrono::steady_clock::now();
     window.show();
     while (!counter.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    window.removeEventFilter(&counter);
+    qApp->removeEventFilter(&counter);
 }
 
 void BM_BareWindowFirstFrame(benchmark::State& state) {

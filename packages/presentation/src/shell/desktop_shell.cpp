@@ -78,6 +78,9 @@ QWidget* pickConversationPane(QWidget* parent) {
 
 DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent), m_chat(chatEnabled) {
     setObjectName(QStringLiteral("desktopShell"));
+    // The shell paints every pixel of its rectangle (paintEvent), so the window
+    // under it need not fill that rectangle first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // 1. The tasks pages find their controller in the registry.
     if (!Controllers::isRegistered<TaskController>()) {
         Controllers::put(std::make_unique<TaskController>());
