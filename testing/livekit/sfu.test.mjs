@@ -235,3 +235,37 @@ test('a video publisher hears nobody wants its track once its last subscriber le
     await Promise.all([alice.stop(), bob.stop()]);
   }
 });
+
+async function microphoneOf(name, identity) {
+  const here = (await sfuState()).find((r) => r.name === name);
+  return here?.participants.find((p) => p.identity === identity)?.tracks.find((t) => t.source === 'MICROPHONE');
+}
+
+// LiveKit's client publishes with RED off (disableRed) when it encrypts: the
+// stand-in, like LiveKit's server, then leaves Opus first in its answer.
+test('redundant audio (RED) is forwarded as it came to a subscriber that takes it; a track published without RED stays Opus', async () => {
+  const cases = [
+    { what: 'clear, RED', keys: {}, red: true, sent: true },
+    { what: 'encrypted, RED asked', keys: { e2eeKey: 'red key' }, red: true, sent: false },
+    { what: 'clear, RED off', keys: {}, red: false, sent: false },
+  ];
+  for (const c of cases) {
+    const name = room();
+    const [alice, bob] = await pair(name, c.keys, c.keys);
+    try {
+      alice.send({ cmd: 'publish', frequency: 440, red: c.red });
+      await alice.waitFor((e) => e.event === 'published');
+      alice.send({ cmd: 'tone', on: true });
+      await hearsTone(bob, 'alice', 440);
+      const microphone = await microphoneOf(name, 'alice');
+      assert.ok(microphone.packets > 0, c.what);
+      const down = microphone.down.find((d) => d.identity === 'bob');
+      assert.ok(down.forwarded > 0, c.what);
+      assert.equal(down.red, true, `${c.what}: the subscriber takes RED`);
+      if (c.sent) assert.ok(microphone.redPackets >= microphone.packets - 5, `${c.what}: ${JSON.stringify(microphone)}`);
+      else assert.equal(microphone.redPackets, 0, c.what);
+    } finally {
+      await Promise.all([alice.stop(), bob.stop()]);
+    }
+  }
+});
