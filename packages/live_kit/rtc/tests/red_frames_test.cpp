@@ -39,7 +39,7 @@ TEST(RedFrames, PacksTheCurrentFrameAfterTheOnesBeforeIt) {
     struct Case {
         const char* name;
         std::size_t redundancy;
-        std::size_t frames;  // packed before the one checked, 20 ms apart
+        std::size_t frames;                  // packed before the one checked, 20 ms apart
         std::vector<std::uint32_t> offsets;  // of the blocks, primary last
     };
     const Case cases[] = {

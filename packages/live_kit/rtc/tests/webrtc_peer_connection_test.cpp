@@ -78,8 +78,9 @@ TEST(WebrtcPeerConnection, OffersRedBeforeOpusOnlyWhenTheRoomWantsItAndTakesItWh
             EXPECT_EQ(answeredFormats, (QStringList{"63", "111"})) << answer.toStdString();
             EXPECT_TRUE(answered.contains(QStringLiteral("a=fmtp:63 111/111"))) << answer.toStdString();
             EXPECT_EQ(answered.filter(QStringLiteral("a=fmtp:63")).size(), 1) << answer.toStdString();
-            EXPECT_EQ(answered.filter(QRegularExpression(QStringLiteral("^a=rtpmap:111 OPUS/48000"),
-                                                         QRegularExpression::CaseInsensitiveOption))
+            EXPECT_EQ(answered
+                          .filter(QRegularExpression(QStringLiteral("^a=rtpmap:111 OPUS/48000"),
+                                                     QRegularExpression::CaseInsensitiveOption))
                           .size(),
                       1)
                 << answer.toStdString();
