@@ -35,6 +35,7 @@ import nodeDataChannel from 'node-datachannel';
 import { TokenVerifier } from 'livekit-server-sdk';
 import * as lk from '@livekit/protocol';
 import { PublisherConnection, preparePublisherConnections } from './publisher_connection.mjs';
+import { redPrimary } from './red.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -672,21 +673,6 @@ function noteRedAnswers(p, sdp) {
       }
     }
   }
-}
-
-// The primary block of a RED payload (after its headers and redundant
-// blocks); null when the headers do not fit the payload.
-function redPrimary(payload) {
-  let at = 0;
-  let redundant = 0;
-  while (at < payload.length && payload[at] & 0x80) {
-    if (at + 4 > payload.length) return null;
-    redundant += ((payload[at + 2] & 0x03) << 8) | payload[at + 3];
-    at += 4;
-  }
-  if (at >= payload.length) return null;
-  const start = at + 1 + redundant;
-  return start <= payload.length ? payload.subarray(start) : null;
 }
 
 // The RTP packet that goes to `down` for the publisher's packet `buf`; null

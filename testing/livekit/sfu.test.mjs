@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Peer, control } from './peer_process.mjs';
+import { redPrimary } from './red.mjs';
 
 let rooms = 0;
 const room = () => `proof-${process.pid}-${++rooms}`;
@@ -267,5 +268,26 @@ test('redundant audio (RED) is forwarded as it came to a subscriber that takes i
     } finally {
       await Promise.all([alice.stop(), bob.stop()]);
     }
+  }
+});
+
+test('the primary Opus frame of a RED payload, and none from a broken one', () => {
+  const cases = [
+    { what: 'primary only', payload: [0x6f, 1, 2, 3], primary: [1, 2, 3] },
+    { what: 'one earlier block', payload: [0xef, 0x0f, 0x00, 0x02, 0x6f, 9, 9, 4, 5], primary: [4, 5] },
+    {
+      what: 'two earlier blocks',
+      payload: [0xef, 0x1e, 0x00, 0x01, 0xef, 0x0f, 0x00, 0x01, 0x6f, 8, 9, 6],
+      primary: [6],
+    },
+    { what: 'empty primary (DTX)', payload: [0x6f], primary: [] },
+    { what: 'a header cut short', payload: [0xef, 0x0f, 0x00], primary: null },
+    { what: 'only earlier headers', payload: [0xef, 0x0f, 0x00, 0x01], primary: null },
+    { what: 'a block longer than the payload', payload: [0xef, 0x0f, 0x03, 0xff, 0x6f, 1], primary: null },
+    { what: 'empty', payload: [], primary: null },
+  ];
+  for (const c of cases) {
+    const primary = redPrimary(Buffer.from(c.payload));
+    assert.deepEqual(primary === null ? null : [...primary], c.primary, c.what);
   }
 });

@@ -25,9 +25,18 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kOpus = 111;
 
 Bytes rtpPacket(std::uint16_t sequence, std::uint32_t timestamp, const Bytes& payload) {
-    Bytes packet{0x80, kOpus, std::uint8_t(sequence >> 8), std::uint8_t(sequence),
-                 std::uint8_t(timestamp >> 24), std::uint8_t(timestamp >> 16), std::uint8_t(timestamp >> 8),
-                 std::uint8_t(timestamp), 0x11, 0x22, 0x33, 0x44};
+    Bytes packet{0x80,
+                 kOpus,
+                 std::uint8_t(sequence >> 8),
+                 std::uint8_t(sequence),
+                 std::uint8_t(timestamp >> 24),
+                 std::uint8_t(timestamp >> 16),
+                 std::uint8_t(timestamp >> 8),
+                 std::uint8_t(timestamp),
+                 0x11,
+                 0x22,
+                 0x33,
+                 0x44};
     packet.insert(packet.end(), payload.begin(), payload.end());
     return packet;
 }
@@ -111,10 +120,9 @@ TEST(FrameEncryption, RedPayloadsComeOutAsOpusFramesWithALostOneFilled) {
             if (i == 4) payload = c.keys ? Bytes(payload.begin(), payload.end() - 1) : Bytes{0xef, 0x0f};
             packets.push_back({rtpPacket(100 + i, 5000 + i * 960u, payload), i * 20 * GST_MSECOND});
         }
-        const auto out = run("application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111",
-                             "rtpopusdepay",
-                             [&](GstElement* depay) { decryptFramesFrom(depay, c.keys, FrameCodec::Opus, kOpus); },
-                             packets);
+        const auto out = run(
+            "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111", "rtpopusdepay",
+            [&](GstElement* depay) { decryptFramesFrom(depay, c.keys, FrameCodec::Opus, kOpus); }, packets);
         // Packet 4 does not parse (clear) or authenticate (encrypted): its
         // frame is gone; packet 5 carries it back as redundancy.
         const std::vector<std::size_t> expected{0, 1, 2, 3, 4, 5};
@@ -140,13 +148,14 @@ TEST(FrameEncryption, OnceRedIsOnEachFrameLeavesWithTheOneBeforeItEncryptedWhole
     // The first frame goes before the answer took RED (plain Opus), the rest
     // after: `on` is set as the second frame leaves the encoder.
     Handoffs handoffs{0, on.get()};
-    const auto out = run("audio/x-opus,channel-mapping-family=0", "identity",
-                         [&](GstElement* encoder) {
-                             g_signal_connect(encoder, "handoff", G_CALLBACK(&onHandoff), &handoffs);
-                             g_object_set(encoder, "signal-handoffs", TRUE, nullptr);
-                             encryptFramesFrom(encoder, ring, FrameCodec::Opus, RedSending{on, kOpus});
-                         },
-                         buffers);
+    const auto out = run(
+        "audio/x-opus,channel-mapping-family=0", "identity",
+        [&](GstElement* encoder) {
+            g_signal_connect(encoder, "handoff", G_CALLBACK(&onHandoff), &handoffs);
+            g_object_set(encoder, "signal-handoffs", TRUE, nullptr);
+            encryptFramesFrom(encoder, ring, FrameCodec::Opus, RedSending{on, kOpus});
+        },
+        buffers);
     ASSERT_EQ(out.size(), frames.size());
     FrameCryptor cryptor(ring);
     for (std::size_t i = 0; i < out.size(); ++i) {
