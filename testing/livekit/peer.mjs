@@ -30,7 +30,9 @@
 //   {"event":"disconnected","reason"}
 //   {"event":"error","message"}
 // Commands, one JSON object a line on stdin:
-//   {"cmd":"publish","frequency":660}   publish the microphone track (silent)
+//   {"cmd":"publish","frequency":660[,"red":false]}
+//                                       publish the microphone track (silent;
+//                                       RED on unless "red" is false)
 //   {"cmd":"tone","on":true}            the tone starts (or stops) now
 //   {"cmd":"camera","width":640,"height":360[,"simulcast":true]}
 //                                       publish a camera track of a moving
@@ -186,6 +188,7 @@ async function command(line) {
       const track = LocalAudioTrack.createAudioTrack('microphone', source);
       const options = new TrackPublishOptions();
       options.source = TrackSource.SOURCE_MICROPHONE;
+      if (request.red !== undefined) options.red = Boolean(request.red);
       await room.localParticipant.publishTrack(track, options);
       feed().catch((error) => say({ event: 'error', message: String(error) }));
       say({ event: 'published' });

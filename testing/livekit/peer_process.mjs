@@ -16,11 +16,12 @@ export function environment() {
 }
 
 export class Peer {
-  constructor({ room, identity, kind, attributes, script = peerScript }) {
+  constructor({ room, identity, kind, attributes, e2eeKey, script = peerScript }) {
     const { url, key, secret } = environment();
     const args = [script, '--url', url, '--room', room, '--identity', identity, '--key', key, '--secret', secret];
     if (kind) args.push('--kind', kind);
     if (attributes) args.push('--attributes', JSON.stringify(attributes));
+    if (e2eeKey !== undefined) args.push('--e2ee-key', e2eeKey);
     this.identity = identity;
     this.events = [];
     this.waiters = [];

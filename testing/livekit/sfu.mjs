@@ -21,9 +21,13 @@
 // get HTTP 403) or {"delayJoinMs": ms} (the next join waits that long for
 // its answer) or {"trackSettings": {"identity", "trackSid", "disabled"}}
 // (applied as if that subscriber had sent them); GET /state lists the rooms (with
-// each track's packets in and each subscriber's packets forwarded). SIGTERM ends it cleanly.
+// each track's packets in, how many of them RED, and each subscriber's packets forwarded
+// and whether it takes RED). SIGTERM ends it cleanly. Audio may come as RED
+// (RFC 2198): a subscriber that takes RED gets it as it came, one that does not
+// gets the primary Opus frame of each packet.
 // QUORVEL_SFU_DEBUG=1 logs negotiations and packet counts ("sdp" adds the SDP).
 import http from 'node:http';
+import { appendFileSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import { parseArgs } from 'node:util';
 import { WebSocketServer } from 'ws';
@@ -31,6 +35,7 @@ import nodeDataChannel from 'node-datachannel';
 import { TokenVerifier } from 'livekit-server-sdk';
 import * as lk from '@livekit/protocol';
 import { PublisherConnection, preparePublisherConnections } from './publisher_connection.mjs';
+import { redPrimary } from './red.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -48,6 +53,8 @@ if (!args.secret) {
 const verifier = new TokenVerifier(args.key, args.secret);
 const OPUS_PT = 111;
 const VP8_PT = 96;
+// The payload type LiveKit gives RED over Opus.
+const RED_PT = 63;
 const AUDIO_LEVEL_URI = 'urn:ietf:params:rtp-hdrext:ssrc-audio-level';
 const RESUME_WINDOW_MS = 30000;
 const rooms = new Map(); // name -> { sid, name, participants: Map(sid -> participant) }
@@ -138,9 +145,8 @@ function midAt(sdp, index) {
   return sections(sdp ?? '')[index]?.mid ?? '0';
 }
 
-// Keeps only Opus in a publisher's audio sections and only VP8 in its video
-// sections (no RED, no RTX, no other codec): the stand-in forwards one plain
-// stream of each to every subscriber.
+// Keeps only Opus and RED (RFC 2198 over Opus) in a publisher's audio
+// sections and only VP8 in its video sections (no RTX, no other codec).
 function onlyOpus(sdp) {
   const lines = sdp.split(/\r?\n/);
   const out = [];
@@ -152,7 +158,7 @@ function onlyOpus(sdp) {
       inAudio = audio || line.startsWith('m=video');
       if (inAudio) {
         const [m, port, proto, ...pts] = line.split(' ');
-        const codec = audio ? /opus\/48000/i : /VP8\/90000/i;
+        const codec = audio ? /(opus|red)\/48000/i : /VP8\/90000/i;
         keep = new Set();
         for (const pt of pts) {
           const rtpmap = lines.find((l) => l.startsWith(`a=rtpmap:${pt} `));
@@ -342,6 +348,7 @@ function onSubscriberAnswer(p, sdp) {
   debug('subscriber answer from', p.identity, p.negotiating, process.env.QUORVEL_SFU_DEBUG === 'sdp' ? sdp : '');
   if (!p.subscriber || !p.negotiating) return;
   p.subscriber.setRemoteDescription(sdp, 'answer');
+  noteRedAnswers(p, sdp);
   flushCandidates(p.subscriber, p.subscriberCandidates);
   p.negotiating = false;
   if (p.negotiateAgain) negotiate(p);
@@ -354,8 +361,9 @@ function onPublisherOffer(room, p, sdp) {
     pc.onLocalDescription((answer, type) => {
       if (type !== 'answer') return;
       if (pc.simulcast === false) answer = declineSimulcast(answer);
-      if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('publisher answer to', p.identity, answer);
-      send(p, { case: 'answer', value: new lk.SessionDescription({ type: 'answer', sdp: answer, id: p.offerId }) });
+      const told = redFirst(p, answer);
+      if (process.env.QUORVEL_SFU_DEBUG === 'sdp') debug('publisher answer to', p.identity, told);
+      send(p, { case: 'answer', value: new lk.SessionDescription({ type: 'answer', sdp: told, id: p.offerId }) });
     });
     pc.onLocalCandidate(candidateSender(p, pc, lk.SignalTarget.PUBLISHER));
     pc.onDataChannel((channel) => {
@@ -405,6 +413,7 @@ function bindTrack(room, p, track, upTrack) {
   track.mid = mid;
   track.up = upTrack;
   track.levelId = extensionId(p.lastOffer, mid, AUDIO_LEVEL_URI);
+  track.redPt = redPayloadType(p.lastOffer, mid);
   track.down = new Map(); // subscriber sid -> { track, ssrc, disabled, forwarded }
   track.packets = 0;
   upTrack.onMessage((packet, rid) => {
@@ -416,10 +425,12 @@ function bindTrack(room, p, track, upTrack) {
     if (packets % 250 === 1) debug('rtp from', p.identity, packets, 'pt', buf[1] & 0x7f, 'bytes', buf.length, 'level', audioLevel(buf, track.levelId));
     const level = audioLevel(buf, track.levelId);
     if (level !== null) noteLevel(room, p, level);
-    const pt = track.type === lk.TrackType.AUDIO ? OPUS_PT : VP8_PT;
+    noteAudio(track, buf);
     for (const down of track.down.values()) {
       if (down.disabled || !down.track.isOpen()) continue;
-      down.track.sendMessageBinary(rewrite(buf, down.ssrc, pt));
+      const out = packetFor(track, down, buf);
+      if (!out) continue;
+      down.track.sendMessageBinary(out);
       down.forwarded++;
     }
   });
@@ -588,14 +599,14 @@ function subscribe(subscriber, publisher, track) {
   const ssrc = randomBytes(4).readUInt32BE(0) || 1;
   const audio = track.type === lk.TrackType.AUDIO;
   const media = audio ? new nodeDataChannel.Audio(mid, 'SendOnly') : new nodeDataChannel.Video(mid, 'SendOnly');
-  if (audio) media.addOpusCodec(OPUS_PT);
+  if (audio) offerAudioCodecs(media);
   else media.addVP8Codec(VP8_PT);
   media.addSSRC(ssrc, `cname-${publisher.sid}`, `${publisher.sid}|${track.sid}`, track.sid);
   const downTrack = subscriber.subscriber.addTrack(media);
   downTrack.onMessage((buf) => {
     if (isRtcp(buf) && isPli(buf)) requestKeyframe(track);
   });
-  track.down.set(subscriber.sid, { track: downTrack, ssrc, disabled: false, forwarded: 0 });
+  track.down.set(subscriber.sid, { track: downTrack, ssrc, mid, red: false, disabled: false, forwarded: 0 });
   downTrack.onOpen(() => {
     debug('down track open', subscriber.identity, track.sid);
     // A new subscriber decodes nothing before a key frame.
@@ -604,6 +615,91 @@ function subscribe(subscriber, publisher, track) {
   negotiate(subscriber);
   tellWanted(publisher, track);
   debug('subscribed', subscriber.identity, 'to', track.sid, 'on', mid);
+}
+
+// --- redundant audio (RED) ---------------------------------------------------
+//
+// A publisher may send its audio as RED (RFC 2198, the current Opus frame and
+// one or two earlier ones). A subscriber is offered RED before Opus; one whose
+// answer takes RED gets the packets as they came, one that does not gets the
+// primary Opus frame of each. Plain Opus publishers go to both as they are.
+
+// The payload type "red/48000/2" has in the section `mid`, or null.
+function redPayloadType(sdp, mid) {
+  const section = sections(sdp ?? '').find((s) => s.mid === mid);
+  for (const line of section?.lines ?? []) {
+    const match = /^a=rtpmap:(\d+) red\/48000/i.exec(line);
+    if (match) return Number(match[1]);
+  }
+  return null;
+}
+
+// The publisher answer as the publisher reads it: RED first in every audio
+// section that has it, unless the track it carries was published with RED
+// off, so that a client sends RED (LiveKit's server prefers it the same way).
+function redFirst(p, sdp) {
+  const offMids = new Set(
+    sections(p.lastOffer ?? '')
+      .filter((s) => [...p.tracks.values()].some((t) => t.disableRed && msidOf(p.lastOffer, s.mid).has(t.cid)))
+      .map((s) => s.mid),
+  );
+  const mids = sections(sdp).map((s) => s.mid);
+  let index = -1;
+  return sdp
+    .split('\r\n')
+    .map((line) => {
+      if (line.startsWith('m=')) index++;
+      if (!line.startsWith('m=audio') || offMids.has(mids[index])) return line;
+      const [m, port, proto, ...pts] = line.split(' ');
+      const red = pts.filter((pt) => new RegExp(`^a=rtpmap:${pt} red/48000`, 'im').test(sdp));
+      return [m, port, proto, ...red, ...pts.filter((pt) => !red.includes(pt))].join(' ');
+    })
+    .join('\r\n');
+}
+
+function offerAudioCodecs(media) {
+  media.addAudioCodec(RED_PT, 'red/48000/2', `${OPUS_PT}/${OPUS_PT}`);
+  media.addOpusCodec(OPUS_PT);
+}
+
+// Which of the subscriber's down tracks take RED, from its answer.
+function noteRedAnswers(p, sdp) {
+  for (const room of rooms.values()) {
+    if (room.participants.get(p.sid) !== p) continue;
+    for (const other of room.participants.values()) {
+      for (const track of other.tracks.values()) {
+        const down = track.down?.get(p.sid);
+        if (down && track.type === lk.TrackType.AUDIO) down.red = redPayloadType(sdp, down.mid) === RED_PT;
+      }
+    }
+  }
+}
+
+// The RTP packet that goes to `down` for the publisher's packet `buf`; null
+// for a RED packet that cannot be taken apart for a subscriber without RED.
+function packetFor(track, down, buf) {
+  if (track.type !== lk.TrackType.AUDIO) return rewrite(buf, down.ssrc, VP8_PT);
+  const red = track.redPt !== null && (buf[1] & 0x7f) === track.redPt;
+  if (!red) return rewrite(buf, down.ssrc, OPUS_PT);
+  if (down.red) return rewrite(buf, down.ssrc, RED_PT);
+  const plain = rewrite(buf, down.ssrc, OPUS_PT);
+  const header = 12 + (plain[0] & 0x0f) * 4;
+  const primary = redPrimary(plain.subarray(header));
+  return primary ? Buffer.concat([plain.subarray(0, header), primary]) : null;
+}
+
+// Counts a track's RED packets (for /state) and, with
+// QUORVEL_SFU_CAPTURE=<file>, writes the first audio payloads of each track
+// (payload type and bytes in hex, one JSON object a line) for checking what a
+// publisher's frame encryption covers.
+function noteAudio(track, buf) {
+  if (track.redPt !== null && (buf[1] & 0x7f) === track.redPt) track.redPackets = (track.redPackets ?? 0) + 1;
+  const file = process.env.QUORVEL_SFU_CAPTURE;
+  if (!file || track.type !== lk.TrackType.AUDIO || (track.captured = (track.captured ?? 0) + 1) > 100) return;
+  const header = 12 + (buf[0] & 0x0f) * 4;
+  const extension = buf[0] & 0x10 ? 4 + buf.readUInt16BE(header + 2) * 4 : 0;
+  const payload = buf.subarray(header + extension);
+  appendFileSync(file, JSON.stringify({ track: track.sid, pt: buf[1] & 0x7f, redPt: track.redPt, payload: payload.toString('hex') }) + '\n');
 }
 
 function subscribeToEveryone(room, p) {
@@ -703,6 +799,7 @@ function onRequest(room, p, request) {
         source: value.source,
         muted: value.muted,
         disableDtx: value.disableDtx,
+        disableRed: value.disableRed,
         stream: value.stream,
         audioFeatures: value.audioFeatures,
         encryption: value.encryption,
@@ -891,6 +988,7 @@ function state() {
         packets: t.packets ?? 0,
         layer: t.layer ?? null,
         layers: Object.fromEntries([...(t.layers?.entries() ?? [])].map(([rid, layer]) => [rid, layer.packets])),
+        redPackets: t.redPackets ?? 0,
         wanted: t.wanted ?? null,
         down: [...(t.down?.entries() ?? [])].map(([sid, down]) => ({
           identity: room.participants.get(sid)?.identity,
@@ -898,6 +996,7 @@ function state() {
           width: down.width ?? 0,
           height: down.height ?? 0,
           forwarded: down.forwarded,
+          red: down.red ?? false,
         })),
       })),
     })),

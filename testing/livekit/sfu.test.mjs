@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Peer, control } from './peer_process.mjs';
+import { redPrimary } from './red.mjs';
 
 let rooms = 0;
 const room = () => `proof-${process.pid}-${++rooms}`;
@@ -233,5 +234,60 @@ test('a video publisher hears nobody wants its track once its last subscriber le
     await cameraUntil(name, 'alice', (t) => t.wanted === false && t.down.length === 0);
   } finally {
     await Promise.all([alice.stop(), bob.stop()]);
+  }
+});
+
+async function microphoneOf(name, identity) {
+  const here = (await sfuState()).find((r) => r.name === name);
+  return here?.participants.find((p) => p.identity === identity)?.tracks.find((t) => t.source === 'MICROPHONE');
+}
+
+// LiveKit's client publishes with RED off (disableRed) when it encrypts: the
+// stand-in, like LiveKit's server, then leaves Opus first in its answer.
+test('redundant audio (RED) is forwarded as it came to a subscriber that takes it; a track published without RED stays Opus', async () => {
+  const cases = [
+    { what: 'clear, RED', keys: {}, red: true, sent: true },
+    { what: 'encrypted, RED asked', keys: { e2eeKey: 'red key' }, red: true, sent: false },
+    { what: 'clear, RED off', keys: {}, red: false, sent: false },
+  ];
+  for (const c of cases) {
+    const name = room();
+    const [alice, bob] = await pair(name, c.keys, c.keys);
+    try {
+      alice.send({ cmd: 'publish', frequency: 440, red: c.red });
+      await alice.waitFor((e) => e.event === 'published');
+      alice.send({ cmd: 'tone', on: true });
+      await hearsTone(bob, 'alice', 440);
+      const microphone = await microphoneOf(name, 'alice');
+      assert.ok(microphone.packets > 0, c.what);
+      const down = microphone.down.find((d) => d.identity === 'bob');
+      assert.ok(down.forwarded > 0, c.what);
+      assert.equal(down.red, true, `${c.what}: the subscriber takes RED`);
+      if (c.sent) assert.ok(microphone.redPackets >= microphone.packets - 5, `${c.what}: ${JSON.stringify(microphone)}`);
+      else assert.equal(microphone.redPackets, 0, c.what);
+    } finally {
+      await Promise.all([alice.stop(), bob.stop()]);
+    }
+  }
+});
+
+test('the primary Opus frame of a RED payload, and none from a broken one', () => {
+  const cases = [
+    { what: 'primary only', payload: [0x6f, 1, 2, 3], primary: [1, 2, 3] },
+    { what: 'one earlier block', payload: [0xef, 0x0f, 0x00, 0x02, 0x6f, 9, 9, 4, 5], primary: [4, 5] },
+    {
+      what: 'two earlier blocks',
+      payload: [0xef, 0x1e, 0x00, 0x01, 0xef, 0x0f, 0x00, 0x01, 0x6f, 8, 9, 6],
+      primary: [6],
+    },
+    { what: 'empty primary (DTX)', payload: [0x6f], primary: [] },
+    { what: 'a header cut short', payload: [0xef, 0x0f, 0x00], primary: null },
+    { what: 'only earlier headers', payload: [0xef, 0x0f, 0x00, 0x01], primary: null },
+    { what: 'a block longer than the payload', payload: [0xef, 0x0f, 0x03, 0xff, 0x6f, 1], primary: null },
+    { what: 'empty', payload: [], primary: null },
+  ];
+  for (const c of cases) {
+    const primary = redPrimary(Buffer.from(c.payload));
+    assert.deepEqual(primary === null ? null : [...primary], c.primary, c.what);
   }
 });

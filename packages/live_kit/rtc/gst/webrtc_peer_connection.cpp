@@ -9,13 +9,16 @@
 #include "gst/frame_encryption.h"
 #include "gst/gst_media_devices.h"
 #include "gst/gst_util.h"
+#include "gst/webrtc_red.h"
 
 namespace live_kit::rtc::gst {
 
 namespace {
 
-// The payload type we give Opus, as browsers do.
+// The payload type we give Opus, as browsers do, and RED over it, as
+// LiveKit's clients do.
 constexpr int kOpusPayload = 111;
+constexpr int kRedPayload = 63;
 
 // A data channel of webrtcbin; its events come to the room's thread.
 class WebrtcDataChannel : public QObject, public DataChannel {
@@ -140,6 +143,7 @@ WebrtcPeerConnection::WebrtcPeerConnection(MediaEngine::Role role, const QList<I
         }
     }
     gst_bin_add(GST_BIN(m_pipeline), m_webrtc);
+    keepRedToOurselves(m_pipeline);
     g_signal_connect(m_webrtc, "on-ice-candidate", G_CALLBACK(&WebrtcPeerConnection::onIceCandidate), this);
     g_signal_connect(m_webrtc, "notify::connection-state", G_CALLBACK(&WebrtcPeerConnection::onStateNotify), this);
     g_signal_connect(m_webrtc, "on-data-channel", G_CALLBACK(&WebrtcPeerConnection::onDataChannel), this);
@@ -233,6 +237,8 @@ QCoro::Task<QString> WebrtcPeerConnection::createOffer() {
             result.fail(std::make_exception_ptr(mediaError(QStringLiteral("no offer: ") + errorOf(reply))));
             return;
         }
+        if (m_role == MediaEngine::Role::Publisher && m_audio.options.red)
+            offerRed(offer->sdp, kOpusPayload, kRedPayload);
         const QString sdp = sdpText(offer);
         setDescription("set-local-description", offer, result, [this, result, sdp]() mutable {
             m_localSdp = sdp;
@@ -249,6 +255,10 @@ QCoro::Task<> WebrtcPeerConnection::acceptAnswer(QString sdp) {
     setDescription("set-remote-description", parseDescription(sdp, GST_WEBRTC_SDP_TYPE_ANSWER), result,
                    [this, result, sdp]() mutable {
                        m_remoteSdp = sdp;
+                       // The microphone's frames go out as RED from now on
+                       // when the answer took it.
+                       if (m_role == MediaEngine::Role::Publisher && m_audio.options.red)
+                           m_redOn->store(redPayloadOf(sdp) == kRedPayload);
                        result.complete(sdp);
                    });
     co_await result.wait();
@@ -269,6 +279,7 @@ QCoro::Task<QString> WebrtcPeerConnection::answerOffer(QString sdp) {
                     result.fail(std::make_exception_ptr(mediaError(QStringLiteral("no answer: ") + errorOf(reply))));
                     return;
                 }
+                answerRedWithItsOpus(answer->sdp, kOpusPayload);
                 const QString text = sdpText(answer);
                 setDescription("set-local-description", answer, result, [this, result, text]() mutable {
                     m_localSdp = text;
@@ -414,7 +425,29 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
     chain += {level, m_mute, convert, encoder, payloader, rtp};
     for (auto* element : chain) gst_bin_add(GST_BIN(m_pipeline), element);
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
-    encryptFramesFrom(encoder, m_audio.keys, FrameCodec::Opus);
+    std::optional<RedSending> red;
+    if (options.red) {
+        red = RedSending{m_redOn, std::uint8_t(kOpusPayload)};
+        // RED payloads travel under their own payload type.
+        GstPad* rtpOut = gst_element_get_static_pad(rtp, "src");
+        gst_pad_add_probe(
+            rtpOut, GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad*, GstPadProbeInfo* info, gpointer on) {
+                if (!(*static_cast<std::shared_ptr<std::atomic<bool>>*>(on))->load()) return GST_PAD_PROBE_OK;
+                GstBuffer* packet = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+                GST_PAD_PROBE_INFO_DATA(info) = packet;
+                GstMapInfo map;
+                if (gst_buffer_map(packet, &map, GST_MAP_READWRITE)) {
+                    if (map.size >= 12) map.data[1] = std::uint8_t((map.data[1] & 0x80) | kRedPayload);
+                    gst_buffer_unmap(packet, &map);
+                }
+                return GST_PAD_PROBE_OK;
+            },
+            new std::shared_ptr<std::atomic<bool>>(m_redOn),
+            [](gpointer on) { delete static_cast<std::shared_ptr<std::atomic<bool>>*>(on); });
+        gst_object_unref(rtpOut);
+    }
+    encryptFramesFrom(encoder, m_audio.keys, FrameCodec::Opus, red);
 
     GstPad* out = gst_element_get_static_pad(rtp, "src");
     Pending<QString> ready = sendOnNewTransceiver(out, trackId, QStringLiteral("microphone"));
@@ -493,7 +526,11 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     const GstStructure* structure = gst_caps_get_structure(caps, 0);
     const gchar* media = gst_structure_get_string(structure, "media");
     const gchar* encoding = gst_structure_get_string(structure, "encoding-name");
-    const bool opus = media && g_str_equal(media, "audio") && encoding && g_ascii_strcasecmp(encoding, "OPUS") == 0;
+    const bool audio = media && g_str_equal(media, "audio");
+    const bool red = audio && encoding && g_ascii_strcasecmp(encoding, "RED") == 0;
+    int payload = -1;
+    gst_structure_get_int(structure, "payload", &payload);
+    const bool opus = red || (audio && encoding && g_ascii_strcasecmp(encoding, "OPUS") == 0);
     const bool vp8 = media && g_str_equal(media, "video") && encoding && g_ascii_strcasecmp(encoding, "VP8") == 0;
     gst_caps_unref(caps);
     if (vp8) {
@@ -519,14 +556,30 @@ void WebrtcPeerConnection::linkRemoteAudio(GstPad* pad) {
     GstElement* queue = gst_element_factory_make("queue", nullptr);
     for (auto* element : {depay, decoder, convert, resample, queue}) gst_bin_add(GST_BIN(m_pipeline), element);
     gst_element_link_many(depay, decoder, convert, resample, queue, nullptr);
-    decryptFramesFrom(depay, m_audio.keys, FrameCodec::Opus);
+    // RED (RFC 2198) over Opus: the depayloader takes the packets as Opus
+    // (their caps said so), and the payloads are taken apart after it, after
+    // decryption: the whole payload is one encrypted frame.
+    GstElement* first = depay;
+    std::optional<std::uint8_t> inside;
+    if (red) {
+        inside = std::uint8_t(opusInsideRed(m_remoteSdp, payload, kOpusPayload));
+        first = gst_element_factory_make("capssetter", nullptr);
+        GstCaps* opusCaps = gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000");
+        gst_caps_set_simple(opusCaps, "payload", G_TYPE_INT, kOpusPayload, nullptr);
+        g_object_set(first, "caps", opusCaps, "replace", TRUE, nullptr);
+        gst_caps_unref(opusCaps);
+        gst_bin_add(GST_BIN(m_pipeline), first);
+        gst_element_link(first, depay);
+    }
+    decryptFramesFrom(depay, m_audio.keys, FrameCodec::Opus, inside);
     GstPad* mixerPad = gst_element_request_pad_simple(m_mixer, "sink_%u");
     GstPad* queueOut = gst_element_get_static_pad(queue, "src");
     gst_pad_link(queueOut, mixerPad);
     gst_object_unref(queueOut);
     gst_object_unref(mixerPad);
     for (auto* element : {queue, resample, convert, decoder, depay}) gst_element_sync_state_with_parent(element);
-    GstPad* in = gst_element_get_static_pad(depay, "sink");
+    if (first != depay) gst_element_sync_state_with_parent(first);
+    GstPad* in = gst_element_get_static_pad(first, "sink");
     gst_pad_link(pad, in);
     gst_object_unref(in);
 }

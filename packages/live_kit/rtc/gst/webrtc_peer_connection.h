@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,8 +43,10 @@ struct MediaSettings {
 // A peer connection on GStreamer's webrtcbin, in a pipeline of its own. The
 // publisher captures the microphone (echo cancellation, noise suppression
 // and gain control in webrtcdsp, then Opus with DTX and in-band FEC, with
-// the RFC 6464 audio level in every packet); the subscriber mixes every
-// remote audio track into the chosen output, through the echo probe.
+// the RFC 6464 audio level in every packet, as RED with the frame before
+// each when the room's options want it and the answer takes it); the
+// subscriber mixes every remote audio track, plain Opus or RED, into the
+// chosen output, through the echo probe.
 class WebrtcPeerConnection : public QObject, public PeerConnection {
     Q_OBJECT
 public:
@@ -138,6 +141,8 @@ private:
     QString m_localSdp;
     QString m_remoteSdp;
     QList<Pending<QString>> m_outstanding;
+    // Publisher: the microphone sends RED (the answer took it).
+    std::shared_ptr<std::atomic<bool>> m_redOn = std::make_shared<std::atomic<bool>>(false);
     bool m_closed = false;
 };
 

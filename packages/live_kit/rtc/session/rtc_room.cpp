@@ -565,9 +565,7 @@ QCoro::Task<> RtcRoom::setMicrophoneEnabled(bool enabled) {
     add->set_type(livekit::AUDIO);
     add->set_source(livekit::MICROPHONE);
     add->set_disable_dtx(!m_audio.dtx);
-    // Redundant audio would carry the frames in a form other clients do not
-    // decrypt: an encrypted room sends plain Opus.
-    add->set_disable_red(!m_audio.red || m_options.e2eeKey.has_value());
+    add->set_disable_red(!m_audio.red);
     add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
     if (m_audio.echoCancellation) add->add_audio_features(livekit::TF_ECHO_CANCELLATION);
     if (m_audio.noiseSuppression) add->add_audio_features(livekit::TF_NOISE_SUPPRESSION);

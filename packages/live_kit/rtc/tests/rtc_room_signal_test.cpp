@@ -212,7 +212,7 @@ TEST_F(RoomOverScriptedSignal, TheMicrophoneIsOfferedOnceTheServerTookTheTrack) 
     EXPECT_FALSE(room->microphoneEnabled());
 }
 
-TEST(RoomEncryption, AnEncryptedRoomKeysItsMediaFirstAndPublishesAsEncryptedWithoutRedundantAudio) {
+TEST(RoomEncryption, AnEncryptedRoomKeysItsMediaFirstAndPublishesAsEncryptedWithRedundantAudio) {
     struct Case {
         std::optional<QString> key;
         livekit::Encryption::Type encryption;
@@ -254,7 +254,8 @@ TEST(RoomEncryption, AnEncryptedRoomKeysItsMediaFirstAndPublishesAsEncryptedWith
         ASSERT_TRUE(waitFor([&] { return !server.requests(Kind::kAddTrack).isEmpty(); }));
         const auto add = server.requests(Kind::kAddTrack).first().add_track();
         EXPECT_EQ(add.encryption(), c.encryption);
-        EXPECT_EQ(add.disable_red(), c.key.has_value());
+        // RED in both: encrypted, the whole RED payload is one frame.
+        EXPECT_FALSE(add.disable_red());
         livekit::SignalResponse published;
         published.mutable_track_published()->set_cid(add.cid());
         published.mutable_track_published()->mutable_track()->set_sid("TR_mic");

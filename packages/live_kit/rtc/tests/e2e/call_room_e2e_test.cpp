@@ -186,22 +186,9 @@ TEST_F(CallRoomEndToEnd, EncryptedAudioIsHeardOnlyWithTheSameKey) {
         const QString name = roomName + QString::number(&c - cases);
         QStringList extra;
         if (c.peerKey) extra << QStringLiteral("--e2ee-key") << *c.peerKey;
-        LiveKitPeer peer(standIn, name, QStringLiteral("bea"), extra);
-        ASSERT_TRUE(peer.waitForEvent("connected")) << peer.errors().constData();
-        peer.send({{"cmd", "publish"}, {"frequency", 660}});
-        ASSERT_TRUE(peer.waitForEvent("published"));
-        peer.send({{"cmd", "tone"}, {"on", true}});
-
-        if (room) await(room->disconnect());
-        room = CallRooms::create();
-        await(room->setAudioInput(QStringLiteral(QUORVEL_TEST_MICROPHONE)));
-        await(room->setAudioOutput(QStringLiteral(QUORVEL_TEST_SPEAKER)));
-        devices.resetHearing();
-        RoomConnectOptions options;
-        options.e2eeKey = key;
-        await(room->connect(standIn.url, standIn.token(identity, name), options), 40s);
-        await(room->setMicrophoneEnabled(true));
-        devices.tone(440, 1);
+        const auto speaking = tonesBothWays(name, extra, key);
+        ASSERT_TRUE(speaking);
+        LiveKitPeer& peer = *speaking;
 
         // Our track reaches the peer marked as encrypted whatever its key.
         const auto subscribed = peer.waitFor([&](const QJsonObject& e) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include <QJsonObject>
 #include <QUuid>
 
@@ -86,6 +89,37 @@ protected:
             20s, figures.peerEvents);
         if (onset) figures.out = qint64(onset->value("atMs").toDouble()) - ourOnset;
         return figures;
+    }
+
+    // The peer "bea" (started with `peerArguments`) in the room `name` with
+    // its 660 Hz tone on, and our room made anew there (encrypted with
+    // `key`), our microphone on with its 440 Hz tone; null, with a failure,
+    // when the peer did not come.
+    std::unique_ptr<LiveKitPeer> tonesBothWays(const QString& name, const QStringList& peerArguments,
+                                               const std::optional<QString>& key) {
+        auto peer = std::make_unique<LiveKitPeer>(standIn, name, QStringLiteral("bea"), peerArguments);
+        if (!peer->waitForEvent("connected")) {
+            ADD_FAILURE() << "the peer did not connect: " << peer->errors().constData();
+            return nullptr;
+        }
+        peer->send({{"cmd", "publish"}, {"frequency", 660}});
+        if (!peer->waitForEvent("published")) {
+            ADD_FAILURE() << "the peer did not publish";
+            return nullptr;
+        }
+        peer->send({{"cmd", "tone"}, {"on", true}});
+
+        if (room) await(room->disconnect());
+        room = CallRooms::create();
+        await(room->setAudioInput(QStringLiteral(QUORVEL_TEST_MICROPHONE)));
+        await(room->setAudioOutput(QStringLiteral(QUORVEL_TEST_SPEAKER)));
+        devices.resetHearing();
+        RoomConnectOptions options;
+        options.e2eeKey = key;
+        await(room->connect(standIn.url, standIn.token(identity, name), options), 40s);
+        await(room->setMicrophoneEnabled(true));
+        devices.tone(440, 1);
+        return peer;
     }
 
     const StandIn standIn = StandIn::fromEnvironment();

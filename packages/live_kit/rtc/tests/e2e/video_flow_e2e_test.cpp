@@ -6,63 +6,17 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QScopeGuard>
 
 #include "call_room_fixture.h"
 #include "live_kit/calls/widgets/call_participant_tile.h"
+#include "stand_in_state.h"
 #include "testing/log_capture.h"
 
 using namespace live_kit;
 using namespace live_kit::rtc::e2e;
 
 namespace {
-
-// One track as the stand-in sees it: the packets it got from the publisher,
-// and per subscriber whether it is disabled and how many it forwarded.
-struct SeenTrack {
-    qint64 packets = -1;
-    std::optional<bool> wanted;
-    struct Down {
-        bool disabled = false;
-        int width = 0;
-        qint64 forwarded = 0;
-    };
-    std::map<QString, Down> down;  // by subscriber identity
-};
-
-// The stand-in's view of `identity`'s track of `source` ("CAMERA",
-// "MICROPHONE") in `room`; packets -1 when there is none.
-SeenTrack seenTrack(const StandIn& standIn, const QString& room, const QString& identity, const QString& source) {
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QString(standIn.url).replace(QStringLiteral("ws://"), QStringLiteral("http://")) +
-                                 QStringLiteral("/state")));
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    processEventsUntil([&] { return reply->isFinished(); }, 10s);
-    SeenTrack seen;
-    if (!reply->isFinished() || reply->error() != QNetworkReply::NoError) return seen;
-    for (const auto& r : QJsonDocument::fromJson(reply->readAll()).array()) {
-        if (r.toObject().value("name").toString() != room) continue;
-        for (const auto& p : r.toObject().value("participants").toArray()) {
-            if (p.toObject().value("identity").toString() != identity) continue;
-            for (const auto& t : p.toObject().value("tracks").toArray()) {
-                const auto track = t.toObject();
-                if (track.value("source").toString() != source) continue;
-                seen.packets = qint64(track.value("packets").toDouble());
-                if (track.value("wanted").isBool()) seen.wanted = track.value("wanted").toBool();
-                for (const auto& d : track.value("down").toArray()) {
-                    const auto down = d.toObject();
-                    seen.down[down.value("identity").toString()] = {down.value("disabled").toBool(),
-                                                                    down.value("width").toInt(),
-                                                                    qint64(down.value("forwarded").toDouble())};
-                }
-            }
-        }
-    }
-    return seen;
-}
 
 // A participant tile that notes, after each paint, how long ago the frame
 // it painted left the decoder.
