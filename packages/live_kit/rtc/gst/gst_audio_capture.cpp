@@ -1,6 +1,5 @@
 #include "gst/gst_audio_capture.h"
 
-#include <gst/app/gstappsink.h>
 #include <QByteArray>
 
 #include "gst/gst_util.h"
@@ -26,22 +25,14 @@ GstAudioCapture::GstAudioCapture(GstElement* source, AudioSamples onSamples, std
         source = nullptr;  // the pipeline has it
         for (qsizetype i = 0; i + 1 < chain.size(); ++i) linkOrThrow(chain[i], chain[i + 1]);
 
-        GstAppSinkCallbacks callbacks{};
-        callbacks.new_sample = [](GstAppSink* appSink, gpointer data) -> GstFlowReturn {
-            auto* self = static_cast<GstAudioCapture*>(data);
-            GstSample* sample = gst_app_sink_pull_sample(appSink);
-            if (!sample) return GST_FLOW_OK;
-            GstBuffer* buffer = gst_sample_get_buffer(sample);
-            GstMapInfo map;
-            if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        onEachSample(
+            sink,
+            [](GstSample*, const GstMapInfo& map, gpointer data) {
+                auto* self = static_cast<GstAudioCapture*>(data);
                 QByteArray samples(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
-                gst_buffer_unmap(buffer, &map);
                 post(self->m_context.get(), [self, samples] { self->m_onSamples(samples); });
-            }
-            gst_sample_unref(sample);
-            return GST_FLOW_OK;
-        };
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+            },
+            this);
     } catch (...) {
         if (source) gst_object_unref(source);
         gst_object_unref(m_pipeline);

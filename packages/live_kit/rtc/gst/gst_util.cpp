@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <gst/app/gstappsink.h>
+
 #include <QMetaObject>
 
 #include "live_kit/room/room_types.h"
@@ -48,6 +50,29 @@ void linkOrThrow(GstElement* from, GstElement* to) {
     if (!gst_element_link(from, to))
         throw mediaError(QStringLiteral("cannot link %1 to %2")
                              .arg(takeString(gst_element_get_name(from)), takeString(gst_element_get_name(to))));
+}
+
+void onEachSample(GstElement* appSink, SampleHandler handle, gpointer data) {
+    struct Target {
+        SampleHandler handle;
+        gpointer data;
+    };
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* sink, gpointer user) -> GstFlowReturn {
+        const auto* target = static_cast<const Target*>(user);
+        GstSample* sample = gst_app_sink_pull_sample(sink);
+        if (!sample) return GST_FLOW_OK;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            target->handle(sample, map, target->data);
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(appSink), &callbacks, new Target{handle, data},
+                               [](gpointer user) { delete static_cast<Target*>(user); });
 }
 
 }  // namespace live_kit::rtc::gst

@@ -44,4 +44,10 @@ RoomError mediaError(const QString& message);
 // Links two elements; throws a media failure when they do not link.
 void linkOrThrow(GstElement* from, GstElement* to);
 
+// Calls `handle` on the streaming thread with each sample an appsink takes
+// and its buffer mapped for reading (valid while the call lasts); `data`
+// must outlive the pipeline.
+using SampleHandler = void (*)(GstSample* sample, const GstMapInfo& map, gpointer data);
+void onEachSample(GstElement* appSink, SampleHandler handle, gpointer data);
+
 }  // namespace live_kit::rtc::gst

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <random>
 
-#include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/sdp/sdp.h>
 #include <gst/video/video.h>
@@ -45,25 +44,16 @@ std::uint32_t randomWord() {
 GstElement* frameSinkFor(GstVideoTrack* track) {
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
     g_object_set(sink, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = [](GstAppSink* appSink, gpointer data) -> GstFlowReturn {
-        auto* target = static_cast<GstVideoTrack*>(data);
-        GstSample* sample = gst_app_sink_pull_sample(appSink);
-        if (!sample) return GST_FLOW_OK;
-        GstVideoInfo info;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstMapInfo map;
-        if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-            gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    onEachSample(
+        sink,
+        [](GstSample* sample, const GstMapInfo& map, gpointer data) {
+            GstVideoInfo info;
+            if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return;
             const QImage view(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
                               GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGBX8888);
-            target->deliver(view.copy());
-            gst_buffer_unmap(buffer, &map);
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    };
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, track, nullptr);
+            static_cast<GstVideoTrack*>(data)->deliver(view.copy());
+        },
+        track);
     return sink;
 }
 
@@ -285,15 +275,11 @@ QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* sourc
     encryptFramesFrom(sender->encoder, m_audio.keys, FrameCodec::Vp8);
 
     // Each encoded frame becomes RTP packets, pushed into webrtcbin.
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = [](GstAppSink* sink, gpointer data) -> GstFlowReturn {
-        auto* camera = static_cast<VideoSender*>(data);
-        GstSample* sample = gst_app_sink_pull_sample(sink);
-        if (!sample) return GST_FLOW_OK;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstMapInfo map;
-        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    onEachSample(
+        frames,
+        [](GstSample* sample, const GstMapInfo& map, gpointer data) {
+            auto* camera = static_cast<VideoSender*>(data);
+            const GstClockTime pts = GST_BUFFER_PTS(gst_sample_get_buffer(sample));
             const auto timestamp = std::uint32_t(GST_CLOCK_TIME_IS_VALID(pts) ? pts * 9 / 100000 : 0);
             for (auto& packet : camera->payloader.packetize({map.data, map.size}, timestamp)) {
                 GstBuffer* out = gst_buffer_new_allocate(nullptr, packet.size(), nullptr);
@@ -301,12 +287,8 @@ QCoro::Task<> WebrtcPeerConnection::sendVideo(QString trackId, GstElement* sourc
                 GST_BUFFER_PTS(out) = pts;
                 gst_app_src_push_buffer(GST_APP_SRC(camera->rtpSource), out);
             }
-            gst_buffer_unmap(buffer, &map);
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    };
-    gst_app_sink_set_callbacks(GST_APP_SINK(frames), &callbacks, sender.get(), nullptr);
+        },
+        sender.get());
 
     // A PLI or FIR reaches us as a request for a key frame: the encoder makes one.
     GstPad* rtpOut = gst_element_get_static_pad(sender->rtpSource, "src");
