@@ -32,6 +32,7 @@
 #include "conversation_domain/di/conversation_domain_module.h"
 #include "conversation_domain/repositories/meeting_repository.h"
 #include "file_compression_plus/file_compressor.h"
+#include "hrm_data/di/hrm_data_module.h"
 #include "live_kit/calls/answered_call.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "notifications_data/di/notifications_data_module.h"
@@ -177,6 +178,8 @@ void DesktopStartupSteps::registerUserDomain(ServiceLocator& locator) {
 QCoro::Task<> DesktopStartupSteps::registerAgents(ServiceLocator& locator) {
     co_await squad_data::initSquadDi(locator, m_config.agentStoreDirectory);
 }
+
+void DesktopStartupSteps::registerHrm(ServiceLocator& locator) { hrm_data::initHrmDi(locator); }
 
 void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::initTmsDi(locator); }
 

@@ -16,8 +16,8 @@ QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator
     co_await steps.registerUserData(locator);
     steps.registerUserDomain(locator);
     co_await steps.registerAgents(locator);
-    // The HR and mail features join here, in this order, once they are part
-    // of the program.
+    steps.registerHrm(locator);
+    // Mail joins here once it is part of the program.
     steps.registerTasks(locator);
     // The CRM joins here once it is part of the program.
     steps.registerNotifications(locator);

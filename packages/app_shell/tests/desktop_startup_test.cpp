@@ -14,6 +14,7 @@
 #include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
 #include "conversation/pages/messages/messages_page.h"
+#include "hrm_domain/usecases/get_tasks_use_case.h"
 #include "live_kit/calls/call_page.h"
 #include "notifications_domain/repositories/notifications_repository.h"
 #include "presentation/account/device_pair_pop_up_widget.h"
@@ -174,6 +175,7 @@ TEST_F(DesktopStartupTest, WiresThePackagesAndShowsTheOnboardingPageWithoutAStor
     EXPECT_FALSE(QDir(dir.path()).isEmpty()) << "the session store is opened in the given folder";
     EXPECT_EQ(locator.get<store::Store>(squad_data::kSquadStore)->directory(), config.agentStoreDirectory);
     EXPECT_NE(locator.get<squad_domain::GetAgentUseCase>(), nullptr);
+    EXPECT_NE(locator.get<hrm_domain::GetTasksUseCase>(), nullptr);
     EXPECT_EQ(updateChecks, 1);
 
     auto* entry = qobject_cast<app_shell::EntryApp*>(buildMainWindow());

@@ -55,6 +55,7 @@ public:
     QCoro::Task<> registerUserData(common::ServiceLocator&) override { return awaited("registerUserData"); }
     void registerUserDomain(common::ServiceLocator&) override { step("registerUserDomain"); }
     QCoro::Task<> registerAgents(common::ServiceLocator&) override { return awaited("registerAgents"); }
+    void registerHrm(common::ServiceLocator&) override { step("registerHrm"); }
     void registerTasks(common::ServiceLocator&) override { step("registerTasks"); }
     void registerNotifications(common::ServiceLocator&) override { step("registerNotifications"); }
     void registerOffice(common::ServiceLocator&) override { step("registerOffice"); }
@@ -119,9 +120,9 @@ private:
 
 // The workspace features, in the order they are wired; a feature that joins
 // the program takes its place in this one list.
-const QStringList kWorkspaceWiring = {"registerUserData",      "/registerUserData", "registerUserDomain",
-                                      "registerAgents",        "/registerAgents",   "registerTasks",
-                                      "registerNotifications", "registerOffice"};
+const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData",     "registerUserDomain",
+                                      "registerAgents",   "/registerAgents",       "registerHrm",
+                                      "registerTasks",    "registerNotifications", "registerOffice"};
 
 const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
                                       "installHttpOverrides", "setSystemUiStyle",

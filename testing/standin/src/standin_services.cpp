@@ -4,6 +4,7 @@
 #include "standin/agent_service.h"
 #include "standin/call_service.h"
 #include "standin/chat_service.h"
+#include "standin/hrm_service.h"
 #include "standin/notification_items.h"
 #include "standin/office_service.h"
 #include "standin/room_peers.h"
@@ -82,6 +83,7 @@ const QString kSecondUserEmail = QStringLiteral("lee+ops@quorvel.test");
 StandinServices::StandinServices(quint16 port, QObject* parent)
     : QObject(parent), m_server(std::make_unique<testing_support::FakeHttpServer>(port)) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
+    m_hrm = std::make_unique<HrmService>(m_server->baseUrl() + QStringLiteral("hrm/"));
     m_calls = std::make_unique<CallService>();
     m_chat = std::make_unique<ChatService>(m_server->baseUrl() + QStringLiteral("chat/"));
     m_realtime = std::make_unique<testing_support::FakeRealtimeServer>();
@@ -198,6 +200,7 @@ void StandinServices::addSampleData() {
              false,
              QStringLiteral("+40 (721) 555-014")});
     m_tasks->addSampleData(1, m_users, QDate::currentDate());
+    m_hrm->addSampleData(1, m_users, QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, m_users, now);
     m_calls->addSampleData(1, m_users, now, sample.direct, sample.group);
@@ -479,6 +482,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     if (service == QLatin1String("core")) return core(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
+    if (service == QLatin1String("hrm")) return hrm(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/calls/"))) return calls(rest, request);
     if (service == QLatin1String("chat") && rest.startsWith(QLatin1String("api/meetings/")) &&
         rest.contains(QLatin1String("/lobby/")))
@@ -687,6 +691,15 @@ FakeReply StandinServices::tms(const QString& path, const RecordedRequest& reque
     if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
     const Grant& grant = std::get<Grant>(access);
     return m_tasks->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
+}
+
+FakeReply StandinServices::hrm(const QString& path, const RecordedRequest& request) {
+    // The candidates' sample documents need no credentials.
+    if (auto file = m_hrm->open(path, request)) return *file;
+    const auto access = appGrant(QStringLiteral("hrm"), request);
+    if (const auto* refusal = std::get_if<FakeReply>(&access)) return *refusal;
+    const Grant& grant = std::get<Grant>(access);
+    return m_hrm->handle(path, request, {grant.userId, *grant.organizationId}, m_users);
 }
 
 FakeReply StandinServices::calls(const QString& path, const RecordedRequest& request) {
@@ -905,6 +918,12 @@ FakeReply StandinServices::profile(const Json& body, const Grant& grant) {
                                 {"name", "Agents"},
                                 {"instance_type", Json{{"type", "squad"}}},
                                 {"token", json(appToken(QStringLiteral("squad"), o->id))},
+                                {"show_on_mobile", true}});
+        if (full)
+            apps.push_back(Json{{"id", o->id * 10 + 5},
+                                {"name", "HRM"},
+                                {"instance_type", Json{{"type", "hrm"}}},
+                                {"token", json(appToken(QStringLiteral("hrm"), o->id))},
                                 {"show_on_mobile", true}});
     }
     return FakeReply::json(200, Json{{"user", userJson(*user)},

@@ -65,6 +65,7 @@ public:
     QCoro::Task<> registerUserData(common::ServiceLocator& locator) override;
     void registerUserDomain(common::ServiceLocator& locator) override;
     QCoro::Task<> registerAgents(common::ServiceLocator& locator) override;
+    void registerHrm(common::ServiceLocator& locator) override;
     void registerTasks(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
     void registerOffice(common::ServiceLocator& locator) override;

@@ -51,6 +51,7 @@ public:
     virtual QCoro::Task<> registerUserData(common::ServiceLocator& locator) = 0;
     virtual void registerUserDomain(common::ServiceLocator& locator) = 0;
     virtual QCoro::Task<> registerAgents(common::ServiceLocator& locator) = 0;
+    virtual void registerHrm(common::ServiceLocator& locator) = 0;
     virtual void registerTasks(common::ServiceLocator& locator) = 0;
     virtual void registerNotifications(common::ServiceLocator& locator) = 0;
     virtual void registerOffice(common::ServiceLocator& locator) = 0;

@@ -1,8 +1,8 @@
 #include "tms_data/repositories/projects_repository_impl.h"
 
+#include "common/written_record.h"
 #include "tms_data/dto/tms_mappers.h"
 #include "tms_guard.h"
-#include "write_answer.h"
 
 namespace tms_data {
 
@@ -42,7 +42,7 @@ QCoro::Task<Result<std::optional<ProjectEntity>>> ProjectsRepositoryImpl::create
     return tmsGuarded<std::optional<ProjectEntity>>(
         QStringLiteral("createProject"), [api = m_api, project]() -> QCoro::Task<std::optional<ProjectEntity>> {
             const Json answer = co_await api->createProject(newProjectBody(project));
-            co_return writtenRecord<ProjectApiDto>(answer);
+            co_return common::writtenRecord<ProjectApiDto>(answer);
         });
 }
 

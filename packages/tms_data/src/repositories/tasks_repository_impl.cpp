@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/written_record.h"
 #include "tms_data/dto/tms_mappers.h"
 #include "tms_guard.h"
-#include "write_answer.h"
 
 namespace tms_data {
 
@@ -32,7 +32,7 @@ QCoro::Task<Result<std::optional<TaskEntity>>> TasksRepositoryImpl::updateTask(
     return tmsGuarded<std::optional<TaskEntity>>(QStringLiteral("updateTask"),
                                                  [api = m_api, id, body]() -> QCoro::Task<std::optional<TaskEntity>> {
                                                      const Json answer = co_await api->updateTask(id, body);
-                                                     co_return writtenRecord<TaskApiDto>(answer);
+                                                     co_return common::writtenRecord<TaskApiDto>(answer);
                                                  });
 }
 

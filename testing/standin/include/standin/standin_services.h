@@ -21,6 +21,7 @@ class AgentRuns;
 class AgentService;
 class CallService;
 class ChatService;
+class HrmService;
 class OfficeService;
 class RoomPeers;
 class TaskService;
@@ -75,7 +76,7 @@ struct QrSession {
 // tokens and their refresh, the current user and their organisations,
 // organisation sign-in methods, device sessions and QR approval from a signed-in
 // device, the notification service's settings and push tokens, the task
-// service (TaskService), the chat service with its uploads and the
+// service (TaskService), the HR service (HrmService), the chat service with its uploads and the
 // organisation's users (ChatService) with a realtime server whose tokens the
 // chat service gives out and which lets only members follow "chat:<id>", and
 // the chat service's call history of the sample conversations (CallService),
@@ -192,6 +193,7 @@ private:
     // The CRM's integration check.
     testing_support::FakeReply crm(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply hrm(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply office(const QString& path, const testing_support::RecordedRequest& request);
@@ -230,6 +232,7 @@ private:
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
     std::function<void(const QString&)> m_print;
     std::unique_ptr<TaskService> m_tasks;
+    std::unique_ptr<HrmService> m_hrm;
     std::unique_ptr<CallService> m_calls;
     std::unique_ptr<ChatService> m_chat;
     std::unique_ptr<testing_support::FakeRealtimeServer> m_realtime;

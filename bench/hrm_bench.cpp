@@ -1,0 +1,168 @@
+// The recruiting task list: a page of 500 tasks read and mapped to entities
+// (aim 5 ms); the next page of 50 tasks taken into a
+// list of 5,000 (aim 1 ms); and 1,000 pages of 50 taken in one after another,
+// whose cost per page must not grow with the list.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "common/service_locator.h"
+#include "hrm/controllers/hrm_tasks_controller.h"
+#include "hrm_data/dto/hrm_mappers.h"
+#include "hrm_domain/di/hrm_domain_module.h"
+#include "hrm_domain/repositories/tasks_repository.h"
+#include "testing/await.h"
+#include "testing/benchmark_main.h"
+
+namespace {
+
+using common::Json;
+using namespace hrm_domain;
+
+// One task as the HR service writes it, with every nested record.
+Json taskJson(qint64 id) {
+    const bool done = id % 4 == 0;
+    return Json{{"id", id},
+                {"account", "northwind"},
+                {"title", "Phone screen with candidate " + std::to_string(id)},
+                {"repeated", 0},
+                {"description", id % 3 ? Json("Notes are in the candidate's file.") : Json(nullptr)},
+                {"comment", nullptr},
+                {"type", {{"id", id % 4 + 1}, {"name", "Interview"}}},
+                {"status", done ? "done" : "in_progress"},
+                {"owner", {{"id", "sso-demo-1"}, {"name", "Ana Petrescu"}, {"photo", {{"file", nullptr}}}}},
+                {"candidate", {{"id", id % 50 + 1}, {"name", "Mara Ionescu"}}},
+                {"priority", {{"id", 3}, {"name", "High"}, {"color", "#C9372C"}}},
+                {"deadline", "2025-03-07T09:30:00Z"},
+                {"completed_at", done ? Json("2025-03-06T16:45:12.345Z") : Json(nullptr)},
+                {"email_recipient", nullptr},
+                {"waiting_count", 0},
+                {"remind", id % 2 == 0},
+                {"calendar_task_id", nullptr},
+                {"created_by", {{"id", "sso-demo-2"}, {"name", "Lee Moran"}, {"photo", nullptr}}},
+                {"created_at", "2025-02-10T08:15:00Z"},
+                {"modified_at", "2025-02-11T10:00:00.123456Z"}};
+}
+
+QByteArray pageBytes(qint64 tasks) {
+    Json results = Json::array();
+    for (qint64 id = 1; id <= tasks; ++id) results.push_back(taskJson(id));
+    const Json page = {{"count", 5000}, {"next", 2}, {"previous", nullptr}, {"results", results}};
+    return QByteArray::fromStdString(page.dump());
+}
+
+// The reader and the mapping, on the answer as the HTTP client hands it on
+// (decoded JSON): the aim of 5 ms.
+void BM_PageOf500TasksReadAndMapped(benchmark::State& state) {
+    const Json json = common::parseJson(pageBytes(500));
+    for (auto _ : state) {
+        const TasksPageEntity page = hrm_data::toEntity(hrm_data::TasksPageApiDto::fromJson(json));
+        benchmark::DoNotOptimize(page.tasks.size());
+    }
+}
+BENCHMARK(BM_PageOf500TasksReadAndMapped)->Unit(benchmark::kMillisecond);
+
+// The same from the answer's bytes, with the JSON decoding the HTTP client
+// does before, for comparison.
+void BM_PageOf500TasksDecodedReadAndMapped(benchmark::State& state) {
+    const QByteArray bytes = pageBytes(500);
+    for (auto _ : state) {
+        const TasksPageEntity page = hrm_data::toEntity(hrm_data::TasksPageApiDto::fromJson(common::parseJson(bytes)));
+        benchmark::DoNotOptimize(page.tasks.size());
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_PageOf500TasksDecodedReadAndMapped)->Unit(benchmark::kMillisecond);
+
+// Answers at once with the page it was given for the next call.
+class ReadyTasksRepository : public TasksRepository {
+public:
+    TasksPageEntity next;
+    QCoro::Task<common::Result<TasksPageEntity>> getTasks(HrmTasksFilter, std::optional<qint64>) override {
+        co_return next;
+    }
+    QCoro::Task<common::Result<std::optional<TaskEntity>>> createTask(HrmNewTask) override {
+        co_return std::optional<TaskEntity>();
+    }
+    QCoro::Task<common::Result<QList<HrmOptionEntity>>> getOptions(HrmOptionKind) override {
+        co_return QList<HrmOptionEntity>{};
+    }
+};
+
+QList<TaskEntity> mappedTasks(qint64 firstId, qint64 count) {
+    QList<TaskEntity> tasks;
+    for (qint64 id = firstId; id < firstId + count; ++id)
+        tasks << hrm_data::toEntity(hrm_data::TaskApiDto::fromJson(taskJson(id)));
+    return tasks;
+}
+
+struct ListedController {
+    ListedController() {
+        auto& locator = common::ServiceLocator::instance();
+        locator.reset();
+        locator.registerSingleton<TasksRepository>(repository);
+        configureHrmDomainDependencies(locator);
+    }
+    ~ListedController() { common::ServiceLocator::instance().reset(); }
+
+    // The first page: `tasks` listed, more to come. The list holds its own
+    // copy, as after a real answer, so that appending to it copies nothing.
+    void list(const QList<TaskEntity>& tasks) {
+        repository->next = {qint64(tasks.size()) * 2, 2, std::nullopt, tasks};
+        repository->next.tasks.detach();
+        testing_support::await(controller.load());
+        repository->next = {};
+    }
+    std::optional<bool> more(const QList<TaskEntity>& page, std::optional<qint64> next) {
+        repository->next = {0, next, std::nullopt, page};
+        return testing_support::await(controller.loadMore());
+    }
+
+    std::shared_ptr<ReadyTasksRepository> repository = std::make_shared<ReadyTasksRepository>();
+    hrm::HrmTasksController controller;
+};
+
+void BM_LoadMoreOf50Into5000(benchmark::State& state) {
+    ListedController c;
+    const QList<TaskEntity> listed = mappedTasks(1, 5000);
+    const QList<TaskEntity> page = mappedTasks(5001, 50);
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.list(listed);
+        state.ResumeTiming();
+        if (c.more(page, 3) != true) state.SkipWithError("the page was not taken in");
+    }
+    if (c.controller.tasks.size() != 5050) state.SkipWithError("the list does not hold 5,050 tasks");
+}
+BENCHMARK(BM_LoadMoreOf50Into5000)->Unit(benchmark::kMicrosecond);
+
+// From an empty list to 50,000 tasks, one page of 50 at a time; the time per
+// page of the first and the last hundred pages tells whether it grows.
+void BM_ThousandPagesOf50(benchmark::State& state) {
+    ListedController c;
+    QList<QList<TaskEntity>> pages;
+    for (qint64 p = 0; p < 1000; ++p) pages << mappedTasks(p * 50 + 51, 50);
+    double firstHundred = 0;
+    double lastHundred = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.list(mappedTasks(1, 50));
+        state.ResumeTiming();
+        for (qint64 p = 0; p < 1000; ++p) {
+            const auto started = std::chrono::steady_clock::now();
+            c.more(pages[p], p + 3);
+            const double spent =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+            if (p < 100) firstHundred += spent;
+            if (p >= 900) lastHundred += spent;
+        }
+    }
+    if (c.controller.tasks.size() != 50'050) state.SkipWithError("the list does not hold 50,050 tasks");
+    state.counters["us_per_page_first_100"] = firstHundred / 100 / double(state.iterations());
+    state.counters["us_per_page_last_100"] = lastHundred / 100 / double(state.iterations());
+}
+BENCHMARK(BM_ThousandPagesOf50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }
