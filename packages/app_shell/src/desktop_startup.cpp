@@ -35,6 +35,7 @@
 #include "hrm_data/di/hrm_data_module.h"
 #include "live_kit/calls/answered_call.h"
 #include "live_kit/routing/calls_app_router.h"
+#include "mail_di/mail_di.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
 #include "office_data/di/office_data_module.h"
@@ -182,6 +183,8 @@ QCoro::Task<> DesktopStartupSteps::registerAgents(ServiceLocator& locator) {
 void DesktopStartupSteps::registerHrm(ServiceLocator& locator) { hrm_data::initHrmDi(locator); }
 
 void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::initTmsDi(locator); }
+
+void DesktopStartupSteps::registerMail(ServiceLocator& locator) { mail_di::initMailDi(locator); }
 
 void DesktopStartupSteps::registerNotifications(ServiceLocator& locator) {
     notifications_data::configureNotificationsDataDependencies(locator);

@@ -17,8 +17,8 @@ QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator
     steps.registerUserDomain(locator);
     co_await steps.registerAgents(locator);
     steps.registerHrm(locator);
-    // Mail joins here once it is part of the program.
     steps.registerTasks(locator);
+    steps.registerMail(locator);
     // The CRM joins here once it is part of the program.
     steps.registerNotifications(locator);
     steps.registerOffice(locator);

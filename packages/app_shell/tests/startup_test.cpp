@@ -57,6 +57,7 @@ public:
     QCoro::Task<> registerAgents(common::ServiceLocator&) override { return awaited("registerAgents"); }
     void registerHrm(common::ServiceLocator&) override { step("registerHrm"); }
     void registerTasks(common::ServiceLocator&) override { step("registerTasks"); }
+    void registerMail(common::ServiceLocator&) override { step("registerMail"); }
     void registerNotifications(common::ServiceLocator&) override { step("registerNotifications"); }
     void registerOffice(common::ServiceLocator&) override { step("registerOffice"); }
     QCoro::Task<> rootBindings() override { return awaited("rootBindings"); }
@@ -122,7 +123,8 @@ private:
 // the program takes its place in this one list.
 const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData",     "registerUserDomain",
                                       "registerAgents",   "/registerAgents",       "registerHrm",
-                                      "registerTasks",    "registerNotifications", "registerOffice"};
+                                      "registerTasks",    "registerMail",          "registerNotifications",
+                                      "registerOffice"};
 
 const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
                                       "installHttpOverrides", "setSystemUiStyle",

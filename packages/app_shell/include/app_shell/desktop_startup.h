@@ -67,6 +67,7 @@ public:
     QCoro::Task<> registerAgents(common::ServiceLocator& locator) override;
     void registerHrm(common::ServiceLocator& locator) override;
     void registerTasks(common::ServiceLocator& locator) override;
+    void registerMail(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
     void registerOffice(common::ServiceLocator& locator) override;
     QCoro::Task<> rootBindings() override;
