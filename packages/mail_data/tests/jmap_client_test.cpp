@@ -71,8 +71,8 @@ TEST_F(JmapClientTest, ATokenIsReusedUntilAMinuteBeforeItsLifetimeEnds) {
 TEST_F(JmapClientTest, ConcurrentCallersShareOneTokenFetch) {
     server.on("POST", "/core/mail/token/", [this](const RecordedRequest&) {
         ++tokenCount;
-        return FakeReply::json(200, Json{{"access_token", "mail-shared"}, {"expires_in", 900},
-                                         {"jmap_session_url", sessionUrl()}})
+        return FakeReply::json(
+                   200, Json{{"access_token", "mail-shared"}, {"expires_in", 900}, {"jmap_session_url", sessionUrl()}})
             .after(150ms);
     });
     auto a = jmap->call(kProbe);
@@ -135,7 +135,8 @@ TEST_F(JmapClientTest, AtMostThreeExchangesRunAndTheOthersWaitInArrivalOrder) {
         return jmapReply(Json::array()).after(delay);
     });
     std::vector<QCoro::Task<JmapResults>> calls;
-    for (int n = 1; n <= 5; ++n) calls.push_back(jmap->call(Json::array({Json::array({"Core/echo", {{"n", n}}, "x"})})));
+    for (int n = 1; n <= 5; ++n)
+        calls.push_back(jmap->call(Json::array({Json::array({"Core/echo", {{"n", n}}, "x"})})));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return arrivals.size() == 3; }));
     EXPECT_EQ(jmap->inFlight(), 3);
     EXPECT_EQ(jmap->waiting(), 2);
@@ -149,18 +150,16 @@ TEST(JmapReplyTest, MethodResponsesAreReadByCallId) {
     const Json good = Json::array({"Mailbox/get", {{"list", Json::array()}}, "m"});
     EXPECT_TRUE(JmapClient::readMethodResponses(Json()).isEmpty());
     EXPECT_TRUE(JmapClient::readMethodResponses(Json{{"sessionState", "1"}}).isEmpty());
-    const JmapResults read = JmapClient::readMethodResponses(
-        Json{{"methodResponses",
-              Json::array({good, Json::array({"a", Json::object()}), 7,
-                           Json::array({"Email/get", {{"n", 2}}, "m"})})}});
+    const JmapResults read = JmapClient::readMethodResponses(Json{
+        {"methodResponses",
+         Json::array({good, Json::array({"a", Json::object()}), 7, Json::array({"Email/get", {{"n", 2}}, "m"})})}});
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read["m"], (Json{{"n", 2}}));  // a later one of the same id wins; short ones are skipped
 
     try {
-        JmapClient::readMethodResponses(Json{{"methodResponses",
-                                              Json::array({good, Json::array({"error", {{"type", "forbidden"},
-                                                                                        {"description", "No."}},
-                                                                              "e"})})}});
+        JmapClient::readMethodResponses(
+            Json{{"methodResponses",
+                  Json::array({good, Json::array({"error", {{"type", "forbidden"}, {"description", "No."}}, "e"})})}});
         ADD_FAILURE() << "an error response must fail the call";
     } catch (const JmapException& e) {
         EXPECT_EQ(e.toString(), QStringLiteral("JmapException(forbidden: No.)"));
@@ -195,8 +194,8 @@ TEST_F(JmapClientTest, AnErrorAfterAGoodResultFailsTheWholeCall) {
 
 TEST_F(JmapClientTest, DownloadsFillTheTemplateWithPercentEncodedValues) {
     server.setFallback([](const RecordedRequest&) { return FakeReply::text(200, "bytes!"); });
-    const QByteArray bytes = run(jmap->download(QStringLiteral("G1/2"), QStringLiteral("my picture (1).png"),
-                                                QStringLiteral("image/png")));
+    const QByteArray bytes =
+        run(jmap->download(QStringLiteral("G1/2"), QStringLiteral("my picture (1).png"), QStringLiteral("image/png")));
     EXPECT_EQ(bytes, QByteArray("bytes!"));
     const RecordedRequest& request = server.requests().last();
     EXPECT_EQ(request.encodedPath, QStringLiteral("/jmap/download/demo%40quorvel.test/G1%2F2/my%20picture%20(1).png"));
@@ -231,13 +230,20 @@ TEST(JmapAddressTest, TheTokenGoesOnlyToHttpsOrToThisComputer) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://mail.example.com/jmap/", true},   {"HTTPS://mail.example.com/jmap/", true},
-        {"http://127.0.0.1:8080/jmap/", true},      {"http://127.8.0.1/jmap/", true},
-        {"http://localhost:8080/jmap/", true},      {"http://[::1]:8080/jmap/", true},
-        {"http://mail.example.com/jmap/", false},   {"http://10.0.0.2/jmap/", false},
-        {"http://127.0.0.1.example.com/", false},   {"ftp://127.0.0.1/jmap/", false},
-        {"/jmap/", false},                          {"", false},
-        {"https://user:pw@mail.example.com/", false}, {"file:///etc/passwd", false},
+        {"https://mail.example.com/jmap/", true},
+        {"HTTPS://mail.example.com/jmap/", true},
+        {"http://127.0.0.1:8080/jmap/", true},
+        {"http://127.8.0.1/jmap/", true},
+        {"http://localhost:8080/jmap/", true},
+        {"http://[::1]:8080/jmap/", true},
+        {"http://mail.example.com/jmap/", false},
+        {"http://10.0.0.2/jmap/", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"ftp://127.0.0.1/jmap/", false},
+        {"/jmap/", false},
+        {"", false},
+        {"https://user:pw@mail.example.com/", false},
+        {"file:///etc/passwd", false},
     };
     for (const Case& c : cases) EXPECT_EQ(JmapAddress::mayCarryToken(c.address), c.allowed) << c.address;
 
@@ -263,8 +269,9 @@ TEST_F(JmapClientTest, ServerAddressesOutsideTheRuleAreNeverSentTheToken) {
     EXPECT_THROW(run(jmap->download("b", "n", "t")), JmapException);
 
     // The token's session address is checked the same way.
-    server.on("POST", "/core/mail/token/",
-              FakeReply::json(200, Json{{"access_token", "mail-x"}, {"jmap_session_url", "http://mail.example.com/s"}}));
+    server.on(
+        "POST", "/core/mail/token/",
+        FakeReply::json(200, Json{{"access_token", "mail-x"}, {"jmap_session_url", "http://mail.example.com/s"}}));
     jmap->reset();
     EXPECT_THROW(run(jmap->session()), JmapException);
 }
@@ -293,9 +300,8 @@ TEST_F(JmapClientTest, CoreRequestsNameTheOrganisationDomainOnlyWhenOneIsStored)
         std::optional<QString> stored;
         std::optional<QByteArray> sent;
     };
-    const Case cases[] = {{QStringLiteral("harbor"), QByteArray("harbor")},
-                          {QString(), std::nullopt},
-                          {std::nullopt, std::nullopt}};
+    const Case cases[] = {
+        {QStringLiteral("harbor"), QByteArray("harbor")}, {QString(), std::nullopt}, {std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         if (c.stored)
             run(storage->write("organization", *c.stored));

@@ -1,43 +1,14 @@
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include "mail_data/repositories/mail_bodies.h"
 #include "mail_fixture.h"
+#include "plain_by_patterns.h"
 #include "testing/log_capture.h"
 
 namespace mail_test {
 namespace {
 
 using mail_data::MailBodies;
-
-// HTML to text by the patterns themselves, step by step: what the linear
-// form must agree with.
-QString plainByPatterns(QString text) {
-    const auto ci = QRegularExpression::CaseInsensitiveOption;
-    text.replace(QRegularExpression(QStringLiteral("<(script|style|head)[^>]*>[\\s\\S]*?</\\1>"), ci), QString());
-    text.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), ci), QStringLiteral("\n"));
-    text.replace(QRegularExpression(QStringLiteral("</(p|div|h[1-6]|li|tr|blockquote)>"), ci), QStringLiteral("\n\n"));
-    text.replace(QRegularExpression(QStringLiteral("<li[^>]*>"), ci), QStringLiteral("• "));
-    text.replace(QRegularExpression(QStringLiteral("<[^>]+>")), QString());
-    text.replace("&nbsp;", " ").replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
-    text.replace("&quot;", "\"").replace("&#39;", "'");
-    QString out;
-    qsizetype copied = 0;
-    auto it = QRegularExpression(QStringLiteral("&#(\\d+);")).globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += text.mid(copied, m.capturedStart() - copied);
-        bool ok = false;
-        const qulonglong code = m.captured(1).toULongLong(&ok);
-        const char32_t c = char32_t(code);
-        out += ok && code <= 0x10FFFF ? QString::fromUcs4(&c, 1) : QStringLiteral(" ");
-        copied = m.capturedEnd();
-    }
-    text = out + text.mid(copied);
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) line = line.replace(QRegularExpression(QStringLiteral("[ \\t]+")), " ").trimmed();
-    return lines.join(u'\n').replace(QRegularExpression(QStringLiteral("\\n{3,}")), "\n\n").trimmed();
-}
 
 TEST(MailBodiesTest, HtmlBecomesReadableText) {
     struct Case {
@@ -66,10 +37,10 @@ TEST(MailBodiesTest, HtmlBecomesReadableText) {
 }
 
 TEST(MailBodiesTest, TheLinearFormAgreesWithThePatternsOnRandomInput) {
-    const QStringList pieces = {"<",      ">",       "</",       "<script", "</script>", "<style", "</STYLE>",
-                                "<head",  "</head>", "<br",      "/>",      "<li",       "</li>",  "</p>",
-                                "<div x", "&amp;",   "&#",       "65;",     "&lt;",      " ",      "\t",
-                                "\n",     "a",       "Z",        "é",       "<b>",       "&nbsp;", "</DIV>"};
+    const QStringList pieces = {"<",      ">",       "</",  "<script", "</script>", "<style", "</STYLE>",
+                                "<head",  "</head>", "<br", "/>",      "<li",       "</li>",  "</p>",
+                                "<div x", "&amp;",   "&#",  "65;",     "&lt;",      " ",      "\t",
+                                "\n",     "a",       "Z",   "é",       "<b>",       "&nbsp;", "</DIV>"};
     QRandomGenerator random(20240305);
     for (int round = 0; round < 3000; ++round) {
         QString html;
@@ -80,15 +51,16 @@ TEST(MailBodiesTest, TheLinearFormAgreesWithThePatternsOnRandomInput) {
 }
 
 TEST(MailBodiesTest, BodiesJoinTheTextPartsAndTheHtmlParts) {
-    const Json values = {{"1", {{"value", "Plain part"}}}, {"2", {{"value", "<p>Html <b>part</b></p>"}}},
+    const Json values = {{"1", {{"value", "Plain part"}}},
+                         {"2", {{"value", "<p>Html <b>part</b></p>"}}},
                          {"3", {{"value", "<p>Second</p>"}}}};
-    const Json both = {{"textBody", Json::array({Json{{"partId", "1"}, {"type", "text/plain"}},
-                                                 Json{{"partId", "2"}, {"type", "text/html"}}, "x",
-                                                 Json{{"partId", "9"}}})},
-                       {"htmlBody", Json::array({Json{{"partId", "2"}, {"type", "text/html"}},
-                                                 Json{{"partId", "1"}, {"type", "text/plain"}},
-                                                 Json{{"partId", "3"}, {"type", "text/html"}}})},
-                       {"bodyValues", values}};
+    const Json both = {
+        {"textBody", Json::array({Json{{"partId", "1"}, {"type", "text/plain"}},
+                                  Json{{"partId", "2"}, {"type", "text/html"}}, "x", Json{{"partId", "9"}}})},
+        {"htmlBody",
+         Json::array({Json{{"partId", "2"}, {"type", "text/html"}}, Json{{"partId", "1"}, {"type", "text/plain"}},
+                      Json{{"partId", "3"}, {"type", "text/html"}}})},
+        {"bodyValues", values}};
     EXPECT_EQ(MailBodies::body(both), "Plain part\n\nHtml part");
     EXPECT_EQ(MailBodies::html(both), "<p>Html <b>part</b></p>\n<p>Second</p>");
     const Json htmlOnly = {{"htmlBody", both["htmlBody"]}, {"bodyValues", values}};
@@ -121,19 +93,20 @@ protected:
 
 TEST_F(InlinePicturesTest, PicturesNamedByContentIdBecomeDataAddresses) {
     serve("<img src=\"cid:logo@x\"><img src='cid:big'><img src='cid:edge'><img src='cid:broken'><img src='cid:typed'>",
-          Json::array({Json{{"cid", "<logo@x>"}, {"blobId", "b1"}, {"disposition", "inline"}},
-                       Json{{"cid", "big"}, {"blobId", "b2"}, {"size", 3145729}},
-                       Json{{"cid", "edge"}, {"blobId", "b3"}, {"size", 3145728}, {"name", "e.gif"}, {"type", "image/gif"}},
-                       Json{{"cid", "broken"}, {"blobId", "broken"}},
-                       Json{{"cid", "typed"}, {"blobId", nullptr}},
-                       Json{{"cid", "logo@x"}, {"blobId", "b1"}}}));
+          Json::array(
+              {Json{{"cid", "<logo@x>"}, {"blobId", "b1"}, {"disposition", "inline"}},
+               Json{{"cid", "big"}, {"blobId", "b2"}, {"size", 3145729}},
+               Json{{"cid", "edge"}, {"blobId", "b3"}, {"size", 3145728}, {"name", "e.gif"}, {"type", "image/gif"}},
+               Json{{"cid", "broken"}, {"blobId", "broken"}}, Json{{"cid", "typed"}, {"blobId", nullptr}},
+               Json{{"cid", "logo@x"}, {"blobId", "b1"}}}));
     testing_support::LogCapture logs;
     const auto message = run(repository->getMessage("m1")).right();
     const QString png = "data:image/png;base64," + QString::fromLatin1(QByteArray("PNG").toBase64());
     EXPECT_EQ(*message.html, "<img src=\"" + png + "\"><img src='cid:big'><img src='data:image/gif;base64," +
                                  QString::fromLatin1(QByteArray("PNG").toBase64()) +
                                  "'><img src='cid:broken'><img src='cid:typed'>");
-    EXPECT_EQ(downloads, (QStringList{"/jmap/download/demo%40quorvel.test/b1/logo%40x", "/jmap/download/demo%40quorvel.test/b3/e.gif",
+    EXPECT_EQ(downloads, (QStringList{"/jmap/download/demo%40quorvel.test/b1/logo%40x",
+                                      "/jmap/download/demo%40quorvel.test/b3/e.gif",
                                       "/jmap/download/demo%40quorvel.test/broken/broken"}));
     EXPECT_TRUE(logs.contains("Mail: an inline picture could not be fetched: "));
     EXPECT_EQ(message.attachments.size(), 5);  // the inline one with a content id is not listed

@@ -39,12 +39,19 @@ TEST_F(MailChangesTest, ChangesReachTheConversationInTheSameFolders) {
     };
     const Case cases[] = {
         {std::nullopt, true, std::nullopt, {{"m", {{"keywords/$seen", true}}}, {"a", {{"keywords/$seen", true}}}}},
-        {std::nullopt, false, std::nullopt, {{"m", {{"keywords/$seen", nullptr}}}, {"a", {{"keywords/$seen", nullptr}}}}},
-        {QStringLiteral("ar"), std::nullopt, std::nullopt,
+        {std::nullopt,
+         false,
+         std::nullopt,
+         {{"m", {{"keywords/$seen", nullptr}}}, {"a", {{"keywords/$seen", nullptr}}}}},
+        {QStringLiteral("ar"),
+         std::nullopt,
+         std::nullopt,
          {{"m", {{"mailboxIds/in", nullptr}, {"mailboxIds/ar", true}}},
           {"a", {{"mailboxIds/in", nullptr}, {"mailboxIds/ar", true}}}}},
         {QStringLiteral("in"), std::nullopt, std::nullopt, {{"m", {{"mailboxIds/in", true}}}}},
-        {QStringLiteral("starred"), true, true,
+        {QStringLiteral("starred"),
+         true,
+         true,
          {{"m", {{"keywords/$flagged", true}, {"keywords/$seen", true}}}, {"a", {{"keywords/$seen", true}}}}},
         {QStringLiteral("scheduled"), std::nullopt, false, {{"m", {{"keywords/$flagged", nullptr}}}}},
     };
@@ -63,12 +70,15 @@ TEST_F(MailChangesTest, ChangesReachTheConversationInTheSameFolders) {
 
 TEST_F(MailChangesTest, ARefusedOrMissingMessageFails) {
     api = [](const Json&) {
-        return jmapReply(Json::array({Json::array({"Email/set", {{"notUpdated", {{"m", {{"type", "forbidden"}}}}}}, "s"}),
-                                      Json::array({"Email/get", {{"list", Json::array({Json{{"id", "m"}}})}}, "g"})}));
+        return jmapReply(
+            Json::array({Json::array({"Email/set", {{"notUpdated", {{"m", {{"type", "forbidden"}}}}}}, "s"}),
+                         Json::array({"Email/get", {{"list", Json::array({Json{{"id", "m"}}})}}, "g"})}));
     };
     auto result = run(repository->updateMessage("m", std::nullopt, std::nullopt, true));
     EXPECT_EQ(*result.left()->as<common::OtherFailure>()->message(), "JmapException(forbidden)");
-    api = [](const Json&) { return jmapReply(Json::array({Json::array({"Email/get", {{"list", Json::array()}}, "e"})})); };
+    api = [](const Json&) {
+        return jmapReply(Json::array({Json::array({"Email/get", {{"list", Json::array()}}, "e"})}));
+    };
     result = run(repository->updateMessage("m", std::nullopt, true, std::nullopt));
     EXPECT_EQ(*result.left()->as<common::OtherFailure>()->message(), "Message not found");
 }
@@ -97,7 +107,8 @@ TEST_F(MailChangesTest, AFolderIsMarkedReadInPassesOfFiveHundred) {
             if (callsOf(i)[0][0] == "Email/query") {
                 ++queries;
                 EXPECT_EQ(callsOf(i)[0][1]["filter"],
-                          Json::parse(R"({"operator":"AND","conditions":[{"hasKeyword":"$flagged"},{"notKeyword":"$seen"}]})"));
+                          Json::parse(
+                              R"({"operator":"AND","conditions":[{"hasKeyword":"$flagged"},{"notKeyword":"$seen"}]})"));
             }
         EXPECT_EQ(queries, c.passes) << c.unread;
         EXPECT_EQ(unread, c.leftUnread);
@@ -110,11 +121,12 @@ protected:
         api = [this](const Json& calls) {
             const std::string method = calls[0][0];
             if (method == "Mailbox/get" && calls.size() == 2)
-                return jmapReply(Json::array(
-                    {Json::array({"Mailbox/get",
-                                  {{"list", Json::array({Json{{"id", "dr"}, {"role", "drafts"}}, Json{{"id", "se"}, {"role", "sent"}},
-                                                         Json{{"id", "ar"}, {"role", "archive"}}})}},
-                                  "m"})}));
+                return jmapReply(
+                    Json::array({Json::array({"Mailbox/get",
+                                              {{"list", Json::array({Json{{"id", "dr"}, {"role", "drafts"}},
+                                                                     Json{{"id", "se"}, {"role", "sent"}},
+                                                                     Json{{"id", "ar"}, {"role", "archive"}}})}},
+                                              "m"})}));
             if (method == "Identity/get") {
                 Json out = Json::array({Json::array({"Identity/get", {{"list", identities}}, "i"})});
                 if (calls.size() == 2)
@@ -138,8 +150,8 @@ protected:
 };
 
 TEST_F(SendTest, ADraftIsCreatedAndSubmittedToMoveFromDraftsToSent) {
-    const auto result = run(repository->send("Hello", {}, "Hi", {{"ann@x.test", "  "}, {"bob@x.test", " Bob "}}, {},
-                                             std::nullopt));
+    const auto result =
+        run(repository->send("Hello", {}, "Hi", {{"ann@x.test", "  "}, {"bob@x.test", " Bob "}}, {}, std::nullopt));
     ASSERT_TRUE(result.isRight()) << describe(result.left());
     const Json d = draft();
     QStringList keys;
@@ -170,13 +182,14 @@ TEST_F(SendTest, ADraftIsCreatedAndSubmittedToMoveFromDraftsToSent) {
 }
 
 TEST_F(SendTest, BlindCopiesGoInTheEnvelopeOnlyAndRepliesCarryTheThreadingHeaders) {
-    const auto result = run(repository->send("b", {{"Cc@x.test", ""}, {"a@x.test", ""}}, "Re: s",
-                                             {{"a@x.test", "A"}, {"b@x.test", ""}}, {{"hidden@x.test", ""}, {"B@x.test", ""}},
-                                             QStringLiteral("m0")));
+    const auto result =
+        run(repository->send("b", {{"Cc@x.test", ""}, {"a@x.test", ""}}, "Re: s", {{"a@x.test", "A"}, {"b@x.test", ""}},
+                             {{"hidden@x.test", ""}, {"B@x.test", ""}}, QStringLiteral("m0")));
     ASSERT_TRUE(result.isRight());
     EXPECT_FALSE(draft().contains("bcc"));
-    EXPECT_EQ(submission()["create"]["send"]["envelope"],
-              Json::parse(R"({"mailFrom":{"email":"DEMO@quorvel.test"},"rcptTo":[{"email":"a@x.test"},{"email":"b@x.test"},
+    EXPECT_EQ(
+        submission()["create"]["send"]["envelope"],
+        Json::parse(R"({"mailFrom":{"email":"DEMO@quorvel.test"},"rcptTo":[{"email":"a@x.test"},{"email":"b@x.test"},
                              {"email":"Cc@x.test"},{"email":"hidden@x.test"}]})"));
     EXPECT_EQ(draft()["inReplyTo"], Json::parse(R"(["first@x"])"));
     EXPECT_EQ(draft()["references"], Json::parse(R"(["root@x","first@x"])"));
@@ -199,7 +212,9 @@ TEST_F(SendTest, RefusalsAndMissingMailboxesFail) {
     };
     const Json ok = Json{{"created", {{"draft", {{"id", "new"}}}}}};
     const Case cases[] = {
-        {{{"notCreated", {{"draft", {{"type", "invalidProperties"}, {"description", "to"}}}}}}, Json::object(), nullptr,
+        {{{"notCreated", {{"draft", {{"type", "invalidProperties"}, {"description", "to"}}}}}},
+         Json::object(),
+         nullptr,
          "JmapException(invalidProperties: to)"},
         {ok, {{"notCreated", {{"send", Json::object()}}}}, nullptr, "JmapException(notCreated)"},
         {ok, Json::object(), Json::array(), "The mailbox has no identity to send from"},
@@ -215,7 +230,8 @@ TEST_F(SendTest, RefusalsAndMissingMailboxesFail) {
     server.on("GET", "/core/mail/own-mailboxes/", FakeReply::json(200, Json::array()));
     MailFixture fresh;
     fresh.api = [](const Json&) {
-        return jmapReply(Json::array({Json::array({"Mailbox/get", {{"list", Json::array({Json{{"id", "i"}, {"role", "inbox"}}})}}, "m"})}));
+        return jmapReply(Json::array(
+            {Json::array({"Mailbox/get", {{"list", Json::array({Json{{"id", "i"}, {"role", "inbox"}}})}}, "m"})}));
     };
     const auto noSent = fresh.run(fresh.repository->send("b", {}, "s", {{"a@x.test", ""}}, {}, std::nullopt));
     EXPECT_EQ(*noSent.left()->as<common::OtherFailure>()->message(), "The mailbox has no Drafts or Sent");
@@ -223,8 +239,8 @@ TEST_F(SendTest, RefusalsAndMissingMailboxesFail) {
 
 TEST_F(MailChangesTest, TheDirectoryOffersOnlyEntriesWithAnAddress) {
     server.on("GET", "/core/mail/directory/",
-              FakeReply::json(200, Json::array({Json{{"name", "Ann"}, {"address", "ann@x.test"}}, Json{{"name", "Nobody"}}, 3,
-                                                Json{{"address", "bob@x.test"}}})));
+              FakeReply::json(200, Json::array({Json{{"name", "Ann"}, {"address", "ann@x.test"}},
+                                                Json{{"name", "Nobody"}}, 3, Json{{"address", "bob@x.test"}}})));
     const auto found = run(repository->searchDirectory("  an n "));
     EXPECT_EQ(found.right(), (QList<MailAddressEntity>{{"ann@x.test", "Ann"}, {"bob@x.test", ""}}));
     EXPECT_EQ(server.requestsTo("/core/mail/directory/").last().query.queryItemValue("search"), "an n");

@@ -65,15 +65,16 @@ struct MailFixture {
                                              {"expires_in", expiresIn},
                                              {"jmap_session_url", sessionUrl()}});
         });
-        server.on("GET", "/jmap/session", [this](const RecordedRequest&) { return FakeReply::json(200, sessionDocument); });
+        server.on("GET", "/jmap/session",
+                  [this](const RecordedRequest&) { return FakeReply::json(200, sessionDocument); });
         server.on("POST", "/jmap/api/", [this](const RecordedRequest& request) {
             const Json body = request.json();
             return api ? api(body["methodCalls"]) : jmapReply(Json::array());
         });
-        server.on("GET", "/core/mail/own-mailboxes/", FakeReply::json(200, Json::array({Json{
-                                                                  {"address", kAccount},
-                                                                  {"display_name", "Ana Petrescu"},
-                                                                  {"status", "active"}}})));
+        server.on("GET", "/core/mail/own-mailboxes/",
+                  FakeReply::json(
+                      200, Json::array(
+                               {Json{{"address", kAccount}, {"display_name", "Ana Petrescu"}, {"status", "active"}}})));
     }
 
     QString sessionUrl() const { return server.baseUrl() + QStringLiteral("jmap/session"); }

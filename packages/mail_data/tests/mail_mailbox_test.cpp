@@ -12,8 +12,13 @@ using mail_domain::MailFolderKind;
 
 Json box(const char* id, const char* name, Json role = nullptr, Json parent = nullptr, int total = 0, int unread = 0,
          int sortOrder = 0) {
-    return Json{{"id", id},       {"name", name},          {"role", role},          {"parentId", parent},
-                {"totalEmails", total}, {"unreadEmails", unread}, {"sortOrder", sortOrder}};
+    return Json{{"id", id},
+                {"name", name},
+                {"role", role},
+                {"parentId", parent},
+                {"totalEmails", total},
+                {"unreadEmails", unread},
+                {"sortOrder", sortOrder}};
 }
 
 TEST(MailFoldersTest, TheKindRuleGoesByRoleThenParentThenName) {
@@ -46,9 +51,9 @@ TEST(MailFoldersTest, TagColoursReadNumbersAndHexTextsElseThePalette) {
         quint32 color;
     };
     const Case cases[] = {
-        {0x123456, 0, 0xFF123456},       {Json(0x80123456u), 0, 0xFF123456}, {"#abc", 0, 0xFFAABBCC},
-        {" #2BB673 ", 0, 0xFF2BB673},    {"802BB673", 0, 0x802BB673},       {"#zzzzzz", 3, 0xFFE5484D},
-        {"#12345", 1, 0xFF2BB673},       {nullptr, 7, 0xFF4F7DF3},          {true, 6, 0xFFE05DAA},
+        {0x123456, 0, 0xFF123456},    {Json(0x80123456u), 0, 0xFF123456}, {"#abc", 0, 0xFFAABBCC},
+        {" #2BB673 ", 0, 0xFF2BB673}, {"802BB673", 0, 0x802BB673},        {"#zzzzzz", 3, 0xFFE5484D},
+        {"#12345", 1, 0xFF2BB673},    {nullptr, 7, 0xFF4F7DF3},           {true, 6, 0xFFE05DAA},
         {"+1234567", 2, 0xFFF5A623},
     };
     for (const Case& c : cases) EXPECT_EQ(MailFolders::tagColor(c.value, c.position), c.color) << c.value.dump();
@@ -103,9 +108,10 @@ protected:
 };
 
 TEST_F(MailboxTest, FoldersComeInKindOrderWithTheMadeUpOnesThenTheCustomOnes) {
-    serve({box("c2", "beta", nullptr, nullptr, 1, 0, 5), box("tr", "Trash", "trash"), box("c1", "Beta", nullptr, nullptr, 2, 1, 5),
-           box("in", "INBOX", "inbox", nullptr, 10, 3), box("sent", "Sent", "sent"), box("ar", "Archive", "archive"),
-           box("dr", "Drafts", "drafts"), box("c0", "zeta", nullptr, "in", 0, 0, 1), box("in2", "Inbox 2", "inbox")},
+    serve({box("c2", "beta", nullptr, nullptr, 1, 0, 5), box("tr", "Trash", "trash"),
+           box("c1", "Beta", nullptr, nullptr, 2, 1, 5), box("in", "INBOX", "inbox", nullptr, 10, 3),
+           box("sent", "Sent", "sent"), box("ar", "Archive", "archive"), box("dr", "Drafts", "drafts"),
+           box("c0", "zeta", nullptr, "in", 0, 0, 1), box("in2", "Inbox 2", "inbox")},
           std::nullopt, Json{{"vendor.quorvel/tags", R"([{"id":"t1","name":"Clients","color":"#2BB673"}])"}});
     const auto result = run(repository->getMailbox());
     ASSERT_TRUE(result.isRight()) << describe(result.left());
@@ -147,7 +153,8 @@ TEST_F(MailboxTest, AMissingArchiveIsCreatedAndAServerScheduledFolderReplacesThe
     testing_support::LogCapture logs;
     api = [](const Json& calls) {
         if (calls[0][0] == "Mailbox/get" && calls.size() == 2)
-            return jmapReply(Json::array({Json::array({"Mailbox/get", {{"list", Json::array({box("in", "Inbox", "inbox")})}}, "m"})}));
+            return jmapReply(Json::array(
+                {Json::array({"Mailbox/get", {{"list", Json::array({box("in", "Inbox", "inbox")})}}, "m"})}));
         return FakeReply::json(500, Json{{"detail", "down"}});
     };
     mailbox = run(repository->getMailbox()).right();
@@ -167,7 +174,8 @@ TEST_F(MailboxTest, AccessErrorsBecomeMailAccessFailures) {
     };
     const QList<Case> cases = {
         {FakeReply::json(200, Json::array()), MailAccessError::noMailbox, 403},
-        {FakeReply::json(200, Json::array({"x", Json{{"status", "suspended"}}})), MailAccessError::mailboxSuspended, 403},
+        {FakeReply::json(200, Json::array({"x", Json{{"status", "suspended"}}})), MailAccessError::mailboxSuspended,
+         403},
         {FakeReply::json(200, Json::array({Json{{"status", "closed"}}})), MailAccessError::noMailbox, 403},
         {FakeReply::json(403, Json{{"code", "mail_suspended"}}), MailAccessError::mailSuspended, 403},
         {FakeReply::json(404, Json{{"code", "no_mailbox"}}), MailAccessError::noMailbox, 404},
@@ -184,7 +192,9 @@ TEST_F(MailboxTest, AccessErrorsBecomeMailAccessFailures) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->statusCode(), c.status);
         EXPECT_EQ(mail_domain::mailAccessErrorOf(result.left()), c.error);
-        if (!c.error) EXPECT_EQ(*failure->errorObject(), c.ownMailboxes.body.isEmpty() ? Json() : common::parseJson(c.ownMailboxes.body));
+        if (!c.error)
+            EXPECT_EQ(*failure->errorObject(),
+                      c.ownMailboxes.body.isEmpty() ? Json() : common::parseJson(c.ownMailboxes.body));
     }
     // A session without a mail account is no mailbox either.
     server.on("GET", "/core/mail/own-mailboxes/", FakeReply::json(200, Json::array({Json{{"status", "active"}}})));

@@ -49,10 +49,10 @@ TEST(MailMessagesTest, AnEmailObjectMapsEveryField) {
         {"receivedAt", "2024-03-05T10:00:00Z"},
         {"preview", "Hello"},
         {"hasAttachment", true},
-        {"attachments", Json::array({Json{{"name", "a.pdf"}, {"size", 1200.7}},
-                                     Json{{"disposition", "inline"}, {"cid", "logo"}, {"name", "logo.png"}},
-                                     Json{{"disposition", "inline"}, {"name", "chart.png"}, {"size", 5}},
-                                     Json{{"size", "x"}}})}};
+        {"attachments",
+         Json::array({Json{{"name", "a.pdf"}, {"size", 1200.7}},
+                      Json{{"disposition", "inline"}, {"cid", "logo"}, {"name", "logo.png"}},
+                      Json{{"disposition", "inline"}, {"name", "chart.png"}, {"size", 5}}, Json{{"size", "x"}}})}};
     mail_data::MailMessageContext context;
     context.threadSizes = {{"t1", 4}};
     context.senders = {{"t1", {{"ann@x.test", ""}}}};
@@ -69,8 +69,8 @@ TEST(MailMessagesTest, AnEmailObjectMapsEveryField) {
     EXPECT_EQ(m.threadSize, 4);
     EXPECT_EQ(m.senders.size(), 1);
     EXPECT_EQ(m.date, common::DateTime::utc(2024, 3, 5, 10).toLocal());
-    EXPECT_EQ(m.attachments, (QList<mail_domain::MailAttachmentEntity>{
-                                 {"a.pdf", 1200}, {"chart.png", 5}, {"attachment", 0}}));
+    EXPECT_EQ(m.attachments,
+              (QList<mail_domain::MailAttachmentEntity>{{"a.pdf", 1200}, {"chart.png", 5}, {"attachment", 0}}));
     EXPECT_TRUE(m.body.isEmpty());
     EXPECT_FALSE(m.html);
 
@@ -78,16 +78,23 @@ TEST(MailMessagesTest, AnEmailObjectMapsEveryField) {
     EXPECT_EQ(MailMessages::message(Json{{"sentAt", "2023-01-02T03:04:05Z"}}, kFolders).date,
               common::DateTime::utc(2023, 1, 2, 3, 4, 5).toLocal());
     const common::DateTime before = common::DateTime::now();
-    const auto unreadable = MailMessages::message(Json{{"receivedAt", "soon"}, {"sentAt", "2023-01-02T03:04:05Z"}}, kFolders);
+    const auto unreadable =
+        MailMessages::message(Json{{"receivedAt", "soon"}, {"sentAt", "2023-01-02T03:04:05Z"}}, kFolders);
     EXPECT_FALSE(unreadable.date.isBefore(before));
     EXPECT_FALSE(MailMessages::message(Json::object(), kFolders).threadId);
 }
 
 TEST(MailMessagesTest, ThreadSendersAreDistinctByAddressEarliestFirst) {
     const Json emails = {{"list", Json::array({
-                                      Json{{"threadId", "t"}, {"receivedAt", "2024-03-02T00:00:00Z"}, {"from", Json::array({Json{{"email", "B@x.test"}}})}},
-                                      Json{{"threadId", "t"}, {"receivedAt", "2024-03-01T00:00:00Z"}, {"from", Json::array({Json{{"email", "a@x.test"}}})}},
-                                      Json{{"threadId", "t"}, {"receivedAt", "2024-03-03T00:00:00Z"}, {"from", Json::array({Json{{"email", "b@X.test"}}})}},
+                                      Json{{"threadId", "t"},
+                                           {"receivedAt", "2024-03-02T00:00:00Z"},
+                                           {"from", Json::array({Json{{"email", "B@x.test"}}})}},
+                                      Json{{"threadId", "t"},
+                                           {"receivedAt", "2024-03-01T00:00:00Z"},
+                                           {"from", Json::array({Json{{"email", "a@x.test"}}})}},
+                                      Json{{"threadId", "t"},
+                                           {"receivedAt", "2024-03-03T00:00:00Z"},
+                                           {"from", Json::array({Json{{"email", "b@X.test"}}})}},
                                       Json{{"threadId", "u"}, {"from", Json::array({Json{{"email", "c@x.test"}}})}},
                                   })}};
     const auto senders = MailMessages::threadSenders(emails);
@@ -95,15 +102,16 @@ TEST(MailMessagesTest, ThreadSendersAreDistinctByAddressEarliestFirst) {
     EXPECT_EQ(senders.value("t")[0].email, "a@x.test");
     EXPECT_EQ(senders.value("t")[1].email, "B@x.test");
     EXPECT_EQ(senders.value("u").size(), 1);
-    EXPECT_EQ(MailMessages::threadSizes(Json{{"list", Json::array({Json{{"id", "t"}, {"emailIds", {"1", "2"}}},
-                                                                   Json{{"id", "u"}}})}}),
+    EXPECT_EQ(MailMessages::threadSizes(
+                  Json{{"list", Json::array({Json{{"id", "t"}, {"emailIds", {"1", "2"}}}, Json{{"id", "u"}}})}}),
               (QHash<QString, int>{{"t", 2}, {"u", 0}}));
 }
 
 class MailPagesTest : public ::testing::Test, public MailFixture {
 protected:
     Json pageReply(Json ids, Json emails, Json threads = Json::array(), Json senders = Json::array()) {
-        return Json::array({Json::array({"Email/query", {{"ids", ids}}, "q"}), Json::array({"Email/get", {{"list", emails}}, "g"}),
+        return Json::array({Json::array({"Email/query", {{"ids", ids}}, "q"}),
+                            Json::array({"Email/get", {{"list", emails}}, "g"}),
                             Json::array({"Thread/get", {{"list", threads}}, "t"}),
                             Json::array({"Email/get", {{"list", senders}}, "f"})});
     }
@@ -121,10 +129,16 @@ TEST_F(MailPagesTest, APageAsksForItsConditionsInOneRequestOfFourInvocations) {
     const Case cases[] = {
         {"in", "", {}, {{"inMailbox", "in"}}},
         {"in", "   ", {}, {{"inMailbox", "in"}}},
-        {"in", "  invoice march ", {}, {{"operator", "AND"}, {"conditions", {{{"inMailbox", "in"}}, {{"text", "invoice march"}}}}}},
+        {"in",
+         "  invoice march ",
+         {},
+         {{"operator", "AND"}, {"conditions", {{{"inMailbox", "in"}}, {{"text", "invoice march"}}}}}},
         {"starred", "", {false, false, true}, {{"operator", "AND"}, {"conditions", {flagged, flagged}}}},
-        {"c1", "x", {true, true, true},
-         {{"operator", "AND"}, {"conditions", {{{"inMailbox", "c1"}}, {{"text", "x"}}, unseen, {{"hasAttachment", true}}, flagged}}}},
+        {"c1",
+         "x",
+         {true, true, true},
+         {{"operator", "AND"},
+          {"conditions", {{{"inMailbox", "c1"}}, {{"text", "x"}}, unseen, {{"hasAttachment", true}}, flagged}}}},
     };
     api = [this](const Json&) { return jmapReply(pageReply(Json::array(), Json::array())); };
     for (const Case& c : cases) {
@@ -145,11 +159,11 @@ TEST_F(MailPagesTest, APageAsksForItsConditionsInOneRequestOfFourInvocations) {
 
 TEST_F(MailPagesTest, APageFollowsTheQueryOrderWithThreadSizesAndSenders) {
     api = [this](const Json&) {
-        return jmapReply(pageReply(
-            Json::array({"m2", "gone", "m1"}),
-            Json::array({Json{{"id", "m1"}, {"threadId", "t1"}}, Json{{"id", "m2"}, {"threadId", "t2"}}}),
-            Json::array({Json{{"id", "t1"}, {"emailIds", {"m1", "x"}}}}),
-            Json::array({Json{{"threadId", "t1"}, {"from", Json::array({Json{{"email", "a@x"}}})}}})));
+        return jmapReply(
+            pageReply(Json::array({"m2", "gone", "m1"}),
+                      Json::array({Json{{"id", "m1"}, {"threadId", "t1"}}, Json{{"id", "m2"}, {"threadId", "t2"}}}),
+                      Json::array({Json{{"id", "t1"}, {"emailIds", {"m1", "x"}}}}),
+                      Json::array({Json{{"threadId", "t1"}, {"from", Json::array({Json{{"email", "a@x"}}})}}})));
     };
     const auto page = run(repository->getMessages({}, "in", 0, "")).right();
     ASSERT_EQ(page.size(), 2);
@@ -188,11 +202,14 @@ TEST_F(MailPagesTest, ScheduledMessagesComeFromPendingSubmissionsByTheirSendTime
 TEST_F(MailPagesTest, AThreadKeepsItsOrderAndCountsMessagesTheServerDidNotReturn) {
     api = [](const Json&) {
         return jmapReply(Json::array(
-            {Json::array({"Thread/get", {{"list", Json::array({Json{{"id", "t"}, {"emailIds", {"m2", "m9", "m1"}}}})}}, "t"}),
+            {Json::array(
+                 {"Thread/get", {{"list", Json::array({Json{{"id", "t"}, {"emailIds", {"m2", "m9", "m1"}}}})}}, "t"}),
              Json::array({"Email/get",
                           {{"list", Json::array({Json{{"id", "m1"}, {"threadId", "t"}},
-                                                 Json{{"id", "m2"}, {"threadId", "t"},
-                                                      {"textBody", Json::array({Json{{"partId", "1"}, {"type", "text/plain"}}})},
+                                                 Json{{"id", "m2"},
+                                                      {"threadId", "t"},
+                                                      {"textBody",
+                                                       Json::array({Json{{"partId", "1"}, {"type", "text/plain"}}})},
                                                       {"bodyValues", {{"1", {{"value", " Hi "}}}}}}})}},
                           "g"})}));
     };
@@ -206,16 +223,22 @@ TEST_F(MailPagesTest, AThreadKeepsItsOrderAndCountsMessagesTheServerDidNotReturn
     EXPECT_EQ(calls[1][1]["fetchHTMLBodyValues"], true);
     EXPECT_EQ(calls[1][1]["properties"].size(), 16u);
 
-    api = [](const Json&) { return jmapReply(Json::array({Json::array({"Thread/get", {{"list", Json::array()}}, "t"})})); };
+    api = [](const Json&) {
+        return jmapReply(Json::array({Json::array({"Thread/get", {{"list", Json::array()}}, "t"})}));
+    };
     EXPECT_TRUE(run(repository->getThread("unknown")).right().isEmpty());
-    api = [](const Json&) { return jmapReply(Json::array({Json::array({"Email/get", {{"list", Json::array()}}, "g"})})); };
+    api = [](const Json&) {
+        return jmapReply(Json::array({Json::array({"Email/get", {{"list", Json::array()}}, "g"})}));
+    };
     const auto missing = run(repository->getMessage("m404"));
     ASSERT_TRUE(missing.isLeft());
     EXPECT_EQ(*missing.left()->as<common::OtherFailure>()->message(), "Message not found");
 }
 
 TEST_F(MailPagesTest, MethodErrorsAndMalformedRepliesBecomeOtherFailures) {
-    api = [](const Json&) { return jmapReply(Json::array({Json::array({"error", {{"type", "invalidArguments"}}, "q"})})); };
+    api = [](const Json&) {
+        return jmapReply(Json::array({Json::array({"error", {{"type", "invalidArguments"}}, "q"})}));
+    };
     auto result = run(repository->getMessages({}, "in", 0, ""));
     EXPECT_EQ(*result.left()->as<common::OtherFailure>()->message(), "JmapException(invalidArguments)");
     api = [](const Json&) { return FakeReply::text(200, "not json"); };

@@ -26,8 +26,7 @@ HttpClientPtr MailDataModule::getMailCoreDio(const super_data::ClientParts& part
                                              common::SecureStoragePtr publicStorage) {
     return common::NetworkUtil::buildDio(
         [&](const HttpClientPtr& client) {
-            return QList<InterceptorPtr>{parts.headers,
-                                         std::make_shared<OrganizationDomainInterceptor>(publicStorage),
+            return QList<InterceptorPtr>{parts.headers, std::make_shared<OrganizationDomainInterceptor>(publicStorage),
                                          super_data::DataModule::authInterceptor(parts, client)};
         },
         common::ApiUrl::hosts().core, seconds(30), seconds(60), seconds(60));

@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "mail_data/sources/jmap_field.h"
 #include "common/json.h"
 #include "mail_data/sources/jmap_client.h"
+#include "mail_data/sources/jmap_field.h"
 
 namespace mail_data {
 

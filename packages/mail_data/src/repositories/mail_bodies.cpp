@@ -1,5 +1,5 @@
-#include "mail_data/sources/jmap_field.h"
 #include "mail_data/repositories/mail_bodies.h"
+#include "mail_data/sources/jmap_field.h"
 
 #include <array>
 
@@ -90,8 +90,8 @@ QString replaceTags(const QString& text, QLatin1String prefix, const QString& re
     while (at >= 0) {
         const qsizetype from = at + 1 + prefix.size();
         // "<>" is no tag: at least one character stands between the two.
-        const bool named = prefix.isEmpty() ? at + 1 < text.size() && text[at + 1] != u'>'
-                                            : startsWithAt(text, at + 1, prefix);
+        const bool named =
+            prefix.isEmpty() ? at + 1 < text.size() && text[at + 1] != u'>' : startsWithAt(text, at + 1, prefix);
         const qsizetype end = named ? nextClose.from(prefix.isEmpty() ? from + 1 : from) : -1;
         if (named && end < 0) break;  // no ">" after this: nothing later matches either
         if (end < 0) {
@@ -126,6 +126,36 @@ QString decimalReferences(const QString& text) {
         copied = match.capturedEnd();
     }
     out += QStringView(text).mid(copied);
+    return out;
+}
+
+// Each line with its runs of blanks and tabs made one blank, trimmed (of
+// every white space, as QString::trimmed does).
+QString foldedLines(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) end = text.size();
+        QString line;
+        line.reserve(end - start);
+        bool blank = false;
+        for (qsizetype i = start; i < end; ++i) {
+            const QChar c = text[i];
+            if (c == u' ' || c == u'\t') {
+                blank = true;
+                continue;
+            }
+            if (blank) line += u' ';
+            blank = false;
+            line += c;
+        }
+        if (blank) line += u' ';
+        out += line.trimmed();
+        if (end < text.size()) out += u'\n';
+        start = end + 1;
+    }
     return out;
 }
 
@@ -169,7 +199,6 @@ QString MailBodies::plain(const QString& html) {
     static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression blockEnd(QStringLiteral("</(p|div|h[1-6]|li|tr|blockquote)>"),
                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     static const QRegularExpression emptyLines(QStringLiteral("\\n{3,}"));
 
     QString text = withoutHiddenElements(html);
@@ -184,9 +213,7 @@ QString MailBodies::plain(const QString& html) {
     text.replace(QLatin1String("&quot;"), QLatin1String("\""));
     text.replace(QLatin1String("&#39;"), QLatin1String("'"));
     text = decimalReferences(text);
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) line = line.replace(blanks, QStringLiteral(" ")).trimmed();
-    text = lines.join(u'\n');
+    text = foldedLines(text);
     text.replace(emptyLines, QStringLiteral("\n\n"));
     return text.trimmed();
 }

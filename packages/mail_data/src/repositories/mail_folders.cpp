@@ -1,5 +1,5 @@
-#include "mail_data/sources/jmap_field.h"
 #include "mail_data/repositories/mail_folders.h"
+#include "mail_data/sources/jmap_field.h"
 
 #include <QRegularExpression>
 
@@ -11,8 +11,7 @@ using mail_domain::MailTagEntity;
 
 namespace {
 
-constexpr quint32 kTagPalette[] = {0xFF4F7DF3, 0xFF2BB673, 0xFFF5A623, 0xFFE5484D,
-                                   0xFF8E59FF, 0xFF00A3BF, 0xFFE05DAA};
+constexpr quint32 kTagPalette[] = {0xFF4F7DF3, 0xFF2BB673, 0xFFF5A623, 0xFFE5484D, 0xFF8E59FF, 0xFF00A3BF, 0xFFE05DAA};
 
 std::optional<MailFolderKind> kindOfName(const QString& name) {
     struct Names {

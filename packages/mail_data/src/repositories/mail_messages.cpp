@@ -1,5 +1,5 @@
-#include "mail_data/sources/jmap_field.h"
 #include "mail_data/repositories/mail_messages.h"
+#include "mail_data/sources/jmap_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,10 @@ using mail_domain::MailFolderKind;
 using mail_domain::MailMessageEntity;
 
 const QStringList kEmailProperties = {
-    QStringLiteral("id"),      QStringLiteral("threadId"),   QStringLiteral("mailboxIds"), QStringLiteral("keywords"),
-    QStringLiteral("from"),    QStringLiteral("to"),         QStringLiteral("cc"),         QStringLiteral("subject"),
-    QStringLiteral("receivedAt"), QStringLiteral("sentAt"),  QStringLiteral("preview"),    QStringLiteral("hasAttachment"),
+    QStringLiteral("id"),         QStringLiteral("threadId"), QStringLiteral("mailboxIds"),
+    QStringLiteral("keywords"),   QStringLiteral("from"),     QStringLiteral("to"),
+    QStringLiteral("cc"),         QStringLiteral("subject"),  QStringLiteral("receivedAt"),
+    QStringLiteral("sentAt"),     QStringLiteral("preview"),  QStringLiteral("hasAttachment"),
     QStringLiteral("attachments")};
 const QStringList kBodyProperties = {QStringLiteral("partId"), QStringLiteral("blobId"), QStringLiteral("size"),
                                      QStringLiteral("name"),   QStringLiteral("type"),   QStringLiteral("disposition"),
@@ -85,6 +86,29 @@ Json MailMessages::addressJson(const MailAddressEntity& address) {
     const QString name = address.name.trimmed();
     if (!name.isEmpty()) out["name"] = name.toStdString();
     out["email"] = address.email.toStdString();
+    return out;
+}
+
+QList<MailMessageEntity> MailMessages::page(const Json& query, const Json& emails, const Json& threads,
+                                            const Json& senders, const QString& folderId,
+                                            const QHash<QString, mail_domain::MailFolderEntity>& folders) {
+    MailMessageContext context;
+    context.preferredFolderId = folderId;
+    context.threadSizes = threadSizes(threads);
+    context.senders = threadSenders(senders);
+    QHash<QString, const Json*> byId;
+    const Json& list = jmapField(emails, "list");
+    if (list.is_array())
+        for (const Json& email : list)
+            if (email.is_object()) byId.insert(text(email, "id").value_or(QString()), &email);
+    QList<MailMessageEntity> out;
+    const Json& ids = jmapField(query, "ids");
+    if (!ids.is_array()) return out;
+    for (const Json& id : ids) {
+        if (!id.is_string()) continue;
+        const auto it = byId.find(QString::fromStdString(id.get<std::string>()));
+        if (it != byId.end()) out.append(message(**it, folders, context));
+    }
     return out;
 }
 
@@ -184,8 +208,8 @@ MailMessageEntity MailMessages::message(const Json& email, const QHash<QString, 
             if (!part.is_object()) continue;
             const Json& cid = jmapField(part, "cid");
             if (stringOr(part, "disposition") == QLatin1String("inline") && !cid.is_null()) continue;
-            m.attachments.append({stringOr(part, "name", QStringLiteral("attachment")),
-                                  integer(jmapField(part, "size"))});
+            m.attachments.append(
+                {stringOr(part, "name", QStringLiteral("attachment")), integer(jmapField(part, "size"))});
         }
     return m;
 }

@@ -1,8 +1,8 @@
 #include <QSet>
 
-#include "mail_data/sources/jmap_field.h"
 #include "jmap_calls.h"
 #include "mail_data/repositories/mail_repository_impl.h"
+#include "mail_data/sources/jmap_field.h"
 
 namespace mail_data {
 
@@ -42,8 +42,8 @@ Json recipients(const QList<MailAddressEntity>& to, const QList<MailAddressEntit
 }  // namespace
 
 QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::updateMessage(QString id, std::optional<QString> folderId,
-                                                                        std::optional<bool> isRead,
-                                                                        std::optional<bool> isStarred) {
+                                                                         std::optional<bool> isRead,
+                                                                         std::optional<bool> isStarred) {
     return guard<MailMessageEntity>([=, this]() -> QCoro::Task<Result<MailMessageEntity>> {
         const JmapSession session = co_await m_jmap->session();
         const QString account = session.accountId;
@@ -81,8 +81,8 @@ QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::updateMessage(QString
                 const Json& boxMap = jmapField(message, "mailboxIds");
                 if (boxMap.is_object())
                     for (const auto& [box, on] : boxMap.items()) boxes.append(QString::fromStdString(box));
-                const bool shares = std::any_of(boxes.begin(), boxes.end(),
-                                                [&](const QString& box) { return sources.contains(box); });
+                const bool shares =
+                    std::any_of(boxes.begin(), boxes.end(), [&](const QString& box) { return sources.contains(box); });
                 if (messageId != id && !shares) continue;
                 Json& patch = patches[messageId.toStdString()];
                 if (patch.is_null()) patch = Json::object();
@@ -95,7 +95,8 @@ QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::updateMessage(QString
             }
         }
         Json calls = Json::array();
-        if (!patches.empty()) calls.push_back(invocation("Email/set", {{"accountId", account}, {"update", patches}}, "s"));
+        if (!patches.empty())
+            calls.push_back(invocation("Email/set", {{"accountId", account}, {"update", patches}}, "s"));
         calls.push_back(invocation("Email/get",
                                    {{"accountId", account},
                                     {"ids", Json::array({key})},
@@ -128,14 +129,16 @@ QCoro::Task<Result<common::Unit>> MailRepositoryImpl::markFolderRead(QString fol
             const JmapResults found = co_await m_jmap->call(Json::array({invocation(
                 "Email/query",
                 {{"accountId", account},
-                 {"filter", {{"operator", "AND"}, {"conditions", Json::array({folder, Json{{"notKeyword", "$seen"}}})}}},
+                 {"filter",
+                  {{"operator", "AND"}, {"conditions", Json::array({folder, Json{{"notKeyword", "$seen"}}})}}},
                  {"limit", kReadPassLimit}},
                 "q")}));
             const QStringList ids = textsOf(jmapField(responseOf(found, "q"), "ids"));
             if (ids.isEmpty()) break;
             Json update = Json::object();
             for (const QString& id : ids) update[id.toStdString()] = Json{{"keywords/$seen", true}};
-            co_await m_jmap->call(Json::array({invocation("Email/set", {{"accountId", account}, {"update", update}}, "s")}));
+            co_await m_jmap->call(
+                Json::array({invocation("Email/set", {{"accountId", account}, {"update", update}}, "s")}));
             if (ids.size() < kReadPassLimit) break;
         }
         co_return common::unit;
@@ -143,16 +146,16 @@ QCoro::Task<Result<common::Unit>> MailRepositoryImpl::markFolderRead(QString fol
 }
 
 QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::send(QString body, QList<MailAddressEntity> cc,
-                                                              QString subject, QList<MailAddressEntity> to,
-                                                              QList<MailAddressEntity> bcc,
-                                                              std::optional<QString> inReplyTo) {
+                                                                QString subject, QList<MailAddressEntity> to,
+                                                                QList<MailAddressEntity> bcc,
+                                                                std::optional<QString> inReplyTo) {
     return guard<MailMessageEntity>([=, this]() { return sendMessage(body, cc, subject, to, bcc, inReplyTo); });
 }
 
 QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::sendMessage(QString body, QList<MailAddressEntity> cc,
-                                                                     QString subject, QList<MailAddressEntity> to,
-                                                                     QList<MailAddressEntity> bcc,
-                                                                     std::optional<QString> inReplyTo) {
+                                                                       QString subject, QList<MailAddressEntity> to,
+                                                                       QList<MailAddressEntity> bcc,
+                                                                       std::optional<QString> inReplyTo) {
     const JmapSession session = co_await m_jmap->session();
     const QString account = session.accountId;
     if (!m_draftsId || !m_sentId) {
@@ -209,15 +212,17 @@ QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::sendMessage(QString b
     // send the "Bcc:" header to everyone.
     if (!bcc.isEmpty())
         submission["envelope"] = Json{{"mailFrom", {{"email", sender.email}}}, {"rcptTo", recipients(to, cc, bcc)}};
-    const JmapResults results = co_await m_jmap->call(Json::array(
-        {invocation("Email/set", {{"accountId", account}, {"create", {{"draft", draft}}}}, "e"),
-         invocation("EmailSubmission/set",
-                    {{"accountId", account},
-                     {"create", {{"send", submission}}},
-                     {"onSuccessUpdateEmail",
-                      {{"#send",
-                        {{"mailboxIds/" + draftsId, nullptr}, {"mailboxIds/" + sentId, true}, {"keywords/$draft", nullptr}}}}}},
-                    "s")}));
+    const JmapResults results = co_await m_jmap->call(
+        Json::array({invocation("Email/set", {{"accountId", account}, {"create", {{"draft", draft}}}}, "e"),
+                     invocation("EmailSubmission/set",
+                                {{"accountId", account},
+                                 {"create", {{"send", submission}}},
+                                 {"onSuccessUpdateEmail",
+                                  {{"#send",
+                                    {{"mailboxIds/" + draftsId, nullptr},
+                                     {"mailboxIds/" + sentId, true},
+                                     {"keywords/$draft", nullptr}}}}}},
+                                "s")}));
     Json refused = jmapField(jmapField(responseOf(results, "e"), "notCreated"), "draft");
     if (refused.is_null()) refused = jmapField(jmapField(responseOf(results, "s"), "notCreated"), "send");
     if (!refused.is_null())

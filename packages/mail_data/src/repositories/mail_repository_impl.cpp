@@ -1,5 +1,5 @@
-#include "mail_data/sources/jmap_field.h"
 #include "mail_data/repositories/mail_repository_impl.h"
+#include "mail_data/sources/jmap_field.h"
 
 #include <algorithm>
 
@@ -22,9 +22,7 @@ using mail_domain::MailTagEntity;
 
 namespace {
 
-common::FailurePtr accessFailure(MailAccessError error) {
-    return common::makeFailure<MailAccessFailure>(error, 403);
-}
+common::FailurePtr accessFailure(MailAccessError error) { return common::makeFailure<MailAccessFailure>(error, 403); }
 
 std::optional<MailAccessError> accessErrorOfCode(const std::optional<Json>& body) {
     if (!body || !body->is_object()) return std::nullopt;
@@ -82,12 +80,10 @@ QCoro::Task<Result<MailboxEntity>> MailRepositoryImpl::loadMailbox() {
     const QString account = session.accountId;
     const JmapResults results = co_await m_jmap->call(Json::array(
         {invocation("Mailbox/get", {{"accountId", account}, {"ids", nullptr}}, "m"),
-         invocation("Email/query",
-                    {{"accountId", account},
-                     {"filter", {{"hasKeyword", "$flagged"}}},
-                     {"limit", 0},
-                     {"calculateTotal", true}},
-                    "s")}));
+         invocation(
+             "Email/query",
+             {{"accountId", account}, {"filter", {{"hasKeyword", "$flagged"}}}, {"limit", 0}, {"calculateTotal", true}},
+             "s")}));
     QList<Json> mailboxes = MailMessages::listOf(responseOf(results, "m"));
     const int starredCount = int(MailMessages::integer(jmapField(responseOf(results, "s"), "total")));
 
@@ -150,11 +146,11 @@ QCoro::Task<Result<MailboxEntity>> MailRepositoryImpl::loadMailbox() {
 
 QCoro::Task<QList<Json>> MailRepositoryImpl::withArchive(QString accountId, QList<Json> mailboxes) {
     try {
-        const JmapResults results = co_await m_jmap->call(Json::array({invocation(
-            "Mailbox/set",
-            {{"accountId", accountId},
-             {"create", {{"archive", {{"name", "Archive"}, {"role", "archive"}, {"parentId", nullptr}}}}}},
-            "c")}));
+        const JmapResults results = co_await m_jmap->call(Json::array(
+            {invocation("Mailbox/set",
+                        {{"accountId", accountId},
+                         {"create", {{"archive", {{"name", "Archive"}, {"role", "archive"}, {"parentId", nullptr}}}}}},
+                        "c")}));
         const Json& created = jmapField(jmapField(responseOf(results, "c"), "created"), "archive");
         if (created.is_object())
             mailboxes.append(Json{{"id", jmapField(created, "id")},
@@ -171,12 +167,10 @@ QCoro::Task<QList<Json>> MailRepositoryImpl::withArchive(QString accountId, QLis
 
 QCoro::Task<int> MailRepositoryImpl::scheduledCount(QString accountId) {
     try {
-        const JmapResults results = co_await m_jmap->call(Json::array({invocation("EmailSubmission/query",
-                                                                                  {{"accountId", accountId},
-                                                                                   {"filter", {{"undoStatus", "pending"}}},
-                                                                                   {"limit", 0},
-                                                                                   {"calculateTotal", true}},
-                                                                                  "q")}));
+        const JmapResults results = co_await m_jmap->call(Json::array({invocation(
+            "EmailSubmission/query",
+            {{"accountId", accountId}, {"filter", {{"undoStatus", "pending"}}}, {"limit", 0}, {"calculateTotal", true}},
+            "q")}));
         co_return int(MailMessages::integer(jmapField(responseOf(results, "q"), "total")));
     } catch (...) {
         common::consoleLog(QStringLiteral("Mail: the scheduled messages could not be counted: ") +
@@ -187,13 +181,13 @@ QCoro::Task<int> MailRepositoryImpl::scheduledCount(QString accountId) {
 
 QCoro::Task<QList<MailTagEntity>> MailRepositoryImpl::tags(QString accountId, QString inboxId) {
     try {
-        const JmapResults results = co_await m_jmap->call(
-            Json::array({invocation("Mailbox/get",
-                                    {{"accountId", accountId},
-                                     {"ids", Json::array({inboxId.toStdString()})},
-                                     {"properties", Json::array({"metadata"})}},
-                                    "t")}),
-            {QStringLiteral("urn:ietf:params:jmap:metadata")});
+        const JmapResults results =
+            co_await m_jmap->call(Json::array({invocation("Mailbox/get",
+                                                          {{"accountId", accountId},
+                                                           {"ids", Json::array({inboxId.toStdString()})},
+                                                           {"properties", Json::array({"metadata"})}},
+                                                          "t")}),
+                                  {QStringLiteral("urn:ietf:params:jmap:metadata")});
         const QList<Json> list = MailMessages::listOf(responseOf(results, "t"));
         const Json metadata = list.isEmpty() ? Json() : jmapField(list.first(), "metadata");
         co_return MailFolders::tagsOf(metadata);

@@ -1,8 +1,8 @@
-#include "mail_data/sources/jmap_field.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "jmap_calls.h"
 #include "mail_data/repositories/mail_repository_impl.h"
+#include "mail_data/sources/jmap_field.h"
 
 namespace mail_data {
 
@@ -22,12 +22,8 @@ Json folderCondition(const QString& folderId) {
 Json wholeMessageArguments(const QString& accountId) {
     QStringList properties = kEmailProperties;
     properties << QStringLiteral("textBody") << QStringLiteral("htmlBody") << QStringLiteral("bodyValues");
-    return Json{{"accountId", accountId},
-                {"properties", properties},
-                {"bodyProperties", kBodyProperties},
-                {"fetchTextBodyValues", true},
-                {"fetchHTMLBodyValues", true},
-                {"maxBodyValueBytes", 1048576}};
+    return Json{{"accountId", accountId},      {"properties", properties},    {"bodyProperties", kBodyProperties},
+                {"fetchTextBodyValues", true}, {"fetchHTMLBodyValues", true}, {"maxBodyValueBytes", 1048576}};
 }
 
 std::optional<common::DateTime> localTimeOf(const Json& value) {
@@ -40,7 +36,7 @@ std::optional<common::DateTime> localTimeOf(const Json& value) {
 }  // namespace
 
 QCoro::Task<Result<QList<MailMessageEntity>>> MailRepositoryImpl::getMessages(MailFilter filter, QString folderId,
-                                                                             int position, QString query) {
+                                                                              int position, QString query) {
     return guard<QList<MailMessageEntity>>([=, this]() -> QCoro::Task<Result<QList<MailMessageEntity>>> {
         const JmapSession session = co_await m_jmap->session();
         const QString account = session.accountId;
@@ -78,43 +74,34 @@ QCoro::Task<Result<QList<MailMessageEntity>>> MailRepositoryImpl::getMessages(Ma
                          {"#ids", resultOf("t", "Thread/get", "/list/*/emailIds")},
                          {"properties", Json::array({"threadId", "from", "receivedAt"})}},
                         "f")}));
-        MailMessageContext context;
-        context.preferredFolderId = folderId;
-        context.threadSizes = MailMessages::threadSizes(responseOf(results, "t"));
-        context.senders = MailMessages::threadSenders(responseOf(results, "f"));
-        QHash<QString, Json> emails;
-        for (const Json& email : MailMessages::listOf(responseOf(results, "g")))
-            emails.insert(MailMessages::text(email, "id").value_or(QString()), email);
-        QList<MailMessageEntity> page;
-        for (const QString& id : textsOf(jmapField(responseOf(results, "q"), "ids"))) {
-            const auto it = emails.find(id);
-            if (it != emails.end()) page.append(MailMessages::message(*it, m_folders, context));
-        }
+        QList<MailMessageEntity> page =
+            MailMessages::page(responseOf(results, "q"), responseOf(results, "g"), responseOf(results, "t"),
+                               responseOf(results, "f"), folderId, m_folders);
         co_return page;
     });
 }
 
 QCoro::Task<QList<MailMessageEntity>> MailRepositoryImpl::scheduledPage(QString accountId, int position) {
-    const JmapResults results = co_await m_jmap->call(Json::array(
-        {invocation("EmailSubmission/query",
-                    {{"accountId", accountId},
-                     {"filter", {{"undoStatus", "pending"}}},
-                     // RFC 8621 names the send time "sentAt" here; "sendAt" is refused.
-                     {"sort", Json::array({Json{{"property", "sentAt"}, {"isAscending", true}}})},
-                     {"position", position},
-                     {"limit", kPageSize}},
-                    "q"),
-         invocation("EmailSubmission/get",
-                    {{"accountId", accountId},
-                     {"#ids", resultOf("q", "EmailSubmission/query", "/ids")},
-                     {"properties", Json::array({"emailId", "sendAt"})}},
-                    "s"),
-         invocation("Email/get",
-                    {{"accountId", accountId},
-                     {"#ids", resultOf("s", "EmailSubmission/get", "/list/*/emailId")},
-                     {"properties", kEmailProperties},
-                     {"bodyProperties", kBodyProperties}},
-                    "g")}));
+    const JmapResults results = co_await m_jmap->call(
+        Json::array({invocation("EmailSubmission/query",
+                                {{"accountId", accountId},
+                                 {"filter", {{"undoStatus", "pending"}}},
+                                 // RFC 8621 names the send time "sentAt" here; "sendAt" is refused.
+                                 {"sort", Json::array({Json{{"property", "sentAt"}, {"isAscending", true}}})},
+                                 {"position", position},
+                                 {"limit", kPageSize}},
+                                "q"),
+                     invocation("EmailSubmission/get",
+                                {{"accountId", accountId},
+                                 {"#ids", resultOf("q", "EmailSubmission/query", "/ids")},
+                                 {"properties", Json::array({"emailId", "sendAt"})}},
+                                "s"),
+                     invocation("Email/get",
+                                {{"accountId", accountId},
+                                 {"#ids", resultOf("s", "EmailSubmission/get", "/list/*/emailId")},
+                                 {"properties", kEmailProperties},
+                                 {"bodyProperties", kBodyProperties}},
+                                "g")}));
     QHash<QString, std::optional<common::DateTime>> sendTimes;
     for (const Json& submission : MailMessages::listOf(responseOf(results, "s")))
         sendTimes.insert(MailMessages::text(submission, "emailId").value_or(QString()),
@@ -166,8 +153,7 @@ QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::getMessage(QString id
         whole["ids"] = Json::array({id.toStdString()});
         const JmapResults results = co_await m_jmap->call(Json::array({invocation("Email/get", whole, "g")}));
         const QList<Json> list = MailMessages::listOf(responseOf(results, "g"));
-        if (list.isEmpty())
-            co_return common::makeFailure<common::OtherFailure>(QStringLiteral("Message not found"));
+        if (list.isEmpty()) co_return common::makeFailure<common::OtherFailure>(QStringLiteral("Message not found"));
         MailMessageContext context;
         context.whole = true;
         const QList<MailMessageEntity> messages =
@@ -177,7 +163,7 @@ QCoro::Task<Result<MailMessageEntity>> MailRepositoryImpl::getMessage(QString id
 }
 
 QCoro::Task<QList<MailMessageEntity>> MailRepositoryImpl::withInlinePictures(QList<MailMessageEntity> messages,
-                                                                           QList<Json> emails) {
+                                                                             QList<Json> emails) {
     for (qsizetype i = 0; i < messages.size() && i < emails.size(); ++i) {
         if (!messages[i].html || !messages[i].html->contains(QLatin1String("cid:"))) continue;
         QString html = *messages[i].html;
@@ -186,8 +172,7 @@ QCoro::Task<QList<MailMessageEntity>> MailRepositoryImpl::withInlinePictures(QLi
             const Json& parts = jmapField(emails[i], list);
             if (!parts.is_array()) continue;
             for (const Json& part : parts)
-                if (part.is_object() && !jmapField(part, "cid").is_null() &&
-                    !jmapField(part, "blobId").is_null())
+                if (part.is_object() && !jmapField(part, "cid").is_null() && !jmapField(part, "blobId").is_null())
                     candidates.append(part);
         }
         for (const Json& part : candidates) {

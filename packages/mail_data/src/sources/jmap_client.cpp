@@ -1,5 +1,5 @@
-#include "mail_data/sources/jmap_field.h"
 #include "mail_data/sources/jmap_client.h"
+#include "mail_data/sources/jmap_field.h"
 
 #include <qcoro/qcorotimer.h>
 
@@ -139,9 +139,9 @@ QCoro::Task<JmapSession> JmapClient::loadSession() {
     });
     const Json document = reply.data.is_null() ? Json::object() : reply.data;
     if (!document.is_object()) throw JmapMalformedReply(QStringLiteral("The JMAP session document is not an object"));
-    const std::optional<QString> accountId = textOf(jmapField(document, "primaryAccounts"), "urn:ietf:params:jmap:mail");
-    if (!accountId)
-        throw JmapException(QStringLiteral("noMailbox"), QStringLiteral("The session has no mail account"));
+    const std::optional<QString> accountId =
+        textOf(jmapField(document, "primaryAccounts"), "urn:ietf:params:jmap:mail");
+    if (!accountId) throw JmapException(QStringLiteral("noMailbox"), QStringLiteral("The session has no mail account"));
     JmapSession session;
     session.apiUrl = JmapAddress::resolve(json::requireString(document, "apiUrl"), sessionUrl);
     requireSafe(session.apiUrl, "API address");

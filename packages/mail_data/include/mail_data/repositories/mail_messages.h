@@ -31,6 +31,13 @@ public:
     static mail_domain::MailMessageEntity message(const common::Json& email,
                                                   const QHash<QString, mail_domain::MailFolderEntity>& folders,
                                                   const MailMessageContext& context = {});
+    // A folder's page from the results of its four invocations ("Email/query",
+    // "Email/get", "Thread/get", the senders' "Email/get"), in the query's
+    // order; ids without an object are left out.
+    static QList<mail_domain::MailMessageEntity> page(const common::Json& query, const common::Json& emails,
+                                                      const common::Json& threads, const common::Json& senders,
+                                                      const QString& folderId,
+                                                      const QHash<QString, mail_domain::MailFolderEntity>& folders);
     // Thread id → number of "emailIds", from a "Thread/get" result.
     static QHash<QString, int> threadSizes(const common::Json& threads);
     // Thread id → distinct senders (by lower-cased address), earliest first,

@@ -34,9 +34,9 @@ struct MailMessageEntity {
     std::optional<QString> serverPreview;
     bool hasAttachment = false;  // the server's flag
     bool isDraft = false;
-    int threadSize = 1;                  // 1 when the thread was not read
-    QList<MailAddressEntity> senders;    // distinct senders of the thread, earliest first
-    common::DateTime date;               // local time
+    int threadSize = 1;                // 1 when the thread was not read
+    QList<MailAddressEntity> senders;  // distinct senders of the thread, earliest first
+    common::DateTime date;             // local time
     bool isRead = false;
     bool isStarred = false;
     QList<MailAttachmentEntity> attachments;

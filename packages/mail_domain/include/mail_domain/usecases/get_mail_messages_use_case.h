@@ -17,8 +17,7 @@ struct GetMailMessagesParams {
 // One page of a folder.
 class GetMailMessagesUseCase : public common::UseCase<QList<MailMessageEntity>, GetMailMessagesParams> {
 public:
-    explicit GetMailMessagesUseCase(std::shared_ptr<MailRepository> repository)
-        : m_repository(std::move(repository)) {}
+    explicit GetMailMessagesUseCase(std::shared_ptr<MailRepository> repository) : m_repository(std::move(repository)) {}
     QCoro::Task<common::Result<QList<MailMessageEntity>>> call(GetMailMessagesParams params) override {
         return m_repository->getMessages(params.filter, params.folderId, params.position, params.query);
     }
