@@ -62,27 +62,29 @@ PageReply pageOf(int total, int position) {
     for (int i = position; i < position + 30 && i < total; ++i) {
         const std::string id = "M" + std::to_string(i), thread = "T" + std::to_string(i / 3);
         ids.push_back(id);
-        list.push_back({{"id", id},
-                        {"threadId", thread},
-                        {"mailboxIds", {{"inbox", true}, {"label-" + std::to_string(i % 40), true}}},
-                        {"keywords", {{"$seen", i % 2 == 0}, {"tag_t" + std::to_string(i % 3), true}}},
-                        {"from", Json::array({{{"name", "Sender " + std::to_string(i % 97)},
-                                               {"email", "sender" + std::to_string(i % 97) + "@example.com"}}})},
-                        {"to", Json::array({{{"name", "Ana"}, {"email", "demo@quorvel.test"}}})},
-                        {"cc", Json::array()},
-                        {"subject", "Quarterly report " + std::to_string(i)},
-                        {"receivedAt", "2024-03-05T10:00:00Z"},
-                        {"sentAt", "2024-03-05T09:59:00Z"},
-                        {"preview", std::string(200, 'p')},
-                        {"hasAttachment", i % 5 == 0},
-                        {"attachments", Json::array({{{"name", "report.pdf"}, {"size", 120000}, {"type", "application/pdf"}}})}});
+        list.push_back(
+            {{"id", id},
+             {"threadId", thread},
+             {"mailboxIds", {{"inbox", true}, {"label-" + std::to_string(i % 40), true}}},
+             {"keywords", {{"$seen", i % 2 == 0}, {"tag_t" + std::to_string(i % 3), true}}},
+             {"from", Json::array({{{"name", "Sender " + std::to_string(i % 97)},
+                                    {"email", "sender" + std::to_string(i % 97) + "@example.com"}}})},
+             {"to", Json::array({{{"name", "Ana"}, {"email", "demo@quorvel.test"}}})},
+             {"cc", Json::array()},
+             {"subject", "Quarterly report " + std::to_string(i)},
+             {"receivedAt", "2024-03-05T10:00:00Z"},
+             {"sentAt", "2024-03-05T09:59:00Z"},
+             {"preview", std::string(200, 'p')},
+             {"hasAttachment", i % 5 == 0},
+             {"attachments", Json::array({{{"name", "report.pdf"}, {"size", 120000}, {"type", "application/pdf"}}})}});
         Json emailIds = Json::array();
         for (int k = 0; k < 3; ++k) {
             const std::string member = "M" + std::to_string(i / 3 * 3 + k);
             emailIds.push_back(member);
-            senders.push_back({{"threadId", thread},
-                               {"from", Json::array({{{"email", "sender" + std::to_string((i + k) % 97) + "@example.com"}}})},
-                               {"receivedAt", "2024-03-0" + std::to_string(k + 1) + "T10:00:00Z"}});
+            senders.push_back(
+                {{"threadId", thread},
+                 {"from", Json::array({{{"email", "sender" + std::to_string((i + k) % 97) + "@example.com"}}})},
+                 {"receivedAt", "2024-03-0" + std::to_string(k + 1) + "T10:00:00Z"}});
         }
         threads.push_back({{"id", thread}, {"emailIds", emailIds}});
     }

@@ -121,10 +121,9 @@ private:
 
 // The workspace features, in the order they are wired; a feature that joins
 // the program takes its place in this one list.
-const QStringList kWorkspaceWiring = {"registerUserData", "/registerUserData",     "registerUserDomain",
-                                      "registerAgents",   "/registerAgents",       "registerHrm",
-                                      "registerTasks",    "registerMail",          "registerNotifications",
-                                      "registerOffice"};
+const QStringList kWorkspaceWiring = {
+    "registerUserData", "/registerUserData", "registerUserDomain", "registerAgents",        "/registerAgents",
+    "registerHrm",      "registerTasks",     "registerMail",       "registerNotifications", "registerOffice"};
 
 const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
                                       "installHttpOverrides", "setSystemUiStyle",

@@ -5,6 +5,7 @@
 #include "standin/call_service.h"
 #include "standin/chat_service.h"
 #include "standin/hrm_service.h"
+#include "standin/mail_service.h"
 #include "standin/notification_items.h"
 #include "standin/office_service.h"
 #include "standin/room_peers.h"
@@ -149,6 +150,8 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     m_runs = std::make_unique<AgentRuns>(*m_chat, m_users, [this](const QString& id, qint64 organizationId) {
         return m_agents->agentName(id, organizationId);
     });
+    m_mail = std::make_unique<MailService>(m_server->baseUrl() + QStringLiteral("jmap/session"));
+    m_mail->usePeer(MailService::peerFromEnvironment());
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -208,6 +211,8 @@ void StandinServices::addSampleData() {
     m_office->addSampleData(1, m_users, now);
     for (User& colleague : sampleColleagues(1, 3)) addUser(std::move(colleague));
     m_chat->addPeopleSample(1, m_users, now);
+    m_mail->addMailbox(QStringLiteral("demo@quorvel.test"), QStringLiteral("demo@quorvel.test"),
+                       QStringLiteral("Ana Petrescu"));
 }
 
 bool StandinServices::sayAsSecondUser(const QString& conversation, const QString& text) {
@@ -561,6 +566,7 @@ FakeReply StandinServices::core(const QString& path, const RecordedRequest& requ
         m_sessions.removeIf([&](const DeviceSession& s) { return s.id == grant->sessionId; });
         return FakeReply::json(200, Json{{"detail", "Signed out."}});
     }
+    if (path.startsWith(QLatin1String("mail/"))) return mail(path, request, *grant);
     if (m == "POST" && path == QLatin1String("users/login/user/")) return profile(body, *grant);
     if (m == "PATCH" && path == QLatin1String("account/user/")) return changePassword(body, *grant);
     if (m == "GET" && path == QLatin1String("users/") && grant->organizationId)
@@ -610,6 +616,24 @@ FakeReply StandinServices::core(const QString& path, const RecordedRequest& requ
     if (m == "POST" && path.startsWith(QLatin1String("authorization/qr/")))
         return qrByDevice(path.mid(17).chopped(path.endsWith(u'/') ? 1 : 0), body, *grant);
     return fail(404, QStringLiteral("Not found."));
+}
+
+// The mail routes answer for the organisation the request names, one of the
+// caller's; without one, the organisation of the sign-in.
+FakeReply StandinServices::mail(const QString& path, const RecordedRequest& request, const Grant& grant) {
+    const User* user = userById(grant.userId);
+    if (!user) return notSignedIn();
+    const auto domain = request.header("X-Organization-Domain");
+    const Organization* signedIn = grant.organizationId ? organizationById(*grant.organizationId) : nullptr;
+    const auto named = domain ? organization(QString::fromUtf8(*domain))
+                              : (signedIn ? std::optional<Organization>(*signedIn) : std::nullopt);
+    if (!named || !user->organizations.contains(named->id))
+        return FakeReply::json(403, Json{{"code", "not_a_member"}, {"detail", "You are not a member."}});
+    MailService::Caller caller{user->email, {}};
+    for (const User& u : m_users)
+        if (u.organizations.contains(named->id) && u.active && !u.archived)
+            caller.colleagues.append({u.firstName + u' ' + u.lastName, u.email});
+    return m_mail->handle(path, request, caller);
 }
 
 FakeReply StandinServices::notification(const QString& path, const RecordedRequest& request) {

@@ -22,6 +22,7 @@ class AgentService;
 class CallService;
 class ChatService;
 class HrmService;
+class MailService;
 class OfficeService;
 class RoomPeers;
 class TaskService;
@@ -161,6 +162,7 @@ public:
     OfficeService& office() { return *m_office; }
     CallService& calls() { return *m_calls; }
     AgentRuns& agentRuns() { return *m_runs; }
+    MailService& mail() { return *m_mail; }
 
     // The token the stand-in issues for an application of an organisation.
     static QString appToken(const QString& type, qint64 organizationId);
@@ -194,6 +196,8 @@ private:
     testing_support::FakeReply crm(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply hrm(const QString& path, const testing_support::RecordedRequest& request);
+    testing_support::FakeReply mail(const QString& path, const testing_support::RecordedRequest& request,
+                                    const Grant& grant);
     testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
     testing_support::FakeReply office(const QString& path, const testing_support::RecordedRequest& request);
@@ -241,6 +245,7 @@ private:
     std::unique_ptr<AgentRuns> m_runs;
     std::unique_ptr<OfficeService> m_office;
     std::unique_ptr<RoomPeers> m_peers;
+    std::unique_ptr<MailService> m_mail;
     QList<Organization> m_organizations;
     QList<User> m_users;
     QHash<QString, Grant> m_access;
