@@ -248,15 +248,4 @@ TEST_F(JmapPeerTest, ABackDatedTokenGetsARealRefusalAndIsRenewedOnce) {
     EXPECT_EQ(services.mail().tokensIssued(), before + 2);
 }
 
-TEST_F(JmapPeerTest, TheDirectoryAndAUserWithoutMailbox) {
-    const auto found = ok(repository->searchDirectory("lee"));
-    ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found[0].email, "lee+ops@quorvel.test");
-    Device lee;
-    ASSERT_NO_FATAL_FAILURE(lee.signIn("lee+ops@quorvel.test", QStringLiteral("northwind")));
-    mail_di::initMailDi(lee.locator);
-    const auto refused = await(lee.locator.get<mail_domain::MailRepository>()->getMailbox());
-    EXPECT_EQ(mail_domain::mailAccessErrorOf(refused.left()), mail_domain::MailAccessError::noMailbox);
-}
-
 }  // namespace

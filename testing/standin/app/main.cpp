@@ -20,6 +20,8 @@
 //   endcall                     the second sample user ends their call
 //   ring [video]                the second sample user calls the sample user
 //   lobby                       a guest waits in the lobby of the newest meeting call
+//   mail 401|busy [N]|error [TYPE]|malformed|noaccount on|off|backdate [S]
+//                               the next JMAP requests fail so, or the next mail token is S s old
 // Now and then the second sample user writes in one of the sample
 // conversations by themselves, starts a short call in one, and a colleague knocks on the sample user's
 // office shortly after the office is first opened (--quiet stops both).
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include "standin/mail_service.h"
 #include "standin/office_service.h"
 #include "standin/standin_services.h"
 #include "standin/voice_agent_service.h"
@@ -84,6 +87,10 @@ void command(standin::StandinServices& services, const QString& line) {
         const bool done = words[0] == QLatin1String("say") ? services.sayAsSecondUser(conversation, text)
                                                            : services.typeAsSecondUser(conversation);
         if (!done) say("no such conversation of the second user, or nothing to say");
+        return;
+    }
+    if (words[0] == QLatin1String("mail")) {
+        say(qPrintable(services.mail().command(words)));
         return;
     }
     if (words[0] == QLatin1String("presence")) {
@@ -139,7 +146,7 @@ void command(standin::StandinServices& services, const QString& line) {
     else {
         std::fprintf(stdout,
                      "standin: commands are approve, scan, deny, say, type, presence, status, knock, huddle, endcall, "
-                     "ring and lobby\n");
+                     "ring, lobby and mail\n");
         std::fflush(stdout);
         return;
     }

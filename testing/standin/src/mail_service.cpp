@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include "jmap/hs256_token.h"
 
@@ -22,8 +23,91 @@ MailService::MailService(QString sessionUrl) : m_sessionUrl(std::move(sessionUrl
     for (char& c : m_ownKey) c = char(QRandomGenerator::global()->bounded(256));
 }
 
-void MailService::addMailbox(const QString& userEmail, QString address, QString displayName, QString status) {
+void MailService::addMailbox(const QString& userEmail, QString address, QString displayName, QString status,
+                             bool sample) {
+    auto jmap = std::make_unique<MailJmap>(address, displayName);
+    if (sample) jmap->addSampleData(QDateTime::currentDateTimeUtc());
+    m_accounts[address.toLower()] = std::move(jmap);
     m_mailboxes.insert(userEmail.toLower(), {std::move(address), std::move(displayName), std::move(status)});
+}
+
+MailJmap* MailService::account(const QString& address) {
+    const auto it = m_accounts.find(address.toLower());
+    return it == m_accounts.end() ? nullptr : it->second.get();
+}
+
+void MailService::inject(MailJmap::Fault fault, int count, const QString& detail) {
+    if (fault == MailJmap::Fault::unauthorized) {
+        m_unauthorized += count;
+        return;
+    }
+    for (auto& [address, jmap] : m_accounts) jmap->inject(fault, count, detail);
+}
+
+FakeReply MailService::jmap(const QString& path, const RecordedRequest& request) {
+    // Only this service's own tokens, of at most 900 s, for an account it has.
+    const QByteArray header = request.header("Authorization").value_or(QByteArray());
+    const auto payload = header.startsWith("Bearer ")
+                             ? jmap_peer::verifyHs256(m_ownKey, QString::fromLatin1(header.mid(7)))
+                             : std::nullopt;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 issued = payload && (*payload)["iat"].is_number() ? (*payload)["iat"].get<qint64>() : -1;
+    MailJmap* account = payload && (*payload)["sub"].is_string()
+                            ? this->account(QString::fromStdString((*payload)["sub"].get<std::string>()))
+                            : nullptr;
+    if (!account || issued < 0 || now - issued > 900 || issued - now > 60) return FakeReply::empty(401);
+    if (m_unauthorized > 0) {
+        --m_unauthorized;
+        return FakeReply::empty(401);
+    }
+    if (request.method == "GET" && path == QLatin1String("session"))
+        return FakeReply::json(200, account->session(m_mailAccount));
+    if (request.method == "POST" && path == QLatin1String("api/")) {
+        Json body;
+        try {
+            body = request.json();
+        } catch (const std::exception&) {
+            return FakeReply::json(400, Json{{"type", "urn:ietf:params:jmap:error:notJSON"}, {"status", 400}});
+        }
+        return account->api(body);
+    }
+    const QStringList parts = path.split(u'/');
+    if (request.method == "GET" && parts.size() == 4 && parts[0] == QLatin1String("download") &&
+        QUrl::fromPercentEncoding(parts[1].toUtf8()) == account->accountId())
+        return account->download(QUrl::fromPercentEncoding(parts[2].toUtf8()), request.query.queryItemValue("accept"));
+    return FakeReply::json(404, Json{{"type", "about:blank"}, {"title", "Not found"}});
+}
+
+QString MailService::command(const QStringList& words) {
+    const QString what = words.value(1);
+    const int count = std::max(1, words.value(2).toInt());
+    if (what == QLatin1String("401")) {
+        inject(MailJmap::Fault::unauthorized);
+        return QStringLiteral("the next JMAP request is refused with 401");
+    }
+    if (what == QLatin1String("busy")) {
+        inject(MailJmap::Fault::tooManyRequests, count);
+        return QStringLiteral("the next %1 JMAP requests get 400 maxConcurrentRequests").arg(count);
+    }
+    if (what == QLatin1String("error")) {
+        inject(MailJmap::Fault::methodError, 1, words.value(2, QStringLiteral("serverFail")));
+        return QStringLiteral("the next JMAP request gets a method error");
+    }
+    if (what == QLatin1String("malformed")) {
+        inject(MailJmap::Fault::malformed);
+        return QStringLiteral("the next JMAP reply is malformed");
+    }
+    if (what == QLatin1String("noaccount")) {
+        setMailAccount(words.value(2) == QLatin1String("off"));
+        return m_mailAccount ? QStringLiteral("the session has its mail account again")
+                             : QStringLiteral("the session has no mail account");
+    }
+    if (what == QLatin1String("backdate")) {
+        backdateNextToken(words.size() > 2 ? words.value(2).toLongLong() : 3600);
+        return QStringLiteral("the next mail token is back-dated");
+    }
+    return QStringLiteral(
+        "mail commands: 401, busy [N], error [TYPE], malformed, noaccount on|off, backdate [SECONDS]");
 }
 
 FakeReply MailService::handle(const QString& path, const RecordedRequest& request, const Caller& caller) {

@@ -212,7 +212,7 @@ void StandinServices::addSampleData() {
     for (User& colleague : sampleColleagues(1, 3)) addUser(std::move(colleague));
     m_chat->addPeopleSample(1, m_users, now);
     m_mail->addMailbox(QStringLiteral("demo@quorvel.test"), QStringLiteral("demo@quorvel.test"),
-                       QStringLiteral("Ana Petrescu"));
+                       QStringLiteral("Ana Petrescu"), QStringLiteral("active"), true);
 }
 
 bool StandinServices::sayAsSecondUser(const QString& conversation, const QString& text) {
@@ -485,6 +485,7 @@ FakeReply StandinServices::dispatch(const RecordedRequest& request) {
     const QString service = slash < 0 ? path : path.left(slash);
     const QString rest = slash < 0 ? QString() : path.mid(slash + 1);
     if (service == QLatin1String("core")) return core(rest, request);
+    if (service == QLatin1String("jmap")) return m_mail->jmap(rest, request);
     if (service == QLatin1String("notification")) return notification(rest, request);
     if (service == QLatin1String("tms")) return tms(rest, request);
     if (service == QLatin1String("hrm")) return hrm(rest, request);

@@ -6,16 +6,22 @@
 #include <QList>
 #include <QString>
 
+#include <map>
+#include <memory>
+
+#include "standin/mail_jmap.h"
 #include "testing/fake_http_server.h"
 
 namespace standin {
 
-// The stand-in's mail routes of the core service ("core/mail/…"): the mail
-// token (an HS256 JSON Web Token of {"sub": the mailbox, "iat": now}), the
-// caller's own mailboxes and the directory of their organisation. Given a
-// JMAP server's session address and key (a peer), the token points there and
-// is signed with that key. StandinServices checks the bearer and the
-// organisation ("X-Organization-Domain") before a request gets here.
+// The stand-in's mail: the core service's mail routes ("core/mail/…": the
+// mail token, an HS256 JSON Web Token of {"sub": the mailbox, "iat": now};
+// the caller's own mailboxes; the directory of their organisation) and a JMAP
+// server of every mailbox ("jmap/…", MailJmap), which takes only its own
+// tokens of at most 900 s. Given a JMAP server's session address and key (a
+// peer), the token points there and is signed with that key instead.
+// StandinServices checks the bearer and the organisation
+// ("X-Organization-Domain") before a core request gets here.
 class MailService {
 public:
     // A JMAP server the tokens are for.
@@ -41,14 +47,26 @@ public:
     // The key tokens are signed with: the peer's, else one made for this run.
     QByteArray key() const { return m_peer ? m_peer->key : m_ownKey; }
 
-    // A user's mailbox; users without one get none.
-    void addMailbox(const QString& userEmail, QString address, QString displayName, QString status = "active");
+    // A user's mailbox, with the sample mail when `sample`; users without one get none.
+    void addMailbox(const QString& userEmail, QString address, QString displayName, QString status = "active",
+                    bool sample = false);
+    MailJmap* account(const QString& address);
     // The next token is issued `seconds` ago: past the server's limit it is refused at once.
     void backdateNextToken(qint64 seconds) { m_backdate = seconds; }
     int tokensIssued() const { return m_tokensIssued; }
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller);
+    // The JMAP routes: "session", "api/", "download/<account>/<blob>/<name>".
+    testing_support::FakeReply jmap(const QString& path, const testing_support::RecordedRequest& request);
+
+    // Scripted faults of the next JMAP requests: a 401 (any request), a 400
+    // "maxConcurrentRequests", a method error, a malformed reply (API
+    // requests); a session without a mail account.
+    void inject(MailJmap::Fault fault, int count = 1, const QString& detail = {});
+    void setMailAccount(bool present) { m_mailAccount = present; }
+    // A console command ("mail 401", "mail busy 3", …); what it answers.
+    QString command(const QStringList& words);
 
 private:
     struct Mailbox {
@@ -61,7 +79,10 @@ private:
     QString m_sessionUrl;
     QByteArray m_ownKey;
     std::optional<Peer> m_peer;
-    QHash<QString, Mailbox> m_mailboxes;  // by the user's e-mail, lower-cased
+    QHash<QString, Mailbox> m_mailboxes;                      // by the user's e-mail, lower-cased
+    std::map<QString, std::unique_ptr<MailJmap>> m_accounts;  // by mailbox address
+    bool m_mailAccount = true;
+    int m_unauthorized = 0;  // JMAP requests still to refuse with 401
     qint64 m_backdate = 0;
     int m_tokensIssued = 0;
 };
