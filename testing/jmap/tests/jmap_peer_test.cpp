@@ -202,6 +202,8 @@ TEST_F(JmapPeerTest, SendingGoesThroughTheEnvelopeAndJoinsTheAnsweredThread) {
     ASSERT_EQ(inSent.size(), 1);
     EXPECT_FALSE(inSent[0].isDraft);
     EXPECT_EQ(ok(repository->getThread(*original.threadId)).size(), 2);
+    // Recipients come from the directory of the core service beside the peer.
+    EXPECT_EQ(ok(repository->searchDirectory("lee")).size(), 1);
 }
 
 TEST_F(JmapPeerTest, ADelayedSendShowsUnderScheduled) {

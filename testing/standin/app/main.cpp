@@ -7,7 +7,9 @@
 // every service (the outside voice agent with its agent id and signature
 // too) are written to FILE (the form QUORVEL_HOSTS_FILE reads) once
 // the server listens. --agent-pace sets the time between two steps of an AI
-// agent's scripted answer (250 ms by default). Commands on standard input act as a signed-in phone:
+// agent's scripted answer (250 ms by default). With QUORVEL_STANDIN_JMAP_SESSION (a JMAP server's
+// session address) and QUORVEL_STANDIN_JMAP_KEY (its token key in Base64) the mail token is for
+// that server instead of the stand-in's own. Commands on standard input act as a signed-in phone:
 //   approve [SESSION] [EMAIL]   approve a QR sign-in (default: the newest, the sample user)
 //   scan [SESSION]              mark a QR code as scanned
 //   deny [SESSION]              refuse a QR sign-in

@@ -52,7 +52,8 @@ Json pointer(const Json& value, QStringList tokens) {
 // A small PNG picture: the inline pictures of the sample mail.
 QByteArray samplePicture() {
     return QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAAKElEQVR42mNgGAWjYBSMglEwCkbBKBgFo2AUjIJRMApGwSgYBaNgFIwCAAs0AAHb4BLKAAAAAElFTkSuQmCC");
+        "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/"
+        "9hAAAAKElEQVR42mNgGAWjYBSMglEwCkbBKBgFo2AUjIJRMApGwSgYBaNgFIwCAAs0AAHb4BLKAAAAAElFTkSuQmCC");
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ MailJmap::MailJmap(QString accountId, QString displayName)
     // The folders every account has from its first delivery on.
     const QStringList roles = {"inbox", "drafts", "sent", "archive", "junk", "trash"};
     const QStringList names = {"Inbox", "Drafts", "Sent", "Archive", "Junk", "Trash"};
-    for (int i = 0; i < roles.size(); ++i) m_mailboxes.append({newId('B'), names[i], roles[i], std::nullopt, i + 1, Json()});
+    for (int i = 0; i < roles.size(); ++i)
+        m_mailboxes.append({newId('B'), names[i], roles[i], std::nullopt, i + 1, Json()});
 }
 
 void MailJmap::inject(Fault fault, int count, QString detail) {
@@ -109,13 +111,16 @@ FakeReply MailJmap::api(const Json& request) {
                                                  {"limit", "maxConcurrentRequests"},
                                                  {"status", 400}});
             case Fault::methodError:
-                return FakeReply::json(200, Json{{"methodResponses",
-                                                  Json::array({Json::array({"error",
-                                                                            {{"type", detail.isEmpty() ? "serverFail" : detail.toStdString()},
-                                                                             {"description", "A fault the stand-in was told to give"}},
-                                                                            "0"})})}});
+                return FakeReply::json(
+                    200,
+                    Json{{"methodResponses",
+                          Json::array({Json::array({"error",
+                                                    {{"type", detail.isEmpty() ? "serverFail" : detail.toStdString()},
+                                                     {"description", "A fault the stand-in was told to give"}},
+                                                    "0"})})}});
             case Fault::malformed:
-                return FakeReply::json(200, Json{{"methodResponses", Json::array({Json::array({"Mailbox/get", "not an object", "m"})})}});
+                return FakeReply::json(
+                    200, Json{{"methodResponses", Json::array({Json::array({"Mailbox/get", "not an object", "m"})})}});
         }
     }
     if (!request.is_object() || !request.contains("methodCalls") || !request["methodCalls"].is_array())
@@ -124,11 +129,13 @@ FakeReply MailJmap::api(const Json& request) {
     QHash<QString, QString> created;  // creation id → new id
     Json responses = Json::array();
     for (const Json& invocation : request["methodCalls"]) {
-        if (!invocation.is_array() || invocation.size() != 3 || !invocation[0].is_string() || !invocation[1].is_object())
+        if (!invocation.is_array() || invocation.size() != 3 || !invocation[0].is_string() ||
+            !invocation[1].is_object())
             return FakeReply::json(400, Json{{"type", "urn:ietf:params:jmap:error:notRequest"}, {"status", 400}});
-        const Call call{QString::fromStdString(invocation[0].get<std::string>()),
-                        invocation[2].is_string() ? QString::fromStdString(invocation[2].get<std::string>()) : QString(),
-                        invocation[1]};
+        const Call call{
+            QString::fromStdString(invocation[0].get<std::string>()),
+            invocation[2].is_string() ? QString::fromStdString(invocation[2].get<std::string>()) : QString(),
+            invocation[1]};
         Json extra;  // an implicit response that follows (onSuccessUpdateEmail)
         Json result = run(call.name, resolve(call.arguments, done), created, extra);
         const bool failed = result.contains("__error");
@@ -177,9 +184,10 @@ Json MailJmap::run(const QString& method, const Json& arguments, QHash<QString, 
     if (method == QLatin1String("EmailSubmission/query")) return submissionQuery(arguments);
     if (method == QLatin1String("EmailSubmission/get")) return submissionGet(arguments);
     if (method == QLatin1String("Identity/get"))
-        return Json{{"state", "1"},
-                    {"list", Json::array({Json{{"id", "identity-1"}, {"name", m_displayName}, {"email", m_accountId}}})},
-                    {"notFound", Json::array()}};
+        return Json{
+            {"state", "1"},
+            {"list", Json::array({Json{{"id", "identity-1"}, {"name", m_displayName}, {"email", m_accountId}}})},
+            {"notFound", Json::array()}};
     return Json{{"__error", true}, {"type", kUnknownMethod}};
 }
 
@@ -295,8 +303,12 @@ Json MailJmap::emailQuery(const Json& arguments) const {
 
 Json MailJmap::emailJson(const Email& e, const Json& arguments) const {
     auto partJson = [](const Part& p) {
-        return Json{{"partId", p.partId}, {"blobId", p.blobId}, {"size", p.size}, {"name", p.name.isEmpty() ? Json(nullptr) : Json(p.name)},
-                    {"type", p.type}, {"disposition", p.disposition.isEmpty() ? Json(nullptr) : Json(p.disposition)},
+        return Json{{"partId", p.partId},
+                    {"blobId", p.blobId},
+                    {"size", p.size},
+                    {"name", p.name.isEmpty() ? Json(nullptr) : Json(p.name)},
+                    {"type", p.type},
+                    {"disposition", p.disposition.isEmpty() ? Json(nullptr) : Json(p.disposition)},
                     {"cid", p.cid.isEmpty() ? Json(nullptr) : Json(p.cid)}};
     };
     Json keywords = Json::object(), boxes = Json::object(), attachments = Json::array();
@@ -340,8 +352,8 @@ Json MailJmap::emailJson(const Email& e, const Json& arguments) const {
                    {"htmlBody", htmlBody}};
     QStringList properties = textList(arguments.value("properties", Json()));
     if (properties.isEmpty())
-        properties = {"id", "threadId", "mailboxIds", "keywords", "from", "to", "cc", "subject", "receivedAt", "preview",
-                      "hasAttachment", "attachments"};
+        properties = {"id", "threadId", "mailboxIds", "keywords", "from",          "to",
+                      "cc", "subject",  "receivedAt", "preview",  "hasAttachment", "attachments"};
     Json out{{"id", e.id}};
     for (const QString& p : properties)
         if (all.contains(p.toStdString())) out[p.toStdString()] = all[p.toStdString()];
@@ -350,7 +362,8 @@ Json MailJmap::emailJson(const Email& e, const Json& arguments) const {
         const qint64 max = arguments.value("maxBodyValueBytes", 0);
         for (const auto& [id, value] : values.items()) {
             const bool isHtml = id == "2";
-            if (isHtml ? !arguments.value("fetchHTMLBodyValues", false) : !arguments.value("fetchTextBodyValues", false))
+            if (isHtml ? !arguments.value("fetchHTMLBodyValues", false)
+                       : !arguments.value("fetchTextBodyValues", false))
                 continue;
             Json v = value;
             if (max > 0 && qint64(v["value"].get<std::string>().size()) > max) {
@@ -417,7 +430,8 @@ Json MailJmap::patch(Email& e, const Json& change) {
         if (p.startsWith(QLatin1String("keywords/"))) {
             apply(e.keywords, p.mid(9));
         } else if (p.startsWith(QLatin1String("mailboxIds/"))) {
-            if (!std::any_of(m_mailboxes.begin(), m_mailboxes.end(), [&](const Mailbox& b) { return b.id == p.mid(11); }))
+            if (!std::any_of(m_mailboxes.begin(), m_mailboxes.end(),
+                             [&](const Mailbox& b) { return b.id == p.mid(11); }))
                 return Json{{"type", "invalidProperties"}, {"description", "No such mailbox"}};
             apply(e.mailboxIds, p.mid(11));
         } else if (p == QLatin1String("keywords") && value.is_object()) {
@@ -449,7 +463,8 @@ QString MailJmap::addEmail(Email e) {
 }
 
 Json MailJmap::emailSet(const Json& arguments, QHash<QString, QString>& created) {
-    Json updated = Json::object(), notUpdated = Json::object(), createdOut = Json::object(), notCreated = Json::object();
+    Json updated = Json::object(), notUpdated = Json::object(), createdOut = Json::object(),
+         notCreated = Json::object();
     const Json update = arguments.value("update", Json::object());
     if (update.is_object())
         for (const auto& [id, change] : update.items()) {
@@ -486,10 +501,12 @@ Json MailJmap::emailSet(const Json& arguments, QHash<QString, QString>& created)
             e.receivedAt = QDateTime::currentDateTimeUtc();
             e.references = textList(spec.value("references", Json()));
             for (const Json& part : spec.value("textBody", Json::array()))
-                e.text += textIn(spec.value("bodyValues", Json::object()).value(part.value("partId", ""), Json()), "value");
+                e.text +=
+                    textIn(spec.value("bodyValues", Json::object()).value(part.value("partId", ""), Json()), "value");
             const QString id = addEmail(e);
             created.insert(QString::fromStdString(key), id);
-            createdOut[key] = Json{{"id", id}, {"threadId", m_emails.last().threadId}, {"blobId", "G" + id.toStdString()}};
+            createdOut[key] =
+                Json{{"id", id}, {"threadId", m_emails.last().threadId}, {"blobId", "G" + id.toStdString()}};
         }
     const Json destroy = arguments.value("destroy", Json());
     Json destroyed = Json::array();
@@ -515,7 +532,10 @@ Json MailJmap::submissionSet(const Json& arguments, QHash<QString, QString>& cre
             continue;
         }
         Submission s{newId('S'), emailId, QStringLiteral("final"), QDateTime::currentDateTimeUtc()};
-        const Json hold = spec.value("envelope", Json::object()).value("mailFrom", Json::object()).value("parameters", Json::object()).value("HOLDFOR", Json());
+        const Json hold = spec.value("envelope", Json::object())
+                              .value("mailFrom", Json::object())
+                              .value("parameters", Json::object())
+                              .value("HOLDFOR", Json());
         if (!hold.is_null()) {
             s.undoStatus = QStringLiteral("pending");
             s.sendAt = s.sendAt.addSecs(hold.is_string() ? QString::fromStdString(hold.get<std::string>()).toLongLong()
@@ -553,7 +573,8 @@ Json MailJmap::submissionQuery(const Json& arguments) const {
     QList<const Submission*> found;
     for (const Submission& s : m_submissions)
         if (status.isEmpty() || s.undoStatus == status) found.append(&s);
-    std::stable_sort(found.begin(), found.end(), [](const Submission* a, const Submission* b) { return a->sendAt < b->sendAt; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Submission* a, const Submission* b) { return a->sendAt < b->sendAt; });
     QStringList ids;
     for (const Submission* s : found) ids << s->id;
     const qsizetype position = arguments.value("position", 0);
@@ -569,7 +590,8 @@ Json MailJmap::submissionGet(const Json& arguments) const {
     for (const QString& id : textList(arguments.value("ids", Json())))
         for (const Submission& s : m_submissions)
             if (s.id == id)
-                list.push_back(Json{{"id", s.id}, {"emailId", s.emailId}, {"sendAt", iso(s.sendAt)}, {"undoStatus", s.undoStatus}});
+                list.push_back(Json{
+                    {"id", s.id}, {"emailId", s.emailId}, {"sendAt", iso(s.sendAt)}, {"undoStatus", s.undoStatus}});
     return Json{{"state", std::to_string(m_state)}, {"list", list}, {"notFound", Json::array()}};
 }
 
@@ -616,42 +638,64 @@ void MailJmap::addSampleData(const QDateTime& now) {
     addSample("inbox", lee, "Lee Moran", "Quarterly planning", "Can we meet on Thursday to plan the quarter?", days(-2),
               {"$seen"});
     const QString planning = m_emails.last().messageId.first();
-    addSample("sent", m_accountId, m_displayName, "Re: Quarterly planning", "Thursday works. 10:00?", days(-2).addSecs(3600),
-              {"$seen"}, {}, {}, planning);
+    addSample("sent", m_accountId, m_displayName, "Re: Quarterly planning", "Thursday works. 10:00?",
+              days(-2).addSecs(3600), {"$seen"}, {}, {}, planning);
     m_emails.last().to = Json::array({Json{{"name", "Lee Moran"}, {"email", lee}}});
-    addSample("inbox", lee, "Lee Moran", "Re: Quarterly planning", "10:00 it is. I booked the big room.",
-              days(-1), {"tag_urgent"}, {}, {}, planning);
+    addSample("inbox", lee, "Lee Moran", "Re: Quarterly planning", "10:00 it is. I booked the big room.", days(-1),
+              {"tag_urgent"}, {}, {}, planning);
     addSample("inbox", "billing@northwind.test", "Northwind Billing", "Invoice for March", "Your invoice is attached.",
-              days(-3), {"tag_finance", "$flagged"}, {{{}, {}, "invoice-march.pdf", "application/pdf", "attachment", {}, 48213}});
-    addSample("inbox", "ana.friend@example.com", "Mara Ionescu", "Team offsite photos", {}, days(-5), {"tag_team"},
-              {{{}, {}, "offsite-1.jpg", "image/jpeg", "attachment", {}, 182044},
-               {{}, {}, "offsite-2.png", "image/png", "attachment", {}, 96120},
-               {{}, {}, "logo.png", "image/png", "inline", "<logo@standin>", 0}},
-              "<html><body><p>Here are the <b>photos</b> from the offsite!</p><img src=\"cid:logo@standin\" alt=\"logo\">"
-              "<ul><li>Day one</li><li>Day two</li></ul></body></html>");
-    addSample("inbox", "legal@harbor.test", "Harbor Legal", "Contract draft and figures", "All the documents for review.",
-              days(-8), {},
-              {{{}, {}, "contract.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document", "attachment", {}, 35120},
-               {{}, {}, "figures.xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "attachment", {}, 22100},
-               {{}, {}, "pitch.pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation", "attachment", {}, 410000},
+              days(-3), {"tag_finance", "$flagged"},
+              {{{}, {}, "invoice-march.pdf", "application/pdf", "attachment", {}, 48213}});
+    addSample(
+        "inbox", "ana.friend@example.com", "Mara Ionescu", "Team offsite photos", {}, days(-5), {"tag_team"},
+        {{{}, {}, "offsite-1.jpg", "image/jpeg", "attachment", {}, 182044},
+         {{}, {}, "offsite-2.png", "image/png", "attachment", {}, 96120},
+         {{}, {}, "logo.png", "image/png", "inline", "<logo@standin>", 0}},
+        "<html><body><p>Here are the <b>photos</b> from the offsite!</p><img src=\"cid:logo@standin\" alt=\"logo\">"
+        "<ul><li>Day one</li><li>Day two</li></ul></body></html>");
+    addSample("inbox", "legal@harbor.test", "Harbor Legal", "Contract draft and figures",
+              "All the documents for review.", days(-8), {},
+              {{{},
+                {},
+                "contract.docx",
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+                "attachment",
+                {},
+                35120},
+               {{},
+                {},
+                "figures.xlsx",
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                "attachment",
+                {},
+                22100},
+               {{},
+                {},
+                "pitch.pptx",
+                "application/vnd.openxmlformats-officedocument.presentationml.presentation",
+                "attachment",
+                {},
+                410000},
                {{}, {}, "archive.zip", "application/zip", "attachment", {}, 1200000},
                {{}, {}, "notes.txt", "text/plain", "attachment", {}, 900},
                {{}, {}, "recording.m4a", "audio/mp4", "attachment", {}, 640000}});
-    addSample("inbox", lee, "Lee Moran", "Agenda for next week", "The agenda for next week's review.", days(7), {"$seen"});
+    addSample("inbox", lee, "Lee Moran", "Agenda for next week", "The agenda for next week's review.", days(7),
+              {"$seen"});
     addSample("inbox", "news@quorvel.test", "Quorvel News", "Welcome to your mailbox", {}, days(-365), {"$seen"}, {},
               "<html><head><style>p{color:#333}</style></head><body><h1>Welcome</h1><p>Your mail lives here now.&nbsp;"
               "Enjoy!</p></body></html>");
     for (int i = 1; i <= 34; ++i)
         addSample("inbox", "digest@quorvel.test", "Daily digest", QStringLiteral("Daily digest #%1").arg(i),
-                  QStringLiteral("What happened on day %1.").arg(i), days(-10 - i * 9), i % 3 ? QStringList{"$seen"} : QStringList{});
-    addSample("archive", "ops@harbor.test", "Harbor Ops", "Old project wrap-up", "Thanks, everyone, for a great project.",
-              days(-200), {"$seen"});
+                  QStringLiteral("What happened on day %1.").arg(i), days(-10 - i * 9),
+                  i % 3 ? QStringList{"$seen"} : QStringList{});
+    addSample("archive", "ops@harbor.test", "Harbor Ops", "Old project wrap-up",
+              "Thanks, everyone, for a great project.", days(-200), {"$seen"});
     addSample("junk", "winner@prizes.example", "Prize Desk", "You won a prize!!!", "Click here to claim.", days(-4));
     addSample("trash", lee, "Lee Moran", "Lunch menu", "Pizza on Friday.", days(-6), {"$seen"});
-    addSample("Clients", "cto@harbor.test", "Dana Harbor", "Proposal for Harbor Labs", "Looking forward to the proposal.",
-              days(-12), {"$seen", "tag_team"});
-    addSample("Receipts", "shop@example.com", "Example Shop", "Your receipt #1042", "Thank you for your order.", days(-40),
-              {"$seen", "tag_finance"});
+    addSample("Clients", "cto@harbor.test", "Dana Harbor", "Proposal for Harbor Labs",
+              "Looking forward to the proposal.", days(-12), {"$seen", "tag_team"});
+    addSample("Receipts", "shop@example.com", "Example Shop", "Your receipt #1042", "Thank you for your order.",
+              days(-40), {"$seen", "tag_finance"});
     addSample("drafts", m_accountId, m_displayName, "Unfinished note", "Remember to", days(-1), {"$draft", "$seen"});
     addSample("drafts", m_accountId, m_displayName, "Reminder: quarterly review", "The review is on Thursday.", days(0),
               {"$draft", "$seen"});

@@ -1,11 +1,11 @@
 // The program's mail clients and repository against the stand-in in this
 // process: its token service, its own JMAP server of the sample mail, and
 // its scripted faults.
+#include "standin/mail_service.h"
 #include "mail_data/sources/jmap_client.h"
 #include "mail_di/mail_di.h"
 #include "mail_domain/entities/mail_access_failure.h"
 #include "mail_domain/repositories/mail_repository.h"
-#include "standin/mail_service.h"
 #include "standin_fixture.h"
 
 namespace {
@@ -27,12 +27,15 @@ protected:
         auto result = await(std::move(task));
         if (result.isLeft()) {
             const auto* other = result.left()->template as<common::OtherFailure>();
-            ADD_FAILURE() << (other ? other->message().value_or("").toStdString() : result.left()->toString().toStdString());
+            ADD_FAILURE() << (other ? other->message().value_or("").toStdString()
+                                    : result.left()->toString().toStdString());
             return T{};
         }
         return std::move(result).right();
     }
-    QString folder(MailFolderKind kind) const { return box.folderOf(kind).value_or(mail_domain::MailFolderEntity{}).id; }
+    QString folder(MailFolderKind kind) const {
+        return box.folderOf(kind).value_or(mail_domain::MailFolderEntity{}).id;
+    }
     mail_domain::MailMessageEntity find(const QString& folderId, const QString& subject) {
         for (int position = 0;; position += 30) {
             const auto page = ok(repository->getMessages({}, folderId, position, ""));
@@ -59,7 +62,8 @@ TEST_F(MailStandinTest, TheSampleMailboxHasEveryKindOfFolderTagsAndCounts) {
     EXPECT_EQ(box.folderOf(MailFolderKind::scheduled)->totalEmails, 1);
     EXPECT_EQ(box.folderOf(MailFolderKind::starred)->totalEmails, 1);
     for (const auto& f : box.folders)
-        if (f.kind != MailFolderKind::starred && f.kind != MailFolderKind::scheduled) EXPECT_GT(f.totalEmails, 0) << f.name.toStdString();
+        if (f.kind != MailFolderKind::starred && f.kind != MailFolderKind::scheduled)
+            EXPECT_GT(f.totalEmails, 0) << f.name.toStdString();
 }
 
 TEST_F(MailStandinTest, PagesSearchThreadsBodiesAndScheduledMessages) {
@@ -100,14 +104,16 @@ TEST_F(MailStandinTest, ChangesAndSendingAreKept) {
     const auto invoice = find(inbox, "Invoice for March");
     EXPECT_FALSE(ok(repository->updateMessage(invoice.id, std::nullopt, std::nullopt, false)).isStarred);
     EXPECT_TRUE(ok(repository->updateMessage(invoice.id, std::nullopt, true, std::nullopt)).isRead);
-    const auto moved = ok(repository->updateMessage(invoice.id, folder(MailFolderKind::archive), std::nullopt, std::nullopt));
+    const auto moved =
+        ok(repository->updateMessage(invoice.id, folder(MailFolderKind::archive), std::nullopt, std::nullopt));
     EXPECT_EQ(moved.folderId, folder(MailFolderKind::archive));
     EXPECT_TRUE(await(repository->markFolderRead(inbox)).isRight());
     EXPECT_EQ(ok(repository->getMailbox()).folderOf(MailFolderKind::inbox)->unreadEmails, 0);
 
     const auto planning = find(inbox, "Re: Quarterly planning");
-    const auto sent = ok(repository->send("See you then.", {}, "Re: Quarterly planning", {{"lee+ops@quorvel.test", "Lee"}},
-                                          {{"hidden@quorvel.test", ""}}, planning.id));
+    const auto sent =
+        ok(repository->send("See you then.", {}, "Re: Quarterly planning", {{"lee+ops@quorvel.test", "Lee"}},
+                            {{"hidden@quorvel.test", ""}}, planning.id));
     EXPECT_EQ(sent.threadId, planning.threadId);
     EXPECT_EQ(ok(repository->getThread(*planning.threadId)).size(), 4);
     EXPECT_EQ(find(folder(MailFolderKind::sent), "Re: Quarterly planning").threadSize, 4);
@@ -143,7 +149,8 @@ TEST_F(MailStandinTest, ScriptedFaultsReachTheRepositoryAsTheRealOnesWould) {
 
     services.mail().command({"mail", "noaccount", "on"});
     device.locator.get<mail_data::JmapClient>()->reset();
-    EXPECT_EQ(mail_domain::mailAccessErrorOf(await(repository->getMailbox()).left()), mail_domain::MailAccessError::noMailbox);
+    EXPECT_EQ(mail_domain::mailAccessErrorOf(await(repository->getMailbox()).left()),
+              mail_domain::MailAccessError::noMailbox);
     EXPECT_TRUE(services.mail().command({"mail", "what"}).startsWith("mail commands:"));
 }
 
