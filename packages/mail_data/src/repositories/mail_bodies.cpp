@@ -2,6 +2,7 @@
 #include "mail_data/sources/jmap_field.h"
 
 #include <array>
+#include <functional>
 
 #include <QRegularExpression>
 
@@ -33,6 +34,33 @@ bool startsWithAt(const QString& text, qsizetype at, QLatin1String word) {
     return QStringView(text).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
+// What a match function says when nothing starts at a position nor later.
+constexpr qsizetype kNoMoreMatches = -2;
+
+// Every match that starts at a "<" replaced by `replacement`, left to right
+// without overlap. `matchAt` gives the end (one past) of the match that
+// starts at a position, -1 when none does, or kNoMoreMatches.
+QString replaceAtTags(const QString& text, const QString& replacement,
+                      const std::function<qsizetype(qsizetype)>& matchAt) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(u'<'); at >= 0;) {
+        const qsizetype end = matchAt(at);
+        if (end == kNoMoreMatches) break;
+        if (end < 0) {
+            at = text.indexOf(u'<', at + 1);
+            continue;
+        }
+        out += QStringView(text).mid(copied, at - copied);
+        out += replacement;
+        copied = end;
+        at = text.indexOf(u'<', end);
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
 // Each script, style or head element with its content: from an opening tag
 // ("<style" and any characters up to the first ">", so "<header …>" too) to
 // the nearest closing tag of the same name. An opening tag without one stays.
@@ -47,16 +75,11 @@ QString withoutHiddenElements(const QString& text) {
     std::array<Closer, 3> closers;
     for (size_t i = 0; i < names.size(); ++i) closers[i].tag = QStringLiteral("</") + names[i] + u'>';
     NextClose nextClose(text);
-    QString out;
-    out.reserve(text.size());
-    qsizetype copied = 0;
-    qsizetype at = text.indexOf(u'<');
-    while (at >= 0) {
-        qsizetype matchEnd = -1;
-        for (size_t i = 0; i < names.size() && matchEnd < 0; ++i) {
+    return replaceAtTags(text, QString(), [&](qsizetype at) -> qsizetype {
+        for (size_t i = 0; i < names.size(); ++i) {
             if (!startsWithAt(text, at + 1, names[i])) continue;
             const qsizetype openEnd = nextClose.from(at + 1 + names[i].size());
-            if (openEnd < 0) break;
+            if (openEnd < 0) return kNoMoreMatches;  // no ">" later: no opening tag either
             Closer& closer = closers[i];
             // The nearest closer at or after a later start is the one found
             // before, unless that lies before the start.
@@ -64,18 +87,10 @@ QString withoutHiddenElements(const QString& text) {
                 closer.searchedFrom = openEnd + 1;
                 closer.found = text.indexOf(closer.tag, openEnd + 1, Qt::CaseInsensitive);
             }
-            if (closer.found >= 0) matchEnd = closer.found + closer.tag.size();
+            return closer.found >= 0 ? closer.found + closer.tag.size() : -1;
         }
-        if (matchEnd < 0) {
-            at = text.indexOf(u'<', at + 1);
-            continue;
-        }
-        out += QStringView(text).mid(copied, at - copied);
-        copied = matchEnd;
-        at = text.indexOf(u'<', matchEnd);
-    }
-    out += QStringView(text).mid(copied);
-    return out;
+        return -1;
+    });
 }
 
 // Tags that start with `prefix` (letter case ignored) and run to the first
@@ -83,28 +98,15 @@ QString withoutHiddenElements(const QString& text) {
 // least one character between "<" and ">".
 QString replaceTags(const QString& text, QLatin1String prefix, const QString& replacement) {
     NextClose nextClose(text);
-    QString out;
-    out.reserve(text.size());
-    qsizetype copied = 0;
-    qsizetype at = text.indexOf(u'<');
-    while (at >= 0) {
+    return replaceAtTags(text, replacement, [&](qsizetype at) -> qsizetype {
         const qsizetype from = at + 1 + prefix.size();
         // "<>" is no tag: at least one character stands between the two.
         const bool named =
             prefix.isEmpty() ? at + 1 < text.size() && text[at + 1] != u'>' : startsWithAt(text, at + 1, prefix);
-        const qsizetype end = named ? nextClose.from(prefix.isEmpty() ? from + 1 : from) : -1;
-        if (named && end < 0) break;  // no ">" after this: nothing later matches either
-        if (end < 0) {
-            at = text.indexOf(u'<', at + 1);
-            continue;
-        }
-        out += QStringView(text).mid(copied, at - copied);
-        out += replacement;
-        copied = end + 1;
-        at = text.indexOf(u'<', copied);
-    }
-    out += QStringView(text).mid(copied);
-    return out;
+        if (!named) return -1;
+        const qsizetype end = nextClose.from(prefix.isEmpty() ? from + 1 : from);
+        return end < 0 ? kNoMoreMatches : end + 1;  // no ">" after this: nothing later matches either
+    });
 }
 
 QString decimalReferences(const QString& text) {

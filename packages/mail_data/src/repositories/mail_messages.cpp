@@ -39,14 +39,14 @@ QStringList keysOf(const Json& object) {
     return keys;
 }
 
-std::optional<common::DateTime> localTime(const Json& value) {
+}  // namespace
+
+std::optional<common::DateTime> MailMessages::localTime(const Json& value) {
     if (!value.is_string()) return std::nullopt;
     const auto parsed = common::DateTime::tryParse(QString::fromStdString(value.get<std::string>()));
     if (!parsed) return std::nullopt;
     return parsed->toLocal();
 }
-
-}  // namespace
 
 std::optional<QString> MailMessages::text(const Json& object, const char* key) {
     const Json& value = jmapField(object, key);

@@ -26,13 +26,6 @@ Json wholeMessageArguments(const QString& accountId) {
                 {"fetchTextBodyValues", true}, {"fetchHTMLBodyValues", true}, {"maxBodyValueBytes", 1048576}};
 }
 
-std::optional<common::DateTime> localTimeOf(const Json& value) {
-    if (!value.is_string()) return std::nullopt;
-    const auto parsed = common::DateTime::tryParse(QString::fromStdString(value.get<std::string>()));
-    if (!parsed) return std::nullopt;
-    return parsed->toLocal();
-}
-
 }  // namespace
 
 QCoro::Task<Result<QList<MailMessageEntity>>> MailRepositoryImpl::getMessages(MailFilter filter, QString folderId,
@@ -105,7 +98,7 @@ QCoro::Task<QList<MailMessageEntity>> MailRepositoryImpl::scheduledPage(QString 
     QHash<QString, std::optional<common::DateTime>> sendTimes;
     for (const Json& submission : MailMessages::listOf(responseOf(results, "s")))
         sendTimes.insert(MailMessages::text(submission, "emailId").value_or(QString()),
-                         localTimeOf(jmapField(submission, "sendAt")));
+                         MailMessages::localTime(jmapField(submission, "sendAt")));
     QList<MailMessageEntity> page;
     for (const Json& email : MailMessages::listOf(responseOf(results, "g"))) {
         MailMessageContext context;

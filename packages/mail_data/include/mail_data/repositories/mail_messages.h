@@ -51,6 +51,8 @@ public:
     static QList<common::Json> listOf(const common::Json& result);
     // The text under `key`; none when missing or of another type.
     static std::optional<QString> text(const common::Json& object, const char* key);
+    // A time text of the server in local time; none when it does not read.
+    static std::optional<common::DateTime> localTime(const common::Json& value);
     // A number's integer part; 0 for anything else.
     static qint64 integer(const common::Json& value);
 };
