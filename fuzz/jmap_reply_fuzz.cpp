@@ -10,6 +10,7 @@
 
 #include "mail_data/repositories/mail_messages.h"
 #include "mail_data/sources/jmap_client.h"
+#include "mail_data/sources/jmap_field.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
