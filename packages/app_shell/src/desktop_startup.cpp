@@ -18,7 +18,7 @@
 #include "conversation/calls/live_calls.h"
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/di/conversation_app_module.h"
-#include "conversation/di/conversation_module.h"
+#include "conversation/di/chat_screens_module.h"
 #include "conversation/display/message_display.h"
 #include "conversation/list/conversation_list_openers.h"
 #include "conversation/list/conversations_list_widget.h"
@@ -205,7 +205,7 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
         conversation_domain::init(locator);
     }
     // The thread engine's queries and the gallery's copy-image hook: the chat pages read them.
-    if (!locator.isRegistered<conversation::ThreadQueries>()) conversation::configureDependencies(locator);
+    if (!locator.isRegistered<conversation::ThreadQueries>()) conversation::configureScreenDependencies(locator);
     conversation::installMessagesPageViews();
     // The chat's details: its info page, the desktop profile panel and the settings sheet.
     conversation::installChatInfoScreens();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/detach.h"
-#include "conversation/widgets/chat_row_builders.h"
+#include "conversation/agent/agent_chat_row.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/snack_bar.h"

@@ -2,7 +2,7 @@
 
 #include "common/detach.h"
 #include "conversation/di/conversation_module.h"
-#include "conversation/widgets/chat_row_builders.h"
+#include "conversation/agent/agent_chat_row.h"
 #include "list_fixture.h"
 #include "squad_data/di/squad_data_module.h"
 #include "standin/agent_runs.h"

@@ -10,7 +10,7 @@
 #include "call_data/di/call_data_module.h"
 #include "call_domain/usecases/call_use_cases.h"
 #include "common/detach.h"
-#include "conversation/di/conversation_module.h"
+#include "conversation/di/chat_screens_module.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/pages/calls/calls_controller.h"
 #include "conversation/pages/calls/calls_page.h"
@@ -178,7 +178,7 @@ class CallHistoryPages : public ::testing::Test {
 protected:
     void SetUp() override {
         call_data::initCallDi(f.locator);
-        conversation::configureDependencies(f.locator);
+        conversation::configureScreenDependencies(f.locator);
         group = f.idOf(QStringLiteral("Launch crew"));
         // The direct conversation of the two sample users: the one of the older calls.
         const auto page = await(f.locator.get<call_domain::GetCallsUseCase>()->call({false, std::nullopt}));

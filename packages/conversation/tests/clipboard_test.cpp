@@ -10,7 +10,7 @@
 
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/clipboard/pasted_link.h"
-#include "conversation/di/conversation_module.h"
+#include "conversation/di/chat_screens_module.h"
 #include "file_compression_plus/file_compressor.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
 #include "testing/await.h"
@@ -118,7 +118,7 @@ TEST(CopiedMedia, TheGallerysCopyHookIsSetByTheModuleAndCopiesOnePictureAsAnImag
     CopyFixture f;
     shared::FullscreenChatImagePage::setCopyImageHook({});
     common::ServiceLocator locator;
-    conversation::configureDependencies(locator);
+    conversation::configureScreenDependencies(locator);
     const auto hook = shared::FullscreenChatImagePage::copyImageHook();
     ASSERT_TRUE(hook);
     QGuiApplication::clipboard()->clear();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "conversation/controllers/messages_controller.h"
-#include "conversation/di/conversation_module.h"
+#include "conversation/di/chat_screens_module.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/routing/conversation_app_router.h"
@@ -21,7 +21,7 @@ namespace {
 class Navigation : public ::testing::Test {
 protected:
     void SetUp() override {
-        conversation::configureDependencies(f.locator);
+        conversation::configureScreenDependencies(f.locator);
         group = f.idOf(QStringLiteral("Launch crew"));
         auto dms = f.start().conversations.idsOfPeer(kLeeSso);
         ASSERT_EQ(dms.size(), 1);

@@ -7,6 +7,7 @@
 
 using conversation::ChatCardStates;
 using conversation::MeetingNotesCardWidget;
+using conversation::MeetingNotesRow;
 using conversation_domain::MeetingActionItemEntity;
 using conversation_domain::MeetingNotesEntity;
 using conversation_domain::MeetingTopicEntity;
@@ -38,11 +39,11 @@ class MeetingNotesCardTest : public ::testing::Test {
 protected:
     void showNotes(bool desktop, const QList<std::pair<QString, MeetingNotesEntity>>& list) {
         QList<ChatRow> rows;
-        for (const auto& [id, n] : list) rows << MeetingNotesCardWidget::row(id, n, common::DateTime::now());
+        for (const auto& [id, n] : list) rows << MeetingNotesRow::row(id, n, common::DateTime::now());
         host.show(
             desktop, {},
             [this](const ChatRow& row, qreal width) -> std::optional<conversation::cards::PaintedCard> {
-                const auto n = MeetingNotesCardWidget::notesOf(row);
+                const auto n = MeetingNotesRow::notesOf(row);
                 if (!n) return std::nullopt;
                 const QString id = row.id;
                 return MeetingNotesCardWidget(*n, states.notesExpanded(id), [this, id] { states.toggleNotes(id); })
@@ -68,12 +69,12 @@ TEST(MeetingNotesClock, MinutesBelowAnHourHoursFromOne) {
 }
 
 TEST(MeetingNotesRows, TheRowCarriesTheNotesCentred) {
-    const ChatRow row = MeetingNotesCardWidget::row(QStringLiteral("m1"), notes(QStringLiteral("x"), false),
+    const ChatRow row = MeetingNotesRow::row(QStringLiteral("m1"), notes(QStringLiteral("x"), false),
                                                     common::DateTime::utc(2025, 1, 2));
     EXPECT_EQ(row.authorId, QStringLiteral("meeting_notes"));
     EXPECT_EQ(row.meta(QStringLiteral("centered_row")), QVariant(true));
-    EXPECT_EQ(MeetingNotesCardWidget::notesOf(row), notes(QStringLiteral("x"), false));
-    EXPECT_FALSE(MeetingNotesCardWidget::notesOf(
+    EXPECT_EQ(MeetingNotesRow::notesOf(row), notes(QStringLiteral("x"), false));
+    EXPECT_FALSE(MeetingNotesRow::notesOf(
         ChatRow::customRow(QStringLiteral("m1"), QStringLiteral("meeting_notes"), common::DateTime::now(),
                            {{QStringLiteral("meeting_notes"), QStringLiteral("text")}})));
 }

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "conversation/di/conversation_module.h"
+#include "conversation/di/chat_screens_module.h"
 #include "conversation/pages/messages/messages_page.h"
 #include "conversation/pickers/colleague_picker_body.h"
 #include "conversation_domain/usecases/get_users_use_case.h"
@@ -40,7 +40,7 @@ public:
 
 struct PeopleFixture : ListFixture {
     explicit PeopleFixture(int width = 1000, int height = 800) {
-        conversation::configureDependencies(locator);
+        conversation::configureScreenDependencies(locator);
         noted = std::make_shared<NotedGetUsers>(locator.get<conversation_domain::UserRepository>());
         locator.registerSingleton<conversation_domain::GetUsersUseCase>(noted);
         nav = std::make_unique<shared::Navigator>();

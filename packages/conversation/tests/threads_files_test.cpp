@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "conversation/di/chat_screens_module.h"
 #include "conversation/widgets/video_player_page.h"
 #include "recording_launcher.h"
 #include "shared/framework/app_router.h"
@@ -83,6 +84,7 @@ TEST(PostThreads, RepliesOfAPostAreFetchedOnceAndMarkedSeen) {
 
 TEST(OpenFile, OnlyWebAddressesLeaveTheProgram) {
     ThreadFixture f;
+    conversation::configureScreenDependencies(f.locator);
     auto launcher = std::make_shared<RecordingLauncher>();
     shared::UrlLauncherUtils::setLauncher(launcher);
     MessagesController& c = f.start();

@@ -12,7 +12,7 @@
 #include "controllers/thread_names.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
-#include "conversation/widgets/chat_row_builders.h"
+#include "conversation/agent/agent_chat_row.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "squad_domain/usecases/agent_run_use_cases.h"

@@ -15,8 +15,6 @@
 #include "controllers/realtime_parsers.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "conversation/widgets/video_player_page.h"
-#include "shared/framework/app_router.h"
 #include "shared/framework/url_launcher.h"
 #include "websocket/usecases/realtime_use_cases.h"
 
@@ -463,11 +461,8 @@ void MessagesController::openFile(const ChatRow& fileRow) {
         fileRow.status == shared::ChatRowStatus::sending || fileRow.status == shared::ChatRowStatus::error;
     const bool ownUnsentFile = unsent && fileRow.authorId == currentSsoId();
     if (fileRow.mimeType.startsWith(QLatin1String("video/"))) {
-        if (QWidget* context = shared::AppRouter::currentContext()) {
-            common::detach(VideoPlayerPage::open(context, fileRow.name, fileRow.source, {{}, ownUnsentFile}),
-                           QStringLiteral("open a video"));
+        if (VideoPlayerScreen::openHook && VideoPlayerScreen::openHook(fileRow.name, fileRow.source, ownUnsentFile))
             return;
-        }
     }
     openOutside(fileRow.source, ownUnsentFile);
 }

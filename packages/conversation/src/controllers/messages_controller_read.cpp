@@ -6,7 +6,7 @@
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "conversation/widgets/chat_row_builders.h"
+#include "conversation/agent/agent_chat_row.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 
 namespace conversation {

@@ -3,7 +3,7 @@
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "conversation/widgets/chat_row_builders.h"
+#include "conversation/meetings/meeting_notes_row.h"
 #include "shared/framework/translations.h"
 
 Q_DECLARE_METATYPE(conversation_domain::PollEntity)
@@ -43,7 +43,7 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
     if (original.systemEvent || original.isDeleted())
         return {ChatRow::systemRow(original.id, original.senderId, time, displayText(original))};
     if (original.kind == MessageKind::notes && original.meetingNotes)
-        return {MeetingNotesCardWidget::row(original.id, *original.meetingNotes, time)};
+        return {MeetingNotesRow::row(original.id, *original.meetingNotes, time)};
     if (original.kind == MessageKind::agent) return _agentAnswerRows(original);
     if (original.kind == MessageKind::approval) {
         std::optional<ChatRow> approval = _approvalRow(original);

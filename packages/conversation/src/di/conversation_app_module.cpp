@@ -2,7 +2,7 @@
 
 #include "common/detach.h"
 #include "conversation/controllers/thread_queries.h"
-#include "conversation/di/conversation_module.h"
+#include "conversation/di/chat_screens_module.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation/list/conversations_page.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
@@ -14,7 +14,7 @@ namespace conversation {
 QCoro::Task<> initConversation(common::ServiceLocator& locator,
                                std::function<QCoro::Task<>(common::ServiceLocator&)> initDi) {
     if (initDi) co_await initDi(locator);
-    if (!locator.isRegistered<ThreadQueries>()) configureDependencies(locator);
+    if (!locator.isRegistered<ThreadQueries>()) configureScreenDependencies(locator);
     // A list controller without a tag, made on its first lookup; the kept
     // one under "conversations" is another instance.
     if (!shared::Controllers::isRegistered<ConversationsController>())

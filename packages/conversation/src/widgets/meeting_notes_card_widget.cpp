@@ -20,20 +20,6 @@ TextBlock::Style notesBodyStyle() { return {font(400, 14), kDark, 1.45}; }
 
 }  // namespace
 
-ChatRow MeetingNotesCardWidget::row(const QString& rowId, const conversation_domain::MeetingNotesEntity& notes,
-                                    const common::DateTime& time) {
-    return ChatRow::customRow(
-        rowId, QStringLiteral("meeting_notes"), time,
-        {{QStringLiteral("meeting_notes"), QVariant::fromValue(notes)}, {QStringLiteral("centered_row"), true}});
-}
-
-std::optional<conversation_domain::MeetingNotesEntity> MeetingNotesCardWidget::notesOf(const ChatRow& row) {
-    if (row.kind != shared::ChatRowKind::custom) return std::nullopt;
-    const QVariant value = row.meta(QStringLiteral("meeting_notes"));
-    if (!value.canConvert<conversation_domain::MeetingNotesEntity>()) return std::nullopt;
-    return value.value<conversation_domain::MeetingNotesEntity>();
-}
-
 QString MeetingNotesCardWidget::clock(std::chrono::milliseconds duration) {
     const qint64 total = qMax<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
     const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;

@@ -47,6 +47,13 @@ struct CallsAppRouter {
     static inline std::function<void(const QString&, const QString&, bool, bool)> openJoinCallPageHook;
 };
 
+// The chat's video player. Without it installed (the chat screens' wiring
+// installs it), a video opens in an outside application like any file.
+struct VideoPlayerScreen {
+    // Shows the video `source` named `name`; false when no window can show it.
+    static inline std::function<bool(const QString& name, const QString& source, bool ownUnsentFile)> openHook;
+};
+
 // What the chat may hand the system to open in an outside application: a
 // web address, or the local file of `source` when it is the user's own file
 // still being sent from here (`ownUnsentFile`); none for anything else.

@@ -6,12 +6,9 @@
 
 #include <QString>
 
-#include "common/date_time.h"
+#include "conversation/meetings/meeting_notes_row.h"
 #include "conversation_domain/entities/meeting_notes_entity.h"
-#include "shared/widgets/chat/chat_row.h"
 #include "shared/widgets/chat/chat_widget.h"
-
-Q_DECLARE_METATYPE(conversation_domain::MeetingNotesEntity)
 
 namespace conversation {
 
@@ -28,11 +25,6 @@ public:
     static constexpr qreal maxWidth = 560;
     static constexpr int overviewLimit = 160;
 
-    // Author "meeting_notes", metadata "meeting_notes" (the notes) and "centered_row" true.
-    static shared::ChatRow row(const QString& rowId, const conversation_domain::MeetingNotesEntity& notes,
-                               const common::DateTime& time);
-    // The notes of such a row; none for any other row.
-    static std::optional<conversation_domain::MeetingNotesEntity> notesOf(const shared::ChatRow& row);
     // m:ss below an hour, h:mm:ss from one hour on.
     static QString clock(std::chrono::milliseconds duration);
     // Details, or an overview longer than the collapsed limit.

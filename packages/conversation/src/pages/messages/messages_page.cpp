@@ -470,7 +470,7 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
                                    }})
                 .element(width);
         }
-        if (const auto notes = MeetingNotesCardWidget::notesOf(row)) {
+        if (const auto notes = MeetingNotesRow::notesOf(row)) {
             const QString id = row.id;
             return MeetingNotesCardWidget(*notes, states->notesExpanded(id), [states, id] { states->toggleNotes(id); })
                 .element(width);
