@@ -35,9 +35,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "conversation/widgets/chat_row_builders.h"
-#include "conversation/widgets/meeting_cards.h"
-#include "conversation/widgets/system_event_widget.h"
+#include "conversation_screens/widgets/chat_row_builders.h"
+#include "conversation_screens/widgets/meeting_cards.h"
+#include "conversation_screens/widgets/system_event_widget.h"
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "testing/benchmark_main.h"

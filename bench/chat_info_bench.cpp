@@ -7,8 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "conversation/pages/chat_info/chat_info_items.h"
-#include "conversation/pages/chat_info/chat_info_views.h"
+#include "conversation_screens/pages/chat_info/chat_info_items.h"
+#include "conversation_screens/pages/chat_info/chat_info_views.h"
 #include "testing/benchmark_main.h"
 
 namespace {

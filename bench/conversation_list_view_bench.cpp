@@ -22,7 +22,7 @@
 #include <QScrollBar>
 
 #include "conversation/list/conversation_list_model.h"
-#include "conversation/list/conversations_list_widget.h"
+#include "conversation_screens/list/conversations_list_widget.h"
 #include "shared/theme/motion.h"
 #include "testing/benchmark_main.h"
 

@@ -12,9 +12,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "conversation/calls/live_call_views.h"
 #include "conversation/calls/live_calls.h"
-#include "conversation/pages/calls/calls_page.h"
+#include "conversation_screens/calls/live_call_views.h"
+#include "conversation_screens/pages/calls/calls_page.h"
 #include "testing/benchmark_main.h"
 
 namespace {

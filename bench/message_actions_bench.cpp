@@ -12,8 +12,8 @@
 #include <QMouseEvent>
 
 #include "common/detach.h"
-#include "conversation/actions/emoji_pickers.h"
-#include "conversation/actions/message_actions.h"
+#include "conversation_screens/actions/emoji_pickers.h"
+#include "conversation_screens/actions/message_actions.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/widgets/chat/chat_widget.h"

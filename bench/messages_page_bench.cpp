@@ -24,8 +24,8 @@
 
 #include "common/service_locator.h"
 #include "conversation/controllers/messages_controller.h"
-#include "conversation/pages/messages/dropped_files.h"
-#include "conversation/pages/messages/messages_page.h"
+#include "conversation_screens/pages/messages/dropped_files.h"
+#include "conversation_screens/pages/messages/messages_page.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 #include "shared/widgets/chat/composer_text_field.h"

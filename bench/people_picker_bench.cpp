@@ -11,8 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "conversation/pickers/colleague_picker_body.h"
-#include "conversation/pickers/colleague_picker_controller.h"
+#include "conversation_screens/pickers/colleague_picker_body.h"
+#include "conversation_screens/pickers/colleague_picker_controller.h"
 #include "testing/benchmark_main.h"
 
 namespace {

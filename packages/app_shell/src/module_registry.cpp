@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "conversation/di/conversation_app_module.h"
+#include "conversation_screens/di/conversation_app_module.h"
 #include "eleven_agent/routing/eleven_agent_router.h"
 
 namespace app_shell {

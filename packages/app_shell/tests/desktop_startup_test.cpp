@@ -13,7 +13,7 @@
 #include "auth_domain/usecases/login_use_case.h"
 #include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
-#include "conversation/pages/messages/messages_page.h"
+#include "conversation_screens/pages/messages/messages_page.h"
 #include "hrm_domain/usecases/get_tasks_use_case.h"
 #include "live_kit/calls/call_page.h"
 #include "notifications_domain/repositories/notifications_repository.h"

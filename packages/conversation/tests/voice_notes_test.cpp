@@ -16,8 +16,8 @@
 #include "conversation/voice/voice_recorder.h"
 #include "file_compression_plus/file_compressor.h"
 #include "list_fixture.h"
+#include "sound_server_environment.h"
 #include "testing/log_capture.h"
-#include "testing/sound_server.h"
 #include "testing/test_environment.h"
 #include "thread_fixture.h"
 
@@ -32,30 +32,6 @@ using testing_support::await;
 using testing_support::processEventsUntil;
 
 namespace {
-
-// Every test of this program meets a private sound server whose microphone
-// hears a steady tone, from before the first test on: the platform's media
-// layer connects to it on its first use, whichever test that is.
-class SoundServerEnvironment : public ::testing::Environment {
-public:
-    static testing_support::SoundServer& server() {
-        static testing_support::SoundServer instance;
-        return instance;
-    }
-    void SetUp() override {
-        if (!server().start()) {
-            std::fprintf(stderr, "no sound server: %s\n", qPrintable(server().error()));
-            return;
-        }
-        qputenv("PULSE_SERVER", server().address().toUtf8());
-    }
-    void TearDown() override { server().stop(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const kSoundServer =
-    ::testing::AddGlobalTestEnvironment(new SoundServerEnvironment);
-
-bool soundServerRuns() { return !SoundServerEnvironment::server().address().isEmpty(); }
 
 // What ffprobe reads in a media file.
 struct Probe {

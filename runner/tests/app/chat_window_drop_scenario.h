@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "conversation/pages/messages/messages_page.h"
+#include "conversation_screens/pages/messages/messages_page.h"
 
 namespace runner_scenarios {
 

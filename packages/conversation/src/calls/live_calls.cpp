@@ -6,7 +6,7 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "conversation/display/message_display.h"
-#include "list/registered.h"
+#include "conversation/services/registered.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "websocket/usecases/realtime_use_cases.h"

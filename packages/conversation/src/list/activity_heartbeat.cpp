@@ -3,8 +3,8 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
+#include "conversation/services/registered.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
-#include "list/registered.h"
 
 namespace conversation {
 

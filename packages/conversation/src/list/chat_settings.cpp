@@ -7,9 +7,9 @@
 
 #include "common/logger.h"
 #include "common/service_locator.h"
+#include "conversation/services/registered.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
-#include "list/registered.h"
 #include "shared/framework/app_router.h"
 
 namespace conversation {

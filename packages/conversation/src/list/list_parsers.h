@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "conversation/list/conversations_controller.h"
+#include "conversation/services/registered.h"
 #include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
-#include "list/registered.h"
 
 namespace conversation {
 

@@ -1,0 +1,27 @@
+#include "common/detach.h"
+#include "conversation_screens/list/conversation_list_openers.h"
+#include "conversation_screens/pages/chat_info/chat_info_page.h"
+#include "conversation_screens/pages/chat_info/chat_profile_panel.h"
+#include "conversation_screens/pages/messages/messages_page.h"
+#include "conversation_screens/routing/conversation_app_router.h"
+
+namespace conversation {
+
+void installChatInfoScreens() {
+    MessagesPageSlots& hooks = MessagesPageSlots::instance();
+    hooks.openChatInfoPage = [](QWidget*, const QString& conversationId) {
+        ConversationAppRouter::openChatInfoPage(conversationId);
+    };
+    hooks.profilePanel = [](const QString& conversationId, std::function<void()> close,
+                            const std::optional<QString>& subtitle, const std::optional<QColor>& color) -> QWidget* {
+        return new ChatProfilePanel(conversationId, std::move(close), subtitle, color);
+    };
+    ConversationListOpeners::chatSettings = [](const ConversationViewItem& row) {
+        // A kind this program does not know offers no settings.
+        if (!row.kind) return;
+        common::detach(ConversationAppRouter::openChatSettingsSheet(row.id, row.isMuted, *row.kind),
+                       QStringLiteral("chat settings"));
+    };
+}
+
+}  // namespace conversation

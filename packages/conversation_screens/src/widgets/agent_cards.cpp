@@ -1,0 +1,437 @@
+#include "conversation_screens/widgets/agent_cards.h"
+
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "painted_card.h"
+#include "shared/framework/translations.h"
+
+namespace conversation {
+
+using namespace cards;
+using shared::tr;
+using squad_domain::ApprovalsEntity;
+using squad_domain::ApprovalSeverityType;
+
+namespace {
+
+constexpr qreal kAgentCardFace = 28;
+constexpr qreal kAgentCardPad = 14;
+constexpr QColor kAgentCardBorder = shared::argb(0xFFE3E8EE);
+constexpr QColor kAgentNeutral = shared::argb(0xFF5B6675);
+constexpr QColor kAgentGreen = shared::argb(0xFF15803D);
+constexpr QColor kAgentDarkRed = shared::argb(0xFFB91C1C);
+constexpr QColor kAgentRed = shared::argb(0xFFEF4444);
+constexpr QColor kAgentInactive = shared::argb(0xFFD7DCE2);
+
+QColor agentAlpha(QColor c, qreal alpha) {
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+// The card's frame around content laid out from (0, 0) at `inner` wide:
+// the face at the bottom left and the white card with a received bubble's corners.
+void agentCardFrame(PaintedCard& card, const AgentFace& face, const QImage& photo, const QColor& border,
+                    qreal contentHeight, qreal cardWidth) {
+    const qreal left = kAgentCardFace + 8;
+    const qreal height = contentHeight + 2 * kAgentCardPad;
+    card.underlay([=](QPainter& p) {
+        AgentAvatarWidget::paint(p, QRectF(0, height - kAgentCardFace, kAgentCardFace, kAgentCardFace), face.name,
+                                 photo);
+        const QRectF box(left + 0.5, 0.5, cardWidth - 1, height - 1);
+        QPainterPath path;
+        const qreal r = 18, b = 6;
+        path.moveTo(box.left() + r, box.top());
+        path.arcTo(QRectF(box.right() - 2 * r, box.top(), 2 * r, 2 * r), 90, -90);
+        path.arcTo(QRectF(box.right() - 2 * r, box.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+        path.arcTo(QRectF(box.left(), box.bottom() - 2 * b, 2 * b, 2 * b), 270, -90);
+        path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 180, -90);
+        path.closeSubpath();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::white);
+        p.setPen(QPen(border, 1));
+        p.drawPath(path);
+        p.restore();
+    });
+    card.size = QSizeF(left + cardWidth, height);
+}
+
+// The label of a card: the icon and the text in capitals, spaced out.
+qreal agentCardLabel(PaintedCard& card, const QString& icon, const QString& text, const QColor& color,
+                     const QPointF& at) {
+    QFont f = font(700, 11);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    const QString upper = text.toUpper();
+    const QFontMetricsF metrics(f);
+    const qreal height = qMax<qreal>(15, metrics.height());
+    card.draw([=](QPainter& p) {
+        paintIcon(p, icon, QRectF(at.x(), at.y() + (height - 15) / 2, 15, 15), color);
+        p.setFont(f);
+        p.setPen(color);
+        p.drawText(QRectF(at.x() + 20, at.y(), metrics.horizontalAdvance(upper) + 2, height), Qt::AlignVCenter, upper);
+    });
+    return height;
+}
+
+using AgentChip = AgentQuestionCardWidget::Chip;
+
+QSizeF agentChipSize(const AgentChip& chip) {
+    const qreal icon = chip.selected || !chip.icon.isEmpty() ? 15 + 6 : 0;
+    return {12 + icon + QFontMetricsF(font(500, 14)).horizontalAdvance(chip.label) + 12, 16 + 20};
+}
+
+// A chip at `selected` (0 to 1: white with a grey border to filled with the
+// accent) and `dimmed` (0 to 1: full to 40 % opacity), as they move.
+void paintAgentChip(QPainter& p, const QRectF& box, const AgentChip& chip, const QColor& accent, qreal selected,
+                    qreal dimmed) {
+    p.save();
+    p.setOpacity(1 - 0.6 * dimmed);
+    roundedBox(p, box, 14, mix(Qt::white, accent, selected), mix(kBorder, accent, selected));
+    qreal x = box.left() + 12;
+    const QString icon = chip.selected ? QStringLiteral("card_check.svg") : chip.icon;
+    const QColor content = mix(kDark, Qt::white, selected);
+    if (!icon.isEmpty()) {
+        paintIcon(p, icon, QRectF(x, box.center().y() - 7.5, 15, 15), chip.selected ? content : kGrey);
+        x += 21;
+    }
+    p.setFont(font(500, 14));
+    p.setPen(content);
+    p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft, chip.label);
+    p.restore();
+}
+
+// Places boxes of `sizes` in rows `width` wide, `gap` apart both ways; gives each box and the total height.
+std::pair<QList<QRectF>, qreal> agentWrap(const QList<QSizeF>& sizes, qreal width, qreal gap, const QPointF& at) {
+    QList<QRectF> boxes;
+    qreal x = 0, y = 0, line = 0;
+    for (const QSizeF& s : sizes) {
+        if (x > 0 && x + s.width() > width) {
+            x = 0;
+            y += line + gap;
+            line = 0;
+        }
+        boxes << QRectF(at + QPointF(x, y), s);
+        x += s.width() + gap;
+        line = qMax(line, s.height());
+    }
+    return {boxes, sizes.isEmpty() ? 0 : y + line};
+}
+
+}  // namespace
+
+bool AgentQuestionCardWidget::isOther(const QString& option) {
+    const QString t = option.trimmed().toLower();
+    return t == QStringLiteral("other") || t == QStringLiteral("others");
+}
+
+QList<AgentQuestionCardWidget::Chip> AgentQuestionCardWidget::chips(const Inputs& in) {
+    const bool answered = in.answers.has_value();
+    QList<Chip> out;
+    for (const QString& option : in.approval.options.value_or(QList<QString>())) {
+        Chip chip;
+        const bool other = isOther(option);
+        chip.label = other ? tr(QStringLiteral("agent_question_other")) : option;
+        chip.icon = other ? QStringLiteral("card_pencil.svg") : QString();
+        chip.selected = answered ? in.answers->contains(option) : in.selection.contains(option);
+        chip.dimmed = answered && !in.answers->contains(option);
+        out << chip;
+    }
+    return out;
+}
+
+PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
+    const qreal cardWidth = qMin<qreal>(420, width - kAgentCardFace - 8);
+    const qreal inner = cardWidth - 2 * kAgentCardPad;
+    const qreal x0 = kAgentCardFace + 8 + kAgentCardPad;
+    const bool answered = in.answers.has_value();
+    const bool canAnswer = in.enabled && !answered;
+    const auto moved = [animate = in.animate](const QString& key, qreal target, int ms) {
+        return animate ? animate(key, target, ms) : target;
+    };
+    PaintedCard card;
+    qreal y = kAgentCardPad;
+    y += agentCardLabel(card, QStringLiteral("card_help.svg"), tr(QStringLiteral("agent_question_label")), in.accent,
+                        {x0, y});
+    const QString question = in.text.trimmed();
+    if (!question.isEmpty()) {
+        y += 8;
+        auto block = std::make_shared<TextBlock>(question, TextBlock::Style{font(500, 15), kDark, 1.4}, inner);
+        card.text(block, {x0, y});
+        y += block->size().height();
+    }
+    const QList<QString> options = in.approval.options.value_or(QList<QString>());
+    if (!options.isEmpty()) {
+        y += 12;
+        const QList<AgentChip> chipList = chips(in);
+        QList<QSizeF> sizes;
+        for (const AgentChip& chip : chipList) sizes << agentChipSize(chip);
+        const auto [boxes, height] = agentWrap(sizes, inner, 8, {x0, y});
+        for (int i = 0; i < chipList.size(); ++i) {
+            const QString option = options[i];
+            const AgentChip& chip = chipList[i];
+            const QString key = QString::number(i);
+            const qreal selected = moved(QStringLiteral("chip:") + key, chip.selected ? 1 : 0, chipMs);
+            const qreal dimmed = moved(QStringLiteral("dim:") + key, chip.dimmed ? 1 : 0, chipMs);
+            card.draw([box = boxes[i], chip, accent = in.accent, selected, dimmed](QPainter& p) {
+                paintAgentChip(p, box, chip, accent, selected, dimmed);
+            });
+            std::function<void()> tap;
+            if (canAnswer)
+                tap = [in, option] {
+                    if (isOther(option)) {
+                        if (in.focusComposer) in.focusComposer();
+                        return;
+                    }
+                    if (in.approval.allowMultiple) {
+                        QList<QString> selection = in.selection;
+                        if (!selection.removeOne(option)) selection << option;
+                        if (in.onSelectionChanged) in.onSelectionChanged(selection);
+                        return;
+                    }
+                    if (in.submit) in.submit({option});
+                };
+            card.area(QStringLiteral("option:") + QString::number(i), boxes[i], tap);
+        }
+        y += height;
+        if (in.approval.allowMultiple && !answered) {
+            y += 12;
+            const QString sendText = tr(QStringLiteral("send"));
+            const QFont sendFont = font(700, 13);
+            const QRectF button(x0 + inner - QFontMetricsF(sendFont).horizontalAdvance(sendText) - 32, y,
+                                QFontMetricsF(sendFont).horizontalAdvance(sendText) + 32, 34);
+            auto hint = std::make_shared<TextBlock>(tr(QStringLiteral("agent_question_pick_many")),
+                                                    TextBlock::Style{font(400, 12), kGrey}, button.left() - x0 - 8);
+            card.text(hint, {x0, y + (34 - hint->size().height()) / 2});
+            const bool active = canAnswer && !in.selection.isEmpty();
+            const qreal lit = moved(QStringLiteral("send"), active ? 1 : 0, sendMs);
+            card.draw([=](QPainter& p) {
+                roundedBox(p, button, 17, mix(kAgentInactive, in.accent, lit));
+                p.setFont(sendFont);
+                p.setPen(Qt::white);
+                p.drawText(button, Qt::AlignCenter, sendText);
+            });
+            std::function<void()> send;
+            if (active)
+                send = [in] {
+                    if (in.submit) in.submit(in.selection);
+                };
+            card.area(QStringLiteral("send"), button, send);
+            y += 34;
+        }
+    }
+    agentCardFrame(card, in.face, in.photo, answered ? kAgentCardBorder : agentAlpha(in.accent, 0.35),
+                   y - kAgentCardPad, cardWidth);
+    return card;
+}
+
+shared::ChatElement AgentQuestionCardWidget::element(const Inputs& inputs, qreal width) {
+    return card(inputs, width).element();
+}
+
+QString AgentActionCardWidget::headline(const QString& text, const ApprovalsEntity& approval) {
+    if (!text.trimmed().isEmpty()) return text.trimmed();
+    return approval.actionRequires.value_or(QString()).trimmed();
+}
+
+QStringList AgentActionCardWidget::bullets(const ApprovalsEntity& approval) {
+    QStringList out;
+    for (const QString& entry : approval.actionDescription.value_or(QList<QString>()))
+        if (!entry.trimmed().isEmpty()) out << entry.trimmed();
+    return out;
+}
+
+qreal AgentActionCardWidget::confidence(double value) {
+    double c = value;
+    if (c <= 1) c *= 100;
+    return std::clamp(c, 0.0, 100.0);
+}
+
+QColor AgentActionCardWidget::severityColor(const std::optional<ApprovalSeverityType>& severity) {
+    if (!severity) return kAgentNeutral;
+    switch (*severity) {
+        case ApprovalSeverityType::high: return kAgentDarkRed;
+        case ApprovalSeverityType::medium: return shared::argb(0xFFC2410C);
+        case ApprovalSeverityType::low: return kAgentGreen;
+    }
+    return kAgentNeutral;
+}
+
+QString AgentActionCardWidget::answeredKey(const QList<QString>& answers) {
+    const auto found = answers.isEmpty() ? std::nullopt : agentActionAnswerFromWire(answers.first());
+    if (!found) return QStringLiteral("agent_action_answered");
+    switch (*found) {
+        case AgentActionAnswer::approve: return QStringLiteral("agent_action_approved");
+        case AgentActionAnswer::alwaysApprove: return QStringLiteral("agent_action_always_approved");
+        case AgentActionAnswer::reject: return QStringLiteral("agent_action_rejected");
+    }
+    return QStringLiteral("agent_action_answered");
+}
+
+PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
+    const qreal cardWidth = qMin<qreal>(440, width - kAgentCardFace - 8);
+    const qreal inner = cardWidth - 2 * kAgentCardPad;
+    const qreal x0 = kAgentCardFace + 8 + kAgentCardPad;
+    const bool answered = in.answers.has_value();
+    const QColor severity = severityColor(in.approval.severity);
+    PaintedCard card;
+    qreal y = kAgentCardPad;
+
+    // The header: the label and, with a severity, its pill at the end.
+    const qreal labelHeight = agentCardLabel(card, QStringLiteral("card_shield.svg"),
+                                             tr(QStringLiteral("agent_action_label")), severity, {x0, y});
+    qreal headerHeight = labelHeight;
+    if (in.approval.severity) {
+        static const char* const keys[] = {"agent_action_risk_low", "agent_action_risk_medium",
+                                           "agent_action_risk_high"};
+        const QString risk = tr(QString::fromLatin1(keys[int(*in.approval.severity)]));
+        const QFont f = font(700, 11);
+        const QSizeF pill(QFontMetricsF(f).horizontalAdvance(risk) + 16, 20);
+        const QRectF box(x0 + inner - pill.width(), y, pill.width(), pill.height());
+        card.draw([=](QPainter& p) {
+            roundedBox(p, box, 10, agentAlpha(severity, 0.12));
+            p.setFont(f);
+            p.setPen(severity);
+            p.drawText(box, Qt::AlignCenter, risk);
+        });
+        headerHeight = qMax(headerHeight, pill.height());
+    }
+    y += headerHeight;
+
+    const QString head = headline(in.text, in.approval);
+    if (!head.isEmpty()) {
+        y += 8;
+        auto block = std::make_shared<TextBlock>(head, TextBlock::Style{font(500, 15), kDark, 1.4}, inner);
+        card.text(block, {x0, y});
+        y += block->size().height();
+    }
+    const QStringList points = bullets(in.approval);
+    if (!points.isEmpty()) {
+        y += 10;
+        auto title = std::make_shared<TextBlock>(tr(QStringLiteral("agent_action_what_happens")),
+                                                 TextBlock::Style{font(700, 12), kGrey}, inner);
+        card.text(title, {x0, y});
+        y += title->size().height() + 6;
+        for (const QString& point : points) {
+            auto block = std::make_shared<TextBlock>(point, TextBlock::Style{font(400, 11.2), kDark, 1.4}, inner - 13);
+            card.draw([dot = QRectF(x0, y + 7, 5, 5)](QPainter& p) {
+                p.save();
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(kLightGrey);
+                p.drawEllipse(dot);
+                p.restore();
+            });
+            card.text(block, {x0 + 13, y});
+            y += block->size().height() + 4;
+        }
+    }
+    const qreal c = confidence(in.approval.confidence);
+    if (c > 0) {
+        y += 10;
+        const QString label = tr(QStringLiteral("agent_action_confidence"));
+        const QString value = QString::number(qRound(c)) + u'%';
+        const QFont labelFont = font(400, 12), valueFont = font(700, 12);
+        const qreal labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label);
+        const qreal valueWidth = QFontMetricsF(valueFont).horizontalAdvance(value);
+        const qreal h = QFontMetricsF(labelFont).height();
+        const QRectF bar(x0 + labelWidth + 10, y + (h - 5) / 2, inner - labelWidth - 20 - valueWidth, 5);
+        card.draw([=, accent = in.accent](QPainter& p) {
+            p.setFont(labelFont);
+            p.setPen(kGrey);
+            p.drawText(QRectF(x0, y, labelWidth + 1, h), Qt::AlignVCenter, label);
+            roundedBox(p, bar, 3, kTrack);
+            roundedBox(p, QRectF(bar.topLeft(), QSizeF(bar.width() * c / 100, bar.height())), 3, accent);
+            p.setFont(valueFont);
+            p.setPen(kDark);
+            p.drawText(QRectF(bar.right() + 10, y, valueWidth + 1, h), Qt::AlignVCenter, value);
+        });
+        card.area(QStringLiteral("confidence:") + value, QRectF(x0, y, inner, h), {});
+        y += h;
+    }
+    y += 14;
+
+    const QFont buttonFont = font(700, 13);
+    if (!answered) {
+        struct Button {
+            AgentActionAnswer answer;
+            const char* key;
+            const char* icon;
+        };
+        static const Button buttons[] = {{AgentActionAnswer::approve, "approve", "card_check.svg"},
+                                         {AgentActionAnswer::alwaysApprove, "always_approve", "card_shield_check.svg"},
+                                         {AgentActionAnswer::reject, "reject", "card_close.svg"}};
+        QList<QSizeF> sizes;
+        QStringList labels;
+        for (const Button& b : buttons) {
+            labels << tr(QString::fromLatin1(b.key));
+            sizes << QSizeF(14 + 16 + 6 + QFontMetricsF(buttonFont).horizontalAdvance(labels.last()) + 14, 36);
+        }
+        const auto [boxes, height] = agentWrap(sizes, inner, 8, {x0, y});
+        for (int i = 0; i < 3; ++i) {
+            const Button b = buttons[i];
+            const QRectF box = boxes[i];
+            const bool enabled = in.enabled;
+            card.draw([=, label = labels[i], accent = in.accent](QPainter& p) {
+                p.save();
+                if (!enabled) p.setOpacity(0.5);
+                QColor text = kDark;
+                if (b.answer == AgentActionAnswer::approve) {
+                    roundedBox(p, box, 12, accent);
+                    text = Qt::white;
+                } else if (b.answer == AgentActionAnswer::reject) {
+                    roundedBox(p, box, 12, Qt::white, agentAlpha(kAgentRed, 0.5));
+                    text = kAgentDarkRed;
+                } else {
+                    roundedBox(p, box, 12, Qt::white, kBorder);
+                }
+                paintIcon(p, QString::fromLatin1(b.icon), QRectF(box.left() + 14, box.center().y() - 8, 16, 16), text);
+                p.setFont(buttonFont);
+                p.setPen(text);
+                p.drawText(QRectF(box.left() + 36, box.top(), box.width() - 36, box.height()), Qt::AlignVCenter, label);
+                p.restore();
+            });
+            std::function<void()> tap;
+            if (enabled && in.answer) tap = [answer = in.answer, value = b.answer] { answer(value); };
+            card.area(QStringLiteral("answer:") + wireText(b.answer), box, tap);
+        }
+        y += height;
+    } else {
+        const QString key = answeredKey(*in.answers);
+        QString icon = QStringLiteral("card_checklist.svg");
+        QColor color = kAgentNeutral;
+        if (key == QStringLiteral("agent_action_approved")) {
+            icon = QStringLiteral("card_circle_check.svg");
+            color = kAgentGreen;
+        } else if (key == QStringLiteral("agent_action_always_approved")) {
+            icon = QStringLiteral("card_shield_check.svg");
+            color = kAgentGreen;
+        } else if (key == QStringLiteral("agent_action_rejected")) {
+            icon = QStringLiteral("card_circle_x.svg");
+            color = kAgentDarkRed;
+        }
+        const QString label = tr(key);
+        const QRectF box(x0, y, 12 + 16 + 6 + QFontMetricsF(buttonFont).horizontalAdvance(label) + 12, 32);
+        card.draw([=](QPainter& p) {
+            roundedBox(p, box, 10, agentAlpha(color, 0.08));
+            paintIcon(p, icon, QRectF(box.left() + 12, box.center().y() - 8, 16, 16), color);
+            p.setFont(buttonFont);
+            p.setPen(color);
+            p.drawText(QRectF(box.left() + 34, box.top(), box.width() - 34, box.height()), Qt::AlignVCenter, label);
+        });
+        card.area(QStringLiteral("answered:") + key, box, {});
+        y += 32;
+    }
+    agentCardFrame(card, in.face, in.photo, answered ? kAgentCardBorder : agentAlpha(severity, 0.45), y - kAgentCardPad,
+                   cardWidth);
+    return card;
+}
+
+shared::ChatElement AgentActionCardWidget::element(const Inputs& inputs, qreal width) {
+    return card(inputs, width).element();
+}
+
+}  // namespace conversation

@@ -1,0 +1,168 @@
+#include "conversation_screens/widgets/meeting_notes_card_widget.h"
+
+#include <QPainter>
+
+#include "painted_card.h"
+#include "shared/framework/translations.h"
+
+namespace conversation {
+
+using conversation_domain::MeetingNotesEntity;
+using shared::ChatRow;
+using shared::tr;
+using namespace cards;
+
+namespace {
+
+constexpr qreal kNotesPadding = 16;
+
+TextBlock::Style notesBodyStyle() { return {font(400, 14), kDark, 1.45}; }
+
+}  // namespace
+
+QString MeetingNotesCardWidget::clock(std::chrono::milliseconds duration) {
+    const qint64 total = qMax<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
+    const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;
+    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (h < 1) return QString::number(m) + u':' + two(s);
+    return QString::number(h) + u':' + two(m) + u':' + two(s);
+}
+
+bool MeetingNotesCardWidget::expandable(const MeetingNotesEntity& notes) {
+    return notes.hasDetails() || notes.overview.size() > overviewLimit;
+}
+
+PaintedCard MeetingNotesCardWidget::card(qreal width) const {
+    const MeetingNotesEntity& notes = m_notes;
+    const qreal w = qMin(maxWidth, width);
+    const qreal inner = w - 2 * kNotesPadding;
+    PaintedCard card;
+    qreal y = kNotesPadding;
+
+    auto header = std::make_shared<TextBlock>(tr(QStringLiteral("meeting_notes")),
+                                              TextBlock::Style{font(500, 12.5), kGrey}, inner - 22);
+    const qreal headerHeight = qMax<qreal>(16, header->size().height());
+    card.draw([y, headerHeight](QPainter& p) {
+        paintIcon(p, QStringLiteral("attach_document.svg"), QRectF(kNotesPadding, y + (headerHeight - 16) / 2, 16, 16),
+                  kGrey);
+    });
+    card.text(header, {kNotesPadding + 22, y + (headerHeight - header->size().height()) / 2});
+    y += headerHeight + 8;
+
+    if (!notes.title.isEmpty()) {
+        auto title = std::make_shared<TextBlock>(notes.title, TextBlock::Style{font(700, 16), kDark, 1.3}, inner);
+        card.text(title, {kNotesPadding, y});
+        y += title->size().height();
+    }
+    QStringList meta;
+    if (notes.duration) meta << clock(*notes.duration);
+    if (notes.people && *notes.people > 0)
+        meta << (*notes.people == 1
+                     ? tr(QStringLiteral("meeting_notes_people_one"))
+                     : tr(QStringLiteral("meeting_notes_people_other"), {QString::number(*notes.people)}));
+    if (!meta.isEmpty()) {
+        auto line = std::make_shared<TextBlock>(meta.join(QStringLiteral(" · ")),
+                                                TextBlock::Style{font(400, 13), kGrey}, inner);
+        card.text(line, {kNotesPadding, y + 4});
+        y += 4 + line->size().height();
+    }
+
+    const bool ready = notes.isReady();
+    if (!ready) {
+        auto preparing = std::make_shared<TextBlock>(tr(QStringLiteral("meeting_notes_preparing")),
+                                                     TextBlock::Style{font(400, 14, true), kGrey}, inner);
+        card.text(preparing, {kNotesPadding, y + 10});
+        y += 10 + preparing->size().height();
+    } else if (!notes.overview.isEmpty()) {
+        TextBlock::Style style = notesBodyStyle();
+        if (!m_expanded) style.maxLines = 4;
+        auto overview = std::make_shared<TextBlock>(notes.overview, style, inner);
+        card.text(overview, {kNotesPadding, y + 10});
+        y += 10 + overview->size().height();
+    }
+
+    if (m_expanded) {
+        const auto section = [&](const char* key) {
+            y += 14;
+            auto title = std::make_shared<TextBlock>(tr(QString::fromLatin1(key)),
+                                                     TextBlock::Style{font(700, 13.5), kDark}, inner);
+            card.text(title, {kNotesPadding, y});
+            y += title->size().height() + 6;
+        };
+        const auto bullet = [&](const QString& text, const QString& trailing) {
+            auto dot = std::make_shared<TextBlock>(QStringLiteral("•  "), notesBodyStyle(), inner);
+            const qreal indent = dot->size().width();
+            card.text(dot, {kNotesPadding, y});
+            const QString tail = trailing.isEmpty() ? QString() : QStringLiteral(" — ") + trailing;
+            auto body = std::make_shared<TextBlock>(text, notesBodyStyle(), tail, font(500, 14), kGrey, inner - indent);
+            card.text(body, {kNotesPadding + indent, y});
+            y += body->size().height() + 4;
+        };
+        if (!notes.decisions.isEmpty()) {
+            section("meeting_notes_decisions");
+            for (const QString& d : notes.decisions) bullet(d, {});
+        }
+        if (!notes.actionItems.isEmpty()) {
+            section("meeting_notes_action_items");
+            for (const auto& item : notes.actionItems) {
+                QStringList trailing;
+                if (item.ownerName) trailing << *item.ownerName;
+                if (item.due) trailing << *item.due;
+                bullet(item.text, trailing.join(QStringLiteral(" · ")));
+            }
+        }
+        if (!notes.openQuestions.isEmpty()) {
+            section("meeting_notes_open_questions");
+            for (const QString& q : notes.openQuestions) bullet(q, {});
+        }
+        if (!notes.topics.isEmpty()) {
+            section("meeting_notes_topics");
+            for (const auto& topic : notes.topics) {
+                qreal x = kNotesPadding;
+                qreal height = 0;
+                if (topic.start) {
+                    auto start = std::make_shared<TextBlock>(clock(*topic.start) + QStringLiteral("  "),
+                                                             TextBlock::Style{font(500, 13), kAccent}, inner);
+                    card.text(start, {x, y + 1});
+                    x += start->size().width();
+                    height = start->size().height();
+                }
+                auto title = std::make_shared<TextBlock>(topic.title, TextBlock::Style{font(500, 14), kDark},
+                                                         inner - (x - kNotesPadding));
+                card.text(title, {x, y});
+                y += qMax(height, title->size().height());
+                if (!topic.summary.isEmpty()) {
+                    auto summary = std::make_shared<TextBlock>(topic.summary, notesBodyStyle(), inner);
+                    card.text(summary, {kNotesPadding, y + 2});
+                    y += 2 + summary->size().height();
+                }
+                y += 8;
+            }
+        }
+    }
+
+    const bool toggle = ready && expandable(notes);
+    if (toggle) {
+        y += 8;
+        auto label = std::make_shared<TextBlock>(
+            tr(m_expanded ? QStringLiteral("meeting_notes_show_less") : QStringLiteral("meeting_notes_show_all")),
+            TextBlock::Style{font(500, 13.5), kAccent}, inner - 22);
+        const qreal rowHeight = qMax<qreal>(18, label->size().height());
+        const bool expanded = m_expanded;
+        card.draw([y, rowHeight, expanded](QPainter& p) {
+            paintIcon(p, expanded ? QStringLiteral("chevron_up.svg") : QStringLiteral("chevron_down.svg"),
+                      QRectF(kNotesPadding, y + (rowHeight - 16) / 2, 16, 16), kAccent);
+        });
+        card.text(label, {kNotesPadding + 22, y + (rowHeight - label->size().height()) / 2});
+        card.area(QStringLiteral("toggle"), QRectF(0, y - 6, w, rowHeight + 12), m_onToggle);
+        y += rowHeight;
+    }
+    y += toggle ? 12 : 28;
+    card.size = QSizeF(w, y);
+    card.underlay([w, y](QPainter& p) { roundedBox(p, QRectF(0, 0, w, y), 14, Qt::white, kBorder); });
+    return card;
+}
+
+shared::ChatElement MeetingNotesCardWidget::element(qreal width) const { return card(width).element(); }
+
+}  // namespace conversation
