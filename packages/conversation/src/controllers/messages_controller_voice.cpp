@@ -6,6 +6,7 @@
 #include "common/guard.h"
 #include "controllers/thread_names.h"
 #include "conversation/controllers/messages_controller.h"
+#include "conversation/display/message_display.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 
 namespace conversation {
