@@ -125,7 +125,7 @@ void BM_AgentTokenDeltasOn5000Messages(benchmark::State& state) {
         engine.controller->_finishAgentRun();
         engine.controller->_setChatMessages(loadedMessages());
         engine.controller->_beginAgentRun();
-        engine.controller->runId = QStringLiteral("run-1");
+        engine.controller->agentRun.runId = QStringLiteral("run-1");
         installed = store.size();
         inserted = updated = resets = 0;
         state.ResumeTiming();
@@ -134,7 +134,7 @@ void BM_AgentTokenDeltasOn5000Messages(benchmark::State& state) {
     // The first token makes the answer row; every later one changes it in place.
     const qsizetype rows = store.size();
     if (resets != 0 || inserted != 1 || updated != count - 1 || rows != installed + 1 ||
-        engine.controller->answerText.size() != count * 6)
+        engine.controller->agentRun.answerText.size() != count * 6)
         state.SkipWithError(qPrintable(QStringLiteral("%1 resets, %2 inserted, %3 updated, %4 rows")
                                            .arg(resets)
                                            .arg(inserted)

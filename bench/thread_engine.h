@@ -134,8 +134,8 @@ struct Engine {
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<Me>());
         controller = shared::Controllers::put(std::make_unique<conversation::MessagesController>(), "c1:bench");
         controller->conversationId = QStringLiteral("c1");
-        controller->initialReadSeq = kMessages / 2;
-        controller->othersLatestSeq = kMessages - 100;
+        controller->reads.initialReadSeq = kMessages / 2;
+        controller->reads.othersLatestSeq = kMessages - 100;
     }
     ~Engine() {
         shared::Controllers::reset();

@@ -200,7 +200,7 @@ TEST(MessageActions, PinnedListReadersAndCopiedText) {
     c.members = {member("me", "Me", 60), member("zed", "zed", 56),          member("bo", "Bo", 0),
                  member("al", "Al", 57), member("gone", "Gone", 60, false), late,
                  member("cy", "cy", 10)};
-    c.memberReadSeqs.insert("cy", 58);
+    c.reads.memberReadSeqs.insert("cy", 58);
     const conversation::MessageReaders readers = c.readersOf(f.row("m57"));
     QStringList notRead, read;
     for (const auto& m : readers.notRead) notRead << m.ssoId;

@@ -118,7 +118,8 @@ struct AgentFixture : ThreadFixture {
         const int before = requests("POST", QStringLiteral("/squad/api/chat/"));
         common::detach(controller->sendMessage(text), QStringLiteral("send"));
         EXPECT_TRUE(testing_support::processEventsUntil([&] {
-            return requests("POST", QStringLiteral("/squad/api/chat/")) > before && controller->runId.has_value();
+            return requests("POST", QStringLiteral("/squad/api/chat/")) > before &&
+                   controller->agentRun.runId.has_value();
         }));
     }
 

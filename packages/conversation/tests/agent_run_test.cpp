@@ -28,7 +28,8 @@ const char* stateName(AgentRunState state) {
 // The user's pending row: the one text row of the user without a seq'd message.
 std::optional<ChatRow> pendingRow(const conversation::MessagesController& c) {
     for (const ChatRow& row : c.rowStore.rows())
-        if (c.pendingAgentMessages.contains(row.id) || (row.authorId == QLatin1String("me") && !row.id.startsWith('m')))
+        if (c.agentRun.pendingMessages.contains(row.id) ||
+            (row.authorId == QLatin1String("me") && !row.id.startsWith('m')))
             return row;
     return std::nullopt;
 }
@@ -106,7 +107,7 @@ TEST(AgentRun, StateTable) {
          AgentRunState::requested,
          [](AgentFixture& f) {
              EXPECT_EQ(AgentChatRow::answerOf(*f.row(QStringLiteral("m2"))), QList<QString>{QStringLiteral("North")});
-             ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.controller->runId.has_value(); }));
+             ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.controller->agentRun.runId.has_value(); }));
              const Json body = f.bodiesTo(kResume).first();
              EXPECT_EQ(body.at("approval_id"), "ap-1");
              EXPECT_EQ(body.at("action"), "answer");
@@ -120,15 +121,15 @@ TEST(AgentRun, StateTable) {
          },
          AgentRunState::running,
          [](AgentFixture& f) {
-             EXPECT_EQ(f.controller->runId, QStringLiteral("run-7"));
-             EXPECT_EQ(f.controller->answerRowId, QStringLiteral("m2"));
+             EXPECT_EQ(f.controller->agentRun.runId, QStringLiteral("run-7"));
+             EXPECT_EQ(f.controller->agentRun.answerRowId, QStringLiteral("m2"));
              EXPECT_EQ(f.textOf(QStringLiteral("m2")), QStringLiteral("Monday:"));
              EXPECT_FALSE(f.rowIds().contains(QStringLiteral("agent_typing")));
          }},
         {"the start succeeds", AgentRunState::requested, nullptr, [](AgentFixture& f) { settleStart(f); },
          AgentRunState::running,
          [](AgentFixture& f) {
-             EXPECT_EQ(f.controller->runId, QStringLiteral("run-1"));
+             EXPECT_EQ(f.controller->agentRun.runId, QStringLiteral("run-1"));
              EXPECT_EQ(f.controller->conversationId, QStringLiteral("c1"));
          }},
         {"a delta comes first", AgentRunState::requested, nullptr,
@@ -139,13 +140,13 @@ TEST(AgentRun, StateTable) {
          [](AgentFixture& f) {
              EXPECT_EQ(f.textOf(QStringLiteral("agent_typing")), QStringLiteral("Reading"));
              settleStart(f);
-             EXPECT_EQ(f.controller->lastDeltaSeq, 1);  // the same run: its deltas stay applied
+             EXPECT_EQ(f.controller->agentRun.lastDeltaSeq, 1);  // the same run: its deltas stay applied
          }},
         {"a stored answer with a run id comes first", AgentRunState::requested, nullptr,
          [](AgentFixture& f) { f.publishAndSettle(newMessage(agentMessage("m5", 5, "", "run-1", "running"))); },
          AgentRunState::running,
          [](AgentFixture& f) {
-             EXPECT_EQ(f.controller->runId, QStringLiteral("run-1"));
+             EXPECT_EQ(f.controller->agentRun.runId, QStringLiteral("run-1"));
              settleStart(f);
          }},
         {"the start fails", AgentRunState::requested,
@@ -153,7 +154,7 @@ TEST(AgentRun, StateTable) {
              f.heldStart = FakeReply::json(500, {{"detail", "down"}}).after(std::chrono::milliseconds(300));
          },
          [](AgentFixture& f) {
-             EXPECT_TRUE(testing_support::processEventsUntil([&] { return !f.controller->agentRunning.value(); },
+             EXPECT_TRUE(testing_support::processEventsUntil([&] { return !f.controller->agentRun.running.value(); },
                                                              std::chrono::seconds(10)));
          },
          AgentRunState::idle,
@@ -163,7 +164,7 @@ TEST(AgentRun, StateTable) {
              EXPECT_EQ(failed->text, QStringLiteral("Plan my week"));
              EXPECT_EQ(failed->status, ChatRowStatus::error);
              EXPECT_TRUE(failed->failedAt.has_value());
-             EXPECT_TRUE(f.controller->pendingAgentMessages.isEmpty());
+             EXPECT_TRUE(f.controller->agentRun.pendingMessages.isEmpty());
              EXPECT_EQ(f.snackText(), shared::tr("agent_chat_send_error"));
          }},
         {"the run's answer is done", AgentRunState::running, nullptr,
@@ -207,7 +208,7 @@ TEST(AgentRun, StateTable) {
              settleStart(f);
              EXPECT_TRUE(testing_support::processEventsUntil([&] { return f.cancels("run-1") == 1; }));
              EXPECT_EQ(f.controller->agentRunState(), AgentRunState::idle);
-             EXPECT_FALSE(f.controller->runId.has_value());
+             EXPECT_FALSE(f.controller->agentRun.runId.has_value());
              f.controller->stopAgentRun();
              testing_support::flushEvents();
              EXPECT_EQ(f.cancels("run-1"), 1);
@@ -323,11 +324,11 @@ TEST(AgentRun, StoredAnswerReplacesStreamedRowAndEndsRunOnce) {
     const qsizetype at = f.rowIds().indexOf(streamed);
 
     // The user's own message comes back stored: it takes its pending row's place.
-    const QString clientId = f.controller->pendingAgentMessages.firstKey();
+    const QString clientId = f.controller->agentRun.pendingMessages.firstKey();
     const qsizetype pendingAt = f.rowIds().indexOf(clientId);
     f.publishAndSettle(newMessage(wireMessage("m3", 3, "me", "Plan my week")));
     EXPECT_EQ(f.rowIds().indexOf(QStringLiteral("m3")), pendingAt);
-    EXPECT_TRUE(f.controller->pendingAgentMessages.isEmpty());
+    EXPECT_TRUE(f.controller->agentRun.pendingMessages.isEmpty());
 
     f.publishAndSettle(newMessage(agentMessage("m4", 4, "Tuesday works.", "run-1", "paused")));
     EXPECT_EQ(f.rowIds().indexOf(QStringLiteral("m4")), at);
@@ -430,7 +431,7 @@ TEST(AgentRun, AnswersResumeTheRun) {
         EXPECT_EQ(pendingRow(*f.controller)->status, ChatRowStatus::sending);  // until its stored copy comes
         const Json body = f.bodiesTo(kResume).first();
         EXPECT_EQ(body.at("overrides").at("selected"), Json::array({"North", "South"}));
-        EXPECT_EQ(f.controller->runId, QStringLiteral("run-2"));
+        EXPECT_EQ(f.controller->agentRun.runId, QStringLiteral("run-2"));
         EXPECT_FALSE(f.controller->pendingApproval().has_value());
     }
     // Each action answer sends its wire text and is kept as the row's answer.
@@ -491,7 +492,7 @@ TEST(AgentRun, NewAgentChatAdoptsTheConversationOfItsFirstRun) {
     c.pageRoute = f.window.get();
     c.startNewAgentChat(QStringLiteral("agt-1"));
     EXPECT_TRUE(c.isAgentChat());
-    EXPECT_EQ(conversation::MessagesController::open, &c);
+    EXPECT_EQ(conversation::OpenThread::of().controller, &c);
     EXPECT_FALSE(f.realtimeServer.subscribedChannels().contains(QStringLiteral("chat:c1")));
 
     common::detach(c.sendMessage(QStringLiteral("Plan my week")), QStringLiteral("send"));
@@ -505,11 +506,11 @@ TEST(AgentRun, NewAgentChatAdoptsTheConversationOfItsFirstRun) {
     EXPECT_FALSE(body.contains("thread_id"));
     EXPECT_EQ(body.at("agent_id"), "agt-1");
     EXPECT_EQ(c.conversationId, QStringLiteral("c1"));
-    EXPECT_EQ(conversation::MessagesController::openConversationId, QStringLiteral("c1"));
+    EXPECT_EQ(conversation::OpenThread::of().conversationId, QStringLiteral("c1"));
     EXPECT_TRUE(f.clearedToasts.contains(QStringLiteral("c1")));
     EXPECT_EQ(c.agentRunState(), AgentRunState::running);
     // The stored copy of the user's message took the pending row's place on the reload.
-    EXPECT_TRUE(c.pendingAgentMessages.isEmpty());
+    EXPECT_TRUE(c.agentRun.pendingMessages.isEmpty());
     EXPECT_EQ(f.rowIds(), (QStringList{"m1", "agent_typing"}));
 
     f.publishAndSettle(deltaFrame("run-1", 1, Json::array({event("token", "Monday")})));

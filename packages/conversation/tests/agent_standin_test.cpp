@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/detach.h"
-#include "conversation/di/conversation_module.h"
 #include "conversation/agent/agent_chat_row.h"
+#include "conversation/di/conversation_module.h"
 #include "list_fixture.h"
 #include "squad_data/di/squad_data_module.h"
 #include "standin/agent_runs.h"
@@ -48,19 +48,19 @@ TEST(AgentStandin, NewChatStreamsAsksAndIsStopped) {
     // The first message asks for something to approve: the run pauses with an action request.
     common::detach(controller->sendMessage(QStringLiteral("Please approve the offer for Fjord")), "send");
     ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return controller->pendingApproval().has_value() && !controller->agentRunning.value(); }, 15s));
+        [&] { return controller->pendingApproval().has_value() && !controller->agentRun.running.value(); }, 15s));
     const QString conversationId = controller->conversationId;
     EXPECT_FALSE(conversationId.isEmpty());
     EXPECT_TRUE(f.services.realtime().subscribedChannels().contains(QStringLiteral("chat:") + conversationId));
     EXPECT_TRUE(controller->pendingApproval()->isAction);
     EXPECT_EQ(lastAnswerText(*controller), QStringLiteral("I can send the offer, but I need your approval first."));
-    EXPECT_TRUE(controller->pendingAgentMessages.isEmpty());  // the stored copy took the pending row's place
+    EXPECT_TRUE(controller->agentRun.pendingMessages.isEmpty());  // the stored copy took the pending row's place
 
     testing_support::await(controller->answerAction(controller->pendingApproval()->rowId, AgentActionAnswer::approve));
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] {
             return lastAnswerText(*controller) == QLatin1String("Done: the offer went out to the client.") &&
-                   !controller->agentRunning.value();
+                   !controller->agentRun.running.value();
         },
         15s));
 
@@ -69,7 +69,7 @@ TEST(AgentStandin, NewChatStreamsAsksAndIsStopped) {
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] {
             return lastAnswerText(*controller).startsWith(QLatin1String("Here is a short answer to \"Summarise")) &&
-                   !controller->agentRunning.value();
+                   !controller->agentRun.running.value();
         },
         15s));
     const QStringList ids = rowIdsOf(*controller);
@@ -80,7 +80,7 @@ TEST(AgentStandin, NewChatStreamsAsksAndIsStopped) {
     // A third run is stopped once its id is known: the service cancels it and writes no answer.
     f.services.setAgentPace(400ms);
     common::detach(controller->sendMessage(QStringLiteral("Draft a long report")), "send");
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return controller->runId.has_value(); }, 10s));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return controller->agentRun.runId.has_value(); }, 10s));
     controller->stopAgentRun();
     EXPECT_EQ(controller->agentRunState(), AgentRunState::idle);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.services.agentRuns().activeRuns() == 0; }, 10s));

@@ -113,7 +113,7 @@ struct ListFixture {
         timings() = {};
         conversation::ConversationsController::unreadSummary.set(std::nullopt);
         shared::AppLifecycle::overrideState(std::nullopt);
-        conversation::MessagesController::openConversationId.reset();
+        conversation::OpenThread::of().conversationId.reset();
         conversation::ChatNotifications::clearHook = nullptr;
         testing_support::await(locator.get<websocket::RealtimeRepository>()->disconnect());
         testing_support::flushEvents();

@@ -130,7 +130,7 @@ TEST_F(ListLive, StatusEditsDeletesAndUnreadFrames) {
     // "unread.changed" for the open conversation showing 0 unread: ignored in
     // front, reloaded in the background.
     list->readChats(true);
-    conversation::MessagesController::openConversationId = dm;
+    conversation::OpenThread::of().conversationId = dm;
     const int fetched = conversationFetches(dm);
     frame("unread.changed", Json{{"conversation_id", dm.toStdString()}, {"message_seq", row.lastSeq}});
     testing_support::flushEvents();
@@ -191,11 +191,11 @@ TEST_F(ListLive, AddedConversationsEventsAndTheOrganisationChange) {
     list->meetingsTabOpen.set(true);
     ASSERT_TRUE(processEventsUntil([&] { return !list->meetingConversations.isEmpty(); }));
     list->selectTab(std::nullopt);
-    conversation::MessagesController::openConversationId = dm;
+    conversation::OpenThread::of().conversationId = dm;
     const int pagesBefore = f.requests("GET", "/chat/api/conversations/");
     shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("organizationChanged")));
     ASSERT_TRUE(processEventsUntil([&] { return f.requests("GET", "/chat/api/conversations/") > pagesBefore; }));
-    EXPECT_FALSE(conversation::MessagesController::openConversationId);
+    EXPECT_FALSE(conversation::OpenThread::of().conversationId);
     EXPECT_EQ(list->kindList(ConversationKind::group), nullptr);
     EXPECT_TRUE(list->meetingConversations.isEmpty());
     ASSERT_TRUE(processEventsUntil(

@@ -211,7 +211,7 @@ TEST_F(ChatServices, TheAlertSoundsAtMostOncePerSpacingAndNeverForTheOpenOrMuted
         int sounds;
     };
     runFor(450);
-    conversation::MessagesController::openConversationId = dm;
+    conversation::OpenThread::of().conversationId = dm;
     bool inCall = false;
     IncomingMessageAlert::callInProgress = [&] { return inCall; };
     const QList<Case> cases = {

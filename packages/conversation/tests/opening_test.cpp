@@ -3,6 +3,7 @@
 #include "thread_fixture.h"
 
 using conversation::MessagesController;
+using conversation::OpenThread;
 using conversation_domain::MessageEntity;
 
 namespace {
@@ -38,15 +39,15 @@ TEST(Opening, ShowsTheCacheFirstAndMergesThePageKeepingOptimisticAndNewerMessage
     EXPECT_EQ(ids.size(), 52);
     EXPECT_EQ(ids.first(), "m11");
     EXPECT_EQ(ids.mid(49), QStringList({"m60", "client-1", "m61"}));
-    EXPECT_TRUE(c.hasMore);
+    EXPECT_TRUE(c.pages.hasMore);
     EXPECT_EQ(c.rowStore.rows().first().text, "text 11");
     // The realtime message was read first; the page's older newest seq reports nothing more.
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return f.requests("POST", "/chat/api/conversations/c1/read/") == 1; }));
     EXPECT_EQ(f.http.requestsTo("/chat/api/conversations/c1/read/").first().json(), Json({{"seq", 61}}));
-    EXPECT_EQ(c.readSeq, 61);
-    EXPECT_EQ(MessagesController::open, &c);
-    EXPECT_EQ(MessagesController::openConversationId, "c1");
+    EXPECT_EQ(c.reads.readSeq, 61);
+    EXPECT_EQ(OpenThread::of().controller, &c);
+    EXPECT_EQ(OpenThread::of().conversationId, "c1");
 }
 
 TEST(Opening, APageThatArrivesBeforeTheCacheSuppressesIt) {
@@ -103,7 +104,7 @@ TEST(Opening, AFailedFirstPageKeepsTheCacheAndEndsLoading) {
         testing_support::processEventsUntil([&] { return !c.isLoading.value() && f.queries->cacheReads == 1; }));
     testing_support::processEventsUntil([&] { return c.rowStore.size() == 1; });
     EXPECT_EQ(f.rowIds(), QStringList({"m1"}));
-    EXPECT_FALSE(c.hasMore);
+    EXPECT_FALSE(c.pages.hasMore);
 }
 
 TEST(Opening, TheChatWiringHandsTheControllerItsQueriesOverTheUseCases) {

@@ -93,11 +93,11 @@ TEST(Realtime, ReadsTurnDeliveredIntoSeenAndTypingShowsAndExpires) {
     EXPECT_EQ(c.rowStore.row("m6")->status, ChatRowStatus::delivered);
     f.publishAndSettle(frame("member.read", {{"conversation_id", "c1"}, {"sso_id", "cy"}, {"last_read_seq", 6}}));
     EXPECT_EQ(c.rowStore.row("m6")->status, ChatRowStatus::seen);
-    EXPECT_EQ(c.memberReadSeqs.value("cy"), 6);
-    const int version = c.membersVersion.value();
+    EXPECT_EQ(c.reads.memberReadSeqs.value("cy"), 6);
+    const int version = c.reads.membersVersion.value();
     f.publishAndSettle(frame("member.read", {{"conversation_id", "c1"}, {"sso_id", "cy"}, {"last_read_seq", 4}}));
-    EXPECT_EQ(c.membersVersion.value(), version);
-    EXPECT_EQ(c.othersLatestSeq, 6);
+    EXPECT_EQ(c.reads.membersVersion.value(), version);
+    EXPECT_EQ(c.reads.othersLatestSeq, 6);
 
     const Json typing{{"conversation_id", "c1"}, {"user", {{"sso_id", "bo"}, {"first_name", "Bo"}}}};
     // Started before the frame: the indicator cannot have lasted longer than this.
@@ -130,14 +130,14 @@ TEST(Realtime, ReadReportsWaitInTheBackgroundAndGoOnceOnReturn) {
     for (qint64 seq : {7, 8, 9})
         f.publishAndSettle(frame("message.new", wireMessage(QStringLiteral("m%1").arg(seq), seq, "bo", "bg")));
     EXPECT_EQ(f.requests("POST", read), 1);
-    EXPECT_EQ(c.deferredReadSeq, 9);
+    EXPECT_EQ(c.reads.deferredReadSeq, 9);
     const int toastsCleared = f.clearedToasts.size();
     f.activate();
     EXPECT_EQ(f.clearedToasts.size(), toastsCleared + 2);  // on return, and with the report
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.requests("POST", read) == 2; }));
     EXPECT_EQ(f.http.requestsTo(read).last().json(), Json({{"seq", 9}}));
     EXPECT_EQ(events.size(), 1);
-    EXPECT_FALSE(c.deferredReadSeq);
+    EXPECT_FALSE(c.reads.deferredReadSeq);
     testing_support::flushEvents();
     EXPECT_EQ(f.requests("POST", read), 2);
 }

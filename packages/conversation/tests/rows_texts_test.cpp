@@ -60,7 +60,7 @@ TEST(ChatRows, MessagesBecomeRowsWithIdsOrderMetadataAndStatus) {
     ThreadFixture f;
     MessagesController& c = f.start();
     c.conversationId = "c1";
-    c.othersLatestSeq = 10;
+    c.reads.othersLatestSeq = 10;
 
     MessageEntity album = message("m1", 10, "me", "look");
     album.attachments = {attachment("i1", "image/png"), attachment("i2", "image/jpeg"),
@@ -136,14 +136,14 @@ TEST(ChatRows, MessagesBecomeRowsWithIdsOrderMetadataAndStatus) {
     EXPECT_EQ(quote, (shared::ReplyQuote{tr("you_key"), "look", 10}));
 
     // Delivery: seen once another member read the seq.
-    c.othersLatestSeq = 9;
+    c.reads.othersLatestSeq = 9;
     EXPECT_EQ(c._statusFor(album), ChatRowStatus::delivered);
     EXPECT_EQ(c._statusFor(forwarded), std::nullopt);
 
     // Unread replies: known in the conversation only, gone once seen.
-    c.initialReadSeq = 15;
+    c.reads.initialReadSeq = 15;
     EXPECT_TRUE(c._toChatMessages(post)[0].meta("unreadReply").toBool());
-    c.seenReplySeqs.insert(20, 30);
+    c.reads.seenReplySeqs.insert(20, 30);
     EXPECT_FALSE(c._toChatMessages(post)[0].meta("unreadReply").isValid());
     // A reply shows in its own thread and inside a post's preview.
     c.threadSeq = 3;

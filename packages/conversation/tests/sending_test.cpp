@@ -145,10 +145,10 @@ TEST(Sending, TheRowsOfEachKindOfMessage) {
         SendingFixture f;
         MessagesController& controller = f.open();
         for (int i = 0; i < c.images; ++i)
-            controller.pickedImages.add(PickedImage{i, f.file(QStringLiteral("p%1.png").arg(i))});
-        controller.pickedImages.add(PickedImage{9, std::nullopt});  // no local file: skipped
+            controller.attachments.pickedImages.add(PickedImage{i, f.file(QStringLiteral("p%1.png").arg(i))});
+        controller.attachments.pickedImages.add(PickedImage{9, std::nullopt});  // no local file: skipped
         for (int i = 0; i < c.documents; ++i)
-            controller.pendingDocuments.add(
+            controller.attachments.pendingDocuments.add(
                 PendingDocument{QString::number(i), f.file(QStringLiteral("d%1.pdf").arg(i)), "d.pdf", 5});
         f.postDelay = std::chrono::milliseconds(500);
         auto task = controller.sendMessage(c.text, c.subject);
@@ -163,8 +163,8 @@ TEST(Sending, TheRowsOfEachKindOfMessage) {
                   c.firstSubject);
         EXPECT_EQ(rows.first().meta("image_sources").isValid(), c.imageSources);
         if (c.images > 0) EXPECT_EQ(rows.first().text, c.text.isEmpty() ? std::nullopt : std::optional(c.text));
-        EXPECT_TRUE(controller.pickedImages.isEmpty());
-        EXPECT_TRUE(controller.pendingDocuments.isEmpty());
+        EXPECT_TRUE(controller.attachments.pickedImages.isEmpty());
+        EXPECT_TRUE(controller.attachments.pendingDocuments.isEmpty());
         testing_support::await(std::move(task));
         ASSERT_EQ(f.posted.size(), 1);
         EXPECT_EQ(f.posted[0].value("attachment_ids", Json::array()).size(), size_t(c.images + c.documents));
@@ -174,9 +174,9 @@ TEST(Sending, TheRowsOfEachKindOfMessage) {
 TEST(Sending, OneRefusedUploadOfThreePostsNothingAndFailsEveryRow) {
     SendingFixture f;
     MessagesController& c = f.open();
-    c.pickedImages.add(PickedImage{1, f.file("a.png")});
-    c.pendingDocuments.add(PendingDocument{"1", f.file("fail-upload.pdf"), "fail-upload.pdf", 5});
-    c.pendingDocuments.add(PendingDocument{"2", f.file("b.pdf"), "b.pdf", 5});
+    c.attachments.pickedImages.add(PickedImage{1, f.file("a.png")});
+    c.attachments.pendingDocuments.add(PendingDocument{"1", f.file("fail-upload.pdf"), "fail-upload.pdf", 5});
+    c.attachments.pendingDocuments.add(PendingDocument{"2", f.file("b.pdf"), "b.pdf", 5});
     testing_support::await(c.sendMessage("with files"));
     EXPECT_EQ(f.puts, 3);
     EXPECT_TRUE(f.posted.isEmpty());
@@ -206,7 +206,7 @@ TEST(Sending, SurplusRowsAreRemovedAndMissingOnesAppended) {
         f.storedAttachments = c.stored;
         MessagesController& controller = f.open();
         for (int i = 0; i < c.documents; ++i)
-            controller.pendingDocuments.add(
+            controller.attachments.pendingDocuments.add(
                 PendingDocument{QString::number(i), f.file(QStringLiteral("d%1.pdf").arg(i)), "d", 5});
         testing_support::await(controller.sendMessage("body"));
         QStringList ids;
@@ -248,14 +248,14 @@ TEST(Editing, AnEditShowsAtOnceAndIsRolledBackWhenRefused) {
 TEST(Editing, BlankKeepsTheEditOpenAndUnchangedClosesItWithoutARequest) {
     SendingFixture f;
     MessagesController& c = f.open();
-    c.pickedImages.add(PickedImage{1, f.file("kept.png")});
+    c.attachments.pickedImages.add(PickedImage{1, f.file("kept.png")});
     c.startEdit(*c.rowStore.row("m57"));
     testing_support::await(c.sendMessage("   "));
     EXPECT_TRUE(c.editTarget.value());
     testing_support::await(c.sendMessage(" text 57 "));
     EXPECT_FALSE(c.editTarget.value());
     EXPECT_TRUE(f.http.requestsTo("/chat/api/messages/m57/").isEmpty());
-    EXPECT_EQ(c.pickedImages.size(), 1);
+    EXPECT_EQ(c.attachments.pickedImages.size(), 1);
     // Targets of rows whose message is not loaded.
     c.startEdit(ChatRow::textRow("gone", "me", common::DateTime::now(), "x"));
     c.startReply(ChatRow::textRow("gone", "me", common::DateTime::now(), "x"));
@@ -280,6 +280,6 @@ TEST(Sending, AThreadReplysEchoIsDroppedWhenItComesFirst) {
     EXPECT_TRUE(testing_support::await(c.sendThreadReply(20, " reply ")));
     EXPECT_EQ(c.messages.at(9).replyCount, before + 1);
     EXPECT_EQ(c.messages.at(9).lastReplySeq, 70);
-    EXPECT_EQ(c.seenReplySeqs.value(20), 70);
+    EXPECT_EQ(c.reads.seenReplySeqs.value(20), 70);
     EXPECT_FALSE(testing_support::await(c.sendThreadReply(20, "  ")));
 }

@@ -25,7 +25,6 @@ public:
     void TearDown() override { server().stop(); }
 };
 
-inline ::testing::Environment* const kSoundServer =
-    ::testing::AddGlobalTestEnvironment(new SoundServerEnvironment);
+inline ::testing::Environment* const kSoundServer = ::testing::AddGlobalTestEnvironment(new SoundServerEnvironment);
 
 inline bool soundServerRuns() { return !SoundServerEnvironment::server().address().isEmpty(); }

@@ -186,8 +186,8 @@ struct ThreadFixture {
         EXPECT_TRUE(testing_support::processEventsUntil([this] { return queries->inFlight == 0; }));
         conversation::AppForeground::overrideState(std::nullopt);
         conversation::ChatNotifications::clearHook = nullptr;
-        conversation::MessagesController::open = nullptr;
-        conversation::MessagesController::openConversationId.reset();
+        conversation::OpenThread::of().controller = nullptr;
+        conversation::OpenThread::of().conversationId.reset();
         testing_support::await(realtime->disconnect());
         testing_support::flushEvents();
         locator.reset();

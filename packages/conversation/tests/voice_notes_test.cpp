@@ -243,9 +243,10 @@ protected:
 
 TEST_F(VoicePlayback_, StartingANoteInOneChatPausesTheOthers) {
     ThreadFixture f;
-    VoicePlayer& first = f.open().player;
+    VoicePlayer& first = f.open().voice.player;
     VoicePlayer& second =
-        shared::Controllers::put(std::make_unique<conversation::MessagesController>(), QStringLiteral("c1:2"))->player;
+        shared::Controllers::put(std::make_unique<conversation::MessagesController>(), QStringLiteral("c1:2"))
+            ->voice.player;
     await(first.toggle(QStringLiteral("m1:a1"), longNote));
     ASSERT_TRUE(processEventsUntil([&] { return first.isPlaying.value() && first.position.value() > 0ms; }, 10s));
     EXPECT_EQ(VoicePlayer::playing, &first);
@@ -404,14 +405,14 @@ TEST(VoiceNotesInAThread, ARecordingIsSentAsOneVoiceAttachment) {
         if (k.reply) c.startReply(*c.rowStore.row(QStringLiteral("m60")));
         const qsizetype rowsBefore = c.rowStore.rows().size();
         const qsizetype posts = f.posted.size();
-        recordFor(c.recorder, 700ms);
-        const QString path = *c.recorder.path;
+        recordFor(c.voice.recorder, 700ms);
+        const QString path = *c.voice.recorder.path;
         sentFiles << path;
 
         QCoro::Task<> sending = c.stopAndSendRecording();
         ASSERT_TRUE(processEventsUntil([&] { return f.sendingRow().has_value(); }, 10s)) << k.name;
         const ChatRow optimistic = *f.sendingRow();
-        const auto duration = c.player.durations.value().value(optimistic.id);
+        const auto duration = c.voice.player.durations.value().value(optimistic.id);
         EXPECT_GE(duration, 700ms) << k.name;
         EXPECT_EQ(optimistic.kind, shared::ChatRowKind::file) << k.name;
         EXPECT_EQ(optimistic.source, path) << k.name;
@@ -452,7 +453,7 @@ TEST(VoiceNotesInAThread, ARecordingIsSentAsOneVoiceAttachment) {
         const std::optional<ChatRow> voice = c.rowStore.row(voiceRowId);
         ASSERT_TRUE(voice) << k.name;
         EXPECT_EQ(voice->source, path) << k.name << ": the local recording plays";
-        EXPECT_EQ(c.player.durations.value().value(voiceRowId), duration) << k.name;
+        EXPECT_EQ(c.voice.player.durations.value().value(voiceRowId), duration) << k.name;
         EXPECT_EQ(c.rowStore.rows().size(), rowsBefore + (k.extraAttachment ? 2 : 1)) << k.name;
         if (k.extraAttachment) {
             EXPECT_EQ(c.rowStore.rows().last().id, storedId + QStringLiteral(":att-extra")) << k.name;
@@ -462,8 +463,8 @@ TEST(VoiceNotesInAThread, ARecordingIsSentAsOneVoiceAttachment) {
 
     // A note under 500 ms is deleted and not sent.
     const qsizetype rows = c.rowStore.rows().size();
-    recordFor(c.recorder, 200ms);
-    const QString shortPath = *c.recorder.path;
+    recordFor(c.voice.recorder, 200ms);
+    const QString shortPath = *c.voice.recorder.path;
     await(c.stopAndSendRecording());
     EXPECT_FALSE(QFile::exists(shortPath));
     EXPECT_EQ(f.announced.size(), cases.size());
@@ -471,8 +472,8 @@ TEST(VoiceNotesInAThread, ARecordingIsSentAsOneVoiceAttachment) {
 
     // The sent recordings stay while the page lives, and go when it closes.
     for (const QString& file : sentFiles) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-    recordFor(c.recorder, 300ms);
-    const QString unsent = *c.recorder.path;
+    recordFor(c.voice.recorder, 300ms);
+    const QString unsent = *c.voice.recorder.path;
     shared::Controllers::remove<conversation::MessagesController>(QStringLiteral("c1:1"));
     f.controller = nullptr;
     for (const QString& file : sentFiles) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
@@ -490,10 +491,10 @@ TEST(VoiceNotesInAThread, AVoiceNoteLandsOnTheStandInAsAnAttachmentRow) {
     c->initMessages(group);
     ASSERT_TRUE(processEventsUntil([&] { return !c->isLoading.value() && c->conversation.value(); }, 10s));
 
-    recordFor(c->recorder, 900ms);
-    const QString path = *c->recorder.path;
+    recordFor(c->voice.recorder, 900ms);
+    const QString path = *c->voice.recorder.path;
     await(c->stopAndSendRecording());
-    const auto recorded = c->player.durations.value();
+    const auto recorded = c->voice.player.durations.value();
 
     QList<ChatRow> voiceRows;
     for (const ChatRow& row : c->rowStore.rows())
@@ -541,8 +542,8 @@ TEST(VoiceNotesModuleInAFreshProcess, LoadsMultimediaOnTheFirstNote) {
     ThreadFixture f;
     auto& c = f.open();
     EXPECT_FALSE(multimediaIsMapped()) << "an open chat page has no media layer";
-    await(c.player.seek(QStringLiteral("m1:a1"), note, 0.0));
-    EXPECT_TRUE(c.player.isCurrent(QStringLiteral("m1:a1")));
+    await(c.voice.player.seek(QStringLiteral("m1:a1"), note, 0.0));
+    EXPECT_TRUE(c.voice.player.isCurrent(QStringLiteral("m1:a1")));
     EXPECT_TRUE(multimediaIsMapped()) << "the first note brings it";
 }
 

@@ -115,8 +115,9 @@ TEST_F(RealClipboardTest, aFileListFromAnotherProgramAttachesTheFilesThatExist) 
                             QUrl::fromLocalFile(notes).toEncoded() + "\r\n";
     ASSERT_TRUE(offer("text/uri-list", list));
     ASSERT_TRUE(pressPaste());
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return controller().pendingDocuments.size() == 1; }));
-    EXPECT_EQ(controller().pendingDocuments.value().first().name, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return controller().attachments.pendingDocuments.size() == 1; }));
+    EXPECT_EQ(controller().attachments.pendingDocuments.value().first().name, QStringLiteral("notes.txt"));
     EXPECT_TRUE(controller().composerText.text().isEmpty());
     EXPECT_TRUE(page->desktopComposer()->options().hasDocuments);
 }
@@ -131,8 +132,8 @@ TEST_F(RealClipboardTest, aLoneFolderFromAnotherProgramAttachesNothing) {
     ASSERT_TRUE(pressPaste());
     ASSERT_TRUE(
         testing_support::processEventsUntil([&] { return controller().composerText.text().endsWith("after"); }));
-    EXPECT_TRUE(controller().pendingDocuments.isEmpty());
-    EXPECT_TRUE(controller().pickedImages.isEmpty());
+    EXPECT_TRUE(controller().attachments.pendingDocuments.isEmpty());
+    EXPECT_TRUE(controller().attachments.pickedImages.isEmpty());
     EXPECT_FALSE(page->desktopComposer()->options().hasDocuments);
 }
 
@@ -144,7 +145,7 @@ TEST_F(RealClipboardTest, anHtmlLinkFromAnotherProgramIsInsertedAsMarkdownAtTheC
     EXPECT_TRUE(testing_support::processEventsUntil([&] {
         return controller().composerText.text() == QStringLiteral("see [the docs](https://x.io/a) now");
     })) << controller().composerText.text().toStdString();
-    EXPECT_TRUE(controller().pendingDocuments.isEmpty());
+    EXPECT_TRUE(controller().attachments.pendingDocuments.isEmpty());
 }
 
 TEST_F(RealClipboardTest, aPictureFromAnotherProgramBecomesAPickedImage) {
@@ -156,8 +157,9 @@ TEST_F(RealClipboardTest, aPictureFromAnotherProgramBecomesAPickedImage) {
     ASSERT_TRUE(image.save(&buffer, "PNG"));
     ASSERT_TRUE(offer("image/png", png));
     ASSERT_TRUE(pressPaste());
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return controller().pickedImages.size() == 1; }, 10s));
-    const auto picked = controller().pickedImages.at(0);
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return controller().attachments.pickedImages.size() == 1; }, 10s));
+    const auto picked = controller().attachments.pickedImages.at(0);
     ASSERT_TRUE(picked.path.has_value());
     EXPECT_TRUE(QFileInfo(*picked.path).isFile());
     EXPECT_EQ(page->desktopComposer()->options().pictures.size(), 1);
@@ -190,12 +192,13 @@ TEST_F(RealDropTest, aFileDraggedFromAnotherProgramOntoTheMainWindowIsCopiedAndA
     QDir().mkpath(folder);
     EXPECT_TRUE(top->grab().save(folder + QStringLiteral("/messages_page_real_drop_overlay.png")));
     EXPECT_EQ(drag.release(), QByteArray("copy"));
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return controller().pendingDocuments.size() == 1; }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return controller().attachments.pendingDocuments.size() == 1; }));
     EXPECT_FALSE(page->draggingFiles());
     EXPECT_FALSE(page->dropOverlay()->isVisible());
     // The document is a new copy of the program's own, its name ending in
     // the part of the dropped path after the last "/".
-    const auto document = controller().pendingDocuments.value().first();
+    const auto document = controller().attachments.pendingDocuments.value().first();
     EXPECT_NE(document.path, notes);
     EXPECT_TRUE(document.name.startsWith(QStringLiteral("dropped_"))) << document.name.toStdString();
     EXPECT_TRUE(document.name.endsWith(QStringLiteral("_notes.txt"))) << document.name.toStdString();
@@ -221,9 +224,10 @@ TEST_F(RealDropTest, aLoneFolderDraggedOntoTheMainWindowAttachesNothing) {
     ASSERT_TRUE(drag.showSource({notes}));
     ASSERT_TRUE(drag.pressAndMoveTo(pageCentre()));
     EXPECT_EQ(drag.release(), QByteArray("copy"));
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !controller().pendingDocuments.isEmpty(); }));
-    ASSERT_EQ(controller().pendingDocuments.size(), 1);
-    EXPECT_TRUE(controller().pendingDocuments.value().first().name.endsWith(QStringLiteral("_after.txt")));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !controller().attachments.pendingDocuments.isEmpty(); }));
+    ASSERT_EQ(controller().attachments.pendingDocuments.size(), 1);
+    EXPECT_TRUE(controller().attachments.pendingDocuments.value().first().name.endsWith(QStringLiteral("_after.txt")));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 using conversation::ConversationAppRouter;
 using conversation::MessagesController;
 using conversation::MessagesPage;
+using conversation::OpenThread;
 using testing_support::processEventsUntil;
 
 namespace {
@@ -58,7 +59,7 @@ protected:
 TEST_F(Navigation, TheOpenConversationIsBroughtBackAndItsMessageFocused) {
     NavWindow w(600);
     MessagesPage* page = openAndWait(w, group);
-    ASSERT_EQ(MessagesController::open.data(), page->controller());
+    ASSERT_EQ(OpenThread::of().controller.data(), page->controller());
     pushOther(w);
     pushOther(w);
     ASSERT_EQ(w.nav->depth(), 3);

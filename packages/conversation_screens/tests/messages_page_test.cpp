@@ -333,10 +333,11 @@ TEST_F(MessagesPageTest, filesDroppedOnTheMainWindowAreCopiedAndAttached) {
     // A lone folder attaches nothing.
     drop({source.filePath(QStringLiteral("folder"))});
     testing_support::flushEvents();
-    EXPECT_TRUE(p.controller()->pendingDocuments.isEmpty());
+    EXPECT_TRUE(p.controller()->attachments.pendingDocuments.isEmpty());
     drop({source.filePath(QStringLiteral("notes.txt"))});
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return p.controller()->pendingDocuments.size() == 1; }));
-    const auto document = p.controller()->pendingDocuments.value().first();
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return p.controller()->attachments.pendingDocuments.size() == 1; }));
+    const auto document = p.controller()->attachments.pendingDocuments.value().first();
     EXPECT_NE(document.path, source.filePath(QStringLiteral("notes.txt")));
     EXPECT_TRUE(document.path.startsWith(conversation::DroppedFiles::temporaryFolder()));
     EXPECT_TRUE(p.desktopComposer()->options().hasDocuments);
@@ -369,10 +370,11 @@ TEST_F(MessagesPageTest, aChatWindowTakesDropsFromItsHost) {
     drag(QStringLiteral("entered"));
     drag(QStringLiteral("dropped"), {folder, path});
     EXPECT_FALSE(p.dropOverlay()->isVisible());
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !p.controller()->pendingDocuments.isEmpty(); }));
-    ASSERT_EQ(p.controller()->pendingDocuments.size(), 1);
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !p.controller()->attachments.pendingDocuments.isEmpty(); }));
+    ASSERT_EQ(p.controller()->attachments.pendingDocuments.size(), 1);
     // The window's drop is the file itself: no copy is made.
-    EXPECT_EQ(p.controller()->pendingDocuments.value().first().path, path);
+    EXPECT_EQ(p.controller()->attachments.pendingDocuments.value().first().path, path);
 }
 
 TEST_F(MessagesPageTest, pastingFilesLinksTextAndPictures) {
@@ -398,9 +400,9 @@ TEST_F(MessagesPageTest, pastingFilesLinksTextAndPictures) {
     shared::ComposerTextField* field = p.desktopComposer()->field();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.pendingDocuments.size() == 1; }));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.attachments.pendingDocuments.size() == 1; }));
     EXPECT_TRUE(c.composerText.text().isEmpty());
-    EXPECT_EQ(c.pendingDocuments.value().first().name, QStringLiteral("notes.txt"));
+    EXPECT_EQ(c.attachments.pendingDocuments.value().first().name, QStringLiteral("notes.txt"));
     // Only missing files, and plain text: not handled, the field pastes the text.
     auto* missing = new QMimeData;
     missing->setUrls({QUrl::fromLocalFile(files.filePath(QStringLiteral("gone.txt")))});
@@ -420,8 +422,8 @@ TEST_F(MessagesPageTest, pastingFilesLinksTextAndPictures) {
     image.fill(Qt::red);
     picture->setImageData(image);
     EXPECT_TRUE(paste(picture));
-    ASSERT_EQ(c.pickedImages.size(), 1);
-    EXPECT_TRUE(c.pickedImages.at(0).path.has_value());
+    ASSERT_EQ(c.attachments.pickedImages.size(), 1);
+    EXPECT_TRUE(c.attachments.pickedImages.at(0).path.has_value());
     EXPECT_EQ(p.desktopComposer()->options().pictures.size(), 1);
 }
 

@@ -355,27 +355,28 @@ TEST(MessagesPageViews, VoiceNotesShowAsPlayersAndTheComposersRecord) {
         const QRectF bars = conversation::VoiceMessageBubbleWidget::barsRect();
         QTest::mouseClick(p.chat(), Qt::LeftButton, {},
                           (element->topLeft() + QPointF(bars.left() + bars.width() / 2, bars.center().y())).toPoint());
-        EXPECT_TRUE(processEventsUntil([&] { return f.controller->player.currentId() == std::optional<QString>(id); }));
+        EXPECT_TRUE(
+            processEventsUntil([&] { return f.controller->voice.player.currentId() == std::optional<QString>(id); }));
         f.screenshot(embedded ? QStringLiteral("messages_page_voice_desktop")
                               : QStringLiteral("messages_page_voice_phone"));
 
         ASSERT_TRUE(p.micButton());
         ASSERT_TRUE(p.micButton()->isVisible()) << "nothing typed: the microphone is the action";
         click(p.micButton());
-        ASSERT_TRUE(processEventsUntil([&] { return f.controller->recorder.isRecording.value(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return f.controller->voice.recorder.isRecording.value(); }));
         ASSERT_TRUE(
             processEventsUntil([&] { return p.recordingBar()->isVisible() && p.recordingSendButton()->isVisible(); }));
         ASSERT_TRUE(processEventsUntil([&] { return p.recordingBar()->timeText() != QStringLiteral("0:00"); },
                                        std::chrono::seconds(5)));
         EXPECT_FALSE(p.recordingBar()->waveform().heights().isEmpty());
         QTest::mouseClick(p.recordingBar(), Qt::LeftButton, {}, p.recordingBar()->discardRect().center().toPoint());
-        ASSERT_TRUE(processEventsUntil([&] { return !f.controller->recorder.isRecording.value(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !f.controller->voice.recorder.isRecording.value(); }));
         EXPECT_TRUE(processEventsUntil([&] { return !p.recordingBar() || !p.recordingBar()->isVisible(); }));
         EXPECT_TRUE(f.http.requestsTo("/chat/api/attachments/").isEmpty()) << "a discarded note is not sent";
 
         // The time of the discarded note stays until the next one starts: wait for the new one.
         click(p.micButton());
-        const auto& recorder = f.controller->recorder;
+        const auto& recorder = f.controller->voice.recorder;
         ASSERT_TRUE(processEventsUntil(
             [&] { return recorder.isRecording.value() && recorder.elapsed.value() < std::chrono::milliseconds(800); }));
         ASSERT_TRUE(processEventsUntil([&] { return recorder.elapsed.value() >= std::chrono::milliseconds(1000); },
@@ -409,8 +410,9 @@ TEST(MessagesPageViews, TheDesktopComposerAttachesAndPicksEmoji) {
     };
     chooseFromMenu("option:send_document");
     ASSERT_TRUE(chooseInDialog(files.filePath(QStringLiteral("notes.txt"))));
-    ASSERT_TRUE(processEventsUntil([&] { return f.controller->pendingDocuments.size() == 1; }));
-    EXPECT_EQ(f.controller->pendingDocuments.value().first().path, files.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(processEventsUntil([&] { return f.controller->attachments.pendingDocuments.size() == 1; }));
+    EXPECT_EQ(f.controller->attachments.pendingDocuments.value().first().path,
+              files.filePath(QStringLiteral("notes.txt")));
     EXPECT_TRUE(composer->options().attachments) << "the documents strip shows";
 
     chooseFromMenu("option:create_poll");

@@ -58,7 +58,7 @@ struct PeopleFixture : ListFixture {
     std::optional<QString> openChat() const {
         auto* page = shown<conversation::MessagesPage>();
         if (!page) return std::nullopt;
-        return conversation::MessagesController::openConversationId.value_or(QString());
+        return conversation::OpenThread::of().conversationId.value_or(QString());
     }
     QString topRoute() const { return navigator_helpers::topRoute(nav.get()); }
     bool waitForRoute(const QString& name) { return navigator_helpers::waitForRoute(nav.get(), name); }

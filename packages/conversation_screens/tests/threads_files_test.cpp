@@ -9,6 +9,7 @@
 #include "thread_fixture.h"
 
 using conversation::MessagesController;
+using conversation::OpenThread;
 
 namespace {
 // Post 2 of "c1" with replies 10 to 12, in pages of two.
@@ -36,11 +37,11 @@ TEST(PostThreads, OpenPageOlderRepliesAndTitle) {
     EXPECT_TRUE(c.rowStore.row("m2")->meta("threadPost").toBool());
     EXPECT_EQ(c.threadTitle(), "Line one");
     // A post thread neither sets the open conversation nor joins the channel.
-    EXPECT_FALSE(MessagesController::openConversationId);
+    EXPECT_FALSE(OpenThread::of().conversationId);
     EXPECT_FALSE(f.realtimeServer.subscribedChannels().contains("chat:c1"));
     testing_support::await(c.loadOlderMessages());
     EXPECT_EQ(f.rowIds(), QStringList({"m2", "r10", "r11", "r12"}));
-    EXPECT_FALSE(c.hasMore);
+    EXPECT_FALSE(c.pages.hasMore);
     // The conversation's page below has joined the channel. The reply of
     // this post arrives live as a row; a top-level message does not.
     f.realtime->subscribeChatChannel("c1");
@@ -62,7 +63,7 @@ TEST(PostThreads, RepliesOfAPostAreFetchedOnceAndMarkedSeen) {
                   {"has_more", false}}));
     MessagesController& c = f.open();
     const auto post = *c.rowStore.row("m2");
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.initialReadSeq.has_value(); }));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.reads.initialReadSeq.has_value(); }));
     ASSERT_TRUE(
         testing_support::processEventsUntil([&] { return c.rowStore.row("m2")->meta("unreadReply").toBool(); }));
     auto first = c.loadPostReplies(post);

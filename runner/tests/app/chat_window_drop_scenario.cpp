@@ -26,7 +26,7 @@ conversation::MessagesPage* chatWindowPage() {
 }
 
 QString pendingLine(const conversation::MessagesPage& page) {
-    const auto documents = page.controller()->pendingDocuments.value();
+    const auto documents = page.controller()->attachments.pendingDocuments.value();
     QString line = QStringLiteral("scenario: pending %1").arg(documents.size());
     for (const auto& document : documents) line += u' ' + document.name + u'=' + document.path;
     return line;

@@ -817,7 +817,7 @@ QCoro::Task<> useChat() {
     QGuiApplication::clipboard()->setMimeData(data);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    if (!co_await until([&] { return page && !page->controller()->pickedImages.isEmpty(); }, 15000)) {
+    if (!co_await until([&] { return page && !page->controller()->attachments.pickedImages.isEmpty(); }, 15000)) {
         say(QStringLiteral("scenario: picture not attached"));
         co_return;
     }

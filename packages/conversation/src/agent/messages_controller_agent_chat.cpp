@@ -20,28 +20,25 @@ std::optional<QString> firstFilled(std::initializer_list<std::optional<QString>>
 }  // namespace
 
 void MessagesController::startNewAgentChat(const QString& id) {
-    if (agentRunning.value()) stopAgentRun();
+    if (agentRun.running.value()) stopAgentRun();
     unsubscribeChatChannel();
-    if (openConversationId == conversationId) openConversationId.reset();
+    if (OpenThread& opened = OpenThread::of(); opened.conversationId == conversationId) opened.conversationId.reset();
     conversationId.clear();
     newAgentId = id;
     common::detach(_loadAgent(), QStringLiteral("agent load"));
     _stopWatchingConversation();
     conversation.set(std::nullopt);
     newChatTitle.set(std::nullopt);
-    hasMore = false;
-    readSeq = 0;
-    deferredReadSeq.reset();
-    reasoningTexts.clear();
-    approvalAnswers.clear();
-    pendingAgentMessages.clear();
-    m_pendingAgentOrder.clear();
+    pages.hasMore = false;
+    reads.readSeq = 0;
+    reads.deferredReadSeq.reset();
+    agentRun.clearChat();
     composerText.clear();
     messages.clear();
     m_messageIndexValid = false;
     rowStore.setRows({});
     isLoading.set(false);
-    open = this;
+    OpenThread::of().controller = this;
     _listenRealtime();
 }
 

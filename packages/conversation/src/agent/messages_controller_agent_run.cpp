@@ -10,14 +10,13 @@
 #include "common/guard.h"
 #include "common/logger.h"
 #include "controllers/thread_names.h"
+#include "conversation/agent/agent_chat_row.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
-#include "conversation/agent/agent_chat_row.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "squad_domain/usecases/agent_run_use_cases.h"
 #include "squad_domain/usecases/parse_approval_payload_use_case.h"
-#include "websocket/usecases/realtime_use_cases.h"
 
 namespace conversation {
 
@@ -71,10 +70,7 @@ Result<AgentRunEntity> noAgentService() {
 
 }  // namespace
 
-AgentRunState MessagesController::agentRunState() const {
-    if (!agentRunning.value()) return AgentRunState::idle;
-    return runId ? AgentRunState::running : AgentRunState::requested;
-}
+AgentRunState MessagesController::agentRunState() const { return agentRun.state(); }
 
 QString MessagesController::_timezone() {
     const QByteArray zone = QTimeZone::systemTimeZoneId();
@@ -85,7 +81,7 @@ QString MessagesController::_timezone() {
 // ---- sending
 
 QCoro::Task<> MessagesController::_sendToAgent(QString text) {
-    if (text.isEmpty() || agentRunning.value()) co_return;
+    if (text.isEmpty() || agentRun.running.value()) co_return;
     if (const std::optional<PendingApproval> pending = pendingApproval()) {
         // A waiting question takes the text as its answer; an action needs its buttons.
         if (!pending->isAction) co_await answerQuestion(pending->rowId, {text});
@@ -93,9 +89,8 @@ QCoro::Task<> MessagesController::_sendToAgent(QString text) {
     }
     if (conversationId.isEmpty() && !newChatTitle.value()) newChatTitle.set(text);
     const QString clientId = _addPendingAgentMessage(text);
-    _beginAgentRun();
+    const quint64 request = _beginAgentRun();
     _showTyping();
-    const quint64 request = m_agentRequest;
     squad_domain::StartAgentRunParams params{
         agentId().value_or(QString()),
         conversationId.isEmpty() ? std::nullopt : std::optional<QString>(conversationId),
@@ -114,9 +109,9 @@ QCoro::Task<> MessagesController::_sendToAgent(QString text) {
 }
 
 void MessagesController::_onRunAnswer(quint64 request, const Result<AgentRunEntity>& result) {
-    const bool current = agentRunning.value() && request == m_agentRequest;
+    const bool current = agentRun.isCurrent(request);
     if (result.isLeft()) {
-        if (current || !agentRunning.value()) {
+        if (current || !agentRun.running.value()) {
             _finishAgentRun(shared::tr(kAgentSendError));
         } else if (pageRoute) {
             // A newer run goes on; only the failure of this one is told.
@@ -130,7 +125,7 @@ void MessagesController::_onRunAnswer(quint64 request, const Result<AgentRunEnti
     }
     // The user stopped this run before its id was known: the service runs it
     // on and would keep writing into the chat.
-    if (m_stoppedRequests.contains(request)) _cancelRunOnce(result.right().runId);
+    if (agentRun.wasStopped(request)) _cancelRunOnce(result.right().runId);
 }
 
 QString MessagesController::_addPendingAgentMessage(const QString& text) {
@@ -143,41 +138,25 @@ QString MessagesController::_addPendingAgentMessage(const QString& text) {
     if (m_messageIndexValid) m_messageIndex.insert(clientId, at);
     ChatRow row = ChatRow::textRow(clientId, me, now, text);
     row.status = ChatRowStatus::sending;
-    pendingAgentMessages.insert(clientId, {row, text});
-    m_pendingAgentOrder << clientId;
+    agentRun.addPending(clientId, row, text);
     _insertAboveTyping({row});
     return clientId;
 }
 
 void MessagesController::_markPendingAgentMessage(const QString& clientId, bool ok) {
-    const auto entry = pendingAgentMessages.find(clientId);
-    if (entry == pendingAgentMessages.end()) return;
+    const auto entry = agentRun.pendingMessages.constFind(clientId);
+    if (entry == agentRun.pendingMessages.cend()) return;
     ChatRow updated = entry->first;
     updated.status = ok ? ChatRowStatus::sent : ChatRowStatus::error;
     if (!ok) updated.failedAt = common::DateTime::now();
     if (const std::optional<ChatRow> shown = rowStore.row(clientId)) rowStore.updateRow(*shown, updated);
-    if (ok) {
-        entry->first = updated;
-    } else {
-        pendingAgentMessages.erase(entry);
-        m_pendingAgentOrder.removeAll(clientId);
-    }
+    agentRun.answered(clientId, ok, updated);
 }
 
 bool MessagesController::_replacePendingAgentMessage(const MessageEntity& message) {
-    if (pendingAgentMessages.isEmpty() || (message.kind && *message.kind != MessageKind::text)) return false;
-    const QString text = message.text.trimmed();
-    QString clientId;
-    for (const QString& id : std::as_const(m_pendingAgentOrder)) {
-        const auto entry = pendingAgentMessages.constFind(id);
-        if (entry != pendingAgentMessages.cend() && entry->second == text) {
-            clientId = id;
-            break;
-        }
-    }
+    if (agentRun.pendingMessages.isEmpty() || (message.kind && *message.kind != MessageKind::text)) return false;
+    const QString clientId = agentRun.takePending(message.text.trimmed());
     if (clientId.isEmpty()) return false;
-    pendingAgentMessages.remove(clientId);
-    m_pendingAgentOrder.removeAll(clientId);
     if (const qsizetype at = indexOfMessage(clientId); at >= 0) {
         replaceMessageAt(at, message);
         m_messageIndexValid = false;
@@ -194,57 +173,38 @@ bool MessagesController::_replacePendingAgentMessage(const MessageEntity& messag
 
 // ---- the run and its conversation
 
-void MessagesController::_beginAgentRun() {
-    ++m_agentRequest;
-    answerRowId.reset();
-    answerText.clear();
-    runId.reset();
-    lastDeltaSeq = -1;
-    agentTypingText.clear();
-    agentTypingShown = true;
-    agentRunning.set(true);
-}
+quint64 MessagesController::_beginAgentRun() { return agentRun.begin(); }
 
 void MessagesController::_onAgentRunStarted(const AgentRunEntity& run) {
-    if (!agentRunning.value()) return;
-    if (run.runId != runId) {
-        runId = run.runId;
-        lastDeltaSeq = -1;
-    }
+    if (!agentRun.running.value()) return;
+    agentRun.started(run);
     if (run.threadId != conversationId) _adoptConversation(run.threadId);
 }
 
 void MessagesController::_adoptConversation(const QString& id) {
     conversationId = id;
-    open = this;
-    openConversationId = id;
+    _markOpen(id);
     common::detach(ChatNotifications::clear(id), QStringLiteral("clearing chat toasts"));
-    if (auto& locator = common::ServiceLocator::instance();
-        locator.isRegistered<websocket::SubscribeConversationUseCase>())
-        locator.get<websocket::SubscribeConversationUseCase>()->call(id);
+    ThreadRealtime::join(id);
     common::detach(_reloadLatest(), QStringLiteral("adopted conversation load"));
 }
 
 void MessagesController::_finishAgentRun(const std::optional<QString>& error) {
-    agentRunning.set(false);
+    agentRun.running.set(false);
     _hideTyping();
-    agentTypingText.clear();
-    answerRowId.reset();
-    answerText.clear();
-    runId.reset();
+    agentRun.finish();
     if (error && !error->isEmpty() && pageRoute) shared::AppRouter::showSnackBar(pageRoute, *error, true);
 }
 
 void MessagesController::stopAgentRun() {
-    const std::optional<QString> known = runId;
-    if (agentRunning.value()) m_stoppedRequests.insert(m_agentRequest);
+    const std::optional<QString> known = agentRun.runId;
+    agentRun.noteStopped();
     _finishAgentRun();
     if (known) _cancelRunOnce(*known);
 }
 
 void MessagesController::_cancelRunOnce(const QString& id) {
-    if (id.isEmpty() || m_cancelledRuns.contains(id)) return;
-    m_cancelledRuns.insert(id);
+    if (!agentRun.cancelOnce(id)) return;
     fireAndForget<squad_domain::CancelRunUseCase>(squad_domain::CancelRunParams{id},
                                                   QStringLiteral("agent run cancel"));
 }
@@ -252,10 +212,7 @@ void MessagesController::_cancelRunOnce(const QString& id) {
 // ---- deltas
 
 void MessagesController::_onAgentDelta(const AgentDeltaEntity& delta) {
-    if (!agentRunning.value()) return;
-    if (!runId) runId = delta.runId;
-    if (delta.runId != *runId || delta.seq <= lastDeltaSeq) return;
-    lastDeltaSeq = delta.seq;
+    if (!agentRun.take(delta)) return;
     for (const common::Json& event : delta.events) {
         if (!event.is_object()) continue;
         const QString type = agentEventType(event);
@@ -264,13 +221,14 @@ void MessagesController::_onAgentDelta(const AgentDeltaEntity& delta) {
         } else if (type == QLatin1String("reasoning")) {
             _appendToReasoning(delta.runId, agentEventText(event));
         } else if (type == QLatin1String("narration")) {
-            agentTypingText += agentEventText(event);
-            if (agentTypingShown) _showTyping();
+            agentRun.typingText += agentEventText(event);
+            if (agentRun.typingShown) _showTyping();
         } else if (type == QLatin1String("answer_reset")) {
-            if (answerRowId)
-                if (const std::optional<ChatRow> streamed = rowStore.row(*answerRowId)) rowStore.removeRow(*streamed);
-            answerRowId.reset();
-            answerText.clear();
+            if (agentRun.answerRowId)
+                if (const std::optional<ChatRow> streamed = rowStore.row(*agentRun.answerRowId))
+                    rowStore.removeRow(*streamed);
+            agentRun.answerRowId.reset();
+            agentRun.answerText.clear();
             _showTyping();
         }
     }
@@ -279,13 +237,14 @@ void MessagesController::_onAgentDelta(const AgentDeltaEntity& delta) {
 void MessagesController::_appendToAnswer(const QString& text) {
     if (text.isEmpty()) return;
     _hideTyping();
-    const std::optional<ChatRow> existing = answerRowId ? rowStore.row(*answerRowId) : std::nullopt;
-    if (!existing) answerText.clear();
-    answerText += text;
+    const std::optional<ChatRow> existing = agentRun.answerRowId ? rowStore.row(*agentRun.answerRowId) : std::nullopt;
+    if (!existing) agentRun.answerText.clear();
+    agentRun.answerText += text;
     const common::DateTime now = common::DateTime::now();
     const QString id = existing ? existing->id : kStreamPrefix + QString::number(now.microsecondsSinceEpoch());
-    const ChatRow row = AgentChatRow::row(id, AgentRowKind::answer, existing ? existing->createdAt : now, answerText);
-    answerRowId = id;
+    const ChatRow row =
+        AgentChatRow::row(id, AgentRowKind::answer, existing ? existing->createdAt : now, agentRun.answerText);
+    agentRun.answerRowId = id;
     if (existing)
         rowStore.updateRowContent(*existing, row);
     else
@@ -294,7 +253,7 @@ void MessagesController::_appendToAnswer(const QString& text) {
 
 void MessagesController::_appendToReasoning(const QString& id, const QString& text) {
     if (text.isEmpty()) return;
-    QString& reasoning = reasoningTexts[id];
+    QString& reasoning = agentRun.reasoningTexts[id];
     reasoning += text;
     const QString rowId = reasoningRowId(id);
     const std::optional<ChatRow> existing = rowStore.row(rowId);
@@ -304,7 +263,7 @@ void MessagesController::_appendToReasoning(const QString& id, const QString& te
         rowStore.updateRowContent(*existing, row);
         return;
     }
-    const qsizetype before = rowStore.indexOf(answerRowId.value_or(kTypingRowId));
+    const qsizetype before = rowStore.indexOf(agentRun.answerRowId.value_or(kTypingRowId));
     rowStore.insertRows({row}, before >= 0 ? std::optional<qsizetype>(before) : std::nullopt);
 }
 
@@ -330,14 +289,14 @@ void MessagesController::_keepMessage(const MessageEntity& message) {
 void MessagesController::_onAgentAnswer(const MessageEntity& message) {
     _keepMessage(message);
     const std::optional<QString> run = message.runId();
-    if (agentRunning.value() && !runId && run) runId = run;
-    const bool current = run && runId && *run == *runId;
+    if (agentRun.running.value() && !agentRun.runId && run) agentRun.runId = run;
+    const bool current = run && agentRun.runId && *run == *agentRun.runId;
     if (const QString text = message.text.trimmed(); !text.isEmpty()) {
         const std::optional<ChatRow> existing = rowStore.row(message.id);
         std::optional<ChatRow> target;
         if (!existing) {
             if (current) {
-                if (answerRowId) target = rowStore.row(*answerRowId);
+                if (agentRun.answerRowId) target = rowStore.row(*agentRun.answerRowId);
             } else {
                 const QList<ChatRow>& rows = rowStore.rows();
                 for (auto it = rows.crbegin(); it != rows.crend(); ++it)
@@ -348,8 +307,8 @@ void MessagesController::_onAgentAnswer(const MessageEntity& message) {
             }
         }
         if (current) {
-            answerRowId = message.id;
-            answerText = text;
+            agentRun.answerRowId = message.id;
+            agentRun.answerText = text;
             _hideTyping();
         }
         const QList<ChatRow> rows = _agentAnswerRows(message);
@@ -367,7 +326,8 @@ void MessagesController::_onAgentAnswer(const MessageEntity& message) {
 }
 
 QList<ChatRow> MessagesController::_agentAnswerRows(const MessageEntity& message) const {
-    const QString text = answerRowId == message.id && agentRunning.value() ? answerText : message.text.trimmed();
+    const QString text =
+        agentRun.answerRowId == message.id && agentRun.running.value() ? agentRun.answerText : message.text.trimmed();
     if (text.isEmpty()) return {};
     QList<ChatRow> rows;
     if (std::optional<ChatRow> reasoning = _reasoningRowFor(message)) rows << std::move(*reasoning);
@@ -379,7 +339,7 @@ std::optional<ChatRow> MessagesController::_reasoningRowFor(const MessageEntity&
     const std::optional<QString> run = message.runId();
     if (!run) return std::nullopt;
     std::optional<QString> text;
-    if (const auto held = reasoningTexts.constFind(*run); held != reasoningTexts.cend())
+    if (const auto held = agentRun.reasoningTexts.constFind(*run); held != agentRun.reasoningTexts.cend())
         text = *held;
     else
         text = _storedReasoning(*run);
@@ -437,8 +397,8 @@ std::optional<ChatRow> MessagesController::_approvalRow(const MessageEntity& mes
         if (previous.kind == MessageKind::agent && previous.text.contains(text)) text.clear();
     }
     std::optional<QList<QString>> answers;
-    if (const auto given = approvalAnswers.constFind(approval->approvalId.value_or(message.id));
-        given != approvalAnswers.cend())
+    if (const auto given = agentRun.approvalAnswers.constFind(approval->approvalId.value_or(message.id));
+        given != agentRun.approvalAnswers.cend())
         answers = *given;
     else if (at >= 0 && at < messages.size() - 1)
         answers = QList<QString>();  // the conversation went on: answered
@@ -457,7 +417,7 @@ void MessagesController::_onApproval(const MessageEntity& message) {
             rows << *row;
             _insertAboveTyping(rows);
         }
-        if (agentRunning.value()) _finishAgentRun();  // the run paused
+        if (agentRun.running.value()) _finishAgentRun();  // the run paused
     }
     _markRead(message.seq);
 }
@@ -476,7 +436,7 @@ std::optional<PendingApproval> MessagesController::pendingApproval() const {
 }
 
 std::optional<ApprovalsEntity> MessagesController::_markAnswered(const QString& rowId, const QList<QString>& answers) {
-    if (agentRunning.value()) return std::nullopt;
+    if (agentRun.running.value()) return std::nullopt;
     const MessageEntity* found = findMessage(rowId);
     if (!found) return std::nullopt;
     const MessageEntity message = *found;
@@ -484,7 +444,7 @@ std::optional<ApprovalsEntity> MessagesController::_markAnswered(const QString& 
     if (!row) return std::nullopt;
     const std::optional<ApprovalsEntity> approval = AgentChatRow::approvalOf(*row);
     if (!approval || AgentChatRow::answerOf(*row)) return std::nullopt;
-    approvalAnswers.insert(approval->approvalId.value_or(rowId), answers);
+    agentRun.approvalAnswers.insert(approval->approvalId.value_or(rowId), answers);
     if (const std::optional<ChatRow> answered = _approvalRow(message))
         if (const std::optional<ChatRow> shown = rowStore.row(rowId)) rowStore.updateRow(*shown, *answered);
     messages.refresh();
@@ -508,11 +468,10 @@ QCoro::Task<> MessagesController::answerAction(QString rowId, AgentActionAnswer 
 
 QCoro::Task<> MessagesController::_resume(ApprovalsEntity approval, QList<QString> selected,
                                           std::optional<QString> action) {
-    _beginAgentRun();
+    const quint64 request = _beginAgentRun();
     _showTyping();
-    const quint64 request = m_agentRequest;
     const QString zone = _timezone();
-    if (!agentRunning.value()) co_return;
+    if (!agentRun.running.value()) co_return;
     squad_domain::ResumeAgentRunParams params{approval.approvalId.value_or(QString()), std::move(action),
                                               std::move(selected), agentLanguage(), zone};
     auto alive = common::guard(this);
@@ -527,7 +486,7 @@ QCoro::Task<> MessagesController::_resume(ApprovalsEntity approval, QList<QStrin
 // ---- installed lists
 
 void MessagesController::_syncAgentRun(const QList<MessageEntity>& list) {
-    if (!agentRunning.value()) {
+    if (!agentRun.running.value()) {
         const MessageEntity* newest = nullptr;
         for (auto it = list.crbegin(); it != list.crend(); ++it)
             if (!it->systemEvent) {
@@ -536,18 +495,18 @@ void MessagesController::_syncAgentRun(const QList<MessageEntity>& list) {
             }
         if (!newest || newest->kind != MessageKind::agent || newest->runStatus() != QLatin1String("running")) return;
         _beginAgentRun();
-        runId = newest->runId();
+        agentRun.runId = newest->runId();
         if (const QString text = newest->text.trimmed(); !text.isEmpty()) {
-            answerRowId = newest->id;
-            answerText = text;
-            agentTypingShown = false;
+            agentRun.answerRowId = newest->id;
+            agentRun.answerText = text;
+            agentRun.typingShown = false;
         }
         return;
     }
-    if (!runId) return;
+    if (!agentRun.runId) return;
     for (const MessageEntity& m : list) {
         if (m.kind != MessageKind::agent && m.kind != MessageKind::approval) continue;
-        if (m.runId() != runId) continue;
+        if (m.runId() != agentRun.runId) continue;
         if (m.kind == MessageKind::approval || isFinalRun(m.runStatus())) {
             _finishAgentRun();
             return;
@@ -556,17 +515,17 @@ void MessagesController::_syncAgentRun(const QList<MessageEntity>& list) {
 }
 
 void MessagesController::_restoreAgentRows() {
-    if (!agentRunning.value()) return;
+    if (!agentRun.running.value()) return;
     const common::DateTime now = common::DateTime::now();
     QList<ChatRow> rows;
-    if (runId) {
-        const auto reasoning = reasoningTexts.constFind(*runId);
-        if (reasoning != reasoningTexts.cend() && !rowStore.contains(reasoningRowId(*runId)))
-            rows << AgentChatRow::row(reasoningRowId(*runId), AgentRowKind::reasoning, now, *reasoning);
+    if (agentRun.runId) {
+        const auto reasoning = agentRun.reasoningTexts.constFind(*agentRun.runId);
+        if (reasoning != agentRun.reasoningTexts.cend() && !rowStore.contains(reasoningRowId(*agentRun.runId)))
+            rows << AgentChatRow::row(reasoningRowId(*agentRun.runId), AgentRowKind::reasoning, now, *reasoning);
     }
-    if (answerRowId && !answerText.isEmpty() && !rowStore.contains(*answerRowId))
-        rows << AgentChatRow::row(*answerRowId, AgentRowKind::answer, now, answerText);
-    if (agentTypingShown && !rowStore.contains(kTypingRowId)) rows << _typingRow();
+    if (agentRun.answerRowId && !agentRun.answerText.isEmpty() && !rowStore.contains(*agentRun.answerRowId))
+        rows << AgentChatRow::row(*agentRun.answerRowId, AgentRowKind::answer, now, agentRun.answerText);
+    if (agentRun.typingShown && !rowStore.contains(kTypingRowId)) rows << _typingRow();
     if (rows.isEmpty()) return;
     // Appended as part of the installed list: no insertion to animate.
     QList<ChatRow> all = rowStore.rows();

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include <QFile>
-
 #include <qcoro/qcorotimer.h>
 #include <QFileInfo>
 #include <QUrl>
@@ -12,11 +10,9 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
-#include "controllers/realtime_parsers.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "shared/framework/url_launcher.h"
-#include "websocket/usecases/realtime_use_cases.h"
 
 namespace conversation {
 
@@ -33,18 +29,11 @@ namespace {
 
 qint64 seqOrZero(const MessageEntity& message) { return message.seq.value_or(0); }
 
-void sortBySeq(QList<MessageEntity>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const MessageEntity& a, const MessageEntity& b) { return seqOrZero(a) < seqOrZero(b); });
-}
-
 }  // namespace
 
 MessagesController::MessagesController(Timings timings, QObject* parent)
     : shared::BaseGetXController(parent), m_timings(timings) {
     m_queries = common::ServiceLocator::instance().get<ThreadQueries>();
-    m_parsers = std::make_unique<Parsers>();
-    m_parsers->resolve();
     highlightTimer = new QTimer(this);
     highlightTimer->setSingleShot(true);
     connect(highlightTimer, &QTimer::timeout, this, [this] { highlightedId.set(std::nullopt); });
@@ -66,25 +55,24 @@ void MessagesController::onInit() {
     _resync = std::make_unique<RealtimeResync>([this] { _onResync(); }, m_timings.resync);
     _lifecycle = std::make_unique<AppForeground>([this] {
         common::detach(ChatNotifications::clear(conversationId), QStringLiteral("clearing chat toasts"));
-        if (const std::optional<qint64> deferred = std::exchange(deferredReadSeq, std::nullopt)) _markRead(deferred);
+        if (const std::optional<qint64> deferred = reads.takeDeferred()) _markRead(deferred);
     });
 }
 
 void MessagesController::onClose() {
-    if (open == this) open = nullptr;
-    if (!threadSeq && openConversationId == conversationId) openConversationId.reset();
+    OpenThread& opened = OpenThread::of();
+    if (opened.controller == this) opened.controller = nullptr;
+    if (!threadSeq && opened.conversationId == conversationId) opened.conversationId.reset();
     if (_resync) _resync->dispose();
     _agentWorker.dispose();
     _lifecycle.reset();
-    realtimeSubscription.cancel();
+    m_realtime.stop();
     m_composerSubscription.cancel();
     _stopWatchingConversation();
     _clearTyping();
     highlightTimer->stop();
-    common::detach(recorder.dispose(), QStringLiteral("closing the voice recorder"));
-    player.dispose();
-    for (const QString& made : std::as_const(m_madeFiles)) QFile::remove(made);
-    m_madeFiles.clear();
+    common::detach(voice.dispose(), QStringLiteral("closing the voice recorder"));
+    attachments.dispose();
     shared::BaseGetXController::onClose();
 }
 
@@ -102,14 +90,10 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
         return;
     }
     if (id != conversationId) {
-        hasMore = false;
+        pages.hasMore = false;
         unsubscribeChatChannel();
         _clearTyping();
-        readSeq = 0;
-        deferredReadSeq.reset();
-        initialReadSeq.reset();
-        seenReplySeqs.clear();
-        othersLatestSeq = 0;
+        reads.reset();
         _setMembers({});
         mentionComposer.setMembers({}, false, currentSsoId());
         mentionComposer.reset();
@@ -117,14 +101,11 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
         editTarget.set(std::nullopt);
     }
     conversationId = id;
-    open = this;
-    openConversationId = id;
+    _markOpen(id);
     common::detach(_loadAgent(), QStringLiteral("agent load"));
     common::detach(ChatNotifications::clear(id), QStringLiteral("clearing chat toasts"));
     _listenRealtime();
-    if (auto& locator = common::ServiceLocator::instance();
-        locator.isRegistered<websocket::SubscribeConversationUseCase>())
-        locator.get<websocket::SubscribeConversationUseCase>()->call(id);
+    ThreadRealtime::join(id);
     _loadConversation(id);
     isLoading.set(true);
     auto pageArrived = std::make_shared<bool>(false);
@@ -137,7 +118,7 @@ QCoro::Task<> MessagesController::_showCachedMessages(QString id, std::shared_pt
     QList<MessageEntity> cached = co_await m_queries->getCachedMessages(id);
     if (!alive || isClosed() || *pageArrived || conversationId != id || !messages.isEmpty() || cached.isEmpty())
         co_return;
-    _noteOthersMessages(cached);
+    reads.noteOthersMessages(cached, currentSsoId());
     _setChatMessages(std::move(cached));
 }
 
@@ -158,21 +139,10 @@ QCoro::Task<> MessagesController::_loadFirstPage(QString id, std::shared_ptr<boo
 }
 
 void MessagesController::_mergeFirstPage(const MessagesPageEntity& page) {
-    QList<MessageEntity> sorted = page.messages;
-    sortBySeq(sorted);
-    hasMore = page.hasMore;
-    QSet<QString> pageIds;
-    for (const MessageEntity& m : sorted) {
-        pageIds.insert(m.id);
-        if (m.clientMsgId) pageIds.insert(*m.clientMsgId);
-    }
-    const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOrZero(sorted.last());
-    QList<MessageEntity> list = sorted;
-    for (const MessageEntity& m : messages.value())
-        if (!pageIds.contains(m.id) && (!m.seq || *m.seq > lastSeq)) list << m;
-    _noteOthersMessages(list);
-    _setChatMessages(std::move(list));
-    if (!sorted.isEmpty()) _markRead(sorted.last().seq);
+    ThreadPages::Merged merged = pages.mergeFirst(page, messages.value());
+    reads.noteOthersMessages(merged.messages, currentSsoId());
+    _setChatMessages(std::move(merged.messages));
+    _markRead(merged.newestSeq);
     if (_resync) _resync->markSynced();
 }
 
@@ -189,10 +159,10 @@ QCoro::Task<> MessagesController::_initThread(QString id, qint64 seq, bool quiet
         handleResponse(result.left(), !quiet);
     } else {
         const ThreadPageEntity& page = result.right();
-        hasMore = page.hasMore;
+        pages.hasMore = page.hasMore;
         QList<MessageEntity> list{page.post};
         list.append(page.replies);
-        _noteOthersMessages(list);
+        reads.noteOthersMessages(list, currentSsoId());
         messages.assignAll(list);
         m_messageIndexValid = false;
         QList<ChatRow> rows;
@@ -206,6 +176,12 @@ QCoro::Task<> MessagesController::_initThread(QString id, qint64 seq, bool quiet
         if (_resync) _resync->markSynced();
     }
     isLoading.set(false);
+}
+
+void MessagesController::_markOpen(const QString& id) {
+    OpenThread& opened = OpenThread::of();
+    opened.controller = this;
+    opened.conversationId = id;
 }
 
 // ---- the conversation and its members
@@ -225,8 +201,8 @@ QCoro::Task<> MessagesController::_fetchConversation(QString id) {
         conversation.set(fetched);
         _applyReadSeq();
     }
-    if (!initialReadSeq && fetched.id == conversationId) {
-        initialReadSeq = fetched.myLastReadSeq;
+    if (!reads.initialReadSeq && fetched.id == conversationId) {
+        reads.initialReadSeq = fetched.myLastReadSeq;
         _refreshPosts();
     }
     _loadMentionMembers(fetched);
@@ -280,11 +256,7 @@ QCoro::Task<> MessagesController::_fetchMembers(QString id) {
 
 void MessagesController::_setMembers(const QList<ConversationMemberEntity>& list) {
     members = list;
-    if (list.isEmpty()) memberReadSeqs.clear();
-    for (const ConversationMemberEntity& member : list)
-        if (member.lastReadSeq > memberReadSeqs.value(member.ssoId, -1))
-            memberReadSeqs.insert(member.ssoId, member.lastReadSeq);
-    membersVersion.set(membersVersion.value() + 1);
+    reads.setMembers(list);
 }
 
 void MessagesController::_noteMemberPhotos(const QList<ConversationMemberEntity>& list) {
@@ -307,22 +279,15 @@ QCoro::Task<> MessagesController::loadOlderMessages() {
         co_await _loadOlderReplies();
         co_return;
     }
-    std::optional<qint64> before;
-    for (const MessageEntity& m : messages.value())
-        if (m.seq) {
-            before = m.seq;
-            break;
-        }
-    if (!hasMore || !before || isLoading.value()) co_return;
+    const std::optional<qint64> before = pages.before(messages.value());
+    if (!before || isLoading.value()) co_return;
     auto alive = common::guard(this);
     const QString id = conversationId;
     const Result<MessagesPageEntity> result = co_await m_queries->getMessages(id, before, kPageSize);
     if (!alive || isClosed() || conversationId != id || result.isLeft()) co_return;
-    QList<MessageEntity> fresh;
-    for (const MessageEntity& m : result.right().messages)
-        if (indexOfMessage(m.id) < 0) fresh << m;
-    sortBySeq(fresh);
-    hasMore = result.right().hasMore && !fresh.isEmpty();
+    const QList<MessageEntity> fresh = pages.takeOlder(
+        result.right().messages, result.right().hasMore, [this](const QString& m) { return indexOfMessage(m) >= 0; },
+        true);
     if (fresh.isEmpty()) co_return;
     messages.update([&](QList<MessageEntity>& list) { list = fresh + list; });
     m_messageIndexValid = false;
@@ -334,21 +299,15 @@ QCoro::Task<> MessagesController::loadOlderMessages() {
 QCoro::Task<> MessagesController::_loadOlderReplies() {
     if (messages.isEmpty()) co_return;
     const MessageEntity post = messages.at(0);
-    std::optional<qint64> before;
-    for (qsizetype i = 1; i < messages.size(); ++i)
-        if (messages.at(i).seq) {
-            before = messages.at(i).seq;
-            break;
-        }
-    if (!hasMore || !before || isLoading.value()) co_return;
+    const std::optional<qint64> before = pages.before(messages.value(), 1);
+    if (!before || isLoading.value()) co_return;
     auto alive = common::guard(this);
     const Result<ThreadPageEntity> result =
         co_await m_queries->getThread(conversationId, *threadSeq, before, kPageSize);
     if (!alive || isClosed() || result.isLeft()) co_return;
-    QList<MessageEntity> fresh;
-    for (const MessageEntity& m : result.right().replies)
-        if (indexOfMessage(m.id) < 0) fresh << m;
-    hasMore = result.right().hasMore && !fresh.isEmpty();
+    const QList<MessageEntity> fresh = pages.takeOlder(
+        result.right().replies, result.right().hasMore, [this](const QString& m) { return indexOfMessage(m) >= 0; },
+        false);
     if (fresh.isEmpty()) co_return;
     messages.update([&](QList<MessageEntity>& list) {
         for (qsizetype i = 0; i < fresh.size(); ++i) list.insert(1 + i, fresh[i]);
@@ -399,11 +358,11 @@ void MessagesController::focusMessage(qint64 seq) {
 
 QCoro::Task<> MessagesController::_focusMessage(qint64 seq, QString id) {
     auto alive = common::guard(this);
-    int pages = 0;
+    int paged = 0;
     const MessageEntity* found = findMessageBySeq(seq);
-    while (!found && hasMore && pages < kFocusPageLimit) {
+    while (!found && pages.hasMore && paged < kFocusPageLimit) {
         co_await loadOlderMessages();
-        ++pages;
+        ++paged;
         if (!alive || isClosed() || conversationId != id) co_return;
         found = findMessageBySeq(seq);
     }

@@ -323,7 +323,7 @@ MessageReaders MessagesController::readersOf(const ChatRow& row) const {
         if (member.joinedAt && m->sentAt &&
             member.joinedAt->microsecondsSinceEpoch() > m->sentAt->microsecondsSinceEpoch())
             continue;
-        const qint64 read = memberReadSeqs.value(member.ssoId, member.lastReadSeq);
+        const qint64 read = reads.memberReadSeqs.value(member.ssoId, member.lastReadSeq);
         (read < *m->seq ? readers.notRead : readers.read) << member;
     }
     const auto byName = [](const ConversationMemberEntity& a, const ConversationMemberEntity& b) {

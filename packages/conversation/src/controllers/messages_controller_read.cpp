@@ -1,12 +1,12 @@
-// Read markers and typing of the thread controller: how far the user has
-// read (reported in the foreground only), how far the others have read
-// (delivered rows turn seen), who is typing, and the user's own typing signal.
+// Read markers and typing of the thread controller: the user's reads are
+// reported as the read markers decide, the others' reads turn delivered rows
+// seen; who is typing, and the user's own typing signal.
 #include "common/detach.h"
 #include "controllers/thread_names.h"
+#include "conversation/agent/agent_chat_row.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "conversation/agent/agent_chat_row.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 
 namespace conversation {
@@ -16,23 +16,19 @@ using shared::ChatRow;
 using shared::ChatRowStatus;
 
 void MessagesController::_markRead(std::optional<qint64> seq) {
-    if (!seq || *seq <= readSeq || conversationId.isEmpty()) return;
-    if (!AppForeground::isForeground()) {
-        if (*seq > deferredReadSeq.value_or(0)) deferredReadSeq = seq;
-        return;
-    }
-    readSeq = *seq;
+    if (conversationId.isEmpty()) return;
+    const std::optional<qint64> reported = reads.report(seq, AppForeground::isForeground());
+    if (!reported) return;
     fireAndForget<conversation_domain::MarkConversationReadUseCase>(
-        conversation_domain::MarkConversationReadUseCaseParams{conversationId, *seq}, QStringLiteral("read report"));
+        conversation_domain::MarkConversationReadUseCaseParams{conversationId, *reported},
+        QStringLiteral("read report"));
     common::detach(ChatNotifications::clear(conversationId), QStringLiteral("clearing chat toasts"));
     emitEvent(shared::EventViewModel(QStringLiteral("conversationRead"), conversationId));
 }
 
 qint64 MessagesController::_othersReadSeq() const {
-    qint64 highest = othersLatestSeq;
-    if (conversation.value())
-        for (const auto& member : conversation.value()->membersPreview) highest = std::max(highest, member.lastReadSeq);
-    return highest;
+    return reads.othersReadSeq(conversation.value() ? conversation.value()->membersPreview
+                                                    : QList<conversation_domain::ConversationMemberEntity>());
 }
 
 void MessagesController::_applyReadSeq() {
@@ -49,32 +45,13 @@ void MessagesController::_applyReadSeq() {
     }
 }
 
-bool MessagesController::_noteOthersMessages(const QList<MessageEntity>& list) {
-    const QString me = currentSsoId();
-    bool rose = false;
-    for (const MessageEntity& m : list) {
-        if (m.systemEvent || m.senderId == me || !m.seq) continue;
-        if (*m.seq > othersLatestSeq) {
-            othersLatestSeq = *m.seq;
-            rose = true;
-        }
-    }
-    return rose;
-}
-
-void MessagesController::_noteMemberRead(const QString& ssoId, qint64 seq) {
-    if (seq <= memberReadSeqs.value(ssoId, -1)) return;
-    memberReadSeqs.insert(ssoId, seq);
-    membersVersion.set(membersVersion.value() + 1);
-}
-
 void MessagesController::markThreadSeen(qint64 postSeq) {
     const MessageEntity* post = findMessageBySeq(postSeq);
     if (!post) return;
     std::optional<qint64> seen = post->lastReplySeq;
     if (!seen && post->latestReply) seen = post->latestReply->seq;
     if (!seen) return;
-    seenReplySeqs.insert(postSeq, *seen);
+    reads.seenReplySeqs.insert(postSeq, *seen);
     _refreshPost(*post);
 }
 
@@ -142,11 +119,11 @@ void MessagesController::_onTextChanged() {
 
 ChatRow MessagesController::_typingRow(std::optional<common::DateTime> since) const {
     return AgentChatRow::row(kTypingRowId, AgentRowKind::typing, since.value_or(common::DateTime::now()),
-                             agentTypingText);
+                             agentRun.typingText);
 }
 
 void MessagesController::_showTyping() {
-    agentTypingShown = true;
+    agentRun.typingShown = true;
     if (const std::optional<ChatRow> shown = rowStore.row(kTypingRowId))
         rowStore.updateRowContent(*shown, _typingRow(shown->createdAt));
     else
@@ -154,7 +131,7 @@ void MessagesController::_showTyping() {
 }
 
 void MessagesController::_hideTyping() {
-    agentTypingShown = false;
+    agentRun.typingShown = false;
     if (const std::optional<ChatRow> shown = rowStore.row(kTypingRowId)) rowStore.removeRow(*shown);
 }
 

@@ -1,13 +1,10 @@
-// The thread controller's realtime side: every frame of every joined channel
-// is offered to the chat event readers in a fixed order, and the first that
-// reads it decides what happens to the loaded messages and their rows.
+// The thread controller's realtime side: what the realtime reader makes of a
+// frame of a joined channel decides what happens to the loaded messages and
+// their rows.
 #include "common/detach.h"
-#include "common/service_locator.h"
-#include "controllers/realtime_parsers.h"
 #include "controllers/thread_names.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
-#include "websocket/usecases/realtime_use_cases.h"
 
 namespace conversation {
 
@@ -25,99 +22,76 @@ const QString kNewMessage = QStringLiteral("conversationNewMessage");
 }  // namespace
 
 void MessagesController::_listenRealtime() {
-    realtimeSubscription.cancel();
-    m_parsers->resolve();
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<websocket::StreamRealtimeEventsUseCase>()) return;
-    realtimeSubscription = locator.get<websocket::StreamRealtimeEventsUseCase>()->call().listen(
-        [this](const websocket::RealtimeEvent& event) { _onRealtimeFrame(event.payload); }, this);
+    m_realtime.listen([this](const common::Json& frame) { _onRealtimeFrame(frame); }, this);
 }
 
 void MessagesController::unsubscribeChatChannel() {
     if (conversationId.isEmpty() || threadSeq) return;
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<websocket::UnsubscribeConversationUseCase>()) return;
-    common::detach(locator.get<websocket::UnsubscribeConversationUseCase>()->call(conversationId),
-                   QStringLiteral("leaving a chat channel"));
+    ThreadRealtime::leave(conversationId);
 }
+
+namespace {
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+}  // namespace
 
 void MessagesController::_onRealtimeFrame(const common::Json& frame) {
     if (isClosed()) return;
-    const Parsers& p = *m_parsers;
     const auto ours = [this](const QString& id) { return id == conversationId; };
-    if (p.agentDelta)
-        if (const auto delta = p.agentDelta->call(frame)) {
-            if (!conversationId.isEmpty() && ours(delta->conversationId)) _onAgentDelta(*delta);
-            return;
-        }
-    if (p.memberRead)
-        if (const auto read = p.memberRead->call(frame)) {
-            if (!ours(read->conversationId) || read->ssoId == currentSsoId()) return;
-            othersLatestSeq = std::max(othersLatestSeq, read->lastReadSeq);
-            _noteMemberRead(read->ssoId, read->lastReadSeq);
-            _applyReadSeq();
-            return;
-        }
-    if (p.typing)
-        if (const auto typing = p.typing->call(frame)) {
-            if (ours(typing->conversationId)) _onTyping(*typing);
-            return;
-        }
-    if (p.deleted)
-        if (const auto deleted = p.deleted->call(frame)) {
-            if (ours(deleted->conversationId)) _markDeleted(deleted->id);
-            return;
-        }
-    if (p.attachment)
-        if (const auto updated = p.attachment->call(frame)) {
-            _onAttachmentUpdated(updated->messageId, updated->attachment);
-            return;
-        }
-    if (p.edited)
-        if (const auto edited = p.edited->call(frame)) {
-            if (!ours(edited->conversationId)) return;
-            if (edited->kind == MessageKind::agent || edited->kind == MessageKind::approval) {
-                emitEvent(shared::EventViewModel(kConversationUpdated, conversationId));
-                _onAgentMessage(*edited);
-            } else
-                _onEditedMessage(*edited);
-            return;
-        }
-    if (p.reaction)
-        if (const auto reaction = p.reaction->call(frame)) {
-            if (ours(reaction->conversationId)) _onReactionChanged(*reaction);
-            return;
-        }
-    if (p.presence)
-        if (const auto presence = p.presence->call(frame)) {
-            _onPresenceChanged(*presence);
-            return;
-        }
-    if (p.inCall)
-        if (const auto inCall = p.inCall->call(frame)) {
-            _onInCallChanged(*inCall);
-            return;
-        }
-    if (p.userStatus)
-        if (const auto status = p.userStatus->call(frame)) {
-            _onUserStatus(status->ssoId, status->status);
-            return;
-        }
-    if (p.poll)
-        if (const auto poll = p.poll->call(frame)) {
-            if (ours(poll->conversationId)) _onPollChanged(poll->messageId, poll->poll, poll->hasMyVotes);
-            return;
-        }
-    if (p.pinned)
-        if (const auto pinned = p.pinned->call(frame)) {
-            if (ours(pinned->conversationId)) _onMessagePinned(pinned->messageId, pinned->pin);
-            return;
-        }
-    if (p.message)
-        if (const auto message = p.message->call(frame)) {
-            if (!threadSeq) emitEvent(shared::EventViewModel(kNewMessage, *message));
-            if (ours(message->conversationId)) _onNewMessage(*message);
-        }
+    std::visit(
+        Overloaded{
+            [](std::monostate) {},
+            [&](const conversation_domain::AgentDeltaEntity& delta) {
+                if (!conversationId.isEmpty() && ours(delta.conversationId)) _onAgentDelta(delta);
+            },
+            [&](const conversation_domain::MemberReadEvent& read) {
+                if (!ours(read.conversationId) || read.ssoId == currentSsoId()) return;
+                reads.othersLatestSeq = std::max(reads.othersLatestSeq, read.lastReadSeq);
+                reads.noteMemberRead(read.ssoId, read.lastReadSeq);
+                _applyReadSeq();
+            },
+            [&](const conversation_domain::TypingEventEntity& typing) {
+                if (ours(typing.conversationId)) _onTyping(typing);
+            },
+            [&](const conversation_domain::DeletedMessageEvent& deleted) {
+                if (ours(deleted.conversationId)) _markDeleted(deleted.id);
+            },
+            [&](const conversation_domain::AttachmentUpdatedEvent& updated) {
+                _onAttachmentUpdated(updated.messageId, updated.attachment);
+            },
+            [&](const ThreadRealtime::EditedMessage& edited) {
+                if (!ours(edited.message.conversationId)) return;
+                if (edited.message.kind == MessageKind::agent || edited.message.kind == MessageKind::approval) {
+                    emitEvent(shared::EventViewModel(kConversationUpdated, conversationId));
+                    _onAgentMessage(edited.message);
+                } else {
+                    _onEditedMessage(edited.message);
+                }
+            },
+            [&](const conversation_domain::ReactionChangedEvent& reaction) {
+                if (ours(reaction.conversationId)) _onReactionChanged(reaction);
+            },
+            [&](const conversation_domain::PresenceChangedEvent& presence) { _onPresenceChanged(presence); },
+            [&](const conversation_domain::PresenceInCallEvent& inCall) { _onInCallChanged(inCall); },
+            [&](const conversation_domain::UserStatusEvent& status) { _onUserStatus(status.ssoId, status.status); },
+            [&](const conversation_domain::PollChangedEvent& poll) {
+                if (ours(poll.conversationId)) _onPollChanged(poll.messageId, poll.poll, poll.hasMyVotes);
+            },
+            [&](const conversation_domain::MessagePinnedEvent& pinned) {
+                if (ours(pinned.conversationId)) _onMessagePinned(pinned.messageId, pinned.pin);
+            },
+            [&](const ThreadRealtime::NewMessage& message) {
+                if (!threadSeq) emitEvent(shared::EventViewModel(kNewMessage, message.message));
+                if (ours(message.message.conversationId)) _onNewMessage(message.message);
+            },
+        },
+        m_realtime.read(frame));
 }
 
 // ---- new messages and replies
@@ -137,7 +111,7 @@ void MessagesController::_onNewMessage(const MessageEntity& message) {
         messages.add(message);
         if (m_messageIndexValid) m_messageIndex.insert(message.id, at);
         _insertAboveTyping(_toChatMessages(message));
-        if (_noteOthersMessages({message})) _applyReadSeq();
+        if (reads.noteOthersMessages({message}, currentSsoId())) _applyReadSeq();
         _markRead(message.seq);
     } else if (message.threadSeq) {
         _addReply(*message.threadSeq, message);

@@ -88,14 +88,14 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
     for (const AttachmentEntity* a : others) {
         if (!a->duration) continue;
         const QString key = m.id + u':' + a->id;
-        const auto known = player.durations.value().constFind(key);
-        if (known != player.durations.value().cend() && known.value() == *a->duration) continue;
-        if (!durationsChanged) durations = player.durations.value();
+        const auto known = voice.player.durations.value().constFind(key);
+        if (known != voice.player.durations.value().cend() && known.value() == *a->duration) continue;
+        if (!durationsChanged) durations = voice.player.durations.value();
         durations.insert(key, *a->duration);
         durationsChanged = true;
     }
     // The one change that building rows makes: the player learns the lengths.
-    if (durationsChanged) player.durations.set(std::move(durations));
+    if (durationsChanged) voice.player.durations.set(std::move(durations));
 
     if (!images.isEmpty()) {
         ChatRow image = ChatRow::imageRow(m.id + u':' + images.first()->id, m.senderId, time,
@@ -156,11 +156,11 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
             for (const auto& r : m.reactions) reactions << shared::MessageReaction{r.emoji, r.count, r.me};
             meta.insert(QStringLiteral("reactions"), QVariant::fromValue(reactions));
         }
-        if (first && !threadSeq && initialReadSeq) {
+        if (first && !threadSeq && reads.initialReadSeq) {
             std::optional<qint64> lastReply = m.lastReplySeq;
             if (!lastReply && m.latestReply) lastReply = m.latestReply->seq;
-            const qint64 seen = m.seq ? seenReplySeqs.value(*m.seq, 0) : 0;
-            if (lastReply && *lastReply > *initialReadSeq && seen < *lastReply)
+            const qint64 seen = m.seq ? reads.seenReplySeqs.value(*m.seq, 0) : 0;
+            if (lastReply && *lastReply > *reads.initialReadSeq && seen < *lastReply)
                 meta.insert(QStringLiteral("unreadReply"), true);
         }
         if (m.editedAt && (main[i].kind == ChatRowKind::text || (main[i].kind == ChatRowKind::image && captioned)))

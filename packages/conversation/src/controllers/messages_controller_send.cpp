@@ -47,9 +47,9 @@ QCoro::Task<> MessagesController::sendMessage(QString text, std::optional<QStrin
     mentionComposer.reset();
     const QString body = encoded.text.trimmed();
     QStringList imagePaths;
-    for (const PickedImage& image : pickedImages.value())
+    for (const PickedImage& image : attachments.pickedImages.value())
         if (image.path) imagePaths << *image.path;
-    const QList<PendingDocument> documents = pendingDocuments.value();
+    const QList<PendingDocument> documents = attachments.pendingDocuments.value();
     const QString trimmedSubject = subject.value_or(QString()).trimmed();
     if (body.isEmpty() && trimmedSubject.isEmpty() && imagePaths.isEmpty() && documents.isEmpty()) co_return;
 
@@ -57,8 +57,8 @@ QCoro::Task<> MessagesController::sendMessage(QString text, std::optional<QStrin
     isSending.set(true);
     const std::optional<MessageEntity> target = replyTarget.value();
     replyTarget.set(std::nullopt);
-    pickedImages.clear();
-    pendingDocuments.clear();
+    attachments.pickedImages.clear();
+    attachments.pendingDocuments.clear();
 
     const QString clientId = newClientId();
     const common::DateTime now = common::DateTime::now();
@@ -222,7 +222,7 @@ QCoro::Task<bool> MessagesController::sendThreadReply(qint64 postSeq, QString te
     }
     const MessageEntity& stored = result.right();
     ownReplyIds.insert(stored.id);
-    if (stored.seq) seenReplySeqs.insert(postSeq, *stored.seq);
+    if (stored.seq) reads.seenReplySeqs.insert(postSeq, *stored.seq);
     _addReply(postSeq, stored);
     co_return true;
 }

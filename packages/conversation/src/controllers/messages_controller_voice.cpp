@@ -1,6 +1,5 @@
 // Voice notes: the recording bar's operations and sending a finished
 // recording as a message with one voice attachment.
-#include <QFileInfo>
 #include <QUuid>
 
 #include "common/guard.h"
@@ -16,13 +15,9 @@ using conversation_domain::MessageKind;
 using shared::ChatRow;
 using shared::ChatRowStatus;
 
-QCoro::Task<bool> MessagesController::startRecording() { return recorder.start(); }
-
-QCoro::Task<> MessagesController::cancelRecording() { return recorder.cancel(); }
-
 QCoro::Task<> MessagesController::stopAndSendRecording() {
     auto alive = common::guard(this);
-    const std::optional<VoiceRecording> recording = co_await recorder.stop();
+    const std::optional<VoiceRecording> recording = co_await voice.finish();
     if (!alive || isClosed() || !recording) co_return;
     co_await _sendVoiceMessage(*recording);
 }
@@ -34,16 +29,10 @@ QCoro::Task<> MessagesController::_sendVoiceMessage(VoiceRecording recording) {
     const common::DateTime now = common::DateTime::now();
     const QString me = currentSsoId();
     const QString id = conversationId;
-    const QFileInfo file(recording.path);
     // The rows play the local file until the controller closes.
-    m_madeFiles << recording.path;
-
-    ChatRow row =
-        ChatRow::fileRow(clientId, me, now, recording.path, file.fileName(), file.size(), QStringLiteral("audio/mp4"));
-    row.status = ChatRowStatus::sending;
-    if (target)
-        row.metadata = shared::ChatRowMetadata{{QStringLiteral("replyTo"), QVariant::fromValue(_quoteOf(*target))}};
-    player.durations.update([&](auto& known) { known.insert(clientId, recording.duration); });
+    attachments.keepMadeFile(recording.path);
+    const ChatRow row = voice.sendingRow(clientId, me, now, recording,
+                                         target ? std::optional<shared::ReplyQuote>(_quoteOf(*target)) : std::nullopt);
 
     MessageEntity optimistic;
     optimistic.id = clientId;
@@ -98,12 +87,8 @@ QCoro::Task<> MessagesController::_sendVoiceMessage(VoiceRecording recording) {
         m_messageIndexValid = false;
     }
     QList<ChatRow> fresh = _toChatMessages(*stored);
-    for (ChatRow& made : fresh) {
-        made.status = _statusFor(*stored, true);
-        if (made.kind != shared::ChatRowKind::file) continue;
-        made.source = recording.path;
-        player.durations.update([&](auto& known) { known.insert(made.id, recording.duration); });
-    }
+    for (ChatRow& made : fresh) made.status = _statusFor(*stored, true);
+    voice.playLocally(fresh, recording);
     const std::optional<ChatRow> shown = rowStore.row(clientId);
     if (fresh.isEmpty()) {
         if (shown) rowStore.removeRow(*shown);

@@ -67,8 +67,7 @@ void ConversationsController::_onRealtimeFrame(const common::Json& frame) {
     if (p.unread)
         if (const auto id = p.unread->call(frame)) {
             const ConversationViewItem* row = firstRow(*id);
-            if (row && AppForeground::isForeground() && MessagesController::openConversationId == *id &&
-                row->unreadCount == 0)
+            if (row && AppForeground::isForeground() && OpenThread::of().conversationId == *id && row->unreadCount == 0)
                 return;
             common::detach(_reloadConversation(*id, true), QStringLiteral("reloading a conversation"));
             return;
@@ -312,7 +311,7 @@ void ConversationsController::_onOrganizationChanged() {
     unreadSummary.set(std::nullopt);
     searchResults.clear();
     isSelecting.set(false);
-    MessagesController::openConversationId.reset();
+    OpenThread::of().conversationId.reset();
     common::detach(loadConversations(), QStringLiteral("loading conversations"));
 }
 

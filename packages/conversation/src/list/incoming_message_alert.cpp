@@ -113,7 +113,7 @@ QCoro::Task<> IncomingMessageAlert::_onIncoming(QString conversationId, qint64 s
         co_await _showToast(conversationId);
         co_return;
     }
-    if (MessagesController::openConversationId == conversationId) co_return;
+    if (OpenThread::of().conversationId == conversationId) co_return;
     if (callInProgress && callInProgress()) co_return;
     auto alive = common::guard(this);
     const bool muted = co_await _isMuted(conversationId);

@@ -307,7 +307,7 @@ QCoro::Task<> MessageActions::onMessageMenuAction(ChatRow row, QString value, st
         QPointer<MessagesController> controller(c);
         common::detach(ConversationAppRouter::openMessageReadersSheet(
                            [controller, row] { return controller ? controller->readersOf(row) : MessageReaders{}; },
-                           &c->membersVersion),
+                           &c->reads.membersVersion),
                        QStringLiteral("readers sheet"));
     }
 }

@@ -49,7 +49,7 @@ shared::SheetOptions named(const char* name) {
 void ConversationAppRouter::openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) {
     shared::Navigator* navigator = shared::AppRouter::navigator();
     if (!navigator) return;
-    MessagesController* open = MessagesController::open;
+    MessagesController* open = OpenThread::of().controller;
     QWidget* route = open ? open->pageRoute.data() : nullptr;
     if (open && !open->threadSeq && open->conversationId == conversationId && route && navigator->isAncestorOf(route)) {
         // The open page: close what stands above it.

@@ -17,15 +17,20 @@
 #include "common/result.h"
 #include "common/stream.h"
 #include "conversation/agent/agent_action_answer.h"
+#include "conversation/agent/agent_run_session.h"
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/composers/emoticon_composer.h"
 #include "conversation/composers/mention_composer.h"
+#include "conversation/controllers/open_thread.h"
+#include "conversation/controllers/read_markers.h"
+#include "conversation/controllers/thread_attachments.h"
+#include "conversation/controllers/thread_pages.h"
 #include "conversation/controllers/thread_queries.h"
+#include "conversation/controllers/thread_realtime.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/services/app_foreground.h"
 #include "conversation/services/realtime_resync.h"
-#include "conversation/voice/voice_player.h"
-#include "conversation/voice/voice_recorder.h"
+#include "conversation/voice/voice_notes.h"
 #include "conversation_domain/entities/conversation_entity.h"
 #include "conversation_domain/entities/message_entity.h"
 #include "conversation_domain/entities/realtime_event_entities.h"
@@ -44,56 +49,6 @@ struct RealtimeEvent;
 }
 
 namespace conversation {
-
-// An image the user picked for the next message: a number given when it was
-// added, and its local (compressed) file, when it has one.
-struct PickedImage {
-    qint64 id = 0;
-    std::optional<QString> path;
-
-    bool operator==(const PickedImage&) const = default;
-};
-
-// A document waiting to go with the next message: "<ms>_<index>" of the
-// operation that added it, its local file, its shown name and its size.
-struct PendingDocument {
-    QString id;
-    QString path;
-    QString name;
-    qint64 size = 0;
-
-    bool operator==(const PendingDocument&) const = default;
-};
-
-// A file the file picker returned: its address, its name and length, and how
-// to read it when the address is not a local file.
-struct PickedFile {
-    QUrl address;
-    QString name;
-    qint64 size = 0;
-    std::function<std::optional<QByteArray>()> read;
-};
-
-// A medium picked from the gallery.
-struct PickedMedia {
-    QString path;
-    std::optional<QString> mimeType;
-    std::optional<qint64> length;
-};
-
-// The platform's file picker (several files of any type); none picked gives
-// an empty list, as does a missing hook.
-struct DocumentPicker {
-    static QCoro::Task<QList<PickedFile>> pick();
-    static inline std::function<QCoro::Task<QList<PickedFile>>()> pickHook;
-};
-
-// The platform's picker of pictures and videos (several at once); none
-// picked gives an empty list, as does a missing hook.
-struct GalleryPicker {
-    static QCoro::Task<QList<PickedMedia>> pick();
-    static inline std::function<QCoro::Task<QList<PickedMedia>>()> pickHook;
-};
 
 // Who has not read a message yet, and who has.
 struct MessageReaders {
@@ -120,10 +75,6 @@ struct AgentFace {
     bool operator==(const AgentFace&) const = default;
 };
 
-// Where the agent side of a chat stands: no run; a run asked for whose id is
-// not known yet; a run with a known id.
-enum class AgentRunState { idle, requested, running };
-
 // The controller behind one open chat page: a conversation, or the thread of
 // one of its posts. It opens from the cache and then from the chat service,
 // pages older messages and a post's replies, jumps to a message, turns the
@@ -131,6 +82,12 @@ enum class AgentRunState { idle, requested, running };
 // realtime frames of every joined channel to what it has loaded, reloads
 // after a reconnection, reports how far the user has read, turns the user's
 // delivered messages into seen ones and shows who is typing.
+//
+// Its collaborators hold their own parts: the read markers (`reads`), the
+// paging (`pages`), the composer's attachments (`attachments`), the voice
+// notes (`voice`), the agent's runs (`agentRun`) and the reading of realtime
+// frames; the controller applies what they decide to the loaded messages and
+// their rows.
 //
 // Every asynchronous step checks, after each wait, that the controller is
 // still open and (where it matters) still shows the same conversation, and
@@ -148,19 +105,13 @@ public:
         RealtimeResync::Timings resync;
     };
 
-    static constexpr qint64 kPageSize = 50;
+    static constexpr qint64 kPageSize = ThreadPages::kPageSize;
     static constexpr int kFocusPageLimit = 10;
 
     // Takes ThreadQueries and the chat use cases from the service locator.
     explicit MessagesController(Timings timings, QObject* parent = nullptr);
     explicit MessagesController(QObject* parent = nullptr) : MessagesController(Timings{}, parent) {}
     ~MessagesController() override;
-
-    // The controller of the most recently opened conversation page, and the
-    // id of the open top-level conversation (the conversation list and the
-    // message alert skip it).
-    static inline QPointer<MessagesController> open;
-    static inline std::optional<QString> openConversationId;
 
     shared::ChatRowStore rowStore;
     shared::ComposerTextController composerText;
@@ -172,11 +123,12 @@ public:
     // The page showing this controller, set by the page; active while it lives.
     QPointer<QWidget> pageRoute;
     shared::Rx<std::optional<QString>> highlightedId;
-    bool hasMore = false;
+    ThreadPages pages;
     shared::Rx<bool> isSending{false};
-    // Mutable: building rows tells it the lengths of voice notes.
-    mutable VoicePlayer player;
-    VoiceRecorder recorder;
+    VoiceNotes voice;
+    ThreadAttachments attachments;
+    ReadMarkers reads;
+    AgentRunSession agentRun;
     QString conversationId;
     std::optional<QString> newAgentId;
     shared::Rx<std::optional<QString>> loadedAgentId;
@@ -186,36 +138,15 @@ public:
     shared::Rx<QMap<QString, QString>> typingUsers;  // SSO id to name
     std::optional<common::DateTime> typingSentAt;
     QString lastComposerText;
-    qint64 readSeq = 0;
-    std::optional<qint64> deferredReadSeq;
-    std::optional<qint64> initialReadSeq;
-    QHash<qint64, qint64> seenReplySeqs;
     QSet<QString> ownReplyIds;
     QHash<qint64, QList<conversation_domain::MessageEntity>> postReplies;
     QSet<qint64> repliesLoading;
     QHash<QString, QString> memberPhotos;
-    qint64 othersLatestSeq = 0;
     shared::Rx<std::optional<conversation_domain::MessageEntity>> replyTarget;
     QList<conversation_domain::ConversationMemberEntity> members;
-    QHash<QString, qint64> memberReadSeqs;
-    shared::Rx<int> membersVersion{0};
     shared::RxList<conversation_domain::MessageEntity> pins;
     shared::Rx<std::optional<conversation_domain::MessageEntity>> editTarget;
-    shared::Rx<bool> agentRunning{false};
-    shared::RxList<PickedImage> pickedImages;
-    shared::RxList<PendingDocument> pendingDocuments;
-    // The user's messages to an agent not yet stored, by client id: the row and the text.
-    QMap<QString, std::pair<shared::ChatRow, QString>> pendingAgentMessages;
-    bool agentTypingShown = false;
-    QString agentTypingText;
-    // The AI-agent run of an agent chat (src/agent/).
     shared::Rx<std::optional<QString>> newChatTitle;  // the first text of a chat without a conversation
-    std::optional<QString> runId;
-    qint64 lastDeltaSeq = -1;
-    std::optional<QString> answerRowId;  // the streamed answer row, or the run's stored answer
-    QString answerText;
-    QHash<QString, QString> reasoningTexts;          // by run id
-    QHash<QString, QList<QString>> approvalAnswers;  // by approval id, else by the approval message's id
 
     // The chat screen's operations.
     void initMessages(const QString& conversationId, std::optional<qint64> threadSeq = std::nullopt,
@@ -247,16 +178,6 @@ public:
     QCoro::Task<> answerAction(QString rowId, AgentActionAnswer answer);
     void stopAgentRun();
 
-    // The composer's attachments.
-    QCoro::Task<> pickDocuments();
-    QCoro::Task<> addPickedMedia(QList<PickedMedia> media);
-    QCoro::Task<> compressFiles(QStringList files);
-    QCoro::Task<> addPastedFiles(QStringList files);
-    void removeDocument(const QString& id);
-    void onDeleteImg(qint64 id);
-    // A copy of a picked file in the program's temporary folder, or none.
-    std::optional<QString> _copyToTemp(const PickedFile& file);
-
     // Sending and editing.
     QCoro::Task<> sendMessage(QString text, std::optional<QString> subject = std::nullopt);
     QCoro::Task<bool> sendThreadReply(qint64 postSeq, QString text);
@@ -271,9 +192,7 @@ public:
     static std::optional<shared::ChatRowMetadata> _imagesMetadata(const QStringList& sources,
                                                                   const conversation_domain::TextMap& mentions);
 
-    // Voice notes: the recording bar's operations.
-    QCoro::Task<bool> startRecording();
-    QCoro::Task<> cancelRecording();
+    // Voice notes: sends the finished recording (`voice` starts and cancels it).
     QCoro::Task<> stopAndSendRecording();
 
     // The rules of the message actions.
@@ -330,8 +249,6 @@ public:
     QCoro::Task<> _reloadLatest();
     void _markRead(std::optional<qint64> seq);
     void _applyReadSeq();
-    bool _noteOthersMessages(const QList<conversation_domain::MessageEntity>& list);
-    void _noteMemberRead(const QString& ssoId, qint64 seq);
     void _onTyping(const conversation_domain::TypingEventEntity& event);
     void _stopTyping(const QString& ssoId);
     void _clearTyping();
@@ -341,6 +258,8 @@ public:
     // The agent's typing row with the narration so far, shown since `since` (now without it).
     shared::ChatRow _typingRow(std::optional<common::DateTime> since = std::nullopt) const;
     void _onRealtimeFrame(const common::Json& frame);
+    // Marks the controller as the open chat page of `id`.
+    void _markOpen(const QString& id);
     void _onResync();
 
     // The agent side's own steps.
@@ -348,7 +267,8 @@ public:
     QString _addPendingAgentMessage(const QString& text);
     void _markPendingAgentMessage(const QString& clientId, bool ok);
     bool _replacePendingAgentMessage(const conversation_domain::MessageEntity& message);
-    void _beginAgentRun();
+    // A new run request; gives its number.
+    quint64 _beginAgentRun();
     void _onAgentRunStarted(const squad_domain::AgentRunEntity& run);
     void _adoptConversation(const QString& id);
     void _onAgentDelta(const conversation_domain::AgentDeltaEntity& delta);
@@ -373,8 +293,6 @@ public:
     void onNewEvent(const shared::EventViewModel& event) override;
 
 private:
-    struct Parsers;
-
     QCoro::Task<> _saveEdit(conversation_domain::MessageEntity message, QString text);
     QCoro::Task<> _sendVoiceMessage(VoiceRecording recording);
     void _showActionFailure(const QString& key);
@@ -441,28 +359,17 @@ private:
 
     Timings m_timings;
     std::shared_ptr<ThreadQueries> m_queries;
-    std::unique_ptr<Parsers> m_parsers;
+    ThreadRealtime m_realtime;
     std::unique_ptr<RealtimeResync> _resync;
     std::unique_ptr<AppForeground> _lifecycle;
     shared::Worker _agentWorker;
-    common::Subscription realtimeSubscription;
     common::Subscription conversationWatch;
     common::Subscription m_composerSubscription;
-    // The files this controller made for sending (document copies, compressed
-    // images); the rows use them until the controller closes.
-    QStringList m_madeFiles;
     QHash<QString, QTimer*> typingTimers;
     QTimer* highlightTimer = nullptr;
     // Row positions of loaded messages by id, rebuilt when the list changes.
     mutable QHash<QString, qsizetype> m_messageIndex;
     mutable bool m_messageIndexValid = false;
-    // The client ids of pendingAgentMessages in the order they were sent.
-    QStringList m_pendingAgentOrder;
-    // Each run request (a start, a resume) has a number; the user's stop
-    // notes the number it ended, so that a run id arriving late is cancelled.
-    quint64 m_agentRequest = 0;
-    QSet<quint64> m_stoppedRequests;
-    QSet<QString> m_cancelledRuns;
 };
 
 }  // namespace conversation

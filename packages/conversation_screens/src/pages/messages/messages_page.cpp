@@ -145,7 +145,7 @@ std::optional<QString> MessagesPage::_typingText() const {
 
 std::pair<QString, QString> MessagesPage::_agentTitles() const {
     const MessagesController& c = *controller();
-    return MessagesPageTexts::agentTitles(c.agentFace().name, c.agentRunning.value(), c.agentChatTitle());
+    return MessagesPageTexts::agentTitles(c.agentFace().name, c.agentRun.running.value(), c.agentChatTitle());
 }
 
 bool MessagesPage::_agentComposerEnabled() const {
@@ -247,7 +247,7 @@ void MessagesPage::_callAgent() {
 QCoro::Task<> MessagesPage::_onSendMessage(QString text) {
     QPointer<MessagesPage> self(this);
     MessagesController& c = *controller();
-    const bool hadAttachments = !c.pickedImages.isEmpty() || !c.pendingDocuments.isEmpty();
+    const bool hadAttachments = !c.attachments.pickedImages.isEmpty() || !c.attachments.pendingDocuments.isEmpty();
     co_await c.sendMessage(text);
     if (self && hadAttachments) self->_focusComposer();
 }
@@ -307,7 +307,7 @@ void MessagesPage::buildFrame() {
     MessagesController& c = *controller();
     auto refreshHeader = [this](const auto&) { updateHeader(); };
     m_subscriptions.push_back(c.conversation.listen(refreshHeader, this));
-    m_subscriptions.push_back(c.agentRunning.listen(refreshHeader, this));
+    m_subscriptions.push_back(c.agentRun.running.listen(refreshHeader, this));
     m_subscriptions.push_back(c.loadedAgentId.listen(refreshHeader, this));
     m_subscriptions.push_back(c.newChatTitle.listen(refreshHeader, this));
     // The call buttons give way to the join pill while this conversation has a call to join.
@@ -333,20 +333,20 @@ void MessagesPage::buildFrame() {
         this));
     auto refreshComposer = [this](const auto&) { updateComposer(); };
     m_subscriptions.push_back(c.conversation.listen(refreshComposer, this));
-    m_subscriptions.push_back(c.pickedImages.listen(refreshComposer, this));
-    m_subscriptions.push_back(c.pendingDocuments.listen(refreshComposer, this));
-    m_subscriptions.push_back(c.agentRunning.listen(refreshComposer, this));
-    m_subscriptions.push_back(c.recorder.isRecording.listen(refreshComposer, this));
+    m_subscriptions.push_back(c.attachments.pickedImages.listen(refreshComposer, this));
+    m_subscriptions.push_back(c.attachments.pendingDocuments.listen(refreshComposer, this));
+    m_subscriptions.push_back(c.agentRun.running.listen(refreshComposer, this));
+    m_subscriptions.push_back(c.voice.recorder.isRecording.listen(refreshComposer, this));
     // The recording bar and its send button follow the recorder.
     auto refreshRecording = [this](const auto&) {
-        const VoiceRecorder& recorder = controller()->recorder;
+        const VoiceRecorder& recorder = controller()->voice.recorder;
         if (m_recordingBar) m_recordingBar->setRecording(recorder.elapsed.value(), recorder.level.value());
         if (m_recordingSend) m_recordingSend->setLevel(recorder.level.value());
     };
-    m_subscriptions.push_back(c.recorder.elapsed.listen(refreshRecording, this));
-    m_subscriptions.push_back(c.recorder.level.listen(refreshRecording, this));
+    m_subscriptions.push_back(c.voice.recorder.elapsed.listen(refreshRecording, this));
+    m_subscriptions.push_back(c.voice.recorder.level.listen(refreshRecording, this));
     // The agent's cards take answers only while no run works.
-    m_subscriptions.push_back(c.agentRunning.listen(
+    m_subscriptions.push_back(c.agentRun.running.listen(
         [this](bool) {
             if (!m_chat) return;
             for (const shared::ChatRow& row : controller()->rowStore.rows())
@@ -439,7 +439,7 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
     auto states = std::make_shared<ChatCardStates>(MeetingCardServices::standard(), redraw);
     m_cardStates = states;
     // Voice notes play through the controller's player; a row is painted again as its note plays.
-    m_voiceRows = std::make_shared<VoiceNoteRows>(&c.player, redraw);
+    m_voiceRows = std::make_shared<VoiceNoteRows>(&c.voice.player, redraw);
     o.audioRowBuilder = [voice = m_voiceRows, me = o.currentUserId](const shared::ChatRow& row,
                                                                     qreal) -> std::optional<shared::ChatElement> {
         return voice->element(row, !me.isEmpty() && row.authorId == me);

@@ -60,15 +60,15 @@ QCoro::Task<> MessagesPage::getImageFromGallery() {
     QPointer<MessagesController> ctl(controller());
     const QList<PickedMedia> media = co_await GalleryPicker::pick();
     if (!self || !ctl || media.isEmpty()) co_return;
-    co_await ctl->addPickedMedia(media);
+    co_await ctl->attachments.addPickedMedia(media);
     if (self) self->_focusComposer();
 }
 
 QCoro::Task<> MessagesPage::_pickDocuments() {
     QPointer<MessagesPage> self(this);
     QPointer<MessagesController> ctl(controller());
-    co_await ctl->pickDocuments();
-    if (self && ctl && !ctl->pendingDocuments.isEmpty()) self->_focusComposer();
+    co_await ctl->attachments.pickDocuments();
+    if (self && ctl && !ctl->attachments.pendingDocuments.isEmpty()) self->_focusComposer();
 }
 
 QCoro::Task<> MessagesPage::_openCreatePollSheet() {
@@ -92,7 +92,7 @@ QCoro::Task<> MessagesPage::_pickEmoji(QWidget* button) {
 QCoro::Task<> MessagesPage::_startRecording() {
     hideKeyboard();
     QPointer<MessagesPage> self(this);
-    const bool started = co_await controller()->startRecording();
+    const bool started = co_await controller()->voice.start();
     if (!started && self) shared::AppRouter::showSnackBar(self, QStringLiteral("microphone_permission_denied"), true);
 }
 
@@ -135,7 +135,7 @@ void MessagesPage::buildVoiceViews() {
             40);
     if (!m_recordingBar)
         m_recordingBar = new RecordingBarWidget([ctl] {
-            if (ctl) common::detach(ctl->cancelRecording(), QStringLiteral("cancel recording"));
+            if (ctl) common::detach(ctl->voice.cancel(), QStringLiteral("cancel recording"));
         });
     if (!m_recordingSend)
         m_recordingSend = new RecordingSendButtonWidget(
@@ -146,16 +146,16 @@ void MessagesPage::buildVoiceViews() {
     m_mic->setObjectName(QStringLiteral("micButton"));
     m_recordingBar->setObjectName(QStringLiteral("recordingBar"));
     m_recordingSend->setObjectName(QStringLiteral("recordingSendButton"));
-    m_recordingBar->setRecording(c.recorder.elapsed.value(), c.recorder.level.value());
-    m_recordingSend->setLevel(c.recorder.level.value());
+    m_recordingBar->setRecording(c.voice.recorder.elapsed.value(), c.voice.recorder.level.value());
+    m_recordingSend->setLevel(c.voice.recorder.level.value());
 }
 
 // --- the channel's new posts ---
 
 void MessagesPage::_emptyPendingPost() {
     MessagesController& c = *controller();
-    c.pickedImages.clear();
-    c.pendingDocuments.clear();
+    c.attachments.pickedImages.clear();
+    c.attachments.pendingDocuments.clear();
     c.mentionComposer.reset();
 }
 
@@ -166,16 +166,16 @@ NewPostSheet::Options postOptions(MessagesPage* page, MessagesController& c) {
     QPointer<MessagesController> ctl(&c);
     NewPostSheet::Options o;
     o.title = page->_title();
-    o.pictures = &c.pickedImages;
+    o.pictures = &c.attachments.pickedImages;
     o.onPickMedia = [self] {
         if (self) common::detach(self->getImageFromGallery(), QStringLiteral("pick media"));
     };
     o.onRemovePicture = [ctl](qint64 id) {
-        if (ctl) ctl->onDeleteImg(id);
+        if (ctl) ctl->attachments.removeImage(id);
     };
-    o.documents = &c.pendingDocuments;
+    o.documents = &c.attachments.pendingDocuments;
     o.onRemoveDocument = [ctl](const QString& id) {
-        if (ctl) ctl->removeDocument(id);
+        if (ctl) ctl->attachments.removeDocument(id);
     };
     o.mentionComposer = &c.mentionComposer;
     o.onPost = [ctl](const QString& body, const QString& subject) {

@@ -193,13 +193,14 @@ void MessagesPage::updateComposer() {
         if (self) common::detach(self->_onSendMessage(text), QStringLiteral("send"));
     };
     auto onDelete = [ctl](qint64 id) {
-        if (ctl) ctl->onDeleteImg(id);
+        if (ctl) ctl->attachments.removeImage(id);
     };
     QWidget* documents = nullptr;
-    if (!c.pendingDocuments.isEmpty() && MessagesPageSlots::instance().documents)
-        documents = MessagesPageSlots::instance().documents(c.pendingDocuments.value(), [ctl](const QString& id) {
-            if (ctl) ctl->removeDocument(id);
-        });
+    if (!c.attachments.pendingDocuments.isEmpty() && MessagesPageSlots::instance().documents)
+        documents =
+            MessagesPageSlots::instance().documents(c.attachments.pendingDocuments.value(), [ctl](const QString& id) {
+                if (ctl) ctl->attachments.removeDocument(id);
+            });
     // The microphone and the recording views outside agent chats, the attachment choice likewise.
     if (!agent && (m_desktopComposer || m_phoneComposer)) buildVoiceViews();
     QPointer<MessagesPage> page(this);
@@ -219,17 +220,17 @@ void MessagesPage::updateComposer() {
             o.recordingActionButton = m_recordingSend;
         }
         o.enabled = agent ? _agentComposerEnabled() : true;
-        if (agent && c.agentRunning.value())
+        if (agent && c.agentRun.running.value())
             o.onStop = [ctl] {
                 if (ctl) ctl->stopAgentRun();
             };
         o.header = m_composerHeader;
         o.attachments = documents;
-        o.hasDocuments = !c.pendingDocuments.isEmpty();
-        o.pictures = picturesOf(c.pickedImages.value());
+        o.hasDocuments = !c.attachments.pendingDocuments.isEmpty();
+        o.pictures = picturesOf(c.attachments.pickedImages.value());
         o.onDeleteImg = onDelete;
         o.onPasteMedia = pasteHandler();
-        o.isRecording = c.recorder.isRecording.value();
+        o.isRecording = c.voice.recorder.isRecording.value();
         o.onEditLast = [self] { return self && self->_editLast(); };
         m_desktopComposer->setOptions(std::move(o));
     }
@@ -237,9 +238,9 @@ void MessagesPage::updateComposer() {
         shared::VoiceTextInputBuilder::Options o;
         o.viewItem.controller = &c.composerText;
         o.viewItem.hint = _hint();
-        o.viewItem.isSending = agent && c.agentRunning.value();
-        o.viewItem.pictures = picturesOf(c.pickedImages.value());
-        o.viewItem.hasDocuments = !c.pendingDocuments.isEmpty();
+        o.viewItem.isSending = agent && c.agentRun.running.value();
+        o.viewItem.pictures = picturesOf(c.attachments.pickedImages.value());
+        o.viewItem.hasDocuments = !c.attachments.pendingDocuments.isEmpty();
         o.onSend = onSend;
         if (agent)
             o.onStop = [ctl] {
@@ -249,7 +250,7 @@ void MessagesPage::updateComposer() {
         o.enabled = agent ? _agentComposerEnabled() : true;
         o.header = m_composerHeader;
         o.attachments = documents;
-        o.isRecording = c.recorder.isRecording.value();
+        o.isRecording = c.voice.recorder.isRecording.value();
         o.onDeleteImg = onDelete;
         o.onPaste = pasteHandler();
         if (!agent) {
@@ -291,7 +292,7 @@ QCoro::Task<bool> MessagesPage::_pasteMedia() {
     // 1. Files that exist now.
     const QStringList files = filesAmong(common::localFilePaths(data));
     if (!files.isEmpty()) {
-        co_await ctl->addPastedFiles(files);
+        co_await ctl->attachments.addPastedFiles(files);
         co_return true;
     }
     // 2. A link made from the clipboard's HTML.
@@ -320,7 +321,7 @@ QCoro::Task<bool> MessagesPage::_pasteMedia() {
         co_return false;
     }
     out.close();
-    co_await ctl->compressFiles({path});
+    co_await ctl->attachments.compressFiles({path});
     co_return true;
 }
 
@@ -370,7 +371,7 @@ QCoro::Task<> MessagesPage::_addDroppedFiles(QStringList paths) {
     QPointer<MessagesPage> self(this);
     const QStringList copies = co_await DroppedFiles::copy(paths);
     if (!self || copies.isEmpty() || !self->isVisible()) co_return;
-    co_await self->controller()->addPastedFiles(copies);
+    co_await self->controller()->attachments.addPastedFiles(copies);
     if (self) self->_focusComposer();
 }
 
@@ -379,7 +380,7 @@ QCoro::Task<> MessagesPage::_addWindowDrop(QStringList paths) {
     // As with the main window's drops, a folder attaches nothing.
     const QStringList files = filesAmong(paths);
     if (files.isEmpty()) co_return;
-    co_await controller()->addPastedFiles(files);
+    co_await controller()->attachments.addPastedFiles(files);
     if (self) self->_focusComposer();
 }
 

@@ -305,7 +305,7 @@ void MessagesPage::updateHeader() {
         const auto [name, line] = _agentTitles();
         title = name;
         subtitle = line;
-        subtitleColor = c.agentRunning.value() ? QColor(0x7C3AED) : QColor(m_params.embedded ? 0x5B6470 : 0x8A95A4);
+        subtitleColor = c.agentRun.running.value() ? QColor(0x7C3AED) : QColor(m_params.embedded ? 0x5B6470 : 0x8A95A4);
         block->setAction({});
     } else if (threadMode()) {
         title = c.threadTitle().value_or(shared::tr("thread"));

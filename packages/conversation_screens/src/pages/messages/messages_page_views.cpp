@@ -89,7 +89,7 @@ std::optional<shared::ChatElement> agentRow(QWidget* page, MessagesController& c
     AgentRowContext context;
     context.embedded = messagesPage && messagesPage->params().embedded;
     context.face = controller.agentFace();
-    context.enabled = !controller.agentRunning.value();
+    context.enabled = !controller.agentRun.running.value();
     context.previous = at > 0 ? &rows[at - 1] : nullptr;
     context.next = at >= 0 && at + 1 < rows.size() ? &rows[at + 1] : nullptr;
     context.states = &states;

@@ -1,11 +1,10 @@
-// The composer's attachments: documents from the file picker, media from the
-// gallery, pasted or dropped files, and the compression of images.
+#include "conversation/controllers/thread_attachments.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include "common/guard.h"
 #include "common/logger.h"
-#include "conversation/controllers/messages_controller.h"
 #include "file_compression_plus/file_compressor.h"
 
 namespace conversation {
@@ -50,7 +49,7 @@ QCoro::Task<QList<PickedFile>> DocumentPicker::pick() { return pickThrough(pickH
 
 QCoro::Task<QList<PickedMedia>> GalleryPicker::pick() { return pickThrough(pickHook); }
 
-std::optional<QString> MessagesController::_copyToTemp(const PickedFile& file) {
+std::optional<QString> ThreadAttachments::copyToTemp(const PickedFile& file) {
     // Only the name's last segment: a picked name cannot lead out of the folder.
     const QString name = lastSegment(file.name);
     const QString path = FileCompressor::outputDirectory() + u'/' +
@@ -67,10 +66,10 @@ std::optional<QString> MessagesController::_copyToTemp(const PickedFile& file) {
     return path;
 }
 
-QCoro::Task<> MessagesController::pickDocuments() {
+QCoro::Task<> ThreadAttachments::pickDocuments() {
     auto alive = common::guard(this);
     const QList<PickedFile> files = co_await DocumentPicker::pick();
-    if (!alive || isClosed() || files.isEmpty()) co_return;
+    if (!alive || m_disposed || files.isEmpty()) co_return;
     const qint64 base = common::DateTime::now().millisecondsSinceEpoch();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const PickedFile& file = files[i];
@@ -78,13 +77,13 @@ QCoro::Task<> MessagesController::pickDocuments() {
         if (file.address.isLocalFile())
             path = file.address.toLocalFile();
         else
-            path = _copyToTemp(file);
+            path = copyToTemp(file);
         if (!path) continue;
         pendingDocuments.add({QStringLiteral("%1_%2").arg(base).arg(i), *path, file.name, file.size});
     }
 }
 
-QCoro::Task<> MessagesController::addPickedMedia(QList<PickedMedia> media) {
+QCoro::Task<> ThreadAttachments::addPickedMedia(QList<PickedMedia> media) {
     const qint64 base = common::DateTime::now().millisecondsSinceEpoch();
     QStringList images;
     qsizetype videos = 0;
@@ -100,10 +99,10 @@ QCoro::Task<> MessagesController::addPickedMedia(QList<PickedMedia> media) {
     if (!images.isEmpty()) co_await compressFiles(images);
 }
 
-QCoro::Task<> MessagesController::compressFiles(QStringList files) {
+QCoro::Task<> ThreadAttachments::compressFiles(QStringList files) {
     auto alive = common::guard(this);
     const file_compression_plus::BatchCompressionResult batch = co_await FileCompressor::compressBatch(files);
-    if (!alive || isClosed()) co_return;
+    if (!alive || m_disposed) co_return;
     const qint64 base = common::DateTime::now().millisecondsSinceEpoch();
     QList<PickedImage> picked;
     qsizetype next = 0;
@@ -123,7 +122,7 @@ QCoro::Task<> MessagesController::compressFiles(QStringList files) {
     if (!picked.isEmpty()) pickedImages.addAll(picked);
 }
 
-QCoro::Task<> MessagesController::addPastedFiles(QStringList files) {
+QCoro::Task<> ThreadAttachments::addPastedFiles(QStringList files) {
     const qint64 base = common::DateTime::now().millisecondsSinceEpoch();
     QStringList images;
     qsizetype documents = 0;
@@ -138,12 +137,18 @@ QCoro::Task<> MessagesController::addPastedFiles(QStringList files) {
     if (!images.isEmpty()) co_await compressFiles(images);
 }
 
-void MessagesController::removeDocument(const QString& id) {
+void ThreadAttachments::removeDocument(const QString& id) {
     pendingDocuments.removeWhere([&](const PendingDocument& d) { return d.id == id; });
 }
 
-void MessagesController::onDeleteImg(qint64 id) {
+void ThreadAttachments::removeImage(qint64 id) {
     pickedImages.removeWhere([&](const PickedImage& image) { return image.id == id; });
+}
+
+void ThreadAttachments::dispose() {
+    m_disposed = true;
+    for (const QString& made : std::as_const(m_madeFiles)) QFile::remove(made);
+    m_madeFiles.clear();
 }
 
 }  // namespace conversation
