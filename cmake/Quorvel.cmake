@@ -1,9 +1,11 @@
 # Helpers shared by every package.
 #
-#   quorvel_package(NAME <name> [DEPENDS <packages>...] [LIBS <libraries>...])
+#   quorvel_package(NAME <name> [DEPENDS <packages>... [PRIVATE <packages>...]] [LIBS <libraries>...])
 #
 # builds packages/<name> as one static library: public headers under include/<name>/,
-# sources under src/. Only the packages named in DEPENDS are linked (and so includable).
+# sources under src/. Only the packages named in DEPENDS are linked (and so includable);
+# those after PRIVATE are the sources' own, which no public header includes, and
+# are not passed on to what links the package.
 # When the package has a tests/ folder, its *_test.cpp files become one test
 # executable, <name>_tests, registered with CTest.
 
@@ -28,11 +30,19 @@ function(quorvel_package)
        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  set(public_depends ${PKG_DEPENDS})
+  set(private_depends "")
+  list(FIND PKG_DEPENDS PRIVATE private_at)
+  if(NOT private_at EQUAL -1)
+    list(SUBLIST PKG_DEPENDS 0 ${private_at} public_depends)
+    math(EXPR after "${private_at} + 1")
+    list(SUBLIST PKG_DEPENDS ${after} -1 private_depends)
+  endif()
   add_library(${PKG_NAME} STATIC ${sources})
   target_include_directories(${PKG_NAME}
     PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${PKG_NAME} PUBLIC ${PKG_DEPENDS} ${PKG_LIBS})
+  target_link_libraries(${PKG_NAME} PUBLIC ${public_depends} ${PKG_LIBS} PRIVATE ${private_depends})
   target_precompile_headers(${PKG_NAME} PRIVATE ${QUORVEL_PCH_HEADERS})
   quorvel_unity_build(${PKG_NAME})
 
@@ -43,7 +53,8 @@ function(quorvel_package)
     add_executable(${PKG_NAME}_tests ${test_sources})
     target_include_directories(${PKG_NAME}_tests PRIVATE
       ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_link_libraries(${PKG_NAME}_tests PRIVATE ${PKG_NAME} quorvel_testing ${PKG_TEST_LIBS})
+    # The tests may include every package the package depends on.
+    target_link_libraries(${PKG_NAME}_tests PRIVATE ${PKG_NAME} ${private_depends} quorvel_testing ${PKG_TEST_LIBS})
     target_precompile_headers(${PKG_NAME}_tests PRIVATE ${QUORVEL_PCH_HEADERS} <gtest/gtest.h>)
     # The tests' own code is built unoptimised: it mostly waits on the event
     # loop, and optimising gtest's and the coroutines' templates in every test

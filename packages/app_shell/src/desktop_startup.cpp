@@ -13,6 +13,7 @@
 #include "app_shell/placeholder_pages.h"
 #include "auth_data/repositories/auth_repository_impl.h"
 #include "auth_domain/di/auth_domain_module.h"
+#include "call_data/di/call_data_module.h"
 #include "common/detach.h"
 #include "common/logger.h"
 #include "conversation/calls/live_calls.h"
@@ -276,7 +277,10 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), locator);
 }
 
-QCoro::Task<> DesktopStartupSteps::initCalls(ServiceLocator& locator) { co_await live_kit::initCalls(locator); }
+QCoro::Task<> DesktopStartupSteps::initCalls(ServiceLocator& locator) {
+    call_data::initCallDi(locator);
+    co_await live_kit::initCalls(locator);
+}
 
 QCoro::Task<> DesktopStartupSteps::initRemoteConfigValues() {
     co_await presentation::FirebaseManager::initRemoteConfig();

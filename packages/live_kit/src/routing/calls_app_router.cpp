@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include "call_data/di/call_data_module.h"
 #include "common/completer.h"
 #include "common/detach.h"
 #include "common/logger.h"
@@ -162,8 +161,7 @@ void CallsAppRouter::pushOnPhone(CallPage* page) {
         QStringLiteral("Call: push the call page"));
 }
 
-QCoro::Task<> initCalls(common::ServiceLocator& locator) {
-    call_data::initCallDi(locator);
+QCoro::Task<> initCalls(common::ServiceLocator&) {
     CallKitService::instance();
     co_return;
 }

@@ -55,9 +55,8 @@ private:
     static void pushOnPhone(CallPage* page);
 };
 
-// The calls step of start-up: registers the calls service's client,
-// repository and use cases (call_data::initCallDi) and makes the system call
-// UI bridge.
+// The calls feature's part of the calls step of start-up, after the calls
+// service's registrations: makes the system call UI bridge.
 QCoro::Task<> initCalls(common::ServiceLocator& locator);
 
 }  // namespace live_kit
