@@ -81,9 +81,9 @@ TEST(ReadMarkers, TheOthersReadUpToTheirNewestMessageOrTheirReadPositions) {
     MessageEntity event = message("e", 20);
     event.systemEvent = conversation_domain::SystemEventEntity{};
     // Mine, an event and one without a seq do not count; the others' newest does.
-    EXPECT_TRUE(reads.noteOthersMessages({message("a", 3), message("b", 6, "me"), event, message("c", std::nullopt),
-                                          message("d", 4)},
-                                         QStringLiteral("me")));
+    EXPECT_TRUE(reads.noteOthersMessages(
+        {message("a", 3), message("b", 6, "me"), event, message("c", std::nullopt), message("d", 4)},
+        QStringLiteral("me")));
     EXPECT_EQ(reads.othersLatestSeq, 4);
     EXPECT_FALSE(reads.noteOthersMessages({message("f", 2)}, QStringLiteral("me")));
     conversation_domain::ConversationMemberEntity cy;

@@ -33,9 +33,8 @@ ThreadPages::Merged ThreadPages::mergeLatest(const MessagesPageEntity& page, con
     QList<MessageEntity> sorted = page.messages;
     sortBySeq(sorted);
     const qint64 low = sorted.isEmpty() ? 0 : seqOrZero(sorted.first());
-    const bool connects = !page.hasMore || std::any_of(loaded.cbegin(), loaded.cend(), [&](const MessageEntity& m) {
-                              return m.seq && *m.seq >= low;
-                          });
+    const bool connects = !page.hasMore || std::any_of(loaded.cbegin(), loaded.cend(),
+                                                       [&](const MessageEntity& m) { return m.seq && *m.seq >= low; });
     if (!connects) hasMore = page.hasMore;
     Merged merged{{}, sorted.isEmpty() ? std::nullopt : sorted.last().seq};
     if (connects && !sorted.isEmpty())

@@ -83,6 +83,13 @@ std::function<QCoro::Task<bool>(CalendarRsvp)> CalendarEntryMeeting::rsvpCallbac
     return [entry](CalendarRsvp answer) { return rsvp(entry, answer); };
 }
 
+QCoro::Task<std::optional<MeetingEntity>> CalendarEntryMeeting::loadMeeting(QString meetingId) {
+    auto useCase = common::ServiceLocator::instance().get<conversation_domain::GetMeetingUseCase>();
+    const auto result = co_await useCase->call(meetingId);
+    if (result.isLeft()) co_return std::nullopt;
+    co_return result.right();
+}
+
 QCoro::Task<bool> CalendarEntryMeeting::joinMeeting(CalendarEntryViewItem entry) {
     const MeetingEntity* found = meetingOf(entry);
     if (!found) co_return false;

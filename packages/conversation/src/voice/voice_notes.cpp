@@ -7,7 +7,8 @@ namespace conversation {
 using shared::ChatRow;
 
 ChatRow VoiceNotes::sendingRow(const QString& clientId, const QString& mySsoId, const common::DateTime& now,
-                               const VoiceRecording& recording, const std::optional<shared::ReplyQuote>& replyTo) const {
+                               const VoiceRecording& recording,
+                               const std::optional<shared::ReplyQuote>& replyTo) const {
     const QFileInfo file(recording.path);
     ChatRow row = ChatRow::fileRow(clientId, mySsoId, now, recording.path, file.fileName(), file.size(),
                                    QStringLiteral("audio/mp4"));

@@ -10,10 +10,8 @@
 #include <cmath>
 
 #include "common/detach.h"
-#include "common/service_locator.h"
 #include "conversation/display/message_display.h"
 #include "conversation/meetings/meeting_calendar_entries.h"
-#include "conversation_domain/usecases/meeting_use_cases.h"
 #include "painted_card.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -52,12 +50,7 @@ MeetingCardServices MeetingCardServices::standard() {
     if (!me.isEmpty()) services.myId = me;
     services.rsvp = &CalendarEntryMeeting::rsvp;
     services.join = &CalendarEntryMeeting::joinMeeting;
-    services.loadMeeting = [](QString id) -> QCoro::Task<std::optional<MeetingEntity>> {
-        auto useCase = common::ServiceLocator::instance().get<conversation_domain::GetMeetingUseCase>();
-        const auto result = co_await useCase->call(id);
-        if (result.isLeft()) co_return std::nullopt;
-        co_return result.right();
-    };
+    services.loadMeeting = &CalendarEntryMeeting::loadMeeting;
     services.openSheet = [](CalendarEntryViewItem entry, std::function<void()> onJoin,
                             shared::CalendarRsvpSender onRsvp) {
         common::detach(shared::MobileEventSheet::open(std::move(entry), std::move(onJoin), std::move(onRsvp)),

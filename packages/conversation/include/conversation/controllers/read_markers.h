@@ -18,13 +18,13 @@ namespace conversation {
 // read positions) and the replies of each post the user has seen.
 class ReadMarkers {
 public:
-    qint64 readSeq = 0;                      // the user's last reported read
-    std::optional<qint64> deferredReadSeq;   // read in the background, reported on return
-    std::optional<qint64> initialReadSeq;    // the user's read position when the chat opened
-    QHash<qint64, qint64> seenReplySeqs;     // post seq to the last reply seq seen
-    qint64 othersLatestSeq = 0;              // the newest message of anyone else
-    QHash<QString, qint64> memberReadSeqs;   // SSO id to the member's read seq
-    shared::Rx<int> membersVersion{0};       // bumped whenever a member's read seq rises
+    qint64 readSeq = 0;                     // the user's last reported read
+    std::optional<qint64> deferredReadSeq;  // read in the background, reported on return
+    std::optional<qint64> initialReadSeq;   // the user's read position when the chat opened
+    QHash<qint64, qint64> seenReplySeqs;    // post seq to the last reply seq seen
+    qint64 othersLatestSeq = 0;             // the newest message of anyone else
+    QHash<QString, qint64> memberReadSeqs;  // SSO id to the member's read seq
+    shared::Rx<int> membersVersion{0};      // bumped whenever a member's read seq rises
 
     // Forgets the conversation (the members' read positions stay until new members are set).
     void reset();

@@ -47,8 +47,7 @@ public:
     // id), sorted when `sort`; `hasMore` stays only when the page brought any.
     QList<conversation_domain::MessageEntity> takeOlder(const QList<conversation_domain::MessageEntity>& page,
                                                         bool pageHasMore,
-                                                        const std::function<bool(const QString&)>& isLoaded,
-                                                        bool sort);
+                                                        const std::function<bool(const QString&)>& isLoaded, bool sort);
 
 private:
     // The loaded messages that `sortedPage` does not hold and that are newer than its newest or have no seq.

@@ -29,13 +29,13 @@ public:
         conversation_domain::MessageEntity message;
     };
     // What a frame is; monostate when no reader knows it.
-    using Event = std::variant<std::monostate, conversation_domain::AgentDeltaEntity,
-                               conversation_domain::MemberReadEvent, conversation_domain::TypingEventEntity,
-                               conversation_domain::DeletedMessageEvent, conversation_domain::AttachmentUpdatedEvent,
-                               EditedMessage, conversation_domain::ReactionChangedEvent,
-                               conversation_domain::PresenceChangedEvent, conversation_domain::PresenceInCallEvent,
-                               conversation_domain::UserStatusEvent, conversation_domain::PollChangedEvent,
-                               conversation_domain::MessagePinnedEvent, NewMessage>;
+    using Event =
+        std::variant<std::monostate, conversation_domain::AgentDeltaEntity, conversation_domain::MemberReadEvent,
+                     conversation_domain::TypingEventEntity, conversation_domain::DeletedMessageEvent,
+                     conversation_domain::AttachmentUpdatedEvent, EditedMessage,
+                     conversation_domain::ReactionChangedEvent, conversation_domain::PresenceChangedEvent,
+                     conversation_domain::PresenceInCallEvent, conversation_domain::UserStatusEvent,
+                     conversation_domain::PollChangedEvent, conversation_domain::MessagePinnedEvent, NewMessage>;
 
     ThreadRealtime();
     ~ThreadRealtime();

@@ -36,6 +36,8 @@ struct CalendarEntryMeeting {
     // first when the user is no member or it has no conversation; true when
     // the call page was opened.
     static QCoro::Task<bool> joinMeeting(shared::CalendarEntryViewItem entry);
+    // The meeting as the meeting service has it now (GetMeetingUseCase); none when it cannot be had.
+    static QCoro::Task<std::optional<conversation_domain::MeetingEntity>> loadMeeting(QString meetingId);
 };
 
 }  // namespace conversation

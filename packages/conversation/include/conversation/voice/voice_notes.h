@@ -31,8 +31,7 @@ public:
     // The row shown while the recording is sent: a file row "audio/mp4"
     // marked sending, quoting `replyTo` when given; the player knows its length.
     shared::ChatRow sendingRow(const QString& clientId, const QString& mySsoId, const common::DateTime& now,
-                               const VoiceRecording& recording,
-                               const std::optional<shared::ReplyQuote>& replyTo) const;
+                               const VoiceRecording& recording, const std::optional<shared::ReplyQuote>& replyTo) const;
     // The rows of the stored message: its file rows play the recording's file.
     void playLocally(QList<shared::ChatRow>& rows, const VoiceRecording& recording) const;
 
