@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "conversation_screens/accessories/composer_accessories.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/message_sheets.h"
 #include "menus_fixture.h"
 #include "shared/framework/translations.h"
 

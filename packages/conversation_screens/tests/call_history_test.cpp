@@ -15,7 +15,7 @@
 #include "conversation_screens/pages/calls/calls_controller.h"
 #include "conversation_screens/pages/calls/calls_page.h"
 #include "conversation_screens/pages/messages/messages_page.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "list_fixture.h"
 #include "live_calls_fixture.h"
 #include "nav_window.h"

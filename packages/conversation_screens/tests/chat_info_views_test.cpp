@@ -18,7 +18,8 @@
 #include "conversation_screens/pages/chat_info/chat_settings_sheet.h"
 #include "conversation_screens/pages/members/members_page.h"
 #include "conversation_screens/pages/messages/messages_page.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "live_calls_fixture.h"
 #include "pages/chat_info/chat_info_parts.h"
 #include "shared/popups/action_popup_widget.h"
@@ -29,7 +30,7 @@ using conversation::ChatMembersListWidget;
 using conversation::ChatProfilePanel;
 using conversation::ChatSettingsOption;
 using conversation::ChatSettingsSheet;
-using conversation::ConversationAppRouter;
+namespace ConversationAppRouter = conversation::ConversationAppRouter;
 using conversation::MembersPage;
 using conversation_domain::ConversationKind;
 

@@ -5,12 +5,12 @@
 
 #include "conversation_screens/pages/people/add_call_people_page.h"
 #include "conversation_screens/pickers/colleague_picker_controller.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "people_fixture.h"
 
 using conversation::ColleaguePickerController;
 using conversation::ColleagueViewItem;
-using conversation::ConversationAppRouter;
+namespace ConversationAppRouter = conversation::ConversationAppRouter;
 
 namespace {
 

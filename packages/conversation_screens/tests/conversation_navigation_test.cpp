@@ -7,11 +7,11 @@
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation_screens/di/chat_screens_module.h"
 #include "conversation_screens/pages/messages/messages_page.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "list_fixture.h"
 #include "nav_window.h"
 
-using conversation::ConversationAppRouter;
+namespace ConversationAppRouter = conversation::ConversationAppRouter;
 using conversation::MessagesController;
 using conversation::MessagesPage;
 using conversation::OpenThread;

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 #include "common/completer.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/list_sheets.h"
 #include "conversation_screens/sheets/conversation_action_sheets.h"
 #include "conversation_screens/sheets/conversation_folders_sheet.h"
 #include "nav_window.h"
@@ -15,7 +15,7 @@ using conversation::AgentOption;
 using conversation::AgentPickerSheet;
 using conversation::ConversationActionSheet;
 using conversation::ConversationAgentHooks;
-using conversation::ConversationAppRouter;
+namespace ConversationAppRouter = conversation::ConversationAppRouter;
 using conversation::ConversationFolder;
 using conversation::ConversationFoldersSheet;
 using conversation::ConversationsMoreSheet;

@@ -5,7 +5,7 @@
 
 #include "common/completer.h"
 #include "conversation_screens/bars/pinned_messages_bar.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/message_sheets.h"
 #include "conversation_screens/sheets/forward_message_sheet.h"
 #include "conversation_screens/sheets/message_readers_sheet.h"
 #include "conversation_screens/sheets/reactions_sheet.h"
@@ -14,7 +14,7 @@
 #include "testing/animations.h"
 #include "testing/await.h"
 
-using conversation::ConversationAppRouter;
+namespace ConversationAppRouter = conversation::ConversationAppRouter;
 using conversation::ConversationViewItem;
 using conversation::ForwardMessageSheet;
 using conversation::MessageReadersSheet;

@@ -6,7 +6,7 @@
 
 #include "common/completer.h"
 #include "common/detach.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "conversation_screens/sheets/change_group_name_sheet.h"
 #include "conversation_screens/sheets/conversation_mute_mixin.h"
 #include "conversation_screens/sheets/mute_options_sheet.h"
@@ -15,7 +15,7 @@
 
 using common::DateTime;
 using conversation::ChangeGroupNameSheet;
-using conversation::ConversationAppRouter;
+namespace ConversationAppRouter = conversation::ConversationAppRouter;
 using conversation::MuteOption;
 using conversation::MuteOptionsSheet;
 

@@ -7,13 +7,13 @@
 #include "conversation_screens/pages/people/invite_members_page.h"
 #include "conversation_screens/pages/people/new_conversation_page.h"
 #include "conversation_screens/pickers/picker_frame.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "live_kit/calls/call_page.h"
 #include "people_fixture.h"
 
 using conversation::ColleaguePickerBody;
 using conversation::ColleagueRowDelegate;
-using conversation::ConversationAppRouter;
+namespace ConversationAppRouter = conversation::ConversationAppRouter;
 using conversation::ConversationViewItem;
 using conversation::CreateConversationType;
 using conversation::PickerActionButton;

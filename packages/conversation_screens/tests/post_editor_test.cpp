@@ -3,7 +3,7 @@
 #include "conversation_screens/accessories/composer_accessories.h"
 #include "conversation_screens/actions/emoji_pickers.h"
 #include "conversation_screens/post_editor/new_post_sheet.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/message_sheets.h"
 #include "menus_fixture.h"
 #include "shared/widgets/chat/composer_text_field.h"
 

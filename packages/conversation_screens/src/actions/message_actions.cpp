@@ -11,7 +11,7 @@
 #include "conversation_screens/actions/emoji_pickers.h"
 #include "conversation_screens/actions/message_hover_toolbar.h"
 #include "conversation_screens/actions/popup_menu.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/message_sheets.h"
 #include "conversation_screens/widgets/chat_row_builders.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"

@@ -4,7 +4,7 @@
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/di/conversation_module.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "conversation_screens/widgets/video_player_page.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/routing/calls_app_router.h"

@@ -13,7 +13,7 @@
 #include <QVariantAnimation>
 
 #include "common/detach.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"

@@ -1,4 +1,13 @@
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/accessories/composer_accessories.h"
+#include "conversation_screens/routing/chat_pages.h"
+#include "conversation_screens/routing/list_sheets.h"
+#include "conversation_screens/routing/message_sheets.h"
+#include "conversation_screens/routing/people_screens.h"
+#include "conversation_screens/sheets/change_group_name_sheet.h"
+#include "conversation_screens/sheets/conversation_action_sheets.h"
+#include "conversation_screens/sheets/conversation_folders_sheet.h"
+#include "conversation_screens/sheets/mute_options_sheet.h"
+#include "conversation_screens/widgets/create_poll_sheet.h"
 
 #include <algorithm>
 

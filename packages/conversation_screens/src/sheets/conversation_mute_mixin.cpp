@@ -4,7 +4,7 @@
 
 #include "common/detach.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "shared/framework/base_getx_controller.h"
 
 namespace conversation {

@@ -19,7 +19,7 @@
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation_domain/usecases/meeting_use_cases.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/calendar/calendar_controller.h"
 #include "presentation/home/line_glyphs.h"

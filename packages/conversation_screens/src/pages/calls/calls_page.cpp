@@ -10,7 +10,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "conversation/hooks/neighbour_hooks.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/loading_indicator_widget.h"

@@ -11,7 +11,7 @@
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "conversation_domain/usecases/get_users_use_case.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "conversation_screens/widgets/video_player_page.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "shared/framework/app_router.h"

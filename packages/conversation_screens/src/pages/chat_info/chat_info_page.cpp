@@ -13,7 +13,7 @@
 #include "conversation/calls/live_calls.h"
 #include "conversation_screens/calls/live_call_views.h"
 #include "conversation_screens/pages/chat_info/chat_info_views.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "pages/chat_info/chat_info_parts.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"

@@ -3,7 +3,8 @@
 #include "conversation_screens/pages/chat_info/chat_info_page.h"
 #include "conversation_screens/pages/chat_info/chat_profile_panel.h"
 #include "conversation_screens/pages/messages/messages_page.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
+#include "conversation_screens/routing/people_screens.h"
 
 namespace conversation {
 

@@ -12,7 +12,7 @@
 #include "common/detach.h"
 #include "conversation/calls/live_calls.h"
 #include "conversation_screens/pages/chat_info/chat_info_views.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "pages/chat_info/chat_info_parts.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/loading_indicator_widget.h"

@@ -8,7 +8,7 @@
 #include "common/detach.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "pickers/picker_screen.h"
 #include "shared/popups/app_popup.h"
 

@@ -9,7 +9,7 @@
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "conversation_screens/pages/chat_info/chat_info_views.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/people_screens.h"
 #include "pickers/picker_screen.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"

@@ -21,7 +21,7 @@
 #include "conversation_screens/actions/message_actions.h"
 #include "conversation_screens/bars/pinned_messages_bar.h"
 #include "conversation_screens/pages/messages/messages_page.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/message_sheets.h"
 #include "conversation_screens/widgets/chat_row_builders.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"

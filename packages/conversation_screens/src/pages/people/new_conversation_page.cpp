@@ -8,7 +8,7 @@
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_screens/pickers/colleague_picker_body.h"
 #include "conversation_screens/pickers/picker_frame.h"
-#include "conversation_screens/routing/conversation_app_router.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "pickers/picker_screen.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"

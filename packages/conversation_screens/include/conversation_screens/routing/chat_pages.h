@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+// The chat's pages, pushed on the app-wide navigator. Nothing happens without a navigator.
+namespace conversation::ConversationAppRouter {
+
+// The conversation's page: the one already open is brought back to the top
+// (pages above it close) and focuses `focusSeq`; otherwise a new page is pushed.
+void openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq = std::nullopt);
+// The thread of the post `threadSeq`, as a pushed page.
+void openThreadPage(const QString& conversationId, qint64 threadSeq);
+// A new chat with the agent, as a pushed page.
+void openNewAgentChat(const QString& agentId);
+// The call history, as a pushed page.
+void openCallsPage();
+// The conversation's details, as a pushed page.
+void openChatInfoPage(const QString& conversationId);
+
+}  // namespace conversation::ConversationAppRouter
