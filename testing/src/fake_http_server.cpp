@@ -128,13 +128,33 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
 
     for (const auto& [method, path, handler] : m_routes) {
         if (method == recorded.method && path == recorded.path) {
-            respond(request, socket, handler(recorded));
+            respond(request, socket, answer(handler, recorded));
             return true;
         }
     }
     respond(request, socket,
-            m_fallback ? m_fallback(recorded) : FakeReply::json(404, common::Json{{"detail", "Not found."}}));
+            m_fallback ? answer(m_fallback, recorded) : FakeReply::json(404, common::Json{{"detail", "Not found."}}));
     return true;
+}
+
+FakeReply FakeHttpServer::answer(const Handler& handler, const RecordedRequest& request) {
+    const auto failed = [&](int status, const char* what) {
+        const QString route = QString::fromLatin1(request.method) + u' ' + request.path;
+        return FakeReply::json(status, common::Json{{"detail", what}, {"route", route.toStdString()}});
+    };
+    try {
+        return handler(request);
+    } catch (const common::TypeError& e) {
+        return failed(400, e.what());
+    } catch (const common::Json::type_error& e) {
+        return failed(400, e.what());
+    } catch (const common::Json::parse_error& e) {
+        return failed(400, e.what());
+    } catch (const std::exception& e) {
+        return failed(500, e.what());
+    } catch (...) {
+        return failed(500, "An unknown exception.");
+    }
 }
 
 void FakeHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) { socket->abort(); }

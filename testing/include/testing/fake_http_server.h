@@ -48,6 +48,11 @@ struct FakeReply {
 // method and exact path; unmatched requests go to the fallback, or get 404
 // {"detail": "Not found."} without one. Every request is recorded unless
 // recording is switched off (a long-running server).
+// A route that throws is answered as a server would: a JSON type error
+// (common::TypeError or nlohmann's type_error, such as a field of the wrong
+// type) or a body that is not JSON with 400, anything else with 500, both
+// with {"detail": what it threw, "route": "<METHOD> <path>"}; the server
+// keeps serving.
 class FakeHttpServer : public QAbstractHttpServer {
 public:
     using Handler = std::function<FakeReply(const RecordedRequest&)>;
@@ -78,6 +83,7 @@ protected:
 
 private:
     void respond(const QHttpServerRequest& request, QTcpSocket* socket, const FakeReply& reply);
+    static FakeReply answer(const Handler& handler, const RecordedRequest& request);
 
     quint16 m_port = 0;
     QList<std::tuple<QByteArray, QString, Handler>> m_routes;
