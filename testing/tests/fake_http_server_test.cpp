@@ -48,9 +48,8 @@ TEST(FakeHttpServerTest, AnExceptionOfARouteIsAnsweredAndTheServerKeepsServing) 
     server.on("POST", "/nlohmann", [](const RecordedRequest& r) -> FakeReply {
         return FakeReply::json(200, Json{{"flag", r.json().value("flag", false)}});
     });
-    server.on("PUT", "/missing", [](const RecordedRequest& r) -> FakeReply {
-        return FakeReply::json(200, r.json().at("id"));
-    });
+    server.on("PUT", "/missing",
+              [](const RecordedRequest& r) -> FakeReply { return FakeReply::json(200, r.json().at("id")); });
     server.on("GET", "/odd", [](const RecordedRequest&) -> FakeReply { throw 7; });
     server.on("GET", "/fine", FakeReply::json(200, Json{{"ok", true}}));
     server.setFallback([](const RecordedRequest&) -> FakeReply { throw std::logic_error("no such service"); });

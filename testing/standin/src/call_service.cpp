@@ -199,6 +199,12 @@ QString CallService::mintRoomToken(const Rooms& rooms, const QString& identity, 
     return QString::fromLatin1(signedPart + '.' + signature);
 }
 
+bool CallService::serves(const QString& path) {
+    return path.startsWith(QLatin1String("api/calls/")) ||
+           (path.startsWith(QLatin1String("api/meetings/")) && path.contains(QLatin1String("/lobby/"))) ||
+           (path.startsWith(QLatin1String("api/conversations/")) && path.endsWith(QLatin1String("/calls/")));
+}
+
 FakeReply CallService::handle(const QString& path, const RecordedRequest& request, const Caller& caller,
                               const QList<User>& users) {
     if (path == QLatin1String("api/calls/")) {

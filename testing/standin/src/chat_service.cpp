@@ -2020,8 +2020,12 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
     return kNotFound;
 }
 
-FakeReply ChatService::organizationUsers(const RecordedRequest& request, const Caller& caller,
-                                         const QList<User>& users) const {
+std::optional<FakeReply> ChatService::organizationUsers(const ServiceCall& call) const {
+    if (call.request.method != "GET" || call.path != QLatin1String("users/") || call.organizationId == 0)
+        return std::nullopt;
+    const RecordedRequest& request = call.request;
+    const QList<User>& users = call.users;
+    const Caller caller{call.user->id, call.user->ssoId, call.organizationId};
     const QString organization = queryValue(request, "organization");
     if (!organization.isEmpty() && organization != QString::number(caller.organizationId))
         return fail(403, "You do not belong to this organization.");

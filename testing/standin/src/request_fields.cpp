@@ -17,7 +17,8 @@ Json parsed(const testing_support::RecordedRequest& request) {
 
 }  // namespace
 
-RequestFields::RequestFields(const testing_support::RecordedRequest& request) : RequestFields(parsed(request), "the body") {}
+RequestFields::RequestFields(const testing_support::RecordedRequest& request)
+    : RequestFields(parsed(request), "the body") {}
 
 RequestFields::RequestFields(Json value, const char* what) : m_body(std::move(value)) {
     common::json::expectObject(m_body, what);

@@ -23,4 +23,10 @@ inline testing_support::FakeReply fail(int status, const char* detail) {
     return testing_support::FakeReply::json(status, common::Json{{"detail", detail}});
 }
 
+// The answer to a request without a valid access token.
+inline testing_support::FakeReply notSignedIn() {
+    return testing_support::FakeReply::json(
+        401, common::Json{{"detail", "Given token not valid for any token type"}, {"code", "token_not_valid"}});
+}
+
 }  // namespace standin::wire

@@ -46,6 +46,9 @@ public:
     // The call as `viewer` reads it in a frame or the history.
     std::optional<common::Json> callFor(const QString& callId, qint64 viewer, const QList<User>& users) const;
 
+    // Whether a path of the chat service (after "chat/") is one of the calls':
+    // the history, a conversation's call, a call's session or a meeting's lobby.
+    static bool serves(const QString& path);
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller, const QList<User>& users);
 

@@ -14,6 +14,7 @@
 
 #include "common/json.h"
 #include "standin/chat_upload_service.h"
+#include "standin/service_call.h"
 #include "standin/standin_services.h"
 #include "testing/fake_http_server.h"
 
@@ -79,10 +80,9 @@ public:
     // the meetings.
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller, const QList<User>& users);
-    // GET "core/users/": pages of the caller's organisation, searched by name
-    // and e-mail.
-    testing_support::FakeReply organizationUsers(const testing_support::RecordedRequest& request, const Caller& caller,
-                                                 const QList<User>& users) const;
+    // GET "core/users/" of a user signed in to an organisation: pages of its
+    // users, searched by name and e-mail; none for another route.
+    std::optional<testing_support::FakeReply> organizationUsers(const ServiceCall& call) const;
 
     // The routes that need no credentials: a sample file ("files/<name>") or
     // an uploaded one from its signed address; none for the others.

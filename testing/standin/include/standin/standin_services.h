@@ -12,6 +12,9 @@
 
 #include "common/http/api_hosts.h"
 #include "common/json.h"
+#include "standin/directory.h"
+#include "standin/identity_service.h"
+#include "standin/service_call.h"
 #include "testing/fake_http_server.h"
 #include "testing/fake_realtime_server.h"
 
@@ -21,71 +24,28 @@ class AgentRuns;
 class AgentService;
 class CallService;
 class ChatService;
+class CrmIntegration;
 class HrmService;
 class MailService;
+class NotificationService;
 class OfficeService;
 class RoomPeers;
 class TaskService;
-
-// An organisation of the stand-in services. `authMethods` are the server's
-// method names ("email_otp", "password", "google", "entraid", "apple",
-// "passkey").
-struct Organization {
-    qint64 id = 0;
-    QString name;
-    QString domainName;
-    QStringList authMethods;
-};
-
-struct User {
-    qint64 id = 0;
-    QString ssoId;
-    QString firstName;
-    QString lastName;
-    QString email;
-    QString password;
-    QString position;
-    QList<qint64> organizations;  // ids, the first is the default
-    bool active = true;
-    bool archived = false;
-    QString phone;  // as written, empty for none
-};
-
-// The sample organisation's colleagues beyond the two sample users: people
-// with positions, and one inactive, one archived and one without an SSO id,
-// which no colleague list may show. None of them can sign in.
-QList<User> sampleColleagues(qint64 organizationId, qint64 firstId);
-
-// One desktop QR sign-in session as the stand-in holds it.
-struct QrSession {
-    QString id;
-    QString webToken;
-    QString nonce;
-    QString domainName;  // empty when opened without one
-    QString status;      // "pending", "scanned", "approved", "denied", "canceled", "expired"
-    qint64 userId = 0;   // the approver, once approved
-    std::optional<qint64> organizationId;
-    bool tokensTaken = false;
-};
 
 // In-memory stand-ins of the back-end services, on 127.0.0.1, for tests and
 // for trying the program without the real services. Every service lives under
 // its own first path segment ("core/", "notification/", …, the members of
 // ApiHosts), so a request sent to the wrong service is not found.
 //
-// Covers sign-in (password, e-mail code, e-mail link, QR code, password reset),
-// tokens and their refresh, the current user and their organisations,
-// organisation sign-in methods, device sessions and QR approval from a signed-in
-// device, the notification service's settings and push tokens, the task
-// service (TaskService), the HR service (HrmService), the chat service with its uploads and the
-// organisation's users (ChatService) with a realtime server whose tokens the
-// chat service gives out and which lets only members follow "chat:<id>", and
-// the chat service's call history of the sample conversations (CallService),
-// the agent service (AgentService) with its scripted runs (AgentRuns), and the chat service's virtual office
-// (OfficeService), whose channels "office:<id>" only the office's
-// organisation follows.
-// Social and passkey sign-in cannot finish here: their start answers, their
-// finish fails.
+// Covers the core service's sign-in, tokens, users and organisations
+// (IdentityService), the notification service (NotificationService), the
+// CRM's integration check (CrmIntegration), the task service (TaskService), the HR service (HrmService), the mail
+// service over JMAP (MailService), the chat service with its uploads and the organisation's users (ChatService) with a
+// realtime server whose tokens the chat service gives out and which lets only members follow "chat:<id>", and the chat
+// service's call history of the sample conversations (CallService), the agent service (AgentService) with its scripted
+// runs (AgentRuns), and the chat service's virtual office (OfficeService), whose channels "office:<id>" only the
+// office's organisation follows. Each service is mounted on its path in one place (mountServices) with the check it
+// needs.
 class StandinServices : public QObject {
     Q_OBJECT
 public:
@@ -102,28 +62,36 @@ public:
 
     // The sample organisations and users that the README names.
     void addSampleData();
-    void addOrganization(Organization organization);
-    void addUser(User user);
-    std::optional<Organization> organization(const QString& domainName) const;
+    void addOrganization(Organization organization) { m_identity->addOrganization(std::move(organization)); }
+    void addUser(User user) { m_identity->addUser(std::move(user)); }
+    std::optional<Organization> organization(const QString& domainName) const {
+        return m_identity->organization(domainName);
+    }
 
     // Lines the services "send" by e-mail (codes, links) go here; by default
     // to standard output.
     void setConsole(std::function<void(const QString&)> print) { m_print = std::move(print); }
     // The last e-mail code sent to an address.
-    std::optional<QString> lastOtpCode(const QString& email) const;
-    std::optional<QString> lastPasswordResetToken(const QString& email) const;
+    std::optional<QString> lastOtpCode(const QString& email) const { return m_identity->lastOtpCode(email); }
+    std::optional<QString> lastPasswordResetToken(const QString& email) const {
+        return m_identity->lastPasswordResetToken(email);
+    }
 
     // QR sessions, newest last.
-    QList<QrSession> qrSessions() const;
-    std::optional<QrSession> latestQrSession() const;
-    std::optional<QrSession> qrSession(const QString& id) const;
+    QList<QrSession> qrSessions() const { return m_identity->qrSessions(); }
+    std::optional<QrSession> latestQrSession() const { return m_identity->latestQrSession(); }
+    std::optional<QrSession> qrSession(const QString& id) const { return m_identity->qrSession(id); }
     // What the signed-in device does, for tests and for the console commands.
-    bool scanQr(const QString& sessionId);
-    bool approveQr(const QString& sessionId, const QString& email, std::optional<qint64> organizationId);
-    bool denyQr(const QString& sessionId);
+    bool scanQr(const QString& sessionId) { return m_identity->scanQr(sessionId); }
+    bool approveQr(const QString& sessionId, const QString& email, std::optional<qint64> organizationId) {
+        return m_identity->approveQr(sessionId, email, organizationId);
+    }
+    bool denyQr(const QString& sessionId) { return m_identity->denyQr(sessionId); }
 
     // The poll interval and lifetime that new QR sessions announce, in seconds.
-    void setQrTimes(int pollIntervalSeconds, int expiresInSeconds);
+    void setQrTimes(int pollIntervalSeconds, int expiresInSeconds) {
+        m_identity->setQrTimes(pollIntervalSeconds, expiresInSeconds);
+    }
 
     // The second sample user (lee+ops@quorvel.test) writes a message, or
     // starts typing, in a conversation given by id or title; false when they
@@ -153,88 +121,70 @@ public:
     void setAgentPace(std::chrono::milliseconds pace);
 
     // Ends every session of the user (their next call is refused).
-    void revokeAllTokens();
+    void revokeAllTokens() { m_identity->revokeAllTokens(); }
 
     testing_support::FakeHttpServer& server() { return *m_server; }
     testing_support::FakeRealtimeServer& realtime() { return *m_realtime; }
     ChatService& chat() { return *m_chat; }
-    const QList<User>& users() const { return m_users; }
+    const QList<User>& users() const { return m_identity->users(); }
+    IdentityService& identity() { return *m_identity; }
     OfficeService& office() { return *m_office; }
     CallService& calls() { return *m_calls; }
     AgentRuns& agentRuns() { return *m_runs; }
     MailService& mail() { return *m_mail; }
 
     // The token the stand-in issues for an application of an organisation.
-    static QString appToken(const QString& type, qint64 organizationId);
+    static QString appToken(const QString& type, qint64 organizationId) {
+        return IdentityService::appToken(type, organizationId);
+    }
 
 private:
-    struct Grant {
-        qint64 userId = 0;
-        std::optional<qint64> organizationId;
-        QString sessionId;  // the device session this token belongs to
+    // What a mount asks of a request before its service gets it: nothing
+    // (the service checks its own credentials), a signed-in user, or also
+    // the token of an application of the caller's organisation (appGrant).
+    struct Access {
+        enum Kind { Open, SignedIn, Application } kind = Open;
+        QString application;
+        static Access open() { return {Open, {}}; }
+        static Access signedIn() { return {SignedIn, {}}; }
+        static Access app(const QString& type) { return {Application, type}; }
     };
-    struct DeviceSession {
-        QString id;
-        qint64 userId = 0;
-        QString deviceName;
-        QString userAgent;
-        QString authMethod;
-        QString createdAt;
-        QString lastUsedAt;
+    // A service's answer, or none to hand the request to the next mount.
+    using Serve = std::function<std::optional<testing_support::FakeReply>(const ServiceCall&)>;
+    struct Mount {
+        QString service;                              // the first path segment
+        std::function<bool(const QString&)> matches;  // the path after it
+        Access access;
+        Serve serve;
     };
-    struct Pending {  // an e-mail code or link waiting for verification
-        qint64 userId = 0;
-        qint64 organizationId = 0;
-        QString code;
-        QString linkToken;
-    };
+
+    void mountServices();
+    // Mounts a service on the paths that start with `prefix` ("crm/",
+    // "chat/api/calls/").
+    void mount(const QString& prefix, Access access, Serve serve);
+    // Mounts a service on the paths of `service` ("chat") that `matches`
+    // takes (given the path after "chat/").
+    void mount(const QString& service, std::function<bool(const QString&)> matches, Access access, Serve serve);
 
     testing_support::FakeReply dispatch(const testing_support::RecordedRequest& request);
-    testing_support::FakeReply core(const QString& path, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply notification(const QString& path, const testing_support::RecordedRequest& request);
-    // The CRM's integration check.
-    testing_support::FakeReply crm(const QString& path, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply tms(const QString& path, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply hrm(const QString& path, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply mail(const QString& path, const testing_support::RecordedRequest& request,
-                                    const Grant& grant);
-    testing_support::FakeReply calls(const QString& path, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply chat(const QString& path, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply office(const QString& path, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply squad(const QString& path, const testing_support::RecordedRequest& request);
-
-    testing_support::FakeReply login(const common::Json& body, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply otpRequest(const common::Json& body);
-    testing_support::FakeReply otpVerify(const testing_support::RecordedRequest& request, bool link);
-    testing_support::FakeReply refresh(const common::Json& body);
-    testing_support::FakeReply qrStart(const common::Json& body);
-    testing_support::FakeReply qrWait(const common::Json& body, const testing_support::RecordedRequest& request);
-    testing_support::FakeReply qrByDevice(const QString& action, const common::Json& body, const Grant& grant);
-    testing_support::FakeReply profile(const common::Json& body, const Grant& grant);
-    testing_support::FakeReply changePassword(const common::Json& body, const Grant& grant);
-    testing_support::FakeReply sessions(const Grant& grant) const;
-    testing_support::FakeReply passwordRequest(const common::Json& body);
-    testing_support::FakeReply passwordReset(const common::Json& body);
-
-    // The grant of a "Bearer" access token, or none.
-    std::optional<Grant> grantOf(const testing_support::RecordedRequest& request);
+    // The caller of a request that `access` lets through, or the answer that
+    // refuses it.
+    std::variant<ServiceCall, testing_support::FakeReply> admit(const Access& access, const QString& path,
+                                                                const testing_support::RecordedRequest& request);
     // The grant of a request to the service of application `type`: a valid
     // bearer and that application's token of the caller's organisation;
     // otherwise the answer that refuses it.
-    std::variant<Grant, testing_support::FakeReply> appGrant(const QString& type,
-                                                             const testing_support::RecordedRequest& request);
-    common::Json issueTokens(qint64 userId, std::optional<qint64> organizationId, const QString& method,
-                             const testing_support::RecordedRequest* request);
-    const User* userByEmail(const QString& email) const;
-    const User* userById(qint64 id) const;
-    const Organization* organizationById(qint64 id) const;
-    common::Json userJson(const User& user) const;
-    common::Json organizationJson(const Organization& organization) const;
-    void expireQrSessions();
+    std::variant<IdentityService::Grant, testing_support::FakeReply> appGrant(
+        const QString& type, const testing_support::RecordedRequest& request);
+    std::optional<testing_support::FakeReply> realtimeToken(const ServiceCall& call);
+    testing_support::FakeReply mail(const ServiceCall& call);
     void print(const QString& line) const;
 
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
     std::function<void(const QString&)> m_print;
+    std::unique_ptr<IdentityService> m_identity;
+    std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<CrmIntegration> m_crmIntegration;
     std::unique_ptr<TaskService> m_tasks;
     std::unique_ptr<HrmService> m_hrm;
     std::unique_ptr<CallService> m_calls;
@@ -246,20 +196,7 @@ private:
     std::unique_ptr<OfficeService> m_office;
     std::unique_ptr<RoomPeers> m_peers;
     std::unique_ptr<MailService> m_mail;
-    QList<Organization> m_organizations;
-    QList<User> m_users;
-    QHash<QString, Grant> m_access;
-    QHash<QString, Grant> m_refresh;
-    QList<DeviceSession> m_sessions;
-    QHash<QString, Pending> m_pending;          // by OTP access token
-    QHash<QString, QString> m_lastCodes;        // e-mail → code
-    QHash<QString, QString> m_resetTokens;      // token → e-mail
-    QHash<QString, QString> m_lastResetTokens;  // e-mail → token
-    QList<QrSession> m_qr;
-    QHash<QString, qint64> m_qrDeadlines;                // session id → msecs since epoch
-    QHash<qint64, common::Json> m_notificationSettings;  // user id → settings
-    int m_qrPollInterval = 2;
-    int m_qrExpiresIn = 120;
+    QList<Mount> m_mounts;
 };
 
 }  // namespace standin
