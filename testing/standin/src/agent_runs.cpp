@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include "standin/request_fields.h"
 #include "wire_values.h"
 
 namespace standin {
@@ -13,11 +14,6 @@ using testing_support::RecordedRequest;
 namespace {
 
 using wire::text;
-
-QString textAt(const Json& body, const char* key) {
-    const Json value = body.is_object() ? body.value(key, Json()) : Json();
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
 
 Json deltaEvent(const char* type, const QString& value) { return Json{{"type", type}, {"text", text(value)}}; }
 
@@ -40,24 +36,19 @@ std::optional<FakeReply> AgentRuns::handle(const QString& path, const RecordedRe
         const QString id = path.mid(9, path.size() - 9 - 8);
         return cancel(id, caller);
     }
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return wire::fail(400, "The body is not JSON.");
-    }
+    const RequestFields body(request);
     return isStart ? start(body, caller) : resume(body, caller);
 }
 
 int AgentRuns::activeRuns() const { return int(m_runs.size()); }
 
-FakeReply AgentRuns::start(const Json& body, const Caller& caller) {
-    const QString agentId = textAt(body, "agent_id");
-    const QString message = textAt(body, "message").trimmed();
+FakeReply AgentRuns::start(const RequestFields& body, const Caller& caller) {
+    const QString agentId = body.text("agent_id", {});
+    const QString message = body.text("message", {}).trimmed();
     if (message.isEmpty())
         return FakeReply::json(400, Json{{"message", Json::array({"This field may not be blank."})}});
     const std::optional<QString> name = m_agentName(agentId, caller.chat.organizationId);
-    const QString threadId = textAt(body, "thread_id");
+    const QString threadId = body.text("thread_id", {});
     if (threadId.isEmpty() && !name) return wire::fail(404, "No such agent.");
     const QString conversationId =
         m_chat.agentConversation(threadId, agentId, name.value_or(QString()), caller.chat, m_users);
@@ -124,17 +115,16 @@ FakeReply AgentRuns::start(const Json& body, const Caller& caller) {
     return FakeReply::json(200, Json{{"run_id", text(id)}, {"thread_id", text(conversationId)}});
 }
 
-FakeReply AgentRuns::resume(const Json& body, const Caller& caller) {
-    const QString approvalId = textAt(body, "approval_id");
+FakeReply AgentRuns::resume(const RequestFields& body, const Caller& caller) {
+    const QString approvalId = body.text("approval_id", {});
+    const QString action = body.text("action", {});
+    QStringList selected;
+    if (const auto overrides = body.object("overrides"))
+        selected = overrides->texts("selected").value_or(QStringList());
     const auto paused = m_paused.find(approvalId);
     if (paused == m_paused.end() || paused->second.ssoId != caller.ssoId) return wire::fail(404, "No such approval.");
     const QString conversationId = paused->second.conversationId;
     m_paused.erase(paused);
-    const QString action = textAt(body, "action");
-    QStringList selected;
-    if (const Json overrides = body.value("overrides", Json()); overrides.is_object())
-        for (const Json& choice : overrides.value("selected", Json::array()))
-            if (choice.is_string()) selected << QString::fromStdString(choice.get<std::string>());
 
     Run& run = newRun(conversationId, caller.ssoId);
     const QString id = run.id;

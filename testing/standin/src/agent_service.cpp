@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "standin/request_fields.h"
+
 namespace standin {
 
 using common::Json;
@@ -105,14 +107,7 @@ FakeReply AgentService::handle(const QString& path, const RecordedRequest& reque
 }
 
 FakeReply AgentService::voiceSession(const RecordedRequest& request, const Caller& caller) {
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return fail(400, "The body is not JSON.");
-    }
-    const Json id = body.is_object() ? body.value("agent_id", Json()) : Json();
-    const Agent* a = id.is_string() ? agent(QString::fromStdString(id.get<std::string>()), caller) : nullptr;
+    const Agent* a = agent(RequestFields(request).text("agent_id", {}), caller);
     if (!a) return fail(404, "No such agent.");
     if (!a->voice)
         return FakeReply::json(

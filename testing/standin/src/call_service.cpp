@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include "standin/request_fields.h"
 #include "wire_values.h"
 
 namespace standin {
@@ -230,6 +231,7 @@ FakeReply CallService::handle(const QString& path, const RecordedRequest& reques
 
 FakeReply CallService::start(const QString& conversationId, const RecordedRequest& request, const Caller& caller,
                              const QList<User>& users) {
+    const bool video = RequestFields(request).flag("video", false);
     for (const Call& call : m_calls) {
         if (call.organizationId != caller.organizationId || call.conversationId != conversationId) continue;
         if (call.status == QLatin1String("active") || call.status == QLatin1String("ringing"))
@@ -243,7 +245,7 @@ FakeReply CallService::start(const QString& conversationId, const RecordedReques
     call.mode = QStringLiteral("huddle");
     call.status = QStringLiteral("active");
     call.startedBy = caller.userId;
-    call.video = request.json().value("video", false);
+    call.video = video;
     call.created = QDateTime::currentDateTimeUtc();
     call.answered = call.created;
     call.e2eeKey = QUuid::createUuid().toString(QUuid::Id128);
@@ -266,7 +268,7 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
                                   [&](const Participant& p) { return p.userId == caller.userId; });
     if (action == QLatin1String("join")) {
         if (!live) return FakeReply::json(409, Json{{"code", "call_not_live"}});
-        const bool companion = request.json().value("companion", false);
+        const bool companion = RequestFields(request).flag("companion", false);
         if (companion && (own == call.participants.end() || own->state != QLatin1String("joined")))
             return FakeReply::json(403, Json{{"code", "not_in_call"}});
         if (own == call.participants.end())
@@ -300,9 +302,7 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
     }
     if (action == QLatin1String("invite")) {
         if (!live) return FakeReply::json(409, Json{{"code", "call_not_live"}});
-        for (const auto& id : request.json().value("sso_ids", Json::array())) {
-            if (!id.is_string()) return fail(400, "\"sso_ids\" holds texts.");
-            const QString ssoId = QString::fromStdString(id.get<std::string>());
+        for (const QString& ssoId : RequestFields(request).texts("sso_ids").value_or(QStringList())) {
             const auto user = std::find_if(users.begin(), users.end(), [&](const User& u) { return u.ssoId == ssoId; });
             if (user == users.end()) continue;
             const bool present = std::any_of(call.participants.begin(), call.participants.end(),
@@ -328,11 +328,11 @@ FakeReply CallService::session(const QString& callId, const QString& action, con
     }
     if (action == QLatin1String("transcription")) {
         if (!live) return fail(409, "Not live.");
-        const Json enabled = request.json().value("enabled", Json());
-        if (!enabled.is_boolean()) return fail(400, "\"enabled\" is true or false.");
+        const auto enabled = RequestFields(request).flag("enabled");
+        if (!enabled) return fail(400, "\"enabled\" is true or false.");
         if (m_guests.transcribe) {
-            m_guests.transcribe(call.id, call.e2eeKey, enabled.get<bool>());
-            call.peers = call.peers || enabled.get<bool>();
+            m_guests.transcribe(call.id, call.e2eeKey, *enabled);
+            call.peers = call.peers || *enabled;
         }
         return FakeReply::empty(204);
     }

@@ -13,6 +13,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include "standin/request_fields.h"
+
 namespace standin {
 
 using common::Json;
@@ -51,57 +53,27 @@ FakeReply fieldError(const char* field, const char* message) {
 const FakeReply kNotFound = fail(404, "Not found.");
 const FakeReply kNotMember = fail(403, "You are not a member of this conversation.");
 
-// The body's text under `key`; none when absent or not a text.
-std::optional<QString> textAt(const Json& body, const char* key) {
-    if (!body.is_object()) return std::nullopt;
-    const auto it = body.find(key);
-    if (it == body.end() || !it->is_string()) return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-std::optional<qint64> intAt(const Json& body, const char* key) {
-    if (!body.is_object()) return std::nullopt;
-    const auto it = body.find(key);
-    if (it == body.end() || !it->is_number()) return std::nullopt;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
-
-// A list of texts under `key`; none when absent or not a list of texts.
-std::optional<QStringList> textsAt(const Json& body, const char* key) {
-    if (!body.is_object() || !body.contains(key) || !body.at(key).is_array()) return std::nullopt;
-    QStringList out;
-    for (const Json& item : body.at(key)) {
-        if (!item.is_string()) return std::nullopt;
-        out << QString::fromStdString(item.get<std::string>());
-    }
-    return out;
-}
-
 std::optional<QDateTime> timeOf(const QString& text) {
     QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!t.isValid()) return std::nullopt;
     return t.toUTC();
 }
 
-QString queryValue(const RecordedRequest& request, const char* name) {
-    return request.query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
-}
-
 std::optional<bool> queryFlag(const RecordedRequest& request, const char* name) {
     if (!request.query.hasQueryItem(QLatin1String(name))) return std::nullopt;
-    return queryValue(request, name) == QLatin1String("true");
+    return RequestFields::query(request, name) == QLatin1String("true");
 }
 
 qsizetype limitOf(const RecordedRequest& request, qsizetype fallback) {
     bool ok = false;
-    const qsizetype limit = queryValue(request, "limit").toLongLong(&ok);
+    const qsizetype limit = RequestFields::query(request, "limit").toLongLong(&ok);
     return ok && limit > 0 ? std::min<qsizetype>(limit, 200) : fallback;
 }
 
 // The position a cursor names (the index of the next item), 0 without one.
 qsizetype cursorOf(const RecordedRequest& request) {
     bool ok = false;
-    const qsizetype at = queryValue(request, "cursor").toLongLong(&ok);
+    const qsizetype at = RequestFields::query(request, "cursor").toLongLong(&ok);
     return ok && at > 0 ? at : 0;
 }
 
@@ -1196,7 +1168,8 @@ bool ChatService::actAs(const QString& ssoId, qint64 organizationId, const QByte
     request.method = method;
     request.path = QStringLiteral("/chat/api/me/") + what + QLatin1Char('/');
     request.body = QByteArray::fromStdString(body.dump());
-    return meRoute(what, request, body, Caller{0, ssoId, organizationId}, users).status < 300;
+    return meRoute(what, request, RequestFields(body, "the body"), Caller{0, ssoId, organizationId}, users).status <
+           300;
 }
 
 // --- routes ---
@@ -1231,12 +1204,7 @@ std::optional<FakeReply> ChatService::open(const QString& path, const RecordedRe
 FakeReply ChatService::handle(const QString& path, const RecordedRequest& request, const Caller& caller,
                               const QList<User>& users) {
     if (auto upload = m_uploads->handle(path, request, {caller.userId, caller.organizationId})) return *upload;
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return fail(400, "The body is not JSON.");
-    }
+    const RequestFields body(request);
     const QStringList s = segmentsOf(request);
     const QByteArray& m = request.method;
     if (s.size() < 3 || s.first() != QLatin1String("api") || !s.last().isEmpty()) return kNotFound;
@@ -1267,11 +1235,11 @@ FakeReply ChatService::handle(const QString& path, const RecordedRequest& reques
 
 FakeReply ChatService::conversations(const RecordedRequest& request, const Caller& caller, const QList<User>& users,
                                      bool agentsOnly) const {
-    const QString search = queryValue(request, "q").trimmed();
+    const QString search = RequestFields::query(request, "q").trimmed();
     const QStringList kinds = request.query.allQueryItemValues(QStringLiteral("kind"), QUrl::FullyDecoded);
     const auto meeting = queryFlag(request, "meeting");
     const bool agents = queryFlag(request, "agents").value_or(false);
-    const QString agentId = queryValue(request, "agent_id");
+    const QString agentId = RequestFields::query(request, "agent_id");
     QList<const Conversation*> found;
     for (const Conversation& c : m_conversations) {
         if (c.organizationId != caller.organizationId || !isMember(c.id, caller.ssoId)) continue;
@@ -1293,22 +1261,22 @@ FakeReply ChatService::conversations(const RecordedRequest& request, const Calle
     return FakeReply::json(200, cursorPage(items, cursorOf(request), limitOf(request, agentsOnly ? 20 : 50)));
 }
 
-FakeReply ChatService::createConversation(const Json& body, const Caller& caller, const QList<User>& users) {
-    const QString kind = textAt(body, "kind").value_or(QString());
+FakeReply ChatService::createConversation(const RequestFields& body, const Caller& caller, const QList<User>& users) {
+    const QString kind = body.text("kind", {});
     if (kind != QLatin1String("group") && kind != QLatin1String("channel"))
         return fieldError("kind", "Only groups and channels are created here.");
-    const QString name = textAt(body, "name").value_or(QString()).trimmed();
+    const QString name = body.text("name", {}).trimmed();
     // A group may start without a name; its members name it.
     if (name.isEmpty() && kind == QLatin1String("channel")) return fieldError("name", "A channel needs a name.");
-    const auto memberIds = textsAt(body, "member_sso_ids");
+    const auto memberIds = body.texts("member_sso_ids");
     if (!memberIds) return fieldError("member_sso_ids", "A list of SSO ids is required.");
     Conversation c;
     c.id = nextId("c");
     c.organizationId = caller.organizationId;
     c.kind = kind;
     c.name = name;
-    c.topic = textAt(body, "topic").value_or(QString());
-    c.isPrivate = body.value("is_private", false) == true;
+    c.topic = body.text("topic", {});
+    c.isPrivate = body.flag("is_private", false);
     c.createdAt = QDateTime::currentDateTimeUtc();
     c.members.append({caller.ssoId, QStringLiteral("admin"), c.createdAt, 0, {}, {}});
     for (const QString& id : *memberIds) {
@@ -1324,8 +1292,8 @@ FakeReply ChatService::createConversation(const Json& body, const Caller& caller
     return FakeReply::json(201, conversationJson(c, caller.ssoId, users));
 }
 
-FakeReply ChatService::createDirect(const Json& body, const Caller& caller, const QList<User>& users) {
-    const QString other = textAt(body, "sso_id").value_or(QString());
+FakeReply ChatService::createDirect(const RequestFields& body, const Caller& caller, const QList<User>& users) {
+    const QString other = body.text("sso_id", {});
     const User* u = userBySsoId(other, users);
     if (!u || !u->organizations.contains(caller.organizationId) || other == caller.ssoId)
         return fieldError("sso_id", "No such colleague in this organization.");
@@ -1374,11 +1342,8 @@ FakeReply ChatService::unreadSummary(const Caller& caller) const {
     return FakeReply::json(200, total);
 }
 
-FakeReply ChatService::readAll(const Json& body, const Caller& caller) {
-    const auto ids = textsAt(body, "conversation_ids");
-    if (body.is_object() && body.contains("conversation_ids") && !ids)
-        return fieldError("conversation_ids", "A list of conversation ids is required.");
-    const QStringList only = ids.value_or(QStringList());
+FakeReply ChatService::readAll(const RequestFields& body, const Caller& caller) {
+    const QStringList only = body.texts("conversation_ids").value_or(QStringList());
     Json markers = Json::array();
     for (Conversation& c : m_conversations) {
         if (c.organizationId != caller.organizationId || (!only.isEmpty() && !only.contains(c.id))) continue;
@@ -1393,7 +1358,7 @@ FakeReply ChatService::readAll(const Json& body, const Caller& caller) {
 }
 
 FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& rest, const RecordedRequest& request,
-                                         const Json& body, const Caller& caller, const QList<User>& users) {
+                                         const RequestFields& body, const Caller& caller, const QList<User>& users) {
     const QByteArray& m = request.method;
     const QString channel = QStringLiteral("chat:") + c.id;
     Member* me = nullptr;
@@ -1402,9 +1367,7 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
     if (rest.isEmpty()) {
         if (m == "GET") return FakeReply::json(200, conversationJson(c, caller.ssoId, users));
         if (m != "PATCH") return kNotFound;
-        if (body.is_object() && body.contains("name") && !textAt(body, "name"))
-            return fieldError("name", "A text is required.");
-        if (const auto name = textAt(body, "name")) {
+        if (const auto name = body.text("name")) {
             if (c.kind == QLatin1String("dm")) return fieldError("name", "A direct conversation has no name.");
             const QString old = c.name;
             c.name = name->trimmed();
@@ -1417,15 +1380,13 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
                                      {"by", text(caller.ssoId)}};
             post(c, event, users);
         }
-        if (body.contains("archived")) {
-            if (!body.at("archived").is_boolean()) return fieldError("archived", "Must be true or false.");
-            c.archivedAt = body.at("archived") == true ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt;
-        }
+        if (const auto archived = body.flag("archived"))
+            c.archivedAt = *archived ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt;
         return FakeReply::json(200, conversationJson(c, caller.ssoId, users));
     }
     const QString what = rest[0];
     if (rest.size() == 1 && what == QLatin1String("read") && m == "POST") {
-        const auto seq = intAt(body, "seq");
+        const auto seq = body.integer("seq");
         if (!seq) return fieldError("seq", "A number is required.");
         me->lastReadSeq = std::clamp(*seq, qint64(0), c.lastSeq);
         publish(channel, "member.read",
@@ -1437,7 +1398,7 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
     if (rest.size() == 1 && what == QLatin1String("mute")) {
         if (m == "PUT") {
             std::optional<QDateTime> until;
-            if (const auto text = textAt(body, "until")) {
+            if (const auto text = body.text("until")) {
                 until = timeOf(*text);
                 if (!until) return fieldError("until", "A date-time is required.");
             }
@@ -1458,7 +1419,7 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
     if (what == QLatin1String("members")) {
         if (rest.size() == 1 && m == "GET") return members(c, request, users);
         if (rest.size() == 1 && m == "POST") {
-            const auto ids = textsAt(body, "sso_ids");
+            const auto ids = body.texts("sso_ids");
             if (!ids || ids->isEmpty()) return fieldError("sso_ids", "A list of SSO ids is required.");
             if (c.kind == QLatin1String("dm") || c.kind == QLatin1String("agent"))
                 return fail(400, "Members cannot be added to this conversation.");
@@ -1527,7 +1488,7 @@ FakeReply ChatService::conversationRoute(Conversation& c, const QStringList& res
 FakeReply ChatService::messages(const Conversation& c, const RecordedRequest& request, const Caller& caller,
                                 const QList<User>& users) const {
     bool ok = false;
-    const qint64 before = queryValue(request, "before_seq").toLongLong(&ok);
+    const qint64 before = RequestFields::query(request, "before_seq").toLongLong(&ok);
     QList<const Message*> top;
     for (const Message& m : c.messages)
         if (!m.threadSeq && (!ok || m.seq < before)) top << &m;
@@ -1546,7 +1507,7 @@ FakeReply ChatService::thread(const Conversation& c, qint64 seq, const RecordedR
         if (m.seq == seq && !m.threadSeq) root = &m;
     if (!root) return kNotFound;
     bool ok = false;
-    const qint64 before = queryValue(request, "before_seq").toLongLong(&ok);
+    const qint64 before = RequestFields::query(request, "before_seq").toLongLong(&ok);
     QList<const Message*> replies;
     for (const Message& m : c.messages)
         if (m.threadSeq == seq && (!ok || m.seq < before)) replies << &m;
@@ -1559,24 +1520,23 @@ FakeReply ChatService::thread(const Conversation& c, qint64 seq, const RecordedR
         200, Json{{"post", messageJson(c, *root, caller.ssoId, users)}, {"results", results}, {"has_more", first > 0}});
 }
 
-FakeReply ChatService::sendMessage(Conversation& c, const Json& body, const Caller& caller, const QList<User>& users) {
-    const auto messageText = textAt(body, "body");
+FakeReply ChatService::sendMessage(Conversation& c, const RequestFields& body, const Caller& caller,
+                                   const QList<User>& users) {
+    const auto messageText = body.text("body");
     if (!messageText) return fieldError("body", "A text is required.");
-    const auto clientMsgId = textAt(body, "client_msg_id");
+    const auto clientMsgId = body.text("client_msg_id");
     if (!clientMsgId || clientMsgId->isEmpty()) return fieldError("client_msg_id", "A client message id is required.");
     if (c.archivedAt) return fail(400, "The conversation is archived.");
-    const QString kind = textAt(body, "kind").value_or(QStringLiteral("text"));
+    const QString kind = body.text("kind", QStringLiteral("text"));
     if (kind != QLatin1String("text") && kind != QLatin1String("poll"))
         return fieldError("kind", "A message is a text or a poll.");
     Message m;
     m.senderSsoId = caller.ssoId;
     m.body = *messageText;
     m.clientMsgId = clientMsgId;
-    m.subject = textAt(body, "subject");
-    if (body.contains("page_context")) m.payload = Json{{"page_context", body.at("page_context")}};
-    if (body.contains("attachment_ids")) {
-        const auto ids = textsAt(body, "attachment_ids");
-        if (!ids) return fieldError("attachment_ids", "A list of attachment ids is required.");
+    m.subject = body.text("subject");
+    if (body.has("page_context")) m.payload = Json{{"page_context", body.value("page_context")}};
+    if (const auto ids = body.texts("attachment_ids")) {
         for (const QString& id : *ids)
             if (!m_uploads->isConfirmed(id, {caller.userId, caller.organizationId}))
                 return fieldError("attachment_ids", "Every attachment must be uploaded and confirmed.");
@@ -1584,13 +1544,13 @@ FakeReply ChatService::sendMessage(Conversation& c, const Json& body, const Call
     }
     if (m.body.isEmpty() && m.attachmentIds.isEmpty())
         return fieldError("body", "A message without attachments needs a text.");
-    if (const auto replyTo = intAt(body, "reply_to_seq")) {
+    if (const auto replyTo = body.integer("reply_to_seq")) {
         const bool quotedExists = std::any_of(c.messages.begin(), c.messages.end(),
                                               [&](const Message& quoted) { return quoted.seq == *replyTo; });
         if (!quotedExists) return fieldError("reply_to_seq", "No such message.");
         m.replyToSeq = replyTo;
     }
-    if (const auto threadSeq = intAt(body, "thread_seq")) {
+    if (const auto threadSeq = body.integer("thread_seq")) {
         const bool rootExists = std::any_of(c.messages.begin(), c.messages.end(), [&](const Message& root) {
             return root.seq == *threadSeq && !root.threadSeq && !root.deletedAt;
         });
@@ -1601,21 +1561,24 @@ FakeReply ChatService::sendMessage(Conversation& c, const Json& body, const Call
         if (isMember(c.id, id)) m.mentioned << id;
     m.mentionsAll = m.body.contains(QLatin1String("<!all>"));
     if (kind == QLatin1String("poll")) {
-        const Json& poll = body.value("poll", Json());
-        if (!poll.is_object() || !textAt(poll, "question") || !poll.value("options", Json()).is_array() ||
-            poll.at("options").size() < 2)
+        const auto poll = body.object("poll");
+        const auto question = poll ? poll->text("question") : std::nullopt;
+        const auto given = poll ? poll->list("options") : std::nullopt;
+        if (!question || !given || given->size() < 2)
             return fieldError("poll", "A poll needs a question and at least two options.");
-        for (const Json& option : poll.at("options"))
-            if (!textAt(option, "text")) return fieldError("poll", "Every option needs a text.");
         Json options = Json::array();
         qint64 id = 0;
-        for (const Json& option : poll.at("options"))
-            options.push_back(Json{{"id", ++id}, {"text", option.value("text", Json(""))}});
+        for (const Json& option : *given) {
+            const auto optionText = RequestFields(option, "an option").text("text");
+            if (!optionText) return fieldError("poll", "Every option needs a text.");
+            options.push_back(Json{{"id", ++id}, {"text", text(*optionText)}});
+        }
+        const auto closesAt = poll->text("closes_at");
         m.kind = QStringLiteral("poll");
-        m.poll = Json{{"question", poll.value("question", Json(""))},
-                      {"anonymous", poll.value("anonymous", false)},
-                      {"multiple", poll.value("multiple", false)},
-                      {"closes_at", poll.value("closes_at", Json(nullptr))},
+        m.poll = Json{{"question", text(*question)},
+                      {"anonymous", poll->flag("anonymous", false)},
+                      {"multiple", poll->flag("multiple", false)},
+                      {"closes_at", closesAt ? text(*closesAt) : Json(nullptr)},
                       {"closed_at", nullptr},
                       {"options", options}};
     } else if (!m.attachmentIds.isEmpty()) {
@@ -1654,7 +1617,7 @@ FakeReply ChatService::members(const Conversation& c, const RecordedRequest& req
 FakeReply ChatService::sharedItems(const Conversation& c, const RecordedRequest& request,
                                    const QList<User>& users) const {
     static const QRegularExpression link(QStringLiteral("https?://[^\\s<>\"]+"));
-    const QString tab = queryValue(request, "tab");
+    const QString tab = RequestFields::query(request, "tab");
     QList<Json> items;
     for (auto it = c.messages.crbegin(); it != c.messages.crend(); ++it) {
         const Message& m = *it;
@@ -1674,7 +1637,7 @@ FakeReply ChatService::sharedItems(const Conversation& c, const RecordedRequest&
         }
         for (const QString& id : m.attachmentIds) {
             Json a = attachmentJson(id);
-            const QString kind = textAt(a, "kind").value_or(QString());
+            const QString kind = common::json::optString(a, "kind").value_or(QString());
             const bool media = kind == QLatin1String("image") || kind == QLatin1String("video");
             const bool voice = kind == QLatin1String("voice");
             if ((tab == QLatin1String("media") && media) || (tab == QLatin1String("voice") && voice) ||
@@ -1686,7 +1649,7 @@ FakeReply ChatService::sharedItems(const Conversation& c, const RecordedRequest&
 }
 
 FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, const RecordedRequest& request,
-                                    const Json& body, const Caller& caller, const QList<User>& users) {
+                                    const RequestFields& body, const Caller& caller, const QList<User>& users) {
     Conversation* c = nullptr;
     Message* message = nullptr;
     for (Conversation& candidate : m_conversations)
@@ -1702,7 +1665,7 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
     const bool mine = message->senderSsoId == caller.ssoId;
     if (rest.isEmpty() && m == "PATCH") {
         if (!mine) return fail(403, "Only the author may edit a message.");
-        const auto edited = textAt(body, "body");
+        const auto edited = body.text("body");
         if (!edited) return fieldError("body", "A text is required.");
         message->body = *edited;
         message->editedAt = QDateTime::currentDateTimeUtc();
@@ -1719,7 +1682,7 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
         return FakeReply::empty(204);
     }
     if (rest.size() == 1 && rest[0] == QLatin1String("forward") && m == "POST") {
-        const auto targets = textsAt(body, "conversation_ids");
+        const auto targets = body.texts("conversation_ids");
         if (!targets || targets->isEmpty())
             return fieldError("conversation_ids", "A list of conversations is required.");
         for (const QString& target : *targets) {
@@ -1734,7 +1697,7 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
         for (const QString& target : *targets) {
             Message forwarded;
             forwarded.senderSsoId = caller.ssoId;
-            forwarded.body = textAt(body, "body").value_or(QString());
+            forwarded.body = body.text("body", {});
             forwarded.attachmentIds = source.attachmentIds;
             forwarded.forwarded = Json{{"message_id", text(source.id)},
                                        {"conversation_id", text(sourceId)},
@@ -1789,11 +1752,11 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
         const bool closed = !message->poll.at("closed_at").is_null();
         if (rest[1] == QLatin1String("vote") && m == "PUT") {
             if (closed) return fail(400, "The poll is closed.");
-            if (!body.is_object() || !body.value("options", Json()).is_array())
-                return fieldError("options", "A list of option ids is required.");
+            const auto options = body.list("options");
+            if (!options) return fieldError("options", "A list of option ids is required.");
             QList<qint64> chosen;
             const qint64 optionCount = qint64(message->poll.at("options").size());
-            for (const Json& option : body.at("options")) {
+            for (const Json& option : *options) {
                 if (!option.is_number_integer() || option.get<qint64>() < 1 || option.get<qint64>() > optionCount)
                     return fieldError("options", "No such option.");
                 if (!chosen.contains(option.get<qint64>())) chosen << option.get<qint64>();
@@ -1817,7 +1780,7 @@ FakeReply ChatService::messageRoute(const QString& id, const QStringList& rest, 
     return kNotFound;
 }
 
-FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& request, const Json& body,
+FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& request, const RequestFields& body,
                                const Caller& caller, const QList<User>& users) {
     const QByteArray& m = request.method;
     // Status and presence go to every conversation the user is in, and to
@@ -1833,8 +1796,8 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
         for (const QString& person : people) publish(QStringLiteral("user:") + person, event, data);
     };
     if (what == QLatin1String("activity") && m == "POST") {
-        const QString state = textAt(body, "state").value_or(QString());
-        if (textAt(body, "client_id").value_or(QString()).isEmpty() ||
+        const QString state = body.text("state", {});
+        if (body.text("client_id", {}).isEmpty() ||
             (state != QLatin1String("active") && state != QLatin1String("away")))
             return fieldError("state", "A client id and the state \"active\" or \"away\" are required.");
         m_activityState[caller.ssoId] = state;
@@ -1847,7 +1810,7 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
     }
     if (what == QLatin1String("preferences")) {
         if (m == "PATCH") {
-            const auto notes = textAt(body, "auto_notes");
+            const auto notes = body.text("auto_notes");
             if (!notes || !QStringList{"", "meetings", "all"}.contains(*notes))
                 return fieldError("auto_notes", "Must be \"\", \"meetings\" or \"all\".");
             m_autoNotes[caller.ssoId] = *notes;
@@ -1858,10 +1821,10 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
     }
     if (what == QLatin1String("status")) {
         if (m == "PUT") {
-            if (!textAt(body, "text") || !textAt(body, "emoji"))
+            if (!body.text("text") || !body.text("emoji"))
                 return fieldError("text", "A text and an emoji are required; either may be empty.");
-            Status status{*textAt(body, "text"), *textAt(body, "emoji"), {}};
-            if (const auto expires = textAt(body, "expires_at")) {
+            Status status{*body.text("text"), *body.text("emoji"), {}};
+            if (const auto expires = body.text("expires_at")) {
                 status.expiresAt = timeOf(*expires);
                 if (!status.expiresAt) return fieldError("expires_at", "A date-time is required.");
             }
@@ -1885,7 +1848,7 @@ FakeReply ChatService::meRoute(const QString& what, const RecordedRequest& reque
     return kNotFound;
 }
 
-FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedRequest& request, const Json& body,
+FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedRequest& request, const RequestFields& body,
                                     const Caller& caller, const QList<User>& users) {
     const QByteArray& m = request.method;
     auto visible = [&](const Meeting& meeting) {
@@ -1896,8 +1859,8 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
         return meeting.conversationId && isMember(*meeting.conversationId, caller.ssoId);
     };
     if (rest.isEmpty() && m == "GET") {
-        const auto from = timeOf(queryValue(request, "from"));
-        const auto to = timeOf(queryValue(request, "to"));
+        const auto from = timeOf(RequestFields::query(request, "from"));
+        const auto to = timeOf(RequestFields::query(request, "to"));
         const bool unread = queryFlag(request, "unread").value_or(false);
         QList<const Meeting*> found;
         for (const Meeting& meeting : m_meetings) {
@@ -1925,9 +1888,9 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
         return FakeReply::json(200, list);
     }
     if (rest.isEmpty() && m == "POST") {
-        const QString title = textAt(body, "title").value_or(QString()).trimmed();
+        const QString title = body.text("title", {}).trimmed();
         if (title.isEmpty()) return fieldError("title", "A title is required.");
-        const auto startsAt = timeOf(textAt(body, "starts_at").value_or(QString()));
+        const auto startsAt = timeOf(body.text("starts_at", {}));
         if (!startsAt) return fieldError("starts_at", "A date-time is required.");
         Meeting meeting;
         meeting.id = nextId("mt");
@@ -1935,25 +1898,25 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
         meeting.code = randomCode();
         meeting.title = title;
         meeting.startsAt = *startsAt;
-        meeting.durationMinutes = intAt(body, "duration_minutes").value_or(30);
-        meeting.timezone = textAt(body, "timezone").value_or(QStringLiteral("UTC"));
-        meeting.repeat = textAt(body, "repeat").value_or(QStringLiteral("none"));
-        meeting.reminderMinutes = intAt(body, "reminder_minutes").value_or(0);
-        meeting.remindGuests = body.value("remind_guests", false) == true;
+        meeting.durationMinutes = body.integer("duration_minutes").value_or(30);
+        meeting.timezone = body.text("timezone", QStringLiteral("UTC"));
+        meeting.repeat = body.text("repeat", QStringLiteral("none"));
+        meeting.reminderMinutes = body.integer("reminder_minutes").value_or(0);
+        meeting.remindGuests = body.flag("remind_guests", false);
         meeting.createdBy = caller.ssoId;
         meeting.createdAt = QDateTime::currentDateTimeUtc();
         meeting.invitations.append({caller.ssoId, QStringLiteral("accepted")});
-        const QStringList members = textsAt(body, "member_sso_ids").value_or(QStringList());
+        const QStringList members = body.texts("member_sso_ids").value_or(QStringList());
         for (const QString& id : members) {
             const User* u = userBySsoId(id, users);
             if (!u || !u->organizations.contains(caller.organizationId))
                 return fieldError("member_sso_ids", "Every member must belong to the organization.");
             if (id != caller.ssoId) meeting.invitations.append({id, QStringLiteral("none")});
         }
-        for (const QString& email : textsAt(body, "guest_emails").value_or(QStringList()))
+        for (const QString& email : body.texts("guest_emails").value_or(QStringList()))
             meeting.invitations.append({email, QStringLiteral("none")});
         Conversation* c = nullptr;
-        if (const auto id = textAt(body, "conversation_id")) {
+        if (const auto id = body.text("conversation_id")) {
             c = conversation(*id);
             if (!c || c->organizationId != caller.organizationId || !isMember(*id, caller.ssoId))
                 return fieldError("conversation_id", "No such conversation.");
@@ -2006,7 +1969,7 @@ FakeReply ChatService::meetingRoute(const QStringList& rest, const RecordedReque
     if (!meeting) return kNotFound;
     if (rest.size() == 1 && m == "GET") return FakeReply::json(200, meetingJson(*meeting, users, caller.ssoId));
     if (rest.size() == 2 && rest[1] == QLatin1String("rsvp") && m == "POST") {
-        const QString response = textAt(body, "response").value_or(QString());
+        const QString response = body.text("response", {});
         if (!QStringList{"accepted", "tentative", "declined"}.contains(response))
             return fieldError("response", "Must be \"accepted\", \"tentative\" or \"declined\".");
         auto it = std::find_if(meeting->invitations.begin(), meeting->invitations.end(),
@@ -2026,10 +1989,10 @@ std::optional<FakeReply> ChatService::organizationUsers(const ServiceCall& call)
     const RecordedRequest& request = call.request;
     const QList<User>& users = call.users;
     const Caller caller{call.user->id, call.user->ssoId, call.organizationId};
-    const QString organization = queryValue(request, "organization");
+    const QString organization = RequestFields::query(request, "organization");
     if (!organization.isEmpty() && organization != QString::number(caller.organizationId))
         return fail(403, "You do not belong to this organization.");
-    const QString search = queryValue(request, "search").trimmed();
+    const QString search = RequestFields::query(request, "search").trimmed();
     QList<Json> items;
     for (const User& u : users) {
         if (!u.organizations.contains(caller.organizationId)) continue;
@@ -2055,7 +2018,7 @@ std::optional<FakeReply> ChatService::organizationUsers(const ServiceCall& call)
                       {"settings", Json::object()}};
     }
     bool ok = true;
-    const QString pageText = queryValue(request, "page");
+    const QString pageText = RequestFields::query(request, "page");
     const qint64 page = pageText.isEmpty() ? 1 : pageText.toLongLong(&ok);
     const qsizetype first = (page - 1) * m_userPageSize;
     if (!ok || page < 1 || (page > 1 && first >= items.size())) return fail(404, "Invalid page.");

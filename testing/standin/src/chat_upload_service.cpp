@@ -7,6 +7,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include "standin/request_fields.h"
+
 namespace standin {
 
 using common::Json;
@@ -46,22 +48,9 @@ std::optional<FakeReply> ChatUploadService::handle(const QString& path, const Re
 }
 
 FakeReply ChatUploadService::create(const RecordedRequest& request, const Caller& caller) {
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return fail(400, "The body is not JSON.");
-    }
-    const auto text = [&](const char* key) -> std::optional<QString> {
-        if (!body.is_object() || !body.contains(key) || !body[key].is_string()) return std::nullopt;
-        return QString::fromStdString(body[key].get<std::string>());
-    };
-    const auto number = [&](const char* key) -> std::optional<qint64> {
-        if (!body.is_object() || !body.contains(key) || !body[key].is_number_integer()) return std::nullopt;
-        return body[key].get<qint64>();
-    };
-    const auto filename = text("filename");
-    const auto size = number("size");
+    const RequestFields body(request);
+    const auto filename = body.text("filename");
+    const auto size = body.integer("size");
     if (!filename || filename->isEmpty() || !size || *size < 0)
         return FakeReply::json(400, Json{{"filename", Json::array({"A file name and a size are required."})}});
 
@@ -69,10 +58,10 @@ FakeReply ChatUploadService::create(const RecordedRequest& request, const Caller
     a.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     a.owner = caller;
     a.filename = *filename;
-    a.contentType = text("content_type").value_or(QStringLiteral("application/octet-stream"));
+    a.contentType = body.text("content_type", QStringLiteral("application/octet-stream"));
     a.size = *size;
-    a.kind = text("kind");
-    a.durationMs = number("duration_ms");
+    a.kind = body.text("kind");
+    a.durationMs = body.integer("duration_ms");
     a.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     m_attachments.insert(a.id, a);
     return FakeReply::json(201, Json{{"attachment_id", a.id.toStdString()},

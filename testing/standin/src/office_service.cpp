@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "standin/request_fields.h"
 #include "wire_values.h"
 
 namespace standin {
@@ -307,6 +308,13 @@ FakeReply OfficeService::room(const QString& rest, const RecordedRequest& reques
     const auto [office, room] = roomOf(parts[0], caller.organizationId);
     if (!room) return notFound();
     const QByteArray& m = request.method;
+    if (m == "POST") {
+        // A join's "video" and "client_type" are checked as the service
+        // checks them, though the stand-in has no use for them.
+        const RequestFields body(request);
+        body.flag("video");
+        body.text("client_type");
+    }
     if (parts.size() == 2 && parts[1] == QLatin1String("join") && m == "POST") return join(*office, *room, caller);
     if (parts.size() == 2 && parts[1] == QLatin1String("knocks") && m == "POST") return knock(*office, *room, caller);
     if (parts.size() < 3 || parts[1] != QLatin1String("knocks")) return notFound();

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "standin/request_fields.h"
 #include "wire_values.h"
 
 namespace standin {
@@ -30,14 +31,10 @@ FakeReply fieldError(const char* field, const char* message) {
     return FakeReply::json(400, Json{{field, Json::array({message})}});
 }
 
-QString queryValue(const RecordedRequest& request, const QString& name) {
-    return request.query.queryItemValue(name, QUrl::FullyDecoded);
-}
-
 // One page of `items` as the service pages its lists; none for a page that
 // does not exist.
 std::optional<Json> page(const QList<Json>& items, const RecordedRequest& request, qsizetype pageSize) {
-    const QString pageText = queryValue(request, QStringLiteral("page"));
+    const QString pageText = RequestFields::query(request, "page");
     bool ok = true;
     const qsizetype number = pageText.isEmpty() ? 1 : pageText.toLongLong(&ok);
     const qsizetype first = (number - 1) * pageSize;
@@ -78,26 +75,10 @@ Json userOrNull(qint64 id, const QList<User>& users) {
     return user ? tmsUserJson(*user) : Json(nullptr);
 }
 
-std::optional<QDate> dayFrom(const Json& body, const char* key) {
-    const auto it = body.find(key);
-    if (it == body.end() || !it->is_string()) return std::nullopt;
-    const QDate date = QDate::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODate);
+// A day given as ISO-8601 text; none for another text.
+std::optional<QDate> dayFrom(const RequestFields& body, const char* key) {
+    const QDate date = QDate::fromString(body.text(key, {}), Qt::ISODate);
     return date.isValid() ? std::optional(date) : std::nullopt;
-}
-
-QString textFrom(const Json& body, const char* key) {
-    const auto it = body.find(key);
-    return it != body.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()).trimmed() : QString();
-}
-
-// The request's body when it is a JSON object.
-std::optional<Json> objectBody(const RecordedRequest& request) {
-    try {
-        Json body = request.json();
-        if (body.is_object()) return body;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
 }
 
 QDate mondayOf(QDate date) { return date.addDays(1 - date.dayOfWeek()); }
@@ -350,21 +331,18 @@ FakeReply TaskService::projects(const RecordedRequest& request, const Caller& ca
 }
 
 FakeReply TaskService::createProject(const RecordedRequest& request, const Caller& caller, const QList<User>& users) {
-    const auto parsed = objectBody(request);
-    if (!parsed) return fail(400, "The body is not a JSON object.");
-    const Json& body = *parsed;
+    const RequestFields body(request);
     Project p;
     p.id = m_projects.isEmpty() ? 1 : m_projects.last().id + 1;
     p.organizationId = caller.organizationId;
-    p.name = textFrom(body, "name");
-    p.key = textFrom(body, "key").toUpper();
-    p.description = textFrom(body, "description");
-    p.visibility = textFrom(body, "visibility");
+    p.name = body.text("name", {}).trimmed();
+    p.key = body.text("key", {}).trimmed().toUpper();
+    p.description = body.text("description", {}).trimmed();
+    p.visibility = body.text("visibility", {}).trimmed();
     p.ownerId = caller.userId;
     p.startDate = dayFrom(body, "start_date");
     p.dueDate = dayFrom(body, "due_date");
-    if (const auto it = body.find("hours_budget_minutes"); it != body.end() && it->is_number_integer())
-        p.hoursBudgetMinutes = it->get<qint64>();
+    if (const auto minutes = body.integer("hours_budget_minutes")) p.hoursBudgetMinutes = *minutes;
     if (p.name.isEmpty()) return fieldError("name", "This field may not be blank.");
     if (p.key.isEmpty()) return fieldError("key", "This field may not be blank.");
     if (p.visibility != QLatin1String("public") && p.visibility != QLatin1String("private"))
@@ -379,7 +357,7 @@ FakeReply TaskService::createProject(const RecordedRequest& request, const Calle
 // ---- users ----------------------------------------------------------------
 
 FakeReply TaskService::usersPage(const RecordedRequest& request, const Caller& caller, const QList<User>& users) const {
-    const QString search = queryValue(request, QStringLiteral("search")).trimmed();
+    const QString search = RequestFields::query(request, "search").trimmed();
     QList<Json> items;
     for (const auto& u : users) {
         if (!u.organizations.contains(caller.organizationId)) continue;
@@ -439,7 +417,7 @@ Json TaskService::taskJson(const Task& t, const QList<User>& users) const {
 
 FakeReply TaskService::tasks(const RecordedRequest& request, const Caller& caller, const QList<User>& users) const {
     bool ok = false;
-    const qint64 projectId = queryValue(request, QStringLiteral("project")).toLongLong(&ok);
+    const qint64 projectId = RequestFields::query(request, "project").toLongLong(&ok);
     if (!ok) return fieldError("project", "A project is required.");
     if (!project(projectId, caller)) return fail(404, "Project not found.");
     QList<Json> items;
@@ -455,23 +433,19 @@ FakeReply TaskService::updateTask(const QString& idText, const RecordedRequest& 
     const auto it = std::find_if(m_tasks.begin(), m_tasks.end(),
                                  [&](const Task& t) { return ok && t.id == id && project(t.projectId, caller); });
     if (it == m_tasks.end()) return fail(404, "Task not found.");
-    const auto parsed = objectBody(request);
-    if (!parsed) return fail(400, "The body is not a JSON object.");
-    const Json& body = *parsed;
+    const RequestFields body(request);
 
     Task changed = *it;
-    if (const auto s = body.find("status"); s != body.end()) {
-        if (!s->is_number_integer() || !status(s->get<qint64>())) return fieldError("status", "Unknown status.");
-        changed.statusId = s->get<qint64>();
+    if (const auto s = body.integer("status")) {
+        if (!status(*s)) return fieldError("status", "Unknown status.");
+        changed.statusId = *s;
     }
-    if (const auto p = body.find("priority"); p != body.end()) {
+    if (const auto p = body.text("priority")) {
         static const QStringList known = {"urgent", "high", "normal", "low"};
-        if (!p->is_string() || !known.contains(QString::fromStdString(p->get<std::string>())))
-            return fieldError("priority", "Not a valid choice.");
-        changed.priority = QString::fromStdString(p->get<std::string>());
+        if (!known.contains(*p)) return fieldError("priority", "Not a valid choice.");
+        changed.priority = *p;
     }
-    if (const auto a = body.find("assignees"); a != body.end()) {
-        if (!a->is_array()) return fieldError("assignees", "Expected a list of ids.");
+    if (const auto a = body.list("assignees")) {
         changed.assigneeIds.clear();
         for (const Json& item : *a) {
             const User* u = item.is_number_integer() ? userOf(item.get<qint64>(), users) : nullptr;
@@ -512,7 +486,7 @@ FakeReply TaskService::statuses(const RecordedRequest& request) const {
     constexpr qsizetype kStatusPageSize = 2;
     const qsizetype kStatusCount = m_statuses.size();
     bool ok = true;
-    const QString pageText = queryValue(request, QStringLiteral("page"));
+    const QString pageText = RequestFields::query(request, "page");
     const qsizetype number = pageText.isEmpty() ? 1 : pageText.toLongLong(&ok);
     const qsizetype first = (number - 1) * kStatusPageSize;
     if (!ok || number < 1 || first >= kStatusCount) return fail(404, "Invalid page.");

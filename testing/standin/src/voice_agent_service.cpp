@@ -9,6 +9,7 @@
 #include <QWebSocketServer>
 
 #include "common/json.h"
+#include "standin/request_fields.h"
 
 namespace standin {
 
@@ -68,20 +69,22 @@ void VoiceAgentService::accept() {
 }
 
 void VoiceAgentService::onFrame(QWebSocket* socket, const QString& text) {
-    common::Json json;
     try {
-        json = common::parseJson(text.toUtf8());
-    } catch (const std::exception&) {
+        take(socket, RequestFields(common::parseJson(text.toUtf8()), "the frame"));
+    } catch (const common::Json::parse_error&) {
+        socket->sendTextMessage(frame({{"type", "error"}, {"message", "The frame is not JSON."}}));
+    } catch (const common::TypeError& e) {
+        socket->sendTextMessage(frame({{"type", "error"}, {"message", e.what()}}));
+    }
+}
+
+void VoiceAgentService::take(QWebSocket* socket, const RequestFields& fields) {
+    if (fields.text("type", {}) == QLatin1String("user_message")) {
+        answer(socket, QStringLiteral("You wrote: ") + fields.requiredText("text"));
         return;
     }
-    if (!json.is_object()) return;
-    if (json.value("type", "") == "user_message" && json.contains("text") && json["text"].is_string()) {
-        answer(socket, QStringLiteral("You wrote: ") + QString::fromStdString(json["text"].get<std::string>()));
-        return;
-    }
-    if (json.contains("user_audio_chunk") && json["user_audio_chunk"].is_string()) {
-        const auto bytes =
-            QByteArray::fromBase64(QByteArray::fromStdString(json["user_audio_chunk"].get<std::string>()));
+    if (const auto chunk = fields.text("user_audio_chunk")) {
+        const auto bytes = QByteArray::fromBase64(chunk->toLatin1());
         qint64& heard = m_heard[socket];
         heard += bytes.size();
         if (heard < kTurnBytes) return;

@@ -20,6 +20,7 @@
 #include "conversation_domain/di/conversation_domain_module.h"
 #include "standin/chat_service.h"
 #include "standin/standin_services.h"
+#include "standin_program.h"
 #include "super_data/data_module.h"
 #include "testing/await.h"
 
@@ -268,19 +269,11 @@ TEST(ChatUploadMemory, A256MiBUploadGrowsTheUploaderByLessThan16MiB) {
 #endif
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QProcess standin;
-    standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    standin.start(QStringLiteral(QUORVEL_STANDIN_PROGRAM),
-                  {QStringLiteral("0"), QStringLiteral("--hosts-file"), dir.filePath("hosts.json")});
-    ASSERT_TRUE(standin.waitForStarted());
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return QFile::exists(dir.filePath("hosts.json")); },
-                                                    std::chrono::seconds(30)));
-    QFile hostsFile(dir.filePath("hosts.json"));
-    ASSERT_TRUE(hostsFile.open(QIODevice::ReadOnly));
-    const Json hosts = common::parseJson(hostsFile.readAll());
+    StandinProgram standin;
+    ASSERT_TRUE(standin.started());
     common::ApiHosts addresses = common::ApiHosts::defaults();
-    addresses.core = QString::fromStdString(hosts["core"].get<std::string>());
-    addresses.chat = QString::fromStdString(hosts["chat"].get<std::string>());
+    addresses.core = standin.host("core");
+    addresses.chat = standin.host("chat");
     common::ApiUrl::setHosts(addresses);
 
     const QString path = dir.filePath("video.mp4");
@@ -294,15 +287,15 @@ TEST(ChatUploadMemory, A256MiBUploadGrowsTheUploaderByLessThan16MiB) {
     ChatDevice ana(QStringLiteral("demo@quorvel.test"));
     ASSERT_TRUE(ana.signedIn);
     // A small upload first, so that the connection and the caches are warm.
-    ASSERT_TRUE(await(ana.repository->uploadAttachment({.filePath = dir.filePath("hosts.json")})).isRight());
+    ASSERT_TRUE(await(ana.repository->uploadAttachment({.filePath = standin.hostsFile()})).isRight());
 
     const bool measured = resetPeak();
     const qint64 before = peakKiB();
     const auto result = await(ana.repository->uploadAttachment({.filePath = path}), std::chrono::minutes(5));
     const qint64 after = peakKiB();
 
-    standin.kill();
-    standin.waitForFinished();
+    standin.process().kill();
+    standin.process().waitForFinished();
     ASSERT_TRUE(result.isRight()) << result.left()->toString().toStdString();
     EXPECT_EQ(result.right().size, 256LL * 1024 * 1024);
     ASSERT_TRUE(measured) << "the peak memory cannot be reset here";

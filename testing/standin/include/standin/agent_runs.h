@@ -16,6 +16,8 @@
 
 namespace standin {
 
+class RequestFields;
+
 // The agent service's scripted runs (POST "api/chat/", "api/chat/resume/",
 // "api/runs/<id>/cancel/" under "squad/"). A start answers {"run_id",
 // "thread_id"} at once, creating the agent conversation when none is named;
@@ -64,8 +66,8 @@ private:
         QString ssoId;
     };
 
-    testing_support::FakeReply start(const common::Json& body, const Caller& caller);
-    testing_support::FakeReply resume(const common::Json& body, const Caller& caller);
+    testing_support::FakeReply start(const RequestFields& body, const Caller& caller);
+    testing_support::FakeReply resume(const RequestFields& body, const Caller& caller);
     testing_support::FakeReply cancel(const QString& runId, const Caller& caller);
     Run& newRun(const QString& conversationId, const QString& ssoId);
     void delta(Run& run, common::Json events);

@@ -20,6 +20,8 @@
 
 namespace standin {
 
+class RequestFields;
+
 // The stand-in's chat service (the paths under "chat/"): the conversations of
 // each organisation with their members and messages (threads, polls,
 // reactions, pins, system events, meetings, agent replies), read markers,
@@ -225,33 +227,33 @@ private:
 
     testing_support::FakeReply conversations(const testing_support::RecordedRequest& request, const Caller& caller,
                                              const QList<User>& users, bool agentsOnly) const;
-    testing_support::FakeReply createConversation(const common::Json& body, const Caller& caller,
+    testing_support::FakeReply createConversation(const RequestFields& body, const Caller& caller,
                                                   const QList<User>& users);
-    testing_support::FakeReply createDirect(const common::Json& body, const Caller& caller, const QList<User>& users);
+    testing_support::FakeReply createDirect(const RequestFields& body, const Caller& caller, const QList<User>& users);
     testing_support::FakeReply unreadSummary(const Caller& caller) const;
-    testing_support::FakeReply readAll(const common::Json& body, const Caller& caller);
+    testing_support::FakeReply readAll(const RequestFields& body, const Caller& caller);
     testing_support::FakeReply conversationRoute(Conversation& c, const QStringList& rest,
                                                  const testing_support::RecordedRequest& request,
-                                                 const common::Json& body, const Caller& caller,
+                                                 const RequestFields& body, const Caller& caller,
                                                  const QList<User>& users);
     testing_support::FakeReply messages(const Conversation& c, const testing_support::RecordedRequest& request,
                                         const Caller& caller, const QList<User>& users) const;
     testing_support::FakeReply thread(const Conversation& c, qint64 seq,
                                       const testing_support::RecordedRequest& request, const Caller& caller,
                                       const QList<User>& users) const;
-    testing_support::FakeReply sendMessage(Conversation& c, const common::Json& body, const Caller& caller,
+    testing_support::FakeReply sendMessage(Conversation& c, const RequestFields& body, const Caller& caller,
                                            const QList<User>& users);
     testing_support::FakeReply members(const Conversation& c, const testing_support::RecordedRequest& request,
                                        const QList<User>& users) const;
     testing_support::FakeReply sharedItems(const Conversation& c, const testing_support::RecordedRequest& request,
                                            const QList<User>& users) const;
     testing_support::FakeReply messageRoute(const QString& id, const QStringList& rest,
-                                            const testing_support::RecordedRequest& request, const common::Json& body,
+                                            const testing_support::RecordedRequest& request, const RequestFields& body,
                                             const Caller& caller, const QList<User>& users);
     testing_support::FakeReply meRoute(const QString& what, const testing_support::RecordedRequest& request,
-                                       const common::Json& body, const Caller& caller, const QList<User>& users);
+                                       const RequestFields& body, const Caller& caller, const QList<User>& users);
     testing_support::FakeReply meetingRoute(const QStringList& rest, const testing_support::RecordedRequest& request,
-                                            const common::Json& body, const Caller& caller, const QList<User>& users);
+                                            const RequestFields& body, const Caller& caller, const QList<User>& users);
 
     Conversation* conversation(const QString& id);
     // A conversation of the member by id or title.

@@ -14,7 +14,11 @@ namespace standin {
 // signature it was made with (others are closed at once). It answers a typed
 // text with a short tone, sent as audio frames, and an answer text; of the
 // microphone it transcribes every three seconds of audio as a line of its
-// own and answers it the same way.
+// own and answers it the same way. A frame it cannot read (not JSON, no
+// object, a field of the wrong type) is answered with {"type": "error",
+// "message"}.
+class RequestFields;
+
 class VoiceAgentService : public QObject {
 public:
     VoiceAgentService(QString agentId, QString signature, QObject* parent = nullptr);
@@ -36,6 +40,7 @@ public:
 private:
     void accept();
     void onFrame(QWebSocket* socket, const QString& text);
+    void take(QWebSocket* socket, const RequestFields& fields);
     void answer(QWebSocket* socket, const QString& text);
 
     QString m_agentId;
