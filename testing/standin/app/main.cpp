@@ -1,15 +1,20 @@
 // quorvel-standin: the stand-in services on 127.0.0.1, for trying the program
 // without the real services.
 //
-//   quorvel-standin [PORT] [--hosts-file FILE] [--agent-pace MS]
+//   quorvel-standin [PORT] [--hosts-file FILE] [--agent-pace MS] [--quiet]
+//                   [--seed-messages CONVERSATION=N]...
 //
 // PORT 0 (the default) takes a free port. With --hosts-file the addresses of
 // every service (the outside voice agent with its agent id and signature
 // too) are written to FILE (the form QUORVEL_HOSTS_FILE reads) once
 // the server listens. --agent-pace sets the time between two steps of an AI
-// agent's scripted answer (250 ms by default). With QUORVEL_STANDIN_JMAP_SESSION (a JMAP server's
-// session address) and QUORVEL_STANDIN_JMAP_KEY (its token key in Base64) the mail token is for
-// that server instead of the stand-in's own. Commands on standard input act as a signed-in phone:
+// agent's scripted answer (250 ms by default). --seed-messages gives a
+// conversation N older messages before its own at start, a long history to
+// page through (it may be given for several conversations). With
+// QUORVEL_STANDIN_JMAP_SESSION (a JMAP server's session address) and
+// QUORVEL_STANDIN_JMAP_KEY (its token key in Base64) the mail token is for
+// that server instead of the stand-in's own.
+// Commands on standard input, one a line, act as a signed-in phone:
 //   approve [SESSION] [EMAIL]   approve a QR sign-in (default: the newest, the sample user)
 //   scan [SESSION]              mark a QR code as scanned
 //   deny [SESSION]              refuse a QR sign-in
@@ -35,11 +40,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
-#include <QSocketNotifier>
-#include <QTextStream>
 #include <QTimer>
 #include <QUuid>
 
+#include "standin/console_input.h"
 #include "standin/mail_service.h"
 #include "standin/office_service.h"
 #include "standin/standin_services.h"
@@ -48,6 +52,8 @@
 namespace {
 
 const char* const kSampleEmail = "demo@quorvel.test";
+// Enough for any history a person pages through, and within memory.
+constexpr qint64 kMostSeededMessages = 10'000'000;
 
 common::Json hostsJson(const common::ApiHosts& h) {
     auto s = [](const QString& v) { return v.toStdString(); };
@@ -178,6 +184,11 @@ int main(int argc, char** argv) {
                                        QStringLiteral("Milliseconds between two steps of an agent's answer."),
                                        QStringLiteral("ms"), QStringLiteral("250"));
     parser.addOption(agentPace);
+    const QCommandLineOption seedMessages(
+        QStringLiteral("seed-messages"),
+        QStringLiteral("Gives a conversation (its id or title, as the sample user sees it) N older messages."),
+        QStringLiteral("conversation=n"));
+    parser.addOption(seedMessages);
     parser.process(app);
 
     bool ok = true;
@@ -200,6 +211,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     services.setAgentPace(std::chrono::milliseconds(pace));
+    for (const QString& seed : parser.values(seedMessages)) {
+        const qsizetype equals = seed.lastIndexOf(u'=');
+        const qint64 count = equals > 0 ? seed.mid(equals + 1).toLongLong(&ok) : 0;
+        if (equals <= 0 || !ok || count < 1 || count > kMostSeededMessages) {
+            std::fprintf(stderr, "quorvel-standin: --seed-messages takes CONVERSATION=N, N from 1 to %lld\n",
+                         static_cast<long long>(kMostSeededMessages));
+            return 2;
+        }
+        if (!services.seedHistory(seed.left(equals), count)) {
+            std::fprintf(stderr, "quorvel-standin: the sample user has no conversation %s\n",
+                         qPrintable(seed.left(equals)));
+            return 2;
+        }
+    }
 
     // The outside voice agent, with an agent id and a signature of this run.
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
@@ -250,15 +275,8 @@ int main(int argc, char** argv) {
         calls->start(std::chrono::minutes(4));
     }
 
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &services, [&] {
-        QTextStream in(stdin);
-        const QString line = in.readLine();
-        if (line.isNull()) {
-            input.setEnabled(false);  // standard input closed: keep serving
-            return;
-        }
-        command(services, line);
-    });
+    // Every line typed, however many arrive at once; at the end of the input
+    // the console stops and the services go on.
+    standin::ConsoleInput console(0, [&services](const QString& line) { command(services, line); });
     return app.exec();
 }

@@ -58,7 +58,7 @@ void ChatConversations::announce(const Conversation& c, const QList<User>& users
 }
 
 void ChatConversations::addMember(Conversation& c, const QString& ssoId, const QString& role) {
-    c.members.append({ssoId, role, QDateTime::currentDateTimeUtc(), c.lastSeq, {}, {}});
+    c.members.append({ssoId, role, QDateTime::currentDateTimeUtc(), c.lastSeq, {}, {}, 0, 0});
 }
 
 const ChatConversations::Member* ChatConversations::memberOf(const Conversation& c, const QString& ssoId) const {
@@ -118,12 +118,109 @@ QString ChatConversations::titleFor(const Conversation& c, const QString& viewer
     return c.name;
 }
 
-qint64 ChatConversations::unreadOf(const Conversation& c, const Member& m, bool mentionsOnly) const {
-    return std::count_if(c.messages.begin(), c.messages.end(), [&](const Message& message) {
-        if (message.seq <= m.lastReadSeq || message.senderSsoId == m.ssoId || message.deletedAt || message.threadSeq)
-            return false;
-        return !mentionsOnly || message.mentionsAll || message.mentioned.contains(m.ssoId);
-    });
+namespace {
+
+// Whether the message counts among the member's unread ones once it is past
+// their read marker, and whether as a mention.
+bool countsFor(const ChatConversations::Message& message, const ChatConversations::Member& m) {
+    return message.senderSsoId != m.ssoId && !message.deletedAt && !message.threadSeq;
+}
+bool mentions(const ChatConversations::Message& message, const ChatConversations::Member& m) {
+    return message.mentionsAll || message.mentioned.contains(m.ssoId);
+}
+
+}  // namespace
+
+ChatConversations::Message* ChatConversations::messageAt(Conversation& c, qint64 seq) {
+    return seq >= 1 && seq <= c.messages.size() ? &c.messages[seq - 1] : nullptr;
+}
+
+const ChatConversations::Message* ChatConversations::messageAt(const Conversation& c, qint64 seq) {
+    return seq >= 1 && seq <= c.messages.size() ? &c.messages[seq - 1] : nullptr;
+}
+
+void ChatConversations::countUnread(Conversation& c, const Message& message, int sign) {
+    for (Member& m : c.members) {
+        if (message.seq <= m.lastReadSeq || !countsFor(message, m)) continue;
+        m.unread += sign;
+        if (mentions(message, m)) m.unreadMentions += sign;
+    }
+}
+
+void ChatConversations::setLastRead(Conversation& c, Member& m, qint64 seq) {
+    seq = std::clamp(seq, qint64(0), c.lastSeq);
+    if (seq == c.lastSeq) {
+        m.unread = m.unreadMentions = 0;
+    } else {
+        // Only the messages between the old marker and the new one change.
+        const int sign = seq > m.lastReadSeq ? -1 : 1;
+        for (qint64 at = std::min(seq, m.lastReadSeq) + 1; at <= std::max(seq, m.lastReadSeq); ++at) {
+            const Message& message = *messageAt(c, at);
+            if (!countsFor(message, m)) continue;
+            m.unread += sign;
+            if (mentions(message, m)) m.unreadMentions += sign;
+        }
+    }
+    m.lastReadSeq = seq;
+}
+
+void ChatConversations::reindex(Conversation& c) {
+    for (Message& message : c.messages) message.replySeqs.clear();
+    for (Member& m : c.members) m.unread = m.unreadMentions = 0;
+    for (const Message& message : c.messages) {
+        if (message.threadSeq) {
+            if (Message* root = messageAt(c, *message.threadSeq)) root->replySeqs << message.seq;
+            continue;
+        }
+        countUnread(c, message, 1);
+    }
+}
+
+void ChatConversations::reindexAll() {
+    for (Conversation& c : m_conversations) reindex(c);
+}
+
+void ChatConversations::prependHistory(Conversation& c, qint64 count) {
+    if (count <= 0 || c.members.isEmpty()) return;
+    static const char* const lines[] = {"Draft is up for review.",  "Moved the deadline to Friday.",
+                                        "Can someone take a look?", "Done, thanks!",
+                                        "Notes are in the doc.",    "Let's sync tomorrow."};
+    const QDateTime first = c.messages.isEmpty() ? QDateTime::currentDateTimeUtc() : c.messages.first().createdAt;
+    QList<Message> history;
+    history.reserve(count + c.messages.size());
+    for (qint64 i = 0; i < count; ++i) {
+        Message m;
+        m.id = m_shared.nextId("m");
+        m.seq = i + 1;
+        m.senderSsoId = c.members[i % c.members.size()].ssoId;
+        m.body = QStringLiteral("Earlier message %1 of %2: %3").arg(i + 1).arg(count).arg(QLatin1String(lines[i % 6]));
+        m.createdAt = first.addSecs(-60 * (count - i));
+        history.append(std::move(m));
+    }
+    // The conversation's own messages follow, their numbers and references
+    // moved along.
+    for (Message& m : c.messages) {
+        m.seq += count;
+        if (m.threadSeq) *m.threadSeq += count;
+        if (m.replyToSeq) *m.replyToSeq += count;
+        history.append(std::move(m));
+    }
+    c.messages = std::move(history);
+    c.lastSeq += count;
+    c.createdAt = std::min(c.createdAt, c.messages.first().createdAt);
+    for (Member& m : c.members) m.lastReadSeq += count;
+    for (const Message& m : c.messages) m_messageIndex.insert(m.id, {c.id, m.seq});
+    reindex(c);
+}
+
+std::pair<ChatConversations::Conversation*, ChatConversations::Message*> ChatConversations::findMessage(
+    const QString& id) {
+    const auto found = m_messageIndex.constFind(id);
+    if (found == m_messageIndex.constEnd()) return {nullptr, nullptr};
+    Conversation* c = conversation(found->first);
+    Message* m = c ? messageAt(*c, found->second) : nullptr;
+    if (!m || m->id != id || m->deletedAt) return {nullptr, nullptr};
+    return {c, m};
 }
 
 Json ChatConversations::memberJson(const Member& m, const QList<User>& users) const {
@@ -207,27 +304,22 @@ Json ChatConversations::messageJson(const Conversation& c, const Message& m, con
                                  {"users", people}});
     }
     Json thread = nullptr;
-    if (withThread && !m.threadSeq) {
-        QList<const Message*> replies;
-        for (const Message& reply : c.messages)
-            if (reply.threadSeq == m.seq) replies << &reply;
-        if (!replies.isEmpty())
-            thread = Json{{"reply_count", replies.size()},
-                          {"last_reply_seq", replies.last()->seq},
-                          {"latest_replies", Json::array({messageJson(c, *replies.last(), viewer, users, false)})}};
+    if (withThread && !m.threadSeq && !m.replySeqs.isEmpty()) {
+        const Message& latest = *messageAt(c, m.replySeqs.last());
+        thread = Json{{"reply_count", m.replySeqs.size()},
+                      {"last_reply_seq", latest.seq},
+                      {"latest_replies", Json::array({messageJson(c, latest, viewer, users, false)})}};
     }
     Json replyTo = nullptr;
     if (m.replyToSeq)
-        for (const Message& quoted : c.messages)
-            if (quoted.seq == *m.replyToSeq)
-                replyTo =
-                    Json{{"id", text(quoted.id)},
-                         {"seq", quoted.seq},
-                         {"sender", quoted.senderSsoId.isEmpty() ? Json(nullptr)
-                                                                 : m_people.senderJson(quoted.senderSsoId, users)},
-                         {"kind", text(quoted.kind)},
-                         {"body", quoted.deletedAt ? Json("") : text(quoted.body)},
-                         {"deleted_at", isoOrNull(quoted.deletedAt)}};
+        if (const Message* quoted = messageAt(c, *m.replyToSeq))
+            replyTo = Json{{"id", text(quoted->id)},
+                           {"seq", quoted->seq},
+                           {"sender", quoted->senderSsoId.isEmpty() ? Json(nullptr)
+                                                                    : m_people.senderJson(quoted->senderSsoId, users)},
+                           {"kind", text(quoted->kind)},
+                           {"body", quoted->deletedAt ? Json("") : text(quoted->body)},
+                           {"deleted_at", isoOrNull(quoted->deletedAt)}};
     Json pinned = false;
     if (m.pin)
         pinned = Json{{"pinned_at", iso(m.pin->first)}, {"pinned_by", m_people.senderJson(m.pin->second, users)}};
@@ -263,8 +355,8 @@ Json ChatConversations::conversationJson(const Conversation& c, const QString& v
     for (const Member& m : c.members)
         if (m.ssoId == viewer) me = &m;
     const Message* last = nullptr;
-    for (const Message& m : c.messages)
-        if (!m.threadSeq) last = &m;
+    for (auto m = c.messages.crbegin(); m != c.messages.crend() && !last; ++m)
+        if (!m->threadSeq) last = &*m;
     Json lastMessage = nullptr;
     if (last)
         lastMessage =
@@ -330,8 +422,14 @@ ChatConversations::Message& ChatConversations::seed(Conversation& c, Message mes
     if (!message.createdAt.isValid()) message.createdAt = QDateTime::currentDateTimeUtc();
     c.messages.append(std::move(message));
     Message& stored = c.messages.last();
+    m_messageIndex.insert(stored.id, {c.id, stored.seq});
+    if (stored.threadSeq) {
+        if (Message* root = messageAt(c, *stored.threadSeq)) root->replySeqs << stored.seq;
+    } else {
+        countUnread(c, stored, 1);
+    }
     for (Member& m : c.members)
-        if (m.ssoId == stored.senderSsoId) m.lastReadSeq = stored.seq;
+        if (m.ssoId == stored.senderSsoId) setLastRead(c, m, stored.seq);
     return stored;
 }
 
@@ -513,7 +611,7 @@ FakeReply ChatConversations::readAll(const RequestFields& body, const ChatCaller
         if (c.organizationId != caller.organizationId || (!only.isEmpty() && !only.contains(c.id))) continue;
         for (Member& m : c.members) {
             if (m.ssoId != caller.ssoId) continue;
-            m.lastReadSeq = c.lastSeq;
+            setLastRead(c, m, c.lastSeq);
             markers.push_back(Json{{"conversation_id", text(c.id)}, {"last_read_seq", c.lastSeq}});
         }
     }
@@ -553,7 +651,7 @@ FakeReply ChatConversations::conversationRoute(Conversation& c, const QStringLis
     if (rest.size() == 1 && what == QLatin1String("read") && m == "POST") {
         const auto seq = body.integer("seq");
         if (!seq) return fieldError("seq", "A number is required.");
-        me->lastReadSeq = std::clamp(*seq, qint64(0), c.lastSeq);
+        setLastRead(c, *me, *seq);
         m_shared.publish(
             channel, "member.read",
             Json{{"conversation_id", text(c.id)}, {"sso_id", text(me->ssoId)}, {"last_read_seq", me->lastReadSeq}});
@@ -655,28 +753,29 @@ FakeReply ChatConversations::messages(const Conversation& c, const RecordedReque
                                       const QList<User>& users) const {
     bool ok = false;
     const qint64 before = RequestFields::query(request, "before_seq").toLongLong(&ok);
-    QList<const Message*> top;
-    for (const Message& m : c.messages)
-        if (!m.threadSeq && (!ok || m.seq < before)) top << &m;
     const qsizetype limit = limitOf(request, 50);
-    const qsizetype first = std::max<qsizetype>(0, top.size() - limit);
+    // The newest top-level messages before `before`, walked back from it, so
+    // that a page costs what it holds however long the conversation is.
+    qsizetype at = (ok ? std::clamp<qint64>(before - 1, 0, c.messages.size()) : c.messages.size()) - 1;
+    QList<const Message*> page;
+    for (; at >= 0 && page.size() < limit; --at)
+        if (!c.messages[at].threadSeq) page << &c.messages[at];
+    bool more = false;
+    for (; at >= 0 && !more; --at) more = !c.messages[at].threadSeq;
     Json results = Json::array();
-    for (qsizetype i = first; i < top.size(); ++i) results.push_back(messageJson(c, *top[i], caller.ssoId, users));
-    return FakeReply::json(200,
-                           Json{{"results", results}, {"has_more", first > 0}, {"conversation_last_seq", c.lastSeq}});
+    for (auto m = page.crbegin(); m != page.crend(); ++m) results.push_back(messageJson(c, **m, caller.ssoId, users));
+    return FakeReply::json(200, Json{{"results", results}, {"has_more", more}, {"conversation_last_seq", c.lastSeq}});
 }
 
 FakeReply ChatConversations::thread(const Conversation& c, qint64 seq, const RecordedRequest& request,
                                     const ChatCaller& caller, const QList<User>& users) const {
-    const Message* root = nullptr;
-    for (const Message& m : c.messages)
-        if (m.seq == seq && !m.threadSeq) root = &m;
-    if (!root) return notFound();
+    const Message* root = messageAt(c, seq);
+    if (!root || root->threadSeq) return notFound();
     bool ok = false;
     const qint64 before = RequestFields::query(request, "before_seq").toLongLong(&ok);
     QList<const Message*> replies;
-    for (const Message& m : c.messages)
-        if (m.threadSeq == seq && (!ok || m.seq < before)) replies << &m;
+    for (const qint64 reply : root->replySeqs)
+        if (!ok || reply < before) replies << messageAt(c, reply);
     const qsizetype limit = limitOf(request, 50);
     const qsizetype first = std::max<qsizetype>(0, replies.size() - limit);
     Json results = Json::array();
@@ -711,16 +810,12 @@ FakeReply ChatConversations::sendMessage(Conversation& c, const RequestFields& b
     if (m.body.isEmpty() && m.attachmentIds.isEmpty())
         return fieldError("body", "A message without attachments needs a text.");
     if (const auto replyTo = body.integer("reply_to_seq")) {
-        const bool quotedExists = std::any_of(c.messages.begin(), c.messages.end(),
-                                              [&](const Message& quoted) { return quoted.seq == *replyTo; });
-        if (!quotedExists) return fieldError("reply_to_seq", "No such message.");
+        if (!messageAt(c, *replyTo)) return fieldError("reply_to_seq", "No such message.");
         m.replyToSeq = replyTo;
     }
     if (const auto threadSeq = body.integer("thread_seq")) {
-        const bool rootExists = std::any_of(c.messages.begin(), c.messages.end(), [&](const Message& root) {
-            return root.seq == *threadSeq && !root.threadSeq && !root.deletedAt;
-        });
-        if (!rootExists) return fieldError("thread_seq", "No such thread.");
+        const Message* root = messageAt(c, *threadSeq);
+        if (!root || root->threadSeq || root->deletedAt) return fieldError("thread_seq", "No such thread.");
         m.threadSeq = threadSeq;
     }
     for (const QString& id : mentionsIn(m.body))
@@ -818,14 +913,7 @@ FakeReply ChatConversations::sharedItems(const Conversation& c, const RecordedRe
 FakeReply ChatConversations::messageRoute(const QString& id, const QStringList& rest, const RecordedRequest& request,
                                           const RequestFields& body, const ChatCaller& caller,
                                           const QList<User>& users) {
-    Conversation* c = nullptr;
-    Message* message = nullptr;
-    for (Conversation& candidate : m_conversations)
-        for (Message& m : candidate.messages)
-            if (m.id == id && !m.deletedAt) {
-                c = &candidate;
-                message = &m;
-            }
+    const auto [c, message] = findMessage(id);
     if (!c || c->organizationId != caller.organizationId) return notFound();
     if (!isMember(c->id, caller.ssoId)) return kNotMember;
     const QString channel = QStringLiteral("chat:") + c->id;
@@ -835,16 +923,19 @@ FakeReply ChatConversations::messageRoute(const QString& id, const QStringList& 
         if (!mine) return fail(403, "Only the author may edit a message.");
         const auto edited = body.text("body");
         if (!edited) return fieldError("body", "A text is required.");
+        countUnread(*c, *message, -1);
         message->body = *edited;
         message->editedAt = QDateTime::currentDateTimeUtc();
         message->mentioned.clear();
         for (const QString& mentioned : mentionsIn(message->body))
             if (isMember(c->id, mentioned)) message->mentioned << mentioned;
+        countUnread(*c, *message, 1);
         m_shared.publish(channel, "message.edited", messageJson(*c, *message, QString(), users));
         return FakeReply::json(200, messageJson(*c, *message, caller.ssoId, users));
     }
     if (rest.isEmpty() && m == "DELETE") {
         if (!mine) return fail(403, "Only the author may delete a message.");
+        countUnread(*c, *message, -1);
         message->deletedAt = QDateTime::currentDateTimeUtc();
         m_shared.publish(channel, "message.deleted", Json{{"id", text(message->id)}, {"conversation_id", text(c->id)}});
         return FakeReply::empty(204);

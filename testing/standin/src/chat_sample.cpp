@@ -338,6 +338,8 @@ ChatService::SampleConversations ChatService::addSampleData(qint64 organizationI
               {{lee, QStringLiteral("accepted")},
                {ana, QStringLiteral("accepted")},
                {QStringLiteral("client@partner.test"), QStringLiteral("none")}});
+    // The sample changed messages and read markers in place.
+    m_conversations.reindexAll();
     return {direct, group};
 }
 
@@ -506,6 +508,7 @@ void ChatService::addPeopleSample(qint64 organizationId, const QList<User>& user
     welcome.body = QStringLiteral("Welcome to the studio community!");
     welcome.createdAt = now.toUTC().addDays(-1);
     m_conversations.seed(*m_conversations.conversation(community.id), welcome);
+    m_conversations.reindexAll();
 }
 
 }  // namespace standin

@@ -99,6 +99,14 @@ bool ChatService::say(const QString& conversation, const QString& ssoId, const Q
     return true;
 }
 
+bool ChatService::prependHistory(const QString& conversation, const QString& ssoId, qint64 count,
+                                 const QList<User>& users) {
+    auto* c = m_conversations.conversationOf(conversation, ssoId, users);
+    if (!c) return false;
+    m_conversations.prependHistory(*c, count);
+    return true;
+}
+
 bool ChatService::type(const QString& conversation, const QString& ssoId, const QList<User>& users) {
     const auto* c = m_conversations.conversationOf(conversation, ssoId, users);
     if (!c) return false;

@@ -33,6 +33,7 @@ namespace {
 // does not serve.
 const char* const kServices[] = {"relationship", "core", "squad", "crm", "hrm", "tms", "notification", "chat"};
 
+const QString kSampleUserEmail = QStringLiteral("demo@quorvel.test");
 const QString kSecondUserEmail = QStringLiteral("lee+ops@quorvel.test");
 
 }  // namespace
@@ -179,6 +180,11 @@ void StandinServices::addSampleData() {
 bool StandinServices::sayAsSecondUser(const QString& conversation, const QString& text) {
     const User* lee = m_identity->userByEmail(kSecondUserEmail);
     return lee && m_chat->say(conversation, lee->ssoId, text, users());
+}
+
+bool StandinServices::seedHistory(const QString& conversation, qint64 count) {
+    const User* ana = m_identity->userByEmail(kSampleUserEmail);
+    return ana && m_chat->prependHistory(conversation, ana->ssoId, count, users());
 }
 
 bool StandinServices::typeAsSecondUser(const QString& conversation) {

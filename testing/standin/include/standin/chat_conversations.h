@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -39,6 +40,11 @@ public:
         qint64 lastReadSeq = 0;
         std::optional<QDateTime> mutedAt;
         std::optional<QDateTime> mutedUntil;
+        // What is unread past lastReadSeq, kept as messages come and go
+        // (seed, setLastRead, reindex): top-level messages of others, not
+        // deleted, and of those the ones that mention the member.
+        qint64 unread = 0;
+        qint64 unreadMentions = 0;
     };
     struct Reaction {
         QString emoji;
@@ -69,6 +75,7 @@ public:
         QList<Reaction> reactions;
         QStringList mentioned;
         bool mentionsAll = false;
+        QList<qint64> replySeqs;  // the seqs of its thread's replies, in order
     };
     struct Conversation {
         QString id;
@@ -83,7 +90,7 @@ public:
         QDateTime createdAt;
         std::optional<QDateTime> archivedAt;
         QList<Member> members;
-        QList<Message> messages;  // ascending by seq
+        QList<Message> messages;  // the message of seq n at n - 1
         qint64 lastSeq = 0;
     };
     struct Attachment {
@@ -131,7 +138,20 @@ public:
     QMap<QString, QString> conversationIdsByTitle(qint64 organizationId, const QString& viewerSsoId,
                                                   const QList<User>& users) const;
     QString titleFor(const Conversation& c, const QString& viewer, const QList<User>& users) const;
-    qint64 unreadOf(const Conversation& c, const Member& m, bool mentionsOnly) const;
+    qint64 unreadOf(const Conversation&, const Member& m, bool mentionsOnly) const {
+        return mentionsOnly ? m.unreadMentions : m.unread;
+    }
+    // Moves the member's read marker, and their unread counts with it.
+    static void setLastRead(Conversation& c, Member& m, qint64 seq);
+    // Counts the members' unread messages and the threads' replies anew,
+    // after messages were changed in place (the sample data).
+    static void reindex(Conversation& c);
+    void reindexAll();
+    // Gives the conversation `count` older messages before its own, from its
+    // members in turn, a minute apart and read by everyone: a long history.
+    void prependHistory(Conversation& c, qint64 count);
+    static Message* messageAt(Conversation& c, qint64 seq);
+    static const Message* messageAt(const Conversation& c, qint64 seq);
 
     // Adds a message quietly; the sender has read it.
     Message& seed(Conversation& c, Message message);
@@ -187,6 +207,12 @@ private:
     common::Json attachmentJson(const QString& id) const;
     void publishToMembers(const Conversation& c, const char* event,
                           const std::function<common::Json(const QString&)>& dataFor) const;
+    // Adds (`sign` 1) or takes back (-1) what the message counts among the
+    // members' unread messages.
+    static void countUnread(Conversation& c, const Message& message, int sign);
+    // The message with this id, where its conversation is; none for a
+    // deleted one.
+    std::pair<Conversation*, Message*> findMessage(const QString& id);
 
     ChatShared& m_shared;
     const ChatPeople& m_people;
@@ -195,8 +221,9 @@ private:
     int m_memberPageSize = 50;
     QList<Conversation> m_conversations;
     QMap<QString, Attachment> m_attachments;
-    QMap<QString, QByteArray> m_pictures;    // file name → PNG of the sample pictures
-    QSet<QPair<QString, QString>> m_typing;  // (conversation id, SSO id) typing now
+    QMap<QString, QByteArray> m_pictures;                   // file name → PNG of the sample pictures
+    QSet<QPair<QString, QString>> m_typing;                 // (conversation id, SSO id) typing now
+    QHash<QString, QPair<QString, qint64>> m_messageIndex;  // message id → conversation id and seq
 };
 
 }  // namespace standin

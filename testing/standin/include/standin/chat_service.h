@@ -96,6 +96,9 @@ public:
     // such conversation of theirs or the text is empty.
     bool say(const QString& conversation, const QString& ssoId, const QString& text, const QList<User>& users);
     bool type(const QString& conversation, const QString& ssoId, const QList<User>& users);
+    // Gives the member's conversation `count` older messages before its own
+    // (ChatConversations::prependHistory); false without such a conversation.
+    bool prependHistory(const QString& conversation, const QString& ssoId, qint64 count, const QList<User>& users);
     // What a member does to their own presence or status elsewhere: `what`
     // is "activity" or "status" under "me/", with its method and body.
     bool actAs(const QString& ssoId, qint64 organizationId, const QByteArray& method, const QString& what,

@@ -116,6 +116,11 @@ public:
     bool huddleAsSecondUser(const QString& conversation);
     bool endSecondUserCall();
 
+    // Gives a conversation of the sample user (demo@quorvel.test; an id or
+    // a title as they see it) `count` older messages before its own; false
+    // without such a conversation.
+    bool seedHistory(const QString& conversation, qint64 count);
+
     // Time between two steps of the agent service's scripted runs (250 ms
     // by default, so that a person sees the answer stream).
     void setAgentPace(std::chrono::milliseconds pace);
