@@ -10,7 +10,8 @@
 # it (Debian 12 does); as root, `ip netns` serves where it does not. With
 # neither the script fails: the calls tests never pass without their peer.
 # The command sees QUORVEL_LIVEKIT_URL, _KEY and _SECRET (a fresh secret each
-# run). A trap stops the stand-in by its PID.
+# run). A trap stops the stand-in by its PID, and fails the run when the
+# stand-in does not end cleanly.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -41,14 +42,22 @@ secret="$(head -c 24 /dev/urandom | base64 | tr -d '/+=')"
 log="$(mktemp -t quorvel-sfu.XXXXXX)"
 node "$here/sfu.mjs" --host 192.0.2.1 --port 7880 --key devkey --secret "$secret" >"$log" 2>&1 &
 sfu=$!
+# SIGTERM ends the stand-in SFU with status 0. One that crashes at its
+# shutdown, or has not ended after 10 s (then it is killed, so that the run
+# it served still ends), fails the run with its log.
 stop_sfu() {
+  local run=$? ended=0
   kill "$sfu" 2>/dev/null || true
-  # Its shutdown can hang in the data channels' cleanup now and then: after
-  # 10 s it is killed, so that the run it served still ends.
   timeout 10 tail --pid="$sfu" -f /dev/null 2>/dev/null || kill -KILL "$sfu" 2>/dev/null || true
-  wait "$sfu" 2>/dev/null || true
+  wait "$sfu" 2>/dev/null || ended=$?
   if [ -n "${QUORVEL_SFU_LOG:-}" ]; then cp "$log" "$QUORVEL_SFU_LOG"; fi
+  if [ "$ended" != 0 ]; then
+    echo "in-namespace: the stand-in SFU did not end cleanly (status $ended):" >&2
+    tail -n 20 "$log" >&2
+    [ "$run" != 0 ] || run=1
+  fi
   rm -f "$log"
+  exit "$run"
 }
 trap stop_sfu EXIT
 

@@ -16,8 +16,9 @@ export function environment() {
 }
 
 export class Peer {
-  constructor({ room, identity, kind, attributes, e2eeKey, script = peerScript }) {
-    const { url, key, secret } = environment();
+  // `sfu` ({url, key, secret}) joins another SFU than the namespace's own.
+  constructor({ room, identity, kind, attributes, e2eeKey, script = peerScript, sfu = environment() }) {
+    const { url, key, secret } = sfu;
     const args = [script, '--url', url, '--room', room, '--identity', identity, '--key', key, '--secret', secret];
     if (kind) args.push('--kind', kind);
     if (attributes) args.push('--attributes', JSON.stringify(attributes));

@@ -58,6 +58,16 @@ const RED_PT = 63;
 const AUDIO_LEVEL_URI = 'urn:ietf:params:rtp-hdrext:ssrc-audio-level';
 const RESUME_WINDOW_MS = 30000;
 const rooms = new Map(); // name -> { sid, name, participants: Map(sid -> participant) }
+// Every data channel and track of node-datachannel the SFU has made or been
+// given, for as long as it runs. The library lists each one natively until
+// its close reaches JavaScript, and a collected one stays listed as a
+// dangling pointer that cleanup() follows at shutdown (a segmentation fault
+// or an abort): none may be collected before then.
+const natives = new Set();
+function kept(native) {
+  natives.add(native);
+  return native;
+}
 const faults = { refuseJoins: 0, delayJoinMs: 0 };
 
 const id = (prefix) => prefix + randomBytes(6).toString('hex');
@@ -326,8 +336,8 @@ function makeSubscriber(p) {
     send(p, { case: 'offer', value: new lk.SessionDescription({ type: 'offer', sdp, id: ++p.offerId }) });
   });
   pc.onLocalCandidate(candidateSender(p, pc, lk.SignalTarget.SUBSCRIBER));
-  p.channels.set('_reliable', pc.createDataChannel('_reliable', {}));
-  p.channels.set('_lossy', pc.createDataChannel('_lossy', { unordered: true, maxRetransmits: 0 }));
+  p.channels.set('_reliable', kept(pc.createDataChannel('_reliable', {})));
+  p.channels.set('_lossy', kept(pc.createDataChannel('_lossy', { unordered: true, maxRetransmits: 0 })));
 }
 
 // One negotiation at a time on a subscriber connection: an offer waits for
@@ -367,9 +377,11 @@ function onPublisherOffer(room, p, sdp) {
     });
     pc.onLocalCandidate(candidateSender(p, pc, lk.SignalTarget.PUBLISHER));
     pc.onDataChannel((channel) => {
+      kept(channel);
       channel.onMessage((message) => relayData(room, p, channel.getLabel(), message));
     });
     pc.onTrack((upTrack) => {
+      kept(upTrack);
       p.upTracks.set(upTrack.mid(), upTrack);
       bindPending(room, p);
     });
@@ -602,7 +614,7 @@ function subscribe(subscriber, publisher, track) {
   if (audio) offerAudioCodecs(media);
   else media.addVP8Codec(VP8_PT);
   media.addSSRC(ssrc, `cname-${publisher.sid}`, `${publisher.sid}|${track.sid}`, track.sid);
-  const downTrack = subscriber.subscriber.addTrack(media);
+  const downTrack = kept(subscriber.subscriber.addTrack(media));
   downTrack.onMessage((buf) => {
     if (isRtcp(buf) && isPli(buf)) requestKeyframe(track);
   });
