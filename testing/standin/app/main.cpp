@@ -52,8 +52,8 @@
 namespace {
 
 const char* const kSampleEmail = "demo@quorvel.test";
-// Enough for any history a person pages through, and within memory.
-constexpr qint64 kMostSeededMessages = 10'000'000;
+// Ten times the longest history measured; a message takes about 750 bytes.
+constexpr qint64 kMostSeededMessages = 1'000'000;
 
 common::Json hostsJson(const common::ApiHosts& h) {
     auto s = [](const QString& v) { return v.toStdString(); };

@@ -202,6 +202,7 @@ TEST(StandinConsole, AWrongSeedOptionStopsTheProgramWithWhy) {
         {"Launch crew", "takes CONVERSATION=N"},
         {"Launch crew=0", "takes CONVERSATION=N"},
         {"Launch crew=many", "takes CONVERSATION=N"},
+        {"Launch crew=1000001", "takes CONVERSATION=N"},
         {"=10", "takes CONVERSATION=N"},
         {"No such room=10", "no conversation No such room"},
     };

@@ -39,13 +39,20 @@ class TaskService;
 //
 // Covers the core service's sign-in, tokens, users and organisations
 // (IdentityService), the notification service (NotificationService), the
-// CRM's integration check (CrmIntegration), the task service (TaskService), the HR service (HrmService), the mail
-// service over JMAP (MailService), the chat service with its uploads and the organisation's users (ChatService) with a
-// realtime server whose tokens the chat service gives out and which lets only members follow "chat:<id>", and the chat
-// service's call history of the sample conversations (CallService), the agent service (AgentService) with its scripted
-// runs (AgentRuns), and the chat service's virtual office (OfficeService), whose channels "office:<id>" only the
-// office's organisation follows. Each service is mounted on its path in one place (mountServices) with the check it
-// needs.
+// CRM's integration check (CrmIntegration), the task service (TaskService),
+// the HR service (HrmService), the mail service over JMAP (MailService), the
+// chat service with its uploads and the organisation's users (ChatService)
+// with a realtime server whose tokens the chat service gives out and which
+// lets only members follow "chat:<id>", the chat service's call history of
+// the sample conversations (CallService), the agent service (AgentService)
+// with its scripted runs (AgentRuns), and the chat service's virtual office
+// (OfficeService), whose channels "office:<id>" only the office's
+// organisation follows. Each service is mounted on its path in one place
+// (mountServices) with the check it needs. A new service is a class of its
+// own whose `handle(const ServiceCall&)` answers its routes (or none, to pass
+// a request on), made in the constructor and mounted with one line in
+// mountServices(); a new application's token goes into IdentityService's
+// list of applications.
 class StandinServices : public QObject {
     Q_OBJECT
 public:
