@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include "standin/request_fields.h"
 #include "wire_values.h"
 
 namespace standin {
@@ -26,23 +27,19 @@ FakeReply hrmFieldError(const char* field, const char* message) {
     return FakeReply::json(400, Json{{field, Json::array({message})}});
 }
 
-QString hrmQueryValue(const RecordedRequest& request, const char* name) {
-    return request.query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
-}
-
 // A whole number of the query; none when the key is absent, an error when it
 // is not a number.
 std::optional<std::optional<qint64>> hrmQueryNumber(const RecordedRequest& request, const char* name) {
     if (!request.query.hasQueryItem(QString::fromLatin1(name))) return std::optional<qint64>();
     bool ok = false;
-    const qint64 value = hrmQueryValue(request, name).toLongLong(&ok);
+    const qint64 value = RequestFields::query(request, name).toLongLong(&ok);
     if (!ok) return std::nullopt;
     return std::optional<qint64>(value);
 }
 
 std::optional<std::optional<QDate>> hrmQueryDay(const RecordedRequest& request, const char* name) {
     if (!request.query.hasQueryItem(QString::fromLatin1(name))) return std::optional<QDate>();
-    const QDate day = QDate::fromString(hrmQueryValue(request, name), Qt::ISODate);
+    const QDate day = QDate::fromString(RequestFields::query(request, name), Qt::ISODate);
     if (!day.isValid()) return std::nullopt;
     return std::optional<QDate>(day);
 }
@@ -386,14 +383,14 @@ FakeReply HrmService::tasks(const RecordedRequest& request, const QList<User>& u
     if (!to) return hrmFieldError("deadline_end", "Enter a valid date.");
     std::optional<bool> completed;
     if (request.query.hasQueryItem(QStringLiteral("completed"))) {
-        const QString value = hrmQueryValue(request, "completed");
+        const QString value = RequestFields::query(request, "completed");
         if (value != QLatin1String("true") && value != QLatin1String("false"))
             return hrmFieldError("completed", "Must be a valid boolean.");
         completed = value == QLatin1String("true");
     }
-    const QString owner = hrmQueryValue(request, "owner");
-    const QString createdBy = hrmQueryValue(request, "created_by");
-    const QString search = hrmQueryValue(request, "search").trimmed();
+    const QString owner = RequestFields::query(request, "owner");
+    const QString createdBy = RequestFields::query(request, "created_by");
+    const QString search = RequestFields::query(request, "search").trimmed();
 
     // The newest first.
     QList<const Task*> matching;
@@ -431,27 +428,22 @@ FakeReply HrmService::tasks(const RecordedRequest& request, const QList<User>& u
 }
 
 FakeReply HrmService::createTask(const RecordedRequest& request, const Caller& caller, const QList<User>& users) {
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return fail(400, "The body is not JSON.");
-    }
-    if (!body.is_object()) return fail(400, "The body is not a JSON object.");
+    // The fields are checked one by one, as the service refuses each.
+    const RequestFields body(request);
     Task t;
-    const Json& title = body.value("title", Json());
+    const Json& title = body.value("title");
     if (!title.is_string() || common::toQString(title.get<std::string>()).trimmed().isEmpty())
         return hrmFieldError("title", "This field is required.");
     t.title = common::toQString(title.get<std::string>()).trimmed();
-    const Json& type = body.value("type", Json());
+    const Json& type = body.value("type");
     if (!type.is_number_integer() || !option(m_types, type.get<qint64>()))
         return hrmFieldError("type", "Select a valid task type.");
     t.typeId = type.get<qint64>();
-    const Json& candidate = body.value("candidate", Json());
+    const Json& candidate = body.value("candidate");
     if (!candidate.is_number_integer() || !candidateById(candidate.get<qint64>()))
         return hrmFieldError("candidate", "Select a valid candidate.");
     t.candidateId = candidate.get<qint64>();
-    if (const Json& d = body.value("description", Json()); !d.is_null()) {
+    if (const Json& d = body.value("description"); !d.is_null()) {
         if (!d.is_string()) return hrmFieldError("description", "Not a valid string.");
         t.description = common::toQString(d.get<std::string>());
     }
@@ -461,18 +453,18 @@ FakeReply HrmService::createTask(const RecordedRequest& request, const Caller& c
     if (!me) return fail(403, "You do not have access to this application.");
     t.createdById = me->ssoId;
     t.ownerId = me->ssoId;
-    if (const Json& o = body.value("owner", Json()); !o.is_null()) {
+    if (const Json& o = body.value("owner"); !o.is_null()) {
         const User* owner = o.is_string() ? userBySso(common::toQString(o.get<std::string>()), users) : nullptr;
         if (!owner || !owner->organizations.contains(m_organizationId))
             return hrmFieldError("owner", "Select a valid person.");
         t.ownerId = owner->ssoId;
     }
-    if (const Json& p = body.value("priority", Json()); !p.is_null()) {
+    if (const Json& p = body.value("priority"); !p.is_null()) {
         if (!p.is_number_integer() || !option(m_priorities, p.get<qint64>()))
             return hrmFieldError("priority", "Select a valid priority.");
         t.priorityId = p.get<qint64>();
     }
-    if (const Json& d = body.value("deadline", Json()); !d.is_null()) {
+    if (const Json& d = body.value("deadline"); !d.is_null()) {
         const QDateTime deadline =
             d.is_string() ? QDateTime::fromString(common::toQString(d.get<std::string>()), Qt::ISODateWithMs)
                           : QDateTime();
@@ -520,18 +512,12 @@ FakeReply HrmService::refuse(const QString& idText, const RecordedRequest& reque
     bool ok = false;
     Candidate* c = candidateOfApplication(idText.toLongLong(&ok));
     if (!ok || !c) return fail(404, "Application not found.");
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return fail(400, "The body is not JSON.");
-    }
-    if (!body.is_object() || !body.contains("refusal_reason"))
-        return hrmFieldError("refusal_reason", "This field is required.");
-    const Json& reason = body["refusal_reason"];
+    const RequestFields body(request);
+    if (!body.json().contains("refusal_reason")) return hrmFieldError("refusal_reason", "This field is required.");
+    const Json& reason = body.value("refusal_reason");
     if (!reason.is_null() && (!reason.is_number_integer() || !option(m_reasons, reason.get<qint64>())))
         return hrmFieldError("refusal_reason", "Select a valid refusal reason.");
-    const Json& comment = body.value("comment", Json());
+    const Json& comment = body.value("comment");
     if (!comment.is_null() && !comment.is_string()) return hrmFieldError("comment", "Not a valid string.");
     Json& application = c->body["latest_job_application"];
     if (application.value("status", std::string()) == "refused")
@@ -558,7 +544,7 @@ QList<Json> HrmService::peopleOptions(const QList<User>& users) const {
 
 FakeReply HrmService::options(const QList<Json>& entries, const RecordedRequest& request) const {
     bool ok = true;
-    const QString perPageText = hrmQueryValue(request, "per_page");
+    const QString perPageText = RequestFields::query(request, "per_page");
     const qsizetype perPage = perPageText.isEmpty() ? kHrmPageSize : perPageText.toLongLong(&ok);
     if (!ok || perPage < 1) return hrmFieldError("per_page", "A valid integer is required.");
     Json results = Json::array();

@@ -53,6 +53,8 @@ TEST(StandinHubTest, EachServiceIsReachedPastTheCheckOfItsMountOnly) {
         {"the office without the chat's token", SignedIn, "squad", "GET", "chat/api/offices/", 403,
          "do not have access"},
         {"the agents", SignedIn, "squad", "GET", "squad/api/agents/", 200, "Aria"},
+        {"the HR service without its token", SignedIn, "tms", "GET", "hrm/tasks", 403, "do not have access"},
+        {"the HR service", SignedIn, "hrm", "GET", "hrm/task-types/list", 200, "results"},
         {"the CRM's check", SignedIn, "crm", "GET", "crm/integrations/quorvel-calls/config", 200, "sales"},
         {"another CRM route", SignedIn, "crm", "GET", "crm/api/leads/", 404, "no crm service yet"},
         {"a service of the hosts with none here", SignedIn, "", "GET", "relationship/api/contacts/", 404,
