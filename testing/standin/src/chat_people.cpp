@@ -121,9 +121,11 @@ FakeReply ChatPeople::me(const QString& what, const RecordedRequest& request, co
 std::optional<FakeReply> ChatPeople::organizationUsers(const ServiceCall& call) const {
     if (call.request.method != "GET" || call.path != QLatin1String("users/") || call.organizationId == 0)
         return std::nullopt;
-    const RecordedRequest& request = call.request;
-    const QList<User>& users = call.users;
-    const ChatCaller caller{call.user->id, call.user->ssoId, call.organizationId};
+    return organizationUsers(call.request, {call.user->id, call.user->ssoId, call.organizationId}, call.users);
+}
+
+FakeReply ChatPeople::organizationUsers(const RecordedRequest& request, const ChatCaller& caller,
+                                        const QList<User>& users) const {
     const QString organization = RequestFields::query(request, "organization");
     if (!organization.isEmpty() && organization != QString::number(caller.organizationId))
         return fail(403, "You do not belong to this organization.");

@@ -46,6 +46,9 @@ public:
     // GET "core/users/" of a user signed in to an organisation: pages of its
     // users, searched by name and e-mail; none for another route.
     std::optional<testing_support::FakeReply> organizationUsers(const ServiceCall& call) const;
+    // The same answer to the caller, whatever the route.
+    testing_support::FakeReply organizationUsers(const testing_support::RecordedRequest& request,
+                                                 const ChatCaller& caller, const QList<User>& users) const;
 
 private:
     struct Status {

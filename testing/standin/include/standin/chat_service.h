@@ -81,6 +81,11 @@ public:
     std::optional<testing_support::FakeReply> organizationUsers(const ServiceCall& call) const {
         return m_people.organizationUsers(call);
     }
+    // The same answer to the caller, whatever the route.
+    testing_support::FakeReply organizationUsers(const testing_support::RecordedRequest& request, const Caller& caller,
+                                                 const QList<User>& users) const {
+        return m_people.organizationUsers(request, caller, users);
+    }
 
     // The routes that need no credentials: a sample file ("files/<name>") or
     // an uploaded one from its signed address; none for the others.
