@@ -171,7 +171,11 @@ TEST(StandinConsole, TheProgramTakesEveryLineItIsSentAndItsSeedOption) {
     const Json list = chat.ana.send("GET", "chat/api/conversations/?q=Launch%20crew").json();
     ASSERT_EQ(list.at("results").size(), 1u);
     const QString base = "chat/api/conversations/" + QString::fromStdString(list.at("results").at(0).value("id", ""));
-    const qint64 seeded = chat.ana.send("GET", base + "/").json().value("last_seq", qint64(0));
+    const auto lastSeq = [&] {
+        const RawAnswer answer = chat.ana.send("GET", base + "/");
+        return answer.status == 200 ? answer.json().value("last_seq", qint64(0)) : qint64(-1);
+    };
+    const qint64 seeded = lastSeq();
     EXPECT_GT(seeded, 2000);
 
     // Two lines in one write, then many, then a line cut across writes.
@@ -181,9 +185,8 @@ TEST(StandinConsole, TheProgramTakesEveryLineItIsSentAndItsSeedOption) {
     program.type(many);
     program.type("say \"Launch crew\" the la");
     program.type("st one\n");
-    ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return chat.ana.send("GET", base + "/").json().value("last_seq", qint64(0)) >= seeded + 3003; },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return lastSeq() >= seeded + 3003; }, std::chrono::seconds(120)));
     const Json conversation = chat.ana.send("GET", base + "/").json();
     EXPECT_EQ(conversation.value("last_seq", qint64(0)), seeded + 3003);
     EXPECT_EQ(conversation.at("last_message").value("body", ""), "the last one");

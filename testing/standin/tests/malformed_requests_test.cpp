@@ -169,7 +169,8 @@ TEST(MalformedRequestsTest, TheProgramRefusesEachAndServesOn) {
     EXPECT_EQ(history.status, 200);
     const RawAnswer calls = as("chat").send("GET", "chat/api/calls/");
     ASSERT_EQ(calls.status, 200);
-    for (const Json& c : calls.json().at("results"))
+    const Json callList = calls.json();
+    for (const Json& c : callList.at("results"))
         EXPECT_FALSE(c.value("conversation_id", "") == crit.toStdString() && c.value("status", "") == "active");
     EXPECT_TRUE(program.running());
 }

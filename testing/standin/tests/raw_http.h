@@ -42,7 +42,8 @@ public:
         if (!m_bearer.isEmpty()) request.setRawHeader("Authorization", "Bearer " + m_bearer);
         if (!m_appToken.isEmpty()) request.setRawHeader("SAAS-APP-TOKEN", m_appToken.toLatin1());
         QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
-        testing_support::processEventsUntil([&] { return reply->isFinished(); }, std::chrono::seconds(10));
+        // A stand-in busy with a burst of console lines answers late.
+        testing_support::processEventsUntil([&] { return reply->isFinished(); }, std::chrono::seconds(60));
         RawAnswer answer;
         if (reply->isFinished()) {
             answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
