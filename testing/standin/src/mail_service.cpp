@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "jmap/hs256_token.h"
+#include "standin/request_fields.h"
 
 namespace standin {
 
@@ -121,7 +122,7 @@ FakeReply MailService::handle(const QString& path, const RecordedRequest& reques
         return FakeReply::json(200, list);
     }
     if (m == "GET" && path == QLatin1String("mail/directory/")) {
-        const QString search = request.query.queryItemValue(QStringLiteral("search")).trimmed();
+        const QString search = RequestFields::query(request, "search").trimmed();
         Json list = Json::array();
         for (const auto& [name, address] : caller.colleagues)
             if (search.isEmpty() || name.contains(search, Qt::CaseInsensitive) ||
@@ -133,19 +134,13 @@ FakeReply MailService::handle(const QString& path, const RecordedRequest& reques
 }
 
 FakeReply MailService::token(const RecordedRequest& request, const Caller& caller) {
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return FakeReply::json(400, Json{{"detail", "The body is not JSON."}});
-    }
+    const RequestFields body(request);
     const auto it = m_mailboxes.find(caller.email.toLower());
     if (it == m_mailboxes.end())
         return FakeReply::json(403, Json{{"code", "no_mailbox"}, {"detail", "You have no mailbox."}});
     if (it->status != QLatin1String("active"))
         return FakeReply::json(403, Json{{"code", "mailbox_suspended"}, {"detail", "Your mailbox is suspended."}});
-    const Json& asked = body.is_object() && body.contains("address") ? body["address"] : Json();
-    if (asked.is_string() && QString::fromStdString(asked.get<std::string>()).compare(it->address, Qt::CaseInsensitive))
+    if (const auto asked = body.text("address"); asked && asked->compare(it->address, Qt::CaseInsensitive))
         return FakeReply::json(403, Json{{"code", "no_mailbox"}, {"detail", "That mailbox is not yours."}});
     const qint64 issued = QDateTime::currentSecsSinceEpoch() - m_backdate;
     m_backdate = 0;
