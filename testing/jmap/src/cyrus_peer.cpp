@@ -165,7 +165,7 @@ QString CyrusPeer::log() const { return QString::fromUtf8(const_cast<QProcess&>(
 QString CyrusPeer::sessionUrl() const { return QStringLiteral("http://127.0.0.1:%1/jmap/").arg(m_port); }
 
 QString CyrusPeer::token(const QString& user, qint64 ageSeconds) const {
-    return signHs256(m_key, Json{{"sub", user}, {"iat", QDateTime::currentSecsSinceEpoch() - ageSeconds}});
+    return signHs256(m_key, mailTokenClaims(user, ageSeconds));
 }
 
 void CyrusPeer::deliver(const QString& to, const QByteArray& message) {

@@ -1,5 +1,6 @@
 #include "jmap/hs256_token.h"
 
+#include <QDateTime>
 #include <QMessageAuthenticationCode>
 #include <QStringList>
 
@@ -34,6 +35,10 @@ std::optional<common::Json> verifyHs256(const QByteArray& key, const QString& to
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+common::Json mailTokenClaims(const QString& user, qint64 ageSeconds) {
+    return common::Json{{"sub", user}, {"iat", QDateTime::currentSecsSinceEpoch() - ageSeconds - 1}};
 }
 
 }  // namespace jmap_peer

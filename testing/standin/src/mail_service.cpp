@@ -1,5 +1,7 @@
 #include "standin/mail_service.h"
 
+#include <utility>
+
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -142,11 +144,10 @@ FakeReply MailService::token(const RecordedRequest& request, const Caller& calle
         return FakeReply::json(403, Json{{"code", "mailbox_suspended"}, {"detail", "Your mailbox is suspended."}});
     if (const auto asked = body.text("address"); asked && asked->compare(it->address, Qt::CaseInsensitive))
         return FakeReply::json(403, Json{{"code", "no_mailbox"}, {"detail", "That mailbox is not yours."}});
-    const qint64 issued = QDateTime::currentSecsSinceEpoch() - m_backdate;
-    m_backdate = 0;
+    const qint64 age = std::exchange(m_backdate, 0);
     ++m_tokensIssued;
     return FakeReply::json(
-        200, Json{{"access_token", jmap_peer::signHs256(key(), Json{{"sub", it->address}, {"iat", issued}})},
+        200, Json{{"access_token", jmap_peer::signHs256(key(), jmap_peer::mailTokenClaims(it->address, age))},
                   {"expires_in", 900},
                   {"jmap_session_url", m_peer ? m_peer->sessionUrl : m_sessionUrl}});
 }

@@ -15,5 +15,10 @@ namespace jmap_peer {
 QString signHs256(const QByteArray& key, const common::Json& payload);
 // The payload of a token signed with `key`; none for any other token.
 std::optional<common::Json> verifyHs256(const QByteArray& key, const QString& token);
+// The claims of a mail token for `user` issued `ageSeconds` ago. Cyrus checks
+// "iat" against the clock it read when the connection began, so a token made
+// in the next second would look issued in the future and be refused on a
+// connection kept open: "iat" is one second earlier than the age says.
+common::Json mailTokenClaims(const QString& user, qint64 ageSeconds = 0);
 
 }  // namespace jmap_peer
