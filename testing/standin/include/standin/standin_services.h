@@ -29,6 +29,7 @@ class HrmService;
 class MailService;
 class NotificationService;
 class OfficeService;
+class RelationshipService;
 class RoomPeers;
 class TaskService;
 
@@ -144,6 +145,7 @@ public:
     CallService& calls() { return *m_calls; }
     AgentRuns& agentRuns() { return *m_runs; }
     MailService& mail() { return *m_mail; }
+    RelationshipService& relationship() { return *m_relationship; }
 
     // The token the stand-in issues for an application of an organisation.
     static QString appToken(const QString& type, qint64 organizationId) {
@@ -208,6 +210,7 @@ private:
     std::unique_ptr<OfficeService> m_office;
     std::unique_ptr<RoomPeers> m_peers;
     std::unique_ptr<MailService> m_mail;
+    std::unique_ptr<RelationshipService> m_relationship;
     QList<Mount> m_mounts;
 };
 

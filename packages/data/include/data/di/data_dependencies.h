@@ -1,0 +1,17 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include "common/service_locator.h"
+
+namespace data {
+
+// Opens the relationship store in `storeDirectory` (empty: the default
+// folder) and registers it as "networkingAppStore" before anything else;
+// then the client factories "media_dio", "relationship_dio" and
+// "main_dio", and the REST clients and repositories as lazy singletons.
+// An error opening the store ends it with nothing registered. The clients
+// need the shared network pieces (super_data) by their first lookup.
+QCoro::Task<> configureDependencies(common::ServiceLocator& locator, QString storeDirectory = QString());
+
+}  // namespace data

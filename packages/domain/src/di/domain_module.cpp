@@ -1,0 +1,26 @@
+#include "domain/di/domain_module.h"
+
+#include "domain/modules/interactions/usecases/interaction_use_cases.h"
+#include "domain/modules/media/usecases/media_use_cases.h"
+#include "domain/modules/reminders/usecases/reminder_use_cases.h"
+
+namespace domain {
+
+namespace {
+
+template <class Repository, class... UseCases>
+void registerUseCases(common::ServiceLocator& locator) {
+    (locator.registerLazySingletonOf<UseCases, UseCases, Repository>(), ...);
+}
+
+}  // namespace
+
+void configureDomainDependencies(common::ServiceLocator& locator) {
+    registerUseCases<InteractionsRepository, AddInteractionUseCase, UpdateInteractionUseCase>(locator);
+    registerUseCases<MediaRepository, LoadMediaUseCase, UploadFileUseCase>(locator);
+    registerUseCases<RemindersRepository, AddReminderUseCase, DismissReminderUseCase, GetMissedRemindersUseCase,
+                     GetRemindersUseCase, GetUpcomingRemindersUseCase, GetWeekRemindersUseCase, UpdateRecurrenceUseCase,
+                     UpdateReminderUseCase>(locator);
+}
+
+}  // namespace domain

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "common/json.h"
+#include "standin/standin_services.h"
+#include "testing/fake_http_server.h"
+
+namespace standin {
+
+// The stand-in's relationship service (the paths under "relationship/"):
+// each user's own network of contacts with their reminders and logged
+// interactions, and pictures. StandinServices checks the bearer and the
+// "networking" application token before a request reaches handle().
+//
+// - Reminders ("reminders/"): listed by "datetime_start_after" (on or after
+//   that local day), "datetime_start_before" (before that local day),
+//   "status" and "is_recurring", in order of their start, "per_page" at a
+//   time (20 by default) with "page"; created, rescheduled and re-planned
+//   (PATCH), dismissed (DELETE).
+// - Interactions ("interactions/"): logged (POST) and changed (PATCH); the
+//   kinds are "other", "email", "text", "call" and "in_person".
+// - Attachments ("attachments/"): a POST names a file and gets an id, an
+//   upload address and the address the file will be served at; the upload
+//   address takes one PUT without credentials, after which the bytes are
+//   served without credentials (open()).
+class RelationshipService {
+public:
+    struct Caller {
+        qint64 userId = 0;
+        qint64 organizationId = 0;
+    };
+
+    // `base` is the service's address ("http://127.0.0.1:<port>/relationship/").
+    explicit RelationshipService(QString base);
+
+    // The sample users' networks: contacts of the first user, a few of the
+    // second, their reminders (missed, this week, upcoming, weekly on Monday
+    // and Thursday, daily, monthly) and interactions, days counted from
+    // `today`.
+    void addSampleData(const QList<User>& users, QDate today);
+
+    // The answer to a request that needs no credentials (an upload, a
+    // served file); none for every other request.
+    std::optional<testing_support::FakeReply> open(const QString& path,
+                                                   const testing_support::RecordedRequest& request);
+    testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
+                                      const Caller& caller);
+
+    // For tests: the ids of a user's contacts and the bytes uploaded for an
+    // attachment (empty until then).
+    QList<qint64> contactIds(qint64 userId) const;
+    QByteArray attachmentBytes(qint64 attachmentId) const;
+
+private:
+    struct Contact {
+        qint64 id = 0;
+        qint64 ownerId = 0;
+        QString firstName;
+        QString lastName;
+    };
+    struct Rule {
+        QString frequency;
+        std::optional<QString> until;
+        qint64 interval = 1;
+        std::optional<QStringList> days;
+    };
+    struct Reminder {
+        qint64 id = 0;
+        qint64 ownerId = 0;
+        qint64 contact = 0;
+        QDateTime start;  // UTC
+        std::optional<Rule> rule;
+        std::optional<QString> name;
+        std::optional<QString> message;
+        QString status;
+        std::optional<qint64> parent;
+    };
+    struct Interaction {
+        qint64 id = 0;
+        qint64 ownerId = 0;
+        qint64 contact = 0;
+        QString type;
+        QDateTime datetime;  // UTC
+        std::optional<QString> message;
+        std::optional<QString> dateOption;
+    };
+    struct Attachment {
+        qint64 id = 0;
+        qint64 ownerId = 0;
+        QString fileName;
+        QString token;  // names its upload and file addresses
+        QByteArray bytes;
+        bool uploaded = false;
+    };
+
+    testing_support::FakeReply reminders(const testing_support::RecordedRequest& request, const Caller& caller) const;
+    testing_support::FakeReply addReminder(const common::Json& body, const Caller& caller);
+    testing_support::FakeReply changeReminder(qint64 id, const common::Json& body, const Caller& caller);
+    testing_support::FakeReply addInteraction(const common::Json& body, const Caller& caller);
+    testing_support::FakeReply changeInteraction(qint64 id, const common::Json& body, const Caller& caller);
+    testing_support::FakeReply addAttachment(const common::Json& body, const Caller& caller);
+
+    bool ownsContact(qint64 contactId, qint64 userId) const;
+    qint64 addContact(qint64 ownerId, QString firstName, QString lastName);
+    void addSampleReminder(Reminder reminder);
+    common::Json reminderJson(const Reminder& reminder) const;
+    common::Json interactionJson(const Interaction& interaction) const;
+    common::Json attachmentJson(const Attachment& attachment) const;
+
+    QString m_base;
+    QList<Contact> m_contacts;
+    QList<Reminder> m_reminders;
+    QList<Interaction> m_interactions;
+    QHash<qint64, Attachment> m_attachments;
+    qint64 m_nextContact = 101;
+    qint64 m_nextReminder = 1;
+    qint64 m_nextInteraction = 1;
+    qint64 m_nextAttachment = 1;
+};
+
+}  // namespace standin

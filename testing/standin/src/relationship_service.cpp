@@ -1,0 +1,496 @@
+#include "standin/relationship_service.h"
+
+#include <algorithm>
+
+#include <QUrl>
+#include <QUuid>
+
+#include "common/date_time.h"
+#include "wire_values.h"
+
+namespace standin {
+
+using common::Json;
+using testing_support::FakeReply;
+using testing_support::RecordedRequest;
+
+namespace {
+
+using wire::fail;
+using wire::text;
+
+constexpr qint64 kDefaultPageSize = 20;
+constexpr qint64 kLargestPage = 100;
+
+const QStringList kFrequencies{"DAILY", "WEEKLY", "MONTHLY", "YEARLY"};
+const QStringList kDayCodes{"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+
+// The kinds of interactions with their display texts.
+const QList<QPair<QString, QString>> kInteractionTypes{
+    {"other", "Other"}, {"email", "Email"}, {"text", "Text"}, {"call", "Call"}, {"in_person", "In person"}};
+
+// Reads the fields of a request's body, remembering the first that is
+// missing or of the wrong type; such a request is answered 400 naming it.
+class BodyReader {
+public:
+    explicit BodyReader(const Json& body) : m_body(body) {}
+
+    bool has(const char* key) const { return m_body.is_object() && m_body.contains(key); }
+    // None for a missing or null value.
+    std::optional<QString> text(const char* key) {
+        const Json* v = value(key);
+        if (!v) return std::nullopt;
+        if (!v->is_string()) return wrong(key, "A text is expected.");
+        return QString::fromStdString(v->get<std::string>());
+    }
+    std::optional<qint64> integer(const char* key) {
+        const Json* v = value(key);
+        if (!v) return std::nullopt;
+        if (!v->is_number_integer()) return wrong(key, "A whole number is expected.");
+        return v->get<qint64>();
+    }
+    const Json* object(const char* key) {
+        const Json* v = value(key);
+        if (v && !v->is_object()) {
+            wrong(key, "An object is expected.");
+            return nullptr;
+        }
+        return v;
+    }
+    std::optional<QStringList> texts(const char* key) {
+        const Json* v = value(key);
+        if (!v) return std::nullopt;
+        QStringList out;
+        if (!v->is_array()) return wrong(key, "A list of texts is expected.");
+        for (const Json& item : *v) {
+            if (!item.is_string()) return wrong(key, "A list of texts is expected.");
+            out << QString::fromStdString(item.get<std::string>());
+        }
+        return out;
+    }
+    // Records a field error of its own (the first one counts).
+    std::nullopt_t wrong(const char* key, const char* message) {
+        if (!m_error) m_error = FakeReply::json(400, Json{{key, Json::array({message})}});
+        return std::nullopt;
+    }
+    const std::optional<FakeReply>& error() const { return m_error; }
+
+private:
+    const Json* value(const char* key) const {
+        if (!has(key) || m_body[key].is_null()) return nullptr;
+        return &m_body[key];
+    }
+
+    const Json& m_body;
+    std::optional<FakeReply> m_error;
+};
+
+std::optional<QDateTime> momentOf(const QString& value) {
+    const auto parsed = common::DateTime::tryParse(value);
+    if (!parsed) return std::nullopt;
+    return parsed->toQDateTime().toUTC();
+}
+
+QString isoUtc(const QDateTime& moment) { return moment.toUTC().toString(Qt::ISODateWithMs); }
+
+// "2024-03-05 12:07:09.120Z": the form the service writes interactions in.
+QString interactionTime(const QDateTime& moment) {
+    return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'Z';
+}
+
+QDateTime localAt(QDate day, int hour, int minute) { return QDateTime(day, QTime(hour, minute)).toUTC(); }
+
+// The id in "<prefix><id>/", none for any other path.
+std::optional<qint64> recordId(const QString& path, const QString& prefix) {
+    if (!path.startsWith(prefix) || !path.endsWith(u'/')) return std::nullopt;
+    bool ok = false;
+    const qint64 id = path.mid(prefix.size(), path.size() - prefix.size() - 1).toLongLong(&ok);
+    return ok && id > 0 ? std::optional(id) : std::nullopt;
+}
+
+std::optional<QString> interactionDisplay(const QString& type) {
+    for (const auto& [value, display] : kInteractionTypes)
+        if (value == type) return display;
+    return std::nullopt;
+}
+
+QByteArray contentTypeOf(const QString& fileName) {
+    const QString lower = fileName.toLower();
+    if (lower.endsWith(QLatin1String(".png"))) return "image/png";
+    if (lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg"))) return "image/jpeg";
+    return "application/octet-stream";
+}
+
+}  // namespace
+
+RelationshipService::RelationshipService(QString base) : m_base(std::move(base)) {}
+
+qint64 RelationshipService::addContact(qint64 ownerId, QString firstName, QString lastName) {
+    Contact c;
+    c.id = m_nextContact++;
+    c.ownerId = ownerId;
+    c.firstName = std::move(firstName);
+    c.lastName = std::move(lastName);
+    m_contacts.append(c);
+    return c.id;
+}
+
+void RelationshipService::addSampleReminder(Reminder reminder) {
+    reminder.id = m_nextReminder++;
+    if (reminder.rule && !reminder.rule->until) reminder.rule->until = isoUtc(reminder.start.addYears(6));
+    m_reminders.append(std::move(reminder));
+}
+
+void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
+    if (users.size() < 2) return;
+    const qint64 ana = users[0].id;
+    const qint64 lee = users[1].id;
+    const qint64 mara = addContact(ana, QStringLiteral("Mara"), QStringLiteral("Ionescu"));
+    const qint64 tom = addContact(ana, QStringLiteral("Tom"), QStringLiteral("Becker"));
+    const qint64 sofia = addContact(ana, QStringLiteral("Sofia"), QStringLiteral("Rossi"));
+    const qint64 jonas = addContact(ana, QStringLiteral("Jonas"), QStringLiteral("Weber"));
+    const qint64 elena = addContact(ana, QStringLiteral("Elena"), QStringLiteral("Popa"));
+    const qint64 daniel = addContact(ana, QStringLiteral("Daniel"), QStringLiteral("Kim"));
+    const qint64 ioana = addContact(ana, QStringLiteral("Ioana"), QStringLiteral("Stan"));
+    const qint64 marco = addContact(ana, QStringLiteral("Marco"), QStringLiteral("Bianchi"));
+    const qint64 priya = addContact(lee, QStringLiteral("Priya"), QStringLiteral("Shah"));
+    addContact(lee, QStringLiteral("Oskar"), QStringLiteral("Lind"));
+
+    const auto once = [&](qint64 owner, qint64 contact, int day, int hour, int minute, const char* name,
+                          const char* status, std::optional<QString> message = std::nullopt) {
+        addSampleReminder({0, owner, contact, localAt(today.addDays(day), hour, minute), std::nullopt,
+                           QString::fromUtf8(name), std::move(message), QString::fromUtf8(status), std::nullopt});
+    };
+    const auto repeating = [&](qint64 contact, int day, int hour, const char* frequency,
+                               std::optional<QStringList> days, const char* name) {
+        addSampleReminder({0, ana, contact, localAt(today.addDays(day), hour, 0),
+                           Rule{QString::fromUtf8(frequency), std::nullopt, 1, std::move(days)},
+                           QString::fromUtf8(name), std::nullopt, QStringLiteral("active"), std::nullopt});
+    };
+    // Missed, this week, upcoming.
+    once(ana, mara, -3, 10, 0, "Send the proposal", "missed", QStringLiteral("She asked for the draft"));
+    once(ana, tom, -9, 15, 30, "Call back", "missed");
+    once(ana, sofia, 1, 9, 30, "Coffee catch-up", "active", QStringLiteral("Ask about the new studio"));
+    once(ana, jonas, 3, 16, 0, "Birthday wishes", "active");
+    once(ana, elena, 6, 11, 0, "Share the portfolio", "active");
+    once(ana, daniel, 12, 10, 0, "Quarterly check-in", "active");
+    once(ana, ioana, 25, 14, 0, "Conference follow-up", "active");
+    // Recurring.
+    repeating(marco, -14, 9, "WEEKLY", QStringList{"MO", "TH"}, "Mentoring call");
+    repeating(mara, -2, 8, "DAILY", std::nullopt, "Morning note");
+    repeating(tom, -20, 18, "MONTHLY", std::nullopt, "Book club");
+    once(lee, priya, 2, 12, 0, "Lunch", "active");
+
+    const auto interaction = [&](qint64 owner, qint64 contact, const char* type, int day, const char* message,
+                                 const char* option) {
+        m_interactions.append(
+            {m_nextInteraction++, owner, contact, QString::fromUtf8(type), localAt(today.addDays(day), 17, 15),
+             message ? std::optional(QString::fromUtf8(message)) : std::nullopt, QString::fromUtf8(option)});
+    };
+    interaction(ana, mara, "call", -3, "Talked about the launch", "custom");
+    interaction(ana, sofia, "email", -10, nullptr, "custom");
+    interaction(ana, tom, "in_person", -30, "Met at the fair", "custom");
+    interaction(ana, jonas, "text", -1, nullptr, "yesterday");
+    interaction(lee, priya, "call", -5, nullptr, "custom");
+}
+
+QList<qint64> RelationshipService::contactIds(qint64 userId) const {
+    QList<qint64> ids;
+    for (const Contact& c : m_contacts)
+        if (c.ownerId == userId) ids << c.id;
+    return ids;
+}
+
+QByteArray RelationshipService::attachmentBytes(qint64 attachmentId) const {
+    return m_attachments.value(attachmentId).bytes;
+}
+
+bool RelationshipService::ownsContact(qint64 contactId, qint64 userId) const {
+    return std::any_of(m_contacts.begin(), m_contacts.end(),
+                       [&](const Contact& c) { return c.id == contactId && c.ownerId == userId; });
+}
+
+std::optional<FakeReply> RelationshipService::open(const QString& path, const RecordedRequest& request) {
+    const bool upload = request.method == "PUT" && path.startsWith(QLatin1String("uploads/"));
+    const bool download = request.method == "GET" && path.startsWith(QLatin1String("media/"));
+    if (!upload && !download) return std::nullopt;
+    const QString token = path.section(u'/', 1, 1);
+    for (Attachment& a : m_attachments) {
+        if (a.token != token || token.isEmpty()) continue;
+        if (upload) {
+            if (path != QStringLiteral("uploads/") + token) break;
+            if (a.uploaded) return fail(409, "The file has already been uploaded.");
+            a.bytes = request.body;
+            a.uploaded = true;
+            return FakeReply::empty(200);
+        }
+        if (!a.uploaded || path != QStringLiteral("media/") + token + u'/' + a.fileName) break;
+        FakeReply reply;
+        reply.status = 200;
+        reply.body = a.bytes;
+        reply.contentType = contentTypeOf(a.fileName);
+        return reply;
+    }
+    return fail(404, "Not found.");
+}
+
+FakeReply RelationshipService::handle(const QString& path, const RecordedRequest& request, const Caller& caller) {
+    const QByteArray& m = request.method;
+    if (m == "GET" && path == QLatin1String("reminders/")) return reminders(request, caller);
+
+    Json body;
+    try {
+        body = request.json();
+    } catch (const std::exception&) {
+        return fail(400, "The body is not JSON.");
+    }
+    if ((m == "POST" || m == "PATCH") && !body.is_object()) return fail(400, "The body is not a JSON object.");
+    if (m == "POST" && path == QLatin1String("reminders/")) return addReminder(body, caller);
+    if (m == "POST" && path == QLatin1String("interactions/")) return addInteraction(body, caller);
+    if (m == "POST" && path == QLatin1String("attachments/")) return addAttachment(body, caller);
+    if (const auto id = recordId(path, QStringLiteral("reminders/"))) {
+        if (m == "PATCH") return changeReminder(*id, body, caller);
+        if (m == "DELETE") {
+            const qsizetype gone =
+                m_reminders.removeIf([&](const Reminder& r) { return r.id == *id && r.ownerId == caller.userId; });
+            return gone ? FakeReply::empty(204) : fail(404, "Not found.");
+        }
+    }
+    if (const auto id = recordId(path, QStringLiteral("interactions/")); id && m == "PATCH")
+        return changeInteraction(*id, body, caller);
+    return fail(404, "Not found.");
+}
+
+FakeReply RelationshipService::reminders(const RecordedRequest& request, const Caller& caller) const {
+    const auto value = [&](const char* name) { return request.query.queryItemValue(QLatin1String(name)); };
+    const auto day = [&](const char* name) -> std::optional<std::optional<QDateTime>> {
+        const QString text = value(name);
+        if (text.isEmpty()) return std::optional<QDateTime>();
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid()) return std::nullopt;
+        return std::optional(QDateTime(date, QTime(0, 0)).toUTC());
+    };
+    const auto after = day("datetime_start_after");
+    const auto before = day("datetime_start_before");
+    if (!after || !before) return fail(400, "Dates are written yyyy-MM-dd.");
+    const QString recurring = value("is_recurring");
+    if (!recurring.isEmpty() && recurring != QLatin1String("true") && recurring != QLatin1String("false"))
+        return fail(400, "is_recurring is true or false.");
+    bool pageOk = true;
+    bool sizeOk = true;
+    const qint64 page = value("page").isEmpty() ? 1 : value("page").toLongLong(&pageOk);
+    const qint64 perPage = value("per_page").isEmpty() ? kDefaultPageSize : value("per_page").toLongLong(&sizeOk);
+    if (!pageOk || !sizeOk || page < 1 || perPage < 1) return fail(400, "Invalid page.");
+
+    QList<const Reminder*> matching;
+    for (const Reminder& r : m_reminders) {
+        if (r.ownerId != caller.userId) continue;
+        if (*after && r.start < **after) continue;
+        if (*before && r.start >= **before) continue;
+        if (!value("status").isEmpty() && r.status != value("status")) continue;
+        if (!recurring.isEmpty() && r.rule.has_value() != (recurring == QLatin1String("true"))) continue;
+        matching << &r;
+    }
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const Reminder* a, const Reminder* b) { return a->start < b->start; });
+    const qint64 size = std::min(perPage, kLargestPage);
+    const qint64 first = (page - 1) * size;
+    Json results = Json::array();
+    for (qint64 i = first; i < std::min<qint64>(matching.size(), first + size); ++i)
+        results.push_back(reminderJson(*matching[i]));
+    return FakeReply::json(200, Json{{"count", matching.size()},
+                                     {"next", first + size < matching.size() ? Json(page + 1) : Json(nullptr)},
+                                     {"previous", page > 1 ? Json(page - 1) : Json(nullptr)},
+                                     {"results", results}});
+}
+
+namespace {
+
+// The repetition rule of a request, or none: a rule needs a known FREQ, a
+// positive INTERVAL and known BYDAY codes.
+template <class RuleT>
+std::optional<RuleT> ruleOf(BodyReader& body) {
+    const Json* rule = body.object("repetition_rule");
+    if (!rule) return std::nullopt;
+    BodyReader fields(*rule);
+    RuleT out;
+    out.frequency = fields.text("FREQ").value_or(QString());
+    out.until = fields.text("UNTIL");
+    out.interval = fields.integer("INTERVAL").value_or(1);
+    out.days = fields.texts("BYDAY");
+    if (fields.error() || !kFrequencies.contains(out.frequency) || out.interval < 1 ||
+        (out.until && !momentOf(*out.until)) ||
+        (out.days &&
+         std::any_of(out.days->begin(), out.days->end(), [](const QString& d) { return !kDayCodes.contains(d); })))
+        return body.wrong("repetition_rule", "The rule is not valid.");
+    return out;
+}
+
+}  // namespace
+
+FakeReply RelationshipService::addReminder(const Json& json, const Caller& caller) {
+    BodyReader body(json);
+    Reminder r;
+    r.ownerId = caller.userId;
+    const auto contact = body.integer("contact");
+    const auto start = body.text("datetime_start");
+    r.name = body.text("name");
+    r.message = body.text("message");
+    r.rule = ruleOf<Rule>(body);
+    r.parent = body.integer("parent_reminder");
+    if (body.error()) return *body.error();
+    if (!contact || !ownsContact(*contact, caller.userId))
+        return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
+    const auto moment = start ? momentOf(*start) : std::nullopt;
+    if (!moment) return FakeReply::json(400, Json{{"datetime_start", Json::array({"A date and time is required."})}});
+    r.contact = *contact;
+    r.start = *moment;
+    r.status = QStringLiteral("active");
+    r.id = m_nextReminder++;
+    m_reminders.append(r);
+    return FakeReply::json(201, reminderJson(r));
+}
+
+FakeReply RelationshipService::changeReminder(qint64 id, const Json& json, const Caller& caller) {
+    const auto it = std::find_if(m_reminders.begin(), m_reminders.end(),
+                                 [&](const Reminder& r) { return r.id == id && r.ownerId == caller.userId; });
+    if (it == m_reminders.end()) return fail(404, "Not found.");
+    BodyReader body(json);
+    Reminder changed = *it;
+    if (body.has("datetime_start")) {
+        const auto start = body.text("datetime_start");
+        const auto moment = start ? momentOf(*start) : std::nullopt;
+        if (!moment)
+            return FakeReply::json(400, Json{{"datetime_start", Json::array({"A date and time is required."})}});
+        changed.start = *moment;
+        // A missed reminder moved ahead is due again.
+        if (changed.status == QLatin1String("missed") && changed.start > QDateTime::currentDateTimeUtc())
+            changed.status = QStringLiteral("active");
+    }
+    if (body.has("message")) changed.message = body.text("message");
+    if (body.has("name")) changed.name = body.text("name");
+    if (body.has("repetition_rule")) changed.rule = ruleOf<Rule>(body);
+    if (body.has("parent_reminder")) changed.parent = body.integer("parent_reminder");
+    if (body.has("contact")) {
+        const auto contact = body.integer("contact");
+        if (!contact || !ownsContact(*contact, caller.userId))
+            return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
+        changed.contact = *contact;
+    }
+    if (body.error()) return *body.error();
+    *it = changed;
+    return FakeReply::json(200, reminderJson(changed));
+}
+
+FakeReply RelationshipService::addInteraction(const Json& json, const Caller& caller) {
+    BodyReader body(json);
+    Interaction i;
+    i.ownerId = caller.userId;
+    const auto contact = body.integer("contact");
+    i.type = body.text("interaction_type").value_or(QString());
+    const auto moment = body.text("datetime");
+    i.message = body.text("message");
+    i.dateOption = body.text("date_option");
+    if (body.error()) return *body.error();
+    if (!contact || !ownsContact(*contact, caller.userId))
+        return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
+    if (!interactionDisplay(i.type))
+        return FakeReply::json(400, Json{{"interaction_type", Json::array({"Unknown kind of interaction."})}});
+    const auto when = moment ? momentOf(*moment) : std::nullopt;
+    if (!when) return FakeReply::json(400, Json{{"datetime", Json::array({"A date and time is required."})}});
+    i.contact = *contact;
+    i.datetime = *when;
+    i.id = m_nextInteraction++;
+    m_interactions.append(i);
+    return FakeReply::json(201, interactionJson(i));
+}
+
+FakeReply RelationshipService::changeInteraction(qint64 id, const Json& json, const Caller& caller) {
+    const auto it = std::find_if(m_interactions.begin(), m_interactions.end(),
+                                 [&](const Interaction& i) { return i.id == id && i.ownerId == caller.userId; });
+    if (it == m_interactions.end()) return fail(404, "Not found.");
+    BodyReader body(json);
+    Interaction changed = *it;
+    if (body.has("interaction_type")) {
+        changed.type = body.text("interaction_type").value_or(QString());
+        if (!interactionDisplay(changed.type))
+            return FakeReply::json(400, Json{{"interaction_type", Json::array({"Unknown kind of interaction."})}});
+    }
+    if (body.has("datetime")) {
+        const auto text = body.text("datetime");
+        const auto when = text ? momentOf(*text) : std::nullopt;
+        if (!when) return FakeReply::json(400, Json{{"datetime", Json::array({"A date and time is required."})}});
+        changed.datetime = *when;
+    }
+    if (body.has("contact")) {
+        const auto contact = body.integer("contact");
+        if (!contact || !ownsContact(*contact, caller.userId))
+            return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
+        changed.contact = *contact;
+    }
+    if (body.has("message")) changed.message = body.text("message");
+    if (body.has("date_option")) changed.dateOption = body.text("date_option");
+    if (body.error()) return *body.error();
+    *it = changed;
+    return FakeReply::json(200, interactionJson(changed));
+}
+
+FakeReply RelationshipService::addAttachment(const Json& json, const Caller& caller) {
+    BodyReader body(json);
+    const auto name = body.text("file_name");
+    if (body.error()) return *body.error();
+    if (!name || name->isEmpty())
+        return FakeReply::json(400, Json{{"file_name", Json::array({"A file name is required."})}});
+    Attachment a;
+    a.id = m_nextAttachment++;
+    a.ownerId = caller.userId;
+    a.fileName = *name;
+    a.token = QUuid::createUuid().toString(QUuid::Id128);
+    m_attachments.insert(a.id, a);
+    return FakeReply::json(201, attachmentJson(a));
+}
+
+Json RelationshipService::reminderJson(const Reminder& r) const {
+    Json rule = nullptr;
+    if (r.rule) {
+        Json days = nullptr;
+        if (r.rule->days) {
+            days = Json::array();
+            for (const QString& d : *r.rule->days) days.push_back(text(d));
+        }
+        rule = Json{{"FREQ", text(r.rule->frequency)},
+                    {"UNTIL", r.rule->until ? text(*r.rule->until) : Json(nullptr)},
+                    {"INTERVAL", r.rule->interval},
+                    {"BYDAY", days}};
+    }
+    const auto optionalText = [](const std::optional<QString>& v) { return v ? text(*v) : Json(nullptr); };
+    return Json{{"id", r.id},
+                {"datetime_start", text(isoUtc(r.start))},
+                {"datetime_end", nullptr},
+                {"repetition_rule", rule},
+                {"name", optionalText(r.name)},
+                {"message", optionalText(r.message)},
+                {"status", text(r.status)},
+                {"contact", r.contact},
+                {"parent_reminder", r.parent ? Json(*r.parent) : Json(nullptr)}};
+}
+
+Json RelationshipService::interactionJson(const Interaction& i) const {
+    return Json{{"id", i.id},
+                {"contact", i.contact},
+                {"interaction_type", text(i.type)},
+                {"interaction_type_display", text(interactionDisplay(i.type).value_or(i.type))},
+                {"datetime", text(interactionTime(i.datetime))},
+                {"message", i.message ? text(*i.message) : Json(nullptr)},
+                {"date_option", i.dateOption ? text(*i.dateOption) : Json(nullptr)}};
+}
+
+Json RelationshipService::attachmentJson(const Attachment& a) const {
+    const QString name = QString::fromLatin1(QUrl::toPercentEncoding(a.fileName));
+    return Json{{"id", a.id},
+                {"file", text(m_base + QStringLiteral("media/") + a.token + u'/' + name)},
+                {"file_name", text(a.fileName)},
+                {"upload_url", text(m_base + QStringLiteral("uploads/") + a.token)}};
+}
+
+}  // namespace standin

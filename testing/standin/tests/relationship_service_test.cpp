@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "common/http/http_client.h"
+#include "data/data_module.h"
+#include "di/init_di.h"
+#include "domain/modules/interactions/usecases/interaction_use_cases.h"
+#include "domain/modules/media/usecases/media_use_cases.h"
+#include "domain/modules/reminders/usecases/reminder_use_cases.h"
+#include "standin/relationship_service.h"
+#include "standin_fixture.h"
+
+using namespace domain;
+using common::DateTime;
+
+namespace {
+
+QString day(int fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); }
+
+// The relationship manager's data on a device signed in as the sample user.
+struct RelationshipDevice : Device {
+    void open() {
+        await(di::initDi(locator, dir.filePath(QStringLiteral("relationship"))));
+        signIn(kDemo, QStringLiteral("northwind"));
+    }
+    template <class U>
+    std::shared_ptr<U> get() {
+        return locator.get<U>();
+    }
+};
+
+}  // namespace
+
+TEST_F(StandinTest, ThePictureIsUploadedWithoutCredentialsAndServedAtItsAddress) {
+    RelationshipDevice desktop;
+    desktop.open();
+    QFile picture(desktop.dir.filePath(QStringLiteral("picked.png")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40'000, 'q');
+    picture.write(bytes);
+    picture.close();
+
+    const auto created = await(desktop.get<UploadFileUseCase>()->call({QStringLiteral("image.png")}));
+    ASSERT_TRUE(created.isRight());
+    const AttachmentEntity attachment = created.right();
+    ASSERT_TRUE(attachment.id && attachment.uploadUrl);
+    EXPECT_EQ(attachment.fileName, "image.png");
+    EXPECT_TRUE(attachment.file.startsWith(services.baseUrl() + "relationship/media/"));
+
+    // Nothing is served before the upload.
+    auto anonymous = common::HttpClient::create({});
+    EXPECT_THROW(await(anonymous->get(attachment.file)), common::HttpException);
+
+    const auto sent = await(desktop.get<LoadMediaUseCase>()->call({*attachment.uploadUrl, picture.fileName()}));
+    ASSERT_TRUE(sent.isRight());
+    EXPECT_EQ(services.relationship().attachmentBytes(*attachment.id), bytes);
+
+    common::HttpRequest download;
+    download.path = attachment.file;
+    download.responseType = common::ResponseType::Bytes;
+    const auto served = await(anonymous->fetch(download));
+    EXPECT_EQ(served.rawBody, bytes);
+    EXPECT_EQ(served.header("content-type"), "image/png");
+    // The upload address takes one file only.
+    EXPECT_TRUE(await(desktop.get<LoadMediaUseCase>()->call({*attachment.uploadUrl, picture.fileName()})).isLeft());
+}
+
+TEST_F(StandinTest, TheSampleUsersRemindersAreListedAndOneIsRescheduled) {
+    RelationshipDevice desktop;
+    desktop.open();
+    const auto week = await(desktop.get<GetWeekRemindersUseCase>()->call({day(0), day(7)}));
+    ASSERT_TRUE(week.isRight());
+    ASSERT_EQ(week.right().size(), 3);
+    for (const ReminderEntity& r : week.right()) {
+        EXPECT_FALSE(r.repetitionFreq);
+        EXPECT_EQ(r.statusType, "active");
+        EXPECT_FALSE(r.dateStart.date() < QDate::currentDate());
+        EXPECT_TRUE(r.dateStart.date() < QDate::currentDate().addDays(7));
+        EXPECT_TRUE(services.relationship().contactIds(1).contains(r.contact));
+    }
+    EXPECT_TRUE(week.right()[0].dateStart.isBefore(week.right()[1].dateStart));
+
+    const auto missed = await(desktop.get<GetMissedRemindersUseCase>()->call({day(0), QStringLiteral("missed")}));
+    ASSERT_TRUE(missed.isRight());
+    ASSERT_EQ(missed.right().size(), 2);
+    const auto upcoming = await(desktop.get<GetUpcomingRemindersUseCase>()->call({day(7)}));
+    ASSERT_TRUE(upcoming.isRight());
+    EXPECT_EQ(upcoming.right().size(), 2);
+    const auto every = await(desktop.get<GetRemindersUseCase>()->call());
+    ASSERT_TRUE(every.isRight());
+    QStringList rules;
+    for (const ReminderEntity& r : every.right())
+        if (r.repetitionFreq) rules << *r.repetitionFreq + u':' + r.specificDays->join(u',');
+    rules.sort();
+    EXPECT_EQ(rules, (QStringList{"DAILY:", "MONTHLY:", "WEEKLY:MO,TH"}));
+
+    // A missed reminder moved to tomorrow is due again and leaves the missed list.
+    const ReminderEntity late = missed.right().first();
+    const DateTime tomorrow = DateTime::local(QDate::currentDate().year(), QDate::currentDate().month(),
+                                              QDate::currentDate().day() + 1, 9, 15);
+    const auto moved =
+        await(desktop.get<UpdateReminderUseCase>()->call({*late.id, QStringLiteral("Moved to tomorrow"), tomorrow}));
+    ASSERT_TRUE(moved.isRight());
+    EXPECT_EQ(moved.right().dateStart, tomorrow);
+    EXPECT_EQ(moved.right().message, "Moved to tomorrow");
+    EXPECT_EQ(moved.right().statusType, "active");
+    const auto weekAfter = await(desktop.get<GetWeekRemindersUseCase>()->call({day(0), day(7)}));
+    ASSERT_TRUE(weekAfter.isRight());
+    EXPECT_EQ(weekAfter.right().size(), 4);
+    EXPECT_EQ(await(desktop.get<GetMissedRemindersUseCase>()->call({day(0), QStringLiteral("missed")})).right().size(),
+              1);
+
+    // Re-planned as a weekly reminder, then dismissed.
+    ReminderEntity weekly = moved.right();
+    weekly.repetitionFreq = QStringLiteral("WEEKLY");
+    weekly.specificDays = QList<QString>{"FR"};
+    const auto replanned = await(desktop.get<UpdateRecurrenceUseCase>()->call({*late.id, weekly}));
+    ASSERT_TRUE(replanned.isRight());
+    EXPECT_EQ(replanned.right().repetitionFreq, "WEEKLY");
+    EXPECT_EQ(replanned.right().specificDays, (QList<QString>{"FR"}));
+    ASSERT_TRUE(await(desktop.get<DismissReminderUseCase>()->call({*late.id})).isRight());
+    EXPECT_EQ(await(desktop.get<GetRemindersUseCase>()->call()).right().size(), every.right().size() - 1);
+    EXPECT_TRUE(await(desktop.get<DismissReminderUseCase>()->call({*late.id})).isLeft());
+}
+
+TEST_F(StandinTest, AnInteractionIsLoggedAndChangedOnlyForTheCallersContacts) {
+    RelationshipDevice desktop;
+    desktop.open();
+    const qint64 contact = services.relationship().contactIds(1).first();
+    const auto logged = await(desktop.get<AddInteractionUseCase>()->call(
+        {contact, QStringLiteral("Call"), DateTime::now(), QStringLiteral("Today"), std::nullopt}));
+    ASSERT_TRUE(logged.isRight());
+    EXPECT_EQ(logged.right().interactionType, "call");
+    EXPECT_EQ(logged.right().interactionTypeDisplay, "Call");
+    EXPECT_FALSE(logged.right().message);
+
+    const auto changed = await(desktop.get<UpdateInteractionUseCase>()->call(
+        {*logged.right().id, contact, QStringLiteral("in_person"), QStringLiteral("2024-03-05 14:07:09.120"),
+         std::nullopt, QStringLiteral("Lunch instead")}));
+    ASSERT_TRUE(changed.isRight());
+    EXPECT_EQ(changed.right().interactionTypeDisplay, "In person");
+    EXPECT_EQ(changed.right().datetime, DateTime::local(2024, 3, 5, 14, 7, 9, 120).toUtc());
+    EXPECT_EQ(changed.right().message, "Lunch instead");
+
+    // Lee's contacts are not the sample user's.
+    const qint64 leesContact = services.relationship().contactIds(2).first();
+    const auto refused = await(desktop.get<AddInteractionUseCase>()->call(
+        {leesContact, QStringLiteral("call"), DateTime::now(), std::nullopt, std::nullopt}));
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 400);
+}
+
+TEST_F(StandinTest, TheRelationshipServiceNeedsTheNetworkingApplication) {
+    RelationshipDevice desktop;
+    await(di::initDi(desktop.locator, desktop.dir.filePath(QStringLiteral("relationship"))));
+    ASSERT_TRUE(
+        desktop.run<auth_domain::LoginUseCase>(auth_domain::LoginParams{kDemo, kPassword, "northwind"}).isRight());
+    const auto refused = await(desktop.get<GetRemindersUseCase>()->call());
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 403);
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    EXPECT_TRUE(await(desktop.get<GetRemindersUseCase>()->call()).isRight());
+}
