@@ -4,7 +4,9 @@
 //   this process's resident memory grows by far less than the picture
 //   (aim: < 16 MiB);
 // - a page of 100 reminders with repeating rules read and mapped to entities
-//   (aim: ≤ 1 ms).
+//   (aim: ≤ 1 ms);
+// - a page of 100 full contacts read and mapped to entities, beside a bare
+//   nlohmann::json::parse of the same text (aim: ≤ 2× the parse).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
 #include "data/data_module.h"
+#include "data/modules/contacts/mappers/contact_mappers.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
 #include "data/modules/reminders/dto/reminder_api_dto.h"
 #include "testing/await.h"
@@ -165,8 +168,104 @@ void BM_ReadAndMapAHundredReminders(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 
+Json contactPageJson(int count) {
+    Json results = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        results.push_back(Json{
+            {"id", 100 + i},
+            {"user", "1"},
+            {"photo",
+             {{"id", 40 + i},
+              {"file", "https://media.test/p/" + n + ".png"},
+              {"file_name", "image.png"},
+              {"upload_url", nullptr}}},
+            {"family_notes", "Two children"},
+            {"general_notes", "Prefers calls in the morning, met at the design fair"},
+            {"birthday", "1988-04-12"},
+            {"linkedin", "https://www.linkedin.com/in/person-" + n},
+            {"website", "https://person" + n + ".test"},
+            {"organization", "Studio Nord"},
+            {"job_title", "Art director"},
+            {"email", "person" + n + "@example.test"},
+            {"phone", "+4072155" + std::to_string(10000 + i)},
+            {"first_name", "First" + n},
+            {"last_name", "Last" + n},
+            {"full_name", "First" + n + " Last" + n},
+            {"addresses",
+             {{{"id", 900 + i},
+               {"address_type", "work"},
+               {"street", "Calea Victoriei 12"},
+               {"country", "Romania"},
+               {"state", "Bucharest"},
+               {"city", "Bucharest"},
+               {"zip_code", "010061"},
+               {"contact", 100 + i}}}},
+            {"reminders",
+             {{{"id", i},
+               {"datetime_start", "2024-03-06T09:00:00.000Z"},
+               {"repetition_rule",
+                {{"FREQ", "WEEKLY"}, {"UNTIL", "2030-03-06T09:00:00.000Z"}, {"INTERVAL", 1}, {"BYDAY", {"MO", "TH"}}}},
+               {"name", "Catch up"},
+               {"message", nullptr},
+               {"status", "active"},
+               {"contact", 100 + i},
+               {"parent_reminder", nullptr}}}},
+            {"interactions",
+             {{{"id", i},
+               {"contact", 100 + i},
+               {"interaction_type", "call"},
+               {"interaction_type_display", "Call"},
+               {"datetime", "2024-03-05 12:07:09.120Z"},
+               {"message", "Talked about the launch"},
+               {"date_option", nullptr}}}},
+            {"tags", {{{"id", 1}, {"name", "vip"}}, {{"id", 2}, {"name", "design"}}}},
+            {"groups",
+             {{{"id", 20},
+               {"title", "Friends"},
+               {"contacts_count", 12},
+               {"parent", 0},
+               {"is_public", false},
+               {"user", "1"},
+               {"contacts", {100, 101, 102}}}}},
+            {"created_at", "2024-01-02T03:04:05.000Z"},
+            {"crm_contact_id", 7000 + i},
+            {"lead_ids", {501}},
+            {"leads",
+             {{{"id", 501},
+               {"name", "Rebrand"},
+               {"owner", "Ana"},
+               {"phone", 40721555014LL},
+               {"opportunities",
+                {{{"id", 601}, {"name", "Brand"}, {"owner", "Ana"}, {"product", "Design"}, {"price", "12000 EUR"}}}}}}},
+            {"opportunity_ids", {601, 602}},
+            {"last_synced_at", "2024-03-05T08:00:00.000Z"},
+            {"lead", 501}});
+    }
+    return Json{{"id", nullptr}, {"count", count}, {"next", nullptr}, {"results", results}};
+}
+
+void BM_BareParseOfAHundredContacts(benchmark::State& state) {
+    const std::string body = contactPageJson(100).dump();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(body));
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
+void BM_ReadAndMapAHundredContacts(benchmark::State& state) {
+    const QByteArray body = QByteArray::fromStdString(contactPageJson(100).dump());
+    for (auto _ : state) {
+        const auto page = data::ResponseApiContactsExtension::apiToEntity(
+            data::ResponseContactsApiDto::fromJson(common::parseJson(body)));
+        if (page.contacts.size() != 100) state.SkipWithError("wrong result");
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
 BENCHMARK(BM_UploadALargePictureToTheStandin)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndMapAHundredReminders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParseOfAHundredContacts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndMapAHundredContacts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "common/http/api_hosts.h"
 #include "common/storage/secure_storage.h"
 #include "data/data_module.h"
+#include "data/modules/contacts/api/contacts_api_service.h"
 #include "data/modules/interactions/repositories/interactions_repository_impl.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
 #include "data/modules/reminders/repositories/reminders_repository_impl.h"
@@ -103,6 +104,9 @@ TEST(RelationshipWiring, ClientsAreBuiltAnewAndEveryRestClientKeepsItsOwn) {
     EXPECT_EQ(reminders->client(), w.locator.get<ReminderApiService>()->client());
     EXPECT_NE(reminders->client(), w.locator.get<InteractionsApiService>()->client());
     EXPECT_NE(w.locator.get<MediaApiService>()->client(), w.locator.get<UnAuthMediaApiService>()->client());
+    EXPECT_NE(w.locator.get<ContactsApiService>()->client(), w.locator.get<CrmContactsApiService>()->client());
+    EXPECT_TRUE(isLazySingleton<ContactsApiService>(w.locator));
+    EXPECT_TRUE(isLazySingleton<CrmContactsApiService>(w.locator));
 
     EXPECT_TRUE(isLazySingleton<RemindersRepository>(w.locator));
     EXPECT_TRUE(isLazySingleton<MediaRepository>(w.locator));

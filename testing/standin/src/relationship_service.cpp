@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QUuid>
 
-#include "common/date_time.h"
+#include "relationship_fields.h"
 #include "wire_values.h"
 
 namespace standin {
@@ -18,6 +18,7 @@ namespace {
 
 using wire::fail;
 using wire::text;
+using namespace relationship_fields;
 
 constexpr qint64 kDefaultPageSize = 20;
 constexpr qint64 kLargestPage = 100;
@@ -28,85 +29,6 @@ const QStringList kDayCodes{"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 // The kinds of interactions with their display texts.
 const QList<QPair<QString, QString>> kInteractionTypes{
     {"other", "Other"}, {"email", "Email"}, {"text", "Text"}, {"call", "Call"}, {"in_person", "In person"}};
-
-// Reads the fields of a request's body, remembering the first that is
-// missing or of the wrong type; such a request is answered 400 naming it.
-class BodyReader {
-public:
-    explicit BodyReader(const Json& body) : m_body(body) {}
-
-    bool has(const char* key) const { return m_body.is_object() && m_body.contains(key); }
-    // None for a missing or null value.
-    std::optional<QString> text(const char* key) {
-        const Json* v = value(key);
-        if (!v) return std::nullopt;
-        if (!v->is_string()) return wrong(key, "A text is expected.");
-        return QString::fromStdString(v->get<std::string>());
-    }
-    std::optional<qint64> integer(const char* key) {
-        const Json* v = value(key);
-        if (!v) return std::nullopt;
-        if (!v->is_number_integer()) return wrong(key, "A whole number is expected.");
-        return v->get<qint64>();
-    }
-    const Json* object(const char* key) {
-        const Json* v = value(key);
-        if (v && !v->is_object()) {
-            wrong(key, "An object is expected.");
-            return nullptr;
-        }
-        return v;
-    }
-    std::optional<QStringList> texts(const char* key) {
-        const Json* v = value(key);
-        if (!v) return std::nullopt;
-        QStringList out;
-        if (!v->is_array()) return wrong(key, "A list of texts is expected.");
-        for (const Json& item : *v) {
-            if (!item.is_string()) return wrong(key, "A list of texts is expected.");
-            out << QString::fromStdString(item.get<std::string>());
-        }
-        return out;
-    }
-    // Records a field error of its own (the first one counts).
-    std::nullopt_t wrong(const char* key, const char* message) {
-        if (!m_error) m_error = FakeReply::json(400, Json{{key, Json::array({message})}});
-        return std::nullopt;
-    }
-    const std::optional<FakeReply>& error() const { return m_error; }
-
-private:
-    const Json* value(const char* key) const {
-        if (!has(key) || m_body[key].is_null()) return nullptr;
-        return &m_body[key];
-    }
-
-    const Json& m_body;
-    std::optional<FakeReply> m_error;
-};
-
-std::optional<QDateTime> momentOf(const QString& value) {
-    const auto parsed = common::DateTime::tryParse(value);
-    if (!parsed) return std::nullopt;
-    return parsed->toQDateTime().toUTC();
-}
-
-QString isoUtc(const QDateTime& moment) { return moment.toUTC().toString(Qt::ISODateWithMs); }
-
-// "2024-03-05 12:07:09.120Z": the form the service writes interactions in.
-QString interactionTime(const QDateTime& moment) {
-    return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'Z';
-}
-
-QDateTime localAt(QDate day, int hour, int minute) { return QDateTime(day, QTime(hour, minute)).toUTC(); }
-
-// The id in "<prefix><id>/", none for any other path.
-std::optional<qint64> recordId(const QString& path, const QString& prefix) {
-    if (!path.startsWith(prefix) || !path.endsWith(u'/')) return std::nullopt;
-    bool ok = false;
-    const qint64 id = path.mid(prefix.size(), path.size() - prefix.size() - 1).toLongLong(&ok);
-    return ok && id > 0 ? std::optional(id) : std::nullopt;
-}
 
 std::optional<QString> interactionDisplay(const QString& type) {
     for (const auto& [value, display] : kInteractionTypes)
@@ -124,75 +46,6 @@ QByteArray contentTypeOf(const QString& fileName) {
 }  // namespace
 
 RelationshipService::RelationshipService(QString base) : m_base(std::move(base)) {}
-
-qint64 RelationshipService::addContact(qint64 ownerId, QString firstName, QString lastName) {
-    Contact c;
-    c.id = m_nextContact++;
-    c.ownerId = ownerId;
-    c.firstName = std::move(firstName);
-    c.lastName = std::move(lastName);
-    m_contacts.append(c);
-    return c.id;
-}
-
-void RelationshipService::addSampleReminder(Reminder reminder) {
-    reminder.id = m_nextReminder++;
-    if (reminder.rule && !reminder.rule->until) reminder.rule->until = isoUtc(reminder.start.addYears(6));
-    m_reminders.append(std::move(reminder));
-}
-
-void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
-    if (users.size() < 2) return;
-    const qint64 ana = users[0].id;
-    const qint64 lee = users[1].id;
-    const qint64 mara = addContact(ana, QStringLiteral("Mara"), QStringLiteral("Ionescu"));
-    const qint64 tom = addContact(ana, QStringLiteral("Tom"), QStringLiteral("Becker"));
-    const qint64 sofia = addContact(ana, QStringLiteral("Sofia"), QStringLiteral("Rossi"));
-    const qint64 jonas = addContact(ana, QStringLiteral("Jonas"), QStringLiteral("Weber"));
-    const qint64 elena = addContact(ana, QStringLiteral("Elena"), QStringLiteral("Popa"));
-    const qint64 daniel = addContact(ana, QStringLiteral("Daniel"), QStringLiteral("Kim"));
-    const qint64 ioana = addContact(ana, QStringLiteral("Ioana"), QStringLiteral("Stan"));
-    const qint64 marco = addContact(ana, QStringLiteral("Marco"), QStringLiteral("Bianchi"));
-    const qint64 priya = addContact(lee, QStringLiteral("Priya"), QStringLiteral("Shah"));
-    addContact(lee, QStringLiteral("Oskar"), QStringLiteral("Lind"));
-
-    const auto once = [&](qint64 owner, qint64 contact, int day, int hour, int minute, const char* name,
-                          const char* status, std::optional<QString> message = std::nullopt) {
-        addSampleReminder({0, owner, contact, localAt(today.addDays(day), hour, minute), std::nullopt,
-                           QString::fromUtf8(name), std::move(message), QString::fromUtf8(status), std::nullopt});
-    };
-    const auto repeating = [&](qint64 contact, int day, int hour, const char* frequency,
-                               std::optional<QStringList> days, const char* name) {
-        addSampleReminder({0, ana, contact, localAt(today.addDays(day), hour, 0),
-                           Rule{QString::fromUtf8(frequency), std::nullopt, 1, std::move(days)},
-                           QString::fromUtf8(name), std::nullopt, QStringLiteral("active"), std::nullopt});
-    };
-    // Missed, this week, upcoming.
-    once(ana, mara, -3, 10, 0, "Send the proposal", "missed", QStringLiteral("She asked for the draft"));
-    once(ana, tom, -9, 15, 30, "Call back", "missed");
-    once(ana, sofia, 1, 9, 30, "Coffee catch-up", "active", QStringLiteral("Ask about the new studio"));
-    once(ana, jonas, 3, 16, 0, "Birthday wishes", "active");
-    once(ana, elena, 6, 11, 0, "Share the portfolio", "active");
-    once(ana, daniel, 12, 10, 0, "Quarterly check-in", "active");
-    once(ana, ioana, 25, 14, 0, "Conference follow-up", "active");
-    // Recurring.
-    repeating(marco, -14, 9, "WEEKLY", QStringList{"MO", "TH"}, "Mentoring call");
-    repeating(mara, -2, 8, "DAILY", std::nullopt, "Morning note");
-    repeating(tom, -20, 18, "MONTHLY", std::nullopt, "Book club");
-    once(lee, priya, 2, 12, 0, "Lunch", "active");
-
-    const auto interaction = [&](qint64 owner, qint64 contact, const char* type, int day, const char* message,
-                                 const char* option) {
-        m_interactions.append(
-            {m_nextInteraction++, owner, contact, QString::fromUtf8(type), localAt(today.addDays(day), 17, 15),
-             message ? std::optional(QString::fromUtf8(message)) : std::nullopt, QString::fromUtf8(option)});
-    };
-    interaction(ana, mara, "call", -3, "Talked about the launch", "custom");
-    interaction(ana, sofia, "email", -10, nullptr, "custom");
-    interaction(ana, tom, "in_person", -30, "Met at the fair", "custom");
-    interaction(ana, jonas, "text", -1, nullptr, "yesterday");
-    interaction(lee, priya, "call", -5, nullptr, "custom");
-}
 
 QList<qint64> RelationshipService::contactIds(qint64 userId) const {
     QList<qint64> ids;
@@ -245,6 +98,7 @@ FakeReply RelationshipService::handle(const QString& path, const RecordedRequest
         return fail(400, "The body is not JSON.");
     }
     if ((m == "POST" || m == "PATCH") && !body.is_object()) return fail(400, "The body is not a JSON object.");
+    if (auto answer = contacts(path, request, body, caller)) return *answer;
     if (m == "POST" && path == QLatin1String("reminders/")) return addReminder(body, caller);
     if (m == "POST" && path == QLatin1String("interactions/")) return addInteraction(body, caller);
     if (m == "POST" && path == QLatin1String("attachments/")) return addAttachment(body, caller);

@@ -2,14 +2,20 @@
 
 #include <QFile>
 
+#include <QImage>
+
 #include "common/http/http_client.h"
 #include "data/data_module.h"
+#include "data/modules/contacts/api/contacts_api_service.h"
+#include "data/modules/contacts/mappers/contact_mappers.h"
 #include "di/init_di.h"
+#include "domain/modules/contacts/usecases/create_contact_params.h"
 #include "domain/modules/interactions/usecases/interaction_use_cases.h"
 #include "domain/modules/media/usecases/media_use_cases.h"
 #include "domain/modules/reminders/usecases/reminder_use_cases.h"
 #include "standin/relationship_service.h"
 #include "standin_fixture.h"
+#include "testing/http_errors.h"
 
 using namespace domain;
 using common::DateTime;
@@ -161,4 +167,132 @@ TEST_F(StandinTest, TheRelationshipServiceNeedsTheNetworkingApplication) {
     EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 403);
     desktop.signIn(kDemo, QStringLiteral("northwind"));
     EXPECT_TRUE(await(desktop.get<GetRemindersUseCase>()->call()).isRight());
+}
+
+namespace {
+
+// The contacts REST clients of the wiring.
+struct ContactsDevice : RelationshipDevice {
+    std::shared_ptr<data::ContactsApiService> contacts() { return get<data::ContactsApiService>(); }
+    std::shared_ptr<data::CrmContactsApiService> crm() { return get<data::CrmContactsApiService>(); }
+    ResponseContactsEntity search(const QString& text) {
+        return data::ResponseApiContactsExtension::apiToEntity(
+            await(contacts()->getContacts(data::ContactRequests::searchQuery(text))));
+    }
+};
+
+QStringList fullNames(const QList<ContactEntity>& contacts) {
+    QStringList out;
+    for (const ContactEntity& c : contacts) out << c.fullName.value_or(QString());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(StandinTest, TheSampleUsersContactsAreFoundByPhoneNameAndEmail) {
+    ContactsDevice desktop;
+    desktop.open();
+    const auto firstPage = desktop.search(QString());
+    EXPECT_EQ(firstPage.count, 60);
+    EXPECT_EQ(await(desktop.contacts()->getContacts(data::ContactRequests::searchQuery(std::nullopt))).results->size(),
+              60);
+
+    // The same number written nationally, spaced or as E.164 finds the
+    // sample user's Mara, not Lee's.
+    for (const QString& phone :
+         {QStringLiteral("0721 555 014"), QStringLiteral("+40721555014"), QStringLiteral("721-555-014")}) {
+        SCOPED_TRACE(phone.toStdString());
+        const auto found = desktop.search(phone);
+        ASSERT_EQ(fullNames(found.contacts), QStringList{"Mara Ionescu"});
+        const ContactEntity mara = found.contacts.first();
+        EXPECT_EQ(mara.userId, "1");
+        ASSERT_TRUE(mara.image);
+        EXPECT_TRUE(mara.image->file.startsWith(services.baseUrl() + "relationship/media/"));
+        EXPECT_EQ(mara.address->city, "Bucharest");
+        EXPECT_EQ(mara.leads.first().phoneNumber, "+40721555014");
+        EXPECT_EQ(mara.opportunities, (QList<qint64>{601, 602}));
+        EXPECT_FALSE(mara.reminders->isEmpty());
+        EXPECT_FALSE(mara.interactions->isEmpty());
+    }
+    EXPECT_EQ(fullNames(desktop.search(QStringLiteral("иван")).contacts), QStringList{"Иван Петров"});
+    EXPECT_EQ(fullNames(desktop.search(QStringLiteral("MARA@studionord")).contacts), QStringList{"Mara Ionescu"});
+    EXPECT_TRUE(desktop.search(QStringLiteral("Priya")).contacts.isEmpty());  // Lee's
+
+    const auto byIds = await(desktop.contacts()->getContacts(data::ContactRequests::idsQuery({103, 101})));
+    ASSERT_EQ(byIds.results->size(), 2);
+    EXPECT_EQ(byIds.results->at(0).id, 103);
+    EXPECT_TRUE(await(desktop.contacts()->getContacts(data::ContactRequests::idsQuery({}))).results->empty());
+    const auto recent = await(desktop.contacts()->getRecentContacts(data::ContactRequests::searchQuery(std::nullopt)));
+    ASSERT_GE(recent.results->size(), 3);
+    EXPECT_EQ(recent.results->first().firstName, "Mara");
+}
+
+TEST_F(StandinTest, AContactsNotesChangeKeepsItsPhotoAndAPictureReplacesIt) {
+    ContactsDevice desktop;
+    desktop.open();
+    const ContactEntity mara = desktop.search(QStringLiteral("Mara")).contacts.first();
+    const auto photo = mara.image;
+    ASSERT_TRUE(photo);
+
+    domain::PostContactEntity notes;
+    notes.generalNotes = QStringLiteral("Call after ten");
+    const auto changed = data::ApiContactExtension::apiToEntity(
+        await(desktop.contacts()->updateContact(*mara.id, data::ContactRequests::updateBody(notes, std::nullopt))));
+    EXPECT_EQ(changed.generalNotes, "Call after ten");
+    EXPECT_EQ(changed.image, photo);
+    EXPECT_EQ(changed.familyNotes, mara.familyNotes);
+    const auto details = data::ApiContactExtension::apiToEntity(await(desktop.crm()->getContactDetails(*mara.id)));
+    EXPECT_EQ(details.image, photo);
+
+    // A new picture: made, uploaded, then named by its id.
+    QFile file(desktop.dir.filePath(QStringLiteral("new.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new png");
+    file.close();
+    const auto made = await(desktop.get<UploadFileUseCase>()->call({QStringLiteral("image.png")}));
+    ASSERT_TRUE(made.isRight());
+    ASSERT_TRUE(await(desktop.get<LoadMediaUseCase>()->call({*made.right().uploadUrl, file.fileName()})).isRight());
+    domain::PostContactEntity picture;
+    picture.attachmentId = made.right().id;
+    const auto withPicture = data::ApiContactExtension::apiToEntity(
+        await(desktop.contacts()->updateContact(*mara.id, data::ContactRequests::updateBody(picture, std::nullopt))));
+    EXPECT_EQ(withPicture.image->id, made.right().id);
+    EXPECT_EQ(withPicture.generalNotes, "Call after ten");
+}
+
+TEST_F(StandinTest, AContactsQrCodeConnectionsAndCrmPeopleAreServed) {
+    ContactsDevice desktop;
+    desktop.open();
+    const ContactEntity mara = desktop.search(QStringLiteral("Mara")).contacts.first();
+    const QByteArray png = await(desktop.contacts()->getContactShareLink(*mara.id));
+    EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
+    const QImage code = QImage::fromData(png, "PNG");
+    EXPECT_FALSE(code.isNull());
+    EXPECT_EQ(code.width(), code.height());
+
+    QList<domain::ConnectionType> kinds;
+    for (const auto& node : await(desktop.crm()->getContactConnections(*mara.id)))
+        kinds << data::ConnectionEntityFromApi::apiToEntity(node).connectinType;
+    for (auto kind :
+         {domain::ConnectionType::contact, domain::ConnectionType::lead, domain::ConnectionType::opportunity})
+        EXPECT_TRUE(kinds.contains(kind));
+
+    const auto leadPeople = await(desktop.crm()->getLeadContacts(501));
+    EXPECT_EQ(leadPeople.size(), 2);  // Mara and Tom
+    EXPECT_EQ(await(desktop.crm()->getOpportunityContacts(603)).size(), 1);
+    const auto byCrm = await(desktop.crm()->getCrmContactDetails(7001));
+    EXPECT_EQ(byCrm.id, mara.id);
+    EXPECT_EQ(testing_support::httpErrorOf(desktop.crm()->getCrmContactDetails(9999)).statusCode(), 404);
+
+    // Created, then deleted with its reminders.
+    domain::CreateContactsParams created;
+    created.firstName = QStringLiteral("Radu");
+    created.phone = QStringLiteral("+40700000001");
+    created.address = {std::nullopt, "home", "Str. Noua 1", "Romania", "Ilfov", "Otopeni", "075100", std::nullopt};
+    const auto made = await(desktop.contacts()->createContact(
+        data::ContactRequests::withAddress(domain::createContactBody(created), created.address)));
+    ASSERT_TRUE(made.id);
+    EXPECT_EQ(made.addresses->first().city, "Otopeni");
+    await(desktop.contacts()->deleteContact(*made.id));
+    EXPECT_EQ(testing_support::httpErrorOf(desktop.crm()->getContactDetails(*made.id)).statusCode(), 404);
 }

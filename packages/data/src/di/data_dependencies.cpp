@@ -1,6 +1,7 @@
 #include "data/di/data_dependencies.h"
 
 #include "data/data_module.h"
+#include "data/modules/contacts/api/contacts_api_service.h"
 #include "data/modules/interactions/repositories/interactions_repository_impl.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
 #include "data/modules/reminders/repositories/reminders_repository_impl.h"
@@ -32,6 +33,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, QString storeDirect
         [](ServiceLocator& l) { return DataModule::getDio(super_data::clientParts(l)); }, kRelationshipDio);
     locator.registerFactory<common::HttpClient>(
         [](ServiceLocator& l) { return DataModule::geMainDio(super_data::clientParts(l)); }, kMainDio);
+    registerService<ContactsApiService>(locator, kRelationshipDio);
+    registerService<CrmContactsApiService>(locator, kRelationshipDio);
     registerService<InteractionsApiService>(locator, kRelationshipDio);
     registerService<MediaApiService>(locator, kRelationshipDio);
     registerService<ReminderApiService>(locator, kRelationshipDio);

@@ -32,6 +32,14 @@ namespace standin {
 //   upload address and the address the file will be served at; the upload
 //   address takes one PUT without credentials, after which the bytes are
 //   served without credentials (open()).
+// - Contacts ("contacts/"): the caller's own, 100 a page at most
+//   ("per_page"), searched by name, phone (its digits, a national "0" or
+//   not) and e-mail, or looked up by "ids" in the order given; the recently
+//   opened ("contacts/recent/"); one contact by id or by CRM id
+//   ("contacts/crm/<id>/"), its connections graph and its QR code (a PNG);
+//   created, changed (keys left out stay as they are; "photo" null removes
+//   the photo) and deleted. The people of a lead or an opportunity of the
+//   caller's contacts ("leads/<id>/contacts/", "opportunities/<id>/contacts/").
 class RelationshipService {
 public:
     struct Caller {
@@ -61,11 +69,53 @@ public:
     QByteArray attachmentBytes(qint64 attachmentId) const;
 
 private:
+    struct Address {
+        qint64 id = 0;
+        QString type;
+        QString street;
+        QString country;
+        QString state;
+        QString city;
+        QString zipCode;
+    };
     struct Contact {
         qint64 id = 0;
         qint64 ownerId = 0;
         QString firstName;
         QString lastName;
+        std::optional<QString> phone;
+        std::optional<QString> email;
+        std::optional<QString> organization;
+        std::optional<QString> jobTitle;
+        std::optional<QString> website;
+        std::optional<QString> linkedin;
+        std::optional<QString> birthday;
+        std::optional<QString> generalNotes;
+        std::optional<QString> familyNotes;
+        std::optional<qint64> photo;  // an attachment id
+        std::optional<Address> address;
+        std::optional<qint64> crmId;
+        QList<qint64> leadIds;
+        QList<qint64> opportunityIds;
+        QList<qint64> tagIds;
+        QList<qint64> groupIds;
+        QDateTime createdAt;  // UTC
+        std::optional<QDateTime> lastSyncedAt;
+        std::optional<QDateTime> lastOpened;  // for the recent contacts
+    };
+    struct Opportunity {
+        qint64 id = 0;
+        QString name;
+        QString owner;
+        QString product;
+        QString price;
+    };
+    struct Lead {
+        qint64 id = 0;
+        QString name;
+        QString owner;
+        std::optional<qint64> phone;  // digits, as a number
+        QList<qint64> opportunityIds;
     };
     struct Rule {
         QString frequency;
@@ -108,23 +158,42 @@ private:
     testing_support::FakeReply addInteraction(const common::Json& body, const Caller& caller);
     testing_support::FakeReply changeInteraction(qint64 id, const common::Json& body, const Caller& caller);
     testing_support::FakeReply addAttachment(const common::Json& body, const Caller& caller);
+    // The routes of relationship_contacts.cpp; none for another route.
+    std::optional<testing_support::FakeReply> contacts(const QString& path,
+                                                       const testing_support::RecordedRequest& request,
+                                                       const common::Json& body, const Caller& caller);
+    testing_support::FakeReply contactList(const testing_support::RecordedRequest& request, const Caller& caller,
+                                           bool recent) const;
+    testing_support::FakeReply saveContact(Contact contact, const common::Json& body, const Caller& caller,
+                                           bool created);
+    testing_support::FakeReply connections(const Contact& contact) const;
+    testing_support::FakeReply peopleOf(bool lead, qint64 id, const Caller& caller) const;
 
     bool ownsContact(qint64 contactId, qint64 userId) const;
-    qint64 addContact(qint64 ownerId, QString firstName, QString lastName);
+    Contact* contactOf(qint64 contactId, qint64 userId);
+    qint64 addContact(Contact contact);
+    qint64 addPicture(qint64 ownerId, const QByteArray& png);
+    void addSampleContacts(qint64 ownerId, QDate today);
     void addSampleReminder(Reminder reminder);
     common::Json reminderJson(const Reminder& reminder) const;
     common::Json interactionJson(const Interaction& interaction) const;
     common::Json attachmentJson(const Attachment& attachment) const;
+    common::Json contactJson(const Contact& contact) const;
+    common::Json smallContactJson(const Contact& contact) const;
+    common::Json leadJson(const Lead& lead) const;
 
     QString m_base;
     QList<Contact> m_contacts;
     QList<Reminder> m_reminders;
     QList<Interaction> m_interactions;
     QHash<qint64, Attachment> m_attachments;
+    QHash<qint64, Lead> m_leads;
+    QHash<qint64, Opportunity> m_opportunities;
     qint64 m_nextContact = 101;
     qint64 m_nextReminder = 1;
     qint64 m_nextInteraction = 1;
     qint64 m_nextAttachment = 1;
+    qint64 m_nextAddress = 5001;
 };
 
 }  // namespace standin
