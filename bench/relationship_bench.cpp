@@ -6,7 +6,14 @@
 // - a page of 100 reminders with repeating rules read and mapped to entities
 //   (aim: ≤ 1 ms);
 // - a page of 100 full contacts read and mapped to entities, beside a bare
-//   nlohmann::json::parse of the same text (aim: ≤ 2× the parse).
+//   nlohmann::json::parse of the same text (aim: ≤ 2× the parse);
+// - 10,000 server contacts merged with 2,000 device contacts by phone (aim:
+//   ≤ 20 ms);
+// - the stored contacts' stream over 10,000 contacts in three groups each:
+//   from a write to the mapped list reaching its listener (aim: ≤ 100 ms),
+//   links and counts read in batches;
+// - 500 groups with 2,000 sub-groups stored by one sync, in one transaction
+//   that the group stream sees once (aim: ≤ 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -20,9 +27,13 @@
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
 #include "data/data_module.h"
+#include "data/modules/contacts/local/contact_local_source.h"
+#include "data/modules/contacts/mappers/contact_box_mappers.h"
 #include "data/modules/contacts/mappers/contact_mappers.h"
+#include "data/modules/groups/local/group_local_source.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
 #include "data/modules/reminders/dto/reminder_api_dto.h"
+#include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
 #include "testing/fake_token_refresher.h"
@@ -262,10 +273,122 @@ void BM_ReadAndMapAHundredContacts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 
+domain::ContactEntity contactWithPhone(qint64 id, QString phone) {
+    domain::ContactEntity c;
+    c.id = id;
+    c.firstName = QStringLiteral("First %1").arg(id);
+    c.lastName = QStringLiteral("Last");
+    c.phone = std::move(phone);
+    c.email = QStringLiteral("p%1@example.test").arg(id);
+    return c;
+}
+
+void BM_MergeServerAndDeviceContacts(benchmark::State& state) {
+    QList<domain::ContactEntity> server;
+    QList<domain::ContactEntity> device;
+    for (int i = 0; i < 10'000; ++i)
+        server << contactWithPhone(
+            i + 1, i % 50 == 0 ? QString() : QStringLiteral("+40721%1").arg(i, 6, 10, QLatin1Char('0')));
+    // Half of the device's numbers are the server's too.
+    for (int i = 0; i < 2'000; ++i)
+        device << contactWithPhone(0, QStringLiteral("+40721%1").arg(i * 10, 6, 10, QLatin1Char('0')));
+    for (auto _ : state) {
+        const auto merged = domain::mergeByPhone(server, device);
+        if (merged.size() < 10'000) state.SkipWithError("wrong result");
+        benchmark::DoNotOptimize(merged);
+    }
+}
+
+struct StoreBench {
+    QTemporaryDir dir;
+    std::shared_ptr<store::Store> db =
+        await(data::DataModule::asyncCreateStore(dir.filePath(data::kNetworkingAppStoreName)));
+    data::ContactLocalSourceImpl contacts{db, {}};
+    data::GroupLocalSourceImpl groups{db};
+};
+
+void BM_StreamOfTenThousandContactsInGroups(benchmark::State& state) {
+    StoreBench f;
+    QList<domain::GroupEntity> groups;
+    for (int g = 1; g <= 30; ++g) {
+        domain::GroupEntity group;
+        group.id = g;
+        group.title = QStringLiteral("Group %1").arg(g);
+        groups << group;
+    }
+    await(f.groups.insertGroups(groups));
+    QList<domain::ContactEntity> many;
+    for (int i = 0; i < 10'000; ++i) {
+        domain::ContactEntity c = contactWithPhone(i + 1, QStringLiteral("+40721%1").arg(i, 6, 10, QLatin1Char('0')));
+        c.groups = QList<domain::GroupEntity>{groups[i % 30], groups[(i + 7) % 30], groups[(i + 13) % 30]};
+        many << c;
+    }
+    await(f.db->write([&many](store::Transaction& tx) {
+        for (const auto& c : many) {
+            data::ContactBox row = data::EntityToDbContactExtension::entityToBox(c);
+            tx.put(data::contactBoxSchema(), row);
+        }
+    }));
+    int lists = 0;
+    qsizetype lastSize = 0;
+    auto subscription = f.contacts.streamContacts().listen([&](const QList<domain::ContactEntity>& list) {
+        ++lists;
+        lastSize = list.size();
+    });
+    testing_support::processEventsUntil([&] { return lists > 0; }, std::chrono::seconds(30));
+    for (auto _ : state) {
+        const int before = lists;
+        await(f.contacts.insertContacts({many.first()}));
+        testing_support::processEventsUntil([&] { return lists > before; }, std::chrono::seconds(30));
+    }
+    if (lastSize != 10'000) state.SkipWithError("wrong result");
+}
+
+void BM_SyncFiveHundredGroupsWithSubgroups(benchmark::State& state) {
+    QList<domain::GroupEntity> groups;
+    qint64 id = 1;
+    for (int g = 0; g < 500; ++g) {
+        domain::GroupEntity group;
+        group.id = id++;
+        group.userId = QStringLiteral("1");
+        group.title = QStringLiteral("Group %1").arg(g);
+        QList<domain::GroupEntity> subgroups;
+        for (int s = 0; s < 4; ++s) {
+            domain::GroupEntity sub;
+            sub.id = id++;
+            sub.parent = *group.id;
+            sub.title = QStringLiteral("Sub %1").arg(s);
+            subgroups << sub;
+        }
+        group.subgroups = subgroups;
+        groups << group;
+    }
+    int emissions = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StoreBench f;
+        emissions = 0;
+        auto subscription =
+            f.groups.streamGroups(QStringLiteral("1")).listen([&](const QList<domain::GroupEntity>&) { ++emissions; });
+        testing_support::processEventsUntil([&] { return emissions > 0; });
+        emissions = 0;
+        state.ResumeTiming();
+        await(f.groups.insertGroups(groups));
+        state.PauseTiming();
+        testing_support::processEventsUntil([&] { return emissions > 0; });
+        testing_support::flushEvents();
+        state.ResumeTiming();
+    }
+    state.counters["emissions_per_sync"] = emissions;
+}
+
 BENCHMARK(BM_UploadALargePictureToTheStandin)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndMapAHundredReminders)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareParseOfAHundredContacts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAndMapAHundredContacts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeServerAndDeviceContacts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamOfTenThousandContactsInGroups)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SyncFiveHundredGroupsWithSubgroups)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

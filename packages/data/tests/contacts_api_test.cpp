@@ -31,7 +31,9 @@ struct ContactsFixture : RelationshipFixture {
     CrmContactsApiService crm{relationshipDio()};
 };
 
-Query queryOf(const testing_support::RecordedRequest& request) { return request.query.queryItems(QUrl::FullyDecoded); }
+QueryItems queryOf(const testing_support::RecordedRequest& request) {
+    return request.query.queryItems(QUrl::FullyDecoded);
+}
 
 }  // namespace
 
@@ -42,27 +44,27 @@ TEST(RelationshipContactsApi, EveryRequestGoesToItsPathWithItsQuery) {
         std::function<void()> send;
         QByteArray method;
         QString path;
-        Query query;
+        QueryItems query;
     };
     const QList<Case> cases{
         {"an empty query sends none", [&] { await(f.contacts.getContacts({})); }, "GET", "/relationship/contacts/", {}},
         {"a search", [&] { await(f.contacts.getContacts(ContactRequests::searchQuery(QStringLiteral("lee+ops")))); },
-         "GET", "/relationship/contacts/", Query{{"search", "lee+ops"}, {"per_page", "100"}}},
+         "GET", "/relationship/contacts/", QueryItems{{"search", "lee+ops"}, {"per_page", "100"}}},
         {"an empty search is none", [&] { await(f.contacts.getContacts(ContactRequests::searchQuery(QString()))); },
-         "GET", "/relationship/contacts/", Query{{"per_page", "100"}}},
+         "GET", "/relationship/contacts/", QueryItems{{"per_page", "100"}}},
         {"by ids",
          [&] {
              await(f.contacts.getContacts(ContactRequests::idsQuery({4, 1, 9})));
          },
-         "GET", "/relationship/contacts/", Query{{"ids", "4,1,9"}, {"per_page", "100"}}},
+         "GET", "/relationship/contacts/", QueryItems{{"ids", "4,1,9"}, {"per_page", "100"}}},
         {"by no ids", [&] { await(f.contacts.getContacts(ContactRequests::idsQuery({}))); }, "GET",
-         "/relationship/contacts/", Query{{"ids", ""}, {"per_page", "100"}}},
+         "/relationship/contacts/", QueryItems{{"ids", ""}, {"per_page", "100"}}},
         {"recent", [&] { await(f.contacts.getRecentContacts(ContactRequests::searchQuery(std::nullopt))); }, "GET",
-         "/relationship/contacts/recent/", Query{{"per_page", "100"}}},
+         "/relationship/contacts/recent/", QueryItems{{"per_page", "100"}}},
         {"a group's first page", [&] { await(f.contacts.getGroupContacts(12, 0)); }, "GET",
-         "/relationship/groups/12/contacts/", Query{{"offset", "0"}}},
+         "/relationship/groups/12/contacts/", QueryItems{{"offset", "0"}}},
         {"a group's later page", [&] { await(f.contacts.getGroupContacts(12, 40)); }, "GET",
-         "/relationship/groups/12/contacts/", Query{{"offset", "40"}}},
+         "/relationship/groups/12/contacts/", QueryItems{{"offset", "40"}}},
         {"delete", [&] { await(f.contacts.deleteContact(5)); }, "DELETE", "/relationship/contacts/5/", {}},
         {"details", [&] { await(f.crm.getContactDetails(5)); }, "GET", "/relationship/contacts/5/", {}},
         {"details by CRM id",

@@ -7,11 +7,14 @@
 #include "common/http/api_hosts.h"
 #include "common/storage/secure_storage.h"
 #include "data/data_module.h"
-#include "data/modules/contacts/api/contacts_api_service.h"
+#include "data/modules/contacts/repositories/contact_repository_impl.h"
+#include "data/modules/groups/repositories/group_repository_impl.h"
 #include "data/modules/interactions/repositories/interactions_repository_impl.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
 #include "data/modules/reminders/repositories/reminders_repository_impl.h"
 #include "di/init_di.h"
+#include "domain/modules/contacts/usecases/contact_use_cases.h"
+#include "domain/modules/groups/usecases/group_use_cases.h"
 #include "domain/modules/interactions/usecases/interaction_use_cases.h"
 #include "domain/modules/media/usecases/media_use_cases.h"
 #include "domain/modules/reminders/usecases/reminder_use_cases.h"
@@ -107,6 +110,14 @@ TEST(RelationshipWiring, ClientsAreBuiltAnewAndEveryRestClientKeepsItsOwn) {
     EXPECT_NE(w.locator.get<ContactsApiService>()->client(), w.locator.get<CrmContactsApiService>()->client());
     EXPECT_TRUE(isLazySingleton<ContactsApiService>(w.locator));
     EXPECT_TRUE(isLazySingleton<CrmContactsApiService>(w.locator));
+    EXPECT_TRUE(isLazySingleton<GroupApiService>(w.locator));
+    EXPECT_TRUE(isLazySingleton<ContactLocalSource>(w.locator));
+    EXPECT_TRUE(isLazySingleton<GroupLocalSource>(w.locator));
+    EXPECT_TRUE(isLazySingleton<ContactRepository>(w.locator));
+    EXPECT_TRUE(isLazySingleton<GroupRepository>(w.locator));
+    EXPECT_TRUE(isLazySingleton<StreamContactsUseCase>(w.locator));
+    EXPECT_TRUE(isLazySingleton<SyncContactsUseCase>(w.locator));
+    EXPECT_TRUE(isLazySingleton<RemoveGroupUseCase>(w.locator));
 
     EXPECT_TRUE(isLazySingleton<RemindersRepository>(w.locator));
     EXPECT_TRUE(isLazySingleton<MediaRepository>(w.locator));

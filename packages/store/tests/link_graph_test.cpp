@@ -104,6 +104,29 @@ TEST_F(LinkGraphTest, BoxesLinkingEachOtherAndThemselvesKeepTheirOrder) {
     EXPECT_EQ(names(deep.first().subgroups.targets()[0].contacts.targets()), QStringList{"cy"});
 }
 
+// A watch may read further links in its own transaction and hand on what it
+// makes of the rows, after every commit to its box.
+TEST_F(LinkGraphTest, AWatchReadsDeeperLinksOnTheStoresThread) {
+    QList<QStringList> seen;
+    auto subscription = groups()
+                            .watch(Query().where(Condition::equal("groupId", 10)),
+                                   [](Transaction& tx, QList<Group>& found) {
+                                       QStringList names;
+                                       for (Group& g : found) {
+                                           tx.resolveLinks(groupSchema(), g.subgroups.targetsForUpdate());
+                                           for (const Group& sub : g.subgroups.targets())
+                                               for (const Contact& c : sub.contacts.targets()) names << c.name;
+                                       }
+                                       return names;
+                                   })
+                            .listen([&](const QStringList& names) { seen << names; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen.first(), QStringList{"cy"});
+    await(groups().put(Group{20, "school", {}, {3, 2}}));  // another row: the watch of its box runs again
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen.last(), (QStringList{"cy", "bo"}));
+}
+
 // A target removed from its box leaves the counts, and a list that was only
 // counted is no list to write back: putting its holder keeps the stored links.
 TEST_F(LinkGraphTest, CountsSkipRemovedTargetsAndACountedListKeepsItsLinks) {

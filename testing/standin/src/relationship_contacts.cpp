@@ -225,6 +225,8 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
         }
     }
     if (body.error()) return *body.error();
+    for (qint64 id : c.groupIds)
+        if (!groupOf(id, caller.userId)) return fieldError("groups", "Unknown group.");
     if (fullNameOf(c.firstName, c.lastName).isEmpty()) return fieldError("first_name", "A name is required.");
     if (created) {
         const qint64 id = addContact(c);
@@ -348,6 +350,15 @@ Json RelationshipService::contactJson(const Contact& c) const {
     }
     Json opportunityIds = Json::array();
     for (qint64 id : c.opportunityIds) opportunityIds.push_back(id);
+    Json groupsJson = Json::array();
+    for (qint64 id : c.groupIds)
+        if (const Group* g = groupOf(id, c.ownerId))
+            groupsJson.push_back(Json{{"id", g->id},
+                                      {"title", text(g->title)},
+                                      {"parent", g->parent},
+                                      {"is_public", g->isPublic},
+                                      {"user", text(QString::number(g->ownerId))},
+                                      {"contacts_count", membersOf(g->id).size()}});
     return Json{{"id", c.id},
                 {"user", text(QString::number(c.ownerId))},
                 {"photo", photo},
@@ -367,7 +378,7 @@ Json RelationshipService::contactJson(const Contact& c) const {
                 {"reminders", reminders},
                 {"interactions", interactions},
                 {"tags", Json::array()},
-                {"groups", Json::array()},
+                {"groups", groupsJson},
                 {"created_at", text(isoUtc(c.createdAt))},
                 {"crm_contact_id", c.crmId ? Json(*c.crmId) : Json(nullptr)},
                 {"lead_ids", leadIds},

@@ -230,6 +230,21 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
 
     addSampleContacts(ana, today);
 
+    // Six groups of the sample user's: one private, one of fourteen with a
+    // sub-group of eight; and one of Lee's.
+    const QList<qint64> network = contactIds(ana);
+    const auto slice = [&](qsizetype from, qsizetype count) { return network.mid(from, count); };
+    addSampleGroup(ana, "Family", 0, false, slice(8, 5));
+    const qint64 friends = addSampleGroup(ana, "Close friends", 0, true, slice(13, 14));
+    addSampleGroup(ana, "School friends", friends, true, slice(13, 8));
+    const qint64 studio = addSampleGroup(ana, "Studio Nord", 0, true, {maraId, tomId, sofiaId});
+    addSampleGroup(ana, "Design team", studio, true, {maraId, sofiaId});
+    addSampleGroup(ana, "Clients", studio, true, {tomId});
+    addSampleGroup(ana, "Conference 2024", 0, true, slice(30, 6));
+    addSampleGroup(ana, "Book club", 0, true, {tomId, jonasId, elenaId, danielId});
+    addSampleGroup(ana, "Mentees", 0, true, {marcoId, ioanaId, jonasId});
+    addSampleGroup(lee, "Ops", 0, true, {priyaId});
+
     const auto once = [&](qint64 owner, qint64 contact, int day, int hour, int minute, const char* name,
                           const char* status, std::optional<QString> message = std::nullopt) {
         addSampleReminder({0, owner, contact, localAt(today.addDays(day), hour, minute), std::nullopt,

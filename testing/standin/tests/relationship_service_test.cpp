@@ -9,7 +9,9 @@
 #include "data/modules/contacts/api/contacts_api_service.h"
 #include "data/modules/contacts/mappers/contact_mappers.h"
 #include "di/init_di.h"
+#include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "domain/modules/contacts/usecases/create_contact_params.h"
+#include "domain/modules/groups/usecases/group_use_cases.h"
 #include "domain/modules/interactions/usecases/interaction_use_cases.h"
 #include "domain/modules/media/usecases/media_use_cases.h"
 #include "domain/modules/reminders/usecases/reminder_use_cases.h"
@@ -23,6 +25,14 @@ using common::DateTime;
 namespace {
 
 QString day(int fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); }
+
+// Collects every value a stream delivers.
+template <class T>
+struct Recorder {
+    explicit Recorder(common::Stream<T> stream) : subscription(stream.listen([this](const T& v) { values << v; })) {}
+    QList<T> values;
+    common::Subscription subscription;
+};
 
 // The relationship manager's data on a device signed in as the sample user.
 struct RelationshipDevice : Device {
@@ -295,4 +305,51 @@ TEST_F(StandinTest, AContactsQrCodeConnectionsAndCrmPeopleAreServed) {
     EXPECT_EQ(made.addresses->first().city, "Otopeni");
     await(desktop.contacts()->deleteContact(*made.id));
     EXPECT_EQ(testing_support::httpErrorOf(desktop.crm()->getContactDetails(*made.id)).statusCode(), 404);
+}
+
+TEST_F(StandinTest, ASyncMergesDeviceContactsAndAGroupIsPagedToItsEnd) {
+    RelationshipDevice desktop;
+    desktop.open();
+    await(desktop.get<SyncContactsUseCase>()->call(
+        {{DeviceContact{QStringLiteral("Mum"), {}, {}, {QStringLiteral("+40 744 000 111")}},
+          DeviceContact{QStringLiteral("Mara (phone)"), {}, {}, {QStringLiteral("+40 721 555 014")}}},
+         std::nullopt}));
+    Recorder<MergedContacts> merged(desktop.get<StreamContactsUseCase>()->callStream());
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return !merged.values.isEmpty() && merged.values.last().server.size() == 60; }));
+    // The stream merges by the phone as written: both device contacts are new there.
+    EXPECT_EQ(merged.values.last().merged.size(), 62);
+    // By their E.164 numbers, Mara's copy on the device is Mara.
+    const auto all = await(desktop.get<GetAllContactsUseCase>()->call());
+    EXPECT_EQ(all.size(), 61);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const ContactEntity& c) { return c.fullName == "Mum"; }));
+
+    // The groups, synced and streamed.
+    Recorder<GroupList> groups(desktop.get<StreamGroupsUseCase>()->callStream({QStringLiteral("1")}));
+    await(desktop.get<SyncGroupsUseCase>()->call());
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return !groups.values.isEmpty() && groups.values.last().size() == 6; }));
+    const auto friends = std::find_if(groups.values.last().begin(), groups.values.last().end(),
+                                      [](const GroupEntity& g) { return g.title == "Close friends"; });
+    ASSERT_NE(friends, groups.values.last().end());
+    EXPECT_EQ(friends->contactsCount, 14);
+    ASSERT_EQ(friends->subgroups.size(), 1);
+    EXPECT_EQ(friends->subgroups[0].contactIds.size(), 8);
+
+    // Its fourteen contacts, five at a time.
+    QList<qint64> paged;
+    bool more = true;
+    for (qint64 offset = 0; more; offset += 5) {
+        std::optional<bool> noMore;
+        Recorder<ContactList> page(desktop.get<StreamGroupContactsUseCase>()->callStream(
+            {*friends->id, offset}, [&](bool success, bool last, bool answered) {
+                if (success && answered) noMore = last;
+            }));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return noMore && !page.values.isEmpty(); }));
+        for (const ContactEntity& c : page.values.last()) paged << *c.id;
+        more = !*noMore;
+        ASSERT_LE(offset, 15);
+    }
+    EXPECT_EQ(paged.size(), 14);
+    EXPECT_EQ(QSet<qint64>(paged.begin(), paged.end()).size(), 14);
 }

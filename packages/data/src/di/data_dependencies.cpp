@@ -1,7 +1,8 @@
 #include "data/di/data_dependencies.h"
 
 #include "data/data_module.h"
-#include "data/modules/contacts/api/contacts_api_service.h"
+#include "data/modules/contacts/repositories/contact_repository_impl.h"
+#include "data/modules/groups/repositories/group_repository_impl.h"
 #include "data/modules/interactions/repositories/interactions_repository_impl.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
 #include "data/modules/reminders/repositories/reminders_repository_impl.h"
@@ -21,7 +22,7 @@ void registerService(ServiceLocator& locator, const QString& client) {
 
 }  // namespace
 
-QCoro::Task<> configureDependencies(ServiceLocator& locator, QString storeDirectory) {
+QCoro::Task<> configureDependencies(ServiceLocator& locator, QString storeDirectory, PhoneFormatter formatPhone) {
     if (storeDirectory.isEmpty()) storeDirectory = DataModule::defaultStoreDirectory();
     // Nothing else is registered before the store is open.
     auto store = co_await DataModule::asyncCreateStore(storeDirectory);
@@ -33,13 +34,22 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, QString storeDirect
         [](ServiceLocator& l) { return DataModule::getDio(super_data::clientParts(l)); }, kRelationshipDio);
     locator.registerFactory<common::HttpClient>(
         [](ServiceLocator& l) { return DataModule::geMainDio(super_data::clientParts(l)); }, kMainDio);
+    locator.registerLazySingleton<GroupLocalSource>(
+        [](ServiceLocator& l) { return make_shared<GroupLocalSourceImpl>(l.get<store::Store>(kNetworkingAppStore)); });
     registerService<ContactsApiService>(locator, kRelationshipDio);
     registerService<CrmContactsApiService>(locator, kRelationshipDio);
+    registerService<GroupApiService>(locator, kRelationshipDio);
     registerService<InteractionsApiService>(locator, kRelationshipDio);
     registerService<MediaApiService>(locator, kRelationshipDio);
     registerService<ReminderApiService>(locator, kRelationshipDio);
     registerService<UnAuthMediaApiService>(locator, kMediaDio);
+    locator.registerLazySingleton<ContactLocalSource>([formatPhone](ServiceLocator& l) {
+        return make_shared<ContactLocalSourceImpl>(l.get<store::Store>(kNetworkingAppStore), formatPhone);
+    });
     locator.registerLazySingletonOf<domain::RemindersRepository, RemindersRepositoryImpl, ReminderApiService>();
+    locator.registerLazySingletonOf<domain::ContactRepository, ContactRepositoryImpl, ContactsApiService,
+                                    CrmContactsApiService, ContactLocalSource>();
+    locator.registerLazySingletonOf<domain::GroupRepository, GroupRepositoryImpl, GroupApiService, GroupLocalSource>();
     locator.registerLazySingletonOf<domain::MediaRepository, MediaRepositoryImpl, MediaApiService,
                                     UnAuthMediaApiService>();
     locator

@@ -40,6 +40,11 @@ namespace standin {
 //   created, changed (keys left out stay as they are; "photo" null removes
 //   the photo) and deleted. The people of a lead or an opportunity of the
 //   caller's contacts ("leads/<id>/contacts/", "opportunities/<id>/contacts/").
+// - Groups ("groups/"): the caller's top-level groups with their sub-groups
+//   (their contacts as records with "include" "contacts", else as ids),
+//   created (a "parent" of "" for a top-level group), changed, read and
+//   deleted (with their sub-groups); a group's contacts five at a time from
+//   an "offset" ("groups/<id>/contacts/").
 class RelationshipService {
 public:
     struct Caller {
@@ -102,6 +107,14 @@ private:
         QDateTime createdAt;  // UTC
         std::optional<QDateTime> lastSyncedAt;
         std::optional<QDateTime> lastOpened;  // for the recent contacts
+    };
+    struct Group {
+        qint64 id = 0;
+        qint64 ownerId = 0;
+        QString title;
+        std::optional<QString> description;
+        qint64 parent = 0;
+        bool isPublic = true;
     };
     struct Opportunity {
         qint64 id = 0;
@@ -168,12 +181,19 @@ private:
                                            bool created);
     testing_support::FakeReply connections(const Contact& contact) const;
     testing_support::FakeReply peopleOf(bool lead, qint64 id, const Caller& caller) const;
+    // The routes of relationship_groups.cpp; none for another route.
+    std::optional<testing_support::FakeReply> groups(const QString& path,
+                                                     const testing_support::RecordedRequest& request,
+                                                     const common::Json& body, const Caller& caller);
+    testing_support::FakeReply saveGroup(Group group, const common::Json& body, const Caller& caller, bool created);
 
     bool ownsContact(qint64 contactId, qint64 userId) const;
     Contact* contactOf(qint64 contactId, qint64 userId);
     qint64 addContact(Contact contact);
     qint64 addPicture(qint64 ownerId, const QByteArray& png);
     void addSampleContacts(qint64 ownerId, QDate today);
+    qint64 addSampleGroup(qint64 ownerId, const char* title, qint64 parent, bool isPublic, QList<qint64> members);
+    const Group* groupOf(qint64 groupId, qint64 userId) const;
     void addSampleReminder(Reminder reminder);
     common::Json reminderJson(const Reminder& reminder) const;
     common::Json interactionJson(const Interaction& interaction) const;
@@ -181,12 +201,18 @@ private:
     common::Json contactJson(const Contact& contact) const;
     common::Json smallContactJson(const Contact& contact) const;
     common::Json leadJson(const Lead& lead) const;
+    // A group; its sub-groups (for a top-level group) and its contacts as
+    // records or ids.
+    common::Json groupJson(const Group& group, bool contactRecords, bool withSubgroups) const;
+    QList<const Contact*> membersOf(qint64 groupId) const;
 
     QString m_base;
     QList<Contact> m_contacts;
     QList<Reminder> m_reminders;
     QList<Interaction> m_interactions;
     QHash<qint64, Attachment> m_attachments;
+    QList<Group> m_groups;
+    qint64 m_nextGroup = 301;
     QHash<qint64, Lead> m_leads;
     QHash<qint64, Opportunity> m_opportunities;
     qint64 m_nextContact = 101;

@@ -24,12 +24,12 @@ Json addressObject(const domain::AddressEntity& address, bool keepId) {
 
 }  // namespace
 
-QCoro::Task<ResponseContactsApiDto> ContactsApiService::getContacts(Query query) {
+QCoro::Task<ResponseContactsApiDto> ContactsApiService::getContacts(QueryItems query) {
     auto response = co_await m_client->get(QStringLiteral("contacts/"), std::move(query));
     co_return ResponseContactsApiDto::fromJson(response.data);
 }
 
-QCoro::Task<ResponseContactsApiDto> ContactsApiService::getRecentContacts(Query query) {
+QCoro::Task<ResponseContactsApiDto> ContactsApiService::getRecentContacts(QueryItems query) {
     auto response = co_await m_client->get(QStringLiteral("contacts/recent/"), std::move(query));
     co_return ResponseContactsApiDto::fromJson(response.data);
 }
@@ -87,14 +87,14 @@ QCoro::Task<QList<SmallContactApiDto>> CrmContactsApiService::getOpportunityCont
 
 namespace ContactRequests {
 
-Query searchQuery(const std::optional<QString>& search) {
-    Query query;
+QueryItems searchQuery(const std::optional<QString>& search) {
+    QueryItems query;
     if (search && !search->isEmpty()) query.append({QStringLiteral("search"), *search});
     query.append(kPerPage);
     return query;
 }
 
-Query idsQuery(const QList<qint64>& ids) {
+QueryItems idsQuery(const QList<qint64>& ids) {
     QStringList texts;
     for (qint64 id : ids) texts << QString::number(id);
     return {{QStringLiteral("ids"), texts.join(u',')}, kPerPage};

@@ -12,7 +12,7 @@
 
 namespace data {
 
-using Query = QList<QPair<QString, QString>>;
+using QueryItems = QList<QPair<QString, QString>>;
 
 // The contacts of the relationship service, on "relationship_dio".
 class ContactsApiService {
@@ -21,9 +21,9 @@ public:
     const common::HttpClientPtr& client() const { return m_client; }
 
     // GET "contacts/" with the query as it is.
-    QCoro::Task<ResponseContactsApiDto> getContacts(Query query);
+    QCoro::Task<ResponseContactsApiDto> getContacts(QueryItems query);
     // GET "contacts/recent/".
-    QCoro::Task<ResponseContactsApiDto> getRecentContacts(Query query);
+    QCoro::Task<ResponseContactsApiDto> getRecentContacts(QueryItems query);
     // GET "groups/<id>/contacts/" from "offset", which is always sent.
     QCoro::Task<ResponseContactsApiDto> getGroupContacts(qint64 groupId, qint64 offset);
     QCoro::Task<ContactApiDto> createContact(common::Json body);
@@ -58,9 +58,9 @@ private:
 // The queries and bodies of the contact requests.
 namespace ContactRequests {
 // {"search": text} when the text is there and not empty, then "per_page" 100.
-Query searchQuery(const std::optional<QString>& search);
+QueryItems searchQuery(const std::optional<QString>& search);
 // "ids" joined by "," (the empty text for none), then "per_page" 100.
-Query idsQuery(const QList<qint64>& ids);
+QueryItems idsQuery(const QList<qint64>& ids);
 // A new contact's body with its one address (without "id" and "contact"),
 // unless the body already has "addresses".
 common::Json withAddress(common::Json body, const domain::AddressEntity& address);
