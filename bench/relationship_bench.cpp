@@ -13,7 +13,12 @@
 //   from a write to the mapped list reaching its listener (aim: ≤ 100 ms),
 //   links and counts read in batches;
 // - 500 groups with 2,000 sub-groups stored by one sync, in one transaction
-//   that the group stream sees once (aim: ≤ 100 ms).
+//   that the group stream sees once (aim: ≤ 100 ms);
+// - a sync of 10,000 notifications from a loopback service: fetched, read,
+//   mapped and stored in one transaction, until the user's notification
+//   stream has them, in one emission (aim: ≤ 150 ms);
+// - the 50 built-in templates of an asset seeded into an empty store and
+//   read back by the first template list (aim: ≤ 10 ms).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -32,10 +37,16 @@
 #include "data/modules/contacts/mappers/contact_mappers.h"
 #include "data/modules/groups/local/group_local_source.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
+#include "data/modules/notifications/repositories/notification_repository_impl.h"
 #include "data/modules/reminders/dto/reminder_api_dto.h"
+#include "data/modules/templates/repositories/templates_repository_impl.h"
+#include "data/modules/user_settings/repositories/user_settings_repository_impl.h"
 #include "domain/modules/contacts/usecases/contact_use_cases.h"
+#include "domain/modules/notifications/usecases/notification_use_cases.h"
+#include "domain/modules/templates/usecases/template_use_cases.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
+#include "testing/fake_http_server.h"
 #include "testing/fake_token_refresher.h"
 
 namespace {
@@ -382,6 +393,84 @@ void BM_SyncFiveHundredGroupsWithSubgroups(benchmark::State& state) {
     state.counters["emissions_per_sync"] = emissions;
 }
 
+void BM_SyncTenThousandNotifications(benchmark::State& state) {
+    testing_support::FakeHttpServer server;
+    common::ApiHosts hosts = common::ApiHosts::defaults();
+    hosts.relationship = server.baseUrl() + QStringLiteral("relationship/");
+    common::ApiUrl::setHosts(hosts);
+    Json results = Json::array();
+    for (int i = 0; i < 10'000; ++i)
+        results.push_back(
+            Json{{"id", i + 1},
+                 {"title", "Coffee catch-up tomorrow"},
+                 {"body", "Ask about the new studio and the move"},
+                 {"data", {{"type", "upcoming_reminder"}, {"autosync", false}, {"contact_ids", {i, i + 1}}}},
+                 {"read", i % 3 == 0},
+                 {"user", "1"},
+                 {"updated_at", "2024-05-01T10:00:00.123Z"}});
+    server.setRecording(false);
+    server.on("GET", "/relationship/users/notifications/",
+              testing_support::FakeReply::json(200, Json{{"count", 10'000}, {"results", results}}));
+    int emissions = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StoreBench f;
+        auto repository = std::make_shared<data::NotificationRepositoryImpl>(
+            std::make_shared<data::NotificationApiService>(
+                data::DataModule::geMediaDio(std::make_shared<common::HeadersInterceptor>())),
+            std::make_shared<data::NotificationLocalSourceImpl>(f.db));
+        qsizetype stored = 0;
+        emissions = 0;
+        auto subscription = domain::StreamNotificationsUseCase(repository)
+                                .callStream(QStringLiteral("1"))
+                                .listen([&](const QList<domain::NotificationEntity>& list) {
+                                    ++emissions;
+                                    stored = list.size();
+                                });
+        testing_support::processEventsUntil([&] { return emissions > 0; });
+        emissions = 0;
+        state.ResumeTiming();
+        const auto synced = await(domain::SyncNotificationsUseCase(repository).call());
+        testing_support::processEventsUntil([&] { return stored == 10'000; }, std::chrono::seconds(30));
+        state.PauseTiming();
+        if (synced.isLeft() || stored != 10'000) state.SkipWithError("the notifications were not stored");
+        testing_support::flushEvents();
+        state.ResumeTiming();
+    }
+    state.counters["emissions_per_sync"] = emissions;
+}
+
+void BM_SeedFiftyTemplates(benchmark::State& state) {
+    QTemporaryDir assets;
+    QDir(assets.path()).mkpath(QStringLiteral("templates"));
+    Json defaults = Json::array();
+    for (int i = 0; i < 50; ++i)
+        defaults.push_back(Json{{"id", i + 1},
+                                {"title", "Template " + std::to_string(i)},
+                                {"type", "catchUp"},
+                                {"subject", "Catching up"},
+                                {"body", "Hello,\n\nit has been a while. Shall we catch up soon?\n\nAll the best"}});
+    QFile asset(assets.filePath(QStringLiteral("templates/default_templates.json")));
+    asset.open(QIODevice::WriteOnly);
+    asset.write(
+        QByteArray::fromStdString(Json{{"default_templates", defaults}, {"support_templates", Json::array()}}.dump()));
+    asset.close();
+    qputenv("QUORVEL_ASSETS_DIR", assets.path().toUtf8());
+    qsizetype seeded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StoreBench f;
+        auto templates = std::make_shared<data::TemplatesRepositoryImpl>(
+            std::make_shared<data::TemplatesDataServiceImpl>(), std::make_shared<data::TemplatesLocalSourceImpl>(f.db));
+        auto settings = std::make_shared<data::UserSettingsRepositoryImpl>(
+            nullptr, std::make_shared<data::SettingsLocaleSourceImpl>(f.db));
+        state.ResumeTiming();
+        seeded = await(domain::GetAllTemplatesUseCase(templates, settings).call({QStringLiteral("1")})).right().size();
+    }
+    if (seeded != 50) state.SkipWithError("the templates were not seeded");
+    qunsetenv("QUORVEL_ASSETS_DIR");
+}
+
 BENCHMARK(BM_UploadALargePictureToTheStandin)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndMapAHundredReminders)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareParseOfAHundredContacts)->Unit(benchmark::kMicrosecond);
@@ -389,6 +478,8 @@ BENCHMARK(BM_ReadAndMapAHundredContacts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MergeServerAndDeviceContacts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamOfTenThousandContactsInGroups)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_SyncFiveHundredGroupsWithSubgroups)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SyncTenThousandNotifications)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SeedFiftyTemplates)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
 

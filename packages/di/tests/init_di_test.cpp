@@ -7,17 +7,28 @@
 #include "common/http/api_hosts.h"
 #include "common/storage/secure_storage.h"
 #include "data/data_module.h"
+#include "data/modules/app_user/repositories/app_user_repository_impl.h"
 #include "data/modules/contacts/repositories/contact_repository_impl.h"
 #include "data/modules/groups/repositories/group_repository_impl.h"
 #include "data/modules/interactions/repositories/interactions_repository_impl.h"
 #include "data/modules/media/repositories/media_repository_impl.h"
+#include "data/modules/notifications/repositories/notification_repository_impl.h"
+#include "data/modules/reminders/local/reminders_local_sources.h"
 #include "data/modules/reminders/repositories/reminders_repository_impl.h"
+#include "data/modules/tags/repositories/tags_repository_impl.h"
+#include "data/modules/templates/repositories/templates_repository_impl.h"
+#include "data/modules/user_settings/repositories/user_settings_repository_impl.h"
 #include "di/init_di.h"
+#include "domain/modules/app_user/usecases/app_user_use_cases.h"
 #include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "domain/modules/groups/usecases/group_use_cases.h"
 #include "domain/modules/interactions/usecases/interaction_use_cases.h"
 #include "domain/modules/media/usecases/media_use_cases.h"
+#include "domain/modules/notifications/usecases/notification_use_cases.h"
 #include "domain/modules/reminders/usecases/reminder_use_cases.h"
+#include "domain/modules/tags/usecases/tag_use_cases.h"
+#include "domain/modules/templates/usecases/template_use_cases.h"
+#include "domain/modules/user_settings/usecases/user_settings_use_cases.h"
 #include "super_data/data_module.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
@@ -52,6 +63,23 @@ template <class T>
 bool isLazySingleton(common::ServiceLocator& locator) {
     return locator.get<T>() && locator.get<T>() == locator.get<T>();
 }
+
+// A lazy singleton built as `Impl`.
+template <class T, class Impl>
+bool isLazySingletonOf(common::ServiceLocator& locator) {
+    return isLazySingleton<T>(locator) && std::dynamic_pointer_cast<Impl>(locator.get<T>());
+}
+
+template <class... T>
+QStringList notLazySingletons(common::ServiceLocator& locator, const char* names) {
+    const QStringList all = QString::fromLatin1(names).split(u',', Qt::SkipEmptyParts);
+    QStringList failing;
+    qsizetype i = 0;
+    ((isLazySingleton<T>(locator) ? void() : void(failing << all.value(i).trimmed()), ++i), ...);
+    return failing;
+}
+
+#define LAZY_SINGLETONS(locator, ...) notLazySingletons<__VA_ARGS__>(locator, #__VA_ARGS__)
 
 }  // namespace
 
@@ -134,6 +162,72 @@ TEST(RelationshipWiring, ClientsAreBuiltAnewAndEveryRestClientKeepsItsOwn) {
     EXPECT_TRUE(isLazySingleton<GetWeekRemindersUseCase>(w.locator));
     EXPECT_TRUE(isLazySingleton<UpdateRecurrenceUseCase>(w.locator));
     EXPECT_TRUE(isLazySingleton<UpdateReminderUseCase>(w.locator));
+}
+
+// The whole wiring: the store as one instance, the three clients built anew
+// at every lookup, and every other row a lazy singleton of its
+// implementation; every use case with an operation, likewise.
+TEST(RelationshipWiring, EveryRegisteredServiceHasItsLifetime) {
+    Wiring w;
+    await(di::initDi(w.locator, w.storeDirectory()));
+    EXPECT_EQ(w.locator.get<store::Store>(kNetworkingAppStore), w.locator.get<store::Store>(kNetworkingAppStore));
+    for (const QString& name : {kRelationshipDio, kMediaDio, kMainDio})
+        EXPECT_NE(w.locator.get<common::HttpClient>(name), w.locator.get<common::HttpClient>(name))
+            << name.toStdString();
+
+    EXPECT_TRUE((isLazySingletonOf<TemplatesDataService, TemplatesDataServiceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<TagLocalSource, TagLocalSourceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<RemindersLocalSources, RemindersLocalSourcesImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<AppUserLocalSource, AppUserLocalSourceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<NotificationLocalSource, NotificationLocalSourceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<SettingsLocaleSource, SettingsLocaleSourceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<GroupLocalSource, GroupLocalSourceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<ContactLocalSource, ContactLocalSourceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<TemplatesLocalSource, TemplatesLocalSourceImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<TagRepository, TagsRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<NotificationRepository, NotificationRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<RemindersRepository, RemindersRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<ContactRepository, ContactRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<GroupRepository, GroupRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<AppUserRepository, AppUserRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<MediaRepository, MediaRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<UserSettingsRepository, UserSettingsRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<TemplatesRepository, TemplatesRepositoryImpl>(w.locator)));
+    EXPECT_TRUE((isLazySingletonOf<InteractionsRepository, InteractionsRepositoryImpl>(w.locator)));
+
+    EXPECT_EQ((LAZY_SINGLETONS(w.locator, AppUserApiService, ContactsApiService, CrmContactsApiService, GroupApiService,
+                               InteractionsApiService, MediaApiService, NotificationApiService, ReminderApiService,
+                               TagApiService, UserSettingApiService, UnAuthMediaApiService)),
+              QStringList());
+    // The REST clients of the relationship service share none of their clients.
+    EXPECT_NE(w.locator.get<TagApiService>()->client(), w.locator.get<AppUserApiService>()->client());
+    EXPECT_NE(w.locator.get<NotificationApiService>()->client(), w.locator.get<UserSettingApiService>()->client());
+
+    EXPECT_EQ((LAZY_SINGLETONS(w.locator, AddInteractionUseCase, UpdateInteractionUseCase, AddTagUseCase,
+                               DeleteTagUseCase, EditTagUseCase, StreamTagsUseCase, GetTagsUseCase)),
+              QStringList());
+    EXPECT_EQ(
+        (LAZY_SINGLETONS(w.locator, CreateContactUseCase, GetLeadContactsUseCase, GetOpportunityContactsUseCase,
+                         StreamCrmContactsUseCase, DeleteContactUseCase, GetAllContactsUseCase, GetConnectionsUseCase,
+                         GetContactDetailsUseCase, GetContactsIdsUseCase, GetContactsUseCase, GetDeviceContactsUseCase,
+                         GetMappedContactsUseCase, GetRecentContactsUseCase, GetSharableLinkUseCase,
+                         StreamGroupContactsUseCase, StreamContactsUseCase, StreamRecentContactsUseCase,
+                         SyncContactsUseCase, UpdateContactUseCase)),
+        QStringList());
+    EXPECT_EQ((LAZY_SINGLETONS(w.locator, GetSummaryUseCase, GetTutorialsPassedUseCase, SetTutorialsPassedUseCase,
+                               AddGroupUseCase, EditGroupUseCase, GetAllGroupsUseCase, GetGroupDetailsUseCase,
+                               RemoveGroupUseCase, StreamGroupsUseCase, SyncGroupsUseCase)),
+              QStringList());
+    EXPECT_EQ((LAZY_SINGLETONS(w.locator, AddTemplateUseCase, DeleteTemplateUseCase, GetDefaultTemplatesUseCase,
+                               GetUserTemplatesUseCase, UpdateTemplateUseCase, GetAllTemplatesUseCase, LoadMediaUseCase,
+                               UploadFileUseCase)),
+              QStringList());
+    EXPECT_EQ((LAZY_SINGLETONS(w.locator, AddReminderUseCase, DismissReminderUseCase, GetMissedRemindersUseCase,
+                               GetRemindersUseCase, GetUpcomingRemindersUseCase, GetWeekRemindersUseCase,
+                               UpdateRecurrenceUseCase, UpdateReminderUseCase, GetShareLinkUseCase,
+                               StreamAppUserUseCase, SyncAppUserUseCase, UpdateAppUserUseCase,
+                               StreamNotificationsUseCase, SyncNotificationsUseCase)),
+              QStringList());
 }
 
 TEST(RelationshipWiring, TheApplicationTokenGoesOnlyWithANetworkingApplication) {

@@ -227,6 +227,8 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
     if (body.error()) return *body.error();
     for (qint64 id : c.groupIds)
         if (!groupOf(id, caller.userId)) return fieldError("groups", "Unknown group.");
+    for (qint64 id : c.tagIds)
+        if (!tagOf(id, caller.userId)) return fieldError("tags", "Unknown tag.");
     if (fullNameOf(c.firstName, c.lastName).isEmpty()) return fieldError("first_name", "A name is required.");
     if (created) {
         const qint64 id = addContact(c);
@@ -350,6 +352,9 @@ Json RelationshipService::contactJson(const Contact& c) const {
     }
     Json opportunityIds = Json::array();
     for (qint64 id : c.opportunityIds) opportunityIds.push_back(id);
+    Json tags = Json::array();
+    for (qint64 id : c.tagIds)
+        if (const Tag* tag = tagOf(id, c.ownerId)) tags.push_back(tagJson(*tag));
     Json groupsJson = Json::array();
     for (qint64 id : c.groupIds)
         if (const Group* g = groupOf(id, c.ownerId))
@@ -377,7 +382,7 @@ Json RelationshipService::contactJson(const Contact& c) const {
                 {"addresses", addresses},
                 {"reminders", reminders},
                 {"interactions", interactions},
-                {"tags", Json::array()},
+                {"tags", tags},
                 {"groups", groupsJson},
                 {"created_at", text(isoUtc(c.createdAt))},
                 {"crm_contact_id", c.crmId ? Json(*c.crmId) : Json(nullptr)},

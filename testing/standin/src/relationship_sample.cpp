@@ -153,6 +153,11 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     if (users.size() < 2) return;
     const qint64 ana = users[0].id;
     const qint64 lee = users[1].id;
+    addSampleProfiles(users, today);
+    const QHash<QString, qint64> tags =
+        addSampleTags(ana, {"Family", "Friends", "Work", "Client", "Mentor", "Investor", "Design", "Conference",
+                            "Neighbour", "Book club", "Gym", "Travel"});
+    addSampleTags(lee, {"Ops", "Vendor"});
     const QDateTime joined = localAt(today.addDays(-300), 9, 0);
     const auto named = [&](qint64 owner, const char* first, const char* last, std::optional<QString> phone,
                            std::optional<QString> email) {
@@ -199,6 +204,7 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     mara.opportunityIds = {601, 602};
     mara.lastSyncedAt = localAt(today.addDays(-1), 8, 0);
     mara.lastOpened = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    mara.tagIds = {tags["Client"], tags["Design"]};
     const qint64 maraId = addContact(mara);
 
     Contact tom =
@@ -207,15 +213,18 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     tom.crmId = 7002;
     tom.leadIds = {501};
     tom.lastOpened = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    tom.tagIds = {tags["Client"], tags["Book club"]};
     const qint64 tomId = addContact(tom);
     Contact sofia = named(ana, "Sofia", "Rossi", std::nullopt, QStringLiteral("sofia.rossi@example.test"));
     sofia.photo = addPicture(ana, pictures::plainPng(QColor(0xE1, 0x6A, 0x5B)));
     sofia.lastOpened = QDateTime::currentDateTimeUtc().addSecs(-86400);
+    sofia.tagIds = {tags["Friends"], tags["Design"]};
     const qint64 sofiaId = addContact(sofia);
     Contact jonas = named(ana, "Jonas", "Weber", QStringLiteral("+49 151 2345 6789"), std::nullopt);
     jonas.crmId = 7003;
     jonas.leadIds = {502};
     jonas.opportunityIds = {603};
+    jonas.tagIds = {tags["Mentor"], tags["Book club"], tags["Travel"]};
     const qint64 jonasId = addContact(jonas);
     const qint64 elenaId = addContact(named(ana, "Elena", "Popa", QStringLiteral("+40 733 101 202"), std::nullopt));
     const qint64 danielId =
@@ -281,6 +290,8 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     interaction(ana, tomId, "in_person", -30, "Met at the fair", "custom");
     interaction(ana, jonasId, "text", -1, nullptr, "yesterday");
     interaction(lee, priyaId, "call", -5, nullptr, "custom");
+
+    addSampleNotifications(ana, {maraId, tomId, sofiaId, jonasId, elenaId, danielId}, today);
 }
 
 }  // namespace standin

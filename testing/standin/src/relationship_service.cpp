@@ -100,6 +100,8 @@ FakeReply RelationshipService::handle(const QString& path, const RecordedRequest
     if ((m == "POST" || m == "PATCH") && !body.is_object()) return fail(400, "The body is not a JSON object.");
     if (auto answer = contacts(path, request, body, caller)) return *answer;
     if (auto answer = groups(path, request, body, caller)) return *answer;
+    if (auto answer = tags(path, request, body, caller)) return *answer;
+    if (auto answer = profile(path, request, body, caller)) return *answer;
     if (m == "POST" && path == QLatin1String("reminders/")) return addReminder(body, caller);
     if (m == "POST" && path == QLatin1String("interactions/")) return addInteraction(body, caller);
     if (m == "POST" && path == QLatin1String("attachments/")) return addAttachment(body, caller);

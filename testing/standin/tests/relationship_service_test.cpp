@@ -6,15 +6,21 @@
 
 #include "common/http/http_client.h"
 #include "data/data_module.h"
+#include "data/models/box/contacts/contact_boxes.h"
+#include "data/models/box/relationship_boxes.h"
 #include "data/modules/contacts/api/contacts_api_service.h"
 #include "data/modules/contacts/mappers/contact_mappers.h"
 #include "di/init_di.h"
+#include "domain/modules/app_user/usecases/app_user_use_cases.h"
 #include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "domain/modules/contacts/usecases/create_contact_params.h"
 #include "domain/modules/groups/usecases/group_use_cases.h"
 #include "domain/modules/interactions/usecases/interaction_use_cases.h"
 #include "domain/modules/media/usecases/media_use_cases.h"
+#include "domain/modules/notifications/usecases/notification_use_cases.h"
 #include "domain/modules/reminders/usecases/reminder_use_cases.h"
+#include "domain/modules/tags/usecases/tag_use_cases.h"
+#include "domain/modules/user_settings/usecases/user_settings_use_cases.h"
 #include "standin/relationship_service.h"
 #include "standin_fixture.h"
 #include "testing/http_errors.h"
@@ -352,4 +358,130 @@ TEST_F(StandinTest, ASyncMergesDeviceContactsAndAGroupIsPagedToItsEnd) {
     }
     EXPECT_EQ(paged.size(), 14);
     EXPECT_EQ(QSet<qint64>(paged.begin(), paged.end()).size(), 14);
+}
+
+// The sample user's profile, tags and notifications reach the relationship
+// store; at sign-out the store keeps only the tutorial state.
+TEST_F(StandinTest, TheSampleUsersProfileTagsAndNotificationsAreStoredAndClearedAtSignOut) {
+    RelationshipDevice desktop;
+    desktop.open();
+    const auto until = [](auto done) { return testing_support::processEventsUntil(done); };
+
+    Recorder<AppUserValue> user(desktop.get<StreamAppUserUseCase>()->callStream({}));
+    await(desktop.get<SyncAppUserUseCase>()->call());
+    ASSERT_TRUE(until([&] { return !user.values.isEmpty() && user.values.last(); }));
+    AppUserEntity me = *user.values.last();
+    EXPECT_EQ(me.id, 1);
+    EXPECT_EQ(me.firstName, "Ana");
+    EXPECT_EQ(me.jobTitle, "Product designer");
+    EXPECT_EQ(me.organization, "Northwind Studio");
+    EXPECT_EQ(me.linkedin, "https://www.linkedin.com/in/ana-petrescu");
+    ASSERT_TRUE(me.photo);
+    EXPECT_FALSE(me.photo->file.isEmpty());
+    const auto card = await(desktop.get<GetShareLinkUseCase>()->call());
+    ASSERT_TRUE(card.isRight());
+    EXPECT_FALSE(QImage::fromData(card.right(), "PNG").isNull());
+
+    // A change of the job title keeps the picture on the service.
+    me.jobTitle = QStringLiteral("Design lead");
+    ASSERT_TRUE(await(desktop.get<UpdateAppUserUseCase>()->call({me})).isRight());
+    ASSERT_TRUE(until([&] { return user.values.last()->jobTitle == "Design lead"; }));
+    EXPECT_EQ(user.values.last()->photo, me.photo);
+
+    // A dozen tags; one renamed.
+    Recorder<TagList> tags(desktop.get<StreamTagsUseCase>()->callStream({}));
+    const auto listed = await(desktop.get<GetTagsUseCase>()->call());
+    ASSERT_TRUE(listed.isRight());
+    ASSERT_EQ(listed.right().size(), 12);
+    const TagEntity gym = *std::find_if(listed.right().begin(), listed.right().end(),
+                                        [](const TagEntity& t) { return t.title == "Gym"; });
+    ASSERT_TRUE(await(desktop.get<EditTagUseCase>()->call({QStringLiteral("Fitness"), *gym.id})).isRight());
+    ASSERT_TRUE(until([&] {
+        return !tags.values.isEmpty() && tags.values.last().contains(TagEntity{gym.id, QStringLiteral("Fitness")});
+    }));
+    EXPECT_EQ(tags.values.last().size(), 12);
+    // A contact takes only its owner's tags.
+    const auto client = desktop.locator.get<common::HttpClient>(data::kRelationshipDio);
+    const auto contacts = await(client->get(QStringLiteral("contacts/"), {{QStringLiteral("search"), "Mara"}}));
+    const qint64 maraId = contacts.data["results"][0]["id"].get<qint64>();
+    EXPECT_EQ(contacts.data["results"][0]["tags"].size(), 2u);
+    EXPECT_EQ(testing_support::httpErrorOf(
+                  client->patch(QStringLiteral("contacts/%1/").arg(maraId), common::Json{{"tags", {999999}}}))
+                  .statusCode(),
+              400);
+
+    // The notifications, each kind; one without data.
+    Recorder<NotificationList> notifications(
+        desktop.get<StreamNotificationsUseCase>()->callStream(QStringLiteral("1")));
+    const auto synced = await(desktop.get<SyncNotificationsUseCase>()->call());
+    ASSERT_TRUE(synced.isRight());
+    ASSERT_TRUE(until([&] { return !notifications.values.isEmpty() && notifications.values.last().size() == 6; }));
+    QSet<QString> kinds;
+    for (const NotificationEntity& n : notifications.values.last()) kinds.insert(n.type.value_or(QStringLiteral("-")));
+    EXPECT_EQ(kinds, (QSet<QString>{"none", "add_contact", "upcoming_reminder", "sort_contact", "share_contact", "-"}));
+
+    // The home summary counts the sample network.
+    const auto summary = await(desktop.get<GetSummaryUseCase>()->call());
+    ASSERT_TRUE(summary.isRight());
+    EXPECT_EQ(summary.right().allRelationships, 60);
+    EXPECT_EQ(summary.right().losingTouchRelationships, 2);
+    ASSERT_TRUE(summary.right().reminders);
+    EXPECT_EQ(summary.right().reminders->options.size(), 7);
+
+    await(desktop.get<SetTutorialsPassedUseCase>()->call({QStringLiteral("1"), true, false, false, false}));
+    await(desktop.get<SyncContactsUseCase>()->call({{}, std::nullopt}));
+    const auto store = desktop.locator.get<store::Store>(data::kNetworkingAppStore);
+    const auto rows = [&] {
+        return await(store->read([](store::Transaction& tx) {
+            return QList<qint64>{tx.count(data::contactBoxSchema().spec()), tx.count(data::tagBoxSchema().spec()),
+                                 tx.count(data::appUserBoxSchema().spec()),
+                                 tx.count(data::notificationBoxSchema().spec()),
+                                 tx.count(data::onboardingStateBoxSchema().spec())};
+        }));
+    };
+    EXPECT_EQ(rows(), (QList<qint64>{60, 12, 1, 6, 1}));
+    await(di::clearRelationshipStore(desktop.locator));
+    ASSERT_TRUE(until([&] { return tags.values.last().isEmpty() && notifications.values.last().isEmpty(); }));
+    ASSERT_TRUE(until([&] { return !user.values.last(); }));
+    EXPECT_EQ(rows(), (QList<qint64>{0, 0, 0, 0, 1}));
+    EXPECT_TRUE(await(desktop.get<GetTutorialsPassedUseCase>()->call(1))->homePagePassed);
+}
+
+TEST_F(StandinTest, TagsAndTheProfileChangeOnlyForTheirOwner) {
+    RelationshipDevice desktop;
+    desktop.open();
+    const auto client = desktop.locator.get<common::HttpClient>(data::kRelationshipDio);
+    using common::Json;
+    const auto status = [&](QCoro::Task<common::HttpResponse>&& task) {
+        return testing_support::httpErrorOf(std::move(task)).statusCode();
+    };
+    EXPECT_EQ(status(client->post(QStringLiteral("tags/"), Json{{"name", "  "}})), 400);
+    const auto created = await(client->post(QStringLiteral("tags/"), Json{{"name", "Alumni"}}));
+    EXPECT_EQ(created.statusCode, 201);
+    const qint64 alumni = created.data["id"].get<qint64>();
+    const auto found = await(client->get(QStringLiteral("contacts/"), {{QStringLiteral("search"), "Sofia"}}));
+    const qint64 sofia = found.data["results"][0]["id"].get<qint64>();
+    await(client->patch(QStringLiteral("contacts/%1/").arg(sofia), Json{{"tags", {alumni}}}));
+    await(client->deleteRequest(QStringLiteral("tags/%1/").arg(alumni)));
+    EXPECT_TRUE(await(client->get(QStringLiteral("contacts/%1/").arg(sofia))).data["tags"].empty());
+    EXPECT_EQ(status(client->patch(QStringLiteral("tags/%1/").arg(alumni), Json{{"name", "x"}})), 404);
+    const auto page = await(client->get(QStringLiteral("tags/"), {{QStringLiteral("per_page"), "5"}}));
+    EXPECT_EQ(page.data["count"], 12);
+    EXPECT_EQ(page.data["results"].size(), 5u);
+    EXPECT_EQ(page.data["next"], 2);
+
+    // Lee's profile is not Ana's to change; nor is a picture that is not hers.
+    EXPECT_EQ(status(client->patch(QStringLiteral("users/2/"), Json{{"first_name", "Lee"}})), 404);
+    EXPECT_EQ(status(client->patch(QStringLiteral("users/1/"), Json{{"photo", 999999}})), 400);
+    const auto changed = await(client->patch(QStringLiteral("users/1/"), Json{{"organization", "Harbor Labs"},
+                                                                              {"address",
+                                                                               {{"street", nullptr},
+                                                                                {"city", nullptr},
+                                                                                {"state", nullptr},
+                                                                                {"zip_code", nullptr},
+                                                                                {"country", nullptr}}}}));
+    EXPECT_EQ(changed.data["organization"],
+              (Json{{"id", nullptr}, {"name", "Harbor Labs"}, {"domain_name", nullptr}, {"logo", nullptr}}));
+    EXPECT_TRUE(changed.data["address"].is_null());
+    EXPECT_EQ(changed.data["job_title"], "Product designer");
 }

@@ -14,4 +14,11 @@ namespace di {
 // before the first client is looked up.
 QCoro::Task<> initDi(common::ServiceLocator& locator, QString storeDirectory = QString());
 
+// Empties the relationship store (all but the tutorial state) at sign-out
+// and when the organisation changes: the one registered as
+// "networkingAppStore" when the module was opened in this run; otherwise
+// the one in `storeDirectory` (empty for the default folder), opened only
+// when that folder exists and let go afterwards.
+QCoro::Task<> clearRelationshipStore(common::ServiceLocator& locator, QString storeDirectory = QString());
+
 }  // namespace di

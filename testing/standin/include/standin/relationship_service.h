@@ -45,6 +45,19 @@ namespace standin {
 //   created (a "parent" of "" for a top-level group), changed, read and
 //   deleted (with their sub-groups); a group's contacts five at a time from
 //   an "offset" ("groups/<id>/contacts/").
+// - The caller's profile ("users/current"), changed with a PATCH of
+//   "users/<own id>/" (its texts, a picture of the caller's by id, an
+//   address of five parts), and the QR code of the caller's card
+//   ("users/qr-code-link/", a PNG).
+// - Tags ("tags/"): the caller's own, "per_page" at a time (20 by default,
+//   100 at most) with "page"; created and renamed with a "name", deleted
+//   (and taken off the contacts). Contacts carry their tags as records.
+// - Notifications ("users/notifications/"): the caller's, newest first, of
+//   the kinds "none", "add_contact", "upcoming_reminder", "sort_contact" and
+//   "share_contact", some read, one without "data".
+// - The home summary ("statistics/home-summary/"): counted from the
+//   caller's contacts, reminders and interactions, the charts over the
+//   current week (Monday to Sunday).
 class RelationshipService {
 public:
     struct Caller {
@@ -55,10 +68,11 @@ public:
     // `base` is the service's address ("http://127.0.0.1:<port>/relationship/").
     explicit RelationshipService(QString base);
 
-    // The sample users' networks: contacts of the first user, a few of the
-    // second, their reminders (missed, this week, upcoming, weekly on Monday
-    // and Thursday, daily, monthly) and interactions, days counted from
-    // `today`.
+    // The sample users' networks: every user's profile (the first user's
+    // filled in), contacts of the first user, a few of the second, their
+    // tags, reminders (missed, this week, upcoming, weekly on Monday and
+    // Thursday, daily, monthly) and interactions, and the first user's
+    // notifications, days counted from `today`.
     void addSampleData(const QList<User>& users, QDate today);
 
     // The answer to a request that needs no credentials (an upload, a
@@ -156,6 +170,38 @@ private:
         std::optional<QString> message;
         std::optional<QString> dateOption;
     };
+    struct Tag {
+        qint64 id = 0;
+        qint64 ownerId = 0;
+        QString name;
+    };
+    struct Profile {
+        qint64 userId = 0;
+        QString email;
+        QString firstName;
+        QString lastName;
+        std::optional<QString> phone;
+        std::optional<QString> jobTitle;
+        std::optional<QString> organization;
+        std::optional<qint64> organizationId;  // the sample's, until the name changes
+        std::optional<QString> organizationDomain;
+        std::optional<QString> website;
+        std::optional<QString> linkedin;
+        std::optional<QString> birthday;
+        std::optional<qint64> photo;  // an attachment id
+        std::optional<Address> address;
+        QDateTime joined;  // UTC
+    };
+    struct Notification {
+        qint64 id = 0;
+        qint64 ownerId = 0;
+        QString title;
+        QString body;
+        std::optional<QString> type;  // none: the record has no "data"
+        QList<qint64> contactIds;
+        bool read = false;
+        QDateTime updated;  // UTC
+    };
     struct Attachment {
         qint64 id = 0;
         qint64 ownerId = 0;
@@ -187,6 +233,22 @@ private:
                                                      const common::Json& body, const Caller& caller);
     testing_support::FakeReply saveGroup(Group group, const common::Json& body, const Caller& caller, bool created);
 
+    // The routes of relationship_profile.cpp (the profile, notifications and
+    // home summary); none for another route.
+    std::optional<testing_support::FakeReply> profile(const QString& path,
+                                                      const testing_support::RecordedRequest& request,
+                                                      const common::Json& body, const Caller& caller);
+    testing_support::FakeReply saveProfile(Profile profile, const common::Json& body, const Caller& caller);
+    testing_support::FakeReply homeSummary(const Caller& caller) const;
+    // The routes of relationship_tags.cpp; none for another route.
+    std::optional<testing_support::FakeReply> tags(const QString& path, const testing_support::RecordedRequest& request,
+                                                   const common::Json& body, const Caller& caller);
+    const Tag* tagOf(qint64 tagId, qint64 userId) const;
+    // The sample users' profiles, tags and notifications.
+    void addSampleProfiles(const QList<User>& users, QDate today);
+    QHash<QString, qint64> addSampleTags(qint64 ownerId, const QStringList& names);
+    void addSampleNotifications(qint64 ownerId, const QList<qint64>& contacts, QDate today);
+
     bool ownsContact(qint64 contactId, qint64 userId) const;
     Contact* contactOf(qint64 contactId, qint64 userId);
     qint64 addContact(Contact contact);
@@ -199,6 +261,9 @@ private:
     common::Json interactionJson(const Interaction& interaction) const;
     common::Json attachmentJson(const Attachment& attachment) const;
     common::Json contactJson(const Contact& contact) const;
+    common::Json profileJson(const Profile& profile) const;
+    common::Json tagJson(const Tag& tag) const;
+    common::Json notificationJson(const Notification& notification) const;
     common::Json smallContactJson(const Contact& contact) const;
     common::Json leadJson(const Lead& lead) const;
     // A group; its sub-groups (for a top-level group) and its contacts as
@@ -207,6 +272,11 @@ private:
     QList<const Contact*> membersOf(qint64 groupId) const;
 
     QString m_base;
+    QHash<qint64, Profile> m_profiles;
+    QList<Tag> m_tags;
+    qint64 m_nextTag = 801;
+    QList<Notification> m_notifications;
+    qint64 m_nextNotification = 1;
     QList<Contact> m_contacts;
     QList<Reminder> m_reminders;
     QList<Interaction> m_interactions;

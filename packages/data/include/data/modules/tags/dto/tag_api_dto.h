@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QList>
 #include <QString>
 
 #include "common/json.h"
@@ -17,6 +18,20 @@ struct TagApiDto {
     static TagApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
     bool operator==(const TagApiDto&) const = default;
+    QString toString() const;
+};
+
+// The tag list's one page; "next" and "previous" are page numbers.
+struct ResponseTagApiDto {
+    std::optional<qint64> id;
+    std::optional<qint64> count;
+    std::optional<qint64> next;
+    std::optional<qint64> previous;
+    std::optional<QList<TagApiDto>> results;
+
+    static ResponseTagApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
+    bool operator==(const ResponseTagApiDto&) const = default;
     QString toString() const;
 };
 
