@@ -117,9 +117,7 @@ std::optional<FakeReply> RelationshipService::contacts(const QString& path, cons
 }
 
 FakeReply RelationshipService::contactList(const RecordedRequest& request, const Caller& caller, bool recent) const {
-    const auto value = [&](const char* name) {
-        return request.query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
-    };
+    const auto value = [&](const char* name) { return RequestFields::query(request, name); };
     bool pageOk = true;
     bool sizeOk = true;
     const qint64 page = value("page").isEmpty() ? 1 : value("page").toLongLong(&pageOk);
@@ -166,12 +164,12 @@ FakeReply RelationshipService::contactList(const RecordedRequest& request, const
 }
 
 FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Caller& caller, bool created) {
-    BodyReader body(json);
+    const RequestFields body(json, "the body");
     const auto textField = [&](const char* key, std::optional<QString>& field) {
-        if (body.has(key)) field = body.text(key);
+        if (given(body, key)) field = body.text(key);
     };
-    if (body.has("first_name")) c.firstName = body.text("first_name").value_or(QString());
-    if (body.has("last_name")) c.lastName = body.text("last_name").value_or(QString());
+    if (given(body, "first_name")) c.firstName = body.text("first_name").value_or(QString());
+    if (given(body, "last_name")) c.lastName = body.text("last_name").value_or(QString());
     textField("phone", c.phone);
     textField("email", c.email);
     textField("job_title", c.jobTitle);
@@ -182,7 +180,7 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
     textField("general_notes", c.generalNotes);
     textField("family_notes", c.familyNotes);
     // "photo" left out keeps the photo; null removes it.
-    if (body.has("photo")) {
+    if (given(body, "photo")) {
         c.photo = body.integer("photo");
         if (c.photo) {
             const auto it = m_attachments.constFind(*c.photo);
@@ -191,8 +189,8 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
         }
     }
     for (const auto& [key, list] : {std::pair{"tags", &c.tagIds}, std::pair{"groups", &c.groupIds}}) {
-        if (!body.has(key)) continue;
-        const Json& values = json[key];
+        if (!given(body, key)) continue;
+        const Json& values = body.value(key);
         if (values.is_null()) {
             list->clear();
             continue;
@@ -204,12 +202,12 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
             *list << id.get<qint64>();
         }
     }
-    if (body.has("addresses")) {
-        const Json& addresses = json["addresses"];
+    if (given(body, "addresses")) {
+        const Json& addresses = body.value("addresses");
         if (!addresses.is_array()) return fieldError("addresses", "A list of addresses is expected.");
         if (addresses.empty()) c.address.reset();
         if (!addresses.empty()) {
-            BodyReader fields(addresses[0]);
+            const RequestFields fields(addresses[0], "an address");
             Address a;
             a.type = fields.text("address_type").value_or(QStringLiteral("home"));
             a.street = fields.text("street").value_or(QString());
@@ -218,13 +216,10 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
             a.city = fields.text("city").value_or(QString());
             a.zipCode = fields.text("zip_code").value_or(QString());
             const auto id = fields.integer("id");
-            if (fields.error() || !addresses[0].is_object())
-                return fieldError("addresses", "The address is not valid.");
             a.id = id && c.address && c.address->id == *id ? *id : m_nextAddress++;
             c.address = a;
         }
     }
-    if (body.error()) return *body.error();
     for (qint64 id : c.groupIds)
         if (!groupOf(id, caller.userId)) return fieldError("groups", "Unknown group.");
     for (qint64 id : c.tagIds)

@@ -7,70 +7,19 @@
 
 #include "common/date_time.h"
 #include "common/json.h"
+#include "standin/request_fields.h"
 #include "testing/fake_http_server.h"
 
-// What the relationship service's routes share: reading a request's fields,
-// its times and its record ids.
+// What the relationship service's routes share: which fields a change names,
+// times and record ids.
 namespace standin::relationship_fields {
 
 using common::Json;
 using testing_support::FakeReply;
 
-// Reads the fields of a request's body, remembering the first that is
-// missing or of the wrong type; such a request is answered 400 naming it.
-class BodyReader {
-public:
-    explicit BodyReader(const Json& body) : m_body(body) {}
-
-    bool has(const char* key) const { return m_body.is_object() && m_body.contains(key); }
-    // None for a missing or null value.
-    std::optional<QString> text(const char* key) {
-        const Json* v = value(key);
-        if (!v) return std::nullopt;
-        if (!v->is_string()) return wrong(key, "A text is expected.");
-        return QString::fromStdString(v->get<std::string>());
-    }
-    std::optional<qint64> integer(const char* key) {
-        const Json* v = value(key);
-        if (!v) return std::nullopt;
-        if (!v->is_number_integer()) return wrong(key, "A whole number is expected.");
-        return v->get<qint64>();
-    }
-    const Json* object(const char* key) {
-        const Json* v = value(key);
-        if (v && !v->is_object()) {
-            wrong(key, "An object is expected.");
-            return nullptr;
-        }
-        return v;
-    }
-    std::optional<QStringList> texts(const char* key) {
-        const Json* v = value(key);
-        if (!v) return std::nullopt;
-        QStringList out;
-        if (!v->is_array()) return wrong(key, "A list of texts is expected.");
-        for (const Json& item : *v) {
-            if (!item.is_string()) return wrong(key, "A list of texts is expected.");
-            out << QString::fromStdString(item.get<std::string>());
-        }
-        return out;
-    }
-    // Records a field error of its own (the first one counts).
-    std::nullopt_t wrong(const char* key, const char* message) {
-        if (!m_error) m_error = FakeReply::json(400, Json{{key, Json::array({message})}});
-        return std::nullopt;
-    }
-    const std::optional<FakeReply>& error() const { return m_error; }
-
-private:
-    const Json* value(const char* key) const {
-        if (!has(key) || m_body[key].is_null()) return nullptr;
-        return &m_body[key];
-    }
-
-    const Json& m_body;
-    std::optional<FakeReply> m_error;
-};
+// Whether a change names `key`, null included: a field left out of a change
+// keeps its value, a null one clears it.
+inline bool given(const RequestFields& body, const char* key) { return body.json().contains(key); }
 
 inline std::optional<QDateTime> momentOf(const QString& value) {
     const auto parsed = common::DateTime::tryParse(value);

@@ -62,9 +62,7 @@ std::optional<FakeReply> RelationshipService::groups(const QString& path, const 
     const QByteArray& m = request.method;
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts[0] != QLatin1String("groups") || !path.endsWith(u'/')) return std::nullopt;
-    const auto value = [&](const char* name) {
-        return request.query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
-    };
+    const auto value = [&](const char* name) { return RequestFields::query(request, name); };
     if (parts.size() == 1 && m == "GET") {
         bool ok = true;
         const qint64 perPage = value("per_page").isEmpty() ? kGroupsPage : value("per_page").toLongLong(&ok);
@@ -121,15 +119,16 @@ std::optional<FakeReply> RelationshipService::groups(const QString& path, const 
 }
 
 FakeReply RelationshipService::saveGroup(Group g, const Json& json, const Caller& caller, bool created) {
-    BodyReader body(json);
-    if (body.has("title")) g.title = body.text("title").value_or(QString()).trimmed();
-    if (body.has("description")) g.description = body.text("description");
-    if (body.has("is_public")) {
-        if (!json["is_public"].is_boolean()) return FakeReply::json(400, Json{{"is_public", {"A flag is expected."}}});
-        g.isPublic = json["is_public"].get<bool>();
+    const RequestFields body(json, "the body");
+    if (given(body, "title")) g.title = body.text("title").value_or(QString()).trimmed();
+    if (given(body, "description")) g.description = body.text("description");
+    if (given(body, "is_public")) {
+        const auto flag = body.flag("is_public");
+        if (!flag) return FakeReply::json(400, Json{{"is_public", {"A flag is expected."}}});
+        g.isPublic = *flag;
     }
-    if (created && body.has("parent")) {
-        const Json& parent = json["parent"];
+    if (created && given(body, "parent")) {
+        const Json& parent = body.value("parent");
         // "" (or null) makes a top-level group; a sub-group's parent is a
         // top-level group of the caller's.
         if (parent.is_number_integer()) {
@@ -140,7 +139,6 @@ FakeReply RelationshipService::saveGroup(Group g, const Json& json, const Caller
             return FakeReply::json(400, Json{{"parent", {"A group id or \"\" is expected."}}});
         }
     }
-    if (body.error()) return *body.error();
     if (g.title.isEmpty()) return FakeReply::json(400, Json{{"title", {"A title is required."}}});
     if (created) {
         g.id = m_nextGroup++;

@@ -133,15 +133,15 @@ std::optional<FakeReply> RelationshipService::profile(const QString& path, const
 }
 
 FakeReply RelationshipService::saveProfile(Profile p, const Json& json, const Caller& caller) {
-    BodyReader body(json);
+    const RequestFields body(json, "the body");
     const auto textField = [&](const char* key, std::optional<QString>& field) {
-        if (body.has(key)) field = body.text(key);
+        if (given(body, key)) field = body.text(key);
     };
-    if (body.has("first_name")) p.firstName = body.text("first_name").value_or(QString());
-    if (body.has("last_name")) p.lastName = body.text("last_name").value_or(QString());
+    if (given(body, "first_name")) p.firstName = body.text("first_name").value_or(QString());
+    if (given(body, "last_name")) p.lastName = body.text("last_name").value_or(QString());
     textField("phone", p.phone);
     textField("job_title", p.jobTitle);
-    if (body.has("organization")) {
+    if (given(body, "organization")) {
         const auto name = body.text("organization");
         if (name != p.organization) {
             p.organizationId.reset();
@@ -153,7 +153,7 @@ FakeReply RelationshipService::saveProfile(Profile p, const Json& json, const Ca
     textField("linkedin", p.linkedin);
     textField("birthday", p.birthday);
     // "photo" left out keeps the picture; null removes it.
-    if (body.has("photo")) {
+    if (given(body, "photo")) {
         p.photo = body.integer("photo");
         if (p.photo) {
             const auto it = m_attachments.constFind(*p.photo);
@@ -161,24 +161,21 @@ FakeReply RelationshipService::saveProfile(Profile p, const Json& json, const Ca
                 return FakeReply::json(400, Json{{"photo", Json::array({"Unknown picture."})}});
         }
     }
-    if (const Json* address = body.object("address")) {
-        BodyReader parts(*address);
+    if (const auto parts = body.object("address")) {
         Address a = p.address.value_or(Address{m_nextAddress, QStringLiteral("work"), {}, {}, {}, {}, {}});
         bool any = false;
         for (const auto& [key, field] :
              {std::pair{"street", &a.street}, std::pair{"city", &a.city}, std::pair{"state", &a.state},
               std::pair{"zip_code", &a.zipCode}, std::pair{"country", &a.country}}) {
-            const auto value = parts.text(key);
+            const auto value = parts->text(key);
             *field = value.value_or(QString());
             any = any || (value && !value->isEmpty());
         }
-        if (parts.error()) return FakeReply::json(400, Json{{"address", Json::array({"The address is not valid."})}});
         if (any && !p.address) ++m_nextAddress;
         p.address = any ? std::optional(a) : std::nullopt;
-    } else if (body.has("address")) {
+    } else if (given(body, "address")) {
         p.address.reset();
     }
-    if (body.error()) return *body.error();
     if ((p.firstName + p.lastName).trimmed().isEmpty())
         return FakeReply::json(400, Json{{"first_name", Json::array({"A name is required."})}});
     m_profiles[caller.userId] = p;

@@ -91,13 +91,8 @@ FakeReply RelationshipService::handle(const QString& path, const RecordedRequest
     const QByteArray& m = request.method;
     if (m == "GET" && path == QLatin1String("reminders/")) return reminders(request, caller);
 
-    Json body;
-    try {
-        body = request.json();
-    } catch (const std::exception&) {
-        return fail(400, "The body is not JSON.");
-    }
-    if ((m == "POST" || m == "PATCH") && !body.is_object()) return fail(400, "The body is not a JSON object.");
+    // A body that is not a JSON object is a type error, answered with 400.
+    const Json body = RequestFields(request).json();
     if (auto answer = contacts(path, request, body, caller)) return *answer;
     if (auto answer = groups(path, request, body, caller)) return *answer;
     if (auto answer = tags(path, request, body, caller)) return *answer;
@@ -119,7 +114,7 @@ FakeReply RelationshipService::handle(const QString& path, const RecordedRequest
 }
 
 FakeReply RelationshipService::reminders(const RecordedRequest& request, const Caller& caller) const {
-    const auto value = [&](const char* name) { return request.query.queryItemValue(QLatin1String(name)); };
+    const auto value = [&](const char* name) { return RequestFields::query(request, name); };
     const auto day = [&](const char* name) -> std::optional<std::optional<QDateTime>> {
         const QString text = value(name);
         if (text.isEmpty()) return std::optional<QDateTime>();
@@ -163,39 +158,42 @@ FakeReply RelationshipService::reminders(const RecordedRequest& request, const C
 
 namespace {
 
-// The repetition rule of a request, or none: a rule needs a known FREQ, a
-// positive INTERVAL and known BYDAY codes.
+// The repetition rule of a request, none without one. A rule needs a known
+// FREQ, a positive INTERVAL and known BYDAY codes; `valid` is false for one
+// that has not.
 template <class RuleT>
-std::optional<RuleT> ruleOf(BodyReader& body) {
-    const Json* rule = body.object("repetition_rule");
-    if (!rule) return std::nullopt;
-    BodyReader fields(*rule);
+std::optional<RuleT> ruleOf(const RequestFields& body, bool& valid) {
+    const auto fields = body.object("repetition_rule");
+    if (!fields) return std::nullopt;
     RuleT out;
-    out.frequency = fields.text("FREQ").value_or(QString());
-    out.until = fields.text("UNTIL");
-    out.interval = fields.integer("INTERVAL").value_or(1);
-    out.days = fields.texts("BYDAY");
-    if (fields.error() || !kFrequencies.contains(out.frequency) || out.interval < 1 ||
-        (out.until && !momentOf(*out.until)) ||
-        (out.days &&
-         std::any_of(out.days->begin(), out.days->end(), [](const QString& d) { return !kDayCodes.contains(d); })))
-        return body.wrong("repetition_rule", "The rule is not valid.");
+    out.frequency = fields->text("FREQ").value_or(QString());
+    out.until = fields->text("UNTIL");
+    out.interval = fields->integer("INTERVAL").value_or(1);
+    out.days = fields->texts("BYDAY");
+    valid = kFrequencies.contains(out.frequency) && out.interval >= 1 && (!out.until || momentOf(*out.until)) &&
+            (!out.days ||
+             std::none_of(out.days->begin(), out.days->end(), [](const QString& d) { return !kDayCodes.contains(d); }));
     return out;
+}
+
+FakeReply invalidRule() {
+    return FakeReply::json(400, Json{{"repetition_rule", Json::array({"The rule is not valid."})}});
 }
 
 }  // namespace
 
 FakeReply RelationshipService::addReminder(const Json& json, const Caller& caller) {
-    BodyReader body(json);
+    const RequestFields body(json, "the body");
     Reminder r;
     r.ownerId = caller.userId;
     const auto contact = body.integer("contact");
     const auto start = body.text("datetime_start");
     r.name = body.text("name");
     r.message = body.text("message");
-    r.rule = ruleOf<Rule>(body);
+    bool validRule = true;
+    r.rule = ruleOf<Rule>(body, validRule);
+    if (!validRule) return invalidRule();
     r.parent = body.integer("parent_reminder");
-    if (body.error()) return *body.error();
     if (!contact || !ownsContact(*contact, caller.userId))
         return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
     const auto moment = start ? momentOf(*start) : std::nullopt;
@@ -212,9 +210,9 @@ FakeReply RelationshipService::changeReminder(qint64 id, const Json& json, const
     const auto it = std::find_if(m_reminders.begin(), m_reminders.end(),
                                  [&](const Reminder& r) { return r.id == id && r.ownerId == caller.userId; });
     if (it == m_reminders.end()) return fail(404, "Not found.");
-    BodyReader body(json);
+    const RequestFields body(json, "the body");
     Reminder changed = *it;
-    if (body.has("datetime_start")) {
+    if (given(body, "datetime_start")) {
         const auto start = body.text("datetime_start");
         const auto moment = start ? momentOf(*start) : std::nullopt;
         if (!moment)
@@ -224,23 +222,26 @@ FakeReply RelationshipService::changeReminder(qint64 id, const Json& json, const
         if (changed.status == QLatin1String("missed") && changed.start > QDateTime::currentDateTimeUtc())
             changed.status = QStringLiteral("active");
     }
-    if (body.has("message")) changed.message = body.text("message");
-    if (body.has("name")) changed.name = body.text("name");
-    if (body.has("repetition_rule")) changed.rule = ruleOf<Rule>(body);
-    if (body.has("parent_reminder")) changed.parent = body.integer("parent_reminder");
-    if (body.has("contact")) {
+    if (given(body, "message")) changed.message = body.text("message");
+    if (given(body, "name")) changed.name = body.text("name");
+    if (given(body, "repetition_rule")) {
+        bool validRule = true;
+        changed.rule = ruleOf<Rule>(body, validRule);
+        if (!validRule) return invalidRule();
+    }
+    if (given(body, "parent_reminder")) changed.parent = body.integer("parent_reminder");
+    if (given(body, "contact")) {
         const auto contact = body.integer("contact");
         if (!contact || !ownsContact(*contact, caller.userId))
             return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
         changed.contact = *contact;
     }
-    if (body.error()) return *body.error();
     *it = changed;
     return FakeReply::json(200, reminderJson(changed));
 }
 
 FakeReply RelationshipService::addInteraction(const Json& json, const Caller& caller) {
-    BodyReader body(json);
+    const RequestFields body(json, "the body");
     Interaction i;
     i.ownerId = caller.userId;
     const auto contact = body.integer("contact");
@@ -248,7 +249,6 @@ FakeReply RelationshipService::addInteraction(const Json& json, const Caller& ca
     const auto moment = body.text("datetime");
     i.message = body.text("message");
     i.dateOption = body.text("date_option");
-    if (body.error()) return *body.error();
     if (!contact || !ownsContact(*contact, caller.userId))
         return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
     if (!interactionDisplay(i.type))
@@ -266,36 +266,33 @@ FakeReply RelationshipService::changeInteraction(qint64 id, const Json& json, co
     const auto it = std::find_if(m_interactions.begin(), m_interactions.end(),
                                  [&](const Interaction& i) { return i.id == id && i.ownerId == caller.userId; });
     if (it == m_interactions.end()) return fail(404, "Not found.");
-    BodyReader body(json);
+    const RequestFields body(json, "the body");
     Interaction changed = *it;
-    if (body.has("interaction_type")) {
+    if (given(body, "interaction_type")) {
         changed.type = body.text("interaction_type").value_or(QString());
         if (!interactionDisplay(changed.type))
             return FakeReply::json(400, Json{{"interaction_type", Json::array({"Unknown kind of interaction."})}});
     }
-    if (body.has("datetime")) {
+    if (given(body, "datetime")) {
         const auto text = body.text("datetime");
         const auto when = text ? momentOf(*text) : std::nullopt;
         if (!when) return FakeReply::json(400, Json{{"datetime", Json::array({"A date and time is required."})}});
         changed.datetime = *when;
     }
-    if (body.has("contact")) {
+    if (given(body, "contact")) {
         const auto contact = body.integer("contact");
         if (!contact || !ownsContact(*contact, caller.userId))
             return FakeReply::json(400, Json{{"contact", Json::array({"Unknown contact."})}});
         changed.contact = *contact;
     }
-    if (body.has("message")) changed.message = body.text("message");
-    if (body.has("date_option")) changed.dateOption = body.text("date_option");
-    if (body.error()) return *body.error();
+    if (given(body, "message")) changed.message = body.text("message");
+    if (given(body, "date_option")) changed.dateOption = body.text("date_option");
     *it = changed;
     return FakeReply::json(200, interactionJson(changed));
 }
 
 FakeReply RelationshipService::addAttachment(const Json& json, const Caller& caller) {
-    BodyReader body(json);
-    const auto name = body.text("file_name");
-    if (body.error()) return *body.error();
+    const auto name = RequestFields(json, "the body").text("file_name");
     if (!name || name->isEmpty())
         return FakeReply::json(400, Json{{"file_name", Json::array({"A file name is required."})}});
     Attachment a;

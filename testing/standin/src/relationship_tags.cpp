@@ -41,7 +41,7 @@ std::optional<FakeReply> RelationshipService::tags(const QString& path, const Re
                                                    const Json& json, const Caller& caller) {
     const QByteArray& m = request.method;
     if (path == QLatin1String("tags/") && m == "GET") {
-        const auto value = [&](const char* name) { return request.query.queryItemValue(QLatin1String(name)); };
+        const auto value = [&](const char* name) { return RequestFields::query(request, name); };
         bool pageOk = true;
         bool sizeOk = true;
         const qint64 page = value("page").isEmpty() ? 1 : value("page").toLongLong(&pageOk);
@@ -65,9 +65,8 @@ std::optional<FakeReply> RelationshipService::tags(const QString& path, const Re
     const auto id = recordId(path, QStringLiteral("tags/"));
     if (!list && !id) return std::nullopt;
     const auto nameOf = [&]() -> std::optional<QString> {
-        BodyReader body(json);
-        const auto name = body.text("name");
-        if (body.error() || !name || name->trimmed().isEmpty()) return std::nullopt;
+        const auto name = RequestFields(json, "the body").text("name");
+        if (!name || name->trimmed().isEmpty()) return std::nullopt;
         return name->trimmed();
     };
     const auto noName = [] { return FakeReply::json(400, Json{{"name", Json::array({"A name is required."})}}); };

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "common/json.h"
-#include "standin/standin_services.h"
+#include "standin/directory.h"
 #include "testing/fake_http_server.h"
 
 namespace standin {
