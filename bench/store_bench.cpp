@@ -1,7 +1,10 @@
 // The object store beside raw SQLite on the same file system: 10,000 puts in
 // one transaction, 10,000 gets by id, a query over 10,000 rows, the time
 // from a commit to the watch delivering it, and the messages of one
-// conversation by time out of 100,000, with and without the box's index.
+// conversation by time out of 100,000, with and without the box's index;
+// and 10,000 contacts with three groups each, put with their links in one
+// transaction and read back with their groups and the groups' counts, beside
+// raw SQLite on the same tables (aim: each ≤ 1.5× raw SQLite).
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "store/box.h"
+#include "store/links.h"
 #include "store/store.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
@@ -132,6 +136,109 @@ void BM_StoreConversationByTime(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "indexed" : "no index");
 }
 
+// Contacts in groups, as the relationship store keeps them: a contact links
+// its groups, a group its contacts.
+constexpr int kContacts = 10'000;
+constexpr int kGroups = 30;
+constexpr int kGroupsPerContact = 3;
+
+struct Group;
+struct Contact {
+    qint64 contactId = 0;
+    QString firstName;
+    QString lastName;
+    QString phone;
+    store::ToMany<Group> groups;
+};
+struct Group {
+    qint64 groupId = 0;
+    QString title;
+    store::ToMany<Contact> contacts;
+};
+
+const store::EntitySchema<Group>& groupSchema();
+
+const store::EntitySchema<Contact>& contactSchema() {
+    static const store::EntitySchema<Contact> schema(
+        QStringLiteral("Contact"), QStringLiteral("contactId"), &Contact::contactId, store::IdAssignment::Fixed,
+        {store::property(QStringLiteral("firstName"), &Contact::firstName),
+         store::property(QStringLiteral("lastName"), &Contact::lastName),
+         store::property(QStringLiteral("phone"), &Contact::phone)},
+        {}, {store::toMany(QStringLiteral("groups"), &Contact::groups, &groupSchema)});
+    return schema;
+}
+
+const store::EntitySchema<Group>& groupSchema() {
+    static const store::EntitySchema<Group> schema(
+        QStringLiteral("Group"), QStringLiteral("groupId"), &Group::groupId, store::IdAssignment::Fixed,
+        {store::property(QStringLiteral("title"), &Group::title)}, {},
+        {store::toMany(QStringLiteral("contacts"), &Group::contacts, &contactSchema)});
+    return schema;
+}
+
+// The groups of contact i, in order.
+QList<qint64> groupIdsOf(int i) {
+    QList<qint64> ids;
+    for (int k = 0; k < kGroupsPerContact; ++k) ids << 1 + (i + k * 7) % kGroups;
+    return ids;
+}
+
+QList<Contact> contacts() {
+    QList<Contact> out;
+    out.reserve(kContacts);
+    for (int i = 0; i < kContacts; ++i) {
+        Contact c{i + 1,
+                  QStringLiteral("First %1").arg(i),
+                  QStringLiteral("Last %1").arg(i),
+                  QStringLiteral("+4072155%1").arg(i, 5, 10, QLatin1Char('0')),
+                  {}};
+        c.groups.replace(groupIdsOf(i));
+        out.append(std::move(c));
+    }
+    return out;
+}
+
+// The groups with their contacts, put before the contacts are.
+QList<Group> groups() {
+    QList<Group> out;
+    for (int g = 1; g <= kGroups; ++g) out.append(Group{g, QStringLiteral("Group %1").arg(g), {}});
+    for (int i = 0; i < kContacts; ++i)
+        for (qint64 g : groupIdsOf(i)) out[g - 1].contacts.add(i + 1);
+    return out;
+}
+
+// Every contact read has its three groups and each group its count.
+bool complete(const QList<Contact>& read) {
+    if (read.size() != kContacts) return false;
+    for (const Contact& c : read)
+        if (c.groups.targets().size() != kGroupsPerContact || c.groups.targets().first().contacts.count() == 0)
+            return false;
+    return true;
+}
+
+void BM_StorePutContactsWithGroups(benchmark::State& state) {
+    const QList<Contact> data = contacts();
+    for (auto _ : state) {
+        state.PauseTiming();
+        StoreFixture f;
+        await(store::Box<Group>(f.db, groupSchema()).putMany(groups()));
+        store::Box<Contact> box(f.db, contactSchema());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(await(box.putMany(data)));
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+
+void BM_StoreReadContactsWithGroups(benchmark::State& state) {
+    StoreFixture f;
+    await(store::Box<Group>(f.db, groupSchema()).putMany(groups()));
+    store::Box<Contact> box(f.db, contactSchema());
+    await(box.putMany(contacts()));
+    for (auto _ : state)
+        if (!complete(await(box.getAll()))) state.SkipWithError("wrong result");
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+
 // ---- raw SQLite ---------------------------------------------------------------
 
 struct RawFixture {
@@ -217,6 +324,152 @@ void BM_RawQuery(benchmark::State& state) {
         benchmark::DoNotOptimize(f.select("SELECT id, title, n FROM row WHERE n >= ? ORDER BY id", kRows / 2).size());
 }
 
+// The same contacts and groups on the tables the store makes, through
+// SQLite's own calls.
+struct RawContactsFixture {
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+    RawContactsFixture() {
+        sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("raw.db"))).constData(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE \"Contact\" (\"contactId\" INTEGER PRIMARY KEY AUTOINCREMENT, \"firstName\" TEXT,"
+                     " \"lastName\" TEXT, \"phone\" TEXT);"
+                     "CREATE TABLE \"Group\" (\"groupId\" INTEGER PRIMARY KEY AUTOINCREMENT, \"title\" TEXT);"
+                     "CREATE TABLE \"Contact.groups\" (source INTEGER NOT NULL, position INTEGER NOT NULL, target"
+                     " INTEGER NOT NULL, PRIMARY KEY (source, position)) WITHOUT ROWID;"
+                     "CREATE TABLE \"Group.contacts\" (source INTEGER NOT NULL, position INTEGER NOT NULL, target"
+                     " INTEGER NOT NULL, PRIMARY KEY (source, position)) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* group = nullptr;
+        sqlite3_stmt* link = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO \"Group\" VALUES (?, ?)", -1, &group, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO \"Group.contacts\" VALUES (?, ?, ?)", -1, &link, nullptr);
+        for (const Group& g : groups()) {
+            const QByteArray title = g.title.toUtf8();
+            sqlite3_bind_int64(group, 1, g.groupId);
+            sqlite3_bind_text(group, 2, title.constData(), int(title.size()), SQLITE_TRANSIENT);
+            sqlite3_step(group);
+            sqlite3_reset(group);
+            for (qsizetype p = 0; p < g.contacts.targetIds().size(); ++p) {
+                sqlite3_bind_int64(link, 1, g.groupId);
+                sqlite3_bind_int64(link, 2, p);
+                sqlite3_bind_int64(link, 3, g.contacts.targetIds()[p]);
+                sqlite3_step(link);
+                sqlite3_reset(link);
+            }
+        }
+        sqlite3_finalize(group);
+        sqlite3_finalize(link);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~RawContactsFixture() { sqlite3_close(db); }
+
+    void putContacts(const QList<Contact>& data) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* put = nullptr;
+        sqlite3_stmt* unlink = nullptr;
+        sqlite3_stmt* link = nullptr;
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO \"Contact\" VALUES (?, ?, ?, ?)", -1, &put, nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM \"Contact.groups\" WHERE source = ?", -1, &unlink, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO \"Contact.groups\" VALUES (?, ?, ?)", -1, &link, nullptr);
+        for (const Contact& c : data) {
+            const QByteArray first = c.firstName.toUtf8();
+            const QByteArray last = c.lastName.toUtf8();
+            const QByteArray phone = c.phone.toUtf8();
+            sqlite3_bind_int64(put, 1, c.contactId);
+            sqlite3_bind_text(put, 2, first.constData(), int(first.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(put, 3, last.constData(), int(last.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(put, 4, phone.constData(), int(phone.size()), SQLITE_TRANSIENT);
+            sqlite3_step(put);
+            sqlite3_reset(put);
+            sqlite3_bind_int64(unlink, 1, c.contactId);
+            sqlite3_step(unlink);
+            sqlite3_reset(unlink);
+            for (qsizetype p = 0; p < c.groups.targetIds().size(); ++p) {
+                sqlite3_bind_int64(link, 1, c.contactId);
+                sqlite3_bind_int64(link, 2, p);
+                sqlite3_bind_int64(link, 3, c.groups.targetIds()[p]);
+                sqlite3_step(link);
+                sqlite3_reset(link);
+            }
+        }
+        sqlite3_finalize(put);
+        sqlite3_finalize(unlink);
+        sqlite3_finalize(link);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+    static QString text(sqlite3_stmt* st, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                 sqlite3_column_bytes(st, column));
+    }
+
+    // The contacts, then all their groups in one query, then the groups'
+    // counts in one query: what the store's batch read does.
+    QList<Contact> readContacts() {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        QList<Contact> out;
+        out.reserve(kContacts);
+        QHash<qint64, qsizetype> index;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT \"contactId\", \"firstName\", \"lastName\", \"phone\" FROM \"Contact\" ORDER BY "
+                           "\"contactId\"",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            index.insert(sqlite3_column_int64(st, 0), out.size());
+            out.append(Contact{sqlite3_column_int64(st, 0), text(st, 1), text(st, 2), text(st, 3), {}});
+        }
+        sqlite3_finalize(st);
+        QHash<qint64, QPair<QList<qint64>, QList<Group>>> linked;
+        sqlite3_prepare_v2(db,
+                           "SELECT l.source, t.\"groupId\", t.\"title\" FROM \"Contact.groups\" l JOIN \"Group\" t ON "
+                           "t.\"groupId\" = l.target ORDER BY l.source, l.position",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto& entry = linked[sqlite3_column_int64(st, 0)];
+            entry.first << sqlite3_column_int64(st, 1);
+            entry.second << Group{sqlite3_column_int64(st, 1), text(st, 2), {}};
+        }
+        sqlite3_finalize(st);
+        QHash<qint64, qint64> counts;
+        sqlite3_prepare_v2(
+            db,
+            "SELECT l.source, COUNT(*) FROM \"Group.contacts\" l JOIN \"Contact\" t ON t.\"contactId\" = "
+            "l.target GROUP BY l.source",
+            -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) counts.insert(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        for (auto it = linked.begin(); it != linked.end(); ++it) {
+            for (Group& g : it->second) g.contacts.setCounted(counts.value(g.groupId));
+            out[index.value(it.key())].groups.setResolved(std::move(it->first), std::move(it->second));
+        }
+        return out;
+    }
+};
+
+void BM_RawPutContactsWithGroups(benchmark::State& state) {
+    const QList<Contact> data = contacts();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RawContactsFixture f;
+        state.ResumeTiming();
+        f.putContacts(data);
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+
+void BM_RawReadContactsWithGroups(benchmark::State& state) {
+    RawContactsFixture f;
+    f.putContacts(contacts());
+    for (auto _ : state)
+        if (!complete(f.readContacts())) state.SkipWithError("wrong result");
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+
 BENCHMARK(BM_RawPutMany)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StorePutMany)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawGetById)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -225,6 +478,10 @@ BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreCommitToWatch)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_StoreConversationByTime)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawPutContactsWithGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StorePutContactsWithGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawReadContactsWithGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreReadContactsWithGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

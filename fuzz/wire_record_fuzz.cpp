@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include <QByteArray>
+#include "record_readers.h"
 
 #include "auth_data/dto/auth_dtos.h"
 #include "notifications_data/dto/notification_dtos.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using Reader = std::function<void(const common::Json&)>;
+using fuzz_support::Reader;
 
 template <class Record>
 void readRecord(const common::Json& json) {
@@ -72,13 +72,5 @@ const std::vector<Reader>& readers() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const Reader& read = readers()[uint8_t(data[0] - 'A') % readers().size()];
-    const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    try {
-        read(common::parseJson(body));
-    } catch (const std::exception&) {
-        // Not JSON, or a record of the wrong shape: the repositories turn both into a failure.
-    }
-    return 0;
+    return fuzz_support::feedReader(readers(), data, size);
 }

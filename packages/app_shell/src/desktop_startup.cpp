@@ -34,6 +34,7 @@
 #include "conversation_screens/routing/list_sheets.h"
 #include "conversation_screens/routing/people_screens.h"
 #include "conversation_screens/sheets/set_status_sheet.h"
+#include "di/init_di.h"
 #include "file_compression_plus/file_compressor.h"
 #include "hrm_data/di/hrm_data_module.h"
 #include "live_kit/calls/answered_call.h"
@@ -424,6 +425,9 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         co_await presentation::mainEntryAppController().listenDeepLinks(std::move(item));
     };
     services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
+    services.clearRelationshipStore = [directory = config.relationshipStoreDirectory](ServiceLocator& locator) {
+        return di::clearRelationshipStore(locator, directory);
+    };
     services.initCountries = [] { return shared::mainSuperAppController().initCountries(); };
     services.checkForUpdate = config.checkForUpdate;
     services.isUpdateBusy = config.isUpdateBusy;

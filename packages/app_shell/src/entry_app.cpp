@@ -255,6 +255,7 @@ QCoro::Task<> EntryApp::performLogout() {
         if (!alive) return;
         _clearConversationsCache();
         clearAgentStore();
+        clearRelationshipStore();
         if (!email.isEmpty()) {
             if (m_services.openSignInPage) m_services.openSignInPage(email, domainName);
         } else if (m_services.openIncludedOnboardingPage) {
@@ -276,6 +277,11 @@ QCoro::Task<> EntryApp::_clearConversationsCache() {
 void EntryApp::clearAgentStore() {
     if (m_services.clearAgentStore)
         common::detach(m_services.clearAgentStore(m_locator), QStringLiteral("clear the agent store"));
+}
+
+void EntryApp::clearRelationshipStore() {
+    if (m_services.clearRelationshipStore)
+        common::detach(m_services.clearRelationshipStore(m_locator), QStringLiteral("clear the relationship store"));
 }
 
 QCoro::Task<> EntryApp::openModule(QString tag) {
@@ -319,6 +325,7 @@ QCoro::Task<> EntryApp::handleEvent(shared::EventViewModel event) {
         if (m_services.openCreateNewPasswordPage) m_services.openCreateNewPasswordPage();
     } else if (name == QLatin1String("organizationChanged")) {
         clearAgentStore();
+        clearRelationshipStore();
     } else if (name == QLatin1String("logout")) {
         co_await _showLogoutConfirmation();
     }

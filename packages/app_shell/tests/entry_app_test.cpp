@@ -10,6 +10,14 @@
 #include <QTest>
 
 #include "app_shell/entry_app.h"
+#include "data/data_module.h"
+#include "data/models/box/contacts/contact_boxes.h"
+#include "data/modules/app_user/local/app_user_local_source.h"
+#include "data/modules/notifications/local/notification_local_source.h"
+#include "data/modules/tags/local/tag_local_source.h"
+#include "data/modules/templates/local/templates_local_source.h"
+#include "data/modules/user_settings/local/settings_locale_source.h"
+#include "di/init_di.h"
 #include "fake_module.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_module.h"
@@ -21,6 +29,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "squad_data/di/squad_data_module.h"
 #include "squad_data/local/squad_local_sources.h"
+#include "store/box.h"
 #include "tessival/app_shell.h"
 #include "testing/animations.h"
 #include "testing/await.h"
@@ -470,6 +479,112 @@ TEST_F(EntryAppTest, SignOutAndAChangeOfOrganisationEmptyTheAgentStore) {
     testing_support::flushEvents();
     // Each clearing reached the watchers as one empty list.
     EXPECT_EQ(seen, (QList<qsizetype>{0, 2, 0, 2, 0}));
+}
+
+// What the relationship manager's syncs leave for user 42: contacts, tags,
+// the profile, notifications, templates, and the tutorial state.
+void fillRelationshipStore(const std::shared_ptr<store::Store>& db) {
+    using namespace data;
+    using testing_support::await;
+    data::ContactBox contact;
+    contact.contactId = 5;
+    contact.userId = QStringLiteral("42");
+    contact.firstName = QStringLiteral("Mara");
+    await(store::Box<ContactBox>(db, contactBoxSchema()).put(contact));
+    await(TagLocalSourceImpl(db).insertTags({{1, QStringLiteral("Family")}}));
+    AppUserBox user;
+    user.userId = QStringLiteral("42");
+    user.jobTitle = QStringLiteral("Head of partnerships");
+    await(AppUserLocalSourceImpl(db).saveAppUser(user));
+    await(NotificationLocalSourceImpl(db).insertNotifications(
+        {{3, QStringLiteral("42"), QStringLiteral("Call Mara"), std::nullopt, false, common::DateTime::now(),
+          std::nullopt, std::nullopt}}));
+    await(TemplatesLocalSourceImpl(db).addTemplate(
+        {7, QStringLiteral("Mine"), std::nullopt, std::nullopt, std::nullopt}));
+    await(SettingsLocaleSourceImpl(db).setTutorialPassed({QStringLiteral("42"), true, true, false, false}));
+    await(db->read([](store::Transaction&) {}));  // the tags' write, which is not waited for
+}
+
+// The rows left in each box: contacts, tags, profile, notifications,
+// templates, tutorial state.
+QList<qint64> relationshipRows(const std::shared_ptr<store::Store>& db) {
+    using namespace data;
+    return testing_support::await(db->read([](store::Transaction& tx) {
+        return QList<qint64>{tx.count(contactBoxSchema().spec()),  tx.count(tagBoxSchema().spec()),
+                             tx.count(appUserBoxSchema().spec()),  tx.count(notificationBoxSchema().spec()),
+                             tx.count(templateBoxSchema().spec()), tx.count(onboardingStateBoxSchema().spec())};
+    }));
+}
+
+QCoro::Task<> countedRelationshipClear(common::ServiceLocator& locator, QString directory, int* finished) {
+    co_await di::clearRelationshipStore(locator, std::move(directory));
+    ++*finished;
+}
+
+// The relationship store holds the last user's contacts, tags, templates and
+// profile: the next user of the machine must not see them. Only the tutorial
+// state, kept by user id, stays.
+TEST_F(EntryAppTest, SignOutAndAChangeOfOrganisationEmptyTheRelationshipStore) {
+    QTemporaryDir dir;
+    const QString never = dir.filePath(QStringLiteral("never/obx-networking_app2"));
+    const QString earlier = dir.filePath(QStringLiteral("earlier/obx-networking_app2"));
+    const QList<qint64> full{1, 1, 1, 1, 1, 1};
+    const QList<qint64> tutorialOnly{0, 0, 0, 0, 0, 1};
+    {
+        // A store of an earlier run, not opened in this one.
+        auto db = testing_support::await(data::DataModule::asyncCreateStore(earlier));
+        fillRelationshipStore(db);
+        ASSERT_EQ(relationshipRows(db), full);
+    }
+    int started = 0;
+    int finished = 0;
+    QString directory = never;
+    services.clearRelationshipStore = [&](common::ServiceLocator& l) {
+        ++started;
+        return countedRelationshipClear(l, directory, &finished);
+    };
+    start(ana());
+
+    // Neither opened nor ever made: nothing is made.
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("organizationChanged"));
+    ASSERT_TRUE(processEventsUntil([&] { return finished == 1; }));
+    EXPECT_FALSE(QDir(QFileInfo(never).path()).exists());
+
+    directory = earlier;
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("organizationChanged"));
+    ASSERT_TRUE(processEventsUntil([&] { return finished == 2; }));
+    EXPECT_EQ(relationshipRows(testing_support::await(data::DataModule::asyncCreateStore(earlier))), tutorialOnly);
+
+    // Opened in this run: the registered store is emptied, and each of its
+    // watchers sees one empty list.
+    testing_support::await(di::initDi(locator, dir.filePath(QStringLiteral("opened/obx-networking_app2"))));
+    const auto db = locator.get<store::Store>(data::kNetworkingAppStore);
+    fillRelationshipStore(db);
+    QList<qsizetype> tags;
+    QList<qsizetype> notifications;
+    QList<bool> users;
+    auto tagWatch =
+        data::TagLocalSourceImpl(db).streamTags().listen([&](const QList<data::TagBox>& list) { tags << list.size(); });
+    auto notificationWatch =
+        data::NotificationLocalSourceImpl(db)
+            .streamNotifications(QStringLiteral("42"))
+            .listen([&](const QList<data::NotificationBox>& list) { notifications << list.size(); });
+    auto userWatch = data::AppUserLocalSourceImpl(db).streamAppUser().listen(
+        [&](const std::optional<data::AppUserBox>& user) { users << user.has_value(); });
+    ASSERT_TRUE(processEventsUntil([&] { return !tags.isEmpty() && !notifications.isEmpty() && !users.isEmpty(); }));
+
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmButton") != nullptr; }));
+    press(popupButton("confirmButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return finished == 3; }));
+    EXPECT_EQ(relationshipRows(db), tutorialOnly);
+    ASSERT_TRUE(processEventsUntil([&] { return tags.size() == 2 && notifications.size() == 2 && users.size() == 2; }));
+    testing_support::flushEvents();
+    EXPECT_EQ(tags, (QList<qsizetype>{1, 0}));
+    EXPECT_EQ(notifications, (QList<qsizetype>{1, 0}));
+    EXPECT_EQ(users, (QList<bool>{true, false}));
+    // One clearing for each of the three moments.
+    EXPECT_EQ(started, 3);
 }
 
 TEST_F(EntryAppTest, ComingBackAfterFiveMinutesAwayChecksForUpdates) {

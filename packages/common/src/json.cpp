@@ -140,9 +140,11 @@ double requireDouble(const Json& object, const char* key) {
     return *v;
 }
 
-std::optional<qint64> optInt(const Json& object, const char* key) {
-    const Json* v = find(object, key);
-    if (!v) return std::nullopt;
+namespace {
+
+// A number's integer part; another value, or one a qint64 cannot hold, is a
+// type error for `key`.
+qint64 integerOf(const Json* v, const char* key) {
     if (v->is_number_unsigned()) {
         const quint64 value = v->get<quint64>();
         if (value > quint64(std::numeric_limits<qint64>::max())) typeError(key, "a 64-bit number", v);
@@ -152,7 +154,15 @@ std::optional<qint64> optInt(const Json& object, const char* key) {
     if (!v->is_number()) typeError(key, "a number", v);
     const auto value = integerPart(v->get<double>());
     if (!value) typeError(key, "a 64-bit number", v);
-    return value;
+    return *value;
+}
+
+}  // namespace
+
+std::optional<qint64> optInt(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v) return std::nullopt;
+    return integerOf(v, key);
 }
 
 qint64 requireInt(const Json& object, const char* key) {
@@ -183,6 +193,19 @@ std::optional<QList<QString>> optStringList(const Json& object, const char* key)
     for (const auto& item : *v) {
         if (!item.is_string()) typeError(key, "a list of texts", &item);
         list.append(toQString(item.get_ref<const std::string&>()));
+    }
+    return list;
+}
+
+std::optional<QList<qint64>> optIntList(const Json& object, const char* key) {
+    const Json* v = find(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_array()) typeError(key, "a list", v);
+    QList<qint64> list;
+    list.reserve(qsizetype(v->size()));
+    for (const auto& item : *v) {
+        if (!item.is_number()) typeError(key, "a list of numbers", &item);
+        list.append(integerOf(&item, key));
     }
     return list;
 }

@@ -60,6 +60,16 @@ TEST(JsonReaders, IntegersOutsideTheRangeOfA64BitNumberAreATypeError) {
     }
 }
 
+TEST(JsonReaders, AListOfNumbersKeepsTheirIntegerParts) {
+    const Json j = common::parseJson(
+        R"({"ids": [3, 7.9, -2.5], "empty": [], "nil": null, "texts": [1, "2"], "big": [1e19], "one": 4})");
+    EXPECT_EQ(json::optIntList(j, "ids"), (QList<qint64>{3, 7, -2}));
+    EXPECT_EQ(json::optIntList(j, "empty"), QList<qint64>{});
+    EXPECT_EQ(json::optIntList(j, "nil"), std::nullopt);
+    EXPECT_EQ(json::optIntList(j, "missing"), std::nullopt);
+    for (const char* key : {"texts", "big", "one"}) EXPECT_THROW(json::optIntList(j, key), common::TypeError) << key;
+}
+
 TEST(JsonKeys, KeepTheOrderTheyArrivedIn) {
     const Json j = common::parseJson(R"({"zeta": 1, "alpha": 2, "mid": 3})");
     QStringList keys;

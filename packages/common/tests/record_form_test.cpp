@@ -114,4 +114,46 @@ TEST(RecordForm, WriterPutsEveryKeyInOrderAndAbsentValuesAsNull) {
               R"("tags":[{"label":"red","weight":2},{"label":"blue","weight":null}],"main":null})");
 }
 
+// A record that holds records of its own kind.
+struct Node {
+    QString name;
+    common::SharedList<Node> children;
+    std::optional<DateTime> at;
+
+    bool operator==(const Node&) const = default;
+    QString toString() const;
+    Json toJson() const;
+};
+
+template <class Out>
+void fieldsOf(const Node& r, Out& out) {
+    out.field("name", "name", r.name);
+    out.field("children", "children", r.children);
+    out.field("at", "at", r.at);
+}
+
+size_t qHash(const Node& node, size_t seed) { return common::record_form::recordHash(node, seed); }
+QString Node::toString() const { return common::record_form::recordText("Node", *this); }
+Json Node::toJson() const { return common::recordJson(*this); }
+
+TEST(RecordForm, ARecordHoldsListsOfItsOwnKindByValue) {
+    const Node leaf{"leaf", {}, DateTime::utc(2024, 3, 5, 10)};
+    const Node tree{"root", {leaf, Node{"other", {}, std::nullopt}}, std::nullopt};
+    Node copy = tree;
+    EXPECT_EQ(copy, tree);
+    copy.children = QList<Node>{leaf};
+    EXPECT_NE(copy, tree);
+    EXPECT_EQ(tree.children.size(), 2);  // a copy's change leaves the original
+    EXPECT_EQ((Node{"root", {leaf}, std::nullopt}), copy);
+    EXPECT_EQ(common::record_form::recordText("Node", tree).toStdString(),
+              "Node(name: root, children: [Node(name: leaf, children: [], at: 2024-03-05T10:00:00.000Z), "
+              "Node(name: other, children: [], at: null)], at: null)");
+    EXPECT_EQ(common::recordJson(Node{"root", {leaf}, std::nullopt}).dump(),
+              R"({"name":"root","children":[{"name":"leaf","children":[],"at":"2024-03-05T10:00:00.000Z"}],)"
+              R"("at":null})");
+    const auto hash = [](const Node& n) { return common::record_form::recordHash(n, 3); };
+    EXPECT_EQ(hash(tree), hash(Node{"root", {leaf, Node{"other", {}, std::nullopt}}, std::nullopt}));
+    EXPECT_NE(hash(tree), hash(copy));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "squad_data/di/squad_data_module.h"
 #include "squad_data/repositories/squad_repositories.h"
 #include "testing/await.h"
+#include "testing/failures.h"
 #include "testing/fake_http_server.h"
 #include "testing/fake_token_refresher.h"
 
@@ -72,16 +73,6 @@ struct Recorder {
     common::Subscription subscription;
 };
 
-template <class T>
-common::FailurePtr failureOf(const common::Result<T>& result) {
-    return result.isLeft() ? result.left() : nullptr;
-}
-
-inline const common::ServerFailure* serverFailure(const common::FailurePtr& failure) {
-    return failure ? failure->as<common::ServerFailure>() : nullptr;
-}
-
-inline std::optional<QString> otherMessage(const common::FailurePtr& failure) {
-    const auto* other = failure ? failure->as<common::OtherFailure>() : nullptr;
-    return other ? other->message() : std::nullopt;
-}
+using testing_support::failureOf;
+using testing_support::otherMessage;
+using testing_support::serverFailure;

@@ -45,6 +45,11 @@ void Statement::bindInt(int index, qint64 value) {
     if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK) throwSqlite(m_db, QStringLiteral("bind"));
 }
 
+void Statement::bindText(int index, const QByteArray& utf8) {
+    if (sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        throwSqlite(m_db, QStringLiteral("bind"));
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW) return true;
@@ -197,8 +202,8 @@ void Connection::makeIndexes(const TableSpec& spec) {
     }
 }
 
-QHash<QString, QString> Connection::makeLinkTables(const TableSpec& spec) {
-    QHash<QString, QString> tables;
+QHash<QString, LinkSql> Connection::makeLinkTables(const TableSpec& spec) {
+    QHash<QString, LinkSql> tables;
     for (const QString& link : spec.links) {
         // One row per target: its holder, its place in the holder's list and its id.
         const QString table = quoteIdentifier(spec.name + u'.' + link);
@@ -207,7 +212,10 @@ QHash<QString, QString> Connection::makeLinkTables(const TableSpec& spec) {
                  .arg(table)
                  .toUtf8()
                  .constData());
-        tables.insert(link, table);
+        tables.insert(
+            link,
+            {table, QStringLiteral("INSERT INTO %1 (source, position, target) VALUES (?, ?, ?)").arg(table).toUtf8(),
+             QStringLiteral("DELETE FROM %1 WHERE source = ?").arg(table).toUtf8()});
     }
     return tables;
 }

@@ -23,6 +23,7 @@ public:
 
     void bind(int index, const Value& value);  // 1-based
     void bindInt(int index, qint64 value);
+    void bindText(int index, const QByteArray& utf8);
     // Steps once: true while a row is ready.
     bool step();
     qint64 columnInt(int column) const;
@@ -69,6 +70,13 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
 };
 
+// The SQL texts of one to-many link's table, made once.
+struct LinkSql {
+    QString table;      // quoted
+    QByteArray insert;  // INSERT (source, position, target)
+    QByteArray remove;  // DELETE WHERE source = ?
+};
+
 // The SQL texts of one box, made once.
 struct TableSql {
     QByteArray insert;      // INSERT OR REPLACE ... VALUES (?, ...)
@@ -77,7 +85,7 @@ struct TableSql {
     QByteArray removeAll;   // DELETE
     QString selectColumns;  // "id", "a", "b"
     QString quotedName;
-    QHash<QString, QString> linkTables;  // to-many link name -> quoted table name
+    QHash<QString, LinkSql> linkTables;  // by the to-many link's name
 };
 
 // The SQLite connection of one store. Used on the store's thread only.
@@ -104,7 +112,7 @@ public:
 
 private:
     void makeIndexes(const TableSpec& spec);
-    QHash<QString, QString> makeLinkTables(const TableSpec& spec);
+    QHash<QString, LinkSql> makeLinkTables(const TableSpec& spec);
 
     sqlite3* m_db = nullptr;
     StatementCache m_statements{kStatementCacheSize};

@@ -18,17 +18,48 @@ void bindAll(Statement& statement, const QList<Value>& binds) {
     for (qsizetype i = 0; i < binds.size(); ++i) statement.bind(int(i + 1), binds[i]);
 }
 
-void removeLinksOf(Connection& connection, const QString& table, qint64 source) {
-    StatementUse remove(connection.statement(QStringLiteral("DELETE FROM %1 WHERE source = ?").arg(table).toUtf8()));
+void removeLinksOf(Connection& connection, const LinkSql& link, qint64 source) {
+    StatementUse remove(connection.statement(link.remove));
     remove->bindInt(1, source);
     remove->step();
 }
 
-const QString& linkTable(const TableSql& sql, const TableSpec& spec, const QString& link) {
+const LinkSql& linkSql(const TableSql& sql, const TableSpec& spec, const QString& link) {
     const auto it = sql.linkTables.constFind(link);
     if (it == sql.linkTables.cend()) throw StoreError(QStringLiteral("%1 has no link %2").arg(spec.name, link));
     return *it;
 }
+
+const QString& linkTable(const TableSql& sql, const TableSpec& spec, const QString& link) {
+    return linkSql(sql, spec, link).table;
+}
+
+// The ids, each once, as one JSON array, bound as a single value and read
+// back with json_each: one statement serves any number of ids.
+QByteArray idArray(const QList<qint64>& ids) {
+    QSet<qint64> seen;
+    seen.reserve(ids.size());
+    QByteArray out;
+    out.reserve(ids.size() * 8 + 2);
+    out += '[';
+    for (qint64 id : ids) {
+        if (seen.contains(id)) continue;
+        seen.insert(id);
+        if (out.size() > 1) out += ',';
+        out += QByteArray::number(id);
+    }
+    out += ']';
+    return out;
+}
+
+// "t."id", t."a", t."b"": the id and the columns of a box read as `t`.
+QString targetColumns(const TableSpec& spec) {
+    QStringList columns{QStringLiteral("t.") + quoteIdentifier(spec.idName)};
+    for (const QString& c : spec.columns) columns << QStringLiteral("t.") + quoteIdentifier(c);
+    return columns.join(QStringLiteral(", "));
+}
+
+const QString kInIds = QStringLiteral("IN (SELECT value FROM json_each(?))");
 
 }  // namespace
 
@@ -127,11 +158,10 @@ qint64 Transaction::count(const TableSpec& spec, const Query& query) {
 
 void Transaction::setLinks(const TableSpec& source, const QString& link, qint64 id, const QList<qint64>& targets) {
     requireWritable();
-    const QString& table = linkTable(m_connection.table(source), source, link);
-    removeLinksOf(m_connection, table, id);
+    const LinkSql& sql = linkSql(m_connection.table(source), source, link);
+    removeLinksOf(m_connection, sql, id);
     for (qsizetype position = 0; position < targets.size(); ++position) {
-        StatementUse insert(m_connection.statement(
-            QStringLiteral("INSERT INTO %1 (source, position, target) VALUES (?, ?, ?)").arg(table).toUtf8()));
+        StatementUse insert(m_connection.statement(sql.insert));
         insert->bindInt(1, id);
         insert->bindInt(2, position);
         insert->bindInt(3, targets[position]);
@@ -154,6 +184,63 @@ QList<qint64> Transaction::linkedIds(const TableSpec& source, const QString& lin
     return ids;
 }
 
+void Transaction::eachLinkedRow(const TableSpec& source, const QString& link, const QList<qint64>& ids,
+                                const TableSpec& target,
+                                const std::function<void(qint64 source, qint64 id, const QList<Value>& values)>& row) {
+    if (ids.isEmpty()) return;
+    const QString& table = linkTable(m_connection.table(source), source, link);
+    const TableSql& targetSql = m_connection.table(target);
+    // Joined with the target box, so that removed targets drop out.
+    StatementUse select(m_connection.statement(
+        QStringLiteral("SELECT l.source, %1 FROM %2 l JOIN %3 t ON t.%4 = l.target WHERE l.source %5 "
+                       "ORDER BY l.source, l.position")
+            .arg(targetColumns(target), table, targetSql.quotedName, quoteIdentifier(target.idName), kInIds)
+            .toUtf8()));
+    select->bindText(1, idArray(ids));
+    QList<Value> values;
+    values.reserve(target.columns.size());
+    while (select->step()) {
+        values.clear();
+        for (qsizetype i = 0; i < target.columns.size(); ++i) values << select->column(int(i + 2), target.types[i]);
+        row(select->columnInt(0), select->columnInt(1), values);
+    }
+}
+
+QHash<qint64, qint64> Transaction::linkCounts(const TableSpec& source, const QString& link, const QList<qint64>& ids,
+                                              const TableSpec& target) {
+    QHash<qint64, qint64> out;
+    if (ids.isEmpty()) return out;
+    const QString& table = linkTable(m_connection.table(source), source, link);
+    const TableSql& targetSql = m_connection.table(target);
+    StatementUse select(m_connection.statement(
+        QStringLiteral("SELECT l.source, COUNT(*) FROM %1 l JOIN %2 t ON t.%3 = l.target WHERE l.source %4 "
+                       "GROUP BY l.source")
+            .arg(table, targetSql.quotedName, quoteIdentifier(target.idName), kInIds)
+            .toUtf8()));
+    select->bindText(1, idArray(ids));
+    while (select->step()) out.insert(select->columnInt(0), select->columnInt(1));
+    return out;
+}
+
+QList<Row> Transaction::rowsWithIds(const TableSpec& spec, const QList<qint64>& ids) {
+    QList<Row> rows;
+    if (ids.isEmpty()) return rows;
+    const TableSql& sql = m_connection.table(spec);
+    StatementUse select(
+        m_connection.statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
+                                   .arg(sql.selectColumns, sql.quotedName, quoteIdentifier(spec.idName), kInIds)
+                                   .toUtf8()));
+    select->bindText(1, idArray(ids));
+    while (select->step()) {
+        Row row;
+        row.id = select->columnInt(0);
+        row.values.reserve(spec.columns.size());
+        for (qsizetype i = 0; i < spec.columns.size(); ++i) row.values << select->column(int(i + 1), spec.types[i]);
+        rows << std::move(row);
+    }
+    return rows;
+}
+
 bool Transaction::remove(const TableSpec& spec, qint64 id) {
     requireWritable();
     const TableSql& sql = m_connection.table(spec);
@@ -161,7 +248,7 @@ bool Transaction::remove(const TableSpec& spec, qint64 id) {
     remove->bindInt(1, id);
     remove->step();
     const bool removed = m_connection.changes() > 0;
-    for (const QString& table : sql.linkTables) removeLinksOf(m_connection, table, id);
+    for (const LinkSql& link : sql.linkTables) removeLinksOf(m_connection, link, id);
     if (removed) m_touched.insert(spec.name);
     return removed;
 }
@@ -178,8 +265,8 @@ qsizetype Transaction::removeAll(const TableSpec& spec) {
     StatementUse remove(m_connection.statement(sql.removeAll));
     remove->step();
     const qsizetype removed = m_connection.changes();
-    for (const QString& table : sql.linkTables)
-        m_connection.exec(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
+    for (const LinkSql& link : sql.linkTables)
+        m_connection.exec(QStringLiteral("DELETE FROM %1").arg(link.table).toUtf8().constData());
     if (removed > 0) m_touched.insert(spec.name);
     return removed;
 }

@@ -30,7 +30,7 @@ struct Application {
 };
 const Application kApplications[] = {
     {"tms", "Tasks", true},     {"crm", "CRM", false}, {"chat", "Chat", true},
-    {"squad", "Agents", false}, {"hrm", "HRM", false},
+    {"squad", "Agents", false}, {"hrm", "HRM", false}, {"networking", "Networking", false},
 };
 
 FakeReply fail(int status, const QString& detail) {

@@ -9,6 +9,7 @@
 #include "standin/mail_service.h"
 #include "standin/notification_service.h"
 #include "standin/office_service.h"
+#include "standin/relationship_service.h"
 #include "standin/room_peers.h"
 #include "standin/task_service.h"
 
@@ -113,6 +114,7 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
     });
     m_mail = std::make_unique<MailService>(m_server->baseUrl() + QStringLiteral("jmap/session"));
     m_mail->usePeer(MailService::peerFromEnvironment());
+    m_relationship = std::make_unique<RelationshipService>(m_server->baseUrl() + QStringLiteral("relationship/"));
     mountServices();
     m_server->setRecording(false);
     m_server->setFallback([this](const RecordedRequest& request) { return dispatch(request); });
@@ -166,6 +168,7 @@ void StandinServices::addSampleData() {
              QStringLiteral("+40 (721) 555-014")});
     m_tasks->addSampleData(1, users(), QDate::currentDate());
     m_hrm->addSampleData(1, users(), QDate::currentDate());
+    m_relationship->addSampleData(users(), QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, users(), now);
     m_calls->addSampleData(1, users(), now, sample.direct, sample.group);
@@ -304,6 +307,11 @@ void StandinServices::mountServices() {
         return m_agents->handle(c.path, c.request, {c.user->id, c.organizationId});
     });
     mount(u"crm/"_s, Access::app(u"crm"_s), [this](Call c) { return m_crmIntegration->handle(c); });
+    // Uploads and served files go without credentials, as pre-signed addresses do.
+    mount(u"relationship/"_s, Access::open(), [this](Call c) { return m_relationship->open(c.path, c.request); });
+    mount(u"relationship/"_s, Access::app(u"networking"_s), [this](Call c) {
+        return m_relationship->handle(c.path, c.request, {c.user->id, c.organizationId});
+    });
 }
 
 void StandinServices::mount(const QString& prefix, Access access, Serve serve) {

@@ -110,6 +110,17 @@ TEST(MalformedRequestsTest, TheProgramRefusesEachAndServesOn) {
         {"a group that is private \"yes\"", "chat", "POST", "chat/api/conversations/",
          R"({"kind":"group","name":"G","member_sso_ids":[],"is_private":"yes"})", "\"is_private\" should be a bool"},
         {"a message of a list", "chat", "POST", crewMessages, "[]", "the body should be a map but is list"},
+        {"a reminder of a list", "networking", "POST", "relationship/reminders/", "[]",
+         "the body should be a map but is list"},
+        {"a reminder for a named contact", "networking", "POST", "relationship/reminders/",
+         R"({"contact":"Mara","datetime_start":"2024-03-06T09:00:00Z"})", "\"contact\" should be a"},
+        {"a reminder whose rule is a text", "networking", "POST", "relationship/reminders/",
+         R"({"contact":1,"datetime_start":"2024-03-06T09:00:00Z","repetition_rule":"weekly"})",
+         "\"repetition_rule\" should be a map"},
+        {"an interaction with no JSON", "networking", "POST", "relationship/interactions/", "{contact", "not JSON"},
+        {"a tag of a number", "networking", "POST", "relationship/tags/", R"({"name":7})", "\"name\" should be a text"},
+        {"a contact whose phone is a list", "networking", "POST", "relationship/contacts/",
+         R"({"first_name":"Ida","phone":["+40"]})", "\"phone\" should be a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,8 +61,11 @@ TEST(StandinHubTest, EachServiceIsReachedPastTheCheckOfItsMountOnly) {
         {"the HR service", SignedIn, "hrm", "GET", "hrm/task-types/list", 200, "results"},
         {"the CRM's check", SignedIn, "crm", "GET", "crm/integrations/quorvel-calls/config", 200, "sales"},
         {"another CRM route", SignedIn, "crm", "GET", "crm/api/leads/", 404, "no crm service yet"},
-        {"a service of the hosts with none here", SignedIn, "", "GET", "relationship/api/contacts/", 404,
-         "no relationship service yet"},
+        {"the relationship service without its token", SignedIn, "chat", "GET", "relationship/reminders/", 403,
+         "do not have access"},
+        {"the relationship service", SignedIn, "networking", "GET", "relationship/reminders/", 200, "results"},
+        {"an upload address of the relationship service", Stranger, "", "PUT", "relationship/uploads/unknown/", 404,
+         "Not found."},
         {"no service at all", SignedIn, "", "GET", "elsewhere/", 404, "Not found."},
     };
     for (const Case& c : cases) {

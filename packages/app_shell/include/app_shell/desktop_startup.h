@@ -25,6 +25,9 @@ struct DesktopStartupConfig {
     QString agentStoreDirectory;
     // Folder of the chat cache; empty: "obx-conversation" in the user's documents folder.
     QString chatStoreDirectory;
+    // Folder of the relationship store; empty: "obx-networking_app2" in the
+    // user's application-data folder.
+    QString relationshipStoreDirectory;
     // The credential store; none: the system's (Secret Service).
     common::SecureStoragePtr secureStorage;
     // Hands the main window's content to the multi-window system; the builder

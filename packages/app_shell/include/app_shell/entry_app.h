@@ -62,6 +62,10 @@ struct EntryAppServices {
     // next user of the machine must not see: at sign-out and when the
     // organisation changes.
     std::function<QCoro::Task<>(common::ServiceLocator&)> clearAgentStore;
+    // Empties the relationship store (all but the tutorial state), whose
+    // contacts, tags, templates and profile are the last user's: at the same
+    // moments.
+    std::function<QCoro::Task<>(common::ServiceLocator&)> clearRelationshipStore;
 
     std::function<QDateTime()> now;
 };
@@ -116,6 +120,7 @@ private:
     void confirmLogout();
     QCoro::Task<> _clearConversationsCache();
     void clearAgentStore();
+    void clearRelationshipStore();
     QCoro::Task<> openModule(QString tag);
     bool hasUser() const;
     QDateTime now() const;

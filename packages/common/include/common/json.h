@@ -83,6 +83,8 @@ std::optional<double> optDouble(const Json& object, const char* key);
 bool requireBool(const Json& object, const char* key);
 std::optional<bool> optBool(const Json& object, const char* key);
 std::optional<QList<QString>> optStringList(const Json& object, const char* key);
+// A list of numbers, each read as an integer the way optInt reads one.
+std::optional<QList<qint64>> optIntList(const Json& object, const char* key);
 const Json& requireObject(const Json& object, const char* key);
 // The value under key, or null.
 const Json& at(const Json& object, const char* key);

@@ -15,6 +15,7 @@
 
 #include "common/date_time.h"
 #include "common/json.h"
+#include "common/shared_list.h"
 
 // The text form and the hash of a plain record, both made from one list of
 // its fields, so the two never disagree on which fields a record has.
@@ -64,6 +65,8 @@ template <Nullable T>
 QString valueText(const T& value);
 template <class T>
 QString valueText(const QList<T>& values);
+template <class T>
+QString valueText(const SharedList<T>& values);
 template <class K, class V>
 QString valueText(const QMap<K, V>& values);
 template <class T>
@@ -81,6 +84,10 @@ QString valueText(const QList<T>& values) {
     QStringList parts;
     for (const T& value : values) parts.append(valueText(value));
     return u'[' + parts.join(QStringLiteral(", ")) + u']';
+}
+template <class T>
+QString valueText(const SharedList<T>& values) {
+    return valueText(values.list());
 }
 template <class K, class V>
 QString valueText(const QMap<K, V>& values) {
@@ -103,6 +110,8 @@ template <Nullable T>
 size_t valueHash(const T& value);
 template <class T>
 size_t valueHash(const QList<T>& values);
+template <class T>
+size_t valueHash(const SharedList<T>& values);
 template <class K, class V>
 size_t valueHash(const QMap<K, V>& values);
 template <class T>
@@ -121,6 +130,10 @@ size_t valueHash(const QList<T>& values) {
     size_t h = qHash(values.size());
     for (const T& value : values) h = qHashMulti(h, valueHash(value));
     return h;
+}
+template <class T>
+size_t valueHash(const SharedList<T>& values) {
+    return valueHash(values.list());
 }
 template <class K, class V>
 size_t valueHash(const QMap<K, V>& values) {

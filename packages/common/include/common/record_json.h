@@ -37,6 +37,11 @@ public:
     static Json toTree(const T& value) {
         return value ? toTree(*value) : Json(nullptr);
     }
+    static Json toTree(const DateTime& value) { return value.toIso8601String(); }
+    template <class T>
+    static Json toTree(const SharedList<T>& list) {
+        return toTree(list.list());
+    }
     template <class T>
     static Json toTree(const QList<T>& list) {
         Json array = Json::array();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
@@ -82,6 +83,16 @@ public:
     using Sink = std::function<void(bool, bool, bool)>;
     virtual ~UseCaseStreamNoEitherSink() = default;
     virtual Stream<T> callStream(Params params, Sink sink) = 0;
+};
+
+// The one repository a use case forwards to.
+template <class Repository>
+class RepositoryHolder {
+public:
+    explicit RepositoryHolder(std::shared_ptr<Repository> repository) : m_repository(std::move(repository)) {}
+
+protected:
+    std::shared_ptr<Repository> m_repository;
 };
 
 template <class T, class Params>

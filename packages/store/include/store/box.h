@@ -59,6 +59,12 @@ public:
         return m_store->write([s = m_schema](Transaction& tx) { return tx.removeAll(s->spec()); });
     }
     common::Stream<QList<T>> watch(Query query = {}) { return m_store->watch(*m_schema, std::move(query)); }
+    // The query's result as `read(Transaction&, QList<T>&)` makes it, on the
+    // store's thread (see Store::watch).
+    template <class F>
+    auto watch(Query query, F read) {
+        return m_store->watch(*m_schema, std::move(query), std::move(read));
+    }
 
 private:
     std::shared_ptr<Store> m_store;

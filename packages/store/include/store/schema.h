@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "common/date_time.h"
 #include "store/value.h"
 
 namespace store {
@@ -44,23 +45,27 @@ struct TableSpec {
 };
 
 // One stored property of T: how to read it from an object and write it back,
-// and for a to-one link how to fill in its target once the object is read.
+// and for a to-one link how to fill in the targets of many objects at once
+// once they are read.
 template <class T>
 struct Property {
     QString name;
     ColumnType type;
     std::function<Value(const T&)> read;
     std::function<void(T&, const Value&)> write;
-    std::function<void(Transaction&, T&)> resolve;
+    std::function<void(Transaction&, const QList<T*>&)> resolve;
 };
 
 // One to-many link of T (see store/links.h): how to keep an object's targets
-// in the link's table and read them back into the object.
+// in the link's table, and how to read them back, or only count them, for
+// many objects at once (one query for all of them).
 template <class T>
 struct Link {
     QString name;
     std::function<void(Transaction&, const TableSpec& source, qint64 id, const T&)> save;
-    std::function<void(Transaction&, const TableSpec& source, qint64 id, T&)> resolve;
+    // For the objects and their ids, in the same order.
+    std::function<void(Transaction&, const TableSpec& source, const QList<qint64>& ids, const QList<T*>&)> resolve;
+    std::function<void(Transaction&, const TableSpec& source, const QList<qint64>& ids, const QList<T*>&)> count;
 };
 
 namespace detail {
@@ -76,23 +81,39 @@ struct Member<std::optional<M>> {
     using Plain = M;
 };
 
+// Date-times are stored as whole milliseconds since the epoch, rounded down
+// (an instant before 1970 goes to the earlier millisecond); lists of integers
+// as the text "[1,2,3]", so that an empty list ("[]") differs from none.
+qint64 floorMilliseconds(const common::DateTime& moment);
+QString integerListText(const QList<qint64>& list);
+QList<qint64> integerListFrom(const QString& text);
+
 template <class P>
 constexpr ColumnType columnTypeOf() {
-    if constexpr (std::is_same_v<P, bool>)
+    if constexpr (std::is_same_v<P, common::DateTime>)
+        return ColumnType::Integer;
+    else if constexpr (std::is_same_v<P, QList<qint64>>)
+        return ColumnType::Text;
+    else if constexpr (std::is_same_v<P, bool>)
         return ColumnType::Bool;
     else if constexpr (std::is_integral_v<P>)
         return ColumnType::Integer;
     else if constexpr (std::is_floating_point_v<P>)
         return ColumnType::Real;
     else {
-        static_assert(std::is_same_v<P, QString>, "stored properties are integers, reals, bools or texts");
+        static_assert(std::is_same_v<P, QString>,
+                      "stored properties are integers, reals, bools, texts, date-times or lists of integers");
         return ColumnType::Text;
     }
 }
 
 template <class P>
 Value toValue(const P& v) {
-    if constexpr (std::is_same_v<P, bool>)
+    if constexpr (std::is_same_v<P, common::DateTime>)
+        return Value(floorMilliseconds(v));
+    else if constexpr (std::is_same_v<P, QList<qint64>>)
+        return Value(integerListText(v));
+    else if constexpr (std::is_same_v<P, bool>)
         return Value(v);
     else if constexpr (std::is_integral_v<P>)
         return Value(qint64(v));
@@ -102,10 +123,17 @@ Value toValue(const P& v) {
         return Value(v);
 }
 
-// A stored value as P; unset gives P's empty value.
+// A stored value as P; unset gives P's empty value (a date-time: the epoch,
+// read as local time).
 template <class P>
 P fromValue(const Value& v) {
-    if constexpr (std::is_same_v<P, bool>) {
+    if constexpr (std::is_same_v<P, common::DateTime>) {
+        const auto* ms = std::get_if<qint64>(&v);
+        return common::DateTime::fromMillisecondsSinceEpoch(ms ? *ms : 0, false);
+    } else if constexpr (std::is_same_v<P, QList<qint64>>) {
+        const auto* text = std::get_if<QString>(&v);
+        return text ? integerListFrom(*text) : QList<qint64>();
+    } else if constexpr (std::is_same_v<P, bool>) {
         if (auto b = std::get_if<bool>(&v)) return *b;
         if (auto i = std::get_if<qint64>(&v)) return *i != 0;
         return false;
@@ -127,7 +155,8 @@ P fromValue(const Value& v) {
 
 // A property stored from a data member. An std::optional member is stored
 // unset (NULL) when empty and read back as none; a plain member reads an
-// unset value as its empty value (0, false, the empty text).
+// unset value as its empty value (0, false, the empty text, the epoch, the
+// empty list). Date-times come back as local time.
 template <class T, class M>
 Property<T> property(QString name, M T::*member) {
     using Info = detail::Member<M>;
@@ -193,18 +222,37 @@ public:
         return object;
     }
 
-    // Fills in the targets of the object's links, as they are in `tx`.
-    void resolveLinks(Transaction& tx, T& object) const {
+    // Fills in the targets of the objects' links as they are in `tx`, each
+    // link for all the objects in one query. The targets' own to-many links
+    // are counted, not read.
+    void resolveLinks(Transaction& tx, const QList<T*>& objects) const {
+        if (objects.isEmpty()) return;
         for (const auto& p : m_properties)
-            if (p.resolve) p.resolve(tx, object);
-        for (const auto& link : m_links) link.resolve(tx, m_spec, idOf(object), object);
+            if (p.resolve) p.resolve(tx, objects);
+        if (m_links.isEmpty()) return;
+        const QList<qint64> ids = idsOf(objects);
+        for (const auto& link : m_links) link.resolve(tx, m_spec, ids, objects);
     }
+    // Counts the targets of the objects' to-many links, without reading them.
+    void countLinks(Transaction& tx, const QList<T*>& objects) const {
+        if (objects.isEmpty() || m_links.isEmpty()) return;
+        const QList<qint64> ids = idsOf(objects);
+        for (const auto& link : m_links) link.count(tx, m_spec, ids, objects);
+    }
+    bool hasLinks() const { return !m_links.isEmpty(); }
     // Writes the object's to-many links (its to-one links are columns).
     void saveLinks(Transaction& tx, qint64 id, const T& object) const {
         for (const auto& link : m_links) link.save(tx, m_spec, id, object);
     }
 
 private:
+    QList<qint64> idsOf(const QList<T*>& objects) const {
+        QList<qint64> ids;
+        ids.reserve(objects.size());
+        for (const T* object : objects) ids << idOf(*object);
+        return ids;
+    }
+
     TableSpec m_spec;
     qint64 T::*m_id;
     QList<Property<T>> m_properties;

@@ -64,6 +64,12 @@ public:
     // outside the result). Results are not compared with the previous one.
     template <class T>
     common::Stream<QList<T>> watch(const EntitySchema<T>& schema, Query query = {});
+    // The same, with `read(Transaction&, QList<T>& result)` run on the store's
+    // thread in the watch's own read transaction: it may read further links
+    // of the result and map it; what it gives is delivered.
+    template <class T, class F>
+    auto watch(const EntitySchema<T>& schema, Query query, F read)
+        -> common::Stream<std::invoke_result_t<F&, Transaction&, QList<T>&>>;
 
 private:
     explicit Store(QString directory);
@@ -150,14 +156,22 @@ auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, T
 
 template <class T>
 common::Stream<QList<T>> Store::watch(const EntitySchema<T>& schema, Query query) {
-    using Controller = common::StreamController<QList<T>>;
+    return watch(schema, std::move(query), [](Transaction&, QList<T>& result) { return std::move(result); });
+}
+
+template <class T, class F>
+auto Store::watch(const EntitySchema<T>& schema, Query query, F read)
+    -> common::Stream<std::invoke_result_t<F&, Transaction&, QList<T>&>> {
+    using R = std::invoke_result_t<F&, Transaction&, QList<T>&>;
+    using Controller = common::StreamController<R>;
     // Results are already delivered through the event loop (posted from the
     // store's thread), so the controller hands them on at once.
     Controller controller(common::StreamDelivery::Sync);
     auto weak = controller.weak();
     const EntitySchema<T>* s = &schema;
-    WatchRun runQuery = [this, s, query, weak](Transaction& tx) {
-        QList<T> result = tx.find(*s, query);
+    WatchRun runQuery = [this, s, query, weak, read](Transaction& tx) mutable {
+        QList<T> found = tx.find(*s, query);
+        R result = read(tx, found);
         QMetaObject::invokeMethod(
             this,
             [weak, result = std::move(result)] {

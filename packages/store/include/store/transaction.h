@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -55,11 +56,13 @@ public:
     }
 
     // Objects are read with the targets of their links filled in (see
-    // store/links.h); the targets' own links are left unresolved.
+    // store/links.h), each link for all the objects read in one query; the
+    // targets' own to-many links are counted, not read, and their to-one
+    // links keep only their ids.
     template <class T>
     std::optional<T> get(const EntitySchema<T>& schema, qint64 id) {
         auto object = getWithoutLinks(schema, id);
-        if (object) schema.resolveLinks(*this, *object);
+        if (object) schema.resolveLinks(*this, QList<T*>{&*object});
         return object;
     }
     template <class T>
@@ -72,8 +75,22 @@ public:
     QList<T> find(const EntitySchema<T>& schema, const Query& query = {}) {
         QList<T> out;
         eachRow(schema.spec(), query, [&](qint64 id, const QList<Value>& values) { out << schema.make(id, values); });
-        for (T& object : out) schema.resolveLinks(*this, object);
+        resolveLinks(schema, out);
         return out;
+    }
+    // Reads the links of objects read before (for example the targets of
+    // another link, which come with their links only counted), each link for
+    // all of them in one query.
+    template <class T>
+    void resolveLinks(const EntitySchema<T>& schema, QList<T>& objects) {
+        QList<T*> pointers;
+        pointers.reserve(objects.size());
+        for (T& object : objects) pointers << &object;
+        schema.resolveLinks(*this, pointers);
+    }
+    template <class T>
+    void resolveLinks(const EntitySchema<T>& schema, const QList<T*>& objects) {
+        schema.resolveLinks(*this, objects);
     }
     template <class T>
     QList<T> getAll(const EntitySchema<T>& schema) {
@@ -97,6 +114,16 @@ public:
     // objects are no longer in `target`.
     void setLinks(const TableSpec& source, const QString& link, qint64 id, const QList<qint64>& targets);
     QList<qint64> linkedIds(const TableSpec& source, const QString& link, qint64 id, const TableSpec& target);
+    // The same for many holders in one query: calls `row` for each target
+    // row of each holder, holder by holder and in order, reusing one value
+    // list; holders without targets are not called for.
+    void eachLinkedRow(const TableSpec& source, const QString& link, const QList<qint64>& ids, const TableSpec& target,
+                       const std::function<void(qint64 source, qint64 id, const QList<Value>& values)>& row);
+    // How many targets each holder links, without reading them.
+    QHash<qint64, qint64> linkCounts(const TableSpec& source, const QString& link, const QList<qint64>& ids,
+                                     const TableSpec& target);
+    // The rows with the given ids, in one query, in no particular order.
+    QList<Row> rowsWithIds(const TableSpec& spec, const QList<qint64>& ids);
 
     // The untyped forms the templates above build on.
     qint64 putRow(const TableSpec& spec, qint64 id, const QList<Value>& values);

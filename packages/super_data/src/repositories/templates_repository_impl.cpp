@@ -12,8 +12,7 @@ namespace super_data {
 
 using common::Json;
 
-QCoro::Task<QList<TemplateApiDto>> TemplatesDataServiceImpl::getDefaultTemplates() {
-    const QString path = m_assetPath.isEmpty() ? common::assetPath(QLatin1String(kAsset)) : m_assetPath;
+QCoro::Task<Json> readTemplatesAsset(QString path) {
     // The file is read off the UI thread.
     const std::optional<QByteArray> bytes = co_await QtConcurrent::run([path]() -> std::optional<QByteArray> {
         QFile file(path);
@@ -21,7 +20,32 @@ QCoro::Task<QList<TemplateApiDto>> TemplatesDataServiceImpl::getDefaultTemplates
         return file.readAll();
     });
     if (!bytes) throw AssetMissingError("Unable to load asset: " + path.toStdString());
-    const Json root = common::parseJson(*bytes);
+    co_return common::parseJson(*bytes);
+}
+
+common::FailurePtr templatesAssetFailure(const std::exception_ptr& error) {
+    QString kind = QStringLiteral("Exception");
+    bool missing = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AssetMissingError&) {
+        kind = QStringLiteral("AssetMissingError");
+        missing = true;
+    } catch (const common::TypeError&) {
+        kind = QStringLiteral("TypeError");
+    } catch (const std::exception&) {
+        kind = QStringLiteral("FormatException");
+    } catch (...) {
+    }
+    common::consoleLog(QStringLiteral("get error on getDefaultTemplates ") + kind + u' ' +
+                       common::exceptionText(error));
+    if (missing) return common::makeFailure<common::ResourcesFailure>();
+    return common::failureFromException(error);
+}
+
+QCoro::Task<QList<TemplateApiDto>> TemplatesDataServiceImpl::getDefaultTemplates() {
+    const QString path = m_assetPath.isEmpty() ? common::assetPath(QLatin1String(kAsset)) : m_assetPath;
+    const Json root = co_await readTemplatesAsset(path);
     const Json& list = common::json::at(root, "support_templates");
     if (!list.is_array()) throw common::TypeError("support_templates is not a list");
     QList<TemplateApiDto> out;
@@ -41,28 +65,8 @@ QCoro::Task<common::Result<QList<super_domain::TemplateEntity>>> TemplatesReposi
     } catch (...) {
         error = std::current_exception();
     }
-    QString kind = QStringLiteral("Exception");
-    try {
-        std::rethrow_exception(error);
-    } catch (const AssetMissingError&) {
-        kind = QStringLiteral("AssetMissingError");
-    } catch (const common::TypeError&) {
-        kind = QStringLiteral("TypeError");
-    } catch (const std::exception&) {
-        kind = QStringLiteral("FormatException");
-    } catch (...) {
-    }
-    common::consoleLog(QStringLiteral("get error on getDefaultTemplates ") + kind + u' ' +
-                       common::exceptionText(error));
-    try {
-        std::rethrow_exception(error);
-    } catch (const AssetMissingError&) {
-        co_return common::Result<QList<super_domain::TemplateEntity>>(
-            common::Left<common::FailurePtr>{common::makeFailure<common::ResourcesFailure>()});
-    } catch (...) {
-    }
     co_return common::Result<QList<super_domain::TemplateEntity>>(
-        common::Left<common::FailurePtr>{common::failureFromException(error)});
+        common::Left<common::FailurePtr>{templatesAssetFailure(error)});
 }
 
 }  // namespace super_data

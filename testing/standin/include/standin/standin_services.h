@@ -29,6 +29,7 @@ class HrmService;
 class MailService;
 class NotificationService;
 class OfficeService;
+class RelationshipService;
 class RoomPeers;
 class TaskService;
 
@@ -45,14 +46,14 @@ class TaskService;
 // with a realtime server whose tokens the chat service gives out and which
 // lets only members follow "chat:<id>", the chat service's call history of
 // the sample conversations (CallService), the agent service (AgentService)
-// with its scripted runs (AgentRuns), and the chat service's virtual office
+// with its scripted runs (AgentRuns), the chat service's virtual office
 // (OfficeService), whose channels "office:<id>" only the office's
-// organisation follows. Each service is mounted on its path in one place
-// (mountServices) with the check it needs. A new service is a class of its
-// own whose `handle(const ServiceCall&)` answers its routes (or none, to pass
-// a request on), made in the constructor and mounted with one line in
-// mountServices(); a new application's token goes into IdentityService's
-// list of applications.
+// organisation follows, and the relationship service (RelationshipService).
+// Each service is mounted on its path in one place (mountServices) with the
+// check it needs. A new service is a class of its own whose
+// `handle(const ServiceCall&)` answers its routes (or none, to pass a request
+// on), made in the constructor and mounted with one line in mountServices();
+// a new application's token goes into IdentityService's list of applications.
 class StandinServices : public QObject {
     Q_OBJECT
 public:
@@ -144,6 +145,7 @@ public:
     CallService& calls() { return *m_calls; }
     AgentRuns& agentRuns() { return *m_runs; }
     MailService& mail() { return *m_mail; }
+    RelationshipService& relationship() { return *m_relationship; }
 
     // The token the stand-in issues for an application of an organisation.
     static QString appToken(const QString& type, qint64 organizationId) {
@@ -208,6 +210,7 @@ private:
     std::unique_ptr<OfficeService> m_office;
     std::unique_ptr<RoomPeers> m_peers;
     std::unique_ptr<MailService> m_mail;
+    std::unique_ptr<RelationshipService> m_relationship;
     QList<Mount> m_mounts;
 };
 

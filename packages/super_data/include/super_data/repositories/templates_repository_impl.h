@@ -20,6 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The templates asset at `path`, decoded, read off the UI thread;
+// AssetMissingError when it cannot be opened.
+QCoro::Task<common::Json> readTemplatesAsset(QString path);
+// What reading the templates asset threw, logged as "get error on
+// getDefaultTemplates " with the error's kind and text: a missing asset is a
+// ResourcesFailure, anything else as common::failureFromException.
+common::FailurePtr templatesAssetFailure(const std::exception_ptr& error);
+
 class TemplatesDataServiceImpl : public TemplatesDataService {
 public:
     static constexpr const char* kAsset = "templates/default_templates.json";
