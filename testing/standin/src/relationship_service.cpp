@@ -172,7 +172,7 @@ std::optional<RuleT> ruleOf(const RequestFields& body, bool& valid) {
     out.days = fields->texts("BYDAY");
     valid = kFrequencies.contains(out.frequency) && out.interval >= 1 && (!out.until || momentOf(*out.until)) &&
             (!out.days ||
-             std::none_of(out.days->begin(), out.days->end(), [](const QString& d) { return !kDayCodes.contains(d); }));
+             std::all_of(out.days->begin(), out.days->end(), [](const QString& d) { return kDayCodes.contains(d); }));
     return out;
 }
 

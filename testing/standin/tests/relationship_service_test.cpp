@@ -119,8 +119,8 @@ TEST_F(StandinTest, TheSampleUsersRemindersAreListedAndOneIsRescheduled) {
 
     // A missed reminder moved to tomorrow is due again and leaves the missed list.
     const ReminderEntity late = missed.right().first();
-    const DateTime tomorrow = DateTime::local(QDate::currentDate().year(), QDate::currentDate().month(),
-                                              QDate::currentDate().day() + 1, 9, 15);
+    const QDate nextDay = QDate::currentDate().addDays(1);
+    const DateTime tomorrow = DateTime::local(nextDay.year(), nextDay.month(), nextDay.day(), 9, 15);
     const auto moved =
         await(desktop.get<UpdateReminderUseCase>()->call({*late.id, QStringLiteral("Moved to tomorrow"), tomorrow}));
     ASSERT_TRUE(moved.isRight());
@@ -141,6 +141,16 @@ TEST_F(StandinTest, TheSampleUsersRemindersAreListedAndOneIsRescheduled) {
     ASSERT_TRUE(replanned.isRight());
     EXPECT_EQ(replanned.right().repetitionFreq, "WEEKLY");
     EXPECT_EQ(replanned.right().specificDays, (QList<QString>{"FR"}));
+    // A rule the service does not know is refused; the reminder keeps its own.
+    ReminderEntity hourly = replanned.right();
+    hourly.repetitionFreq = QStringLiteral("HOURLY");
+    const auto refusedRule = await(desktop.get<UpdateRecurrenceUseCase>()->call({*late.id, hourly}));
+    ASSERT_TRUE(refusedRule.isLeft());
+    EXPECT_EQ(refusedRule.left()->as<common::ServerFailure>()->statusCode(), 400);
+    const auto kept = await(desktop.get<GetRemindersUseCase>()->call());
+    ASSERT_TRUE(kept.isRight());
+    for (const ReminderEntity& r : kept.right())
+        if (r.id == late.id) EXPECT_EQ(r.repetitionFreq, "WEEKLY");
     ASSERT_TRUE(await(desktop.get<DismissReminderUseCase>()->call({*late.id})).isRight());
     EXPECT_EQ(await(desktop.get<GetRemindersUseCase>()->call()).right().size(), every.right().size() - 1);
     EXPECT_TRUE(await(desktop.get<DismissReminderUseCase>()->call({*late.id})).isLeft());
