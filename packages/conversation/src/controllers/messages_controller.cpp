@@ -91,6 +91,8 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
     }
     if (id != conversationId) {
         pages.hasMore = false;
+        pages.newestKnownSeq = 0;
+        _setNewer(false);
         unsubscribeChatChannel();
         _clearTyping();
         reads.reset();

@@ -64,6 +64,14 @@ void MessagesController::_setNewer(bool newer) {
     rowStore.setNewerBeyond(newer);
 }
 
+void MessagesController::_forget(const QSet<QString>& gone, qsizetype from, qsizetype count) {
+    for (const QString& id : gone) m_messageIndex.remove(id);
+    // The replies shown under posts that go are loaded again with them.
+    const QList<MessageEntity>& list = messages.value();
+    for (qsizetype i = from; i < from + count; ++i)
+        if (list[i].seq) postReplies.remove(*list[i].seq);
+}
+
 void MessagesController::_releaseNewest() {
     const QList<MessageEntity>& list = messages.value();
     const qsizetype over = list.size() - windowLimit;
@@ -77,7 +85,7 @@ void MessagesController::_releaseNewest() {
     while (to > 0 && !gone.contains(rows[to - 1].messageId()) && indexOfMessage(rows[to - 1].messageId()) < 0) --to;
     qsizetype from = to;
     while (from > 0 && gone.contains(rows[from - 1].messageId())) --from;
-    for (const QString& id : gone) m_messageIndex.remove(id);
+    _forget(gone, windowLimit, over);
     messages.update([&](QList<MessageEntity>& loaded) { loaded.remove(windowLimit, over); });
     _setNewer(true);
     rowStore.removeRows(from, to - from);
@@ -91,7 +99,7 @@ void MessagesController::_releaseOldest() {
     const QList<ChatRow>& rows = rowStore.rows();
     qsizetype count = 0;
     while (count < rows.size() && gone.contains(rows[count].messageId())) ++count;
-    for (const QString& id : gone) m_messageIndex.remove(id);
+    _forget(gone, 0, over);
     messages.update([&](QList<MessageEntity>& loaded) { loaded.remove(0, over); });
     m_messageShift -= over;
     pages.hasMore = true;

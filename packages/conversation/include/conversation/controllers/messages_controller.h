@@ -325,6 +325,8 @@ private:
     void _appendNewer(const QList<conversation_domain::MessageEntity>& fresh);
     void _releaseNewest();
     void _releaseOldest();
+    // Drops what is kept beside the messages from..from+count that go.
+    void _forget(const QSet<QString>& gone, qsizetype from, qsizetype count);
     void _setNewer(bool newer);
     // Loads the page around a message beyond the window in place of the window; true when it holds it.
     QCoro::Task<bool> _openWindowAt(qint64 seq, QString conversationId);
