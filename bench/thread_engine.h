@@ -59,14 +59,20 @@ private:
     shared::Rx<std::optional<shared::CurrentUserModel>> m_user;
 };
 
-inline Json sender(int i) {
+// A sender, with a photo or (`pictures` false, for a list that is drawn) without one.
+inline Json sender(int i, bool pictures = true) {
     const std::string id = std::to_string(i % 12);
-    return {{"sso_id", "user-" + id}, {"display_name", "Person " + id}, {"photo", {{"url", "https://img.test/" + id}}}};
+    Json out{{"sso_id", "user-" + id}, {"display_name", "Person " + id}};
+    if (pictures) out["photo"] = {{"url", "https://img.test/" + id}};
+    return out;
 }
 
 // A conversation's message of the wire: mostly text, some with mentions,
-// replies, reactions, images and files, some thread posts.
-inline Json wireMessage(int seq) {
+// replies, reactions, images and files, some thread posts. Without
+// `pictures` (a list that is drawn would fetch them) neither the images nor
+// the senders' photos.
+inline Json wireMessage(qint64 seq, bool pictures = true) {
+    const auto sender = [pictures](qint64 i) { return thread_engine::sender(int(i), pictures); };
     Json m{{"id", "m" + std::to_string(seq)},
            {"conversation_id", "c1"},
            {"seq", seq},
@@ -81,7 +87,7 @@ inline Json wireMessage(int seq) {
                          {"seq", seq - 1},
                          {"body", "the quoted text"},
                          {"sender", sender(seq - 1)}};
-    if (seq % 13 == 0)
+    if (seq % 13 == 0 && pictures)
         m["attachments"] = Json::array({{{"id", "a" + std::to_string(seq)},
                                          {"filename", "p.png"},
                                          {"url", "https://files.test/p.png"},

@@ -244,6 +244,26 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
     }
 }
 
+// A conversation of 6,000 messages read from the keyboard: Home pages to the
+// older ones until the newest went (the window holds 5,000), the keys move the
+// view, and End brings the newest message back.
+TEST_F(SignInEndToEndTest, ALongConversationPagesFromTheKeyboardAndEndBringsTheNewestBack) {
+    ASSERT_TRUE(m_services.seedHistory(QStringLiteral("Design crit"), 6000));
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo long")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray paged = program.waitForLine("scenario: long history paged", 120000);
+    ASSERT_FALSE(paged.isEmpty()) << program.output().constData();
+    const QRegularExpressionMatch held =
+        QRegularExpression(QStringLiteral("paged (\\d+) times, (\\d+) rows held, newest held no, keys moved yes"))
+            .match(QString::fromUtf8(paged));
+    ASSERT_TRUE(held.hasMatch()) << paged.constData();
+    EXPECT_GE(held.captured(1).toInt(), 100);
+    EXPECT_LE(held.captured(2).toInt(), 5100) << "the window keeps about 5,000 messages";
+    const QByteArray back = program.waitForLine("scenario: newest again", 30000);
+    ASSERT_FALSE(back.isEmpty()) << program.output().constData();
+    quit(program);
+}
+
 TEST_F(SignInEndToEndTest, AKnockOnTheOwnOfficeComesAsAPopUpInFrontAndAToastBehind) {
     // The desktop's notification service on the program's bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_keyring.address().toUtf8());

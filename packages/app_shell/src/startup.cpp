@@ -13,9 +13,13 @@ namespace app_shell {
 namespace {
 
 QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator) {
-    co_await steps.registerUserData(locator);
+    // The session store and the agents' store open side by side: neither
+    // registration reads the other's until it is used.
+    auto userData = steps.registerUserData(locator);
+    auto agents = steps.registerAgents(locator);
+    co_await std::move(userData);
     steps.registerUserDomain(locator);
-    co_await steps.registerAgents(locator);
+    co_await std::move(agents);
     steps.registerHrm(locator);
     steps.registerTasks(locator);
     steps.registerMail(locator);

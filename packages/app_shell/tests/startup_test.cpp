@@ -119,11 +119,12 @@ private:
     }
 };
 
-// The workspace features, in the order they are wired; a feature that joins
-// the program takes its place in this one list.
+// The workspace features, in the order they are wired (the two stores open
+// side by side); a feature that joins the program takes its place in this
+// one list.
 const QStringList kWorkspaceWiring = {
-    "registerUserData", "/registerUserData", "registerUserDomain", "registerAgents",        "/registerAgents",
-    "registerHrm",      "registerTasks",     "registerMail",       "registerNotifications", "registerOffice"};
+    "registerUserData", "registerAgents", "/registerUserData", "registerUserDomain",    "/registerAgents",
+    "registerHrm",      "registerTasks",  "registerMail",      "registerNotifications", "registerOffice"};
 
 const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
                                       "installHttpOverrides", "setSystemUiStyle",
@@ -166,9 +167,9 @@ TEST(Startup, RunsEveryStepInOrder) {
     } cases[] = {
         {"a fresh profile", false, false,
          kBeforeWorkspace +
-             QStringList{"initialDeepLink", "/initialDeepLink", "registerUserData", "removeSplash", "runRoot",
-                         "rootFirstFrame"} +
-             kWorkspaceWiring.mid(1) + kAfterWorkspace + QStringList{"startUpdateCheck", "installShortcuts"},
+             QStringList{"initialDeepLink", "/initialDeepLink", "registerUserData", "registerAgents", "removeSplash",
+                         "runRoot", "rootFirstFrame"} +
+             kWorkspaceWiring.mid(2) + kAfterWorkspace + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
         {"a store without a user", true, false,
          kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace +
@@ -184,9 +185,9 @@ TEST(Startup, RunsEveryStepInOrder) {
         // replaces the onboarding shown early.
         {"a user stored after the look", false, true,
          kBeforeWorkspace +
-             QStringList{"initialDeepLink", "/initialDeepLink", "registerUserData", "removeSplash", "runRoot",
-                         "rootFirstFrame"} +
-             kWorkspaceWiring.mid(1) + kAfterWorkspace + kCallListener +
+             QStringList{"initialDeepLink", "/initialDeepLink", "registerUserData", "registerAgents", "removeSplash",
+                         "runRoot", "rootFirstFrame"} +
+             kWorkspaceWiring.mid(2) + kAfterWorkspace + kCallListener +
              QStringList{"startUpdateCheck", "installShortcuts", "removeSplash", "runRoot"},
          2},
     };

@@ -211,17 +211,22 @@ struct ThreadFixture {
         queries->cacheReads = queries->cacheAnswers = 0;
     }
 
-    // "c1" holds the messages `from` to `to`; pages of 50 by "before_seq".
-    void servePages(qint64 from, qint64 to, std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+    // "c1" holds the messages `from` to `to`; pages of 50 by "before_seq";
+    // `dress` may add to a message of the wire.
+    void servePages(qint64 from, qint64 to, std::chrono::milliseconds delay = std::chrono::milliseconds(0),
+                    std::function<void(Json&)> dress = {}) {
         http.on("GET", "/chat/api/conversations/c1/messages/",
-                [from, to, delay](const testing_support::RecordedRequest& r) {
+                [from, to, delay, dress](const testing_support::RecordedRequest& r) {
                     const qint64 before =
                         r.query.hasQueryItem("before_seq") ? r.query.queryItemValue("before_seq").toLongLong() : to + 1;
                     const qint64 high = std::min(to, before - 1);
                     const qint64 low = std::max(from, high - 49);
                     // Newest first, as the service lists them.
                     Json list = Json::array();
-                    for (const Json& m : wireMessages(low, high)) list.insert(list.begin(), m);
+                    for (Json m : wireMessages(low, high)) {
+                        if (dress) dress(m);
+                        list.insert(list.begin(), m);
+                    }
                     return FakeReply::json(200, {{"results", list}, {"has_more", low > from}}).after(delay);
                 });
     }

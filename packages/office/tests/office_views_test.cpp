@@ -346,3 +346,55 @@ TEST(OfficeViews, LoopsStandStillWithAnimationsDisabled) {
     }
     shared::motion::setAnimationsDisabled(std::nullopt);
 }
+
+// Counts the paints a widget gets.
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST(OfficeViews, LoopsRunAtTheirCadenceAndStopWhileTheWindowIsMinimised) {
+    shared::motion::setAnimationsDisabled(false);
+    auto live = room("m", "Blue", OfficeRoomKind::meeting, 6, people(3));
+    live.liveSince = common::DateTime::now();
+    live.speakerId = "p1";
+    QWidget window;
+    auto* card = new RoomCard(&window);
+    card->setRoom(live, std::nullopt, [] {});
+    card->setNow(QDateTime::currentDateTime());
+    card->resize(300, std::max(1, card->heightFor(300)));
+    window.resize(card->size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PaintCount count;
+    card->installEventFilter(&count);
+    FrameTicker& ticker = FrameTicker::instance();
+    ASSERT_TRUE(ticker.running());
+
+    // About 30 frames a second, not 60.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return count.paints >= 10; }));
+    EXPECT_GE(clock.elapsed(), 9 * FrameTicker::kLoopFrameMs);
+    EXPECT_EQ(ticker.interval(), FrameTicker::kLoopFrameMs);
+
+    // Minimised: no frame painted; the ticker stops, or only looks now and then.
+    window.showMinimized();
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return !ticker.running() || ticker.interval() == FrameTicker::kHiddenCheckMs; }));
+    const int before = count.paints;
+    clock.restart();
+    while (clock.elapsed() < 3 * FrameTicker::kLoopFrameMs * 4)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(count.paints, before);
+
+    // Shown again: the loops go on at their cadence.
+    window.showNormal();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return count.paints >= before + 3; }));
+    EXPECT_EQ(ticker.interval(), FrameTicker::kLoopFrameMs);
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}

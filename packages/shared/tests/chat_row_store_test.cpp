@@ -65,6 +65,45 @@ TEST(ChatRowStore, AnnouncesEveryChangeAndFindsRowsById) {
     EXPECT_EQ(store.indexOf("d"), 3);
 }
 
+// Pages put in front and taken from either end, as a long chat's window
+// moves: every row is still found where it stands, gone rows nowhere.
+TEST(ChatRowStore, FindsRowsWhilePagesComeInFrontAndGoFromEitherEnd) {
+    ChatRowStore store;
+    QSignalSpy removed(&store, &ChatRowStore::rowsRemoved);
+    store.setRows({text("m10"), text("m11")});
+    QStringList expected{"m10", "m11"};
+    for (int page = 9; page >= 1; --page) {
+        const QList<ChatRow> rows{text(QStringLiteral("m%1a").arg(page)), text(QStringLiteral("m%1b").arg(page))};
+        store.insertRows(rows, 0);
+        expected.prepend(rows[1].id);
+        expected.prepend(rows[0].id);
+        if (page % 3 == 0) {
+            store.removeRows(store.size() - 2, 2);  // the newest go
+            expected.removeLast();
+            expected.removeLast();
+        }
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(store.indexOf(expected[i]), i) << expected[i].toStdString();
+    }
+    EXPECT_EQ(ids(store), expected);
+    EXPECT_EQ(store.indexOf("m11"), -1);
+    store.removeRows(0, 3);  // the oldest go
+    expected.remove(0, 3);
+    store.insertRows({text("new")});
+    expected << "new";
+    store.updateRow(text("m5b"), text("m5c"));  // a new id where the old one stood
+    expected[expected.indexOf("m5b")] = "m5c";
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(store.indexOf(expected[i]), i) << expected[i].toStdString();
+    EXPECT_EQ(store.indexOf("m1a"), -1);
+    EXPECT_EQ(store.indexOf("m5b"), -1);
+    store.removeRows(store.size() - 1, 10);  // clamped to the list
+    store.removeRows(store.size(), 1);       // nothing
+    ASSERT_EQ(removed.size(), 5);
+    EXPECT_EQ(removed[3], QVariantList({qsizetype(0), qsizetype(3)}));
+    EXPECT_EQ(removed[4], QVariantList({store.size(), qsizetype(1)}));
+}
+
 TEST(ChatRowStore, ScrollsThroughTheAttachedListOrAtOnceWithout) {
     ChatRowStore store;
     QSignalSpy asked(&store, &ChatRowStore::scrollRequested);

@@ -709,3 +709,139 @@ TEST_F(ChatWidgetTest, TheGreetingFadesInByItsOwnFrames) {
     EXPECT_TRUE(monotonic);
     EXPECT_TRUE(processEventsUntil([&] { return !widget->animating(); }));
 }
+
+TEST_F(ChatWidgetTest, TheKeysScrollTheListOnceItHasTheFocus) {
+    store.setRows(conversation(300));
+    int older = 0;
+    int newest = 0;
+    auto o = options(true);
+    o.onLoadOlder = [&]() -> QCoro::Task<> {
+        ++older;
+        co_return;
+    };
+    o.onShowNewest = [&] { ++newest; };
+    show(std::move(o));
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, QPoint(widget->width() - 4, 4));
+    ASSERT_TRUE(widget->hasFocus());
+    const QString last = store.rows().last().id;
+    const auto topOf = [&](const QString& id) { return widget->rowRect(id)->top(); };
+
+    // Up and Down move by a step, Page Up and Page Down by nearly a screen.
+    const qreal atEnd = topOf(last);
+    QTest::keyClick(widget.get(), Qt::Key_Up);
+    EXPECT_NEAR(topOf(last), atEnd + 48, 0.5);
+    QTest::keyClick(widget.get(), Qt::Key_Down);
+    EXPECT_NEAR(topOf(last), atEnd, 0.5);
+    EXPECT_TRUE(widget->atEnd());
+    const QStringList firstScreen = widget->visibleRowIds();
+    QTest::keyClick(widget.get(), Qt::Key_PageUp);
+    const QStringList secondScreen = widget->visibleRowIds();
+    EXPECT_FALSE(widget->atEnd());
+    EXPECT_LT(store.indexOf(secondScreen.first()), store.indexOf(firstScreen.first()));
+    // Nearly a screen: the rows of the last line show again at the foot.
+    EXPECT_TRUE(firstScreen.contains(secondScreen.last()));
+    QTest::keyClick(widget.get(), Qt::Key_PageDown);
+    EXPECT_EQ(widget->visibleRowIds(), firstScreen);
+
+    // Home: the oldest row held, and older ones are asked for; End: the newest.
+    QTest::keyClick(widget.get(), Qt::Key_Home);
+    EXPECT_EQ(widget->visibleRowIds().first(), "m0");
+    EXPECT_NEAR(topOf("m0"), 0, 0.5);
+    EXPECT_EQ(older, 1);
+    QTest::keyClick(widget.get(), Qt::Key_End);
+    EXPECT_TRUE(widget->atEnd());
+    EXPECT_EQ(newest, 0) << "every row is held: the list ends at its own foot";
+    // A window of a longer history: End asks for the newest messages.
+    store.setNewerBeyond(true);
+    QTest::keyClick(widget.get(), Qt::Key_End);
+    EXPECT_EQ(newest, 1);
+    // With a modifier the keys are not the list's.
+    QTest::keyClick(widget.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(widget->atEnd());
+}
+
+// Records the parts of a widget that are painted.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(event)->rect();
+        return false;
+    }
+    QList<QRect> rects;
+};
+
+TEST_F(ChatWidgetTest, AScrollPaintsOnceThenOnlyTheFadingIndicatorAndThenNothing) {
+    store.setRows(conversation(300));
+    show(options(true));
+    auto* composer = new QLabel(QStringLiteral("composer"));
+    composer->setMinimumHeight(60);
+    widget->setComposer(composer);
+    ASSERT_TRUE(processEventsUntil([&] { return widget->composerHeight() > 0 && !widget->animating(); }));
+    testing_support::flushEvents();
+    PaintRecorder list;
+    PaintRecorder foot;
+    widget->installEventFilter(&list);
+    composer->installEventFilter(&foot);
+
+    widget->scrollBy(-200);
+    ASSERT_TRUE(processEventsUntil([&] { return !list.rects.isEmpty(); }));
+    // The indicator stands, fades and goes; then the frames stop.
+    ASSERT_TRUE(processEventsUntil([&] { return widget->animating(); }, std::chrono::seconds(3)));
+    ASSERT_TRUE(processEventsUntil([&] { return !widget->animating(); }, std::chrono::seconds(3)));
+    const QRect listArea(0, 0, widget->width(), widget->height() - composer->height());
+    EXPECT_EQ(list.rects.first(), listArea) << "the scroll paints the list, not the composer";
+    EXPECT_GE(list.rects.size(), 2);
+    for (qsizetype i = 1; i < list.rects.size(); ++i) {
+        EXPECT_LE(list.rects[i].width(), 8) << "frame " << i << " paints more than the indicator";
+        EXPECT_LE(list.rects[i].bottom(), listArea.bottom());
+    }
+    EXPECT_TRUE(foot.rects.isEmpty()) << "the composer is painted with the list's frames";
+    // Still: nothing more is painted.
+    const qsizetype painted = list.rects.size();
+    QElapsedTimer still;
+    still.start();
+    while (still.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(list.rects.size(), painted);
+}
+
+TEST_F(ChatWidgetTest, RowsLetGoAtEitherEndLeaveTheVisibleRowsInPlace) {
+    store.setRows(conversation(300));
+    show(options(false));
+    widget->scrollBy(-8000);
+    const QStringList visible = widget->visibleRowIds();
+    QList<QRectF> before;
+    for (const QString& id : visible) before << *widget->rowRect(id);
+    store.removeRows(0, 50);
+    store.removeRows(store.size() - 50, 50);
+    store.setNewerBeyond(true);
+    EXPECT_EQ(widget->visibleRowIds(), visible);
+    for (int i = 0; i < visible.size(); ++i) EXPECT_EQ(*widget->rowRect(visible[i]), before[i]) << i;
+
+    // At the foot of a window the newer rows that come stay below the view.
+    widget->scrollBy(100000);
+    const QStringList foot = widget->visibleRowIds();
+    EXPECT_EQ(foot.last(), store.rows().last().id);
+    store.insertRows(conversation(20, "newer"));
+    EXPECT_EQ(widget->visibleRowIds(), foot);
+    widget->scrollBy(100000);
+    EXPECT_EQ(widget->visibleRowIds().last(), "newer19");
+}
+
+TEST_F(ChatWidgetTest, TheFootOfAWindowAsksForTheNewerRows) {
+    store.setRows(conversation(300));
+    int newer = 0;
+    auto o = options(false);
+    o.onLoadNewer = [&]() -> QCoro::Task<> {
+        ++newer;
+        co_return;
+    };
+    show(std::move(o));
+    widget->scrollBy(-100);
+    widget->scrollBy(100);
+    EXPECT_EQ(newer, 0) << "every row is held";
+    store.setNewerBeyond(true);
+    widget->scrollBy(-3000);
+    EXPECT_EQ(newer, 0) << "far from the foot";
+    widget->scrollBy(100000);
+    EXPECT_EQ(newer, 1);
+}

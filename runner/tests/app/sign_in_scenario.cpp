@@ -48,6 +48,11 @@
 //                                   next message's toast, clicked by the test,
 //                                   brings it forward with that conversation;
 //   "list-again"                    reports the chat section's rows after a restart.
+//   "sign-in <e-mail> <password> long"  signs in, opens "Design crit" (the test
+//                                   gave it a long history), clicks its message
+//                                   list and pages to older messages with Home
+//                                   until the newest ones went, steps with Page
+//                                   Down, Up and Down, and comes back with End.
 // When the program quits it stops and prints "scenario: ended".
 // Saves a picture of every page it reports in QUORVEL_SCREENSHOTS as
 // sign_in_e2e_<scenario>_<n>_<page>.png (the scenario's first word, or "start").
@@ -895,6 +900,60 @@ QCoro::Task<> useOffice() {
     say(QStringLiteral("scenario: knock answered"));
 }
 
+// A long history as a person reads it from the keyboard: the list takes the
+// focus from a click, Home goes to the oldest message held and asks for the
+// page before it, again and again until the newest messages went; Page Down,
+// Up and Down move the view; End brings the newest message back.
+QCoro::Task<> readLongHistory() {
+    QPointer<conversation::MessagesPage> page = co_await openChat(QStringLiteral("Design crit"));
+    if (!page) co_return;
+    QPointer<shared::ChatWidget> list = page->chat();
+    conversation::MessagesController* c = page->controller();
+    const QString newest = c->rowStore.rows().last().id;
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, 40));
+    if (!co_await until([&] { return list && list->hasFocus(); }, 5000)) {
+        say(QStringLiteral("scenario: the list took no focus"));
+        co_return;
+    }
+    int presses = 0;
+    while (list && !c->rowStore.newerBeyond() && presses < 200) {
+        const qsizetype before = c->rowStore.size();
+        QTest::keyClick(list, Qt::Key_Home);
+        ++presses;
+        if (!co_await until([&] { return !list || c->rowStore.size() != before || c->rowStore.newerBeyond(); }, 10000))
+            break;
+    }
+    if (!list || !c->rowStore.newerBeyond()) {
+        say(QStringLiteral("scenario: the newest messages stayed"));
+        co_return;
+    }
+    snapshot(QStringLiteral("long_oldest"));
+    const QStringList top = list->visibleRowIds();
+    QTest::keyClick(list, Qt::Key_PageDown);
+    const QStringList paged = list->visibleRowIds();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    const bool moved = paged != top && list->visibleRowIds() == paged;
+    say(QStringLiteral("scenario: long history paged %1 times, %2 rows held, newest held %3, keys moved %4")
+            .arg(presses)
+            .arg(c->rowStore.size())
+            .arg(c->rowStore.contains(newest) ? QStringLiteral("yes") : QStringLiteral("no"))
+            .arg(moved ? QStringLiteral("yes") : QStringLiteral("no")));
+    QTest::keyClick(list, Qt::Key_End);
+    if (!co_await until(
+            [&] {
+                return list && !c->rowStore.newerBeyond() && !c->isLoading.value() && c->rowStore.contains(newest) &&
+                       list->visibleRowIds().contains(newest);
+            },
+            10000)) {
+        say(QStringLiteral("scenario: End did not come back"));
+        co_return;
+    }
+    if (!co_await pause(500) || !list) co_return;
+    snapshot(QStringLiteral("long_newest"));
+    say(QStringLiteral("scenario: newest again, %1 rows held").arg(c->rowStore.size()));
+}
+
 // The row of that title in the chat section's all tab, or -1.
 int rowOf(conversation::ConversationsPage* page, const QString& title) {
     if (!page || !page->listOf(0)) return -1;
@@ -1107,6 +1166,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("list")) {
             words.clear();
             co_await watchList(false);
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("long")) {
+            words.clear();
+            co_await readLongHistory();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("list-again")) {
             words.clear();
             co_await watchList(true);

@@ -135,7 +135,7 @@ QString MessagesController::_addPendingAgentMessage(const QString& text) {
     const MessageEntity message = ownTextMessage(clientId, conversationId, me, now, text);
     const qsizetype at = messages.size();
     messages.add(message);
-    if (m_messageIndexValid) m_messageIndex.insert(clientId, at);
+    if (m_messageIndexValid) m_messageIndex.insert(clientId, at - m_messageShift);
     ChatRow row = ChatRow::textRow(clientId, me, now, text);
     row.status = ChatRowStatus::sending;
     agentRun.addPending(clientId, row, text);
@@ -283,7 +283,7 @@ void MessagesController::_keepMessage(const MessageEntity& message) {
     }
     const qsizetype at = messages.size();
     messages.add(message);
-    if (m_messageIndexValid) m_messageIndex.insert(message.id, at);
+    if (m_messageIndexValid) m_messageIndex.insert(message.id, at - m_messageShift);
 }
 
 void MessagesController::_onAgentAnswer(const MessageEntity& message) {

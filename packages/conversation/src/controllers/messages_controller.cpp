@@ -91,6 +91,8 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
     }
     if (id != conversationId) {
         pages.hasMore = false;
+        pages.newestKnownSeq = 0;
+        _setNewer(false);
         unsubscribeChatChannel();
         _clearTyping();
         reads.reset();
@@ -289,11 +291,8 @@ QCoro::Task<> MessagesController::loadOlderMessages() {
         result.right().messages, result.right().hasMore, [this](const QString& m) { return indexOfMessage(m) >= 0; },
         true);
     if (fresh.isEmpty()) co_return;
-    messages.update([&](QList<MessageEntity>& list) { list = fresh + list; });
-    m_messageIndexValid = false;
-    QList<ChatRow> rows;
-    for (const MessageEntity& m : fresh) rows.append(_toChatMessages(m));
-    rowStore.insertRows(rows, 0);
+    _prependMessages(fresh);
+    _releaseNewest();
 }
 
 QCoro::Task<> MessagesController::_loadOlderReplies() {
@@ -360,6 +359,11 @@ QCoro::Task<> MessagesController::_focusMessage(qint64 seq, QString id) {
     auto alive = common::guard(this);
     int paged = 0;
     const MessageEntity* found = findMessageBySeq(seq);
+    const std::optional<qint64> newest = ThreadPages::newestSeq(messages.value());
+    if (!found && pages.hasNewer && newest && seq > *newest) {
+        if (!co_await _openWindowAt(seq, id) || !alive || isClosed() || conversationId != id) co_return;
+        found = findMessageBySeq(seq);
+    }
     while (!found && pages.hasMore && paged < kFocusPageLimit) {
         co_await loadOlderMessages();
         ++paged;
@@ -469,12 +473,15 @@ qsizetype MessagesController::indexOfMessage(const QString& id) const {
     if (!m_messageIndexValid) {
         m_messageIndex.clear();
         m_messageIndex.reserve(list.size());
+        m_messageShift = 0;
         for (qsizetype i = 0; i < list.size(); ++i) m_messageIndex.insert(list[i].id, i);
         m_messageIndexValid = true;
     }
     const auto it = m_messageIndex.constFind(id);
-    if (it == m_messageIndex.cend() || it.value() >= list.size() || list[it.value()].id != id) return -1;
-    return it.value();
+    if (it == m_messageIndex.cend()) return -1;
+    const qsizetype at = it.value() + m_messageShift;
+    if (at < 0 || at >= list.size() || list[at].id != id) return -1;
+    return at;
 }
 
 const MessageEntity* MessagesController::findMessage(const QString& id) const {

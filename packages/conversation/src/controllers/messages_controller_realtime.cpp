@@ -105,11 +105,15 @@ void MessagesController::_onNewMessage(const MessageEntity& message) {
     }
     if (_replacePendingAgentMessage(message)) return;
     if (ownReplyIds.contains(message.id) || (message.clientMsgId && ownReplyIds.contains(*message.clientMsgId))) return;
-    if (message.threadSeq == threadSeq) {
+    if (message.threadSeq == threadSeq && pages.hasNewer) {
+        // The loaded window ends before the newest messages: this one comes with them.
+        _stopTyping(message.senderId);
+        if (message.seq) pages.newestKnownSeq = std::max(pages.newestKnownSeq, *message.seq);
+    } else if (message.threadSeq == threadSeq) {
         _stopTyping(message.senderId);
         const qsizetype at = messages.size();
         messages.add(message);
-        if (m_messageIndexValid) m_messageIndex.insert(message.id, at);
+        if (m_messageIndexValid) m_messageIndex.insert(message.id, at - m_messageShift);
         _insertAboveTyping(_toChatMessages(message));
         if (reads.noteOthersMessages({message}, currentSsoId())) _applyReadSeq();
         _markRead(message.seq);

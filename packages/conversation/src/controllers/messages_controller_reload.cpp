@@ -33,7 +33,12 @@ QCoro::Task<> MessagesController::_reloadLatest() {
     const QString id = conversationId;
     const auto result = co_await m_queries->getMessages(id, std::nullopt, kPageSize);
     if (!alive || isClosed() || conversationId != id) co_return;
-    if (result.isRight()) {
+    if (result.isRight() && pages.hasNewer) {
+        // Deep in a long history the window stays where the user reads; the newest page waits for them.
+        pages.newestKnownSeq =
+            std::max(pages.newestKnownSeq, ThreadPages::newestSeq(result.right().messages).value_or(0));
+        if (_resync) _resync->markSynced();
+    } else if (result.isRight()) {
         ThreadPages::Merged merged = pages.mergeLatest(result.right(), messages.value());
         reads.noteOthersMessages(merged.messages, currentSsoId());
         _setChatMessages(std::move(merged.messages));

@@ -71,6 +71,8 @@ QCoro::Task<> MessagesController::sendMessage(QString text, std::optional<QStrin
     optimistic.mentionedUsers = encoded.mentionedUsers;
     optimistic.mentionsAll = encoded.mentionsAll;
     if (target) optimistic.replyTo = *target;
+    // A message sent from deep in a long history shows with the newest ones.
+    showNewest();
     messages.add(optimistic);
     m_messageIndexValid = false;
 

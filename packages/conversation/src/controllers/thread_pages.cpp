@@ -74,4 +74,30 @@ QList<MessageEntity> ThreadPages::takeOlder(const QList<MessageEntity>& page, bo
     return fresh;
 }
 
+std::optional<qint64> ThreadPages::newestSeq(const QList<MessageEntity>& loaded) {
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
+        if (it->seq) return it->seq;
+    return std::nullopt;
+}
+
+QList<MessageEntity> ThreadPages::takeNewer(const QList<MessageEntity>& page, qint64 after,
+                                            const std::function<bool(const QString&)>& isLoaded) {
+    QList<MessageEntity> fresh;
+    for (const MessageEntity& m : page)
+        if (m.seq && *m.seq > after && !isLoaded(m.id)) fresh << m;
+    sortBySeq(fresh);
+    return fresh;
+}
+
+std::optional<qint64> ThreadPages::beforeForNewer(qint64 from) const {
+    if (from + kPageSize >= newestKnownSeq) return std::nullopt;
+    return from + kPageSize + 1;
+}
+
+bool ThreadPages::joins(const MessagesPageEntity& newest, qint64 after) {
+    if (!newest.hasMore) return true;
+    return std::any_of(newest.messages.cbegin(), newest.messages.cend(),
+                       [after](const MessageEntity& m) { return m.seq && *m.seq <= after + 1; });
+}
+
 }  // namespace conversation

@@ -303,6 +303,7 @@ InlineVideoBubbles::InlineVideoBubbles(const shared::ChatRowStore* rows,
                                        std::function<void(const QString&)> redraw, QObject* parent)
     : QObject(parent), m_rows(rows), m_isMine(std::move(isMine)), m_redraw(std::move(redraw)) {
     connect(rows, &shared::ChatRowStore::rowRemoved, this, &InlineVideoBubbles::prune);
+    connect(rows, &shared::ChatRowStore::rowsRemoved, this, &InlineVideoBubbles::prune);
     connect(rows, &shared::ChatRowStore::rowsReset, this, &InlineVideoBubbles::prune);
 }
 

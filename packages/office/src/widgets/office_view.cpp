@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QToolTip>
+#include <QWindow>
 
 #include "shared/theme/motion.h"
 
@@ -18,7 +19,7 @@ FrameTicker& FrameTicker::instance() {
 
 FrameTicker::FrameTicker() {
     m_elapsed.start();
-    m_timer.setInterval(16);
+    m_timer.setInterval(kLoopFrameMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
 }
@@ -28,7 +29,7 @@ double FrameTicker::now() const { return m_clock ? m_clock() : double(m_elapsed.
 void FrameTicker::add(QWidget* view) {
     if (shared::motion::animationsDisabled()) return;
     m_views.insert(view);
-    if (!m_timer.isActive()) m_timer.start();
+    if (!m_timer.isActive()) m_timer.start(kLoopFrameMs);
 }
 
 void FrameTicker::remove(QWidget* view) {
@@ -36,8 +37,23 @@ void FrameTicker::remove(QWidget* view) {
     if (m_views.isEmpty()) m_timer.stop();
 }
 
+bool FrameTicker::onScreen(const QWidget* view) {
+    if (!view->isVisible()) return false;
+    const QWidget* window = view->window();
+    if (window->isMinimized()) return false;
+    const QWindow* handle = window->windowHandle();
+    return !handle || handle->isExposed();
+}
+
 void FrameTicker::tick() {
-    for (QWidget* view : std::as_const(m_views)) view->update();
+    bool shown = false;
+    for (QWidget* view : std::as_const(m_views))
+        if (onScreen(view)) {
+            view->update();
+            shown = true;
+        }
+    // Nothing on screen (the window minimised or covered): only a look now and then whether it shows again.
+    m_timer.setInterval(shown ? kLoopFrameMs : kHiddenCheckMs);
 }
 
 double Transition::clock() {

@@ -19,8 +19,11 @@ class QNetworkAccessManager;
 namespace office {
 
 // The one frame ticker of the office's loops: while a view that animates is
-// on screen it repaints that view every frame (16 ms); with animations
-// disabled it never runs. Tests and the benchmark may drive its time.
+// on screen it repaints that view at the loops' cadence (33 ms: the pulses,
+// ripples and orbits need no more); while none shows (the window minimised
+// or covered) it paints nothing and looks again twice a second; with
+// animations disabled it never runs. Tests and the benchmark may drive its
+// time.
 class FrameTicker : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +34,12 @@ public:
     void remove(QWidget* view);
     bool running() const { return m_timer.isActive(); }
     int viewCount() const { return int(m_views.size()); }
+    // The loops' cadence, and how often a ticker with nothing on screen looks again.
+    static constexpr int kLoopFrameMs = 33;
+    static constexpr int kHiddenCheckMs = 500;
+    int interval() const { return m_timer.interval(); }
+    // Whether a view shows: visible, in a window neither minimised nor covered.
+    static bool onScreen(const QWidget* view);
     // Replaces the clock (none: the real one).
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
 

@@ -152,6 +152,13 @@ public:
     void initMessages(const QString& conversationId, std::optional<qint64> threadSeq = std::nullopt,
                       std::optional<qint64> focusSeq = std::nullopt);
     QCoro::Task<> loadOlderMessages();
+    // A long conversation keeps a window of at most `windowLimit` messages
+    // (not a post thread, nor an agent chat): paging older lets the newest go
+    // and this loads them again, a page at a time; showNewest opens the
+    // newest page again at once (from the cache, then the chat service).
+    QCoro::Task<> loadNewerMessages();
+    void showNewest();
+    qsizetype windowLimit = ThreadPages::kWindow;
     void focusMessage(qint64 seq);
     QCoro::Task<> loadPostReplies(shared::ChatRow row);
     void openFile(const shared::ChatRow& fileRow);
@@ -312,6 +319,17 @@ private:
     void _setMembers(const QList<conversation_domain::ConversationMemberEntity>& list);
     void _noteMemberPhotos(const QList<conversation_domain::ConversationMemberEntity>& list);
     QCoro::Task<> _loadOlderReplies();
+    // The window of a long conversation (messages_controller_window.cpp).
+    bool _windowed() const;
+    void _prependMessages(const QList<conversation_domain::MessageEntity>& fresh);
+    void _appendNewer(const QList<conversation_domain::MessageEntity>& fresh);
+    void _releaseNewest();
+    void _releaseOldest();
+    // Drops what is kept beside the messages from..from+count that go.
+    void _forget(const QSet<QString>& gone, qsizetype from, qsizetype count);
+    void _setNewer(bool newer);
+    // Loads the page around a message beyond the window in place of the window; true when it holds it.
+    QCoro::Task<bool> _openWindowAt(qint64 seq, QString conversationId);
     void _refreshPost(const conversation_domain::MessageEntity& message);
     void _refreshPosts();
     QCoro::Task<> _scrollToCenter(QString rowId, std::chrono::milliseconds duration);
@@ -367,9 +385,13 @@ private:
     common::Subscription m_composerSubscription;
     QHash<QString, QTimer*> typingTimers;
     QTimer* highlightTimer = nullptr;
-    // Row positions of loaded messages by id, rebuilt when the list changes.
+    // Row positions of loaded messages by id, less m_messageShift (messages
+    // put in front or taken from the front move no entry); rebuilt when the
+    // list changes otherwise.
     mutable QHash<QString, qsizetype> m_messageIndex;
     mutable bool m_messageIndexValid = false;
+    mutable qsizetype m_messageShift = 0;
+    bool m_loadingNewer = false;
 };
 
 }  // namespace conversation

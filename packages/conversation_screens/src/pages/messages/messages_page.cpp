@@ -364,6 +364,7 @@ void MessagesPage::buildFrame() {
     m_subscriptions.push_back(c.isLoading.listen(refreshEmpty, this));
     connect(&c.rowStore, &shared::ChatRowStore::rowsInserted, this, [this] { updateEmptyView(); });
     connect(&c.rowStore, &shared::ChatRowStore::rowRemoved, this, [this] { updateEmptyView(); });
+    connect(&c.rowStore, &shared::ChatRowStore::rowsRemoved, this, [this] { updateEmptyView(); });
     connect(&c.rowStore, &shared::ChatRowStore::rowsReset, this, [this] { updateEmptyView(); });
     // Rows change the agent's approvals, which change the composer.
     connect(&c.rowStore, &shared::ChatRowStore::rowUpdated, this, [this] {
@@ -389,6 +390,12 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
     QPointer<MessagesController> ctl(&c);
     o.onLoadOlder = [ctl]() -> QCoro::Task<> {
         if (ctl) co_await ctl->loadOlderMessages();
+    };
+    o.onLoadNewer = [ctl]() -> QCoro::Task<> {
+        if (ctl) co_await ctl->loadNewerMessages();
+    };
+    o.onShowNewest = [ctl] {
+        if (ctl) ctl->showNewest();
     };
     o.senderNameOf = [ctl](const shared::ChatRow& row) -> std::optional<QString> {
         if (!ctl) return std::nullopt;

@@ -5,7 +5,7 @@
 namespace shared {
 
 void ChatRowStore::reindexFrom(qsizetype from) const {
-    for (qsizetype i = from; i < m_rows.size(); ++i) m_index.insert(m_rows[i].id, i);
+    for (qsizetype i = from; i < m_rows.size(); ++i) m_index.insert(m_rows[i].id, i - m_shift);
     m_indexedUpTo = m_rows.size();
 }
 
@@ -14,8 +14,8 @@ qsizetype ChatRowStore::indexOf(const QString& rowId) const {
     const auto it = m_index.constFind(rowId);
     if (it == m_index.cend()) return -1;
     // Entries of removed rows may linger; a stale one points at another id.
-    const qsizetype at = it.value();
-    if (at < m_rows.size() && m_rows[at].id == rowId) return at;
+    const qsizetype at = it.value() + m_shift;
+    if (at >= 0 && at < m_rows.size() && m_rows[at].id == rowId) return at;
     return -1;
 }
 
@@ -35,7 +35,14 @@ void ChatRowStore::insertRows(const QList<ChatRow>& rows, std::optional<qsizetyp
     } else {
         m_rows.insert(at, rows.size(), ChatRow());
         std::copy(rows.cbegin(), rows.cend(), m_rows.begin() + at);
-        m_indexedUpTo = std::min(m_indexedUpTo, at);
+        if (at == 0) {
+            // In front: the entries behind keep their values under the new shift.
+            m_shift += rows.size();
+            m_indexedUpTo += rows.size();
+            for (qsizetype i = 0; i < rows.size(); ++i) m_index.insert(m_rows[i].id, i - m_shift);
+        } else {
+            m_indexedUpTo = std::min(m_indexedUpTo, at);
+        }
     }
     Q_EMIT rowsInserted(at, rows.size());
 }
@@ -46,7 +53,7 @@ void ChatRowStore::updateRow(const ChatRow& oldRow, const ChatRow& newRow) {
     m_rows[at] = newRow;
     if (newRow.id != oldRow.id) {
         m_index.remove(oldRow.id);
-        m_index.insert(newRow.id, at);
+        m_index.insert(newRow.id, at - m_shift);
     }
     Q_EMIT rowUpdated(at, true);
 }
@@ -74,8 +81,24 @@ void ChatRowStore::removeRow(const ChatRow& row) {
     Q_EMIT rowRemoved(at);
 }
 
+void ChatRowStore::removeRows(qsizetype index, qsizetype count) {
+    const qsizetype at = std::clamp<qsizetype>(index, 0, m_rows.size());
+    const qsizetype n = std::min(count, m_rows.size() - at);
+    if (n <= 0) return;
+    for (qsizetype i = at; i < at + n; ++i) m_index.remove(m_rows[i].id);
+    m_rows.remove(at, n);
+    if (at == 0) {
+        m_shift -= n;
+        m_indexedUpTo = std::max<qsizetype>(0, m_indexedUpTo - n);
+    } else {
+        m_indexedUpTo = std::min(m_indexedUpTo, at);
+    }
+    Q_EMIT rowsRemoved(at, n);
+}
+
 void ChatRowStore::setRows(QList<ChatRow> rows) {
     m_rows = std::move(rows);
+    m_shift = 0;
     m_index.clear();
     m_index.reserve(m_rows.size());
     reindexFrom(0);

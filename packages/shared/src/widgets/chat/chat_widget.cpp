@@ -35,6 +35,11 @@ constexpr QColor kListAccent = argb(0xFF0F766E);
 constexpr qsizetype kSpareLayouts = 48;
 // How long one idle slice of laying out rows ahead may take.
 constexpr qint64 kPrefetchSliceMs = 3;
+// The scroll indicator stands this long after a scroll, then fades out over kIndicatorFadeMs.
+constexpr int kIndicatorShownMs = 700;
+constexpr int kIndicatorFadeMs = 300;
+// A step of the arrow keys.
+constexpr qreal kKeyStep = 48;
 constexpr qreal kTouchSlop = 8;
 }  // namespace
 
@@ -78,10 +83,15 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
             m_cache.clear();
             normalize();
         }
-        update();
+        updateList();
     });
     m_frames.setInterval(16);
+    m_frames.setTimerType(Qt::PreciseTimer);
     connect(&m_frames, &QTimer::timeout, this, &ChatWidget::onFrame);
+    m_indicatorFade.setSingleShot(true);
+    m_indicatorFade.setTimerType(Qt::PreciseTimer);
+    m_indicatorFade.setInterval(kIndicatorShownMs);
+    connect(&m_indicatorFade, &QTimer::timeout, this, &ChatWidget::ensureTicking);
     m_prefetch.setSingleShot(true);
     m_prefetch.setInterval(0);
     connect(&m_prefetch, &QTimer::timeout, this, &ChatWidget::prefetch);
@@ -109,14 +119,14 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         if (n == count) {
             m_stickToEnd = true;
             jumpToEnd();
-        } else if (atTail && m_stickToEnd) {
+        } else if (atTail && m_stickToEnd && !m_options.rowStore->newerBeyond()) {
             jumpToEnd();
         } else if (index <= m_anchor) {
             m_anchor += count;  // rows before the anchor: what is on screen stays in place
         }
         normalize();
         ensureTicking();
-        update();
+        updateList();
     });
     connect(store, &ChatRowStore::rowUpdated, this, [this](qsizetype index, bool neighboursChanged) {
         m_layoutMs = now();
@@ -129,25 +139,15 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         if (m_stickToEnd) jumpToEnd();
         normalize();
         ensureTicking();
-        update();
+        updateList();
     });
     connect(store, &ChatRowStore::rowRemoved, this, [this](qsizetype index) {
-        // The removed row's id is gone; drop states of ids no longer stored.
-        for (auto it = m_states.begin(); it != m_states.end();) {
-            if (m_options.rowStore->contains(it.key())) {
-                ++it;
-            } else {
-                delete it.value();
-                it = m_states.erase(it);
-            }
-        }
+        // Its neighbours may group with each other now.
         m_cache.clear();
         m_resizing.clear();
-        if (index < m_anchor) --m_anchor;
-        if (m_stickToEnd) jumpToEnd();
-        normalize();
-        update();
+        onRowsRemoved(index, 1);
     });
+    connect(store, &ChatRowStore::rowsRemoved, this, &ChatWidget::onRowsRemoved);
     connect(store, &ChatRowStore::rowsReset, this, [this] {
         qDeleteAll(m_states);
         m_states.clear();
@@ -158,12 +158,14 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
         m_stickToEnd = m_options.reversedList;
         if (m_options.reversedList) {
             jumpToEnd();
+            // A window of the history has no hold on its foot.
+            m_stickToEnd = !m_options.rowStore->newerBeyond();
         } else {
             m_anchor = 0;
             m_anchorTop = 0;
         }
         normalize();
-        update();
+        updateList();
     });
     store->attachScroller([this, alive = std::weak_ptr<bool>(m_alive)](
                               QString rowId, std::chrono::milliseconds duration, double) -> QCoro::Task<> {
@@ -178,12 +180,37 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
                 m_highlighted = value;
                 m_highlightChangedMs = now();
                 ensureTicking();
-                update();
+                updateList();
             },
             this);
     }
     m_stickToEnd = m_options.reversedList;
     if (m_stickToEnd) jumpToEnd();
+}
+
+void ChatWidget::onRowsRemoved(qsizetype index, qsizetype count) {
+    // The removed rows' ids are gone; drop the layouts and states of ids no longer stored.
+    const ChatRowStore& store = *m_options.rowStore;
+    for (auto it = m_states.begin(); it != m_states.end();) {
+        if (store.contains(it.key())) {
+            ++it;
+        } else {
+            delete it.value();
+            it = m_states.erase(it);
+        }
+    }
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = store.contains(it.key()) ? std::next(it) : m_cache.erase(it);
+    // The rows beside the gap group anew.
+    invalidate(index - 1, index);
+    if (index + count <= m_anchor) {
+        m_anchor -= count;  // rows before the anchor: what is on screen stays in place
+    } else if (index <= m_anchor) {
+        m_anchor = index;
+    }
+    if (m_stickToEnd && !store.newerBeyond()) jumpToEnd();
+    normalize();
+    updateList();
 }
 
 ChatWidget::~ChatWidget() {
@@ -229,11 +256,15 @@ void ChatWidget::updateComposerGeometry() {
         m_composerHeight = height;
         if (wasAtEnd) jumpToEnd();
         normalize();
-        update();
+        update();  // the list's foot moved: the whole widget
     }
 }
 
 qreal ChatWidget::viewHeight() const { return qMax<qreal>(0, height() - m_composerHeight); }
+
+QRect ChatWidget::listRect() const { return QRect(0, 0, width(), qCeil(viewHeight())); }
+
+void ChatWidget::updateList() { update(listRect()); }
 
 std::pair<const RowLayout*, qreal> ChatWidget::layoutFor(qsizetype index) const {
     const RowLayout& layout = layoutAt(index);
@@ -421,12 +452,13 @@ void ChatWidget::scrollBy(qreal dy) {
     if (m_options.rowStore->size() == 0 || dy == 0) return;
     m_scrolledMs = now();
     m_towardsOlder = dy < 0;
-    ensureTicking();
+    m_indicatorFade.start();
     m_anchorTop -= dy;
     normalize();
-    m_stickToEnd = atEnd();
+    m_stickToEnd = atEnd() && !m_options.rowStore->newerBeyond();
     maybeLoadOlder();
-    update();
+    maybeLoadNewer();
+    updateList();
 }
 
 QCoro::Task<> ChatWidget::scrollToRow(QString rowId, std::chrono::milliseconds duration) {
@@ -455,9 +487,10 @@ QCoro::Task<> ChatWidget::scrollToRow(QString rowId, std::chrono::milliseconds d
     m_anchor = index;
     m_anchorTop = target;
     normalize();
-    m_stickToEnd = atEnd();
+    m_stickToEnd = atEnd() && !m_options.rowStore->newerBeyond();
     maybeLoadOlder();
-    update();
+    maybeLoadNewer();
+    updateList();
 }
 
 std::optional<QRectF> ChatWidget::rowRect(const QString& rowId) const {
@@ -598,7 +631,7 @@ void ChatWidget::changePost(QString rowId, const std::function<void(PostCardStat
                     m_cache.remove(m_replyingRow);
                     if (m_stickToEnd) jumpToEnd();
                     normalize();
-                    update();
+                    updateList();
                 },
                 this);
         }
@@ -616,7 +649,7 @@ void ChatWidget::changePost(QString rowId, const std::function<void(PostCardStat
     // A card at the end that grows keeps its foot in view.
     if (m_stickToEnd) jumpToEnd();
     normalize();
-    update();
+    updateList();
 }
 
 std::optional<QRectF> ChatWidget::tapRect(const QString& rowId, const QString& name) const {
@@ -719,33 +752,64 @@ void ChatWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    const qreal page = qMax<qreal>(kKeyStep, viewHeight() - kKeyStep);
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (plain ? event->key() : 0) {
+        case Qt::Key_PageUp: scrollBy(-page); break;
+        case Qt::Key_PageDown: scrollBy(page); break;
+        case Qt::Key_Up: scrollBy(-kKeyStep); break;
+        case Qt::Key_Down: scrollBy(kKeyStep); break;
+        case Qt::Key_Home: showOldest(); break;
+        case Qt::Key_End: showNewest(); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void ChatWidget::ensureTicking() {
     if (!m_frames.isActive()) m_frames.start();
 }
 
+QRect ChatWidget::indicatorRect() const { return QRect(width() - 8, 0, 8, qCeil(viewHeight())); }
+
+QRegion ChatWidget::visibleRowsWhere(const std::function<bool(const ChatRow&)>& pick) const {
+    QRegion region;
+    const auto& rows = m_options.rowStore->rows();
+    qreal y = m_anchorTop;
+    for (qsizetype i = m_anchor; i < rows.size() && y < viewHeight(); ++i) {
+        const qreal h = heightAt(i);
+        // An inserted row slides up from 16 below its place.
+        if (pick(rows[i])) region += QRectF(0, y, width(), h + 16).toAlignedRect();
+        y += h;
+    }
+    return region;
+}
+
 void ChatWidget::onFrame() {
     const qint64 t = now();
-    bool busy = m_autoScroll.active() || t - m_highlightChangedMs < highlightMs ||
-                (m_greetingShownMs && t - *m_greetingShownMs < greetingFadeMs) || t - m_scrolledMs < 1000 ||
-                m_loopingOnScreen;
+    // An animation ends with a frame painted at its end.
+    const bool highlighting = t - m_highlightChangedMs < highlightMs || m_highlightPainted < 1;
+    // What changes on this frame: the whole list, or the rows and the indicator that move.
+    bool whole = m_autoScroll.active() || (m_greetingShownMs && m_greetingPainted < 1);
+    bool busy = whole || highlighting || m_loopingOnScreen;
+    QSet<QString> moving;
     for (auto it = m_states.begin(); it != m_states.end();) {
         RowState* state = it.value();
         // Chips of rows not painted since their change start now.
         state->chips.begin(t);
-        const bool inserting = state->insertedMs && t - *state->insertedMs < insertAnimationMs;
-        const bool moving = state->chips.animating(t) || !state->swipe.settled(t) || state->swipe.dragging();
-        busy = busy || inserting || moving;
+        const bool inserting =
+            state->insertedMs && t - *state->insertedMs < insertAnimationMs + 2 * m_frames.interval();
+        const bool animating = state->chips.animating(t) || !state->swipe.settled(t) || state->swipe.dragging();
+        if (inserting || animating) moving.insert(it.key());
         // A state with nothing left to remember goes.
-        if (!inserting && !moving && !state->chipsSeen) {
+        if (!inserting && !animating && !state->chipsSeen) {
             delete state;
             it = m_states.erase(it);
         } else {
             ++it;
         }
     }
+    busy = busy || !moving.isEmpty();
     // A chip row that has come to its size is laid out at it from now on.
     m_layoutMs = t;
     const bool resized = !m_resizing.isEmpty();
@@ -756,13 +820,34 @@ void ChatWidget::onFrame() {
         it = running ? std::next(it) : m_resizing.erase(it);
     }
     if (resized) {
-        busy = busy || !m_resizing.isEmpty();
+        busy = true;
+        whole = true;
         // The rows move with the size: the newest row stays at the foot.
         if (m_stickToEnd) jumpToEnd();
         normalize();
     }
     if (m_autoScroll.active()) autoScrollTick(t - m_autoScrollStart);
-    update();
+    if (whole) {
+        updateList();
+    } else {
+        QRegion dirty = m_loopingRegion;
+        if (highlighting || !moving.isEmpty())
+            dirty += visibleRowsWhere([&](const ChatRow& row) {
+                return moving.contains(row.id) ||
+                       (highlighting && (ChatListRules::isHighlighted(row.id, m_highlighted) ||
+                                         ChatListRules::isHighlighted(row.id, m_previousHighlighted)));
+            });
+        // The indicator fades out after it has stood a while; one more frame takes it away.
+        // (A timer may fire a little early: the frames wait for the fade.)
+        const qint64 since = t - m_scrolledMs;
+        if (m_indicatorFade.isActive() || since < kIndicatorShownMs) {
+            busy = busy || m_indicatorFade.remainingTime() <= m_frames.interval();
+        } else if (since < kIndicatorShownMs + kIndicatorFadeMs || m_indicatorPainted) {
+            dirty += indicatorRect();
+            busy = true;
+        }
+        if (!dirty.isEmpty()) update(dirty & listRect());
+    }
     if (!busy) m_frames.stop();
 }
 
@@ -771,19 +856,54 @@ void ChatWidget::autoScrollTick(qint64 elapsedMs) {
     if (delta != 0) scrollBy(delta);
 }
 
+void ChatWidget::maybeLoadNewer() {
+    const qsizetype n = m_options.rowStore->size();
+    if (!m_options.onLoadNewer || m_loadingNewer || n == 0 || !m_options.rowStore->newerBeyond()) return;
+    // The last rows on screen are near the foot of what is held.
+    qreal y = m_anchorTop;
+    qsizetype i = m_anchor;
+    while (i < n && y < viewHeight()) y += heightAt(i++);
+    if (i < n - 5) return;
+    common::detach(loadAtEnd(false), QStringLiteral("load newer messages"));
+}
+
 void ChatWidget::maybeLoadOlder() {
     if (!m_options.onLoadOlder || m_loadingOlder || m_options.rowStore->size() == 0) return;
     if (m_anchor > 5) return;
-    common::detach(loadOlder(), QStringLiteral("load older messages"));
+    common::detach(loadAtEnd(true), QStringLiteral("load older messages"));
 }
 
-QCoro::Task<> ChatWidget::loadOlder() {
-    m_loadingOlder = true;
+QCoro::Task<> ChatWidget::loadAtEnd(bool older) {
+    (older ? m_loadingOlder : m_loadingNewer) = true;
     auto alive = std::weak_ptr<bool>(m_alive);
-    auto load = m_options.onLoadOlder;
+    auto load = older ? m_options.onLoadOlder : m_options.onLoadNewer;
     co_await load();
     if (alive.expired()) co_return;
-    m_loadingOlder = false;
+    (older ? m_loadingOlder : m_loadingNewer) = false;
+}
+
+void ChatWidget::showNewest() {
+    if (m_options.rowStore->newerBeyond() && m_options.onShowNewest) {
+        m_options.onShowNewest();
+        return;
+    }
+    m_scrolledMs = now();
+    m_indicatorFade.start();
+    jumpToEnd();
+    updateList();
+}
+
+void ChatWidget::showOldest() {
+    if (m_options.rowStore->size() == 0) return;
+    m_scrolledMs = now();
+    m_towardsOlder = true;
+    m_indicatorFade.start();
+    m_anchor = 0;
+    m_anchorTop = 0;
+    normalize();
+    m_stickToEnd = atEnd() && !m_options.rowStore->newerBeyond();
+    maybeLoadOlder();
+    updateList();
 }
 
 void ChatWidget::resizeEvent(QResizeEvent* event) {
@@ -830,14 +950,18 @@ void ChatWidget::paintEmpty(QPainter& painter) {
     painter.setOpacity(1);
 }
 
-void ChatWidget::paintEvent(QPaintEvent*) {
+void ChatWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QColor background = !m_options.isDesktop     ? argb(0xFFEAEEF2)
                               : m_options.isPeopleChat ? argb(0xFFFAF7F2)
                                                        : argb(0xFFF8F9FA);
-    painter.fillRect(rect(), background);
+    // Only what was exposed: a frame of a moving row or the indicator paints that much.
+    const QRect exposed = event->rect();
+    const bool wholeList = exposed.contains(listRect());
+    painter.setClipRegion(event->region());
+    painter.fillRect(exposed, background);
     const qsizetype n = m_options.rowStore->size();
     if (n == 0) {
         paintEmpty(painter);
@@ -845,16 +969,22 @@ void ChatWidget::paintEvent(QPaintEvent*) {
     }
     const qint64 t = now();
     const auto& rows = m_options.rowStore->rows();
-    painter.setClipRect(QRect(0, 0, width(), qCeil(viewHeight())));
+    painter.setClipRegion(event->region() & listRect());
+    m_highlightPainted = highlightProgress();
     m_loopingOnScreen = false;
+    m_loopingRegion = QRegion();
     qreal y = m_anchorTop;
-    for (qsizetype i = m_anchor; i < n && y < viewHeight(); ++i) {
+    for (qsizetype i = m_anchor; i < n && y < viewHeight(); y += layoutAt(i).height, ++i) {
         const RowLayout& layout = layoutAt(i);
         const ChatRow& row = rows[i];
         RowState* state = m_states.value(row.id);
+        const QRect place = QRectF(0, y, width(), layout.height + 16).toAlignedRect();
         if (layout.animated || std::any_of(layout.parts.begin(), layout.parts.end(),
-                                           [](const chat_detail::Part& part) { return part.animated; }))
+                                           [](const chat_detail::Part& part) { return part.animated; })) {
             m_loopingOnScreen = true;
+            m_loopingRegion += place;
+        }
+        if (!place.intersects(exposed)) continue;
         qreal appear = 1;
         if (state && state->insertedMs)
             appear = QEasingCurve(QEasingCurve::OutCubic)
@@ -919,23 +1049,25 @@ void ChatWidget::paintEvent(QPaintEvent*) {
             painter.restore();
         }
         painter.restore();
-        y += layout.height;
     }
-    painter.setClipping(false);
-    m_pictures->endFrame();
+    painter.setClipRegion(event->region());
+    // Pictures not painted in a frame of the whole list are let go.
+    if (wholeList) m_pictures->endFrame();
     placePostField();
     // The hover toolbar follows its message after the frame.
     if (m_hover) m_hover->scheduleMeasure();
     if (m_loopingOnScreen) ensureTicking();
     // The scroll indicator, shown for a moment after each scroll.
-    if (const qint64 since = t - m_scrolledMs; since < 1000 && m_measuredCount > 0) {
+    m_indicatorPainted = false;
+    if (const qint64 since = t - m_scrolledMs; since < kIndicatorShownMs + kIndicatorFadeMs && m_measuredCount > 0) {
         const qreal average = m_measuredTotal / qreal(m_measuredCount);
         const qreal view = viewHeight();
         const qreal total = average * qreal(n);
         if (total > view) {
             const qreal length = qMax<qreal>(24, view * view / total);
             const qreal top = estimatedPosition() * (view - length);
-            painter.setOpacity(since < 700 ? 1 : 1 - qreal(since - 700) / 300);
+            painter.setOpacity(since < kIndicatorShownMs ? 1 : 1 - qreal(since - kIndicatorShownMs) / kIndicatorFadeMs);
+            m_indicatorPainted = true;
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0, 0, 0, 70));
             painter.drawRoundedRect(QRectF(width() - 6, top + 2, 3, length - 4), 1.5, 1.5);
@@ -1030,7 +1162,7 @@ void ChatWidget::mousePressEvent(QMouseEvent* event) {
         // Any press stops a running autoscroll and does nothing else.
         m_autoScroll.press(event->position(), false);
         unsetCursor();
-        update();
+        updateList();
         return;
     }
     const bool mouse = event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
@@ -1039,7 +1171,7 @@ void ChatWidget::mousePressEvent(QMouseEvent* event) {
         m_autoScroll.tick(0);
         setCursor(Qt::SizeAllCursor);
         ensureTicking();
-        update();
+        updateList();
         return;
     }
     if (event->buttons() == Qt::RightButton) {
@@ -1067,7 +1199,7 @@ void ChatWidget::mousePressEvent(QMouseEvent* event) {
                 m_selection = Selection{m_options.rowStore->rows()[hit->first].id, i, cursor, cursor};
             }
         }
-    if (hadSelection) update();
+    if (hadSelection) updateList();
 }
 
 void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -1087,7 +1219,7 @@ void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
             if (rect && index >= 0) {
                 const Hit& h = layoutAt(index).hits[m_selection->hit];
                 m_selection->cursor = h.text->cursorAt(event->position() - rect->topLeft() - h.rect.topLeft());
-                update();
+                updateList();
             }
         }
         return;
@@ -1128,7 +1260,7 @@ void ChatWidget::mouseMoveEvent(QMouseEvent* event) {
 void ChatWidget::relayoutRow(const QString& rowId) {
     m_cache.remove(rowId);
     normalize();
-    update();
+    updateList();
 }
 
 void ChatWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -1136,7 +1268,7 @@ void ChatWidget::mouseReleaseEvent(QMouseEvent* event) {
         m_autoScroll.release();
         if (!m_autoScroll.active()) {
             unsetCursor();
-            update();
+            updateList();
         }
         return;
     }
@@ -1177,7 +1309,7 @@ bool ChatWidget::event(QEvent* event) {
                                 m_press->reply = std::move(reply);
                                 if (stateOf(row.id).swipe.update(total.x())) Haptics::lightImpact();
                                 ensureTicking();
-                                update();
+                                updateList();
                                 return true;
                             }
                     }
@@ -1185,7 +1317,7 @@ bool ChatWidget::event(QEvent* event) {
             if (!m_press->moved) return true;
             if (m_press->swipeRow) {
                 if (stateOf(*m_press->swipeRow).swipe.update(step.x())) Haptics::lightImpact();
-                update();
+                updateList();
             } else {
                 scrollBy(-step.y());
             }
@@ -1199,7 +1331,7 @@ bool ChatWidget::event(QEvent* event) {
             if (press->swipeRow) {
                 if (stateOf(*press->swipeRow).swipe.end(now()) && press->reply) press->reply();
                 ensureTicking();
-                update();
+                updateList();
             } else if (event->type() == QEvent::TouchEnd && !press->moved && !press->longPressed) {
                 tapAt(press->start);
             }

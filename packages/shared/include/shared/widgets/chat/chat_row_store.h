@@ -18,7 +18,9 @@ namespace shared {
 // which draws them and animates what this store announces: an insertion
 // (animated), a row replaced in place, a removal, a reset of the whole list
 // (not animated) and a request to scroll to a row. Rows are found by id
-// through an index, so updates by id stay cheap in long chats.
+// through an index, so updates by id stay cheap in long chats; rows put in
+// front or taken from either end move no other row's entry, so paging costs
+// what the page holds.
 //
 //     ChatRowStore store;
 //     store.setRows({a, b});
@@ -53,6 +55,8 @@ public:
     void updateRowContent(const ChatRow& oldRow, const ChatRow& newRow);
     // Removes the row with the same id, when there is one.
     void removeRow(const ChatRow& row);
+    // Removes `count` rows from `index` (clamped to the list); one announced removal.
+    void removeRows(qsizetype index, qsizetype count);
     // Replaces the whole list.
     void setRows(QList<ChatRow> rows);
 
@@ -62,22 +66,34 @@ public:
     void attachScroller(Scroller scroller) { m_scroller = std::move(scroller); }
     bool hasList() const { return bool(m_scroller); }
 
+    // Whether newer rows than the last one exist but are not held (a long
+    // chat keeps a window of its history): the list then keeps no hold on
+    // its foot and asks for them there.
+    bool newerBeyond() const { return m_newerBeyond; }
+    void setNewerBeyond(bool beyond) { m_newerBeyond = beyond; }
+
 Q_SIGNALS:
     void rowsInserted(qsizetype index, qsizetype count);
     // `neighboursChanged`: the rows around it may look different too (their
     // grouping with it); false when only the row's own content changed.
     void rowUpdated(qsizetype index, bool neighboursChanged);
     void rowRemoved(qsizetype index);
+    void rowsRemoved(qsizetype index, qsizetype count);
     void rowsReset();
     void scrollRequested(const QString& rowId, std::chrono::milliseconds duration, double offset);
 
 private:
-    // The index is exact up to m_indexedUpTo; later positions are rebuilt on demand.
+    // The index is exact up to m_indexedUpTo; later positions are rebuilt on
+    // demand. An entry holds the position less m_shift, so that rows put in
+    // front (m_shift grows) or taken from the front (it shrinks) leave the
+    // other entries as they are.
     void reindexFrom(qsizetype from) const;
 
     QList<ChatRow> m_rows;
     mutable QHash<QString, qsizetype> m_index;
     mutable qsizetype m_indexedUpTo = 0;
+    qsizetype m_shift = 0;
+    bool m_newerBeyond = false;
     Scroller m_scroller;
 };
 

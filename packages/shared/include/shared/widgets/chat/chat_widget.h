@@ -72,6 +72,10 @@ public:
         bool isDesktop = false;
         bool isPostList = false;
         std::function<QCoro::Task<>()> onLoadOlder;
+        // While the store holds a window of the history (newerBeyond): the
+        // next newer page at the list's foot, and the newest rows (End).
+        std::function<QCoro::Task<>()> onLoadNewer;
+        std::function<void()> onShowNewest;
         std::function<std::optional<QString>(const ChatRow&)> senderNameOf;
         std::function<void(const ChatRow&, QPoint globalPosition)> onMessageMenu;
         std::function<void(const QString& ssoId)> onMentionTap;
@@ -117,6 +121,9 @@ public:
     // Scrolls by `dy` logical pixels (positive: towards the newest row), within the list.
     void scrollBy(qreal dy);
     void jumpToEnd();
+    // Home and End: the oldest row held (and older ones asked for), and the newest message.
+    void showOldest();
+    void showNewest();
     // Centres the row (its top half a view below the view's top for tall rows).
     QCoro::Task<> scrollToRow(QString rowId, std::chrono::milliseconds duration = std::chrono::milliseconds(250));
     bool atEnd() const;
@@ -214,7 +221,15 @@ private:
     void ensureTicking();
     void onFrame();
     void maybeLoadOlder();
-    QCoro::Task<> loadOlder();
+    void maybeLoadNewer();
+    // Asks for the rows before the first (older) or after the last, one request at a time.
+    QCoro::Task<> loadAtEnd(bool older);
+    void onRowsRemoved(qsizetype index, qsizetype count);
+    // The list's part of the widget (the composer stands below it) and what changes in it.
+    QRect listRect() const;
+    void updateList();
+    QRect indicatorRect() const;
+    QRegion visibleRowsWhere(const std::function<bool(const ChatRow&)>& pick) const;
     void updateComposerGeometry();
     // The row under a point and the point in the row's own coordinates.
     std::optional<std::pair<qsizetype, QPointF>> rowAt(const QPointF& point) const;
@@ -234,6 +249,7 @@ private:
     qreal m_anchorTop = 0;
     bool m_stickToEnd = true;
     bool m_loadingOlder = false;
+    bool m_loadingNewer = false;
     mutable QHash<QString, std::shared_ptr<chat_detail::RowLayout>> m_cache;
     // Rows whose chip row changes size (or is about to, once laid out again).
     mutable QSet<QString> m_resizing;
@@ -245,6 +261,11 @@ private:
     QHash<QString, RowState*> m_states;
     QElapsedTimer m_clock;
     QTimer m_frames;
+    QTimer m_indicatorFade;
+    bool m_indicatorPainted = false;
+    qreal m_highlightPainted = 1;
+    // Where the rows with a looping element were on the last frame.
+    QRegion m_loopingRegion;
     QTimer m_prefetch;
     bool m_towardsOlder = true;
     std::unique_ptr<Press> m_press;
