@@ -15,12 +15,14 @@
 #include "testing/fake_http_server.h"
 #include "testing/http_errors.h"
 #include "testing/log_capture.h"
+#include "testing/streaming_http_server.h"
 
 using namespace common;
 using namespace std::chrono_literals;
 using testing_support::await;
 using testing_support::FakeHttpServer;
 using testing_support::FakeReply;
+using testing_support::StreamingHttpServer;
 
 namespace {
 
@@ -303,4 +305,74 @@ TEST_F(HttpClientTest, WhenTheEventLoopEndsRequestsInFlightAndNewOnesEndAsCancel
     // Events delivered again (as a test's loop may): requests are answered again.
     testing_support::flushEvents();
     EXPECT_EQ(await(http->get("now/")).statusCode, 200);
+}
+
+namespace {
+
+// A JSON text of exactly `size` bytes: a list of zeros.
+QByteArray jsonOfSize(qint64 size) {
+    QByteArray body(size, ' ');
+    body[0] = '[';
+    body[1] = '0';
+    body[size - 1] = ']';
+    return body;
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, AnAnswerLongerThanTheLimitFailsAndIsNotKept) {
+    const struct {
+        qint64 limit;  // 0: the client's default
+        qint64 size;
+        int status;
+        bool ok;
+    } cases[] = {
+        {1000, 1000, 200, true},
+        {1000, 1001, 200, false},
+        {1000, 1001, 500, false},  // an error page is no exception
+        {0, kDefaultMaxResponseBytes, 200, true},
+        {0, kDefaultMaxResponseBytes + 1, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limit << " " << c.size << " " << c.status);
+        FakeReply reply = FakeReply::text(c.status, jsonOfSize(c.size));
+        reply.contentType = "application/json";
+        server.on("GET", "/long/", reply);
+        BaseOptions options{server.baseUrl()};
+        if (c.limit > 0) options.maxResponseBytes = c.limit;
+        auto http = client(options);
+        if (c.ok) {
+            EXPECT_EQ(await(http->get("long/")).rawBody.size(), c.size);
+            continue;
+        }
+        const HttpError error = testing_support::httpErrorOf(http->get("long/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(error.response);  // nothing of the body is handed on
+        EXPECT_EQ(error.statusCode(), -1);
+        const qint64 limit = c.limit > 0 ? c.limit : kDefaultMaxResponseBytes;
+        EXPECT_TRUE(error.message.contains(QString::number(limit))) << error.message.toStdString();
+    }
+}
+
+TEST_F(HttpClientTest, AnAnswerThatNeverEndsIsCutOffAtTheLimit) {
+    StreamingHttpServer endless(StreamingHttpServer::Pace::Flood);
+    {
+        SCOPED_TRACE("a client's own limit");
+        BaseOptions options{endless.baseUrl()};
+        options.maxResponseBytes = 256 * 1024;
+        const HttpError error = testing_support::httpErrorOf(client(options)->get("feed/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(error.response);
+        EXPECT_GT(endless.bodyBytesWritten(), options.maxResponseBytes);
+    }
+    {
+        SCOPED_TRACE("a built client's default");
+        const HttpError error =
+            testing_support::httpErrorOf(NetworkUtil::buildDio({}, endless.baseUrl())->get("feed/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_TRUE(error.message.contains(QString::number(kDefaultMaxResponseBytes))) << error.message.toStdString();
+    }
+    // The client hung up on both, rather than reading on.
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return endless.hangUps() == 2; }));
+    EXPECT_EQ(endless.connections(), 2);
 }

@@ -23,9 +23,12 @@ namespace {
 //    time-out covers the wait);
 //  - send: the longest silence while the body is uploaded;
 //  - receive: the longest silence before and while the answer arrives.
+// It also aborts an answer whose body grows past the request's size limit,
+// as soon as its announced length or what has arrived passes it.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded) : QObject(reply), m_reply(reply) {
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded)
+        : QObject(reply), m_reply(reply), m_maxBytes(request.options.maxResponseBytes) {
         const auto& o = request.options;
         arm(m_connect, o.connectTimeout, HttpErrorType::connectionTimeout);
         arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
@@ -53,8 +56,15 @@ public:
                 startIfSet(m_receive);
             }
         });
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { answerArriving(); });
-        connect(reply, &QNetworkReply::downloadProgress, this, [this] { answerArriving(); });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            answerArriving();
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid()) checkSize(length.toLongLong());
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received) {
+            answerArriving();
+            checkSize(received);
+        });
         if (request.cancelToken) {
             if (request.cancelToken->isCancelled()) {
                 QTimer::singleShot(0, this, [this] { abortWith(HttpErrorType::cancel); });
@@ -67,17 +77,24 @@ public:
     }
 
     std::optional<HttpErrorType> reason;
+    QString message;  // why it was aborted, when the kind alone does not say
 
-    void abortWith(HttpErrorType type) {
-        if (reason) return;
-        reason = type;
+    // The first reason stays.
+    void abortWith(HttpErrorType type, QString why = {}) {
+        if (!reason) {
+            reason = type;
+            message = std::move(why);
+        }
+        stopAll();
+    }
+
+private:
+    void stopAll() {
         m_connect.stop();
         m_send.stop();
         m_receive.stop();
         m_reply->abort();
     }
-
-private:
     void arm(QTimer& timer, milliseconds timeout, HttpErrorType type) {
         timer.setSingleShot(true);
         timer.setInterval(timeout);
@@ -86,12 +103,22 @@ private:
     static void startIfSet(QTimer& timer) {
         if (timer.interval() > 0) timer.start();
     }
+    void checkSize(qint64 bytes) {
+        if (reason || m_maxBytes <= 0 || bytes <= m_maxBytes) return;
+        // Aborted on the next turn: a reply must not be aborted while it
+        // reports its headers. The reason holds from now on.
+        reason = HttpErrorType::badResponse;
+        message = QStringLiteral("The answer is longer than the limit of %1 bytes; it was not read.").arg(m_maxBytes);
+        QMetaObject::invokeMethod(
+            this, [this] { stopAll(); }, Qt::QueuedConnection);
+    }
     void answerArriving() {
         m_connect.stop();
         m_send.stop();
         startIfSet(m_receive);  // restarts: the receive time-out is the longest silence
     }
     QNetworkReply* m_reply;
+    qint64 m_maxBytes;
     QTimer m_connect;
     QTimer m_send;
     QTimer m_receive;
@@ -310,9 +337,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
     if (watch->reason) {
         error.type = *watch->reason;
-        error.message = error.type == HttpErrorType::cancel
-                            ? QStringLiteral("The request was cancelled.")
-                            : QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(error.type));
+        if (!watch->message.isEmpty())
+            error.message = watch->message;
+        else if (error.type == HttpErrorType::cancel)
+            error.message = QStringLiteral("The request was cancelled.");
+        else
+            error.message = QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(error.type));
         throw HttpException(std::move(error));
     }
     if (hasStatus) {

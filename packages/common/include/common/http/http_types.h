@@ -19,12 +19,20 @@ namespace common {
 
 using std::chrono::milliseconds;
 
-// What a client is built with: the base address and the three time-outs.
+// The largest answer a client reads into memory unless it sets a limit of its own.
+inline constexpr qint64 kDefaultMaxResponseBytes = 8 * 1024 * 1024;
+
+// What a client is built with: the base address, the three time-outs and the
+// largest answer it reads.
 struct BaseOptions {
     QString baseUrl;
     milliseconds connectTimeout{15'000};
     milliseconds receiveTimeout{30'000};
     milliseconds sendTimeout{30'000};
+    // An answer whose body is longer ends its request as badResponse, without
+    // an answer, as soon as the body passes it: nothing of it is kept. Zero
+    // reads any size.
+    qint64 maxResponseBytes = kDefaultMaxResponseBytes;
 };
 
 // How an answer's body is handed back: decoded JSON (a text when the answer is
