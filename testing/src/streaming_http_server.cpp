@@ -28,7 +28,9 @@ StreamingHttpServer::StreamingHttpServer(Pace pace, std::chrono::milliseconds in
     });
 }
 
-QString StreamingHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+QString StreamingHttpServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+}
 
 void StreamingHttpServer::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {

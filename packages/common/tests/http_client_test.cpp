@@ -376,3 +376,28 @@ TEST_F(HttpClientTest, AnAnswerThatNeverEndsIsCutOffAtTheLimit) {
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return endless.hangUps() == 2; }));
     EXPECT_EQ(endless.connections(), 2);
 }
+
+TEST_F(HttpClientTest, AnAnswerThatTricklesFailsAtTheDeadline) {
+    // A byte every 20 ms: the receive time-out, the longest silence, never runs out.
+    StreamingHttpServer trickle(StreamingHttpServer::Pace::Trickle, 20ms);
+    const struct {
+        const char* name;
+        milliseconds deadline;  // zero: the client's default
+        milliseconds expected;
+    } cases[] = {
+        {"the client's deadline", 400ms, 400ms},
+        {"the three time-outs added up", 0ms, 450ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseOptions options{trickle.baseUrl(), 150ms, 150ms, 150ms};
+        options.deadline = c.deadline;
+        EXPECT_EQ(options.overallDeadline(), c.expected);
+        const HttpError error = testing_support::httpErrorOf(client(options)->get("feed/"));
+        EXPECT_EQ(error.type, HttpErrorType::receiveTimeout);
+        EXPECT_FALSE(error.response);
+        EXPECT_TRUE(error.message.contains(QString::number(c.expected.count()))) << error.message.toStdString();
+    }
+    EXPECT_GT(trickle.bodyBytesWritten(), 0);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return trickle.hangUps() == 2; }));
+}

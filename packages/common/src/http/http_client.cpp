@@ -24,7 +24,9 @@ namespace {
 //  - send: the longest silence while the body is uploaded;
 //  - receive: the longest silence before and while the answer arrives.
 // It also aborts an answer whose body grows past the request's size limit,
-// as soon as its announced length or what has arrived passes it.
+// as soon as its announced length or what has arrived passes it, and a
+// request still unfinished at its overall deadline, which no arriving byte
+// moves.
 class ReplyWatch : public QObject {
 public:
     ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded)
@@ -34,6 +36,14 @@ public:
         arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
         arm(m_receive, o.receiveTimeout, HttpErrorType::receiveTimeout);
         startIfSet(m_receive);
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(o.overallDeadline());
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            abortWith(
+                HttpErrorType::receiveTimeout,
+                QStringLiteral("The request did not finish within its deadline of %1 ms.").arg(m_deadline.interval()));
+        });
+        startIfSet(m_deadline);
 
         connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
             if (m_reply->url().scheme() == QLatin1String("https")) {
@@ -93,6 +103,7 @@ private:
         m_connect.stop();
         m_send.stop();
         m_receive.stop();
+        m_deadline.stop();
         m_reply->abort();
     }
     void arm(QTimer& timer, milliseconds timeout, HttpErrorType type) {
@@ -122,6 +133,7 @@ private:
     QTimer m_connect;
     QTimer m_send;
     QTimer m_receive;
+    QTimer m_deadline;
 };
 
 // The network manager of every client, a child of the application, and the

@@ -14,7 +14,8 @@ namespace common {
 // interceptors around QNetworkAccessManager. A status outside 2xx, a
 // connection failure, a time-out, a cancellation or an interceptor's rejection
 // raises HttpException, and so does an answer longer than the client's size
-// limit, cut off as soon as it passes it. Redirects are followed only within the request's
+// limit, cut off as soon as it passes it, and a request unfinished at its
+// overall deadline. Redirects are followed only within the request's
 // origin (scheme, host and port); one to another origin fails as badResponse
 // with the redirect's status, and nothing is sent there. When the program's
 // event loop ends, requests in flight end as cancelled, and so do new ones

@@ -22,8 +22,8 @@ using std::chrono::milliseconds;
 // The largest answer a client reads into memory unless it sets a limit of its own.
 inline constexpr qint64 kDefaultMaxResponseBytes = 8 * 1024 * 1024;
 
-// What a client is built with: the base address, the three time-outs and the
-// largest answer it reads.
+// What a client is built with: the base address, the three time-outs, the
+// largest answer it reads and the longest a request may take.
 struct BaseOptions {
     QString baseUrl;
     milliseconds connectTimeout{15'000};
@@ -33,6 +33,14 @@ struct BaseOptions {
     // an answer, as soon as the body passes it: nothing of it is kept. Zero
     // reads any size.
     qint64 maxResponseBytes = kDefaultMaxResponseBytes;
+    // The longest a whole request may take, from its send to the end of its
+    // answer, however steadily its bytes come; past it the request fails as a
+    // receive time-out. Zero: the three time-outs added up.
+    milliseconds deadline{0};
+
+    milliseconds overallDeadline() const {
+        return deadline > milliseconds(0) ? deadline : connectTimeout + sendTimeout + receiveTimeout;
+    }
 };
 
 // How an answer's body is handed back: decoded JSON (a text when the answer is
