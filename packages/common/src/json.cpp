@@ -79,7 +79,49 @@ QString jsonKindName(const Json& value) {
 
 QString jsonKindName(const std::optional<Json>& value) { return value ? jsonKindName(*value) : QStringLiteral("none"); }
 
-Json parseJson(const QByteArray& bytes) { return Json::parse(bytes.constBegin(), bytes.constEnd()); }
+namespace {
+
+// nlohmann's document builder with a bound on the nesting: it refuses the
+// first list or map one level too deep, before anything of it is built.
+class BoundedDocument : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit BoundedDocument(Json& root) : Base(root) {}
+
+    bool tooDeep = false;
+
+    bool start_object(std::size_t elements) { return enter() && Base::start_object(elements); }
+    bool end_object() {
+        --m_depth;
+        return Base::end_object();
+    }
+    bool start_array(std::size_t elements) { return enter() && Base::start_array(elements); }
+    bool end_array() {
+        --m_depth;
+        return Base::end_array();
+    }
+
+private:
+    bool enter() {
+        if (++m_depth <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;  // ends the reading
+    }
+    int m_depth = 0;
+};
+
+}  // namespace
+
+Json parseJson(const QByteArray& bytes) {
+    Json root;
+    BoundedDocument document(root);
+    // Malformed text throws from here; a refusal of the builder returns false.
+    if (!Json::sax_parse(bytes.constBegin(), bytes.constEnd(), &document) && document.tooDeep)
+        throw Json::parse_error::create(
+            kJsonTooDeepError, 0, "lists and maps nested deeper than " + std::to_string(kMaxJsonDepth) + " levels",
+            nullptr);
+    return root;
+}
 
 namespace json {
 

@@ -401,3 +401,28 @@ TEST_F(HttpClientTest, AnAnswerThatTricklesFailsAtTheDeadline) {
     EXPECT_GT(trickle.bodyBytesWritten(), 0);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return trickle.hangUps() == 2; }));
 }
+
+TEST_F(HttpClientTest, AnAnswerNestedTooDeepFailsAsABadResponse) {
+    const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    const struct {
+        int depth;
+        int status;
+        bool ok;
+    } cases[] = {
+        {kMaxJsonDepth, 200, true}, {kMaxJsonDepth + 1, 200, false}, {100'000, 200, false}, {100'000, 400, false}};
+    auto http = client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " " << c.status);
+        FakeReply reply = FakeReply::text(c.status, nested(c.depth));
+        reply.contentType = "application/json";
+        server.on("GET", "/deep/", reply);
+        if (c.ok) {
+            EXPECT_TRUE(await(http->get("deep/")).data.is_array());
+            continue;
+        }
+        const HttpError error = testing_support::httpErrorOf(http->get("deep/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(error.response);
+        EXPECT_TRUE(error.message.contains(QString::number(kMaxJsonDepth))) << error.message.toStdString();
+    }
+}

@@ -190,19 +190,20 @@ private:
     bool m_loopEnded = false;
 };
 
+// A JSON answer that is not JSON reads as its text, as any other answer does;
+// one nested deeper than the readers accept throws the parse error.
 Json decodeBody(const QByteArray& bytes, ResponseType type, const std::optional<QString>& contentType) {
     if (type == ResponseType::Bytes) return nullptr;
     if (bytes.isEmpty()) return nullptr;
-    const QString text = QString::fromUtf8(bytes);
-    if (type == ResponseType::Plain) return text;
-    if (contentType && contentType->contains(QLatin1String("json"), Qt::CaseInsensitive)) {
+    if (type != ResponseType::Plain && contentType &&
+        contentType->contains(QLatin1String("json"), Qt::CaseInsensitive)) {
         try {
             return parseJson(bytes);
-        } catch (const Json::parse_error&) {
-            return text;
+        } catch (const Json::parse_error& e) {
+            if (e.id == kJsonTooDeepError) throw;
         }
     }
-    return text;
+    return QString::fromUtf8(bytes);
 }
 
 QByteArray bodyBytes(const HttpRequest& request, QNetworkRequest& out) {
@@ -358,7 +359,16 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         throw HttpException(std::move(error));
     }
     if (hasStatus) {
-        HttpResponse response = readResponse(reply, request);
+        std::optional<HttpResponse> read;
+        try {
+            read = readResponse(reply, request);
+        } catch (const Json::parse_error&) {
+            error.type = HttpErrorType::badResponse;
+            error.message = QStringLiteral("The answer nests lists and maps deeper than %1 levels; it was not read.")
+                                .arg(kMaxJsonDepth);
+            throw HttpException(std::move(error));
+        }
+        HttpResponse response = std::move(*read);
         if (response.statusCode >= 200 && response.statusCode < 300) co_return response;
         error.type = HttpErrorType::badResponse;
         error.message = networkError == QNetworkReply::InsecureRedirectError
