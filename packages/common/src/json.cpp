@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThreadPool>
 
 #include "common/integer_part.h"
 
@@ -17,6 +19,16 @@ void adl_serializer<QString>::from_json(const common::Json& j, QString& s) {
 namespace common {
 
 QString toQString(const std::string& s) { return QString::fromStdString(s); }
+
+void releaseOffThread(Json&& value, size_t atOnceBelow) {
+    const bool large = (value.is_array() || value.is_object()) && value.size() >= atOnceBelow;
+    if (!large || !QCoreApplication::instance()) {
+        Json gone = std::move(value);
+        return;
+    }
+    auto held = std::make_shared<Json>(std::move(value));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
 
 namespace {
 

@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "common/http/http_client.h"
@@ -91,6 +93,25 @@ TEST_F(HttpClientTest, DecodesBodiesByResponseType) {
     plain.path = "json/";
     plain.responseType = ResponseType::Plain;
     EXPECT_EQ(await(http->fetch(plain)).data, R"({"a":1})");
+}
+
+TEST_F(HttpClientTest, DecodesLongBodiesAsShortOnes) {
+    // Long bodies are decoded on a worker; what comes back is the same.
+    Json list = Json::array();
+    for (int i = 0; i < 20'000; ++i) list.push_back(Json{{"id", i}, {"name", "Ștefan"}});
+    const QByteArray longJson = QByteArray::fromStdString(list.dump());
+    ASSERT_GT(longJson.size(), 256 * 1024);
+    FakeReply broken = FakeReply::text(200, longJson.chopped(1));
+    broken.contentType = "application/json";
+    server.on("GET", "/json/", FakeReply::json(200, list));
+    server.on("GET", "/broken/", broken);
+    auto http = client();
+    EXPECT_EQ(await(http->get("json/")).data, list);
+    EXPECT_EQ(await(http->get("broken/")).data, QString::fromUtf8(longJson.chopped(1)).toStdString());
+    HttpRequest plain;
+    plain.path = "json/";
+    plain.responseType = ResponseType::Plain;
+    EXPECT_EQ(await(http->fetch(plain)).data, QString::fromUtf8(longJson).toStdString());
 }
 
 TEST_F(HttpClientTest, FailuresWithoutAnAnswer) {
@@ -424,5 +445,46 @@ TEST_F(HttpClientTest, AnAnswerNestedTooDeepFailsAsABadResponse) {
         EXPECT_EQ(error.type, HttpErrorType::badResponse);
         EXPECT_FALSE(error.response);
         EXPECT_TRUE(error.message.contains(QString::number(kMaxJsonDepth))) << error.message.toStdString();
+    }
+}
+
+TEST_F(HttpClientTest, ABodySavedToAFileGoesThereAndAFailureLeavesNone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("answer.bin"));
+    const QByteArray body(3 * 1024 * 1024 + 17, 'x');
+    server.on("GET", "/file/", FakeReply::text(200, body));
+    server.on("GET", "/gone/", FakeReply::json(404, Json{{"detail", "gone"}}));
+    HttpRequest request;
+    request.responseType = ResponseType::Bytes;
+    request.saveTo = path;
+    {
+        SCOPED_TRACE("saved");
+        request.path = "file/";
+        BaseOptions options{server.baseUrl()};
+        options.maxResponseBytes = body.size();  // the limit counts what is written
+        const HttpResponse answer = await(client(options)->fetch(request));
+        EXPECT_EQ(answer.statusCode, 200);
+        EXPECT_TRUE(answer.rawBody.isEmpty()) << "nothing of it is held";
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), body);
+    }
+    {
+        SCOPED_TRACE("an error answer");
+        request.path = "gone/";
+        const HttpError error = testing_support::httpErrorOf(client()->fetch(request));
+        EXPECT_EQ(error.statusCode(), 404);
+        EXPECT_EQ(error.responseBody(), (Json{{"detail", "gone"}}));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    {
+        SCOPED_TRACE("an answer that never ends");
+        StreamingHttpServer endless(StreamingHttpServer::Pace::Flood);
+        BaseOptions options{endless.baseUrl()};
+        options.maxResponseBytes = 2 * 1024 * 1024;
+        request.path = "feed/";
+        const HttpError error = testing_support::httpErrorOf(client(options)->fetch(request));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(QFile::exists(path));
     }
 }

@@ -79,6 +79,11 @@ Json parseJson(const QByteArray& bytes);
 
 QString toQString(const std::string& s);
 
+// Lets `value` go on a worker thread: freeing the document of a long answer
+// (a million values) on the UI thread would stall the window. A value of no
+// more than `atOnceBelow` elements at its top goes at once.
+void releaseOffThread(Json&& value, size_t atOnceBelow = 64);
+
 // Readers of record fields. "require" fails with TypeError when the key is
 // missing, null or of another type; "opt" gives none for missing or null and
 // fails when the value has another type. Integers accept any JSON number and

@@ -3,13 +3,16 @@
 #include <memory>
 #include <stdexcept>
 
+#include <qcoro/qcorofuture.h>
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace common {
 
@@ -190,20 +193,40 @@ private:
     bool m_loopEnded = false;
 };
 
-// A JSON answer that is not JSON reads as its text, as any other answer does;
-// one nested deeper than the readers accept throws the parse error.
-Json decodeBody(const QByteArray& bytes, ResponseType type, const std::optional<QString>& contentType) {
-    if (type == ResponseType::Bytes) return nullptr;
-    if (bytes.isEmpty()) return nullptr;
+// Bodies from this length on are decoded on a worker: reading a long JSON
+// text on the UI thread would stall the window.
+constexpr qsizetype kDecodeOnWorkerBytes = 64 * 1024;
+
+// A decoded body; `tooDeep` when a JSON answer nests deeper than the readers accept.
+struct DecodedBody {
+    Json data;
+    bool tooDeep = false;
+};
+
+// A JSON answer that is not JSON reads as its text, as any other answer does.
+DecodedBody decodeBody(const QByteArray& bytes, ResponseType type, const std::optional<QString>& contentType) {
+    if (type == ResponseType::Bytes || bytes.isEmpty()) return {};
     if (type != ResponseType::Plain && contentType &&
         contentType->contains(QLatin1String("json"), Qt::CaseInsensitive)) {
         try {
-            return parseJson(bytes);
+            return {parseJson(bytes)};
         } catch (const Json::parse_error& e) {
-            if (e.id == kJsonTooDeepError) throw;
+            if (e.id == kJsonTooDeepError) return {nullptr, true};
         }
     }
-    return QString::fromUtf8(bytes);
+    return {QString::fromUtf8(bytes)};
+}
+
+// Decodes a long body on a worker. The document comes back through a shared
+// pointer and is moved out of it: the future hands out copies.
+QCoro::Task<DecodedBody> decodeAnswer(QByteArray bytes, ResponseType type, std::optional<QString> contentType) {
+    if (type == ResponseType::Bytes || bytes.size() < kDecodeOnWorkerBytes)
+        co_return decodeBody(bytes, type, contentType);
+    const std::shared_ptr<DecodedBody> decoded =
+        co_await QtConcurrent::run([bytes = std::move(bytes), type, contentType = std::move(contentType)] {
+            return std::make_shared<DecodedBody>(decodeBody(bytes, type, contentType));
+        });
+    co_return std::move(*decoded);
 }
 
 QByteArray bodyBytes(const HttpRequest& request, QNetworkRequest& out) {
@@ -227,14 +250,14 @@ std::unique_ptr<QFile> openFileBody(const FileBody& body) {
     return file;
 }
 
-HttpResponse readResponse(QNetworkReply* reply, const HttpRequest& request) {
+// The status, headers and body of a finished reply, not yet decoded.
+HttpResponse takeAnswer(QNetworkReply* reply, const HttpRequest& request) {
     HttpResponse response;
     response.request = request;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : -1;
     response.headers = reply->rawHeaderPairs();
     response.rawBody = reply->readAll();
-    response.data = decodeBody(response.rawBody, request.responseType, response.header("content-type"));
     return response;
 }
 
@@ -340,8 +363,37 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), payload);
     }
     auto* watch = new ReplyWatch(reply, request, home.loopEnded());
+    std::shared_ptr<QFile> target;
+    if (!request.saveTo.isEmpty()) {
+        target = std::make_shared<QFile>(request.saveTo);
+        if (!target->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            reply->abort();
+            reply->deleteLater();
+            throw std::runtime_error("cannot write the file " + request.saveTo.toStdString());
+        }
+        // A 2xx answer's body goes to the file block by block as it arrives.
+        QObject::connect(reply, &QNetworkReply::readyRead, watch, [reply, watch, target] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status < 200 || status >= 300 || watch->reason) return;
+            const QByteArray block = reply->readAll();
+            if (target->write(block) != block.size())
+                watch->abortWith(HttpErrorType::unknown,
+                                 QStringLiteral("The answer could not be written to %1.").arg(target->fileName()));
+        });
+    }
     co_await reply;
     reply->deleteLater();
+    // What is left of a saved body, then the file is done; a failure leaves none.
+    const auto finishFile = [&](bool kept) {
+        if (!target) return;
+        if (kept) {
+            const QByteArray rest = reply->readAll();
+            kept = target->write(rest) == rest.size() && target->flush();
+        }
+        target->close();
+        if (!kept) target->remove();
+        target.reset();
+    };
 
     const auto networkError = reply->error();
     const bool hasStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
@@ -349,6 +401,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     error.request = request;
 
     if (watch->reason) {
+        finishFile(false);
         error.type = *watch->reason;
         if (!watch->message.isEmpty())
             error.message = watch->message;
@@ -359,16 +412,28 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         throw HttpException(std::move(error));
     }
     if (hasStatus) {
-        std::optional<HttpResponse> read;
-        try {
-            read = readResponse(reply, request);
-        } catch (const Json::parse_error&) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool success = status >= 200 && status < 300;
+        // The error answer of a download is read as any error answer is.
+        const ResponseType decodeAs = target && !success ? ResponseType::Json : request.responseType;
+        if (target) {
+            finishFile(success);
+            if (success && !QFileInfo::exists(request.saveTo))
+                throw HttpException(
+                    HttpError{HttpErrorType::unknown, request, std::nullopt, std::nullopt,
+                              QStringLiteral("The answer could not be written to %1.").arg(request.saveTo)});
+        }
+        // Everything is taken from the reply before the decoding is awaited:
+        // the reply goes once events are delivered again.
+        HttpResponse response = takeAnswer(reply, request);
+        DecodedBody decoded = co_await decodeAnswer(response.rawBody, decodeAs, response.header("content-type"));
+        if (decoded.tooDeep) {
             error.type = HttpErrorType::badResponse;
             error.message = QStringLiteral("The answer nests lists and maps deeper than %1 levels; it was not read.")
                                 .arg(kMaxJsonDepth);
             throw HttpException(std::move(error));
         }
-        HttpResponse response = std::move(*read);
+        response.data = std::move(decoded.data);
         if (response.statusCode >= 200 && response.statusCode < 300) co_return response;
         error.type = HttpErrorType::badResponse;
         error.message = networkError == QNetworkReply::InsecureRedirectError
@@ -378,6 +443,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         error.response = std::move(response);
         throw HttpException(std::move(error));
     }
+    finishFile(false);
     error.type = networkError == QNetworkReply::NoError ? HttpErrorType::unknown : errorTypeFor(networkError);
     error.message = reply->errorString();
     throw HttpException(std::move(error));

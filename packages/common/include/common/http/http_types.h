@@ -104,6 +104,11 @@ struct HttpRequest {
     // are, with the content type that the caller sets.
     std::variant<std::monostate, Json, QByteArray, FileBody> body;
     ResponseType responseType = ResponseType::Json;
+    // A file the body of a 2xx answer goes to as it arrives, never held in
+    // memory (the answer then has no body of its own; the size limit counts
+    // what is written). It is removed when the request fails. Empty: the
+    // body is read into memory. An error answer's body is read as any other.
+    QString saveTo;
     BaseOptions options;
     std::shared_ptr<CancelToken> cancelToken;
     // Marks that interceptors leave on a request (for example that it was sent again).
@@ -123,6 +128,14 @@ struct HttpResponse {
     QByteArray rawBody;
 
     std::optional<QString> header(const QByteArray& name) const;
+
+    HttpResponse() = default;
+    HttpResponse(const HttpResponse&) = default;
+    HttpResponse(HttpResponse&&) noexcept = default;
+    HttpResponse& operator=(const HttpResponse&) = default;
+    HttpResponse& operator=(HttpResponse&&) noexcept = default;
+    // The document of a long answer still held is freed on a worker.
+    ~HttpResponse();
 };
 
 enum class HttpErrorType {
