@@ -14,6 +14,7 @@
 #include "shared/framework/navigator.h"
 #include "shared/theme/motion.h"
 #include "testing/animations.h"
+#include "testing/session_bus.h"
 #include "widgets/widget_parts.h"
 
 using shared::motion::duration;
@@ -249,10 +250,8 @@ private:
 class PlatformMotionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QDBusConnection::sessionBus().isConnected()) {
-            if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "the private session bus is not reachable";
+        if (!testing_support::haveBus())
             GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
-        }
     }
 };
 

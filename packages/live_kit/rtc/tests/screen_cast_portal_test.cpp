@@ -35,6 +35,8 @@
 #include "screen_source_dialog_host.h"
 #include "shared/framework/translations.h"
 #include "testing/await.h"
+#include "testing/session_bus.h"
+#include "testing/test_environment.h"
 
 using namespace live_kit;
 using live_kit::rtc::ScreenCastSession;
@@ -75,9 +77,10 @@ namespace {
 struct PrivateBus {
     bool start() {
         QProcess daemon;
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--nopidfile"),
-                      QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
+        daemon.start(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--config-file=") + testing_support::privateBusConfig(), QStringLiteral("--fork"),
+             QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
         if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) return false;
         const auto lines = daemon.readAllStandardOutput().split('\n');
         if (lines.size() < 2) return false;
@@ -502,10 +505,8 @@ TEST_F(PipeWireScreenTest, TheScreenSourceReadsThePortalsStream) {
 // encoded and reaches the peer connection (the next offer sends it), and
 // the session ends when the connection closes.
 TEST_F(PipeWireScreenTest, APublisherSharesThePortalsScreenAndEndsTheSessionWithTheConnection) {
-    if (!QDBusConnection::sessionBus().isConnected()) {
-        if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "the private session bus is not reachable";
+    if (!testing_support::haveBus())
         GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
-    }
     ASSERT_TRUE(portal.publish(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"))));
     QStringList log;
     rtc::gst::WebrtcPeerConnection publisher(rtc::MediaEngine::Role::Publisher, {}, rtc::gst::MediaSettings{},
