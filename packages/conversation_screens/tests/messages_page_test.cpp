@@ -27,6 +27,7 @@
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
+#include "testing/layout_checks.h"
 
 using conversation::MessagesPage;
 using conversation::MessagesPageParams;
@@ -546,6 +547,9 @@ TEST_F(MessagesPageTest, screenshotsOfEachKindOfChat) {
         p.controller()->typingUsers.set({{"bo", "Bo"}});
         testing_support::flushEvents();
         EXPECT_TRUE(top->grab().save(folder + u'/' + QLatin1String(s.name) + QStringLiteral(".png")));
+        // What a person checks on the picture: no text cut off, nothing over
+        // its neighbours or out of its parent.
+        layout_checks::expectTidy(top.get());
         page.reset();
     }
 }
