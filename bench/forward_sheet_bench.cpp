@@ -12,8 +12,8 @@
 #include <QScrollBar>
 
 #include "conversation_screens/sheets/forward_message_sheet.h"
-#include "sheets/sheet_frame.h"
 #include "shared/theme/motion.h"
+#include "sheets/sheet_frame.h"
 #include "testing/benchmark_main.h"
 
 namespace {
