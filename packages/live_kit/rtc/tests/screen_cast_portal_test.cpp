@@ -35,6 +35,7 @@
 #include "screen_source_dialog_host.h"
 #include "shared/framework/translations.h"
 #include "testing/await.h"
+#include "testing/desktop_portal.h"
 #include "testing/session_bus.h"
 #include "testing/test_environment.h"
 
@@ -325,6 +326,25 @@ TEST_F(ScreenCastPortalTest, NoPortalFailsAndARefusalIsAMediaFailure) {
         EXPECT_TRUE(QString::fromStdString(error.what()).contains(QStringLiteral("cancelled"))) << error.what();
     }
     ASSERT_TRUE(processEventsUntil([&] { return portal.sessions.closed.size() == 1; }, 5s));
+}
+
+// The desktop portal an ordinary desktop installs, without a desktop's
+// screen cast backend: the share fails at once as a media failure, as it
+// does without a portal, instead of waiting.
+TEST_F(ScreenCastPortalTest, TheRealPortalWithoutAScreenCastBackendFailsTheShare) {
+    testing_support::RealDesktopPortal portal;
+    ASSERT_TRUE(portal.start(bus.address))
+        << "scripts/setup installs " << testing_support::RealDesktopPortal::program().toStdString();
+    ScreenCastSession session(client);
+    EXPECT_EQ(await(session.start(), 10s), Outcome::Failed);
+    EXPECT_FALSE(session.error().isEmpty());
+    ASSERT_TRUE(rtc::gst::ensureInitialised());
+    try {
+        await(rtc::gst::startPortalScreenCast(client), 10s);
+        ADD_FAILURE() << "a share started without a screen cast";
+    } catch (const RoomError& error) {
+        EXPECT_EQ(error.kind(), RoomError::Kind::Media) << error.what();
+    }
 }
 
 // The desktop's one source: the screen, which the portal's picker narrows
