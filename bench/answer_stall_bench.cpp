@@ -7,7 +7,7 @@
 // client's work lands on the UI thread.
 //
 // Measured on 15 cores under a load of about 20 (other builds), RelWithDebInfo:
-// through the client 8.0 ms (before: 72 ms, most of it freeing the 5 MB
+// through the client 8.0 to 14.8 ms over runs (before: 72 ms, most of it freeing the 5 MB
 // document on the UI thread, which now goes to a worker); the chat page
 // 108 ms, which is the reading of the document into the page's records on
 // the UI thread, outside the client.

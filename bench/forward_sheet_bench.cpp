@@ -3,6 +3,9 @@
 // list (aim: at most 8 ms), and one keystroke of its search with the frame
 // after it. The conversations are one painted list, so the sheet costs what
 // its visible lines cost.
+//
+// Measured on 15 cores under a load of about 22, RelWithDebInfo: opening
+// 6.1 ms, a scroll frame 1.1 ms (9 lines painted), a keystroke 1.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
