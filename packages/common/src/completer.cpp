@@ -8,7 +8,7 @@
 #include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
-#include <QTimer>
+#include <QThread>
 
 namespace common::detail {
 
@@ -37,7 +37,9 @@ Completions& completions() {
     return all;
 }
 
-// Lets the loop run while any kept completion is pending and its time lasts.
+// Lets the loop run while any kept completion is pending and its time lasts:
+// only what the kept work needs (answers from the bus, posted events), no
+// timer and no input, so that nothing of the program starts anew meanwhile.
 void letKeptOnesFinish(const std::vector<std::shared_ptr<PendingCompletion>>& pending) {
     std::chrono::milliseconds longest{0};
     for (const auto& c : pending) longest = std::max(longest, c->keptFor);
@@ -50,10 +52,8 @@ void letKeptOnesFinish(const std::vector<std::shared_ptr<PendingCompletion>>& pe
         });
     };
     while (waiting()) {
-        // Input is left alone: the windows are going.
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        QThread::msleep(1);
     }
 }
 

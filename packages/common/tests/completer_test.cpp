@@ -55,11 +55,12 @@ TEST(Completer, WhatStillWaitsWhenTheEventLoopEndsFailsAfterKeptWorkFinished) {
     Outcome keptOutcome;
     wait(plain, plainOutcome);
     wait(kept, keptOutcome);
-    // The loop ends; the kept one is completed by a timer that can fire only
-    // after that, while the end lets kept work finish.
+    // The loop ends; the kept one is completed by an event posted as it
+    // ends, which comes only while the end lets kept work finish.
     QTimer::singleShot(0, QCoreApplication::instance(), [kept] {
         QCoreApplication::quit();
-        QTimer::singleShot(20, QCoreApplication::instance(), [kept]() mutable { kept.complete(7); });
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [kept]() mutable { kept.complete(7); }, Qt::QueuedConnection);
     });
     QCoreApplication::exec();
     // Done as the loop ended; the awaiters resume as the program's end
