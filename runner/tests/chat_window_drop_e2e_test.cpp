@@ -12,13 +12,14 @@
 #include <QTemporaryDir>
 
 #include "sign_in_e2e_fixture.h"
+#include "testing/display_tools.h"
 #include "testing/file_drag.h"
 
 namespace runner_tests {
 namespace {
 
 TEST_F(SignInEndToEndTest, FilesDroppedOnAChatWindowJoinItsComposerAndALoneFolderNothing) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!testing_support::haveDisplayTools({"xdotool"}, /*onXServer=*/false))
         GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
     QTemporaryDir files;
     ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("folder")));

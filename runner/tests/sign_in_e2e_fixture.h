@@ -14,6 +14,7 @@
 #include "runner_process_fixture.h"
 #include "standin/standin_services.h"
 #include "testing/await.h"
+#include "testing/test_environment.h"
 
 namespace runner_tests {
 
@@ -26,7 +27,8 @@ public:
         QFile::setPermissions(home + QStringLiteral("/runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                    {QStringLiteral("--config-file=") + testing_support::privateBusConfig(), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
         if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) return false;
         m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
         if (m_address.isEmpty()) return false;

@@ -63,11 +63,24 @@ void isolateTestEnvironment(const QString& hostsFolder) {
     clearQuorvelVariables();
     qputenv("QUORVEL_HOSTS_FILE", writeClosedHostsFile(hostsFolder).toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
+    const QString runtime = QDir(hostsFolder).filePath(QStringLiteral("runtime"));
+    if (!QDir().mkpath(runtime) ||
+        !QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        qFatal("cannot make the private runtime folder %s", qPrintable(runtime));
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    // An address of its own stops PulseAudio's clients from starting a server.
+    qputenv("PULSE_SERVER", ("unix:" + QDir(runtime).filePath(QStringLiteral("no-sound-server"))).toLocal8Bit());
+    qunsetenv("PIPEWIRE_REMOTE");
 }
 
+QString privateBusConfig() { return QStringLiteral(QUORVEL_TEST_BUS_CONFIG); }
+
 bool startPrivateSessionBus() {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     // The daemon forks itself and prints its address and process id first.
-    FILE* output = popen("dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null", "r");
+    const QByteArray command = "dbus-daemon --config-file='" + privateBusConfig().toLocal8Bit() +
+                               "' --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null";
+    FILE* output = popen(command.constData(), "r");
     if (!output) return false;
     char line[512];
     QByteArrayList lines;

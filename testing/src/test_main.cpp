@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
     QTemporaryDir hostsFolder;
     if (!hostsFolder.isValid()) qFatal("cannot make a temporary folder for the test hosts file");
     testing_support::isolateTestEnvironment(hostsFolder.path());
-    // The credential-store test talks to the keyring on the bus it was given.
-    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS") && !qEnvironmentVariableIsSet("QUORVEL_KEYCHAIN_TEST") &&
-        !testing_support::startPrivateSessionBus())
-        qWarning("cannot start a private session bus: the D-Bus tests use the one they are given");
+    // The credential-store test talks to the keyring on the bus it was given;
+    // every other program has a bus of its own, never the user's.
+    if (!qEnvironmentVariableIsSet("QUORVEL_KEYCHAIN_TEST") && !testing_support::startPrivateSessionBus())
+        qWarning("cannot start a private session bus: the D-Bus tests have none");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();

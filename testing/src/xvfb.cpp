@@ -1,6 +1,10 @@
 #include "testing/xvfb.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+
+#include <sys/prctl.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +22,9 @@ bool XvfbServer::start(int width, int height) {
     // program connecting at that moment is turned away.
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server ends with the test program, however that ends (killed,
+    // crashed): the kernel signals it when its parent goes.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process->start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                     QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
@@ -65,6 +72,10 @@ std::unique_ptr<XvfbServer> startTestDisplay(int argc, char** argv, int width, i
     if (xvfb) {
         qputenv("DISPLAY", xvfb->display().toUtf8());
         qputenv("QT_QPA_PLATFORM", "xcb");
+    } else if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DISPLAY")) {
+        // The test script asks for the tests of real windows: none may vanish.
+        std::fprintf(stderr, "Xvfb could not start, and the tests need it (QUORVEL_REQUIRE_DISPLAY)\n");
+        std::exit(1);
     } else {
         std::fprintf(stderr, "Xvfb could not start; %s\n", what);
         qputenv("QT_QPA_PLATFORM", "offscreen");

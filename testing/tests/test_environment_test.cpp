@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -76,7 +80,31 @@ TEST(TestEnvironmentTest, EveryQuorvelVariableButTheHarnessOnesIsCleared) {
         else
             qputenv(kept.constData(), before.value(QString::fromLatin1(kept)).toLocal8Bit());
     qputenv("QUORVEL_HOSTS_FILE", before.value(QStringLiteral("QUORVEL_HOSTS_FILE")).toLocal8Bit());
+    for (const char* name : {"XDG_RUNTIME_DIR", "PULSE_SERVER"})
+        qputenv(name, before.value(QString::fromLatin1(name)).toLocal8Bit());
     QStandardPaths::setTestModeEnabled(testModeBefore);
+}
+
+// What runs in the user's session is out of reach, whatever is installed or
+// running: the session bus is the program's own and activates nothing, and
+// the sound servers' runtime folder is a private, empty one.
+TEST(TestEnvironmentTest, TheUsersSessionServicesAreOutOfReach) {
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    const QDBusReply<QStringList> activatable =
+        QDBusConnection::sessionBus().interface()->call(QStringLiteral("ListActivatableNames"));
+    ASSERT_TRUE(activatable.isValid()) << activatable.error().message().toStdString();
+    EXPECT_EQ(activatable.value(), QStringList{QStringLiteral("org.freedesktop.DBus")});
+
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    ASSERT_FALSE(runtime.isEmpty());
+    const QFileInfo folder(runtime);
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_TRUE(QDir(runtime).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    const QString pulse = qEnvironmentVariable("PULSE_SERVER");
+    EXPECT_TRUE(pulse.startsWith(QStringLiteral("unix:") + runtime)) << pulse.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pulse.mid(5)));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("PIPEWIRE_REMOTE"));
 }
 
 TEST(TestEnvironmentTest, StandardPathsAreQtsTestModeFolders) {

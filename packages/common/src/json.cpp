@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThreadPool>
 
 #include "common/integer_part.h"
 
@@ -17,6 +19,16 @@ void adl_serializer<QString>::from_json(const common::Json& j, QString& s) {
 namespace common {
 
 QString toQString(const std::string& s) { return QString::fromStdString(s); }
+
+void releaseOffThread(Json&& value, size_t atOnceBelow) {
+    const bool large = (value.is_array() || value.is_object()) && value.size() >= atOnceBelow;
+    if (!large || !QCoreApplication::instance()) {
+        Json gone = std::move(value);
+        return;
+    }
+    auto held = std::make_shared<Json>(std::move(value));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
 
 namespace {
 
@@ -79,7 +91,49 @@ QString jsonKindName(const Json& value) {
 
 QString jsonKindName(const std::optional<Json>& value) { return value ? jsonKindName(*value) : QStringLiteral("none"); }
 
-Json parseJson(const QByteArray& bytes) { return Json::parse(bytes.constBegin(), bytes.constEnd()); }
+namespace {
+
+// nlohmann's document builder with a bound on the nesting: it refuses the
+// first list or map one level too deep, before anything of it is built.
+class BoundedDocument : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit BoundedDocument(Json& root) : Base(root) {}
+
+    bool tooDeep = false;
+
+    bool start_object(std::size_t elements) { return enter() && Base::start_object(elements); }
+    bool end_object() {
+        --m_depth;
+        return Base::end_object();
+    }
+    bool start_array(std::size_t elements) { return enter() && Base::start_array(elements); }
+    bool end_array() {
+        --m_depth;
+        return Base::end_array();
+    }
+
+private:
+    bool enter() {
+        if (++m_depth <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;  // ends the reading
+    }
+    int m_depth = 0;
+};
+
+}  // namespace
+
+Json parseJson(const QByteArray& bytes) {
+    Json root;
+    BoundedDocument document(root);
+    // Malformed text throws from here; a refusal of the builder returns false.
+    if (!Json::sax_parse(bytes.constBegin(), bytes.constEnd(), &document) && document.tooDeep)
+        throw Json::parse_error::create(
+            kJsonTooDeepError, 0, "lists and maps nested deeper than " + std::to_string(kMaxJsonDepth) + " levels",
+            nullptr);
+    return root;
+}
 
 namespace json {
 

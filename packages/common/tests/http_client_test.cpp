@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "common/http/http_client.h"
@@ -15,12 +17,14 @@
 #include "testing/fake_http_server.h"
 #include "testing/http_errors.h"
 #include "testing/log_capture.h"
+#include "testing/streaming_http_server.h"
 
 using namespace common;
 using namespace std::chrono_literals;
 using testing_support::await;
 using testing_support::FakeHttpServer;
 using testing_support::FakeReply;
+using testing_support::StreamingHttpServer;
 
 namespace {
 
@@ -89,6 +93,25 @@ TEST_F(HttpClientTest, DecodesBodiesByResponseType) {
     plain.path = "json/";
     plain.responseType = ResponseType::Plain;
     EXPECT_EQ(await(http->fetch(plain)).data, R"({"a":1})");
+}
+
+TEST_F(HttpClientTest, DecodesLongBodiesAsShortOnes) {
+    // Long bodies are decoded on a worker; what comes back is the same.
+    Json list = Json::array();
+    for (int i = 0; i < 20'000; ++i) list.push_back(Json{{"id", i}, {"name", "Ștefan"}});
+    const QByteArray longJson = QByteArray::fromStdString(list.dump());
+    ASSERT_GT(longJson.size(), 256 * 1024);
+    FakeReply broken = FakeReply::text(200, longJson.chopped(1));
+    broken.contentType = "application/json";
+    server.on("GET", "/json/", FakeReply::json(200, list));
+    server.on("GET", "/broken/", broken);
+    auto http = client();
+    EXPECT_EQ(await(http->get("json/")).data, list);
+    EXPECT_EQ(await(http->get("broken/")).data, QString::fromUtf8(longJson.chopped(1)).toStdString());
+    HttpRequest plain;
+    plain.path = "json/";
+    plain.responseType = ResponseType::Plain;
+    EXPECT_EQ(await(http->fetch(plain)).data, QString::fromUtf8(longJson).toStdString());
 }
 
 TEST_F(HttpClientTest, FailuresWithoutAnAnswer) {
@@ -303,4 +326,165 @@ TEST_F(HttpClientTest, WhenTheEventLoopEndsRequestsInFlightAndNewOnesEndAsCancel
     // Events delivered again (as a test's loop may): requests are answered again.
     testing_support::flushEvents();
     EXPECT_EQ(await(http->get("now/")).statusCode, 200);
+}
+
+namespace {
+
+// A JSON text of exactly `size` bytes: a list of zeros.
+QByteArray jsonOfSize(qint64 size) {
+    QByteArray body(size, ' ');
+    body[0] = '[';
+    body[1] = '0';
+    body[size - 1] = ']';
+    return body;
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, AnAnswerLongerThanTheLimitFailsAndIsNotKept) {
+    const struct {
+        qint64 limit;  // 0: the client's default
+        qint64 size;
+        int status;
+        bool ok;
+    } cases[] = {
+        {1000, 1000, 200, true},
+        {1000, 1001, 200, false},
+        {1000, 1001, 500, false},  // an error page is no exception
+        {0, kDefaultMaxResponseBytes, 200, true},
+        {0, kDefaultMaxResponseBytes + 1, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limit << " " << c.size << " " << c.status);
+        FakeReply reply = FakeReply::text(c.status, jsonOfSize(c.size));
+        reply.contentType = "application/json";
+        server.on("GET", "/long/", reply);
+        BaseOptions options{server.baseUrl()};
+        if (c.limit > 0) options.maxResponseBytes = c.limit;
+        auto http = client(options);
+        if (c.ok) {
+            EXPECT_EQ(await(http->get("long/")).rawBody.size(), c.size);
+            continue;
+        }
+        const HttpError error = testing_support::httpErrorOf(http->get("long/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(error.response);  // nothing of the body is handed on
+        EXPECT_EQ(error.statusCode(), -1);
+        const qint64 limit = c.limit > 0 ? c.limit : kDefaultMaxResponseBytes;
+        EXPECT_TRUE(error.message.contains(QString::number(limit))) << error.message.toStdString();
+    }
+}
+
+TEST_F(HttpClientTest, AnAnswerThatNeverEndsIsCutOffAtTheLimit) {
+    StreamingHttpServer endless(StreamingHttpServer::Pace::Flood);
+    {
+        SCOPED_TRACE("a client's own limit");
+        BaseOptions options{endless.baseUrl()};
+        options.maxResponseBytes = 256 * 1024;
+        const HttpError error = testing_support::httpErrorOf(client(options)->get("feed/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(error.response);
+        EXPECT_GT(endless.bodyBytesWritten(), options.maxResponseBytes);
+    }
+    {
+        SCOPED_TRACE("a built client's default");
+        const HttpError error =
+            testing_support::httpErrorOf(NetworkUtil::buildDio({}, endless.baseUrl())->get("feed/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_TRUE(error.message.contains(QString::number(kDefaultMaxResponseBytes))) << error.message.toStdString();
+    }
+    // The client hung up on both, rather than reading on.
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return endless.hangUps() == 2; }));
+    EXPECT_EQ(endless.connections(), 2);
+}
+
+TEST_F(HttpClientTest, AnAnswerThatTricklesFailsAtTheDeadline) {
+    // A byte every 20 ms: the receive time-out, the longest silence, never runs out.
+    StreamingHttpServer trickle(StreamingHttpServer::Pace::Trickle, 20ms);
+    const struct {
+        const char* name;
+        milliseconds deadline;  // zero: the client's default
+        milliseconds expected;
+    } cases[] = {
+        {"the client's deadline", 400ms, 400ms},
+        {"the three time-outs added up", 0ms, 450ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseOptions options{trickle.baseUrl(), 150ms, 150ms, 150ms};
+        options.deadline = c.deadline;
+        EXPECT_EQ(options.overallDeadline(), c.expected);
+        const HttpError error = testing_support::httpErrorOf(client(options)->get("feed/"));
+        EXPECT_EQ(error.type, HttpErrorType::receiveTimeout);
+        EXPECT_FALSE(error.response);
+        EXPECT_TRUE(error.message.contains(QString::number(c.expected.count()))) << error.message.toStdString();
+    }
+    EXPECT_GT(trickle.bodyBytesWritten(), 0);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return trickle.hangUps() == 2; }));
+}
+
+TEST_F(HttpClientTest, AnAnswerNestedTooDeepFailsAsABadResponse) {
+    const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    const struct {
+        int depth;
+        int status;
+        bool ok;
+    } cases[] = {
+        {kMaxJsonDepth, 200, true}, {kMaxJsonDepth + 1, 200, false}, {100'000, 200, false}, {100'000, 400, false}};
+    auto http = client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " " << c.status);
+        FakeReply reply = FakeReply::text(c.status, nested(c.depth));
+        reply.contentType = "application/json";
+        server.on("GET", "/deep/", reply);
+        if (c.ok) {
+            EXPECT_TRUE(await(http->get("deep/")).data.is_array());
+            continue;
+        }
+        const HttpError error = testing_support::httpErrorOf(http->get("deep/"));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(error.response);
+        EXPECT_TRUE(error.message.contains(QString::number(kMaxJsonDepth))) << error.message.toStdString();
+    }
+}
+
+TEST_F(HttpClientTest, ABodySavedToAFileGoesThereAndAFailureLeavesNone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("answer.bin"));
+    const QByteArray body(3 * 1024 * 1024 + 17, 'x');
+    server.on("GET", "/file/", FakeReply::text(200, body));
+    server.on("GET", "/gone/", FakeReply::json(404, Json{{"detail", "gone"}}));
+    HttpRequest request;
+    request.responseType = ResponseType::Bytes;
+    request.saveTo = path;
+    {
+        SCOPED_TRACE("saved");
+        request.path = "file/";
+        BaseOptions options{server.baseUrl()};
+        options.maxResponseBytes = body.size();  // the limit counts what is written
+        const HttpResponse answer = await(client(options)->fetch(request));
+        EXPECT_EQ(answer.statusCode, 200);
+        EXPECT_TRUE(answer.rawBody.isEmpty()) << "nothing of it is held";
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), body);
+    }
+    {
+        SCOPED_TRACE("an error answer");
+        request.path = "gone/";
+        const HttpError error = testing_support::httpErrorOf(client()->fetch(request));
+        EXPECT_EQ(error.statusCode(), 404);
+        EXPECT_EQ(error.responseBody(), (Json{{"detail", "gone"}}));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    {
+        SCOPED_TRACE("an answer that never ends");
+        StreamingHttpServer endless(StreamingHttpServer::Pace::Flood);
+        BaseOptions options{endless.baseUrl()};
+        options.maxResponseBytes = 2 * 1024 * 1024;
+        request.path = "feed/";
+        const HttpError error = testing_support::httpErrorOf(client(options)->fetch(request));
+        EXPECT_EQ(error.type, HttpErrorType::badResponse);
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }

@@ -76,3 +76,62 @@ TEST(JsonKeys, KeepTheOrderTheyArrivedIn) {
     for (const auto& [key, value] : j.items()) keys << QString::fromStdString(key);
     EXPECT_EQ(keys, (QStringList{"zeta", "alpha", "mid"}));
 }
+
+namespace {
+
+// `depth` lists (or maps under "a") one inside the other, around a zero.
+QByteArray nested(int depth, bool maps = false) {
+    QByteArray text;
+    text.reserve(depth * 6 + 1);
+    for (int i = 0; i < depth; ++i) text += maps ? R"({"a":)" : "[";
+    text += '0';
+    for (int i = 0; i < depth; ++i) text += maps ? '}' : ']';
+    return text;
+}
+
+}  // namespace
+
+TEST(JsonReading, NestingDeeperThanTheBoundIsRefused) {
+    const struct {
+        int depth;
+        bool maps;
+        bool accepted;
+    } cases[] = {
+        {common::kMaxJsonDepth, false, true},
+        {common::kMaxJsonDepth, true, true},
+        {common::kMaxJsonDepth + 1, false, false},
+        {common::kMaxJsonDepth + 1, true, false},
+        {100'000, false, false},
+        {100'000, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << (c.maps ? " maps" : " lists"));
+        const QByteArray text = nested(c.depth, c.maps);
+        if (c.accepted) {
+            const Json value = common::parseJson(text);
+            EXPECT_EQ(QByteArray::fromStdString(value.dump()), text);  // read whole, as it came
+            continue;
+        }
+        try {
+            common::parseJson(text);
+            ADD_FAILURE() << "read";
+        } catch (const Json::parse_error& e) {
+            EXPECT_EQ(e.id, common::kJsonTooDeepError) << e.what();
+        }
+    }
+    // Within the bound, a broken text is still a parse error of its own kind.
+    try {
+        common::parseJson(nested(10).chopped(1));
+        ADD_FAILURE() << "read";
+    } catch (const Json::parse_error& e) {
+        EXPECT_NE(e.id, common::kJsonTooDeepError);
+    }
+}
+
+TEST(JsonReading, ADeepValueGoesWithoutRecursion) {
+    // What the program builds itself may be deep; its end must not recurse.
+    auto deep = std::make_unique<Json>(Json::array());
+    Json* innermost = deep.get();
+    for (int i = 0; i < 100'000; ++i) innermost = &innermost->emplace_back(Json::array());
+    deep.reset();  // would overflow the stack if it recursed
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "common/storage/secure_storage.h"
 #include "testing/await.h"
@@ -20,6 +21,31 @@ TEST(Keychain, WritesReadsAndDeletesThroughTheSecretService) {
     await(storage->remove(QStringLiteral("access")));
     EXPECT_EQ(await(storage->read(QStringLiteral("access"))), std::nullopt);
     await(storage->remove(QStringLiteral("access")));  // removing a missing key is no error
+}
+
+// A token written just before the program ends is there at the next start:
+// the end of the event loop lets the write finish. Ends the loop's life.
+TEST(Keychain, AWriteInFlightWhenTheEventLoopEndsIsThereAtTheNextStart) {
+    if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
+        GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
+    auto storage = common::makeKeychainStorage(QStringLiteral("quorvel-test"));
+    await(storage->write(QStringLiteral("refresh"), QStringLiteral("before")));
+    bool written = false;
+    auto write = [](common::SecureStoragePtr s, bool& done) -> QCoro::Task<> {
+        co_await s->write(QStringLiteral("refresh"), QStringLiteral("written-at-the-end"));
+        done = true;
+    };
+    write(storage, written);
+    ASSERT_FALSE(written) << "the answer comes through the loop";
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return written; }));
+
+    // The next start: a store of its own reads what was written.
+    storage.reset();
+    const auto next = common::makeKeychainStorage(QStringLiteral("quorvel-test"));
+    EXPECT_EQ(await(next->read(QStringLiteral("refresh"))), QString("written-at-the-end"));
+    await(next->remove(QStringLiteral("refresh")));
 }
 
 // Once the program's event loop has ended, no answer of the credential store

@@ -14,6 +14,7 @@
 #include "shared/framework/desktop_notifications.h"
 #include "testing/fake_notification_service.h"
 #include "testing/log_capture.h"
+#include "testing/session_bus.h"
 
 using conversation::ActivityHeartbeat;
 using conversation::AutoNotesSetting;
@@ -40,12 +41,6 @@ void runFor(qint64 ms) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(processEventsUntil([&] { return clock.elapsed() >= ms; }, std::chrono::milliseconds(ms + 5000)));
-}
-
-bool haveBus() {
-    if (QDBusConnection::sessionBus().isConnected()) return true;
-    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
-    return false;
 }
 
 // The toast client starts once per run, whichever test comes first: each
@@ -261,7 +256,8 @@ TEST(MessageSound, TheDesktopsSoundPlaysThroughMultimediaLoadedOnFirstUse) {
 }
 
 TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {
-    if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+    if (!testing_support::haveBus())
+        GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
     FakeNotificationService& service = *notifications;
     conversation::ChatNotifications::clearHook = nullptr;  // the desktop's toasts themselves
     ASSERT_TRUE(await(shared::DesktopNotifications::initialize()));

@@ -9,6 +9,7 @@
 #include "conversation_data/models/box/conversation_boxes.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "store/store_error.h"
+#include "testing/bad_answers.h"
 #include "testing/log_capture.h"
 
 using common::Json;
@@ -335,6 +336,28 @@ TEST(ConversationQueries, AnAnswerAfterTheRepositoryIsGoneIsStillCached) {
     EXPECT_TRUE(await(std::move(messages)).isRight());
     EXPECT_EQ(idsOf(rowsOf(f, conversationBoxSchema())), QStringList({"c1", "c2"}));
     EXPECT_EQ(rowsOf(f, messageBoxSchema()).size(), 1);
+}
+
+// Answers the chat service should never send (a body nested 100,000 deep,
+// one longer than an answer may be) come back as failures of the list, the
+// conversation, its messages and its members, and nothing of them is cached.
+TEST(ConversationQueries, AnswersTheServiceShouldNeverSendAreFailuresAndNothingIsCached) {
+    for (const auto& bad : testing_support::badAnswers()) {
+        SCOPED_TRACE(bad.name);
+        ChatClientFixture f;
+        f.server.setFallback([&](const testing_support::RecordedRequest&) { return bad.reply; });
+        const auto failed = [](const auto& result) {
+            return result.isLeft() && result.left()->template is<common::ServerFailure>() &&
+                   result.left()->template as<common::ServerFailure>()->statusCode() == -1;
+        };
+        EXPECT_TRUE(
+            failed(await(f.repository->getConversations(std::nullopt, false, {}, 20, std::nullopt, std::nullopt))));
+        EXPECT_TRUE(failed(await(f.repository->getConversation(QStringLiteral("c1")))));
+        EXPECT_TRUE(failed(await(f.repository->getMessages(QStringLiteral("c1"), std::nullopt, 20))));
+        EXPECT_TRUE(failed(await(f.repository->getMembers(QStringLiteral("c1")))));
+        EXPECT_TRUE(rowsOf(f, conversationBoxSchema()).isEmpty());
+        EXPECT_TRUE(rowsOf(f, messageBoxSchema()).isEmpty());
+    }
 }
 
 TEST(ConversationQueries, ACacheWriteThatFailsIsLoggedAndTheFetchedValueAnswered) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "menus_fixture.h"
+#include "testing/display_tools.h"
 #include "testing/test_environment.h"
 #include "testing/xvfb.h"
 
@@ -29,7 +30,7 @@ std::optional<QString> xclipOut() {
 }  // namespace
 
 TEST(MessageCopy, TheCopiedTextReachesTheSystemClipboard) {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || QStandardPaths::findExecutable("xclip").isEmpty())
+    if (!testing_support::haveDisplayTools({"xclip"}))
         GTEST_SKIP() << "needs Xvfb and xclip (scripts/setup installs them)";
     MenusFixture f(600);
     f.change("m57", [](conversation_domain::MessageEntity& m) { m.text = QStringLiteral("  for the clipboard \n"); });

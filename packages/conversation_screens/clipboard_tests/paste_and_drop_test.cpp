@@ -21,16 +21,14 @@
 #include "messages_page_fixture.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
+#include "testing/display_tools.h"
 #include "testing/file_drag.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool onRealDisplay() {
-    return qgetenv("QT_QPA_PLATFORM") == "xcb" && !QStandardPaths::findExecutable("xclip").isEmpty() &&
-           !QStandardPaths::findExecutable("xdotool").isEmpty();
-}
+bool onRealDisplay() { return testing_support::haveDisplayTools({"xclip", "xdotool"}); }
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile out(path);

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include "common/http/http_types.h"
 #include "conversation/clipboard/copied_media.h"
 #include "conversation/clipboard/pasted_link.h"
 #include "conversation_screens/di/chat_screens_module.h"
@@ -112,6 +113,18 @@ TEST(CopiedMedia, OneImageGoesAsImageDataAnythingElseAsFiles) {
     EXPECT_EQ(first.readAll(), "document");
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("x-special/gnome-copied-files"));
     EXPECT_FALSE(testing_support::await(CopiedMedia::copy({})));
+}
+
+// A file is written to disk as it arrives: one longer than an answer read
+// into memory may be copies as it is.
+TEST(CopiedMedia, AFileLongerThanAnAnswerInMemoryIsCopiedWhole) {
+    CopyFixture f;
+    const QByteArray big(int(common::kDefaultMaxResponseBytes) + 4096, 'v');
+    f.http.on("GET", "/files/big", FakeReply::text(200, big));
+    EXPECT_TRUE(testing_support::await(CopiedMedia::copy({{f.url("files/big"), "big.mp4", false}})));
+    const QList<QUrl> urls = QGuiApplication::clipboard()->mimeData()->urls();
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(QFileInfo(urls[0].toLocalFile()).size(), big.size());
 }
 
 TEST(CopiedMedia, TheGallerysCopyHookIsSetByTheModuleAndCopiesOnePictureAsAnImage) {

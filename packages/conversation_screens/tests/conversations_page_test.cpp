@@ -518,6 +518,55 @@ TEST_F(ConversationsScreen, AnEmptyTabIsPulledToReloadToo) {
     EXPECT_EQ(listFetches(), before + 1);
 }
 
+// Answers the chat service should never send leave the list saying that
+// it failed, with "Try again", never the empty state; a retry once the
+// service answers shows its rows.
+TEST_F(ConversationsScreen, AFailedLoadSaysSoWithTryAgainNeverTheEmptyState) {
+    const QString route = QStringLiteral("/chat/api/conversations/");
+    // From the first load on: nothing cached from an earlier answer shows instead.
+    f.services.server().on("GET", route, testing_support::FakeReply::json(503, common::Json{{"detail", "down"}}));
+    auto& c = ConversationsController::kept();
+    ASSERT_TRUE(processEventsUntil([&] { return !c.isLoading.value(); }));
+    page = std::make_unique<ConversationsPage>(ConversationsPageParams{
+        .showNavBar = true, .onOpenChat = [this](const QString& id) { opened << id; }, .desktop = true});
+    page->resize(kDesktop.width, 720);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QByteArray deep(100'000, '[');
+    deep += QByteArray(100'000, ']');
+    testing_support::FakeReply deepReply = testing_support::FakeReply::text(200, deep);
+    deepReply.contentType = "application/json";
+    const struct {
+        const char* what;
+        testing_support::FakeReply reply;
+    } cases[] = {
+        {"an error status", testing_support::FakeReply::json(500, common::Json{{"detail", "down"}})},
+        {"100,000 nested lists", deepReply},
+        {"a record of another shape", testing_support::FakeReply::json(200, common::Json{{"results", 7}})},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        f.services.server().on("GET", route, bad.reply);
+        testing_support::await(c.loadConversations(true));
+        ASSERT_TRUE(
+            processEventsUntil([&] { return page->pageOf(0)->findChild<QWidget*>("failedState")->isVisible(); }));
+        EXPECT_FALSE(page->pageOf(0)->findChild<QWidget*>(QStringLiteral("emptyState"))->isVisible());
+    }
+    shoot(QStringLiteral("desktop_load_failed"));
+
+    f.services.server().on(
+        "GET", route,
+        testing_support::FakeReply::json(
+            200, common::Json{{"results", common::Json::array({common::Json{{"id", "c-back"},
+                                                                            {"kind", "group"},
+                                                                            {"name", "Back again"},
+                                                                            {"created_at", "2025-03-01T10:00:00Z"}}})},
+                              {"next_cursor", nullptr}}));
+    click(page->pageOf(0)->findChild<QWidget*>(QStringLiteral("failedStateTryAgain")));
+    ASSERT_TRUE(processEventsUntil([&] { return page->listOf(0) && page->listOf(0)->rows()->size() == 1; }));
+    EXPECT_FALSE(c.loadFailedFor(std::nullopt));
+}
+
 TEST_F(ConversationsScreen, TheTabsScrollAwayWithTheListAndEachTabKeepsItsPlace) {
     addGroups(24);
     for (const Layout& layout : {kPhone, kDesktop}) {

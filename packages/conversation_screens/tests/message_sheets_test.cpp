@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "common/completer.h"
 #include "conversation_screens/bars/pinned_messages_bar.h"
@@ -11,6 +13,7 @@
 #include "conversation_screens/sheets/reactions_sheet.h"
 #include "menus_fixture.h"
 #include "shared/framework/translations.h"
+#include "sheets/sheet_frame.h"
 #include "testing/animations.h"
 #include "testing/await.h"
 
@@ -38,6 +41,13 @@ ConversationViewItem item(const char* id, const char* title) {
 void click(QWidget* w) {
     ASSERT_TRUE(w);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// A click on the line of a conversation in the forward sheet's painted list.
+void clickRow(ForwardMessageSheet* sheet, const char* id) {
+    const auto box = sheet->rowRect(QString::fromLatin1(id));
+    ASSERT_TRUE(box) << id;
+    QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {}, box->center());
 }
 
 // A pending answer of the forwarding that the test gives when it wants.
@@ -75,16 +85,16 @@ TEST(ForwardSheet, SearchChoiceOrderAndOneSend) {
             EXPECT_EQ(sheet->visibleIds(), s.visible) << s.query;
             EXPECT_EQ(sheet->emptyLabel()->isVisible(), s.visible.isEmpty()) << s.query;
             for (const char* id : {"a", "b", "c"})
-                EXPECT_EQ(sheet->row(id)->isVisible(), s.visible.contains(id)) << s.query << id;
+                EXPECT_EQ(sheet->rowRect(id).has_value(), s.visible.contains(id)) << s.query << id;
         }
         // Nothing chosen: the button does nothing.
         click(sheet->sendButton());
         EXPECT_TRUE(pending.calls.isEmpty());
         // A, B, A again: B then A.
-        click(sheet->row("a"));
-        click(sheet->row("b"));
-        click(sheet->row("a"));
-        click(sheet->row("a"));
+        clickRow(sheet, "a");
+        clickRow(sheet, "b");
+        clickRow(sheet, "a");
+        clickRow(sheet, "a");
         EXPECT_EQ(sheet->selected(), QStringList({"b", "a"}));
         f.screenshot(width < 900 ? "forward_sheet_phone" : "forward_sheet_dialog");
         // Two quick taps send once; while sending, rows and close are inert.
@@ -92,13 +102,64 @@ TEST(ForwardSheet, SearchChoiceOrderAndOneSend) {
         click(sheet->sendButton());
         EXPECT_EQ(pending.calls, QList<QStringList>({{"b", "a"}}));
         EXPECT_TRUE(sheet->sending());
-        click(sheet->row("c"));
+        clickRow(sheet, "c");
         click(sheet->closeButton());
         EXPECT_EQ(sheet->selected(), QStringList({"b", "a"}));
         EXPECT_EQ(f.topRoute(), "forwardMessageSheet");
         pending.answer.complete(true);
         EXPECT_EQ(testing_support::await(std::move(result)), std::optional<bool>(true));
     }
+}
+
+// Every conversation of a long list is one line of one painted list: a frame
+// paints only the lines in view, and a line far down is reached by the wheel
+// and chosen by a click.
+TEST(ForwardSheet, FiveThousandConversationsAreOnePaintedList) {
+    MenusFixture f(1000);
+    PendingSend pending;
+    QList<ConversationViewItem> many;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray id = "c" + QByteArray::number(i);
+        many << item(id.constData(), ("Conversation " + QByteArray::number(i)).constData());
+    }
+    auto result = ConversationAppRouter::openForwardMessageSheet(many, pending.onSend());
+    ASSERT_TRUE(f.waitForRoute("forwardMessageSheet"));
+    auto* sheet = f.nav->findChild<ForwardMessageSheet*>();
+    auto* list = sheet->list();
+    const auto painted = [&] {
+        list->viewport()->update();
+        return testing_support::processEventsUntil([&] { return list->lastPaintedRows() > 0; });
+    };
+    ASSERT_TRUE(painted());
+    const int inView = list->viewport()->height() / 56 + 2;
+    EXPECT_LE(list->lastPaintedRows(), inView);
+    EXPECT_TRUE(sheet->findChildren<QLabel*>().size() < 10) << "no widget per line";
+
+    // A middle click on the scroll bar takes the list near the 4,000th line,
+    // the wheel the rest of the way.
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    QTest::mouseClick(bar, Qt::MiddleButton, {}, QPoint(bar->width() / 2, bar->height() * 4 / 5));
+    const QString far = QStringLiteral("c3999");
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] {
+            const auto box = sheet->rowRect(far);
+            if (box && list->viewport()->rect().contains(box->center())) return true;
+            const int down = box && box->top() > 0 ? -120 : 120;
+            QWheelEvent wheel(QPointF(list->viewport()->rect().center()),
+                              list->viewport()->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, down), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list->viewport(), &wheel);
+            return false;
+        },
+        std::chrono::seconds(10)));
+    ASSERT_TRUE(painted());
+    EXPECT_LE(list->lastPaintedRows(), inView);
+    clickRow(sheet, "c3999");
+    EXPECT_EQ(sheet->selected(), QStringList({far}));
+    f.screenshot("forward_sheet_long");
+    click(sheet->closeButton());
+    EXPECT_EQ(testing_support::await(std::move(result)), std::nullopt);
 }
 
 TEST(ForwardSheet, WithoutConversationsItSaysSoAndClosingGivesNoResult) {
@@ -135,7 +196,7 @@ TEST(ForwardSheet, ThePageReportsTheResultOfForwarding) {
         auto* sheet = f.nav->findChild<ForwardMessageSheet*>();
         EXPECT_EQ(sheet->visibleIds(), QStringList({"x"})) << "agent and support conversations are left out";
         if (c.send) {
-            click(sheet->row("x"));
+            clickRow(sheet, "x");
             click(sheet->sendButton());
         } else {
             click(sheet->closeButton());
@@ -238,6 +299,31 @@ TEST(ReadersSheet, AMemberMovesToReadByWhileItIsOpen) {
         click(sheet->closeButton());
         ASSERT_TRUE(f.waitForNoRoute());
     }
+}
+
+// The readers of a message in a big channel are one painted list of both
+// sections: only the lines in view are painted.
+TEST(ReadersSheet, ABigChannelsReadersAreOnePaintedList) {
+    QList<ConversationMemberEntity> read;
+    QList<ConversationMemberEntity> notRead;
+    for (int i = 0; i < 120; ++i) {
+        ConversationMemberEntity m;
+        m.ssoId = QStringLiteral("u%1").arg(i);
+        m.displayName = QStringLiteral("Member %1").arg(i);
+        (i % 3 == 0 ? read : notRead) << m;
+    }
+    MessageReadersSheet sheet([&] { return conversation::MessageReaders{notRead, read}; }, nullptr);
+    sheet.resize(420, 500);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const QStringList lines = sheet.shownLines();
+    ASSERT_EQ(lines.size(), 2 + 120);
+    EXPECT_EQ(lines.first(), shared::tr("read_by") + " · 40");
+    EXPECT_EQ(lines[41], shared::tr("not_read") + " · 80");
+    sheet.list()->viewport()->repaint();
+    EXPECT_GT(sheet.list()->lastPaintedRows(), 0);
+    EXPECT_LE(sheet.list()->lastPaintedRows(), 500 / 30 + 2);
+    EXPECT_GT(sheet.list()->contentHeight(), sheet.list()->viewport()->height()) << "it scrolls";
 }
 
 TEST(PinnedBar, MarksTitlesCyclingAndReset) {

@@ -27,6 +27,7 @@
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
+#include "testing/layout_checks.h"
 
 using conversation::MessagesPage;
 using conversation::MessagesPageParams;
@@ -438,6 +439,35 @@ TEST_F(MessagesPageTest, closingReleasesTheControllerAndLeavesTheChannel) {
         [&] { return !realtimeServer.subscribedChannels().contains(QStringLiteral("chat:c1")); }));
 }
 
+// A chat whose messages fail to load says so, with "Try again", instead of
+// saying it has no messages; the retry shows them once the service answers.
+TEST_F(MessagesPageTest, aFailedLoadSaysSoWithTryAgainInsteadOfNoMessages) {
+    http.on("GET", "/chat/api/conversations/c1/messages/", FakeReply::json(500, Json{{"detail", "down"}}));
+    MessagesPage& p = show();
+    auto* empty = p.findChild<QWidget*>(QStringLiteral("emptyView"));
+    ASSERT_TRUE(empty && empty->isVisible());
+    auto* retry = empty->findChild<QWidget*>(QStringLiteral("messagesTryAgain"));
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(retry->isVisible());
+    const QStringList texts = [&] {
+        QStringList out;
+        for (auto* label : empty->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty()) out << label->text();
+        return out;
+    }();
+    EXPECT_TRUE(texts.contains(shared::tr("messages_load_error"))) << texts.join(" / ").toStdString();
+    EXPECT_FALSE(texts.contains(shared::tr("no_messages")));
+    EXPECT_FALSE(p.chat()->greetsWhenEmpty()) << "the chat list's greeting would be drawn under it";
+    top->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath()) +
+                     QStringLiteral("/messages_page_load_failed.png"));
+
+    servePages(1, 3);
+    click(retry);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return p.controller()->rowStore.size() > 0; }));
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_FALSE(p.controller()->loadFailed.value());
+}
+
 TEST_F(MessagesPageTest, thePhoneLayoutHasItsHeaderAndComposer) {
     conversationJson["kind"] = "dm";
     conversationJson["name"] = "Bo Name";
@@ -517,6 +547,9 @@ TEST_F(MessagesPageTest, screenshotsOfEachKindOfChat) {
         p.controller()->typingUsers.set({{"bo", "Bo"}});
         testing_support::flushEvents();
         EXPECT_TRUE(top->grab().save(folder + u'/' + QLatin1String(s.name) + QStringLiteral(".png")));
+        // What a person checks on the picture: no text cut off, nothing over
+        // its neighbours or out of its parent.
+        layout_checks::expectTidy(top.get());
         page.reset();
     }
 }

@@ -272,6 +272,39 @@ TEST(CallScreens, TheRunningCallComesBackAsAPushedPageWithoutItsWindow) {
     EXPECT_TRUE(processEventsUntil([&] { return ActiveCall::panel().value() == call; }));
 }
 
+// A new call ends the one whose page is still on screen (or sliding out):
+// the old page sees its controller gone, paints and takes clicks without it,
+// and touches nothing of the new call (the sanitizer sees any stale read).
+TEST(CallScreens, APageWhoseCallEndedUnderItPaintsAndClicksWithoutItsController) {
+    CallScreenFixture f;
+    auto first = ActiveCall::begin(QStringLiteral("Design"));
+    ASSERT_TRUE(f.await(first->controller()->start(QStringLiteral("conv-1"), QStringLiteral("Design"), false)));
+    CallsAppRouter::openActiveCall();
+    ASSERT_TRUE(processEventsUntil([&] { return CallPage::isShowing(); }));
+    QPointer<CallPage> page = f.windows->window(0)->navigator->findChild<CallPage*>();
+    ASSERT_TRUE(page);
+    QPointer<CallLiveKitController> ended = first->controller();
+
+    auto second = ActiveCall::begin(QStringLiteral("Other"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !ended;
+    }));
+    ASSERT_TRUE(page) << "the old page is still there";
+    CallLiveKitController* now = second->controller();
+    const bool micBefore = now->micOn.value();
+    const bool cameraBefore = now->cameraEnabled.value();
+    page->stage()->sync();
+    EXPECT_FALSE(page->grab().isNull());
+    click(page->controls()->microphone());
+    click(page->controls()->camera());
+    click(page->controls()->screenShare());
+    flushEvents();
+    EXPECT_EQ(now->micOn.value(), micBefore);
+    EXPECT_EQ(now->cameraEnabled.value(), cameraBefore);
+    EXPECT_FALSE(now->screenSharing.value());
+}
+
 TEST(CallScreens, AnOfficeRoomDuringACallHangsItUpFirst) {
     CallScreenFixture f;
     CallsAppRouter::openCallPage(QStringLiteral("conv-1"), QStringLiteral("Design"), false);

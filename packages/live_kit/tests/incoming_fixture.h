@@ -11,14 +11,11 @@
 #include "live_kit/calls/incoming/incoming_call_page.h"
 #include "shared/framework/desktop_notifications.h"
 #include "testing/fake_notification_service.h"
+#include "testing/session_bus.h"
 
 namespace live_kit::testing {
 
-inline bool haveBus() {
-    if (QDBusConnection::sessionBus().isConnected()) return true;
-    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
-    return false;
-}
+using testing_support::haveBus;
 
 // What a ringing call looks like on the wire.
 struct RingingCall {

@@ -192,6 +192,19 @@ TEST_F(JmapClientTest, AnErrorAfterAGoodResultFailsTheWholeCall) {
     EXPECT_THROW(probe(), JmapException);
 }
 
+TEST_F(JmapClientTest, AReplyWithManyLongBodiesMayPassTheUsualLimitOfAnAnswer) {
+    // Twelve messages with a whole MiB of text each.
+    const std::string body(1024 * 1024, 'x');
+    Json list = Json::array();
+    for (int i = 0; i < 12; ++i)
+        list.push_back(Json{{"id", std::to_string(i)}, {"bodyValues", {{"1", {{"value", body}}}}}});
+    api = [&](const Json&) { return jmapReply(Json::array({Json::array({"Email/get", {{"list", list}}, "x"})})); };
+    const JmapResults results = probe();
+    ASSERT_TRUE(results.contains(QStringLiteral("x")));
+    EXPECT_EQ(results.value(QStringLiteral("x"))["list"].size(), 12u);
+    EXPECT_GT(12 * body.size(), size_t(common::kDefaultMaxResponseBytes));
+}
+
 TEST_F(JmapClientTest, DownloadsFillTheTemplateWithPercentEncodedValues) {
     server.setFallback([](const RecordedRequest&) { return FakeReply::text(200, "bytes!"); });
     const QByteArray bytes =

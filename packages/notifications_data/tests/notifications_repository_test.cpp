@@ -14,6 +14,7 @@
 #include "notifications_domain/usecases/save_disabled_notifications_use_case.h"
 #include "notifications_domain/usecases/set_device_token_use_case.h"
 #include "testing/await.h"
+#include "testing/bad_answers.h"
 #include "testing/fake_http_server.h"
 #include "testing/fake_token_refresher.h"
 #include "testing/log_capture.h"
@@ -129,6 +130,20 @@ TEST(Notifications, AnUnreadableNotificationFailsThePage) {
     EXPECT_EQ(down.left()->as<common::ServerFailure>()->statusCode(), 503);
     EXPECT_EQ(down.left()->as<common::ServerFailure>()->errorObject(), (Json{{"detail", "down"}}));
     EXPECT_TRUE(log.contains("getNotifications error "));
+}
+
+// Answers the notification service should never send come back as failures.
+TEST(Notifications, AnswersTheServiceShouldNeverSendAreFailures) {
+    for (const auto& bad : testing_support::badAnswers()) {
+        SCOPED_TRACE(bad.name);
+        NotificationsFixture f;
+        f.server.on("GET", "/notification/items/", bad.reply);
+        const auto page = await(f.repository->getNotifications(1, "sso-7"));
+        ASSERT_TRUE(page.isLeft());
+        ASSERT_TRUE(page.left()->is<common::ServerFailure>());
+        EXPECT_EQ(page.left()->as<common::ServerFailure>()->statusCode(), -1);
+        EXPECT_FALSE(page.left()->as<common::ServerFailure>()->errorObject());
+    }
 }
 
 TEST(Notifications, TemplatePagingStopsOnEmptyResultsOrANextThatDoesNotGoForward) {

@@ -9,6 +9,7 @@
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/translations.h"
 #include "testing/fake_notification_service.h"
+#include "testing/session_bus.h"
 
 using namespace office;
 using office_views_fixture::screenshot;
@@ -35,12 +36,6 @@ Json knock(const char* event, const char* id, const char* room, const char* stat
 }
 
 const QString kPlay = QStringLiteral("play ") + OfficeKnocks::kSoundAsset;
-
-bool haveBus() {
-    if (QDBusConnection::sessionBus().isConnected()) return true;
-    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
-    return false;
-}
 
 // The office controller with its first lobby, the knock service started for
 // "me" with a recording player, the program in front.
@@ -198,7 +193,7 @@ TEST(OfficeKnocks, ThePopUpsButtonsEaseTheirHoverInAndOut) {
 }
 
 TEST(OfficeKnocks, InTheBackgroundOneToastThenThePopUpOnReturn) {
-    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    if (!testing_support::haveBus()) GTEST_SKIP() << "no session bus";
     KnockFixture k;
     ASSERT_TRUE(testing_support::await(shared::DesktopNotifications::initialize()));
     FakeNotificationService& service = *k.notifications;
@@ -239,7 +234,7 @@ TEST(OfficeKnocks, InTheBackgroundOneToastThenThePopUpOnReturn) {
 }
 
 TEST(OfficeKnocks, ToastActionsRoundTripThroughTheNotificationService) {
-    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    if (!testing_support::haveBus()) GTEST_SKIP() << "no session bus";
     KnockFixture k;
     ASSERT_TRUE(testing_support::await(shared::DesktopNotifications::initialize()));
     FakeNotificationService& service = *k.notifications;

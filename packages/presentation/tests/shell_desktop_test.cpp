@@ -19,6 +19,7 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "testing/fake_notification_service.h"
+#include "testing/session_bus.h"
 
 namespace presentation_tests {
 namespace {
@@ -428,14 +429,9 @@ TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900)
     delete page;
 }
 
-bool haveBus() {
-    if (QDBusConnection::sessionBus().isConnected()) return true;
-    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
-    return false;
-}
-
 TEST_F(DesktopShellTest, AClickedChatToastShowsTheHiddenWindowWithThatChat) {
-    if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+    if (!testing_support::haveBus())
+        GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
     FakeNotificationService notifications(QStringLiteral("shell-notifications"));
     ASSERT_TRUE(notifications.start());
     ASSERT_TRUE(testing_support::await(shared::DesktopNotifications::initialize()));
@@ -457,7 +453,8 @@ TEST_F(DesktopShellTest, AClickedChatToastShowsTheHiddenWindowWithThatChat) {
 }
 
 TEST_F(DesktopShellTest, TheTaskbarCountGoesOutAsTheLauncherEntrySignalDocksRead) {
-    if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+    if (!testing_support::haveBus())
+        GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
     // A dock's own connection, listening as a dock does.
     QDBusConnection dock = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("dock"));
     ASSERT_TRUE(dock.isConnected());

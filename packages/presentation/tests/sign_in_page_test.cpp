@@ -176,6 +176,18 @@ TEST_P(SignInPageTest, OrganisationOnlyWithCodeSignsInThroughTheCodePage) {
     EXPECT_TRUE(accessToken());
 }
 
+// The program's end closes every controller before the windows go: the page
+// then goes without reaching its controller (the sanitizer sees a stale read).
+TEST_P(SignInPageTest, APageThatOutlivesItsControllerAtTheProgramsEndGoesWithoutIt) {
+    auto* page = open();
+    QPointer<SignInController> controller = page->controller();
+    ASSERT_TRUE(controller);
+    shared::Controllers::shutdown();
+    ASSERT_FALSE(controller);
+    EXPECT_EQ(page->controller(), nullptr);
+    window.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, SignInPageTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 

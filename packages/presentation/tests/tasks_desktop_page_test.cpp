@@ -212,5 +212,49 @@ TEST_F(DesktopTasksPageTest, TheSearchFieldIsClearedWhenThePageGoes) {
     EXPECT_TRUE(controller->search.value().isEmpty());
 }
 
+// A task service that fails shows its failure with "Try again", never the
+// empty lists and counts of 0; "Try again" loads again once it answers.
+TEST_F(TasksTest, AFailedLoadSaysSoWithTryAgainInsteadOfLookingEmpty) {
+    server.on("GET", kProjects, FakeReply::json(503, Json{{"detail", "unavailable"}}));
+    server.on("GET", kSummary, FakeReply::json(503, Json{{"detail", "unavailable"}}));
+    auto* controller = shared::Controllers::put(std::make_unique<TaskController>());
+    openWindow(kDesktopWidth, 820);
+    auto* page = new DesktopTasksPage(nullptr, {}, m_navigator);
+    page->setGeometry(m_navigator->rect());
+    page->show();
+    ASSERT_TRUE(waitFor([&] { return controller->projectsFailed.value() && controller->summaryFailed.value(); }));
+    testing_support::flushEvents();
+    EXPECT_TRUE(page->projectsFailure()->isVisible());
+    EXPECT_FALSE(page->projectsEmpty()->isVisible()) << "a failure is not an empty list";
+    for (const TaskSmartList list : {TaskSmartList::today, TaskSmartList::all})
+        EXPECT_EQ(page->smartCard(list)->property("countText").toString(), "–") << "no count of 0";
+    EXPECT_TRUE(page->columnFailure()->isVisible());
+    EXPECT_FALSE(page->columnEmpty()->isVisible());
+    EXPECT_EQ(page->columnFailure()->findChild<QLabel*>("emptyDataText")->text(), "Tasks could not be loaded");
+    saveScreenshot(m_window.get(), QStringLiteral("tasks_desktop_load_failed"));
+
+    // The service is back: "Try again" loads the lists and the counts.
+    server.on("GET", kProjects, FakeReply::json(200, pageJson(Json::array({projectJson(4, "Office move")}), false)));
+    server.on("GET", kSummary, FakeReply::json(200, Json{{"due_today", {{"count", 2}}}}));
+    server.on("GET", kTasks, FakeReply::json(503, Json::object()));
+    QWidget* retry = page->projectsFailure()->findChild<QWidget*>("tasksTryAgain");
+    ASSERT_TRUE(retry && retry->isVisible());
+    click(retry);
+    ASSERT_TRUE(waitFor([&] { return controller->projects.size() == 1 && controller->summary.value(); }));
+    testing_support::flushEvents();
+    EXPECT_FALSE(page->projectsFailure()->isVisible());
+    EXPECT_FALSE(page->columnFailure()->isVisible());
+    EXPECT_EQ(page->smartCard(TaskSmartList::today)->property("countText").toString(), "2");
+
+    // A list whose tasks fail says so too; its "Try again" asks again.
+    click(page->projectRow(4));
+    ASSERT_TRUE(waitFor([&] { return page->columnFailure()->isVisible(); }));
+    EXPECT_FALSE(page->columnEmpty()->isVisible());
+    server.on("GET", kTasks, FakeReply::json(200, pageJson(Json::array({taskJson(41, "Book the movers")}), false)));
+    click(page->columnFailure()->findChild<QWidget*>("tasksTryAgain"));
+    ASSERT_TRUE(waitFor([&] { return page->rows()->rowsModel()->rowCount() == 1; }));
+    EXPECT_FALSE(page->columnFailure()->isVisible());
+}
+
 }  // namespace
 }  // namespace tasks_test

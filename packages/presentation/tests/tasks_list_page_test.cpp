@@ -69,6 +69,23 @@ TEST_F(ListPageTest, AListWhoseTasksAreAllDoneSaysItIsEmpty) {
     EXPECT_FALSE(page->listView()->busy()->isVisible());
 }
 
+TEST_F(ListPageTest, AListWhoseTasksFailToLoadSaysSoAndTriesAgain) {
+    server.on("GET", kTasks, FakeReply::json(500, Json{{"detail", "down"}}));
+    openWindow(kPhoneWidth);
+    common::detach(MainAppRouter::openTaskListPage(8), QStringLiteral("test"));
+    testing_support::settleAnimations();
+    auto* page = shown<TaskListPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([&] { return page->listView()->failure()->isVisible(); }));
+    EXPECT_FALSE(page->listView()->emptyText()->isVisible()) << "a failure is not an empty list";
+    EXPECT_FALSE(page->listView()->busy()->isVisible());
+    saveScreenshot(m_window.get(), QStringLiteral("tasks_list_page_failed_phone"));
+    server.on("GET", kTasks, FakeReply::json(200, pageJson(Json::array({taskJson(1, "Pick the playlist")}), false)));
+    click(page->listView()->failure()->findChild<QWidget*>("tasksTryAgain"));
+    ASSERT_TRUE(waitFor([&] { return page->listView()->rows()->rowsModel()->rowCount() == 1; }));
+    EXPECT_FALSE(page->listView()->failure()->isVisible());
+}
+
 TaskViewItem row(const QString& title, std::optional<QDateTime> due, bool hasTime, bool urgent,
                  TaskPriority priority = TaskPriority::normal) {
     TaskViewItem item;

@@ -15,6 +15,7 @@
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "testing/await.h"
+#include "testing/display_tools.h"
 #include "testing/test_environment.h"
 #include "testing/xvfb.h"
 
@@ -37,7 +38,7 @@ bool xclipIn(const QString& text) {
 }  // namespace
 
 TEST(ComposerClipboard, TheMediaPasteFirstAndTheRealClipboardsTextOnlyWhenItDeclines) {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || QStandardPaths::findExecutable("xclip").isEmpty())
+    if (!testing_support::haveDisplayTools({"xclip"}))
         GTEST_SKIP() << "needs Xvfb and xclip (scripts/setup installs them)";
     for (const bool handled : {false, true}) {
         const QString text = handled ? QStringLiteral("not pasted") : QStringLiteral("from another program");

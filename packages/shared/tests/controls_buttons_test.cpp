@@ -40,34 +40,43 @@ protected:
 }  // namespace
 
 TEST_F(ButtonsTest, BurstsOfTapsCallOnceAndTheWrapperIsReadyAgainAfter400ms) {
-    int calls = 0;
-    auto* tap = add(new BouncingWidget(box(), [&] { ++calls; }));
-    // The longest time between two taps, as the machine kept it.
-    QElapsedTimer sinceTap;
-    qint64 longestGap = 0;
-    const auto tapNow = [&] {
-        if (sinceTap.isValid()) longestGap = std::max(longestGap, sinceTap.elapsed());
-        QTest::mouseClick(tap, Qt::LeftButton);
-        sinceTap.start();
-    };
+    // A machine that stalls a whole burst between two taps tries the case
+    // again on a fresh wrapper; one that never keeps its time fails.
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        int calls = 0;
+        auto* tap = add(new BouncingWidget(box(), [&] { ++calls; }));
+        // The longest time between two taps, as the machine kept it.
+        QElapsedTimer sinceTap;
+        qint64 longestGap = 0;
+        const auto tapNow = [&] {
+            if (sinceTap.isValid()) longestGap = std::max(longestGap, sinceTap.elapsed());
+            QTest::mouseClick(tap, Qt::LeftButton);
+            sinceTap.start();
+        };
 
-    tapNow();
-    QTest::qWait(BouncingWidget::kBurstMs / 4);
-    tapNow();
-    // Taps three quarters of the burst time apart: each extends the burst, so
-    // five of them (longer than one burst together) still call nothing.
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(BouncingWidget::kBurstMs * 3 / 4);
         tapNow();
-    }
-    // A machine that stalled a whole burst between two taps tried another case.
-    if (longestGap >= BouncingWidget::kBurstMs * 9 / 10) GTEST_SKIP() << "stalled " << longestGap << " ms";
-    EXPECT_EQ(calls, 1) << "taps inside the burst";
+        QTest::qWait(BouncingWidget::kBurstMs / 4);
+        tapNow();
+        // Taps three quarters of the burst time apart: each extends the burst, so
+        // five of them (longer than one burst together) still call nothing.
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(BouncingWidget::kBurstMs * 3 / 4);
+            tapNow();
+        }
+        if (longestGap >= BouncingWidget::kBurstMs * 9 / 10) {
+            ASSERT_LT(attempt, kAttempts)
+                << "the machine stalled a whole burst in every attempt (last " << longestGap << " ms)";
+            continue;
+        }
+        EXPECT_EQ(calls, 1) << "taps inside the burst";
 
-    ASSERT_TRUE(waitFor([&] { return !tap->inBurst(); }));
-    EXPECT_GE(sinceTap.elapsed(), BouncingWidget::kBurstMs * 9 / 10) << "the burst lasts from the last tap";
-    QTest::mouseClick(tap, Qt::LeftButton);
-    EXPECT_EQ(calls, 2) << "a tap once the burst is over";
+        ASSERT_TRUE(waitFor([&] { return !tap->inBurst(); }));
+        EXPECT_GE(sinceTap.elapsed(), BouncingWidget::kBurstMs * 9 / 10) << "the burst lasts from the last tap";
+        QTest::mouseClick(tap, Qt::LeftButton);
+        EXPECT_EQ(calls, 2) << "a tap once the burst is over";
+        break;
+    }
 }
 
 TEST_F(ButtonsTest, AThrowingActionDoesNotLockTheWrapper) {

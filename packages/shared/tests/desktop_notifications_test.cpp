@@ -4,6 +4,7 @@
 #include "shared/framework/desktop_notifications.h"
 #include "testing/await.h"
 #include "testing/fake_notification_service.h"
+#include "testing/session_bus.h"
 
 using namespace shared;
 using testing_support::await;
@@ -13,17 +14,12 @@ namespace {
 
 // True when the tests may use the session bus; without one they skip, unless
 // the test script (which starts a private bus) asked for it.
-bool haveBus() {
-    if (QDBusConnection::sessionBus().isConnected()) return true;
-    if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) ADD_FAILURE() << "the private session bus is not reachable";
-    return false;
-}
-
 // Runs against the private session bus that the test script starts.
 class Toasts : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveBus()) GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
+        if (!testing_support::haveBus())
+            GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
         ASSERT_TRUE(service.start());
     }
 
@@ -136,7 +132,7 @@ TEST(ToastIds, StableAndBelowTwoToThe31) {
 }
 
 TEST(ToastClientWithoutService, InitialisationFailsCleanly) {
-    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    if (!testing_support::haveBus()) GTEST_SKIP() << "no session bus";
     ToastClient client;
     EXPECT_THROW(await(client.initialize(DesktopNotifications::settings(), {})), std::runtime_error);
 }

@@ -14,6 +14,8 @@
 #include "shared/framework/navigator.h"
 #include "shared/theme/motion.h"
 #include "testing/animations.h"
+#include "testing/desktop_portal.h"
+#include "testing/session_bus.h"
 #include "widgets/widget_parts.h"
 
 using shared::motion::duration;
@@ -249,10 +251,8 @@ private:
 class PlatformMotionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QDBusConnection::sessionBus().isConnected()) {
-            if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "the private session bus is not reachable";
+        if (!testing_support::haveBus())
             GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
-        }
     }
 };
 
@@ -324,6 +324,25 @@ TEST_F(PlatformMotionTest, WithoutAPortalAnimationsRunAndAnOverrideWins) {
     EXPECT_TRUE(shared::motion::animationsDisabled());
     EXPECT_EQ(changes, 2);
     QObject::disconnect(&program, nullptr, &program, nullptr);
+}
+
+// The desktop portal an ordinary desktop installs, without a desktop's
+// settings backend, answers that it has no settings: animations run, as
+// they do without a portal.
+TEST_F(PlatformMotionTest, TheRealPortalWithoutASettingsBackendLeavesAnimationsOn) {
+    testing_support::RealDesktopPortal portal;
+    ASSERT_TRUE(portal.start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")))
+        << "scripts/setup installs " << testing_support::RealDesktopPortal::program().toStdString();
+    shared::motion::PlatformMotion motion;
+    motion.follow();
+    // An answer of the portal to a call after the follow's comes after the
+    // follow's, which the event loop then hands over.
+    const QDBusMessage after = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne")));
+    EXPECT_EQ(after.type(), QDBusMessage::ErrorMessage) << "this portal has no settings";
+    testing_support::flushEvents();
+    EXPECT_EQ(motion.disabled(), std::nullopt);
 }
 
 #include "motion_test.moc"

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "common/http/api_hosts.h"
@@ -126,4 +130,45 @@ TEST(SquadRegistration, TheAppTokenGoesOnlyWithTheSquadApplicationAndNothingGoes
     EXPECT_FALSE(server.requests()[0].header("SAAS-APP-TOKEN"));
     EXPECT_EQ(server.requests()[1].header("SAAS-APP-TOKEN"), "app-squad");
     EXPECT_EQ(server.requests()[1].header("Authorization"), "Bearer acc");
+}
+
+// The agent store lives in the program's data folder, not among the user's
+// documents: a store found in the documents folder moves there once, and
+// a later start leaves the documents folder alone.
+TEST(SquadRegistration, TheStoreMovesOutOfTheDocumentsFolderOnce) {
+    const QString former = SquadDataModule::formerStoreDirectory();
+    const QString target = SquadDataModule::defaultStoreDirectory();
+    ASSERT_NE(former, target);
+    EXPECT_TRUE(target.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    QDir(former).removeRecursively();
+    QDir(target).removeRecursively();
+    const auto cleanup = qScopeGuard([&] {
+        QDir(former).removeRecursively();
+        QDir(target).removeRecursively();
+    });
+    {
+        // A store of an earlier version, with what it holds.
+        auto old = await(store::Store::open(former));
+        ASSERT_TRUE(old);
+    }
+    QFile kept(QDir(former).filePath(QStringLiteral("kept.txt")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("agents");
+    kept.close();
+    const QStringList files = QDir(former).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    common::ServiceLocator locator;
+    await(initSquadDi(locator));
+    EXPECT_EQ(locator.get<store::Store>(kSquadStore)->directory(), target);
+    EXPECT_FALSE(QFileInfo::exists(former));
+    for (const QString& file : files) EXPECT_TRUE(QFileInfo::exists(QDir(target).filePath(file))) << file.toStdString();
+    QFile moved(QDir(target).filePath(QStringLiteral("kept.txt")));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), "agents");
+
+    // A folder of that name made later in the documents is the user's own.
+    ASSERT_TRUE(QDir().mkpath(former));
+    locator.reset();
+    EXPECT_EQ(SquadDataModule::moveFormerStore(), target);
+    EXPECT_TRUE(QFileInfo::exists(former));
 }

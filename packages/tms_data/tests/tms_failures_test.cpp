@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "testing/bad_answers.h"
 #include "testing/log_capture.h"
 #include "tms_fixture.h"
 
@@ -53,6 +54,10 @@ TEST(TmsFailures, AnAnswerOrItsAbsenceBecomesAServerFailureAndOneLogLine) {
         {"status 500 with a body", FakeReply::json(500, {{"detail", "broken"}}), 500, Json{{"detail", "broken"}}},
         {"status 404 without a body", FakeReply::empty(404), 404, std::nullopt},
         {"no answer at all", FakeReply::dropped(), -1, std::nullopt},
+        // Answers a service should never send: read as failures, not as a crash or a stall.
+        {"100,000 nested lists", testing_support::jsonText(testing_support::nestedLists(100'000)), -1, std::nullopt},
+        {"longer than an answer may be", testing_support::jsonText(testing_support::longerThanTheLimit()), -1,
+         std::nullopt},
     };
     for (const auto& op : kOperations) {
         for (const auto& c : cases) {

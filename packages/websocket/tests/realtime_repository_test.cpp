@@ -56,6 +56,11 @@ TEST_F(RealtimeRepositoryTest, DeliversObjectPublicationsOfEveryChannelAndDropsT
     server.publish("user:42", R"({"event":"member.read","data":{"secret":"s3cret-text"}})");
     server.publish("chat:5", "[1,2]");
     server.publish("chat:5", QByteArray("{\"event\":\"a\xff\"}"));
+    // A frame nested 100,000 levels deep is refused before it is built.
+    QByteArray deep = R"({"event":"message.new","data":)";
+    for (int i = 0; i < 100'000; ++i) deep += R"({"a":)";
+    deep += QByteArray(100'000 + 1, '}');
+    server.publish("chat:5", deep);
     server.publish("chat:5", R"({"event":"message.new","data":{"id":1}})");
     ASSERT_TRUE(events.waitFor(2));
     testing_support::flushEvents();
@@ -63,8 +68,9 @@ TEST_F(RealtimeRepositoryTest, DeliversObjectPublicationsOfEveryChannelAndDropsT
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events.values()[0].payload, json(R"({"event":"member.read","data":{"secret":"s3cret-text"}})"));
     EXPECT_EQ(events.values()[1].payload, json(R"({"event":"message.new","data":{"id":1}})"));
-    // The list is dropped without a word, the malformed UTF-8 with one line.
-    EXPECT_EQ(log.lines().filter("parse failed").size(), 1);
+    // The list is dropped without a word, the malformed UTF-8 and the deep frame with one line each.
+    EXPECT_EQ(log.lines().filter("parse failed").size(), 2);
+    EXPECT_TRUE(log.contains("nested deeper than"));
     EXPECT_TRUE(log.contains("realtime payload parse failed on \"chat:5\": "));
     EXPECT_TRUE(log.contains("onPublication user:42 size=55"));
     EXPECT_FALSE(log.contains("s3cret")) << "payloads are never logged";

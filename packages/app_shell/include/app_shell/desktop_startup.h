@@ -21,9 +21,9 @@ namespace app_shell {
 struct DesktopStartupConfig {
     // Folder of the session store; empty: the user's application-data folder.
     QString storeDirectory;
-    // Folder of the agent store; empty: "obx-squad" in the user's documents folder.
+    // Folder of the agent store; empty: "obx-squad" in the program's data folder.
     QString agentStoreDirectory;
-    // Folder of the chat cache; empty: "obx-conversation" in the user's documents folder.
+    // Folder of the chat cache; empty: "obx-conversation" in the program's data folder.
     QString chatStoreDirectory;
     // Folder of the relationship store; empty: "obx-networking_app2" in the
     // user's application-data folder.

@@ -59,27 +59,27 @@ QCoro::Task<AccessTokenApiDto> AuthApiService::verifyLinkRequest(Json body, std:
 }
 
 QCoro::Task<Json> AuthApiService::startQrLogin(Json body) {
-    const auto response =
+    auto response =
         co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/start/"), std::move(body), std::nullopt);
-    co_return response.data;
+    co_return std::move(response.data);
 }
 
 QCoro::Task<Json> AuthApiService::waitQrLogin(Json body) {
-    const auto response =
+    auto response =
         co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/wait/"), std::move(body), std::nullopt);
-    co_return response.data;
+    co_return std::move(response.data);
 }
 
 QCoro::Task<Json> AuthApiService::cancelQrLogin(Json body) {
-    const auto response = co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/cancel/"),
-                                        std::move(body), std::nullopt);
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("POST"), QStringLiteral("authorization/qr/cancel/"), std::move(body),
+                                  std::nullopt);
+    co_return std::move(response.data);
 }
 
 QCoro::Task<Json> AuthApiService::myOrganizations(std::optional<QString> authorization) {
-    const auto response = co_await send(QStringLiteral("GET"), QStringLiteral("customers/me/organizations/"),
-                                        std::nullopt, std::move(authorization));
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("GET"), QStringLiteral("customers/me/organizations/"), std::nullopt,
+                                  std::move(authorization));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<QString> AuthApiService::resetPassword(Json body) {
@@ -90,9 +90,9 @@ QCoro::Task<QString> AuthApiService::resetPassword(Json body) {
 }
 
 QCoro::Task<Json> AuthApiService::resetPasswordConfirm(Json body) {
-    const auto response = co_await send(QStringLiteral("POST"), QStringLiteral("authorization/v2/password/reset/"),
-                                        std::move(body), std::nullopt);
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("POST"), QStringLiteral("authorization/v2/password/reset/"),
+                                  std::move(body), std::nullopt);
+    co_return std::move(response.data);
 }
 
 QCoro::Task<SocialProviderApiDto> AuthApiService::initGoogleAuth(Json body) {

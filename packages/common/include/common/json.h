@@ -65,9 +65,24 @@ QString jsonTextForm(const std::optional<Json>& value);
 QString jsonKindName(const Json& value);
 QString jsonKindName(const std::optional<Json>& value);
 
-Json parseJson(const QByteArray& bytes);  // throws nlohmann's parse_error
+// The deepest nesting of lists and maps the readers accept. Copying,
+// writing and comparing a value recurse once per level, so a deeper text
+// from outside would end the program on its stack.
+inline constexpr int kMaxJsonDepth = 256;
+// The id of the parse_error that parseJson throws for a deeper text.
+inline constexpr int kJsonTooDeepError = 190;
+
+// Reads a JSON text. Throws nlohmann's parse_error for malformed text and, with
+// the id kJsonTooDeepError, for lists and maps nested deeper than kMaxJsonDepth;
+// the reading stops at the first level too deep.
+Json parseJson(const QByteArray& bytes);
 
 QString toQString(const std::string& s);
+
+// Lets `value` go on a worker thread: freeing the document of a long answer
+// (a million values) on the UI thread would stall the window. A value of no
+// more than `atOnceBelow` elements at its top goes at once.
+void releaseOffThread(Json&& value, size_t atOnceBelow = 64);
 
 // Readers of record fields. "require" fails with TypeError when the key is
 // missing, null or of another type; "opt" gives none for missing or null and

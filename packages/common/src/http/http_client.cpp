@@ -3,13 +3,16 @@
 #include <memory>
 #include <stdexcept>
 
+#include <qcoro/qcorofuture.h>
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace common {
 
@@ -23,14 +26,27 @@ namespace {
 //    time-out covers the wait);
 //  - send: the longest silence while the body is uploaded;
 //  - receive: the longest silence before and while the answer arrives.
+// It also aborts an answer whose body grows past the request's size limit,
+// as soon as its announced length or what has arrived passes it, and a
+// request still unfinished at its overall deadline, which no arriving byte
+// moves.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded) : QObject(reply), m_reply(reply) {
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded)
+        : QObject(reply), m_reply(reply), m_maxBytes(request.options.maxResponseBytes) {
         const auto& o = request.options;
         arm(m_connect, o.connectTimeout, HttpErrorType::connectionTimeout);
         arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
         arm(m_receive, o.receiveTimeout, HttpErrorType::receiveTimeout);
         startIfSet(m_receive);
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(o.overallDeadline());
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            abortWith(
+                HttpErrorType::receiveTimeout,
+                QStringLiteral("The request did not finish within its deadline of %1 ms.").arg(m_deadline.interval()));
+        });
+        startIfSet(m_deadline);
 
         connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
             if (m_reply->url().scheme() == QLatin1String("https")) {
@@ -53,8 +69,15 @@ public:
                 startIfSet(m_receive);
             }
         });
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { answerArriving(); });
-        connect(reply, &QNetworkReply::downloadProgress, this, [this] { answerArriving(); });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            answerArriving();
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid()) checkSize(length.toLongLong());
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received) {
+            answerArriving();
+            checkSize(received);
+        });
         if (request.cancelToken) {
             if (request.cancelToken->isCancelled()) {
                 QTimer::singleShot(0, this, [this] { abortWith(HttpErrorType::cancel); });
@@ -67,17 +90,25 @@ public:
     }
 
     std::optional<HttpErrorType> reason;
+    QString message;  // why it was aborted, when the kind alone does not say
 
-    void abortWith(HttpErrorType type) {
-        if (reason) return;
-        reason = type;
-        m_connect.stop();
-        m_send.stop();
-        m_receive.stop();
-        m_reply->abort();
+    // The first reason stays.
+    void abortWith(HttpErrorType type, QString why = {}) {
+        if (!reason) {
+            reason = type;
+            message = std::move(why);
+        }
+        stopAll();
     }
 
 private:
+    void stopAll() {
+        m_connect.stop();
+        m_send.stop();
+        m_receive.stop();
+        m_deadline.stop();
+        m_reply->abort();
+    }
     void arm(QTimer& timer, milliseconds timeout, HttpErrorType type) {
         timer.setSingleShot(true);
         timer.setInterval(timeout);
@@ -86,15 +117,26 @@ private:
     static void startIfSet(QTimer& timer) {
         if (timer.interval() > 0) timer.start();
     }
+    void checkSize(qint64 bytes) {
+        if (reason || m_maxBytes <= 0 || bytes <= m_maxBytes) return;
+        // Aborted on the next turn: a reply must not be aborted while it
+        // reports its headers. The reason holds from now on.
+        reason = HttpErrorType::badResponse;
+        message = QStringLiteral("The answer is longer than the limit of %1 bytes; it was not read.").arg(m_maxBytes);
+        QMetaObject::invokeMethod(
+            this, [this] { stopAll(); }, Qt::QueuedConnection);
+    }
     void answerArriving() {
         m_connect.stop();
         m_send.stop();
         startIfSet(m_receive);  // restarts: the receive time-out is the longest silence
     }
     QNetworkReply* m_reply;
+    qint64 m_maxBytes;
     QTimer m_connect;
     QTimer m_send;
     QTimer m_receive;
+    QTimer m_deadline;
 };
 
 // The network manager of every client, a child of the application, and the
@@ -151,19 +193,40 @@ private:
     bool m_loopEnded = false;
 };
 
-Json decodeBody(const QByteArray& bytes, ResponseType type, const std::optional<QString>& contentType) {
-    if (type == ResponseType::Bytes) return nullptr;
-    if (bytes.isEmpty()) return nullptr;
-    const QString text = QString::fromUtf8(bytes);
-    if (type == ResponseType::Plain) return text;
-    if (contentType && contentType->contains(QLatin1String("json"), Qt::CaseInsensitive)) {
+// Bodies from this length on are decoded on a worker: reading a long JSON
+// text on the UI thread would stall the window.
+constexpr qsizetype kDecodeOnWorkerBytes = 64 * 1024;
+
+// A decoded body; `tooDeep` when a JSON answer nests deeper than the readers accept.
+struct DecodedBody {
+    Json data;
+    bool tooDeep = false;
+};
+
+// A JSON answer that is not JSON reads as its text, as any other answer does.
+DecodedBody decodeBody(const QByteArray& bytes, ResponseType type, const std::optional<QString>& contentType) {
+    if (type == ResponseType::Bytes || bytes.isEmpty()) return {};
+    if (type != ResponseType::Plain && contentType &&
+        contentType->contains(QLatin1String("json"), Qt::CaseInsensitive)) {
         try {
-            return parseJson(bytes);
-        } catch (const Json::parse_error&) {
-            return text;
+            return {parseJson(bytes)};
+        } catch (const Json::parse_error& e) {
+            if (e.id == kJsonTooDeepError) return {nullptr, true};
         }
     }
-    return text;
+    return {QString::fromUtf8(bytes)};
+}
+
+// Decodes a long body on a worker. The document comes back through a shared
+// pointer and is moved out of it: the future hands out copies.
+QCoro::Task<DecodedBody> decodeAnswer(QByteArray bytes, ResponseType type, std::optional<QString> contentType) {
+    if (type == ResponseType::Bytes || bytes.size() < kDecodeOnWorkerBytes)
+        co_return decodeBody(bytes, type, contentType);
+    const std::shared_ptr<DecodedBody> decoded =
+        co_await QtConcurrent::run([bytes = std::move(bytes), type, contentType = std::move(contentType)] {
+            return std::make_shared<DecodedBody>(decodeBody(bytes, type, contentType));
+        });
+    co_return std::move(*decoded);
 }
 
 QByteArray bodyBytes(const HttpRequest& request, QNetworkRequest& out) {
@@ -187,14 +250,14 @@ std::unique_ptr<QFile> openFileBody(const FileBody& body) {
     return file;
 }
 
-HttpResponse readResponse(QNetworkReply* reply, const HttpRequest& request) {
+// The status, headers and body of a finished reply, not yet decoded.
+HttpResponse takeAnswer(QNetworkReply* reply, const HttpRequest& request) {
     HttpResponse response;
     response.request = request;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : -1;
     response.headers = reply->rawHeaderPairs();
     response.rawBody = reply->readAll();
-    response.data = decodeBody(response.rawBody, request.responseType, response.header("content-type"));
     return response;
 }
 
@@ -300,8 +363,37 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), payload);
     }
     auto* watch = new ReplyWatch(reply, request, home.loopEnded());
+    std::shared_ptr<QFile> target;
+    if (!request.saveTo.isEmpty()) {
+        target = std::make_shared<QFile>(request.saveTo);
+        if (!target->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            reply->abort();
+            reply->deleteLater();
+            throw std::runtime_error("cannot write the file " + request.saveTo.toStdString());
+        }
+        // A 2xx answer's body goes to the file block by block as it arrives.
+        QObject::connect(reply, &QNetworkReply::readyRead, watch, [reply, watch, target] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status < 200 || status >= 300 || watch->reason) return;
+            const QByteArray block = reply->readAll();
+            if (target->write(block) != block.size())
+                watch->abortWith(HttpErrorType::unknown,
+                                 QStringLiteral("The answer could not be written to %1.").arg(target->fileName()));
+        });
+    }
     co_await reply;
     reply->deleteLater();
+    // What is left of a saved body, then the file is done; a failure leaves none.
+    const auto finishFile = [&](bool kept) {
+        if (!target) return;
+        if (kept) {
+            const QByteArray rest = reply->readAll();
+            kept = target->write(rest) == rest.size() && target->flush();
+        }
+        target->close();
+        if (!kept) target->remove();
+        target.reset();
+    };
 
     const auto networkError = reply->error();
     const bool hasStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
@@ -309,14 +401,39 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     error.request = request;
 
     if (watch->reason) {
+        finishFile(false);
         error.type = *watch->reason;
-        error.message = error.type == HttpErrorType::cancel
-                            ? QStringLiteral("The request was cancelled.")
-                            : QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(error.type));
+        if (!watch->message.isEmpty())
+            error.message = watch->message;
+        else if (error.type == HttpErrorType::cancel)
+            error.message = QStringLiteral("The request was cancelled.");
+        else
+            error.message = QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(error.type));
         throw HttpException(std::move(error));
     }
     if (hasStatus) {
-        HttpResponse response = readResponse(reply, request);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool success = status >= 200 && status < 300;
+        // The error answer of a download is read as any error answer is.
+        const ResponseType decodeAs = target && !success ? ResponseType::Json : request.responseType;
+        if (target) {
+            finishFile(success);
+            if (success && !QFileInfo::exists(request.saveTo))
+                throw HttpException(
+                    HttpError{HttpErrorType::unknown, request, std::nullopt, std::nullopt,
+                              QStringLiteral("The answer could not be written to %1.").arg(request.saveTo)});
+        }
+        // Everything is taken from the reply before the decoding is awaited:
+        // the reply goes once events are delivered again.
+        HttpResponse response = takeAnswer(reply, request);
+        DecodedBody decoded = co_await decodeAnswer(response.rawBody, decodeAs, response.header("content-type"));
+        if (decoded.tooDeep) {
+            error.type = HttpErrorType::badResponse;
+            error.message = QStringLiteral("The answer nests lists and maps deeper than %1 levels; it was not read.")
+                                .arg(kMaxJsonDepth);
+            throw HttpException(std::move(error));
+        }
+        response.data = std::move(decoded.data);
         if (response.statusCode >= 200 && response.statusCode < 300) co_return response;
         error.type = HttpErrorType::badResponse;
         error.message = networkError == QNetworkReply::InsecureRedirectError
@@ -326,6 +443,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         error.response = std::move(response);
         throw HttpException(std::move(error));
     }
+    finishFile(false);
     error.type = networkError == QNetworkReply::NoError ? HttpErrorType::unknown : errorTypeFor(networkError);
     error.message = reply->errorString();
     throw HttpException(std::move(error));

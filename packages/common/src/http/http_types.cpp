@@ -59,6 +59,11 @@ QUrl HttpRequest::url() const {
     return url;
 }
 
+HttpResponse::~HttpResponse() {
+    // Only the document of a long answer is worth a worker.
+    if (rawBody.size() >= 64 * 1024) releaseOffThread(std::move(data), 0);
+}
+
 std::optional<QString> HttpResponse::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0) return QString::fromUtf8(value);

@@ -42,22 +42,25 @@ struct JobAnswer {
     QString text;
 };
 
+// How long the program's end waits for a write or a removal in flight: a
+// token written just before the end must be there at the next start.
+constexpr std::chrono::seconds kFinishAtExit{5};
+
 // Waits for a keychain job. Its answer comes over the session bus through the
-// event loop: when the program's loop ends first, the answer would never be
-// delivered, so the wait ends with an error instead of never ending.
+// event loop. When the program's loop ends first, a write or a removal is let
+// finish (the end runs the loop for it a while); a read fails with
+// ProgramEndingError instead of never ending.
 QCoro::Task<JobAnswer> finished(QKeychain::Job* job) {
     Completer<JobAnswer> done;
+    if (!qobject_cast<QKeychain::ReadPasswordJob*>(job)) done.keepAtExit(kFinishAtExit);
     QObject::connect(job, &QKeychain::Job::finished, job, [done, job]() mutable {
         JobAnswer answer{job->error(), job->errorString(), {}};
         if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job)) answer.text = read->textData();
         done.complete(std::move(answer));
     });
+    // What is left unfinished goes with the rest once the loop has ended.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, job, [job, done]() mutable {
-            done.completeError(std::make_exception_ptr(std::runtime_error("credential store: the program is ending")));
-            // Qt deletes what is left for deletion once the loop has ended.
-            job->deleteLater();
-        });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, job, [job] { job->deleteLater(); });
     co_return co_await done.future();
 }
 

@@ -37,30 +37,61 @@ struct CopyError : std::runtime_error {
 
 QString CopiedMedia::temporaryFolder() { return file_compression_plus::FileCompressor::outputDirectory(); }
 
-QCoro::Task<QByteArray> CopiedMedia::_bytes(CopiedMediaItem item) {
-    const QUrl url(item.source);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        auto client = common::HttpClient::create(common::BaseOptions{});
-        common::HttpRequest request;
-        request.path = item.source;
-        request.responseType = common::ResponseType::Bytes;
-        int status = -1;
-        QByteArray body;
-        try {
-            const common::HttpResponse response = co_await client->fetch(std::move(request));
-            status = response.statusCode;
-            body = response.rawBody;
-        } catch (const common::HttpException& error) {
-            status = error.error().statusCode();
-        }
-        if (status != 200) throw CopyError(QStringLiteral("HTTP %1 for %2").arg(status).arg(withoutQuery(item.source)));
-        co_return body;
+namespace {
+
+bool isWebAddress(const QString& source) {
+    const QString scheme = QUrl(source).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The web item fetched: into memory up to `limit`, or into the file `saveTo`.
+QCoro::Task<QByteArray> fetch(QString source, qint64 limit, QString saveTo) {
+    common::BaseOptions options;
+    options.maxResponseBytes = limit;
+    auto client = common::HttpClient::create(options);
+    common::HttpRequest request;
+    request.path = source;
+    request.responseType = common::ResponseType::Bytes;
+    request.saveTo = std::move(saveTo);
+    int status = -1;
+    QByteArray body;
+    QString why;
+    try {
+        common::HttpResponse response = co_await client->fetch(std::move(request));
+        status = response.statusCode;
+        body = std::move(response.rawBody);
+    } catch (const common::HttpException& error) {
+        status = error.error().statusCode();
+        why = error.error().message;
     }
+    if (status != 200)
+        throw CopyError(QStringLiteral("HTTP %1 for %2 %3").arg(status).arg(withoutQuery(source), why).trimmed());
+    co_return body;
+}
+
+QString localPath(const CopiedMediaItem& item) {
     if (!item.ownLocalFile) throw CopyError(QStringLiteral("only web addresses are copied from a message"));
-    QFile file(url.isLocalFile() ? url.toLocalFile() : item.source);
+    const QUrl url(item.source);
+    return url.isLocalFile() ? url.toLocalFile() : item.source;
+}
+
+}  // namespace
+
+QCoro::Task<QByteArray> CopiedMedia::_bytes(CopiedMediaItem item) {
+    if (isWebAddress(item.source)) co_return co_await fetch(item.source, kLargestImage, QString());
+    QFile file(localPath(item));
     if (!file.open(QIODevice::ReadOnly)) throw CopyError(QStringLiteral("cannot read ") + file.fileName());
+    if (file.size() > kLargestImage) throw CopyError(QStringLiteral("the picture is too large: ") + file.fileName());
     co_return file.readAll();
+}
+
+QCoro::Task<> CopiedMedia::_save(CopiedMediaItem item, QString path) {
+    if (isWebAddress(item.source)) {
+        co_await fetch(item.source, kLargestFile, path);
+        co_return;
+    }
+    const QString from = localPath(item);
+    if (!QFile::copy(from, path)) throw CopyError(QStringLiteral("cannot copy ") + from);
 }
 
 QCoro::Task<bool> CopiedMedia::copy(QList<CopiedMediaItem> items) {
@@ -82,11 +113,9 @@ QCoro::Task<bool> CopiedMedia::copy(QList<CopiedMediaItem> items) {
             if (name.isEmpty()) name = QStringLiteral("file_%1").arg(i);
             if (written.contains(name)) name = QStringLiteral("%1_%2").arg(i).arg(name);
             written.insert(name);
-            const QByteArray bytes = co_await _bytes(items[i]);
-            QFile out(folder + u'/' + name);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-                throw CopyError(QStringLiteral("cannot write ") + out.fileName());
-            paths << QUrl::fromLocalFile(out.fileName());
+            const QString path = folder + u'/' + name;
+            co_await _save(items[i], path);
+            paths << QUrl::fromLocalFile(path);
         }
         auto* data = new QMimeData;
         data->setUrls(paths);

@@ -136,6 +136,7 @@ QCoro::Task<> MessagesController::_loadFirstPage(QString id, std::shared_ptr<boo
     } else {
         handleResponse(result.left(), true);
     }
+    if (conversationId == id) loadFailed.set(result.isLeft());
     isLoading.set(false);
     if (focusSeq) co_await _focusMessage(*focusSeq, id);
 }
@@ -157,6 +158,7 @@ QCoro::Task<> MessagesController::_initThread(QString id, qint64 seq, bool quiet
     isLoading.set(true);
     const Result<ThreadPageEntity> result = co_await m_queries->getThread(id, seq, std::nullopt, kPageSize);
     if (!alive || isClosed()) co_return;
+    loadFailed.set(result.isLeft());
     if (result.isLeft()) {
         handleResponse(result.left(), !quiet);
     } else {
@@ -187,6 +189,16 @@ void MessagesController::_markOpen(const QString& id) {
 }
 
 // ---- the conversation and its members
+
+QCoro::Task<> MessagesController::retryFirstLoad() {
+    if (conversationId.isEmpty() || isLoading.value()) co_return;
+    if (threadSeq) {
+        co_await _initThread(conversationId, *threadSeq, false);
+        co_return;
+    }
+    isLoading.set(true);
+    co_await _loadFirstPage(conversationId, std::make_shared<bool>(false), std::nullopt);
+}
 
 void MessagesController::_loadConversation(const QString& id) {
     common::detach(_loadPins(id), QStringLiteral("pins load"));

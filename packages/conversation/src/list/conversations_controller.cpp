@@ -170,6 +170,20 @@ bool ConversationsController::isLoadingFor(OptKind kind) const {
     return loadingKinds.value().contains(*kind) || !kindList(*kind);
 }
 
+bool ConversationsController::loadFailedFor(OptKind kind) const { return failedLists.value().contains(keyOf(kind)); }
+
+namespace {
+void markFailed(shared::Rx<QSet<int>>& failed, int key, bool on) {
+    if (failed.value().contains(key) == on) return;
+    failed.update([&](QSet<int>& keys) {
+        if (on)
+            keys.insert(key);
+        else
+            keys.remove(key);
+    });
+}
+}  // namespace
+
 qint64 ConversationsController::unreadFor(OptKind kind) const {
     if (kind == Kind::agent) {
         const ConversationListModel* agents = kindList(Kind::agent);
@@ -277,6 +291,7 @@ QCoro::Task<> ConversationsController::_fetch(OptKind kind) {
     } else if (result.isLeft()) {
         handleResponse(result.left(), true);
     }
+    markFailed(failedLists, keyOf(kind), result.isLeft());
     _setLoading(kind, false);
 }
 
@@ -351,6 +366,7 @@ QCoro::Task<> ConversationsController::loadMeetingConversations() {
     auto alive = common::guard(this);
     auto result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(params);
     if (!alive || isClosed()) co_return;
+    markFailed(failedLists, kMeetingsList, result.isLeft());
     isLoadingMeetings.set(false);
     if (result.isLeft()) co_return;
     m_meetingsCursor = cursorOf(result.right().nextCursor);

@@ -134,9 +134,9 @@ QCoro::Task<> ConversationApiService::sendTyping(QString id) {
 // ---- Members --------------------------------------------------------------------
 
 QCoro::Task<Json> ConversationApiService::getMembers(QString id, std::optional<QString> cursor) {
-    const auto response = co_await send(QStringLiteral("GET"), conversation(id, "members/"),
-                                        QueryBuilder().add("cursor", cursor).items());
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("GET"), conversation(id, "members/"),
+                                  QueryBuilder().add("cursor", cursor).items());
+    co_return std::move(response.data);
 }
 
 QCoro::Task<> ConversationApiService::addMembers(QString id, Json body) {
@@ -174,8 +174,8 @@ QCoro::Task<ThreadPageApiDto> ConversationApiService::getThread(QString id, qint
 }
 
 QCoro::Task<Json> ConversationApiService::getPinnedMessages(QString id) {
-    const auto response = co_await send(QStringLiteral("GET"), conversation(id, "pins/"));
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("GET"), conversation(id, "pins/"));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<SharedItemsPageApiDto> ConversationApiService::getSharedItems(QString id, std::optional<QString> tab,
@@ -217,13 +217,13 @@ QCoro::Task<> ConversationApiService::unpinMessage(QString id) {
 }
 
 QCoro::Task<Json> ConversationApiService::votePoll(QString id, Json body) {
-    const auto response = co_await send(QStringLiteral("PUT"), message(id, "poll/vote/"), {}, body);
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("PUT"), message(id, "poll/vote/"), {}, body);
+    co_return std::move(response.data);
 }
 
 QCoro::Task<Json> ConversationApiService::closePoll(QString id) {
-    const auto response = co_await send(QStringLiteral("POST"), message(id, "poll/close/"));
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("POST"), message(id, "poll/close/"));
+    co_return std::move(response.data);
 }
 
 // ---- Attachments ----------------------------------------------------------------
@@ -245,8 +245,8 @@ QCoro::Task<> ConversationApiService::sendActivity(Json body) {
 }
 
 QCoro::Task<Json> ConversationApiService::getPreferences() {
-    const auto response = co_await send(QStringLiteral("GET"), QStringLiteral("api/me/preferences/"));
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("GET"), QStringLiteral("api/me/preferences/"));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<> ConversationApiService::updatePreferences(Json body) {
@@ -254,8 +254,8 @@ QCoro::Task<> ConversationApiService::updatePreferences(Json body) {
 }
 
 QCoro::Task<Json> ConversationApiService::getMyStatus() {
-    const auto response = co_await send(QStringLiteral("GET"), QStringLiteral("api/me/status/"));
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("GET"), QStringLiteral("api/me/status/"));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<> ConversationApiService::setMyStatus(Json body) {

@@ -47,6 +47,21 @@ QString labelKeyOf(ConversationKind kind) {
     return QStringLiteral("chats_key");
 }
 
+// A list whose load failed: what failed and "try_again", which loads it again.
+QWidget* failedState(std::function<void()> onRetry, QWidget* parent) {
+    auto* failed =
+        new shared::EmptyDataWidget({.text = QStringLiteral("conversations_load_error"),
+                                     .textSize = 16,
+                                     .color = QColor(0x8A95A4),
+                                     .icon = shared::AppIcons::warning({.color = QColor(0x8A95A4), .width = 48}),
+                                     .buttonText = QStringLiteral("try_again"),
+                                     .onButtonPressed = std::move(onRetry)},
+                                    parent);
+    failed->setObjectName(QStringLiteral("failedState"));
+    if (QWidget* button = failed->button()) button->setObjectName(QStringLiteral("failedStateTryAgain"));
+    return failed;
+}
+
 QWidget* emptyState(shared::IconBuilder icon, const QString& key, QWidget* parent) {
     auto* empty = new shared::EmptyDataWidget({.text = key,
                                                .textSize = 16,
@@ -65,14 +80,16 @@ QString ConversationsPage::Tab::id() const {
 }
 
 // Rows of one list in a pull-to-refresh frame: the list, or the spinner
-// while its first page loads, or its empty state; the two states scroll
-// too, so a pull reaches them. Pulling fetches the first page again;
+// while its first page loads, or its failure (with "try_again") when that
+// load failed, or its empty state; the states scroll too, so a pull
+// reaches them. Pulling fetches the first page again;
 // reaching the end of the list loads the next page.
 class PulledRows : public QStackedWidget {
 public:
     struct Source {
         std::function<ConversationListModel*()> rows;  // none until the list's first load
         std::function<bool()> loading;
+        std::function<bool()> failed;
         std::function<QCoro::Task<>()> refresh;
         std::function<QCoro::Task<bool>()> loadMore;  // true: more may follow
         std::function<ConversationsListOptions()> options;
@@ -95,6 +112,8 @@ public:
         m_states->addWidget(m_loading);
         m_empty = emptyState(emptyIcon, emptyKey, m_states);
         m_states->addWidget(m_empty);
+        m_failed = failedState([this] { refresh(m_stateFrame); }, m_states);
+        m_states->addWidget(m_failed);
         scroll->setWidget(m_states);
         m_states->setAutoFillBackground(false);  // the page's colour shows through
         m_stateFrame = new shared::SmartRefresher(scroll, {.onRefresh = [this] { refresh(m_stateFrame); }}, this);
@@ -104,6 +123,7 @@ public:
     ConversationsListWidget* list() const { return m_list; }
     QWidget* loadingView() const { return m_loading; }
     QWidget* emptyView() const { return m_empty; }
+    QWidget* failedView() const { return m_failed; }
     // The frame shown now: the list's, or the states'.
     shared::SmartRefresher* frame() const { return static_cast<shared::SmartRefresher*>(currentWidget()); }
     bool showsList() const { return m_list && currentWidget() == m_listFrame; }
@@ -116,7 +136,9 @@ public:
         if (rows && !rows->isEmpty()) {
             setCurrentWidget(m_listFrame);
         } else {
-            m_states->setCurrentWidget(m_source.loading() ? m_loading : m_empty);
+            m_states->setCurrentWidget(m_source.loading()                     ? m_loading
+                                       : m_source.failed && m_source.failed() ? m_failed
+                                                                              : m_empty);
             setCurrentWidget(m_stateFrame);
         }
         return made;
@@ -165,6 +187,7 @@ private:
     QStackedWidget* m_states;
     QWidget* m_loading;
     QWidget* m_empty;
+    QWidget* m_failed;
 };
 
 namespace {
@@ -212,6 +235,10 @@ private:
             return c->kindList(*tab.kind);
         };
         source.loading = [c, tab] { return tab.extra ? c->isLoadingMeetings.value() : c->isLoadingFor(tab.kind); };
+        source.failed = [c, tab] {
+            return tab.extra ? c->failedLists.value().contains(ConversationsController::kMeetingsList)
+                             : c->loadFailedFor(tab.kind);
+        };
         // The controller reloads its selected tab, the open one.
         source.refresh = [c, tab] { return tab.extra ? c->loadMeetingConversations() : c->loadConversations(); };
         source.loadMore = [c, tab] { return tab.extra ? c->loadMoreMeetingConversations() : c->loadMore(tab.kind); };
@@ -362,6 +389,7 @@ ConversationsPage::ConversationsPage(ConversationsPageParams params, QWidget* pa
     m_subscriptions.push_back(m_controller.loadingKinds.listen(syncPages, this));
     m_subscriptions.push_back(m_controller.isLoading.listen(syncPages, this));
     m_subscriptions.push_back(m_controller.isLoadingMeetings.listen(syncPages, this));
+    m_subscriptions.push_back(m_controller.failedLists.listen(syncPages, this));
     m_subscriptions.push_back(m_controller.isSelecting.listen(syncPages, this));
     m_subscriptions.push_back(m_controller.isSearchOpen.listen([this](bool) { syncSearch(); }, this));
     m_subscriptions.push_back(m_controller.searchQuery.listen([this](const QString&) { syncSearch(); }, this));
@@ -648,6 +676,7 @@ AgentChatsListWidget::AgentChatsListWidget(QWidget* parent)
     PulledRows::Source source;
     source.rows = [c] { return c->kindList(ConversationKind::agent); };
     source.loading = [c] { return c->isLoadingFor(ConversationKind::agent); };
+    source.failed = [c] { return c->loadFailedFor(ConversationKind::agent); };
     source.refresh = [c] { return c->loadTab(true); };
     source.loadMore = [c] { return c->loadMore(ConversationKind::agent); };
     source.options = [] {
@@ -657,6 +686,7 @@ AgentChatsListWidget::AgentChatsListWidget(QWidget* parent)
     m_rows = new PulledRows(std::move(source), &shared::AppIcons::robot, QStringLiteral("agent_chats_empty"), this);
     column->addWidget(m_rows);
     m_subscriptions.push_back(m_controller.loadingKinds.listen([this](const auto&) { m_rows->sync(); }, this));
+    m_subscriptions.push_back(m_controller.failedLists.listen([this](const auto&) { m_rows->sync(); }, this));
     common::detach(m_controller.loadTab(), QStringLiteral("load the agent chats"));
     m_rows->sync();
 }

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QTimer>
 
 #include "common/detach.h"
@@ -13,7 +12,6 @@
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/desktop_sheet_dialog.h"
-#include "shared/widgets/images/user_avatar_widget.h"
 #include "sheets/sheet_frame.h"
 
 namespace conversation {
@@ -21,41 +19,6 @@ namespace conversation {
 namespace {
 
 constexpr QColor kForwardBackground = shared::argb(0xFFF4F6F8);
-constexpr QColor kForwardRing = shared::argb(0xFFE3E8EE);
-
-// The selection mark at the right of a row: a teal check circle or an empty ring.
-class SelectionMark : public QWidget {
-public:
-    explicit SelectionMark(QWidget* parent) : QWidget(parent) {
-        setFixedSize(24, 24);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setChosen(bool chosen) {
-        m_chosen = chosen;
-        update();
-    }
-    bool chosen() const { return m_chosen; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (m_chosen) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(cards::kAccent);
-            p.drawEllipse(QRectF(1, 1, 22, 22));
-            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPolyline(QPolygonF({QPointF(7, 12.5), QPointF(10.5, 16), QPointF(17, 9)}));
-        } else {
-            p.setPen(QPen(kForwardRing, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRectF(2, 2, 20, 20));
-        }
-    }
-
-private:
-    bool m_chosen = false;
-};
 
 // The send button: teal, 40 % opaque with nothing chosen, a spinner while sending.
 class ForwardSendButton : public sheets::TapArea {
@@ -149,43 +112,17 @@ ForwardMessageSheet::ForwardMessageSheet(QList<ConversationViewItem> conversatio
     });
     column->addSpacing(8);
 
-    // The list, or the empty text.
-    auto* scroll = new QScrollArea(m_frame);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_list = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(m_list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (const ConversationViewItem& item : m_conversations) {
-        const QString id = item.id;
-        auto* row = new sheets::TapArea([this, id] { toggle(id); }, m_list, 10);
-        row->setObjectName(QStringLiteral("forward:") + id);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(8, 8, 8, 8);
-        line->setSpacing(12);
-        auto* avatar = new shared::UserAvatarWidget(item.title, item.photoUrl.value_or(QString()), 40, 15, row);
-        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->addWidget(avatar);
-        QLabel* title = sheets::label(item.title, 500, 16, cards::kDark, row);
-        title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        title->setMinimumWidth(1);
-        line->addWidget(title, 1);
-        auto* mark = new SelectionMark(row);
-        mark->setObjectName(QStringLiteral("mark"));
-        line->addWidget(mark);
-        rows->addWidget(row);
-        m_rows << row;
-    }
-    m_empty = sheets::label(shared::tr(QStringLiteral("forward_no_conversations")), 400, 14.5, cards::kGrey, m_list);
+    // The list, or the empty text: one painted list, however many conversations.
+    m_list = new sheets::SheetList(
+        {.rowHeight = 56, .picture = 40, .initialsSize = 15, .textWeight = 500, .textSize = 16, .left = 8, .right = 8},
+        [this](const QString& id) { toggle(id); }, m_frame);
+    m_list->setObjectName(QStringLiteral("forwardList"));
+    column->addWidget(m_list, 1);
+    m_empty = sheets::label(shared::tr(QStringLiteral("forward_no_conversations")), 400, 14.5, cards::kGrey, m_frame);
     m_empty->setObjectName(QStringLiteral("forwardEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    rows->addWidget(m_empty, 1);
-    rows->addStretch();
-    scroll->setWidget(m_list);
-    column->addWidget(scroll, 1);
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty->setContentsMargins(0, 16, 0, 0);
+    column->addWidget(m_empty, 1);
     column->addSpacing(8);
 
     m_send = new ForwardSendButton([this] { common::detach(send(), QStringLiteral("forward")); }, m_frame);
@@ -196,17 +133,11 @@ ForwardMessageSheet::ForwardMessageSheet(QList<ConversationViewItem> conversatio
 QWidget* ForwardMessageSheet::closeButton() const { return m_close; }
 QWidget* ForwardMessageSheet::handle() const { return m_frame->handle(); }
 
-QWidget* ForwardMessageSheet::row(const QString& id) const {
-    for (QWidget* r : m_rows)
-        if (r->objectName() == QStringLiteral("forward:") + id) return r;
-    return nullptr;
-}
+std::optional<QRect> ForwardMessageSheet::rowRect(const QString& id) const { return m_list->rowRect(id); }
 
 QStringList ForwardMessageSheet::visibleIds() const {
-    const QString needle = m_query.trimmed().toLower();
     QStringList ids;
-    for (const ConversationViewItem& item : m_conversations)
-        if (needle.isEmpty() || item.title.toLower().contains(needle)) ids << item.id;
+    for (const sheets::SheetListRow& row : m_list->rows()) ids << row.id;
     return ids;
 }
 
@@ -227,14 +158,21 @@ QCoro::Task<> ForwardMessageSheet::send() {
 }
 
 void ForwardMessageSheet::refresh() {
-    const QStringList visible = visibleIds();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const QString id = m_conversations[i].id;
-        m_rows[i]->setVisible(visible.contains(id));
-        m_rows[i]->setEnabled(!m_sending);
-        m_rows[i]->findChild<SelectionMark*>(QStringLiteral("mark"))->setChosen(m_selected.contains(id));
+    const QString needle = m_query.trimmed();
+    QList<sheets::SheetListRow> rows;
+    rows.reserve(m_conversations.size());
+    for (const ConversationViewItem& item : m_conversations) {
+        if (!needle.isEmpty() && !item.title.contains(needle, Qt::CaseInsensitive)) continue;
+        rows.append({.id = item.id,
+                     .text = item.title,
+                     .photoUrl = item.photoUrl.value_or(QString()),
+                     .chosen = m_selected.contains(item.id)});
     }
-    m_empty->setVisible(visible.isEmpty());
+    const bool none = rows.isEmpty();
+    if (rows != m_list->rows()) m_list->setRows(std::move(rows));
+    m_list->setEnabled(!m_sending);
+    m_list->setVisible(!none);
+    m_empty->setVisible(none);
     m_close->setEnabled(!m_sending);
     static_cast<ForwardSendButton*>(m_send)->set(int(m_selected.size()), m_sending);
 }

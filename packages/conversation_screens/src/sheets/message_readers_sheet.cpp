@@ -1,14 +1,9 @@
 #include "conversation_screens/sheets/message_readers_sheet.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QScrollArea>
-
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/desktop_sheet_dialog.h"
-#include "shared/widgets/images/user_avatar_widget.h"
 #include "sheets/sheet_frame.h"
 
 namespace conversation {
@@ -17,7 +12,6 @@ using conversation_domain::ConversationMemberEntity;
 
 namespace {
 constexpr QColor kReadersBackground = shared::argb(0xFFF4F6F8);
-constexpr QColor kReadersNobody = shared::argb(0xFF9CA3AF);
 }  // namespace
 
 MessageReadersSheet::MessageReadersSheet(std::function<MessageReaders()> readers, const shared::Rx<int>* revision,
@@ -30,17 +24,18 @@ MessageReadersSheet::MessageReadersSheet(std::function<MessageReaders()> readers
     outer->addWidget(m_frame);
     m_frame->addHandle(8);
     m_close = m_frame->addHeader(QStringLiteral("message_info"), [this] { shared::AppRouter::pop(this); });
-    auto* scroll = new QScrollArea(m_frame);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_body = new QWidget(scroll);
-    m_bodyColumn = new QVBoxLayout(m_body);
-    m_bodyColumn->setContentsMargins(0, 0, 0, 8);
-    m_bodyColumn->setSpacing(0);
-    scroll->setWidget(m_body);
-    m_frame->column()->addWidget(scroll, 1);
+    // One painted list for both sections, however many members the chat has.
+    m_list = new sheets::SheetList({.rowHeight = 44,
+                                    .picture = 32,
+                                    .initialsSize = 12,
+                                    .textWeight = 400,
+                                    .textSize = 15,
+                                    .left = 8,
+                                    .right = 8,
+                                    .pressable = false},
+                                   {}, m_frame);
+    m_list->setObjectName(QStringLiteral("readersList"));
+    m_frame->column()->addWidget(m_list, 1);
     if (revision) m_revision = revision->listen([this](const int&) { rebuild(); }, this);
     rebuild();
 }
@@ -49,43 +44,30 @@ QWidget* MessageReadersSheet::closeButton() const { return m_close; }
 QWidget* MessageReadersSheet::handle() const { return m_frame->handle(); }
 
 void MessageReadersSheet::rebuild() {
-    // The rows take no input: they are made anew from a fresh call.
-    while (QLayoutItem* item = m_bodyColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_lines.clear();
+    // The lines are asked anew; the list keeps its scroll position.
     const MessageReaders readers = m_readers ? m_readers() : MessageReaders{};
-    addSection(QStringLiteral("read_by"), readers.read);
-    if (!readers.notRead.isEmpty()) {
-        m_bodyColumn->addSpacing(12);
-        addSection(QStringLiteral("not_read"), readers.notRead);
-    }
-    m_bodyColumn->addStretch();
+    QList<sheets::SheetListRow> rows;
+    addSection(rows, QStringLiteral("read_by"), readers.read);
+    if (!readers.notRead.isEmpty()) addSection(rows, QStringLiteral("not_read"), readers.notRead);
+    m_list->setRows(std::move(rows));
 }
 
-void MessageReadersSheet::addSection(const QString& titleKey, const QList<ConversationMemberEntity>& members) {
-    const QString heading = shared::tr(titleKey) + QStringLiteral(" · ") + QString::number(members.size());
-    m_lines << heading;
-    m_bodyColumn->addWidget(sheets::label(heading, 500, 14, cards::kGrey, m_body));
-    if (members.isEmpty()) {
-        const QString nobody = shared::tr(QStringLiteral("read_by_nobody"));
-        m_lines << nobody;
-        m_bodyColumn->addWidget(sheets::label(nobody, 400, 14, kReadersNobody, m_body));
-    }
-    for (const ConversationMemberEntity& member : members) {
-        const QString name = MessagesController::memberName(member).value_or(member.ssoId);
-        m_lines << name;
-        auto* row = new QWidget(m_body);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(8, 6, 8, 6);
-        line->setSpacing(12);
-        line->addWidget(new shared::UserAvatarWidget(name, member.photoUrl.value_or(QString()), 32, 12, row));
-        QLabel* label = sheets::label(name, 400, 15, cards::kDark, row);
-        label->setMinimumWidth(1);
-        line->addWidget(label, 1);
-        m_bodyColumn->addWidget(row);
-    }
+void MessageReadersSheet::addSection(QList<sheets::SheetListRow>& rows, const QString& titleKey,
+                                     const QList<ConversationMemberEntity>& members) {
+    using Kind = sheets::SheetListRow::Kind;
+    rows.append({.kind = Kind::Heading,
+                 .text = shared::tr(titleKey) + QStringLiteral(" · ") + QString::number(members.size())});
+    if (members.isEmpty()) rows.append({.kind = Kind::Note, .text = shared::tr(QStringLiteral("read_by_nobody"))});
+    for (const ConversationMemberEntity& member : members)
+        rows.append({.kind = Kind::Person,
+                     .text = MessagesController::memberName(member).value_or(member.ssoId),
+                     .photoUrl = member.photoUrl.value_or(QString())});
+}
+
+QStringList MessageReadersSheet::shownLines() const {
+    QStringList lines;
+    for (const sheets::SheetListRow& row : m_list->rows()) lines << row.text;
+    return lines;
 }
 
 void MessageReadersSheet::showEvent(QShowEvent* event) {

@@ -8,7 +8,6 @@
 #include "conversation_screens/actions/emoji_pickers.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
-#include "shared/widgets/images/user_avatar_widget.h"
 #include "sheets/sheet_frame.h"
 
 namespace conversation {
@@ -95,17 +94,19 @@ ReactionsSheet::ReactionsSheet(QList<MessageReactionEntity> reactions, QString i
     divider->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
     column->addWidget(divider);
 
-    auto* peopleScroll = new QScrollArea(m_frame);
-    peopleScroll->setFrameShape(QFrame::NoFrame);
-    peopleScroll->setWidgetResizable(true);
-    peopleScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    peopleScroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_people = new QWidget(peopleScroll);
-    m_peopleColumn = new QVBoxLayout(m_people);
-    m_peopleColumn->setContentsMargins(0, 8, 0, 0);
-    m_peopleColumn->setSpacing(0);
-    peopleScroll->setWidget(m_people);
-    column->addWidget(peopleScroll, 1);
+    column->addSpacing(8);
+    // The people of the chosen tab in one painted list, however many reacted.
+    m_people = new sheets::SheetList({.rowHeight = 52,
+                                      .picture = 36,
+                                      .initialsSize = 14,
+                                      .textWeight = 500,
+                                      .textSize = 16,
+                                      .left = 0,
+                                      .right = 0,
+                                      .pressable = false},
+                                     {}, m_frame);
+    m_people->setObjectName(QStringLiteral("reactionPeople"));
+    column->addWidget(m_people, 1);
     rebuild();
 }
 
@@ -117,8 +118,6 @@ std::optional<MessageReactionEntity> ReactionsSheet::chosen() const {
     if (m_reactions.isEmpty()) return std::nullopt;
     return m_reactions.first();
 }
-
-QStringList ReactionsSheet::peopleLabels() const { return m_labels; }
 
 QWidget* ReactionsSheet::tab(const QString& emoji) const {
     return m_tabs->findChild<QWidget*>(QStringLiteral("tab:") + emoji);
@@ -135,12 +134,8 @@ void ReactionsSheet::choose(const QString& emoji) {
 }
 
 void ReactionsSheet::rebuild() {
-    // The tabs and rows are plain views without input state: they are made anew.
+    // The tabs are a few plain views without input state: they are made anew.
     while (QLayoutItem* item = m_tabRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    while (QLayoutItem* item = m_peopleColumn->takeAt(0)) {
         delete item->widget();
         delete item;
     }
@@ -151,32 +146,30 @@ void ReactionsSheet::rebuild() {
             reaction, current && *current == reaction, [this, emoji] { choose(emoji); }, m_tabs));
     }
     m_tabRow->addStretch();
-    m_labels.clear();
-    if (!current) return;
-    QList<std::pair<QString, QString>> people;
-    for (const auto& user : current->users.entries()) {
-        const auto entry = std::make_pair(user.first, user.second);
-        if (!m_mySsoId.isEmpty() && entry.first == m_mySsoId)
-            people.prepend(entry);
-        else
-            people << entry;
+    QList<sheets::SheetListRow> rows;
+    if (current) {
+        QList<std::pair<QString, QString>> people;
+        for (const auto& user : current->users.entries()) {
+            const auto entry = std::make_pair(user.first, user.second);
+            if (!m_mySsoId.isEmpty() && entry.first == m_mySsoId)
+                people.prepend(entry);
+            else
+                people << entry;
+        }
+        for (const auto& [ssoId, name] : people) {
+            const QString shown = !m_mySsoId.isEmpty() && ssoId == m_mySsoId ? shared::tr(QStringLiteral("you_key"))
+                                  : name.isEmpty()                           ? QStringLiteral("?")
+                                                                             : name;
+            rows.append({.text = shown, .badgeName = name.isEmpty() ? shown : name});
+        }
     }
-    for (const auto& [ssoId, name] : people) {
-        const QString shown = !m_mySsoId.isEmpty() && ssoId == m_mySsoId ? shared::tr(QStringLiteral("you_key"))
-                              : name.isEmpty()                           ? QStringLiteral("?")
-                                                                         : name;
-        m_labels << shown;
-        auto* row = new QWidget(m_people);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 8, 0, 8);
-        line->setSpacing(12);
-        line->addWidget(new shared::InitialsBadgeWidget(name.isEmpty() ? shown : name, 36, 14, row));
-        QLabel* label = sheets::label(shown, 500, 16, cards::kDark, row);
-        label->setMinimumWidth(1);
-        line->addWidget(label, 1);
-        m_peopleColumn->addWidget(row);
-    }
-    m_peopleColumn->addStretch();
+    m_people->setRows(std::move(rows));
+}
+
+QStringList ReactionsSheet::peopleLabels() const {
+    QStringList labels;
+    for (const sheets::SheetListRow& row : m_people->rows()) labels << row.text;
+    return labels;
 }
 
 void ReactionsSheet::showEvent(QShowEvent* event) {

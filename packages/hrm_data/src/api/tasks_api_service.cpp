@@ -37,8 +37,8 @@ QCoro::Task<TasksPageApiDto> TasksApiService::getTasks(TasksQuery q) {
 }
 
 QCoro::Task<common::Json> TasksApiService::createTask(common::Json body) {
-    const auto response = co_await m_client->post(QStringLiteral("tasks"), std::move(body));
-    co_return response.data;
+    auto response = co_await m_client->post(QStringLiteral("tasks"), std::move(body));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<DropdownPageApiDto> TasksApiService::getList(QString path, qint64 perPage) {

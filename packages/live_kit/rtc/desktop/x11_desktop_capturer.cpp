@@ -23,6 +23,41 @@ namespace {
 // Xlib's default handler would end the process.
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+// A connection that breaks (the X server went away) makes Xlib call the IO
+// error handler and then the display's exit handler, and end the process
+// unless both return. Our displays' exit handler notes the loss for the
+// listing on this thread, which then fails with it; a display of anyone else
+// (GStreamer's ximagesrc) keeps Xlib's own exit handler, and ends as before.
+thread_local bool t_connectionLost = false;
+
+void noteConnectionLost(Display*, void*) { t_connectionLost = true; }
+
+int reportIOError(Display* display) {
+    qWarning("X connection to %s broken (the X server went away)", DisplayString(display));
+    return 0;
+}
+
+// A display of the listing's own, with the handlers above.
+std::unique_ptr<Display, int (*)(Display*)> openDisplay(const QString& name) {
+    static const bool installed = [] {
+        XSetIOErrorHandler(reportIOError);
+        return true;
+    }();
+    (void)installed;
+    const QByteArray local = name.toLocal8Bit();
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(local.isEmpty() ? nullptr : local.constData()),
+                                                        XCloseDisplay);
+    if (!display) throw std::runtime_error("the X display cannot be opened");
+    XSetIOErrorExitHandler(display.get(), noteConnectionLost, nullptr);
+    XSetErrorHandler(ignoreXErrors);
+    t_connectionLost = false;
+    return display;
+}
+
+void throwIfLost() {
+    if (t_connectionLost) throw std::runtime_error("the X server went away");
+}
+
 QByteArray thumbnailOf(Display* display, Window window, int width, int height, QSize size) {
     if (width <= 0 || height <= 0 || size.isEmpty()) return {};
     XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
@@ -104,11 +139,7 @@ X11DesktopCapturer::X11DesktopCapturer(QString display) : m_display(std::move(di
 
 QList<DesktopSource> X11DesktopCapturer::list(const QString& displayName, const QList<DesktopSourceKind>& kinds,
                                               QSize thumbnailSize) {
-    const QByteArray name = displayName.toLocal8Bit();
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(name.isEmpty() ? nullptr : name.constData()),
-                                                        XCloseDisplay);
-    if (!display) throw std::runtime_error("the X display cannot be opened");
-    XSetErrorHandler(ignoreXErrors);
+    const auto display = openDisplay(displayName);
     QList<DesktopSource> sources;
     if (kinds.contains(DesktopSourceKind::Screen)) {
         for (int screen = 0; screen < ScreenCount(display.get()); ++screen) {
@@ -117,6 +148,7 @@ QList<DesktopSource> X11DesktopCapturer::list(const QString& displayName, const 
                             DesktopSourceKind::Screen,
                             thumbnailOf(display.get(), RootWindow(display.get(), screen), WidthOfScreen(info),
                                         HeightOfScreen(info), thumbnailSize)});
+            throwIfLost();
         }
     }
     if (kinds.contains(DesktopSourceKind::Window)) {
@@ -130,9 +162,12 @@ QList<DesktopSource> X11DesktopCapturer::list(const QString& displayName, const 
                      DesktopSourceKind::Window,
                      viewable ? thumbnailOf(display.get(), window, attributes.width, attributes.height, thumbnailSize)
                               : QByteArray()});
+                throwIfLost();
             }
         }
     }
+    XSync(display.get(), False);
+    throwIfLost();
     return sources;
 }
 

@@ -30,7 +30,8 @@ public:
     common::Stream<DesktopSource> thumbnailChanged() override { return m_thumbnails.stream(); }
 
     // Lists the sources of `display` now, on the calling thread (a worker).
-    // Throws std::runtime_error when the display cannot be opened.
+    // Throws std::runtime_error when the display cannot be opened or the X
+    // server goes away while it lists.
     static QList<DesktopSource> list(const QString& display, const QList<DesktopSourceKind>& kinds,
                                      QSize thumbnailSize);
 

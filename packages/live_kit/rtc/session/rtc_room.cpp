@@ -498,6 +498,7 @@ void RtcRoom::finish(RoomDisconnectReason reason, const QString& why) {
 void RtcRoom::tearDown() {
     m_resumeRetry.stop();
     m_signal.close();
+    if (m_reliable) m_reliable->onOpen = nullptr;
     m_reliable.reset();
     m_lossy.reset();
     m_remoteChannels.clear();
@@ -513,6 +514,9 @@ void RtcRoom::tearDown() {
         pending.fail(
             std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
     m_pendingRequests.clear();
+    for (auto& waiter : std::exchange(m_openWaiters, {}))
+        waiter.fail(
+            std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
     if (auto answer = std::exchange(m_publishAnswer, std::nullopt))
         answer->fail(
             std::make_exception_ptr(RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"))));
@@ -731,15 +735,30 @@ QCoro::Task<> RtcRoom::reliableOpen() {
     Pending<Done> opened;
     opened.failAfter(kRequestTimeout,
                      RoomError(RoomError::Kind::Timeout, QStringLiteral("the data channel did not open in time")));
-    m_reliable->onOpen = [opened]() mutable { opened.complete({}); };
+    // Every waiter is told when the channel opens; tearDown fails those left.
+    m_openWaiters.append(opened);
+    std::weak_ptr<int> self = m_life;
+    m_reliable->onOpen = [this, self] {
+        if (self.expired()) return;
+        for (auto& waiter : std::exchange(m_openWaiters, {})) waiter.complete({});
+    };
     auto channel = m_reliable;
-    co_await opened.wait();
-    channel->onOpen = nullptr;
+    std::exception_ptr failure;
+    try {
+        co_await opened.wait();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self.expired()) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room went"));
+    m_openWaiters.removeIf([](const Pending<Done>& waiter) { return waiter.isDone(); });
+    if (failure) std::rethrow_exception(failure);
     if (channel != m_reliable) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
 }
 
 QCoro::Task<> RtcRoom::sendText(QString content, QString topic) {
+    std::weak_ptr<int> self = m_life;
     co_await reliableOpen();
+    if (self.expired()) co_return;
     livekit::DataPacket header;
     auto* head = header.mutable_stream_header();
     head->set_topic(bytes(topic));
@@ -749,7 +768,9 @@ QCoro::Task<> RtcRoom::sendText(QString content, QString topic) {
 }
 
 QCoro::Task<> RtcRoom::sendBytes(QByteArray data, RoomByteStream stream) {
+    std::weak_ptr<int> self = m_life;
     co_await reliableOpen();
+    if (self.expired()) co_return;
     livekit::DataPacket header;
     for (const auto& identity : stream.destinationIdentities) header.add_destination_identities(bytes(identity));
     auto* head = header.mutable_stream_header();

@@ -151,6 +151,7 @@ private:
     std::optional<Pending<QString>> m_publishAnswer;
     QHash<QString, Pending<QString>> m_pendingTracks;  // cid -> track sid
     QHash<quint32, Pending<Done>> m_pendingRequests;   // request id -> done
+    QList<Pending<Done>> m_openWaiters;                // sends waiting for the "_reliable" channel
     quint32 m_nextRequestId = 1;
     QString m_microphoneSid;
     QString m_microphoneCid;

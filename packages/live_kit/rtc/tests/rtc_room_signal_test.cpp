@@ -519,6 +519,72 @@ TEST_F(RoomOverScriptedSignal, TextStreamsArriveWholeWithTheStampedSenderAndLeav
     EXPECT_EQ(out[4].stream_trailer().stream_id(), streamId);
 }
 
+namespace {
+
+// What a send that waits for the data channel came to.
+struct SendOutcome {
+    bool done = false;
+    std::optional<RoomError::Kind> error;
+};
+
+QCoro::Task<> settle(QCoro::Task<> sending, std::shared_ptr<SendOutcome> outcome) {
+    try {
+        co_await std::move(sending);
+    } catch (const RoomError& e) {
+        outcome->error = e.kind();
+    }
+    outcome->done = true;
+}
+
+}  // namespace
+
+// Every send that waits for the data channel goes out once it opens; when
+// the room closes or goes first, each of them fails at once, and nothing
+// touches the room afterwards (the sanitizer sees it).
+TEST_F(RoomOverScriptedSignal, SendsWaitingForTheDataChannelGoOutTogetherOrFailWhenTheRoomEnds) {
+    for (const char* ending : {"opened", "left", "destroyed"}) {
+        SCOPED_TRACE(ending);
+        if (!room) {
+            room = std::make_unique<RtcRoom>(std::make_unique<FakeMediaEngine>(made), RoomAudioOptions{},
+                                             [this](const QString& line) { logLines.append(line); });
+            subscription = room->events().listen([this](const RoomEvent& e) { events.append(e); });
+        }
+        connectThroughScript();
+        auto reliable = made->last(Role::Publisher)->channels.first();
+        auto text = std::make_shared<SendOutcome>();
+        auto bytes = std::make_shared<SendOutcome>();
+        settle(room->sendText(QStringLiteral("hello"), QStringLiteral("lk.chat")), text);
+        settle(room->sendBytes(QByteArray(4, 'x'), {}), bytes);
+        testing_support::flushEvents();
+        ASSERT_FALSE(text->done || bytes->done);
+
+        if (QByteArray(ending) == "opened") {
+            reliable->openNow();
+        } else if (QByteArray(ending) == "left") {
+            await(room->disconnect());
+        } else {
+            subscription = {};
+            room.reset();
+        }
+        // At once, not after the channel's time-out.
+        ASSERT_TRUE(processEventsUntil([&] { return text->done && bytes->done; }, std::chrono::seconds(2)));
+        if (QByteArray(ending) == "opened") {
+            EXPECT_FALSE(text->error);
+            EXPECT_FALSE(bytes->error);
+            EXPECT_EQ(sentPackets(*reliable).size(), 6) << "two streams of header, chunk and trailer";
+        } else {
+            EXPECT_EQ(text->error, RoomError::Kind::NotConnected);
+            EXPECT_EQ(bytes->error, RoomError::Kind::NotConnected);
+            EXPECT_TRUE(reliable->sent.isEmpty());
+        }
+        // The next case in a room of its own.
+        if (room) await(room->disconnect());
+        subscription = {};
+        room.reset();
+        server.connections.clear();
+    }
+}
+
 TEST_F(RoomOverScriptedSignal, ByteStreamsLeaveInPiecesToTheirReceiversOnly) {
     // Before the room is connected there is no data channel to send on.
     EXPECT_THROW(await(room->sendBytes(QByteArray(4, 'x'), {})), RoomError);

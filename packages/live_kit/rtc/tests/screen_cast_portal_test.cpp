@@ -35,6 +35,9 @@
 #include "screen_source_dialog_host.h"
 #include "shared/framework/translations.h"
 #include "testing/await.h"
+#include "testing/desktop_portal.h"
+#include "testing/session_bus.h"
+#include "testing/test_environment.h"
 
 using namespace live_kit;
 using live_kit::rtc::ScreenCastSession;
@@ -75,9 +78,10 @@ namespace {
 struct PrivateBus {
     bool start() {
         QProcess daemon;
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--nopidfile"),
-                      QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
+        daemon.start(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--config-file=") + testing_support::privateBusConfig(), QStringLiteral("--fork"),
+             QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
         if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) return false;
         const auto lines = daemon.readAllStandardOutput().split('\n');
         if (lines.size() < 2) return false;
@@ -324,6 +328,25 @@ TEST_F(ScreenCastPortalTest, NoPortalFailsAndARefusalIsAMediaFailure) {
     ASSERT_TRUE(processEventsUntil([&] { return portal.sessions.closed.size() == 1; }, 5s));
 }
 
+// The desktop portal an ordinary desktop installs, without a desktop's
+// screen cast backend: the share fails at once as a media failure, as it
+// does without a portal, instead of waiting.
+TEST_F(ScreenCastPortalTest, TheRealPortalWithoutAScreenCastBackendFailsTheShare) {
+    testing_support::RealDesktopPortal portal;
+    ASSERT_TRUE(portal.start(bus.address))
+        << "scripts/setup installs " << testing_support::RealDesktopPortal::program().toStdString();
+    ScreenCastSession session(client);
+    EXPECT_EQ(await(session.start(), 10s), Outcome::Failed);
+    EXPECT_FALSE(session.error().isEmpty());
+    ASSERT_TRUE(rtc::gst::ensureInitialised());
+    try {
+        await(rtc::gst::startPortalScreenCast(client), 10s);
+        ADD_FAILURE() << "a share started without a screen cast";
+    } catch (const RoomError& error) {
+        EXPECT_EQ(error.kind(), RoomError::Kind::Media) << error.what();
+    }
+}
+
 // The desktop's one source: the screen, which the portal's picker narrows
 // down; no windows, and a re-enumeration reports nothing.
 TEST(PortalDesktopCapturer, OffersOneScreenAndNoWindows) {
@@ -502,10 +525,8 @@ TEST_F(PipeWireScreenTest, TheScreenSourceReadsThePortalsStream) {
 // encoded and reaches the peer connection (the next offer sends it), and
 // the session ends when the connection closes.
 TEST_F(PipeWireScreenTest, APublisherSharesThePortalsScreenAndEndsTheSessionWithTheConnection) {
-    if (!QDBusConnection::sessionBus().isConnected()) {
-        if (qEnvironmentVariableIsSet("QUORVEL_REQUIRE_DBUS")) FAIL() << "the private session bus is not reachable";
+    if (!testing_support::haveBus())
         GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
-    }
     ASSERT_TRUE(portal.publish(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"))));
     QStringList log;
     rtc::gst::WebrtcPeerConnection publisher(rtc::MediaEngine::Role::Publisher, {}, rtc::gst::MediaSettings{},

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLocalSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include "desktop/x11_desktop_capturer.h"
@@ -62,6 +65,78 @@ struct DesktopCapturerTest : ::testing::Test {
 };
 
 }  // namespace
+
+namespace {
+
+// An X display on TCP in front of a local X server, that cuts its
+// connections once it has passed on `cutAfter` bytes of the server's
+// answers: the X server goes away in the middle of what a client reads.
+class CuttingXProxy : public QObject {
+public:
+    explicit CuttingXProxy(const QString& serverDisplay)
+        : m_socketPath(QStringLiteral("/tmp/.X11-unix/X") + serverDisplay.mid(1)) {
+        // An X display n listens on port 6000 + n.
+        for (int n = 200; n < 400 && !m_server.isListening(); ++n)
+            if (m_server.listen(QHostAddress::LocalHost, quint16(6000 + n))) m_number = n;
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* client = m_server.nextPendingConnection()) forward(client);
+        });
+    }
+    QString display() const { return QStringLiteral("127.0.0.1:%1").arg(m_number); }
+    qint64 cutAfter = -1;  // never
+    qint64 answered = 0;   // server bytes passed on, over all connections
+
+private:
+    void forward(QTcpSocket* client) {
+        auto* server = new QLocalSocket(client);
+        server->connectToServer(m_socketPath);
+        if (!server->waitForConnected(2000)) {
+            client->abort();
+            return;
+        }
+        connect(client, &QTcpSocket::readyRead, server, [client, server] { server->write(client->readAll()); });
+        connect(server, &QLocalSocket::readyRead, client, [this, client, server] {
+            QByteArray bytes = server->readAll();
+            if (cutAfter >= 0 && answered + bytes.size() > cutAfter) {
+                client->write(bytes.left(cutAfter - answered));
+                answered = cutAfter;
+                client->flush();
+                client->abort();
+                return;
+            }
+            answered += bytes.size();
+            client->write(bytes);
+        });
+        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+    }
+
+    QString m_socketPath;
+    QTcpServer m_server;
+    int m_number = -1;
+};
+
+}  // namespace
+
+// The X server going away in the middle of a listing (Xlib's default would end
+// the program) fails that listing, and the program lives on to list again.
+TEST_F(DesktopCapturerTest, AnXServerThatGoesAwayWhileItIsListedFailsTheListingOnly) {
+    CuttingXProxy proxy(xvfb.display());
+    ASSERT_TRUE(!proxy.display().endsWith(":-1")) << "no free display port";
+    X11DesktopCapturer capturer(proxy.display());
+    const auto whole = await(capturer.sources(kBoth, QSize(320, 180)), 10s);
+    ASSERT_EQ(whole.size(), 1);
+    const qint64 oneListing = proxy.answered;
+    ASSERT_GT(oneListing, 100'000) << "the screen's picture is most of it";
+
+    for (const qint64 part : {oneListing / 3, oneListing * 2 / 3}) {
+        SCOPED_TRACE(part);
+        proxy.answered = 0;
+        proxy.cutAfter = part;
+        EXPECT_ANY_THROW(await(capturer.sources(kBoth, QSize(320, 180)), 10s));
+    }
+    proxy.cutAfter = -1;
+    EXPECT_EQ(await(capturer.sources(kBoth, QSize(320, 180)), 10s).size(), 1);
+}
 
 TEST_F(DesktopCapturerTest, ListsTheScreenWithAThumbnailAndFollowsAWindowThatOpensIsRenamedAndCloses) {
     X11DesktopCapturer capturer(xvfb.display());

@@ -17,9 +17,13 @@ QCoro::Task<common::InterceptorAction> OrganizationDomainInterceptor::onRequest(
     co_return common::InterceptorAction::next(std::move(request));
 }
 
+// A whole thread's reply carries up to 1 MiB of each body part of each of its
+// messages, so it may well pass the usual limit of an answer.
+constexpr qint64 kMaxJmapReplyBytes = 64 * 1024 * 1024;
+
 HttpClientPtr MailDataModule::getMailJmapDio(std::shared_ptr<common::HeadersInterceptor> headers) {
     return common::NetworkUtil::buildDio([&](const HttpClientPtr&) { return QList<InterceptorPtr>{headers}; },
-                                         QString(), seconds(30), seconds(60), seconds(300));
+                                         QString(), seconds(30), seconds(60), seconds(300), kMaxJmapReplyBytes);
 }
 
 HttpClientPtr MailDataModule::getMailCoreDio(const super_data::ClientParts& parts,

@@ -39,9 +39,9 @@ QCoro::Task<NotificationTemplatesPageApiDto> NotificationsApiService::getTemplat
 }
 
 QCoro::Task<Json> NotificationsApiService::getOrganizationSettings(std::optional<QString> appToken) {
-    const auto response = co_await send(QStringLiteral("GET"), QStringLiteral("users/organization-settings/"), {},
-                                        std::move(appToken), std::nullopt);
-    co_return response.data;
+    auto response = co_await send(QStringLiteral("GET"), QStringLiteral("users/organization-settings/"), {},
+                                  std::move(appToken), std::nullopt);
+    co_return std::move(response.data);
 }
 
 QCoro::Task<> NotificationsApiService::updateOrganizationSettings(std::optional<QString> appToken, Json body) {

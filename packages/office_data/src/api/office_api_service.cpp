@@ -74,8 +74,8 @@ QCoro::Task<> OfficeApiService::declineKnock(QString roomId, QString knockId) {
 
 QCoro::Task<Json> OfficeApiService::joinRoom(QString roomId, Json body) {
     const QString path = QStringLiteral("api/rooms/") + pathSegment(roomId) + QStringLiteral("/join/");
-    const auto response = co_await m_client->post(path, std::move(body));
-    co_return response.data;
+    auto response = co_await m_client->post(path, std::move(body));
+    co_return std::move(response.data);
 }
 
 }  // namespace office_data

@@ -19,6 +19,7 @@
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/bars/swipe_pages.h"
+#include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
@@ -188,15 +189,12 @@ NotificationTabPage::NotificationTabPage(NotificationsController* controller, st
     m_empty->setObjectName(QStringLiteral("notificationsEmpty"));
     m_error = notifBlock(m_list->viewport(), shared::tr(QStringLiteral("notifications_load_error")), QString(), false);
     m_error->setObjectName(QStringLiteral("notificationsError"));
-    m_tryAgain = new QPushButton(shared::tr(QStringLiteral("try_again")), m_list->viewport());
+    m_tryAgain = shared::tryAgainButton(
+        [this] {
+            if (m_controller) common::detach(m_controller->load(), QStringLiteral("loading the notifications"));
+        },
+        m_list->viewport());
     m_tryAgain->setObjectName(QStringLiteral("notificationsTryAgain"));
-    m_tryAgain->setCursor(Qt::PointingHandCursor);
-    m_tryAgain->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; border: 1px solid #D7DCE2; "
-                       "border-radius: 10px; padding: 8px 18px; font-weight: 600; }"));
-    connect(m_tryAgain, &QPushButton::clicked, this, [this] {
-        if (m_controller) common::detach(m_controller->load(), QStringLiteral("loading the notifications"));
-    });
     refresh();
 }
 

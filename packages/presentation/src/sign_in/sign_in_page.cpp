@@ -99,7 +99,9 @@ SignInPage::SignInPage(SignInPageArgs args, QWidget* parent)
 }
 
 SignInPage::~SignInPage() {
-    controller()->qrFlow()->stop();  // cancels the shown code while the services are there
+    // Cancels the shown code while the services are there; at the program's
+    // end the controller (and its code) went first.
+    if (SignInController* c = controller()) c->qrFlow()->stop();
     dispose();
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/startup/current_user_controller.h"
 
 #include <QStringList>
+#include <stdexcept>
 
 #include "auth_domain/usecases/init_passkey_auth_use_case.h"
 #include "auth_domain/usecases/verify_otp_link_use_case.h"
@@ -351,30 +352,41 @@ void CurrentUserController::checkSecureToken(std::function<void(bool)> onCallBac
 }
 
 QCoro::Task<> CurrentUserController::deletePushTokens() {
-    auto deviceToken = [this]() -> QCoro::Task<> {
+    // Both use cases are taken now (none when it is not registered): the
+    // controller may be gone when a token arrives.
+    const auto take = [this]<class UseCase>(UseCase*) -> std::shared_ptr<UseCase> {
+        try {
+            return getUseCase<UseCase>();
+        } catch (...) {
+            return nullptr;
+        }
+    };
+    auto deleteDeviceToken = take(static_cast<notifications_domain::DeleteDeviceTokenUseCase*>(nullptr));
+    auto deleteCallToken = take(static_cast<notifications_domain::DeleteCallPushTokenUseCase*>(nullptr));
+    auto deviceToken = [](std::shared_ptr<notifications_domain::DeleteDeviceTokenUseCase> useCase) -> QCoro::Task<> {
         try {
             const std::optional<QString> token = co_await FirebaseManager::getToken();
-            if (token)
-                co_await getUseCase<notifications_domain::DeleteDeviceTokenUseCase>()->call(
-                    notifications_domain::DeleteDeviceTokenParams{*token});
+            if (token && !useCase) throw std::runtime_error("the device token's use case is not registered");
+            if (token) co_await useCase->call(notifications_domain::DeleteDeviceTokenParams{*token});
         } catch (...) {
             common::consoleLog(QStringLiteral("deleteDeviceToken failed ") + exceptionText(std::current_exception()));
         }
     };
-    auto callToken = [this]() -> QCoro::Task<> {
+    auto callToken = [](std::shared_ptr<notifications_domain::DeleteCallPushTokenUseCase> useCase) -> QCoro::Task<> {
         try {
             std::optional<QString> token;
             try {
                 token = co_await FirebaseManager::getCallPushToken();
             } catch (...) {
             }
-            if (token) co_await getUseCase<notifications_domain::DeleteCallPushTokenUseCase>()->call(*token);
+            if (token && !useCase) throw std::runtime_error("the call token's use case is not registered");
+            if (token) co_await useCase->call(*token);
         } catch (...) {
             common::consoleLog(QStringLiteral("deleteCallPushToken failed ") + exceptionText(std::current_exception()));
         }
     };
-    QCoro::Task<> first = deviceToken();
-    QCoro::Task<> second = callToken();
+    QCoro::Task<> first = deviceToken(std::move(deleteDeviceToken));
+    QCoro::Task<> second = callToken(std::move(deleteCallToken));
     co_await std::move(first);
     co_await std::move(second);
 }

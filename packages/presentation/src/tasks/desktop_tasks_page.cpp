@@ -122,15 +122,17 @@ public:
         setObjectName(QStringLiteral("smartListCard"));
         setFixedHeight(qRound(units::h(72)));
     }
-    void set(qint64 count, bool selected) {
+    // No count while the summary failed to load: 0 would say the list is empty.
+    void set(std::optional<qint64> count, bool selected) {
         m_count = count;
         m_selected = selected;
+        setProperty("countText", countText());
         setAccessibleName(shared::tr(taskSmartListStyle(m_list).labelKey));
         update();
     }
     TaskSmartList list() const { return m_list; }
     bool selected() const { return m_selected; }
-    qint64 count() const { return m_count; }
+    std::optional<qint64> count() const { return m_count; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -156,7 +158,7 @@ protected:
         p.setFont(TextStyles::bold.style({.size = 24}).font());
         p.setPen(text);
         p.drawText(QRectF(0, units::h(6), width() - units::w(10), units::h(32)), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(m_count));
+                   countText());
         const QFont labelFont = TextStyles::medium.style({.size = 16}).font();
         p.setFont(labelFont);
         p.setPen(m_selected ? QColor(Qt::white) : argb(0xFF3F4A5A));
@@ -167,8 +169,10 @@ protected:
     }
 
 private:
+    QString countText() const { return m_count ? QString::number(*m_count) : QStringLiteral("–"); }
+
     TaskSmartList m_list;
-    qint64 m_count = 0;
+    std::optional<qint64> m_count = 0;
     bool m_selected = false;
 };
 
@@ -306,6 +310,14 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     TextStyles::regular.style({.color = AppColors::foreground.s4, .size = 16}).applyTo(m_projectsEmpty);
     onLanguage(m_projectsEmpty, [this] { m_projectsEmpty->setText(shared::tr(QStringLiteral("tasks_empty"))); });
     listColumn->addWidget(m_projectsEmpty);
+    m_projectsFailure = tasks_detail::loadFailure(
+        [] {
+            if (TaskController* c = TaskController::findShared())
+                common::detach(c->reload(), QStringLiteral("reloading the task lists"));
+        },
+        lists, 14);
+    m_projectsFailure->setObjectName(QStringLiteral("projectsFailure"));
+    listColumn->addWidget(m_projectsFailure);
     m_projectRows = new QVBoxLayout;
     m_projectRows->setSpacing(0);
     listColumn->addLayout(m_projectRows);
@@ -387,6 +399,13 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     emptyColumn->addWidget(m_columnBusy, 0, Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyIcon, 0, Qt::AlignCenter);
     emptyColumn->addWidget(emptyText, 0, Qt::AlignCenter);
+    m_columnFailure = tasks_detail::loadFailure(
+        [this] {
+            if (m_reload) m_reload();
+        },
+        empty);
+    m_columnFailure->setMinimumWidth(360);  // its text on one line
+    emptyColumn->addWidget(m_columnFailure, 0, Qt::AlignCenter);
     m_columnStack->addWidget(m_rows);
     m_columnStack->addWidget(empty);
     columnLayout->addWidget(m_columnStack, 1);
@@ -427,6 +446,12 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
             refreshSidebar();
         });
         shared::bind<bool>(c->loadingProjects, this, [this](const bool&) { refreshSidebar(); });
+        const auto failed = [this](const bool&) {
+            refreshSidebar();
+            refreshColumn();
+        };
+        shared::bind<bool>(c->projectsFailed, this, failed);
+        shared::bind<bool>(c->summaryFailed, this, failed);
         shared::bind<std::optional<tms_domain::MyTasksSummaryEntity>>(c->summary, this,
                                                                       [this](const auto&) { refreshSidebar(); });
         shared::bind<QList<TaskRow>>(c->tasks, this, [this](const auto&) {
@@ -507,14 +532,17 @@ void DesktopTasksPage::refreshSidebar() {
     TaskController* c = tasks();
     const bool search = searching();
     for (tasks_detail::SmartListCard* card : std::as_const(m_cards)) {
-        card->set(c ? c->countOf(card->list()) : 0,
+        card->set(c ? c->shownCountOf(card->list()) : 0,
                   !search && !m_selection.project && m_selection.smartList == card->list());
     }
     const bool lists = hasProjectSource();
     const bool none = !c || c->projects.isEmpty();
     m_listsHead->setVisible(lists);
-    m_projectsBusy->setVisible(lists && none && c && c->loadingProjects.value());
-    m_projectsEmpty->setVisible(lists && none && !(c && c->loadingProjects.value()));
+    const bool loading = c && c->loadingProjects.value();
+    const bool failed = c && c->projectsFailed.value();
+    m_projectsBusy->setVisible(lists && none && loading);
+    m_projectsFailure->setVisible(lists && none && !loading && failed);
+    m_projectsEmpty->setVisible(lists && none && !loading && !failed);
     if (c) {
         const QList<ProjectEntity>& projects = c->projects.value();
         for (qsizetype i = 0; i < m_projectWidgets.size() && i < projects.size(); ++i) {
@@ -528,12 +556,13 @@ void DesktopTasksPage::refreshSidebar() {
     m_webLink->setVisible(c && c->tmsWebUrl().has_value());
 }
 
-void DesktopTasksPage::showColumn(const QString& title, const QColor& color, const QList<TaskRow>& rows, bool loading) {
+void DesktopTasksPage::showColumn(const QString& title, const QColor& color, const QList<TaskRow>& rows, bool loading,
+                                  bool failed) {
     m_columnTitle->setText(title);
     TextStyles::bold.style({.color = color, .size = 24}).applyTo(m_columnTitle);
     QColor badge = color;
     badge.setAlphaF(0.12);
-    m_columnCount->setText(QString::number(rows.size()));
+    m_columnCount->setText(rows.isEmpty() && failed ? QStringLiteral("–") : QString::number(rows.size()));
     m_columnCount->setFont(TextStyles::bold.style({.size = 15}).font());
     m_columnCount->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:12px;padding:0 8px;")
                                      .arg(badge.name(QColor::HexArgb), color.name()));
@@ -542,8 +571,9 @@ void DesktopTasksPage::showColumn(const QString& title, const QColor& color, con
     const bool empty = rows.isEmpty();
     m_columnStack->setCurrentIndex(empty ? 1 : 0);
     m_columnBusy->setVisible(empty && loading);
-    m_emptyIcon->setVisible(empty && !loading);
-    m_emptyText->setVisible(empty && !loading);
+    m_columnFailure->setVisible(empty && !loading && failed);
+    m_emptyIcon->setVisible(empty && !loading && !failed);
+    m_emptyText->setVisible(empty && !loading && !failed);
 }
 
 void DesktopTasksPage::refreshColumn() {
@@ -558,11 +588,13 @@ void DesktopTasksPage::refreshColumn() {
         };
         if (searching()) {
             showColumn(shared::tr(QStringLiteral("search")), argb(0xFF1F2328), c ? c->visibleTasks() : QList<TaskRow>{},
-                       false);
+                       false, false);
         } else {
             const TaskSmartList list = m_selection.smartList.value_or(TaskSmartList::all);
             const TaskSmartListStyle style = taskSmartListStyle(list);
-            showColumn(shared::tr(style.labelKey), style.accent(), c ? c->smartList(list) : QList<TaskRow>{}, false);
+            // A smart list's count comes with the summary: without it, an empty list is not known to be empty.
+            showColumn(shared::tr(style.labelKey), style.accent(), c ? c->smartList(list) : QList<TaskRow>{}, false,
+                       c && !c->shownCountOf(list));
         }
         return;
     }
@@ -580,6 +612,7 @@ void DesktopTasksPage::refreshColumn() {
         // The bindings end with the controller.
         shared::bind<QList<TaskRow>>(list->tasks, list, [show](const auto&) { show(); });
         shared::bind<bool>(list->loading, list, [show](const bool&) { show(); });
+        shared::bind<bool>(list->failed, list, [show](const bool&) { show(); });
         QPointer<TaskListController> guarded(list);
         m_reload = [guarded] {
             if (guarded) common::detach(guarded->load(), QStringLiteral("reloading a list's tasks"));
@@ -593,7 +626,8 @@ void DesktopTasksPage::showProjectTasks(TaskListController* list) {
     // An earlier list's controller, still going, shows nothing.
     if (!m_projectTasks || m_projectTasks->controller() != list) return;
     const ProjectEntity& p = m_projectTasks->project;
-    showColumn(p.name, ProjectListStyle::accentOrFallback(p), list->tasks.value(), list->loading.value());
+    showColumn(p.name, ProjectListStyle::accentOrFallback(p), list->tasks.value(), list->loading.value(),
+               list->failed.value());
 }
 
 void DesktopTasksPage::setOpenTask(const TaskRow& task) {

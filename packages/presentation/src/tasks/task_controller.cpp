@@ -62,10 +62,14 @@ QCoro::Task<> TaskController::loadProjects() {
         const auto result = co_await tasks_detail::guardedCall<ProjectsPageEntity>(
             [this, page] { return getUseCase<GetProjectsUseCase>()->call({page}); });
         if (!alive) co_return;
-        if (result.isLeft()) break;
+        if (result.isLeft()) {
+            projectsFailed.set(true);
+            break;
+        }
         collected += result.right().projects;
         // The last page, or the last page shown.
         if (!result.right().hasMore || page == kMaxPages) {
+            projectsFailed.set(false);
             projects.assignAll(collected);
             break;
         }
@@ -81,7 +85,9 @@ QCoro::Task<> TaskController::loadSummary() {
     auto alive = common::guard(this);
     const auto result = co_await tasks_detail::guardedCall<MyTasksSummaryEntity>(
         [this] { return getUseCase<GetMyTasksSummaryUseCase>()->call(); });
-    if (!alive || result.isLeft()) co_return;
+    if (!alive) co_return;
+    summaryFailed.set(result.isLeft());
+    if (result.isLeft()) co_return;
     summary.set(result.right());
 }
 
@@ -136,6 +142,11 @@ qint64 TaskController::countOf(TaskSmartList list) const {
         }
     }
     return count + smartList(list).size();
+}
+
+std::optional<qint64> TaskController::shownCountOf(TaskSmartList list) const {
+    if (summaryFailed.value() && !summary.value()) return std::nullopt;
+    return countOf(list);
 }
 
 QString TaskController::nextTaskKey() const {

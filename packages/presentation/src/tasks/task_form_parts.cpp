@@ -14,6 +14,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/cards/section_card_widget.h"
 
 namespace presentation::tasks_detail {
 
@@ -240,6 +241,21 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         lineHeight = std::max(lineHeight, hint.height());
     }
     return y + lineHeight - rect.y();
+}
+
+QWidget* loadFailure(std::function<void()> onRetry, QWidget* parent, qreal textSize) {
+    auto* failure = new shared::EmptyDataWidget(
+        {.text = QStringLiteral("tasks_load_error"),
+         .textSize = textSize,
+         .color = shared::AppColors::foreground.s3,
+         .icon = shared::AppIcons::warning({.color = shared::AppColors::foreground.s3, .width = textSize * 2.5}),
+         .buttonText = QStringLiteral("try_again"),
+         .onButtonPressed = std::move(onRetry)},
+        parent);
+    failure->setObjectName(QStringLiteral("tasksLoadFailure"));
+    if (QWidget* button = failure->button()) button->setObjectName(QStringLiteral("tasksTryAgain"));
+    failure->hide();
+    return failure;
 }
 
 }  // namespace presentation::tasks_detail

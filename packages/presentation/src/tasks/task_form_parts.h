@@ -39,6 +39,11 @@ QScrollArea* verticalScroll(QWidget* parent);
 // A scrolling body on white: the scroll area, with `content` (named `name`) in it.
 QWidget* scrollBody(QWidget* parent, const QString& name, QWidget** content);
 
+// What a task screen shows where its tasks or lists failed to load:
+// "tasks_load_error" and a "try_again" button that calls `onRetry`. Named
+// "tasksLoadFailure", its button "tasksTryAgain".
+QWidget* loadFailure(std::function<void()> onRetry, QWidget* parent, qreal textSize = 16);
+
 // A painted control that runs its action on a click, Enter or Space.
 class Tappable : public QWidget {
 public:

@@ -27,9 +27,13 @@ QCoro::Task<> TaskListController::load() {
             return getUseCase<tms_domain::GetTasksUseCase>()->call({projectId, page});
         });
         if (!alive) co_return;
-        if (result.isLeft()) break;
+        if (result.isLeft()) {
+            failed.set(true);
+            break;
+        }
         collected += result.right().tasks;
         if (!result.right().hasMore || page == kMaxPages) {
+            failed.set(false);
             tasks.assignAll(rowsOf(collected));
             break;
         }

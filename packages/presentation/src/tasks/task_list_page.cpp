@@ -42,6 +42,7 @@ TaskListPage::TaskListPage(qint64 projectId, QWidget* parent)
 
     shared::bind<QList<TaskRow>>(c->tasks, m_list, [this](const QList<TaskRow>& rows) { m_list->setTasks(rows); });
     shared::bind<bool>(c->loading, m_list, [this](const bool& loading) { m_list->setLoading(loading); });
+    shared::bind<bool>(c->failed, m_list, [this](const bool& failed) { m_list->setFailed(failed); });
 }
 
 TaskListPage::~TaskListPage() { dispose(); }

@@ -13,6 +13,7 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/refresh/smart_refresher.h"
+#include "task_form_parts.h"
 
 namespace presentation {
 
@@ -56,8 +57,12 @@ TaskListView::TaskListView(TaskListViewArgs args, QWidget* parent) : QWidget(par
     m_emptyText->setAlignment(Qt::AlignCenter);
     TextStyles::medium.style({.color = AppColors::foreground.s3, .size = 16}).applyTo(m_emptyText);
     onLanguage(m_emptyText, [this] { m_emptyText->setText(shared::tr(QStringLiteral("tasks_empty"))); });
+    m_failure = tasks_detail::loadFailure(
+        [this] { common::detach(refresh(), QStringLiteral("reloading a task list")); }, empty);
     emptyColumn->addWidget(m_busy, 0, Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyText, 0, Qt::AlignCenter);
+    m_failure->setMinimumWidth(300);  // its text on one line
+    emptyColumn->addWidget(m_failure, 0, Qt::AlignCenter);
     // The refresher holds the rows and pulls them down.
     m_refresher = new SmartRefresher(
         m_rows, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing a task list")); }},
@@ -86,6 +91,11 @@ void TaskListView::setLoading(bool loading) {
     updateEmpty();
 }
 
+void TaskListView::setFailed(bool failed) {
+    m_failed = failed;
+    updateEmpty();
+}
+
 void TaskListView::setColor(const QColor& color) {
     m_args.color = color;
     for (QLabel* label : {m_title, m_count})
@@ -96,7 +106,8 @@ void TaskListView::updateEmpty() {
     const bool empty = m_rows->rowsModel()->rowCount() == 0;
     m_stack->setCurrentIndex(empty ? 1 : 0);
     m_busy->setVisible(empty && m_loading);
-    m_emptyText->setVisible(empty && !m_loading);
+    m_failure->setVisible(empty && !m_loading && m_failed);
+    m_emptyText->setVisible(empty && !m_loading && !m_failed);
 }
 
 }  // namespace presentation

@@ -49,11 +49,12 @@ public:
         setFixedHeight(96);
         setCursor(Qt::PointingHandCursor);
     }
-    void setCount(qint64 count) {
+    // No count while the summary failed to load: 0 would say the list is empty.
+    void setCount(std::optional<qint64> count) {
         m_count = count;
         update();
     }
-    qint64 count() const { return m_count; }
+    std::optional<qint64> count() const { return m_count; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -74,7 +75,8 @@ protected:
         taskIcon(style.iconName, Qt::white, 22).paint(p, QRectF(card.left() + 14, card.top() + 14, 22, 22));
         p.setPen(Qt::white);
         p.setFont(shared::TextStyles::bold.style({.size = 26}).font());
-        p.drawText(card.adjusted(0, 8, -14, 0), Qt::AlignRight | Qt::AlignTop, QString::number(m_count));
+        p.drawText(card.adjusted(0, 8, -14, 0), Qt::AlignRight | Qt::AlignTop,
+                   m_count ? QString::number(*m_count) : QStringLiteral("–"));
         p.setFont(shared::TextStyles::bold.style({.size = 14}).font());
         const QString label = shared::tr(style.labelKey);
         p.drawText(card.adjusted(14, 0, -14, -12), Qt::AlignLeft | Qt::AlignBottom,
@@ -83,7 +85,7 @@ protected:
 
 private:
     TaskSmartList m_list;
-    qint64 m_count = 0;
+    std::optional<qint64> m_count = 0;
 };
 
 class ProjectRow : public tasks_detail::Tappable {
@@ -456,6 +458,8 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     holder->keep(c->projects.listen(home_, this));
     holder->keep(c->summary.listen(home_, this));
     holder->keep(c->loadingProjects.listen(home_, this));
+    holder->keep(c->projectsFailed.listen(home_, this));
+    holder->keep(c->summaryFailed.listen(home_, this));
     holder->keep(c->search.listen(home_, this));
     if (shared::Controllers::isRegistered<CurrentUserController>())
         holder->keep(shared::Controllers::find<CurrentUserController>().applications.listen(home_, this));
@@ -527,7 +531,7 @@ QCoro::Task<> TaskPage::refreshHome() {
 void TaskPage::showHome() {
     TaskController* c = m_controller;
     for (int i = 0; i < m_tiles.size(); ++i)
-        static_cast<SmartListTile*>(m_tiles[i])->setCount(c->countOf(kTaskSmartLists[i]));
+        static_cast<SmartListTile*>(m_tiles[i])->setCount(c->shownCountOf(kTaskSmartLists[i]));
     const bool projects = hasProjectSource();
     m_heading->setVisible(projects);
     m_projects->setVisible(projects);
@@ -542,7 +546,15 @@ void TaskPage::showHome() {
         m_projectRows << row;
         m_projectColumn->addWidget(row);
     }
-    if (list.isEmpty()) {
+    if (list.isEmpty() && !c->loadingProjects() && c->projectsFailed()) {
+        QPointer<TaskController> guard(c);
+        m_projectColumn->addWidget(tasks_detail::loadFailure(
+            [guard] {
+                if (guard) common::detach(guard->reload(), QStringLiteral("reloading the task lists"));
+            },
+            m_projects, 14));
+        m_projectColumn->itemAt(m_projectColumn->count() - 1)->widget()->show();
+    } else if (list.isEmpty()) {
         auto* empty = new QLabel(m_projects);
         empty->setObjectName(QStringLiteral("projectsEmpty"));
         empty->setAlignment(Qt::AlignCenter);
@@ -603,10 +615,15 @@ SmartListPage::SmartListPage(TaskSmartList smartList, QWidget* parent) : QWidget
         m_list->setTasks({});
         return;
     }
-    auto show = [this, c](const auto&) { m_list->setTasks(c->smartList(m_smartList)); };
+    auto show = [this, c](const auto&) {
+        // The count comes with the summary: without it an empty list is not known to be empty.
+        m_list->setFailed(!c->shownCountOf(m_smartList));
+        m_list->setTasks(c->smartList(m_smartList));
+    };
     auto* holder = new shared::BindingHolder(m_list);
     holder->keep(c->tasks.listen(show, m_list));
     holder->keep(c->summary.listen(show, m_list));
+    holder->keep(c->summaryFailed.listen(show, m_list));
     holder->keep(c->projects.listen(show, m_list));
     show(0);
 }

@@ -36,13 +36,13 @@ QCoro::Task<ResponseAiModelApiDto> ProvidersApiService::getProviderModels(QStrin
 }
 
 QCoro::Task<Json> ChatApiService::startRun(Json body) {
-    const auto response = co_await m_client->post(QStringLiteral("api/chat/"), std::move(body));
-    co_return response.data;
+    auto response = co_await m_client->post(QStringLiteral("api/chat/"), std::move(body));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<Json> ChatApiService::resumeRun(Json body) {
-    const auto response = co_await m_client->post(QStringLiteral("api/chat/resume/"), std::move(body));
-    co_return response.data;
+    auto response = co_await m_client->post(QStringLiteral("api/chat/resume/"), std::move(body));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<> ChatApiService::cancelRun(QString runId) {

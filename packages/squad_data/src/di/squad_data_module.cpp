@@ -1,10 +1,14 @@
 #include "squad_data/di/squad_data_module.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "common/http/api_hosts.h"
 #include "common/http/network_util.h"
+#include "common/logger.h"
 #include "squad_data/repositories/squad_repositories.h"
 #include "squad_domain/di/squad_domain_module.h"
 
@@ -44,8 +48,33 @@ void registerLocalSource(ServiceLocator& locator) {
 
 }  // namespace
 
-QString SquadDataModule::defaultStoreDirectory() {
+QString SquadDataModule::defaultStoreDirectory() { return store::Store::defaultDirectory(kSquadStoreName); }
+
+QString SquadDataModule::formerStoreDirectory() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(kSquadStoreName);
+}
+
+QString SquadDataModule::moveFormerStore() {
+    const QString target = defaultStoreDirectory();
+    const QString former = formerStoreDirectory();
+    if (QFileInfo::exists(target) || !QFileInfo(former).isDir()) return target;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (QDir().rename(former, target)) {
+        common::consoleLog(QStringLiteral("the agent store moved to the program's data folder"));
+        return target;
+    }
+    // Another file system: the folder is copied, then the former one goes.
+    bool copied = QDir().mkpath(target);
+    const QDir from(former);
+    for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        copied = copied && QFile::copy(entry.filePath(), QDir(target).filePath(entry.fileName()));
+    if (!copied) {
+        QDir(target).removeRecursively();
+        common::consoleLog(QStringLiteral("the agent store could not move; it stays in the documents folder"));
+        return former;
+    }
+    QDir(former).removeRecursively();
+    return target;
 }
 
 QCoro::Task<std::shared_ptr<store::Store>> SquadDataModule::asyncCreateStore(QString directory) {
@@ -61,7 +90,8 @@ HttpClientPtr SquadDataModule::getCommonSquadDio(const super_data::ClientParts& 
 }
 
 QCoro::Task<> initSquadDi(ServiceLocator& locator, QString storeDirectory) {
-    if (storeDirectory.isEmpty()) storeDirectory = SquadDataModule::defaultStoreDirectory();
+    if (storeDirectory.isEmpty())
+        storeDirectory = co_await QtConcurrent::run([] { return SquadDataModule::moveFormerStore(); });
     // Nothing else is registered before the store is open.
     auto store = co_await SquadDataModule::asyncCreateStore(storeDirectory);
     locator.registerSingleton<store::Store>(store, kSquadStore);

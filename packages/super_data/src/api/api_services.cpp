@@ -20,13 +20,13 @@ QCoro::Task<CurrentUserApiDto> CurrentUserApiService::updateProfile(qint64 userI
 }
 
 QCoro::Task<Json> CurrentUserApiService::changePassword(Json body) {
-    const auto response = co_await m_client->patch(QStringLiteral("account/user/"), std::move(body));
-    co_return response.data;
+    auto response = co_await m_client->patch(QStringLiteral("account/user/"), std::move(body));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<Json> CurrentUserApiService::userLogout() {
-    const auto response = co_await m_client->get(QStringLiteral("authorization/token/logout/"));
-    co_return response.data;
+    auto response = co_await m_client->get(QStringLiteral("authorization/token/logout/"));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<PasskeyRegisterApiDto> MainCurrentUserApiService::startRegisterPassKeyAuth(Json body) {

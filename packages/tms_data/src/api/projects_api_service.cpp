@@ -11,8 +11,8 @@ QCoro::Task<ProjectsPageApiDto> ProjectsApiService::getProjects(qint64 page) {
 }
 
 QCoro::Task<common::Json> ProjectsApiService::createProject(common::Json body) {
-    const auto response = co_await m_client->post(QStringLiteral("projects/projects/"), std::move(body));
-    co_return response.data;
+    auto response = co_await m_client->post(QStringLiteral("projects/projects/"), std::move(body));
+    co_return std::move(response.data);
 }
 
 }  // namespace tms_data

@@ -14,8 +14,8 @@ QCoro::Task<TasksPageApiDto> TasksApiService::getTasks(qint64 page, qint64 proje
 
 QCoro::Task<common::Json> TasksApiService::updateTask(qint64 id, common::Json body) {
     const QString path = QStringLiteral("tasks/tasks/") + common::pathSegment(QString::number(id)) + u'/';
-    const auto response = co_await m_client->patch(path, std::move(body));
-    co_return response.data;
+    auto response = co_await m_client->patch(path, std::move(body));
+    co_return std::move(response.data);
 }
 
 QCoro::Task<TaskStatusesPageApiDto> TasksApiService::getStatuses(qint64 page) {

@@ -170,8 +170,9 @@ void RealtimeRepository::onPublication(const QString& channel, const std::string
                        QString::number(data.size()));
     common::Json decoded;
     try {
-        // The parser rejects malformed UTF-8 as well as malformed JSON.
-        decoded = common::Json::parse(data);
+        // The reader rejects malformed UTF-8 and malformed JSON, and lists and
+        // maps nested deeper than it accepts.
+        decoded = common::parseJson(QByteArray::fromRawData(data.data(), qsizetype(data.size())));
     } catch (const std::exception& e) {
         common::consoleLog(QStringLiteral("realtime payload parse failed on \"") + channel + QStringLiteral("\": ") +
                            withoutContent(e.what()));

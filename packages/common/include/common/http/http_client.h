@@ -13,7 +13,9 @@ namespace common {
 // The program's HTTP client: a base address, time-outs and a chain of
 // interceptors around QNetworkAccessManager. A status outside 2xx, a
 // connection failure, a time-out, a cancellation or an interceptor's rejection
-// raises HttpException. Redirects are followed only within the request's
+// raises HttpException, and so does an answer longer than the client's size
+// limit, cut off as soon as it passes it, and a request unfinished at its
+// overall deadline. Redirects are followed only within the request's
 // origin (scheme, host and port); one to another origin fails as badResponse
 // with the redirect's status, and nothing is sent there. When the program's
 // event loop ends, requests in flight end as cancelled, and so do new ones

@@ -19,12 +19,28 @@ namespace common {
 
 using std::chrono::milliseconds;
 
-// What a client is built with: the base address and the three time-outs.
+// The largest answer a client reads into memory unless it sets a limit of its own.
+inline constexpr qint64 kDefaultMaxResponseBytes = 8 * 1024 * 1024;
+
+// What a client is built with: the base address, the three time-outs, the
+// largest answer it reads and the longest a request may take.
 struct BaseOptions {
     QString baseUrl;
     milliseconds connectTimeout{15'000};
     milliseconds receiveTimeout{30'000};
     milliseconds sendTimeout{30'000};
+    // An answer whose body is longer ends its request as badResponse, without
+    // an answer, as soon as the body passes it: nothing of it is kept. Zero
+    // reads any size.
+    qint64 maxResponseBytes = kDefaultMaxResponseBytes;
+    // The longest a whole request may take, from its send to the end of its
+    // answer, however steadily its bytes come; past it the request fails as a
+    // receive time-out. Zero: the three time-outs added up.
+    milliseconds deadline{0};
+
+    milliseconds overallDeadline() const {
+        return deadline > milliseconds(0) ? deadline : connectTimeout + sendTimeout + receiveTimeout;
+    }
 };
 
 // How an answer's body is handed back: decoded JSON (a text when the answer is
@@ -88,6 +104,11 @@ struct HttpRequest {
     // are, with the content type that the caller sets.
     std::variant<std::monostate, Json, QByteArray, FileBody> body;
     ResponseType responseType = ResponseType::Json;
+    // A file the body of a 2xx answer goes to as it arrives, never held in
+    // memory (the answer then has no body of its own; the size limit counts
+    // what is written). It is removed when the request fails. Empty: the
+    // body is read into memory. An error answer's body is read as any other.
+    QString saveTo;
     BaseOptions options;
     std::shared_ptr<CancelToken> cancelToken;
     // Marks that interceptors leave on a request (for example that it was sent again).
@@ -107,6 +128,14 @@ struct HttpResponse {
     QByteArray rawBody;
 
     std::optional<QString> header(const QByteArray& name) const;
+
+    HttpResponse() = default;
+    HttpResponse(const HttpResponse&) = default;
+    HttpResponse(HttpResponse&&) noexcept = default;
+    HttpResponse& operator=(const HttpResponse&) = default;
+    HttpResponse& operator=(HttpResponse&&) noexcept = default;
+    // The document of a long answer still held is freed on a worker.
+    ~HttpResponse();
 };
 
 enum class HttpErrorType {

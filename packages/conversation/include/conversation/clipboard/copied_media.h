@@ -27,8 +27,16 @@ class CopiedMedia {
 public:
     // True when the clipboard was written; false (after a log line) otherwise.
     static QCoro::Task<bool> copy(QList<CopiedMediaItem> items);
-    // The item's bytes; throws when they cannot be had.
+    // The largest picture read into memory to go on the clipboard as image data.
+    static constexpr qint64 kLargestImage = 64 * 1024 * 1024;
+    // The largest file copied from a web address: it goes to disk as it arrives.
+    static constexpr qint64 kLargestFile = 4LL * 1024 * 1024 * 1024;
+
+    // The item's bytes (a picture); throws when they cannot be had.
     static QCoro::Task<QByteArray> _bytes(CopiedMediaItem item);
+    // Writes the item to the file `path`, from the web as it arrives or as a
+    // copy of its own file; throws when it cannot.
+    static QCoro::Task<> _save(CopiedMediaItem item, QString path);
     // The folder the copies go into.
     static QString temporaryFolder();
 };

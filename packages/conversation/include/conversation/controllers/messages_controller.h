@@ -120,6 +120,9 @@ public:
     shared::RxList<conversation_domain::MessageEntity> messages;  // oldest first; a thread's post first
     shared::Rx<std::optional<conversation_domain::ConversationEntity>> conversation;
     shared::Rx<bool> isLoading{false};
+    // The first load of the open conversation (or thread) failed: with no
+    // messages the page says so, with "try_again" (retryFirstLoad).
+    shared::Rx<bool> loadFailed{false};
     // The page showing this controller, set by the page; active while it lives.
     QPointer<QWidget> pageRoute;
     shared::Rx<std::optional<QString>> highlightedId;
@@ -149,6 +152,8 @@ public:
     shared::Rx<std::optional<QString>> newChatTitle;  // the first text of a chat without a conversation
 
     // The chat screen's operations.
+    // Loads the first page of the open conversation, or its thread, again.
+    QCoro::Task<> retryFirstLoad();
     void initMessages(const QString& conversationId, std::optional<qint64> threadSeq = std::nullopt,
                       std::optional<qint64> focusSeq = std::nullopt);
     QCoro::Task<> loadOlderMessages();

@@ -83,6 +83,10 @@ public:
     ConversationListModel meetingConversations;
     shared::Rx<bool> isLoadingMeetings{false};
     shared::Rx<QSet<Kind>> loadingKinds;
+    // The lists whose last load failed (the key of a kind, -1 for "all", -2
+    // for the meetings): a list with no rows says so, with "try_again".
+    shared::Rx<QSet<int>> failedLists;
+    static constexpr int kMeetingsList = -2;
     shared::Rx<bool> isSelecting{false};
     shared::Rx<bool> isSearchOpen{false};
     shared::Rx<QString> searchQuery;
@@ -101,6 +105,7 @@ public:
     QList<ConversationViewItem> selectedConversations() const;
     bool hasMoreFor(OptKind kind) const;
     bool isLoadingFor(OptKind kind) const;
+    bool loadFailedFor(OptKind kind) const;
     qint64 unreadFor(OptKind kind) const;
     common::Stream<OptKind> unreadChanges() const { return m_unreadChanges.stream(); }
     QList<Kind> tabKinds() const;

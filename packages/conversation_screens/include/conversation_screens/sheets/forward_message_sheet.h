@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 #include <QList>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -17,6 +19,7 @@ namespace conversation {
 namespace sheets {
 class SheetFrame;
 class IconButton;
+class SheetList;
 }  // namespace sheets
 
 // Picks one or more conversations and forwards a message to all of them at
@@ -37,7 +40,10 @@ public:
     QString query() const { return m_query; }
 
     QLineEdit* searchField() const { return m_search; }
-    QWidget* row(const QString& id) const;
+    // The painted list of the conversations, and the line of one of them in
+    // its viewport (none when the search leaves it out).
+    sheets::SheetList* list() const { return m_list; }
+    std::optional<QRect> rowRect(const QString& id) const;
     QWidget* sendButton() const { return m_send; }
     QWidget* closeButton() const;
     QLabel* emptyLabel() const { return m_empty; }
@@ -63,8 +69,7 @@ private:
     sheets::IconButton* m_close = nullptr;
     QLineEdit* m_search = nullptr;
     QLabel* m_empty = nullptr;
-    QWidget* m_list = nullptr;
-    QList<QWidget*> m_rows;
+    sheets::SheetList* m_list = nullptr;
     QWidget* m_send = nullptr;
 };
 

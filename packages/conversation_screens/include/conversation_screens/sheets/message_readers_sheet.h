@@ -9,13 +9,13 @@
 #include "conversation/controllers/messages_controller.h"
 #include "shared/framework/rx.h"
 
-class QVBoxLayout;
-
 namespace conversation {
 
 namespace sheets {
 class SheetFrame;
-}
+class SheetList;
+struct SheetListRow;
+}  // namespace sheets
 
 // Who has read a message ("read_by") and who has not yet ("not_read"). The
 // lists are asked of `readers` again each time `revision` changes, so a
@@ -27,7 +27,9 @@ public:
                         QWidget* parent = nullptr);
 
     // The sections as shown: a heading line, then the names (or "read_by_nobody").
-    QStringList shownLines() const { return m_lines; }
+    QStringList shownLines() const;
+    // The one painted list of both sections.
+    sheets::SheetList* list() const { return m_list; }
     QWidget* closeButton() const;
     QWidget* handle() const;
 
@@ -36,15 +38,14 @@ protected:
 
 private:
     void rebuild();
-    void addSection(const QString& titleKey, const QList<conversation_domain::ConversationMemberEntity>& members);
+    static void addSection(QList<sheets::SheetListRow>& rows, const QString& titleKey,
+                           const QList<conversation_domain::ConversationMemberEntity>& members);
 
     std::function<MessageReaders()> m_readers;
     common::Subscription m_revision;
     sheets::SheetFrame* m_frame = nullptr;
     QWidget* m_close = nullptr;
-    QWidget* m_body = nullptr;
-    QVBoxLayout* m_bodyColumn = nullptr;
-    QStringList m_lines;
+    sheets::SheetList* m_list = nullptr;
 };
 
 }  // namespace conversation

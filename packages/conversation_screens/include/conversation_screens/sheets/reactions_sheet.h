@@ -8,13 +8,13 @@
 #include "conversation_domain/entities/message_entity.h"
 
 class QHBoxLayout;
-class QVBoxLayout;
 
 namespace conversation {
 
 namespace sheets {
 class SheetFrame;
-}
+class SheetList;
+}  // namespace sheets
 
 // Who reacted to a message with which emoji: one tab per emoji with its
 // count, and the people of the chosen tab, the current user first as
@@ -32,6 +32,8 @@ public:
     // The labels of the listed people, in order.
     QStringList peopleLabels() const;
     QWidget* tab(const QString& emoji) const;
+    // The one painted list of the chosen tab's people.
+    sheets::SheetList* people() const { return m_people; }
     QWidget* handle() const;
     void choose(const QString& emoji);
 
@@ -47,9 +49,7 @@ private:
     sheets::SheetFrame* m_frame = nullptr;
     QWidget* m_tabs = nullptr;
     QHBoxLayout* m_tabRow = nullptr;
-    QWidget* m_people = nullptr;
-    QVBoxLayout* m_peopleColumn = nullptr;
-    QStringList m_labels;
+    sheets::SheetList* m_people = nullptr;
 };
 
 }  // namespace conversation

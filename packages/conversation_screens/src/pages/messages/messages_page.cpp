@@ -31,6 +31,7 @@
 #include "shared/framework/view_models.h"
 #include "shared/icons/vector_icon.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
@@ -362,6 +363,7 @@ void MessagesPage::buildFrame() {
     m_subscriptions.push_back(c.mentionComposer.suggestions.listen(refreshAccessories, this));
     auto refreshEmpty = [this](const auto&) { updateEmptyView(); };
     m_subscriptions.push_back(c.isLoading.listen(refreshEmpty, this));
+    m_subscriptions.push_back(c.loadFailed.listen(refreshEmpty, this));
     connect(&c.rowStore, &shared::ChatRowStore::rowsInserted, this, [this] { updateEmptyView(); });
     connect(&c.rowStore, &shared::ChatRowStore::rowRemoved, this, [this] { updateEmptyView(); });
     connect(&c.rowStore, &shared::ChatRowStore::rowsRemoved, this, [this] { updateEmptyView(); });
@@ -595,6 +597,18 @@ QWidget* MessagesPage::buildEmptyView() {
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
     column->addWidget(m_emptyText);
+    // A failed load is no empty chat: it says so and tries again.
+    auto* retry = shared::tryAgainButton(
+        [this] {
+            if (MessagesController* c = controller())
+                common::detach(c->retryFirstLoad(), QStringLiteral("reloading a chat"));
+        },
+        view);
+    retry->setObjectName(QStringLiteral("messagesTryAgain"));
+    retry->hide();
+    m_tryAgain = retry;
+    column->addSpacing(12);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
 }
@@ -606,10 +620,18 @@ void MessagesPage::updateEmptyView() {
     // The agent's introduction belongs to the agent views; people chats say
     // there are no messages, and a loading chat shows only its indicator.
     const bool show = empty && !isAgentChat();
+    // One empty state: the page's, or the chat list's greeting for an agent.
+    m_chat->setGreetsWhenEmpty(!show);
     m_empty->setVisible(show);
     if (!show) return;
-    m_emptyText->setText(c.isLoading.value() ? shared::tr("loading") : shared::tr("no_messages"));
+    const bool failed = !c.isLoading.value() && c.loadFailed.value();
+    m_emptyText->setText(c.isLoading.value() ? shared::tr("loading")
+                         : failed            ? shared::tr("messages_load_error")
+                                             : shared::tr("no_messages"));
     m_empty->findChild<QLabel*>(QStringLiteral("emptyIcon"))->setVisible(!c.isLoading.value());
+    m_tryAgain->setVisible(failed);
+    // Clicks pass through to the chat, but for the "try_again" of a failed load.
+    m_empty->setAttribute(Qt::WA_TransparentForMouseEvents, !failed);
     const int bottom = composer() ? composer()->height() : 0;
     m_empty->setGeometry(0, 0, m_chat->width(), qMax(0, m_chat->height() - bottom));
     m_empty->raise();

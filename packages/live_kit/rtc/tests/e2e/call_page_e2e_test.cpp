@@ -5,7 +5,8 @@
 // microphone button's mute reaches the peer, hanging up by the end button
 // tells the service; a transcriber is hidden, our identity joining elsewhere
 // ends our call here, and a companion publishes nothing and takes video only.
-// The run prints how soon the call window's first frame came.
+// The run prints how soon the call window's first frame came; the bound on
+// it is bench/call_page_bench's.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -38,8 +39,9 @@ TEST_F(CallPageEndToEnd, ThePageCarriesTheCallBothWaysAndHangingUpTellsTheServic
         QFile file(path);
         if (file.open(QIODevice::Append)) file.write(figure.toUtf8());
     }
-    EXPECT_GE(firstFrame, 0);
-    EXPECT_LE(firstFrame, 300) << "the call window's first frame is due within 300 ms";
+    // The figure is printed; its bound is bench/call_page_bench's (a timed
+    // test fails on a busy machine, not on slow code).
+    EXPECT_GE(firstFrame, 0) << "the call window painted no first frame";
 
     // The test devices: our microphone's tone and an ear on our speaker.
     useTestDevices(*controller());

@@ -116,7 +116,7 @@ QIcon lucideIconOf(LucideIcon icon, const QColor& color) { return QIcon(lucidePi
 // ---- the microphone pill ----
 
 CallMicrophoneButton::CallMicrophoneButton(CallLiveKitController& controller, QWidget* parent)
-    : QWidget(parent), m_controller(controller) {
+    : QWidget(parent), m_controller(&controller) {
     setObjectName(QStringLiteral("callMicrophone"));
     setCursor(Qt::PointingHandCursor);
     const auto redraw = [this](const auto&) {
@@ -129,7 +129,8 @@ CallMicrophoneButton::CallMicrophoneButton(CallLiveKitController& controller, QW
 }
 
 bool CallMicrophoneButton::hasChevron() const {
-    return !m_controller.microphones.value().isEmpty() || !m_controller.speakers.value().isEmpty();
+    if (!m_controller) return false;
+    return !m_controller->microphones.value().isEmpty() || !m_controller->speakers.value().isEmpty();
 }
 
 QSize CallMicrophoneButton::sizeHint() const {
@@ -138,13 +139,13 @@ QSize CallMicrophoneButton::sizeHint() const {
 }
 
 QColor CallMicrophoneButton::fill() const {
-    return m_controller.micOn.value() ? QColor(255, 255, 255, 36) : QColor(Qt::white);
+    return m_controller && m_controller->micOn.value() ? QColor(255, 255, 255, 36) : QColor(Qt::white);
 }
 
 void CallMicrophoneButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool on = m_controller.micOn.value();
+    const bool on = m_controller && m_controller->micOn.value();
     const QColor ink = on ? QColor(Qt::white) : QColor(Qt::black);
     const qreal side = height();
     p.setPen(Qt::NoPen);
@@ -168,11 +169,12 @@ void CallMicrophoneButton::mousePressEvent(QMouseEvent* event) { m_pressed = eve
 void CallMicrophoneButton::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_pressed || !rect().contains(event->position().toPoint())) return;
     m_pressed = false;
+    if (!m_controller) return;
     if (hasChevron() && event->position().x() > height()) {
         toggleMenu();
         return;
     }
-    common::detach(m_controller.toggleMicrophone(), QStringLiteral("Call: microphone"));
+    common::detach(m_controller->toggleMicrophone(), QStringLiteral("Call: microphone"));
 }
 
 void CallMicrophoneButton::toggleMenu() {
@@ -180,6 +182,7 @@ void CallMicrophoneButton::toggleMenu() {
         m_menu->close();
         return;
     }
+    if (!m_controller) return;
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("callDeviceMenu"));
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -210,16 +213,19 @@ void CallMicrophoneButton::toggleMenu() {
             item->setChecked(selected == device.deviceId);
             item->setEnabled(selected != device.deviceId);
             connect(item, &QAction::triggered, this, [this, device, microphone] {
-                common::detach(microphone ? m_controller.selectMicrophone(device) : m_controller.selectSpeaker(device),
-                               QStringLiteral("Call: device"));
+                if (!m_controller) return;
+                common::detach(
+                    microphone ? m_controller->selectMicrophone(device) : m_controller->selectSpeaker(device),
+                    QStringLiteral("Call: device"));
             });
         }
     };
-    section(QStringLiteral("call_audio_microphone"), m_controller.microphones.value(),
-            m_controller.selectedMicrophoneId.value(), true);
-    if (!m_controller.microphones.value().isEmpty() && !m_controller.speakers.value().isEmpty()) m_menu->addSeparator();
-    section(QStringLiteral("call_audio_speaker"), m_controller.speakers.value(), m_controller.selectedSpeakerId.value(),
-            false);
+    section(QStringLiteral("call_audio_microphone"), m_controller->microphones.value(),
+            m_controller->selectedMicrophoneId.value(), true);
+    if (!m_controller->microphones.value().isEmpty() && !m_controller->speakers.value().isEmpty())
+        m_menu->addSeparator();
+    section(QStringLiteral("call_audio_speaker"), m_controller->speakers.value(),
+            m_controller->selectedSpeakerId.value(), false);
     QPointer<CallMicrophoneButton> self(this);
     connect(m_menu, &QObject::destroyed, this, [self] {
         if (self) self->m_menu = nullptr;
@@ -230,7 +236,7 @@ void CallMicrophoneButton::toggleMenu() {
 // ---- the row ----
 
 CallControls::CallControls(CallLiveKitController& controller, std::function<void()> onHangUp, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_onHangUp(std::move(onHangUp)) {
+    : QWidget(parent), m_controller(&controller), m_onHangUp(std::move(onHangUp)) {
     setObjectName(QStringLiteral("callControls"));
     m_pickSource = [](QWidget* window) { return pickScreenSource(window, *CallRooms::desktopCapturer()); };
     if (!controller.companion) m_microphone = new CallMicrophoneButton(controller, this);
@@ -238,7 +244,9 @@ CallControls::CallControls(CallLiveKitController& controller, std::function<void
     RoomRoundButtonArgs camera;
     camera.darkBackground = true;
     camera.diameter = 56;
-    camera.onTap = [this] { common::detach(m_controller.toggleCamera(), QStringLiteral("Call: camera")); };
+    camera.onTap = [this] {
+        if (m_controller) common::detach(m_controller->toggleCamera(), QStringLiteral("Call: camera"));
+    };
     m_camera = new RoomRoundButton(camera, this);
     m_camera->setObjectName(QStringLiteral("callCamera"));
 
@@ -246,7 +254,8 @@ CallControls::CallControls(CallLiveKitController& controller, std::function<void
     screen.darkBackground = true;
     screen.diameter = 56;
     screen.onTap = [this] {
-        common::detach(toggleScreenShare(m_controller.screenSharing.value()), QStringLiteral("Call: screen share"));
+        if (!m_controller) return;
+        common::detach(toggleScreenShare(m_controller->screenSharing.value()), QStringLiteral("Call: screen share"));
     };
     m_screen = new RoomRoundButton(screen, this);
     m_screen->setObjectName(QStringLiteral("callScreenShare"));
@@ -283,18 +292,19 @@ CallControls::CallControls(CallLiveKitController& controller, std::function<void
 }
 
 void CallControls::refresh() {
-    const bool camera = m_controller.cameraEnabled.value();
+    if (!m_controller) return;
+    const bool camera = m_controller->cameraEnabled.value();
     m_camera->setIcon(lucideIconOf(camera ? LucideIcon::video : LucideIcon::videoOff));
     m_camera->setHighlighted(!camera);
 
-    const bool sharing = m_controller.screenSharing.value();
+    const bool sharing = m_controller->screenSharing.value();
     m_screen->setIcon(lucideIconOf(sharing ? LucideIcon::screenShareOff : LucideIcon::screenShare));
     m_screen->setColors(sharing ? std::optional(QColor::fromRgba(kAccent)) : std::nullopt,
                         sharing ? std::optional(QColor(Qt::white)) : std::nullopt);
 
-    const bool on = m_controller.transcriptionOn();
-    const bool can = m_controller.canToggleTranscription();
-    m_transcription->setVisible(m_controller.connected.value());
+    const bool on = m_controller->transcriptionOn();
+    const bool can = m_controller->canToggleTranscription();
+    m_transcription->setVisible(m_controller->connected.value());
     m_transcription->setIcon(lucideIconOf(on ? LucideIcon::captions : LucideIcon::captionsOff));
     m_transcription->setColors(on ? std::optional(QColor::fromRgba(kTranscriptionRed)) : std::nullopt,
                                on ? std::optional(QColor(Qt::white)) : std::nullopt);
@@ -302,7 +312,7 @@ void CallControls::refresh() {
         shared::tr(can ? (on ? QStringLiteral("call_stop_transcription") : QStringLiteral("call_start_transcription"))
                        : QStringLiteral("call_transcription_started_by_other")));
     m_transcription->setAttribute(Qt::WA_TransparentForMouseEvents, !can);
-    m_transcription->setProperty("dimmed", !can || m_controller.transcriptionBusy.value());
+    m_transcription->setProperty("dimmed", !can || m_controller->transcriptionBusy.value());
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_transcription->graphicsEffect());
     if (!effect) {
         effect = new QGraphicsOpacityEffect(m_transcription);
@@ -343,19 +353,20 @@ void CallControls::place() {
 
 QCoro::Task<> CallControls::toggleScreenShare(bool sharing) {
     auto alive = common::guard(this);
+    if (!m_controller) co_return;
     if (sharing) {
-        co_await m_controller.toggleScreenShare();
+        co_await m_controller->toggleScreenShare();
         co_return;
     }
     const auto source = co_await m_pickSource(window());
-    if (!alive || !source) co_return;
-    co_await m_controller.toggleScreenShare(*source);
+    if (!alive || !source || !m_controller) co_return;
+    co_await m_controller->toggleScreenShare(*source);
 }
 
 QCoro::Task<> CallControls::toggleTranscription() {
-    if (m_controller.transcriptionBusy.value()) co_return;
+    if (!m_controller || m_controller->transcriptionBusy.value()) co_return;
     auto alive = common::guard(this);
-    const bool done = co_await m_controller.toggleTranscription();
+    const bool done = co_await m_controller->toggleTranscription();
     if (!done && alive)
         shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(),
                                         QStringLiteral("call_transcription_failed"), true);

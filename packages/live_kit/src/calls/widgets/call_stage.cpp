@@ -64,7 +64,7 @@ QString formatCallDuration(qint64 t) {
 
 CallStage::CallStage(CallLiveKitController& controller, std::function<void(const RoomParticipant&)> onFullScreen,
                      QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_onFullScreen(std::move(onFullScreen)) {
+    : QWidget(parent), m_controller(&controller), m_onFullScreen(std::move(onFullScreen)) {
     setObjectName(QStringLiteral("callStage"));
     const auto resync = [this](const auto&) { sync(); };
     m_watches.push_back(controller.participants.listen(resync, this));
@@ -80,13 +80,15 @@ void CallStage::setInsets(qreal top, qreal bottom) {
 }
 
 QString CallStage::nameOf(const RoomParticipant& participant) const {
-    return participant.isLocal ? shared::tr(QStringLiteral("call_you")) : m_controller.nameOf(participant);
+    if (participant.isLocal) return shared::tr(QStringLiteral("call_you"));
+    return m_controller ? m_controller->nameOf(participant) : participant.name;
 }
 
 void CallStage::sync() {
     using shared::units::h;
-    m_participants = m_controller.participants.value();
-    m_rung = m_controller.ringingParticipants();
+    if (!m_controller) return;
+    m_participants = m_controller->participants.value();
+    m_rung = m_controller->ringingParticipants();
     m_grid = m_participants.size() > 2 || (!m_participants.isEmpty() && !m_rung.isEmpty());
     const bool two = !m_grid && m_participants.size() == 2;
 
@@ -182,7 +184,8 @@ void CallStage::place() {
     }
     const bool two = m_participants.size() == 2;
     const RoomParticipant& main = two ? m_participants[1] : m_participants[0];
-    const QSizeF pip = m_controller.screenSharing.value() ? QSizeF(w(280), h(175)) : QSizeF(w(100), h(140));
+    const QSizeF pip =
+        m_controller && m_controller->screenSharing.value() ? QSizeF(w(280), h(175)) : QSizeF(w(100), h(140));
     const bool hasScreen = CallScreenShareView::screenOf(main) != nullptr;
     const bool showsScreen = two && hasScreen;
     const qreal left = hasScreen ? w(16) : 0;
@@ -220,7 +223,7 @@ void CallStage::place() {
 // ---- the status line ----
 
 CallStatusText::CallStatusText(CallLiveKitController& controller, qreal fontSize, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_fontSize(fontSize) {
+    : QWidget(parent), m_controller(&controller), m_fontSize(fontSize) {
     setObjectName(QStringLiteral("callStatusText"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_ticker.setInterval(1000);
@@ -232,15 +235,16 @@ CallStatusText::CallStatusText(CallLiveKitController& controller, qreal fontSize
 }
 
 QString CallStatusText::text() const {
-    const auto& call = m_controller.call.value();
-    if (!call || m_controller.connecting.value()) return shared::tr(QStringLiteral("call_connecting"));
-    if (m_controller.isRinging()) return shared::tr(QStringLiteral("call_calling"));
+    if (!m_controller) return {};
+    const auto& call = m_controller->call.value();
+    if (!call || m_controller->connecting.value()) return shared::tr(QStringLiteral("call_connecting"));
+    if (m_controller->isRinging()) return shared::tr(QStringLiteral("call_calling"));
     QStringList parts;
     if (call->answeredAt)
         parts << formatCallDuration(common::DateTime::now().microsecondsSinceEpoch() -
                                     call->answeredAt->microsecondsSinceEpoch());
-    if (m_controller.peopleCount() > 2)
-        parts << shared::tr(QStringLiteral("call_participants"), {QString::number(m_controller.peopleCount())});
+    if (m_controller->peopleCount() > 2)
+        parts << shared::tr(QStringLiteral("call_participants"), {QString::number(m_controller->peopleCount())});
     return parts.join(QStringLiteral(" · "));
 }
 

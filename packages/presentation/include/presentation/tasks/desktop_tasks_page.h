@@ -68,12 +68,16 @@ public:
     QWidget* projectRow(qint64 id) const;
     QWidget* myListsHead() const { return m_listsHead; }
     QLabel* projectsEmpty() const { return m_projectsEmpty; }
+    // The project lists' failure to load, with its "try_again".
+    QWidget* projectsFailure() const { return m_projectsFailure; }
     QWidget* projectsBusy() const { return m_projectsBusy; }
     QLabel* columnTitle() const { return m_columnTitle; }
     QLabel* columnCount() const { return m_columnCount; }
     QPushButton* refreshButton() const { return m_refresh; }
     TaskRowsView* rows() const { return m_rows; }
     QWidget* columnEmpty() const { return m_emptyText; }
+    // The shown list's failure to load, with its "try_again".
+    QWidget* columnFailure() const { return m_columnFailure; }
     QWidget* columnBusy() const { return m_columnBusy; }
     QWidget* pane() const { return m_pane; }
     TaskDetailPage* detailPage() const { return m_detail; }
@@ -88,7 +92,8 @@ private:
     void refreshSidebar();
     void rebuildProjectRows();
     void refreshColumn();
-    void showColumn(const QString& title, const QColor& color, const QList<TaskRow>& tasks, bool loading);
+    // `failed`: the list's load failed, and an empty list says so.
+    void showColumn(const QString& title, const QColor& color, const QList<TaskRow>& tasks, bool loading, bool failed);
     void showProjectTasks(TaskListController* list);
     void placeDetail();
     TaskController* tasks() const;
@@ -104,6 +109,7 @@ private:
     QPushButton* m_newList = nullptr;
     QWidget* m_listsHead = nullptr;
     QLabel* m_projectsEmpty = nullptr;
+    QWidget* m_projectsFailure = nullptr;
     QWidget* m_projectsBusy = nullptr;
     QVBoxLayout* m_projectRows = nullptr;
     QList<std::pair<qint64, tasks_detail::SidebarRow*>> m_projectWidgets;
@@ -117,6 +123,7 @@ private:
     QWidget* m_emptyText = nullptr;
     QWidget* m_columnBusy = nullptr;
     QWidget* m_emptyIcon = nullptr;
+    QWidget* m_columnFailure = nullptr;
     QWidget* m_pane = nullptr;
     TaskDetailPage* m_detail = nullptr;
     QVariantAnimation m_paneAnimation;

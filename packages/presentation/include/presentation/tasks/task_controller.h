@@ -36,14 +36,19 @@ public:
     shared::RxList<tms_domain::ProjectEntity> projects;
     shared::Rx<bool> loadingProjects{false};
     shared::Rx<std::optional<tms_domain::MyTasksSummaryEntity>> summary{std::nullopt};
+    // The last load of the project lists, or of the summary, failed: a
+    // screen with nothing of it to show says so, with "try_again".
+    shared::Rx<bool> projectsFailed{false};
+    shared::Rx<bool> summaryFailed{false};
 
     void onInit() override;
     void onClose() override;
 
     // Reads every page of project lists (at most 20) and shows them in one
-    // step; one run at a time; a failed page keeps the lists shown.
+    // step; one run at a time; a failed page keeps the lists shown and sets
+    // projectsFailed (a load that succeeds clears it).
     QCoro::Task<> loadProjects();
-    // Reads the summary; a failure keeps the one shown.
+    // Reads the summary; a failure keeps the one shown and sets summaryFailed.
     QCoro::Task<> loadSummary();
     // Both at once; done when both are.
     QCoro::Task<> reload();
@@ -59,6 +64,9 @@ public:
     QList<TaskRow> smartList(TaskSmartList list) const;
     // The summary's count of the list plus the created tasks in it.
     qint64 countOf(TaskSmartList list) const;
+    // countOf, or none while the summary failed to load and none is shown:
+    // a count of 0 would say the list is empty.
+    std::optional<qint64> shownCountOf(TaskSmartList list) const;
     QString nextTaskKey() const;
     // The task service's site: the first project address with text before "/projects/", cut there.
     std::optional<QString> tmsWebUrl() const;

@@ -25,10 +25,13 @@ public:
     const qint64 projectId;
     shared::RxList<TaskRow> tasks;
     shared::Rx<bool> loading{false};
+    // The last load failed: with no rows the list says so, with "try_again".
+    shared::Rx<bool> failed{false};
 
     void onInit() override;
     // Reads every page (at most 20) and replaces the rows in one step with
-    // the tasks not completed; one run at a time; a failed page keeps the rows.
+    // the tasks not completed; one run at a time; a failed page keeps the
+    // rows and sets `failed` (a load that succeeds clears it).
     QCoro::Task<> load();
     // "tmsTaskUpdated": replaces that task's row in place, or removes it when
     // the task is completed; rows are never regrouped here.

@@ -30,7 +30,8 @@ struct TaskListViewArgs {
 
 // The pull-to-refresh list of task rows of the project-list page: an
 // optional header with the title and the number of tasks, then the rows; an
-// empty list shows a busy indicator while loading, else "tasks_empty".
+// empty list shows a busy indicator while loading, its load's failure with
+// "try_again" (which refreshes) when that failed, else "tasks_empty".
 class TaskListView : public QWidget {
     Q_OBJECT
 public:
@@ -38,10 +39,13 @@ public:
 
     void setTasks(const QList<TaskRow>& tasks);
     void setLoading(bool loading);
+    void setFailed(bool failed);
     void setColor(const QColor& color);
 
     TaskRowsView* rows() const { return m_rows; }
     QLabel* emptyText() const { return m_emptyText; }
+    // The failure with its "try_again" button.
+    QWidget* failure() const { return m_failure; }
     shared::LoadingIndicatorWidget* busy() const { return m_busy; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* countLabel() const { return m_count; }
@@ -55,11 +59,13 @@ private:
     TaskRowsView* m_rows = nullptr;
     QStackedWidget* m_stack = nullptr;
     QLabel* m_emptyText = nullptr;
+    QWidget* m_failure = nullptr;
     shared::LoadingIndicatorWidget* m_busy = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_count = nullptr;
     shared::SmartRefresher* m_refresher = nullptr;
     bool m_loading = false;
+    bool m_failed = false;
 };
 
 }  // namespace presentation

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QPointer>
 #include <QString>
 
 #include "shared/framework/controller.h"
@@ -66,12 +67,14 @@ public:
     }
 
     const QString& tag() const { return m_tag; }
-    C* controller() const { return m_controller; }
+    // Null once the controller has gone: the program's end closes every
+    // controller before the windows and their pages go.
+    C* controller() const { return m_controller.data(); }
 
 private:
     Factory m_factory;
     QString m_tag;
-    C* m_controller = nullptr;
+    QPointer<C> m_controller;
     bool m_keep = false;
     bool m_disposed = false;
 };

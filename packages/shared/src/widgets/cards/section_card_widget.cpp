@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "shared/framework/translations.h"
@@ -130,6 +131,16 @@ EmptyDataWidget::EmptyDataWidget(EmptyDataArgs args, QWidget* parent) : QWidget(
         delete args.buttonIcon;
     }
     column->addStretch();
+}
+
+QPushButton* tryAgainButton(std::function<void()> onPressed, QWidget* parent) {
+    auto* button = new QPushButton(shared::tr(QStringLiteral("try_again")), parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; border: 1px solid #D7DCE2; "
+                       "border-radius: 10px; padding: 8px 18px; font-weight: 600; }"));
+    QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
+    return button;
 }
 
 }  // namespace shared

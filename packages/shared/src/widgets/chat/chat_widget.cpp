@@ -914,6 +914,12 @@ void ChatWidget::resizeEvent(QResizeEvent* event) {
     normalize();
 }
 
+void ChatWidget::setGreetsWhenEmpty(bool greets) {
+    if (greets == m_greets) return;
+    m_greets = greets;
+    update();
+}
+
 void ChatWidget::paintEmpty(QPainter& painter) {
     // The greeting fades in once, from its first paint.
     if (!m_greetingShownMs) m_greetingShownMs = now();
@@ -964,7 +970,7 @@ void ChatWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(exposed, background);
     const qsizetype n = m_options.rowStore->size();
     if (n == 0) {
-        paintEmpty(painter);
+        if (m_greets) paintEmpty(painter);
         return;
     }
     const qint64 t = now();

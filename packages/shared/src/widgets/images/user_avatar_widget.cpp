@@ -71,16 +71,30 @@ InitialsBadgeWidget::InitialsBadgeWidget(const QString& name, qreal size, qreal 
 
 QSize InitialsBadgeWidget::sizeHint() const { return squareOf(m_size); }
 
-void InitialsBadgeWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+namespace {
+
+void paintInitials(QPainter& painter, const QRectF& box, const QString& initials, const QColor& color, qreal fontSize) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
-    painter.drawEllipse(QRectF(rect()));
-    const TextStyle style = TextStyles::bold.style({.color = AppColors::white.s1, .size = m_fontSize});
+    painter.setBrush(color);
+    painter.drawEllipse(box);
+    const TextStyle style = TextStyles::bold.style({.color = AppColors::white.s1, .size = fontSize});
     painter.setFont(style.font());
     painter.setPen(style.color);
-    painter.drawText(rect(), Qt::AlignCenter, m_initials);
+    painter.drawText(box, Qt::AlignCenter, initials);
+    painter.restore();
+}
+
+}  // namespace
+
+void InitialsBadgeWidget::paint(QPainter& painter, const QRectF& box, const QString& name, qreal fontSize) {
+    paintInitials(painter, box, UserAvatarWidget::initials(name), ColorUtils::colorForString(name), fontSize);
+}
+
+void InitialsBadgeWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintInitials(painter, QRectF(rect()), m_initials, m_color, m_fontSize);
 }
 
 }  // namespace shared

@@ -19,8 +19,16 @@ inline const QString kSquadStore = QStringLiteral("squadStore");
 
 class SquadDataModule {
 public:
-    // The agent store's folder: "obx-squad" in the user's documents folder.
+    // The agent store's folder: "obx-squad" in the program's data folder (the
+    // XDG data home), as the chat cache's.
     static QString defaultStoreDirectory();
+    // Where it was kept before: "obx-squad" in the user's documents folder.
+    static QString formerStoreDirectory();
+    // Moves a store found in the former folder to the default one, once:
+    // only while the default folder does not exist. Gives the folder to
+    // open: the default one, or the former one when it could not move.
+    // Disk work: run it off the UI thread.
+    static QString moveFormerStore();
     // Opens the agent store in `directory` (by default the one above).
     static QCoro::Task<std::shared_ptr<store::Store>> asyncCreateStore(QString directory = defaultStoreDirectory());
 
@@ -32,11 +40,10 @@ public:
     static common::HttpClientPtr getCommonSquadDio(const super_data::ClientParts& parts);
 };
 
-// Opens the agent store (in `storeDirectory`, by default in the documents
-// folder) and registers it as "squadStore" before anything else; then the
-// client factories "common_squad_dio" and "squad_dio", the local sources,
-// REST services and repositories as lazy singletons, and the use cases. An
-// error opening the store ends it with nothing else registered. Needs the
+// Opens the agent store (in `storeDirectory`, by default in the program's
+// data folder, where a store of the documents folder moves first) and registers it as "squadStore" before anything
+// else; then the client factories "common_squad_dio" and "squad_dio", the local sources, REST services and repositories
+// as lazy singletons, and the use cases. An error opening the store ends it with nothing else registered. Needs the
 // shared network pieces registered before the first lookup.
 QCoro::Task<> initSquadDi(common::ServiceLocator& locator, QString storeDirectory = QString());
 

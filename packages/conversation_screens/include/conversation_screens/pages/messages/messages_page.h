@@ -248,6 +248,7 @@ private:
     QWidget* m_composerHeader = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyText = nullptr;
+    QWidget* m_tryAgain = nullptr;
     QWidget* m_overlay = nullptr;
     WindowDropTarget* m_windowDrop = nullptr;
     QPointer<QMenu> m_menu;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -54,7 +55,8 @@ protected:
 
 private:
     void toggleMenu();
-    CallLiveKitController& m_controller;
+    // The call may end (and its controller go) while the page is still shown.
+    QPointer<CallLiveKitController> m_controller;
     QMenu* m_menu = nullptr;
     bool m_pressed = false;
     std::vector<common::Subscription> m_watches;
@@ -89,7 +91,8 @@ private:
     void refresh();
     void place();
 
-    CallLiveKitController& m_controller;
+    // The call may end (and its controller go) while the page is still shown.
+    QPointer<CallLiveKitController> m_controller;
     std::function<void()> m_onHangUp;
     SourcePicker m_pickSource;
     CallMicrophoneButton* m_microphone = nullptr;

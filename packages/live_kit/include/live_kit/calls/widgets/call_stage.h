@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QTimer>
 #include <QWidget>
@@ -55,7 +56,8 @@ private:
     void place();
     QString nameOf(const RoomParticipant& participant) const;
 
-    CallLiveKitController& m_controller;
+    // The call may end (and its controller go) while the page is still shown.
+    QPointer<CallLiveKitController> m_controller;
     std::function<void(const RoomParticipant&)> m_onFullScreen;
     qreal m_top = 0;
     qreal m_bottom = 0;
@@ -91,7 +93,8 @@ protected:
 private:
     void redraw();
 
-    CallLiveKitController& m_controller;
+    // The call may end (and its controller go) while the page is still shown.
+    QPointer<CallLiveKitController> m_controller;
     qreal m_fontSize;
     int m_hintWidth = -1;
     QTimer m_ticker;

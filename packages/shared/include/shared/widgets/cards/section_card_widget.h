@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+class QPushButton;
+
 #include "shared/icons/vector_icon.h"
 
 namespace shared {
@@ -36,6 +38,10 @@ struct EmptyDataArgs {
     std::function<void()> onButtonPressed;
     QWidget* buttonIcon = nullptr;
 };
+
+// The "try_again" button of a load that failed: white and outlined, with
+// the pointing hand; `onPressed` runs on a click.
+QPushButton* tryAgainButton(std::function<void()> onPressed, QWidget* parent);
 
 // The standard empty state: an icon, the message and an optional action.
 class EmptyDataWidget : public QWidget {

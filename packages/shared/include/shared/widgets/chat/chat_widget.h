@@ -116,6 +116,11 @@ public:
 
     // The composer stands over the list's foot; the list keeps its height free.
     void setComposer(QWidget* composer);
+    // Whether an empty list paints its greeting ("how_to_help"); on unless
+    // the screen shows an empty state of its own there (a people chat's, a
+    // failed load's): two would be drawn over each other.
+    void setGreetsWhenEmpty(bool greets);
+    bool greetsWhenEmpty() const { return m_greets; }
     qreal composerHeight() const { return m_composerHeight; }
 
     // Scrolls by `dy` logical pixels (positive: towards the newest row), within the list.
@@ -281,6 +286,7 @@ private:
     qreal m_greetingPainted = 0;
     // The greeting of an empty list, painted into the list (never shown on its own).
     CustomRichTextWidget* m_greeting = nullptr;
+    bool m_greets = true;
     qint64 m_scrolledMs = -1000;
     bool m_loopingOnScreen = false;
     common::Subscription m_highlightSubscription;

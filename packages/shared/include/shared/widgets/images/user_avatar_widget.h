@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace shared {
 
 class CustomNetworkImageWidget;
@@ -38,6 +40,9 @@ public:
     const QString& initials() const { return m_initials; }
     const QColor& color() const { return m_color; }
     QSize sizeHint() const override;
+
+    // The badge of `name` painted in `box`, for painted lists.
+    static void paint(QPainter& painter, const QRectF& box, const QString& name, qreal fontSize);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

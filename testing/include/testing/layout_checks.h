@@ -54,6 +54,8 @@ inline void expectTidy(const QWidget* root) {
     if (const auto* label = qobject_cast<const QLabel*>(root)) expectLabelFits(label);
     const QList<QWidget*> children = visibleChildren(root);
     for (const QWidget* child : children) {
+        // A widget of no area shows nothing anywhere (a drop target, say).
+        if (child->geometry().isEmpty()) continue;
         EXPECT_TRUE(root->rect().contains(child->geometry()))
             << describe(child) << " at " << child->geometry().x() << ',' << child->geometry().y() << ' '
             << child->width() << 'x' << child->height() << " sticks out of " << describe(root) << ' ' << root->width()
