@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "framework_fixture.h"
-#include "layout_checks.h"
 #include "screenshot.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/rows/support_row_widget.h"
+#include "testing/layout_checks.h"
 
 using namespace shared;
 
@@ -110,6 +110,28 @@ TEST_F(RefreshTest, ReachingTheEndLoadsMoreOnceUntilTheLoadEnds) {
     bar->setValue(bar->maximum() - 30);
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(refresher.footerStatus(), LoadStatus::noMore);
+}
+
+TEST_F(RefreshTest, AFailedLoadAsksAgainOnTheNextWheelTurnAtTheEnd) {
+    int loads = 0;
+    QListView* list = longList(300);
+    SmartRefresher refresher(list, {.enablePullUp = true, .onLoading = [&] { ++loads; }});
+    refresher.resize(320, 480);
+    refresher.show();
+    testing_support::flushEvents();
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_EQ(loads, 1);
+    refresher.loadFailed();
+    EXPECT_EQ(refresher.footerStatus(), LoadStatus::failed);
+    bar->setValue(bar->maximum() - 20);  // moving within the end asks nothing
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(loads, 1);
+    wheel(list->viewport(), -120);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(refresher.footerStatus(), LoadStatus::loading);
+    wheel(list->viewport(), -120);  // one load at a time
+    EXPECT_EQ(loads, 2);
 }
 
 TEST_F(RefreshTest, HeaderAndFooterTexts) {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -484,6 +485,26 @@ QWidget* makeMiniAppGroupHeader(const QString& label, qreal height, QWidget* par
     MiniAppText::groupLabel().applyTo(l);
     row->addWidget(l, 0, Qt::AlignLeft | Qt::AlignVCenter);
     return box;
+}
+
+QPushButton* makeMiniAppTextButton(const QString& label, std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(label, parent);
+    button->setObjectName(QStringLiteral("miniAppTextButton"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(MiniAppText::small({.color = MiniAppColors::accent, .weight = 700}).font());
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                         " border-radius: %2px; padding: %3px %4px; }"
+                                         "QPushButton:hover { background: %5; }"
+                                         "QPushButton:focus { border: 2px solid %6; }")
+                              .arg(MiniAppColors::accent.name())
+                              .arg(int(units::r(8)))
+                              .arg(int(units::h(6)))
+                              .arg(int(units::w(12)))
+                              .arg(MiniAppColors::accentSoft.name(), AppColors::secondary.s2.name()));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
+    return button;
 }
 
 QWidget* makeMiniAppEmptyCard(const QString& title, const std::optional<QString>& hint, QList<QWidget*> actions,

@@ -12,6 +12,7 @@
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QVariantAnimation;
 
@@ -179,6 +180,10 @@ private:
     QColor m_color;
     bool m_pressed = false;
 };
+
+// A text button of the kit: the label bold in the accent colour, a light
+// ground under the pointer; a click, Enter or Space runs `onTap`.
+QPushButton* makeMiniAppTextButton(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
 
 QWidget* makeMiniAppGroupHeader(const QString& label, qreal height, QWidget* parent = nullptr);
 QWidget* makeMiniAppEmptyCard(const QString& title, const std::optional<QString>& hint, QList<QWidget*> actions,
