@@ -1,16 +1,22 @@
 // The recruiting task list: a page of 500 tasks read and mapped to entities
 // (aim 5 ms); the next page of 50 tasks taken into a
-// list of 5,000 (aim 1 ms); and 1,000 pages of 50 taken in one after another,
-// whose cost per page must not grow with the list.
+// list of 5,000 (aim 1 ms); 1,000 pages of 50 taken in one after another,
+// whose cost per page must not grow with the list; and the painted list of
+// 2,000 tasks: its first frame after the answer (aim 50 ms) and one frame
+// while it scrolls (aim 8 ms).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 
 #include "common/service_locator.h"
 #include "hrm/controllers/hrm_tasks_controller.h"
+#include "hrm/widgets/hrm_task_row.h"
 #include "hrm_data/dto/hrm_mappers.h"
 #include "hrm_domain/di/hrm_domain_module.h"
 #include "hrm_domain/repositories/tasks_repository.h"
+#include "shared/theme/screen_scale.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
 
@@ -163,6 +169,54 @@ void BM_ThousandPagesOf50(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandPagesOf50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The answer of 2,000 tasks arrives: the list view takes the rows in and
+// paints its first frame.
+void BM_FirstFrameOf2000ListedTasks(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<TaskEntity> tasks = mappedTasks(1, 2000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        shared::RxList<TaskEntity> list;
+        hrm::HrmTaskListView view(&list);
+        view.resize(420, 700);
+        view.show();
+        QCoreApplication::processEvents();
+        QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        list.assignAll(tasks);
+        view.doItemsLayout();
+        view.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        if (view.taskModel()->rowCount() != 2000) state.SkipWithError("the list does not show 2,000 rows");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameOf2000ListedTasks)->Unit(benchmark::kMillisecond);
+
+// One frame of the 2,000 rows while scrolling: each frame moves on by a
+// screen's worth and paints the rows shown there.
+void BM_ScrollFrameOf2000ListedTasks(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    shared::RxList<TaskEntity> list(mappedTasks(1, 2000));
+    hrm::HrmTaskListView view(&list);
+    view.resize(420, 700);
+    view.show();
+    view.doItemsLayout();
+    QCoreApplication::processEvents();
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view.verticalScrollBar();
+    int offset = 0;
+    for (auto _ : state) {
+        offset = (offset + 640) % std::max(1, bar->maximum());
+        bar->setValue(offset);
+        view.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["laid_out_rows"] = double(view.taskModel()->laidOutCount());
+}
+BENCHMARK(BM_ScrollFrameOf2000ListedTasks)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

@@ -3,12 +3,16 @@
 #include <stdexcept>
 
 #include <QLabel>
+#include <QTest>
 
 #include "app_shell/module_registry.h"
 #include "eleven_agent/pages/eleven_agent_page.h"
 #include "fake_module.h"
+#include "hrm/pages/hrm_main_page.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 
 using app_shell::ModuleRegistry;
@@ -114,6 +118,32 @@ TEST(ModuleRegistry, TheProgramOpensTheVoiceAgentPage) {
     await(app_shell::moduleRegistry().dispatch(QStringLiteral("openElevenAgent"), locator));
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
     while (navigator.depth() > 1) navigator.pop();
+    shared::AppRouter::setNavigator(nullptr);
+}
+
+// "openHrm" opens the HR main page on the program's navigator, once per
+// event, and its back action returns.
+TEST(ModuleRegistry, TheProgramOpensTheHrMainPage) {
+    shared::Navigator navigator;
+    navigator.resize(420, 780);
+    navigator.show();
+    shared::AppRouter::setNavigator(&navigator);
+    navigator.push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {QStringLiteral("/"), {}}));
+    common::ServiceLocator locator;
+
+    ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openHrm")));
+    await(app_shell::moduleRegistry().dispatch(QStringLiteral("openHrm"), locator));
+    await(app_shell::moduleRegistry().dispatch(QStringLiteral("openHrm"), locator));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
+    EXPECT_EQ(navigator.routeNames(), (QStringList{"/", "HrmMainPage", "HrmMainPage"}));
+    EXPECT_NE(qobject_cast<hrm::HrmMainPage*>(navigator.topRoute()->widget()), nullptr);
+    testing_support::settleAnimations();
+    auto* back = navigator.topRoute()->widget()->findChild<shared::AppNavBarBackButton*>();
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back->focusProxy(), Qt::LeftButton);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 2; }));
+    while (navigator.depth() > 1) navigator.pop();
+    testing_support::settleAnimations();
     shared::AppRouter::setNavigator(nullptr);
 }
 

@@ -131,7 +131,8 @@ TEST(HrmTaskRowTest, TheInitialsShowWhileThePhotoFailsOrLoads) {
     testing_support::FakeHttpServer server;
     server.on("GET", "/photo.png", testing_support::FakeReply::text(404, "no"));
     const QString photoUrl = server.baseUrl() + QStringLiteral("photo.png");
-    shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = QDir::tempPath() + "/hrm-photos"});
+    shared::NetworkImageLoader::instance().setOptions(
+        {.retries = 0, .cacheDirectory = QDir::tempPath() + "/hrm-photos"});
     TaskEntity t = hrm_fakes::taskOf(1);
     t.owner = TaskOwnerEntity{QStringLiteral("abc"), QStringLiteral("ana maria pop"), photoUrl};
     const HrmTaskRowLayout l = HrmTaskRowLayout::of(t, 360, true);
@@ -162,10 +163,11 @@ TEST_F(HrmKitTest, TheFrameHasAHandleOnlyOnPhonesAndCapsItsHeight) {
         // A picker of 60 options is taller than 80 % of the window.
         QList<hrm_domain::HrmOptionEntity> many;
         for (int i = 0; i < 60; ++i) many.append({QString::number(i), QStringLiteral("Option %1").arg(i)});
-        common::detach(HrmOptionSheet::show([many]() -> QCoro::Task<std::optional<QList<hrm_domain::HrmOptionEntity>>> {
-            co_return many;
-        }, std::nullopt, QStringLiteral("Many")),
-                       QStringLiteral("a tall picker"));
+        common::detach(
+            HrmOptionSheet::show(
+                [many]() -> QCoro::Task<std::optional<QList<hrm_domain::HrmOptionEntity>>> { co_return many; },
+                std::nullopt, QStringLiteral("Many")),
+            QStringLiteral("a tall picker"));
         settle();
         auto* sheet = findShown<HrmOptionSheet>();
         ASSERT_NE(sheet, nullptr);
@@ -194,8 +196,8 @@ TEST_F(HrmKitTest, ChipsButtonsAndFieldsLookAsTheirStateSays) {
     auto* on = new HrmSheetButton(QStringLiteral("Apply"), MiniAppColors::accent, [&] { ++presses; });
     auto* off = new HrmSheetButton(QStringLiteral("Refuse"), MiniAppColors::danger, nullptr);
     auto* empty = new HrmSheetField({QStringLiteral("Task type"), std::nullopt, QStringLiteral("Pick a type"), [] {}});
-    auto* set = new HrmSheetField({QStringLiteral("Task type"), QStringLiteral("Interview"), QStringLiteral("Pick a type"),
-                                   [] {}});
+    auto* set = new HrmSheetField(
+        {QStringLiteral("Task type"), QStringLiteral("Interview"), QStringLiteral("Pick a type"), [] {}});
     for (QWidget* w : QList<QWidget*>{chip, shortChip, on, off, empty, set}) column->addWidget(w, 0, Qt::AlignLeft);
     host.resize(420, 500);
     host.show();

@@ -206,19 +206,22 @@ TEST_F(HrmTasksPageTest, TheFilterBarLabelsFollowTheFilters) {
     } cases[] = {
         {"nothing", [] {}, "Status", "Assigned to", "Filters", false},
         {"done", [&] { c->completed.set(true); }, "Done", "Assigned to", "Filters", true},
-        {"to do and Ana", [&] {
+        {"to do and Ana",
+         [&] {
              c->completed.set(false);
              c->assignee.set(ana);
          },
          "To Do", "Ana Petrescu", "Filters", true},
         {"a deadline end only", [&] { c->deadlineTo.set(QDate(2025, 5, 1)); }, "Status", "Assigned to", "Filters · 1",
          true},
-        {"a range counts once", [&] {
+        {"a range counts once",
+         [&] {
              c->deadlineFrom.set(QDate(2025, 4, 1));
              c->deadlineTo.set(QDate(2025, 5, 1));
          },
          "Status", "Assigned to", "Filters · 1", true},
-        {"all four", [&] {
+        {"all four",
+         [&] {
              c->author.set(ana);
              c->deadlineFrom.set(QDate(2025, 4, 1));
              c->taskType.set(interview);
@@ -332,9 +335,8 @@ TEST_F(HrmTasksPageTest, TheOptionPickerSearchesLoadsAgainAndDropsLateAnswers) {
     click(sheet->retryButton());
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(sheet->progress()->isVisible());
-    answer->complete(QList<HrmOptionEntity>{{"sso-demo-1", "Ana Petrescu"},
-                                            {"sso-demo-2", "Lee Moran"},
-                                            {"sso-demo-3", "Maria Leone"}});
+    answer->complete(QList<HrmOptionEntity>{
+        {"sso-demo-1", "Ana Petrescu"}, {"sso-demo-2", "Lee Moran"}, {"sso-demo-3", "Maria Leone"}});
     waitUntil([&] { return sheet->isLoaded(); });
     settle();
     look(QStringLiteral("picker_narrow"));

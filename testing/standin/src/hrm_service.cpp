@@ -260,6 +260,23 @@ void HrmService::addSampleData(qint64 organizationId, const QList<User>& users, 
         t.modified = t.created.addSecs(3600);
         m_tasks << t;
     }
+    // Three still to do whose deadlines passed last week, listed last.
+    const QStringList late = {"Send the rejection letters", "Book the onboarding laptop", "Answer the agency"};
+    for (int i = 0; i < late.size(); ++i) {
+        Task t;
+        t.id = m_nextTaskId++;
+        t.title = late[i];
+        t.status = i == 1 ? QStringLiteral("overdue") : QStringLiteral("todo");
+        t.candidateId = i == 0 ? std::optional<qint64>(19) : std::nullopt;
+        t.typeId = m_types[(i + 1) % m_types.size()].id;
+        t.priorityId = m_priorities[2].id;
+        t.ownerId = i % 2 ? lee.ssoId : ana.ssoId;
+        t.createdById = ana.ssoId;
+        t.deadline = at(-8 - i, 10, 0);
+        t.created = now.addDays(-50 - i);
+        t.modified = t.created;
+        m_tasks << t;
+    }
 }
 
 FakeReply HrmService::handle(const QString& path, const RecordedRequest& request, const Caller& caller,

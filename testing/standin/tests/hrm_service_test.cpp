@@ -59,27 +59,31 @@ TEST_F(HrmStandinTest, TheSampleUserWorksTasksAndCandidates) {
     ASSERT_TRUE(run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"}).isRight());
     desktop.takeApplications();
 
-    // 35 tasks in pages of 10, to the last page, none twice.
+    // 38 tasks in pages of 10, to the last page, none twice.
     int pages = 0;
     const QList<TaskEntity> all = allPages({}, &pages);
     EXPECT_EQ(pages, 4);
-    ASSERT_EQ(all.size(), 35);
+    ASSERT_EQ(all.size(), 38);
     QSet<qint64> ids;
     QSet<QString> statuses;
     int overdue = 0;
+    int overdueSinceLastWeek = 0;
     int withoutCandidate = 0;
     for (const TaskEntity& t : all) {
         ids.insert(t.id);
         statuses.insert(t.status);
         if (!t.completedAt && t.deadline && t.deadline->isBefore(common::DateTime::now())) ++overdue;
+        if (!t.completedAt && t.deadline && t.deadline->date() < QDate::currentDate().addDays(-6))
+            ++overdueSinceLastWeek;
         if (!t.candidate) ++withoutCandidate;
         ASSERT_TRUE(t.owner);
         EXPECT_TRUE(t.owner->id == "sso-demo-1" || t.owner->id == "sso-demo-2") << t.owner->id.toStdString();
     }
-    EXPECT_EQ(ids.size(), 35);
+    EXPECT_EQ(ids.size(), 38);
     for (const char* status : {"open", "todo", "to_do", "in_progress", "overdue", "done", "completed", "closed", ""})
         EXPECT_TRUE(statuses.contains(QString::fromLatin1(status))) << status;
     EXPECT_GT(overdue, 0);
+    EXPECT_GE(overdueSinceLastWeek, 3);
     EXPECT_GT(withoutCandidate, 0);
 
     // The filters, each against what the whole list says.
@@ -175,7 +179,7 @@ TEST_F(HrmStandinTest, TheSampleUserWorksTasksAndCandidates) {
     const auto first = run<GetTasksUseCase>(GetTasksUseCaseParams{std::nullopt, marasTasks});
     ASSERT_TRUE(first.isRight());
     EXPECT_EQ(first.right().tasks.first().id, created.right()->id);
-    EXPECT_EQ(allPages({}).size(), 36);
+    EXPECT_EQ(allPages({}).size(), 39);
 }
 
 TEST_F(HrmStandinTest, TheCandidatesDocumentsAreServedAndTheSignedOneOnlyWithItsSignature) {

@@ -68,8 +68,8 @@ QWidget* tasksEntry() {
     texts->addWidget(title);
     texts->addWidget(line);
     row->addLayout(texts, 1);
-    auto* chevron = shared::AppIcons::chevronRightThin({.color = MiniAppColors::muted, .width = units::h(18)})
-                        .widget(entry);
+    auto* chevron =
+        shared::AppIcons::chevronRightThin({.color = MiniAppColors::muted, .width = units::h(18)}).widget(entry);
     row->addWidget(chevron);
     QObject::connect(entry, &QAbstractButton::clicked, entry, [] { HrmAppRouter::openTasksPage(); });
     return entry;
@@ -79,11 +79,11 @@ QWidget* tasksEntry() {
 
 HrmMainPage::HrmMainPage(QWidget* parent)
     : BasePage(HrmAppRouter::fullScreenArgs([](QWidget* context) -> QWidget* {
-          auto* header = new shared::MiniAppPageHeader(
-              {.title = QStringLiteral("HRM"), .onBack = [context] { shared::AppRouter::pop(context); }});
-          header->setObjectName(QStringLiteral("hrmMainHeader"));
-          return new shared::MiniAppScrollPage({header, tasksEntry()}, 16, 1, context);
-      }),
+                   auto* header = new shared::MiniAppPageHeader(
+                       {.title = QStringLiteral("HRM"), .onBack = [context] { shared::AppRouter::pop(context); }});
+                   header->setObjectName(QStringLiteral("hrmMainHeader"));
+                   return new shared::MiniAppScrollPage({header, tasksEntry()}, 16, 1, context);
+               }),
                parent) {
     setObjectName(QStringLiteral("hrmMainPage"));
     m_tasks = findChild<QAbstractButton*>(QStringLiteral("hrmTasksEntry"));

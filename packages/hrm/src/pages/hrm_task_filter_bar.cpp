@@ -31,17 +31,17 @@ HrmTaskFilterBar::HrmTaskFilterBar(HrmTasksController* controller, QWidget* pare
                                   .trailingIcon = shared::AppIcons::taskChevronDown},
                                  row);
     m_status->setObjectName(QStringLiteral("statusChip"));
-    m_assignee = new HrmFilterChip(
-        {.label = QStringLiteral("Assigned to"),
-         .onTap = [this] { common::detach(pickAssignee(), QStringLiteral("HR assignee filter")); },
-         .trailingIcon = shared::AppIcons::taskChevronDown},
-        row);
+    m_assignee =
+        new HrmFilterChip({.label = QStringLiteral("Assigned to"),
+                           .onTap = [this] { common::detach(pickAssignee(), QStringLiteral("HR assignee filter")); },
+                           .trailingIcon = shared::AppIcons::taskChevronDown},
+                          row);
     m_assignee->setObjectName(QStringLiteral("assigneeChip"));
-    m_filters = new HrmFilterChip(
-        {.label = QStringLiteral("Filters"),
-         .onTap = [this] { common::detach(openFilters(), QStringLiteral("HR filters sheet")); },
-         .leadingIcon = shared::AppIcons::slidersIcon},
-        row);
+    m_filters =
+        new HrmFilterChip({.label = QStringLiteral("Filters"),
+                           .onTap = [this] { common::detach(openFilters(), QStringLiteral("HR filters sheet")); },
+                           .leadingIcon = shared::AppIcons::slidersIcon},
+                          row);
     m_filters->setObjectName(QStringLiteral("filtersChip"));
     m_clear = new HrmFilterChip({.label = QStringLiteral("Clear"),
                                  .onTap =
@@ -86,8 +86,9 @@ QSize HrmTaskFilterBar::sizeHint() const {
 void HrmTaskFilterBar::refresh() {
     if (!m_controller) return;
     const auto completed = m_controller->completed.value();
-    m_status->setLabel(!completed ? QStringLiteral("Status") : *completed ? QStringLiteral("Done")
-                                                                          : QStringLiteral("To Do"));
+    m_status->setLabel(!completed   ? QStringLiteral("Status")
+                       : *completed ? QStringLiteral("Done")
+                                    : QStringLiteral("To Do"));
     m_status->setActive(completed.has_value());
     const auto& assignee = m_controller->assignee.value();
     m_assignee->setLabel(assignee ? assignee->label : QStringLiteral("Assigned to"));

@@ -43,13 +43,13 @@ HrmTasksPage::HrmTasksPage(std::function<void()> onBack, QWidget* parent)
     m_header = new shared::MiniAppPageHeader(
         {.title = QStringLiteral("Tasks"),
          .subtitleOf = [c] { return subtitleOf(c->total.value()); },
-         .watchSubtitle = [c](std::function<void()> onChange) {
-             return c->total.listen([onChange](const std::optional<qint64>&) { onChange(); });
-         },
+         .watchSubtitle =
+             [c](std::function<void()> onChange) {
+                 return c->total.listen([onChange](const std::optional<qint64>&) { onChange(); });
+             },
          .onBack = std::move(onBack)},
         this);
-    m_header->setContentsMargins(qRound(units::w(16)), qRound(units::h(12)), qRound(units::w(16)),
-                                 qRound(units::h(8)));
+    m_header->setContentsMargins(qRound(units::w(16)), qRound(units::h(12)), qRound(units::w(16)), qRound(units::h(8)));
     column->addWidget(m_header);
     m_bar = new HrmTaskFilterBar(c, this);
     column->addWidget(m_bar);
@@ -76,9 +76,8 @@ HrmTasksPage::HrmTasksPage(std::function<void()> onBack, QWidget* parent)
     auto* stateColumn = new QVBoxLayout(states);
     stateColumn->setContentsMargins(qRound(units::w(16)), qRound(units::h(8)), qRound(units::w(16)),
                                     qRound(units::h(24)));
-    m_tryAgain = shared::makeMiniAppTextButton(QStringLiteral("Try again"), [c] {
-        common::detach(c->load(), QStringLiteral("loading HR tasks"));
-    });
+    m_tryAgain = shared::makeMiniAppTextButton(QStringLiteral("Try again"),
+                                               [c] { common::detach(c->load(), QStringLiteral("loading HR tasks")); });
     m_tryAgain->setObjectName(QStringLiteral("tasksTryAgain"));
     m_error = shared::makeMiniAppEmptyCard(QStringLiteral("Couldn't load the tasks"),
                                            QStringLiteral("Check the connection and try again."), {m_tryAgain}, states);
@@ -107,7 +106,8 @@ HrmTasksPage::HrmTasksPage(std::function<void()> onBack, QWidget* parent)
     stateScroll->setFrameShape(QFrame::NoFrame);
     stateScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The page's own grey shows through.
-    stateScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    stateScroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_stateRefresher = new shared::SmartRefresher(
         stateScroll,
         {.onRefresh = [this] { common::detach(refresh(m_stateRefresher), QStringLiteral("refreshing HR tasks")); }},

@@ -30,9 +30,8 @@ void HrmAppRouter::openMainPage() {
 }
 
 void HrmAppRouter::openTasksPage() {
-    auto* page = new shared::BasePage(fullScreenArgs([](QWidget* context) -> QWidget* {
-        return new HrmTasksPage([context] { back(context); }, context);
-    }));
+    auto* page = new shared::BasePage(fullScreenArgs(
+        [](QWidget* context) -> QWidget* { return new HrmTasksPage([context] { back(context); }, context); }));
     openFullScreen(page);
 }
 

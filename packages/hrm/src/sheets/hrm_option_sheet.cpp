@@ -81,7 +81,8 @@ public:
         const qreal side = units::w(12);
         const qreal icon = units::h(18);
         const QRectF iconBox(box.right() - side - icon, box.center().y() - icon / 2, icon, icon);
-        if (row.selected) shared::AppIcons::taskCheck({.color = MiniAppColors::accent, .width = icon}).paint(*p, iconBox);
+        if (row.selected)
+            shared::AppIcons::taskCheck({.color = MiniAppColors::accent, .width = icon}).paint(*p, iconBox);
         const auto style = MiniAppText::body({.color = MiniAppColors::ink, .weight = row.selected ? 700 : 500});
         p->setFont(style.font());
         p->setPen(style.style.color);
@@ -142,9 +143,9 @@ HrmOptionSheet::HrmOptionSheet(const QString& title, HrmOptionLoader loader, std
     m_errorText->setAlignment(Qt::AlignCenter);
     MiniAppText::body().applyTo(m_errorText);
     errorColumn->addWidget(m_errorText, 0, Qt::AlignCenter);
-    m_retry = shared::makeMiniAppTextButton(shared::tr(QStringLiteral("try_again")),
-                                            [this] { common::detach(load(), QStringLiteral("loading HR options")); },
-                                            m_error);
+    m_retry = shared::makeMiniAppTextButton(
+        shared::tr(QStringLiteral("try_again")),
+        [this] { common::detach(load(), QStringLiteral("loading HR options")); }, m_error);
     m_retry->setObjectName(QStringLiteral("optionRetry"));
     errorColumn->addWidget(m_retry, 0, Qt::AlignCenter);
     column->addWidget(m_error);

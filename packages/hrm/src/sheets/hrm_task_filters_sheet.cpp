@@ -89,9 +89,8 @@ HrmTaskFiltersSheet::HrmTaskFiltersSheet(HrmTasksController* controller, QWidget
     column->addWidget(m_type);
     column->addWidget(m_priority);
 
-    m_reset = sheet_parts::outlinedButton(QStringLiteral("Reset"), [this] {
-        shared::AppRouter::pop(this, HrmTaskFiltersDraft{});
-    });
+    m_reset = sheet_parts::outlinedButton(QStringLiteral("Reset"),
+                                          [this] { shared::AppRouter::pop(this, HrmTaskFiltersDraft{}); });
     m_reset->setObjectName(QStringLiteral("filtersReset"));
     m_apply = new HrmSheetButton(QStringLiteral("Apply"), MiniAppColors::accent,
                                  [this] { shared::AppRouter::pop(this, m_draft); });
@@ -120,7 +119,7 @@ void HrmTaskFiltersSheet::setDeadlineEnd(HrmTaskFiltersDraft& draft, bool start,
 }
 
 QCoro::Task<> HrmTaskFiltersSheet::pickOption(HrmOptionKind kind, QString title,
-                                              std::optional<HrmOptionEntity> HrmTaskFiltersDraft::* member) {
+                                              std::optional<HrmOptionEntity> HrmTaskFiltersDraft::*member) {
     auto alive = common::guard(this);
     QPointer<HrmTasksController> controller = m_controller;
     const auto current = m_draft.*member;

@@ -32,8 +32,9 @@ public:
     // documents are served under it.
     explicit HrmService(QString baseUrl);
 
-    // 35 tasks of `organizationId` over every status the task list knows
-    // (some overdue, some done, some without a candidate), assigned to and
+    // 38 tasks of `organizationId` over every status the task list knows
+    // (some overdue, three of them since last week, some done, some without
+    // a candidate), assigned to and
     // written by the first two of `users`; five candidates: at an early
     // stage, in the middle, refused, at the last stage and one without an
     // application. Deadlines are counted from `today`.

@@ -41,7 +41,7 @@ public:
 
     // Shows the picker; the pick, or none when it was dismissed.
     static QCoro::Task<std::optional<HrmOptionPick>> show(HrmOptionLoader loader, std::optional<QString> selectedKey,
-                                                           QString title, bool searchable = true);
+                                                          QString title, bool searchable = true);
 
     struct Row {
         std::optional<hrm_domain::HrmOptionEntity> option;  // none: "Any"

@@ -50,7 +50,7 @@ public:
 
 private:
     QCoro::Task<> pickOption(hrm_domain::HrmOptionKind kind, QString title,
-                             std::optional<hrm_domain::HrmOptionEntity> HrmTaskFiltersDraft::* member);
+                             std::optional<hrm_domain::HrmOptionEntity> HrmTaskFiltersDraft::*member);
     QCoro::Task<> pickDay(bool start);
     void refresh();
 
