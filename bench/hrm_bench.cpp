@@ -171,9 +171,19 @@ BENCHMARK(BM_ThousandPagesOf50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The answer of 2,000 tasks arrives: the list view takes the rows in and
 // paints its first frame.
+// Whether a frame shows rows: their ink, not only the page behind them.
+bool showsRows(const QImage& frame) {
+    int dark = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+        for (int x = 0; x < frame.width(); x += 2)
+            if (qGray(frame.pixel(x, y)) < 100) ++dark;
+    return dark > 200;
+}
+
 void BM_FirstFrameOf2000ListedTasks(benchmark::State& state) {
     shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
     const QList<TaskEntity> tasks = mappedTasks(1, 2000);
+    int laidOut = 0;
     for (auto _ : state) {
         state.PauseTiming();
         shared::RxList<TaskEntity> list;
@@ -189,8 +199,11 @@ void BM_FirstFrameOf2000ListedTasks(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
         if (view.taskModel()->rowCount() != 2000) state.SkipWithError("the list does not show 2,000 rows");
+        if (!showsRows(frame)) state.SkipWithError("the first frame shows no rows");
+        laidOut = view.taskModel()->laidOutCount();
         state.ResumeTiming();
     }
+    state.counters["laid_out_rows"] = double(laidOut);
 }
 BENCHMARK(BM_FirstFrameOf2000ListedTasks)->Unit(benchmark::kMillisecond);
 
@@ -203,7 +216,9 @@ void BM_ScrollFrameOf2000ListedTasks(benchmark::State& state) {
     view.resize(420, 700);
     view.show();
     view.doItemsLayout();
-    QCoreApplication::processEvents();
+    // The batches after the first are placed while the event loop runs.
+    if (!testing_support::processEventsUntil([&] { return view.verticalScrollBar()->maximum() > 150000; }))
+        state.SkipWithError("the rows were not all placed");
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = view.verticalScrollBar();
     int offset = 0;
@@ -213,6 +228,8 @@ void BM_ScrollFrameOf2000ListedTasks(benchmark::State& state) {
         view.viewport()->render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
+
+    if (!showsRows(frame)) state.SkipWithError("the frames show no rows");
     state.counters["laid_out_rows"] = double(view.taskModel()->laidOutCount());
 }
 BENCHMARK(BM_ScrollFrameOf2000ListedTasks)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "eleven_agent/pages/eleven_agent_page.h"
 #include "fake_module.h"
 #include "hrm/pages/hrm_main_page.h"
+#include "hrm/routing/hrm_app_router.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
@@ -121,8 +122,17 @@ TEST(ModuleRegistry, TheProgramOpensTheVoiceAgentPage) {
     shared::AppRouter::setNavigator(nullptr);
 }
 
+// The HR module, counting its initialisations.
+struct CountedHrmModule : hrm::HrmAppModule {
+    int inits = 0;
+    QCoro::Task<> init(common::ServiceLocator& locator) override {
+        ++inits;
+        co_await HrmAppModule::init(locator);
+    }
+};
+
 // "openHrm" opens the HR main page on the program's navigator, once per
-// event, and its back action returns.
+// event, after one initialisation; its back action returns.
 TEST(ModuleRegistry, TheProgramOpensTheHrMainPage) {
     shared::Navigator navigator;
     navigator.resize(420, 780);
@@ -132,8 +142,11 @@ TEST(ModuleRegistry, TheProgramOpensTheHrMainPage) {
     common::ServiceLocator locator;
 
     ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openHrm")));
-    await(app_shell::moduleRegistry().dispatch(QStringLiteral("openHrm"), locator));
-    await(app_shell::moduleRegistry().dispatch(QStringLiteral("openHrm"), locator));
+    auto counted = std::make_shared<CountedHrmModule>();
+    ModuleRegistry registry({counted});
+    await(registry.dispatch(QStringLiteral("openHrm"), locator));
+    await(registry.dispatch(QStringLiteral("openHrm"), locator));
+    EXPECT_EQ(counted->inits, 1);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
     EXPECT_EQ(navigator.routeNames(), (QStringList{"/", "HrmMainPage", "HrmMainPage"}));
     EXPECT_NE(qobject_cast<hrm::HrmMainPage*>(navigator.topRoute()->widget()), nullptr);

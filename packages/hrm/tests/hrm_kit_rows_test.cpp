@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -231,6 +234,67 @@ TEST_F(HrmKitTest, ChipsButtonsAndFieldsLookAsTheirStateSays) {
     EXPECT_EQ(set->shownText(), "Interview");
     const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (!dir.isEmpty()) host.grab().save(dir + QStringLiteral("/hrm_kit_controls.png"));
+    layout_checks::expectTidy(&host);
+}
+
+// How far apart two colours are, channel by channel.
+int colourDistance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+TEST_F(HrmKitTest, TextFieldsTakeTypingGrowToTheirLinesAndTurnGreenWithTheFocus) {
+    openWindow();
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* line = new HrmSheetTextField(QStringLiteral("Task name"), QStringLiteral("e.g. Fill the HR feedback"), 1);
+    auto* box = new HrmSheetTextField(QStringLiteral("Comment"), QStringLiteral("Why, for the team"), 3);
+    column->addWidget(line);
+    column->addWidget(box);
+    column->addStretch(1);
+    host.resize(420, 500);
+    host.show();
+    settle();
+    QStringList changes;
+    QObject::connect(box, &HrmSheetTextField::textChanged, &host, [&](const QString& t) { changes << t; });
+
+    // One line: Enter adds nothing, the text is as typed.
+    ASSERT_NE(line->lineEdit(), nullptr);
+    EXPECT_EQ(line->labelWidget()->text(), "Task name");
+    typeText(line->input(), QStringLiteral("Call the agency"));
+    QTest::keyClick(line->input(), Qt::Key_Return);
+    EXPECT_EQ(line->text(), "Call the agency");
+
+    // The border: green while the field has the focus, grey without it.
+    const auto edgeColour = [](QWidget* input) {
+        const QImage image = input->grab().toImage();
+        return image.pixelColor(0, image.height() / 2);
+    };
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return line->input()->hasFocus(); }));
+    const QColor focused = edgeColour(line->input());
+    EXPECT_LT(colourDistance(focused, MiniAppColors::accent), colourDistance(focused, MiniAppColors::border));
+
+    // Up to three lines: Enter starts a new line, the box grows with them and
+    // then scrolls; the line above lost the focus and its green.
+    ASSERT_NE(box->textEdit(), nullptr);
+    const int oneLine = box->input()->height();
+    typeText(box->input(), QStringLiteral("First"));
+    QTest::keyClick(box->input(), Qt::Key_Return);
+    QTest::keyClicks(box->input(), QStringLiteral("Second"));
+    EXPECT_EQ(box->text(), "First\nSecond");
+    EXPECT_EQ(changes.last(), "First\nSecond");
+    const int twoLines = box->input()->height();
+    EXPECT_GT(twoLines, oneLine);
+    for (const char* more : {"Third", "Fourth", "Fifth"}) {
+        QTest::keyClick(box->input(), Qt::Key_Return);
+        QTest::keyClicks(box->input(), QString::fromLatin1(more));
+    }
+    const int capped = box->input()->height();
+    EXPECT_GT(capped, twoLines);
+    EXPECT_LT(capped, twoLines * 2);
+    EXPECT_GT(box->textEdit()->verticalScrollBar()->maximum(), 0);
+    const QColor unfocused = edgeColour(line->input());
+    EXPECT_LT(colourDistance(unfocused, MiniAppColors::border), colourDistance(unfocused, MiniAppColors::accent));
+    settle();
     layout_checks::expectTidy(&host);
 }
 

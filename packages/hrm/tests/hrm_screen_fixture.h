@@ -18,6 +18,7 @@
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "testing/animations.h"
+#include "testing/gestures.h"
 #include "testing/layout_checks.h"
 
 // The HR screens in a shown window whose navigator is the app-wide one, on
@@ -46,17 +47,9 @@ inline void click(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.value_or(widget->rect().center()));
 }
 
-// A pull down on a list's viewport: press, move down by `dy`, release.
+// A pull down on a list's viewport, by `dy`.
 inline void pullDown(QWidget* viewport, int dy = 120) {
-    const QPoint start(viewport->width() / 2, 20);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 4; ++step) {
-        const QPointF at(start.x(), start.y() + dy * step / 4.0);
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-    }
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, dy));
+    testing_support::dragVertically(viewport, QPoint(viewport->width() / 2, 20), dy);
 }
 
 inline void typeText(QWidget* input, const QString& text) {

@@ -169,9 +169,7 @@ TEST_F(HrmTasksPageTest, PullDownReloadsAndTheFooterShowsEachResultOfTheNextPage
     waitUntil([&] { return refresher->footerStatus() == shared::LoadStatus::failed; });
     // Turning the wheel on at the end asks for the same page again.
     for (int turn = 0; turn < 4 && tasks->pages.size() == 3; ++turn) {
-        QWheelEvent wheel(QPointF(50, 50), page->list()->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(page->list()->viewport(), &wheel);
+        testing_support::turnWheel(page->list()->viewport(), -120);
         testing_support::flushEvents();
     }
     ASSERT_EQ(tasks->pages.size(), 4u);

@@ -1,5 +1,6 @@
 #include "hrm_scenario.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QListView>
 #include <QPointer>
@@ -28,6 +29,15 @@ T* shownHrm() {
     return nullptr;
 }
 
+// Whether the windows are still: no slide, fade or sheet animation that
+// ends runs in them (a turning progress indicator never ends).
+bool hrmSettled() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* animation : top->findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return false;
+    return true;
+}
+
 void shootHrm(const QString& what) {
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (folder.isEmpty()) return;
@@ -46,7 +56,7 @@ QCoro::Task<> useHrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: hrm no main page"));
         co_return;
     }
-    co_await steps.until([] { return false; }, 500);  // the page's fade
+    co_await steps.until(hrmSettled, 5000);
     shootHrm(QStringLiteral("main"));
     steps.say(QStringLiteral("scenario: hrm main page"));
     if (main) QTest::mouseClick(main->tasksCard(), Qt::LeftButton);
@@ -57,7 +67,7 @@ QCoro::Task<> useHrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: hrm no tasks"));
         co_return;
     }
-    co_await steps.until([] { return false; }, 500);
+    co_await steps.until(hrmSettled, 5000);
     shootHrm(QStringLiteral("tasks"));
     steps.say(QStringLiteral("scenario: hrm tasks shown %1 of %2")
                   .arg(rows())
@@ -74,7 +84,7 @@ QCoro::Task<> useHrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: hrm no people"));
         co_return;
     }
-    co_await steps.until([] { return false; }, 400);
+    co_await steps.until(hrmSettled, 5000);
     shootHrm(QStringLiteral("picker"));
     if (!picker) co_return;
     const QString person = picker->rows()[2].label;
@@ -104,7 +114,7 @@ QCoro::Task<> useHrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: hrm no last page"));
         co_return;
     }
-    co_await steps.until([] { return false; }, 400);
+    co_await steps.until(hrmSettled, 5000);
     shootHrm(QStringLiteral("last_page"));
     steps.say(QStringLiteral("scenario: hrm last page %1 tasks").arg(rows()));
 }

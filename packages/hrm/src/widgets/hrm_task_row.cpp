@@ -75,10 +75,38 @@ QStringList wrapLines(const QString& text, const QFont& font, qreal width, int m
     return lines;
 }
 
-QFont titleFont() { return MiniAppText::rowTitle({.weight = 700}).font(); }
-QFont smallFont(int weight = 400) { return MiniAppText::small({.weight = weight}).font(); }
-QFont tinyFont() { return MiniAppText::tiny().font(); }
-QFont initialsFont() { return shared::TextStyles::black.style(Qt::white, 8).font(); }
+// The row's fonts at the current scale, made again only when the scale
+// changes: a list lays out many rows one after another.
+struct RowFonts {
+    QFont title, small, small500, small600, small700, tiny, initials;
+};
+
+const RowFonts& rowFonts() {
+    static qreal madeAt = -1;
+    static RowFonts fonts;
+    const qreal scale = units::sp(100);
+    if (scale != madeAt) {
+        madeAt = scale;
+        fonts = {MiniAppText::rowTitle({.weight = 700}).font(),       MiniAppText::small().font(),
+                 MiniAppText::small({.weight = 500}).font(),          MiniAppText::small({.weight = 600}).font(),
+                 MiniAppText::small({.weight = 700}).font(),          MiniAppText::tiny().font(),
+                 shared::TextStyles::black.style(Qt::white, 8).font()};
+    }
+    return fonts;
+}
+
+const QFont& titleFont() { return rowFonts().title; }
+const QFont& smallFont(int weight = 400) {
+    const RowFonts& f = rowFonts();
+    switch (weight) {
+        case 500: return f.small500;
+        case 600: return f.small600;
+        case 700: return f.small700;
+        default: return f.small;
+    }
+}
+const QFont& tinyFont() { return rowFonts().tiny; }
+const QFont& initialsFont() { return rowFonts().initials; }
 
 qreal lineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
 
@@ -143,10 +171,10 @@ HrmTaskRowLayout HrmTaskRowLayout::of(const TaskEntity& task, int width, bool la
 
     // The title and, at its right, the status.
     const StatusLook status = statusLook(task);
-    const QFont statusFont = smallFont(600);
+    const QFont& statusFont = smallFont(600);
     const qreal dot = units::h(7);
     const qreal statusWidth = dot + units::w(5) + QFontMetricsF(statusFont).horizontalAdvance(status.label) + 1;
-    const QFont title = titleFont();
+    const QFont& title = titleFont();
     const qreal titleWidth = std::max<qreal>(1, inner - statusWidth - units::w(10));
     l.title = textAt(wrapLines(task.title, title, titleWidth, 2), title, MiniAppColors::ink, {padX, y}, titleWidth);
     const qreal firstLine = lineHeight(title);
@@ -160,7 +188,7 @@ HrmTaskRowLayout HrmTaskRowLayout::of(const TaskEntity& task, int width, bool la
     // The description.
     const QString description = task.description.value_or(QString()).trimmed();
     if (!description.isEmpty()) {
-        const QFont small = smallFont();
+        const QFont& small = smallFont();
         l.description = textAt(wrapLines(description, small, inner, 2), small, MiniAppColors::muted, {padX, y}, inner);
         y += l.description->box.height() + gap;
     }
@@ -181,7 +209,7 @@ HrmTaskRowLayout HrmTaskRowLayout::of(const TaskEntity& task, int width, bool la
     if (!candidate.isEmpty())
         chipTexts.append({candidate, shared::AppIcons::taskPerson, MiniAppColors::personSoft, MiniAppColors::link});
     if (!chipTexts.isEmpty()) {
-        const QFont tiny = tinyFont();
+        const QFont& tiny = tinyFont();
         const QFontMetricsF metrics(tiny);
         const qreal chipH = lineHeight(tiny) + units::h(6);
         const qreal icon = units::h(12);
@@ -202,12 +230,12 @@ HrmTaskRowLayout HrmTaskRowLayout::of(const TaskEntity& task, int width, bool la
     }
 
     // The deadline and the assignee.
-    const QFont small = smallFont();
-    const QFont deadlineFont = smallFont(500);
+    const QFont& small = smallFont();
+    const QFont& deadlineFont = smallFont(500);
     const qreal lineH = std::max(units::h(22), lineHeight(small));
     const QString ownerName = task.owner ? task.owner->name : QString();
     const bool hasOwner = task.owner && !ownerName.trimmed().isEmpty();
-    const QFont ownerFont = smallFont(700);
+    const QFont& ownerFont = smallFont(700);
     qreal ownerWidth = 0;
     if (hasOwner) {
         const qreal avatar = units::h(22);
@@ -247,7 +275,7 @@ HrmTaskRowLayout HrmTaskRowLayout::of(const TaskEntity& task, int width, bool la
     // The created line.
     if (const auto created = task_row::createdLine(task)) {
         y += gap;
-        const QFont tiny = tinyFont();
+        const QFont& tiny = tinyFont();
         l.created = textAt({QFontMetricsF(tiny).elidedText(*created, Qt::ElideRight, inner)}, tiny,
                            MiniAppColors::muted, {padX, y}, inner);
         y += l.created->box.height();
@@ -437,6 +465,11 @@ HrmTaskListView::HrmTaskListView(const shared::RxList<TaskEntity>* tasks, QWidge
     setSelectionMode(QAbstractItemView::NoSelection);
     setMouseTracking(true);
     setResizeMode(QListView::Adjust);
+    // Rows differ in height, so each is laid out to be placed: a long list
+    // is placed a batch at a time, the first batch before the first frame
+    // and the rest while the event loop runs.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Base, MiniAppColors::page);

@@ -134,6 +134,9 @@ private:
 class HrmTaskListView : public QListView {
     Q_OBJECT
 public:
+    // Rows placed before the first frame; a screen shows fewer.
+    static constexpr int kLayoutBatch = 24;
+
     HrmTaskListView(const shared::RxList<hrm_domain::TaskEntity>* tasks, QWidget* parent = nullptr);
 
     HrmTaskListModel* taskModel() const { return m_model; }
