@@ -198,9 +198,10 @@ TEST_F(HrmKitTest, ChipsButtonsAndFieldsLookAsTheirStateSays) {
     int presses = 0;
     auto* on = new HrmSheetButton(QStringLiteral("Apply"), MiniAppColors::accent, [&] { ++presses; });
     auto* off = new HrmSheetButton(QStringLiteral("Refuse"), MiniAppColors::danger, nullptr);
-    auto* empty = new HrmSheetField({QStringLiteral("Task type"), std::nullopt, QStringLiteral("Pick a type"), [] {}});
+    auto* empty =
+        new HrmSheetField({QStringLiteral("Task type"), std::nullopt, QStringLiteral("Pick a type"), [] {}, nullptr});
     auto* set = new HrmSheetField(
-        {QStringLiteral("Task type"), QStringLiteral("Interview"), QStringLiteral("Pick a type"), [] {}});
+        {QStringLiteral("Task type"), QStringLiteral("Interview"), QStringLiteral("Pick a type"), [] {}, nullptr});
     for (QWidget* w : QList<QWidget*>{chip, shortChip, on, off, empty, set}) column->addWidget(w, 0, Qt::AlignLeft);
     host.resize(420, 500);
     host.show();
