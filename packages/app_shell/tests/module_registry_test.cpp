@@ -98,15 +98,30 @@ TEST(ModuleRegistry, ALaterModuleWithTheSameTagReplacesTheEarlierOne) {
     EXPECT_EQ(*r.journal, QStringList({"init openMail", "ready openMail", "open openMail"}));
 }
 
+// The program's navigator, shown with its home page, as the app-wide one
+// for as long as it lives.
+struct ProgramNavigator {
+    ProgramNavigator() {
+        navigator.resize(420, 780);
+        navigator.show();
+        shared::AppRouter::setNavigator(&navigator);
+        navigator.push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {QStringLiteral("/"), {}}));
+    }
+    ~ProgramNavigator() {
+        while (navigator.depth() > 1) navigator.pop();
+        testing_support::settleAnimations();
+        shared::AppRouter::setNavigator(nullptr);
+    }
+    shared::Navigator navigator;
+    common::ServiceLocator locator;
+};
+
 // The program's own registry: "openElevenAgent" opens the outside voice
 // agent's page on the program's navigator.
 TEST(ModuleRegistry, TheProgramOpensTheVoiceAgentPage) {
-    shared::Navigator navigator;
-    navigator.resize(420, 780);
-    navigator.show();
-    shared::AppRouter::setNavigator(&navigator);
-    navigator.push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {QStringLiteral("/"), {}}));
-    common::ServiceLocator locator;
+    ProgramNavigator program;
+    shared::Navigator& navigator = program.navigator;
+    common::ServiceLocator& locator = program.locator;
 
     ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openElevenAgent")));
     await(app_shell::moduleRegistry().dispatch(QStringLiteral("openElevenAgent"), locator));
@@ -118,8 +133,6 @@ TEST(ModuleRegistry, TheProgramOpensTheVoiceAgentPage) {
     // A second event opens it again, without a second initialisation.
     await(app_shell::moduleRegistry().dispatch(QStringLiteral("openElevenAgent"), locator));
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
-    while (navigator.depth() > 1) navigator.pop();
-    shared::AppRouter::setNavigator(nullptr);
 }
 
 // The HR module, counting its initialisations.
@@ -134,12 +147,9 @@ struct CountedHrmModule : hrm::HrmAppModule {
 // "openHrm" opens the HR main page on the program's navigator, once per
 // event, after one initialisation; its back action returns.
 TEST(ModuleRegistry, TheProgramOpensTheHrMainPage) {
-    shared::Navigator navigator;
-    navigator.resize(420, 780);
-    navigator.show();
-    shared::AppRouter::setNavigator(&navigator);
-    navigator.push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {QStringLiteral("/"), {}}));
-    common::ServiceLocator locator;
+    ProgramNavigator program;
+    shared::Navigator& navigator = program.navigator;
+    common::ServiceLocator& locator = program.locator;
 
     ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openHrm")));
     auto counted = std::make_shared<CountedHrmModule>();
@@ -155,9 +165,6 @@ TEST(ModuleRegistry, TheProgramOpensTheHrMainPage) {
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back->focusProxy(), Qt::LeftButton);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 2; }));
-    while (navigator.depth() > 1) navigator.pop();
-    testing_support::settleAnimations();
-    shared::AppRouter::setNavigator(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,6 +51,16 @@ inline void click(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
 // A pull down on a list's viewport, by `dy`.
 inline void pullDown(QWidget* viewport, int dy = 120) {
     testing_support::dragVertically(viewport, QPoint(viewport->width() / 2, 20), dy);
+}
+
+// The days a date sheet offers run from `first` to `last`, and no further.
+template <class DaySheet>
+void expectPickableDays(const DaySheet* days, QDate first, QDate last) {
+    ASSERT_NE(days, nullptr);
+    EXPECT_TRUE(days->isPickable(first));
+    EXPECT_FALSE(days->isPickable(first.addDays(-1)));
+    EXPECT_TRUE(days->isPickable(last));
+    EXPECT_FALSE(days->isPickable(last.addDays(1)));
 }
 
 inline void typeText(QWidget* input, const QString& text) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "hrm/pages/hrm_candidate_page.h"
 #include "hrm/pages/hrm_main_page.h"
 #include "hrm/pages/hrm_task_filter_bar.h"
 #include "hrm/pages/hrm_tasks_page.h"
@@ -430,10 +431,7 @@ TEST_F(HrmTasksPageTest, TheFiltersSheetAppliesResetsAndKeepsTheRangeInOrder) {
     auto* days = findShown<shared::DateSheet>();
     ASSERT_NE(days, nullptr);
     const QDate today = QDate::currentDate();
-    EXPECT_TRUE(days->isPickable(QDate(today.year() - 5, 1, 1)));
-    EXPECT_FALSE(days->isPickable(QDate(today.year() - 5, 1, 1).addDays(-1)));
-    EXPECT_TRUE(days->isPickable(QDate(today.year() + 5, 1, 1)));
-    EXPECT_FALSE(days->isPickable(QDate(today.year() + 5, 1, 2)));
+    expectPickableDays(days, QDate(today.year() - 5, 1, 1), QDate(today.year() + 5, 1, 1));
     const QDate later = today.addDays(5).month() == today.month() ? today.addDays(5) : today;
     days->tap(later);
     settle();
@@ -463,7 +461,7 @@ TEST_F(HrmTasksPageTest, TheFiltersSheetAppliesResetsAndKeepsTheRangeInOrder) {
         sheet = findShown<HrmTaskFiltersSheet>();
         ASSERT_NE(sheet, nullptr);
         click(sheet->resetButton());
-        waitUntil([&] { return tasks->pages.size() == size_t(4 + round); });
+        waitUntil([&] { return tasks->pages.size() == qsizetype(4 + round); });
         EXPECT_FALSE(c->hasFilters());
         settle();
     }
@@ -498,12 +496,20 @@ TEST_F(HrmTasksPageTest, RowsOpenTheirCandidateAndOthersIgnoreClicks) {
     TasksPageEntity page1 = richPage({1, 3}, 2, std::nullopt);  // 3 has no candidate
     HrmTasksPage* page = openedWith(page1);
     HrmTaskListView* list = page->list();
+    const int depth = m_navigator->depth();
     click(list->viewport(), list->rowRect(1).center());
     settle();
-    EXPECT_EQ(snackText(), QString());
+    EXPECT_EQ(m_navigator->depth(), depth);
+    EXPECT_EQ(findShown<HrmCandidatePage>(), nullptr);
+    // The row of a task about candidate 17 opens that candidate's page.
     click(list->viewport(), list->rowRect(0).center());
     settle();
-    EXPECT_EQ(snackText(), shared::tr("coming_soon"));
+    EXPECT_EQ(m_navigator->depth(), depth + 1);
+    auto* candidate = findShown<HrmCandidatePage>();
+    ASSERT_NE(candidate, nullptr);
+    EXPECT_EQ(candidate->id, 17);
+    waitUntil([&] { return candidates->loads.size() == 1; });
+    EXPECT_EQ(candidates->loads[0]->asked, 17);
 }
 
 TEST_F(HrmTasksPageTest, TheListIsTidyInBothLayouts) {

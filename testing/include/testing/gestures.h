@@ -14,8 +14,7 @@ inline void dragVertically(QWidget* target, QPoint start, int dy) {
     QTest::mousePress(target, Qt::LeftButton, {}, start);
     for (int step = 1; step <= 4; ++step) {
         const QPointF at(start.x(), start.y() + dy * step / 4.0);
-        QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
     }
     QTest::mouseRelease(target, Qt::LeftButton, {}, start + QPoint(0, dy));

@@ -1,10 +1,10 @@
 #include "hrm/routing/hrm_app_router.h"
 
 #include "common/detach.h"
+#include "hrm/pages/hrm_candidate_page.h"
 #include "hrm/pages/hrm_main_page.h"
 #include "hrm/pages/hrm_tasks_page.h"
 #include "shared/framework/app_router.h"
-#include "shared/framework/translations.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 namespace hrm {
@@ -35,8 +35,9 @@ void HrmAppRouter::openTasksPage() {
     openFullScreen(page);
 }
 
-void HrmAppRouter::openCandidatePage(qint64) {
-    shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("coming_soon"));
+void HrmAppRouter::openCandidatePage(qint64 candidateId) {
+    openFullScreen(new shared::BasePage(fullScreenArgs(
+        [candidateId](QWidget* context) -> QWidget* { return new HrmCandidatePage(candidateId, context); })));
 }
 
 void HrmAppRouter::openFullScreen(QWidget* page) {

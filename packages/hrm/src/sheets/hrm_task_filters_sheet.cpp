@@ -20,14 +20,11 @@ namespace hrm {
 using hrm_domain::HrmOptionEntity;
 using hrm_domain::HrmOptionKind;
 using shared::MiniAppColors;
+using sheet_parts::keyOf;
+using sheet_parts::labelOf;
 namespace units = shared::units;
 
 namespace {
-
-std::optional<QString> labelOf(const std::optional<HrmOptionEntity>& option) {
-    if (!option) return std::nullopt;
-    return option->label;
-}
 
 std::optional<QString> dayOf(const std::optional<QDate>& day) {
     if (!day) return std::nullopt;
@@ -128,7 +125,7 @@ QCoro::Task<> HrmTaskFiltersSheet::pickOption(HrmOptionKind kind, QString title,
             if (!controller) co_return std::nullopt;
             co_return co_await controller->optionsOf(kind);
         },
-        current ? std::optional<QString>(current->key) : std::nullopt, title);
+        keyOf(current), title);
     if (!alive || !pick) co_return;
     m_draft.*member = pick->option;
     refresh();

@@ -30,6 +30,16 @@ public:
 
 }  // namespace
 
+std::optional<QString> labelOf(const std::optional<hrm_domain::HrmOptionEntity>& option) {
+    if (!option) return std::nullopt;
+    return option->label;
+}
+
+std::optional<QString> keyOf(const std::optional<hrm_domain::HrmOptionEntity>& option) {
+    if (!option) return std::nullopt;
+    return option->key;
+}
+
 QHBoxLayout* halves(QWidget* left, QWidget* right) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

@@ -88,37 +88,6 @@ public:
     }
 };
 
-// A compact round button with one icon, for clearing a field.
-class SmallIconButton : public QAbstractButton {
-public:
-    SmallIconButton(shared::IconBuilder icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        const int side = px(units::h(30));
-        setFixedSize(side, side);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || isDown()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(MiniAppColors::neutralSoft);
-            p.drawEllipse(QRectF(rect()));
-        }
-        const qreal icon = units::h(16);
-        m_icon({.color = MiniAppColors::muted, .width = icon})
-            .paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon));
-        if (hasFocus()) shared::paintFocusRing(p, rect(), width() / 2.0);
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-
-private:
-    shared::IconBuilder m_icon;
-};
-
 // The grab handle of a bottom sheet.
 class GrabHandle : public QWidget {
 public:
@@ -226,7 +195,7 @@ HrmSheetField::HrmSheetField(Args args, QWidget* parent) : QWidget(parent), m_ar
     });
     column->addWidget(m_box);
     if (m_args.onClear) {
-        m_clear = new SmallIconButton(shared::AppIcons::taskClose, m_box);
+        m_clear = new HrmIconButton(shared::AppIcons::taskClose, m_box);
         m_clear->setObjectName(QStringLiteral("sheetFieldClear"));
         m_clear->setAccessibleName(QStringLiteral("Clear"));
         connect(m_clear, &QAbstractButton::clicked, this, [this] {
@@ -346,6 +315,32 @@ void HrmSheetTextField::restyle(bool focused) {
     input()->setStyleSheet(sheet);
 }
 
+// ---- HrmIconButton ----
+
+HrmIconButton::HrmIconButton(shared::IconBuilder icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    const int side = px(units::h(30));
+    setFixedSize(side, side);
+}
+
+void HrmIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(MiniAppColors::neutralSoft);
+        p.drawEllipse(QRectF(rect()));
+    }
+    const qreal icon = units::h(16);
+    m_icon({.color = MiniAppColors::muted, .width = icon})
+        .paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon));
+    if (hasFocus()) shared::paintFocusRing(p, rect(), width() / 2.0);
+}
+
+void HrmIconButton::enterEvent(QEnterEvent*) { update(); }
+void HrmIconButton::leaveEvent(QEvent*) { update(); }
+
 // ---- HrmSheetButton ----
 
 HrmSheetButton::HrmSheetButton(const QString& label, QColor color, std::function<void()> onPressed, QWidget* parent)
@@ -367,8 +362,31 @@ void HrmSheetButton::setOnPressed(std::function<void()> onPressed) {
     update();
 }
 
-QColor HrmSheetButton::fillColor() const { return isEnabled() ? m_color : MiniAppColors::inactive; }
-QColor HrmSheetButton::labelColor() const { return isEnabled() ? QColor(Qt::white) : MiniAppColors::muted; }
+QColor HrmSheetButton::fillColor() const {
+    if (m_outlined) return Qt::white;
+    return isEnabled() ? m_color : MiniAppColors::inactive;
+}
+QColor HrmSheetButton::labelColor() const {
+    if (!isEnabled()) return MiniAppColors::muted;
+    return m_outlined ? m_color : QColor(Qt::white);
+}
+
+void HrmSheetButton::setIcons(shared::IconBuilder leading, shared::IconBuilder trailing) {
+    m_leading = leading;
+    m_trailing = trailing;
+    updateGeometry();
+    update();
+}
+
+void HrmSheetButton::setOutlined(bool outlined) {
+    m_outlined = outlined;
+    update();
+}
+
+namespace {
+qreal buttonIcon() { return units::h(18); }
+qreal buttonGap() { return units::w(6); }
+}  // namespace
 
 void HrmSheetButton::setBusy(bool busy) {
     if (m_busy == busy) return;
@@ -386,7 +404,10 @@ void HrmSheetButton::setBusy(bool busy) {
 }
 
 QSize HrmSheetButton::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + px(units::w(32)), px(units::h(48))};
+    qreal icons = 0;
+    if (m_leading) icons += buttonIcon() + buttonGap();
+    if (m_trailing) icons += buttonIcon() + buttonGap();
+    return {fontMetrics().horizontalAdvance(text()) + int(std::ceil(icons)) + px(units::w(32)), height()};
 }
 
 void HrmSheetButton::paintEvent(QPaintEvent*) {
@@ -394,20 +415,42 @@ void HrmSheetButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal radius = units::r(14);
     QColor fill = fillColor();
-    if (isDown()) fill = fill.darker(110);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()), radius, radius);
+    if (isDown()) fill = fill.darker(m_outlined ? 104 : 110);
+    if (m_outlined) {
+        p.setPen(QPen(isEnabled() ? m_color : MiniAppColors::border, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
     if (m_busy) {
         const qreal d = units::h(18);
         const QRectF arc((width() - d) / 2, (height() - d) / 2, d, d);
         p.setPen(QPen(labelColor(), 2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(arc, -m_turn * 16, 270 * 16);
     } else {
-        p.setPen(labelColor());
+        // The icons and the label, centred together; the label is cut when
+        // the button is too narrow for them.
+        const qreal icon = buttonIcon();
+        const qreal gap = buttonGap();
+        const qreal icons = (m_leading ? icon + gap : 0) + (m_trailing ? icon + gap : 0);
+        const qreal room = std::max<qreal>(0, width() - px(units::w(24)) - icons);
+        const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, int(room));
+        const qreal labelWidth = fontMetrics().horizontalAdvance(label);
+        qreal x = (width() - labelWidth - icons) / 2;
+        const QColor ink = labelColor();
+        const qreal iconTop = (height() - icon) / 2;
+        if (m_leading) {
+            m_leading({.color = ink, .width = icon}).paint(p, QRectF(x, iconTop, icon, icon));
+            x += icon + gap;
+        }
+        p.setPen(ink);
         p.setFont(font());
-        p.drawText(rect().adjusted(px(units::w(12)), 0, -px(units::w(12)), 0), Qt::AlignCenter,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, width() - px(units::w(24))));
+        p.drawText(QRectF(x, 0, labelWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
+        x += labelWidth + gap;
+        if (m_trailing) m_trailing({.color = ink, .width = icon}).paint(p, QRectF(x, iconTop, icon, icon));
     }
     if (hasFocus()) shared::paintFocusRing(p, rect(), radius);
 }

@@ -44,37 +44,6 @@ StatusLook statusLook(const TaskEntity& task) {
     return {label, MiniAppColors::faint};
 }
 
-// The text broken into lines of `width`, at most `maxLines`, the last one
-// cut with an ellipsis when the text goes on.
-QStringList wrapLines(const QString& text, const QFont& font, qreal width, int maxLines) {
-    QStringList lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lastStart = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            lastStart = line.textStart();
-            lines << text.mid(lastStart);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    if (lines.size() == maxLines) {
-        const QFontMetricsF metrics(font);
-        QString rest = text.mid(lastStart).simplified();
-        lines.last() = metrics.elidedText(rest, Qt::ElideRight, width);
-    }
-    if (lines.isEmpty()) lines << QString();
-    return lines;
-}
-
 // The row's fonts at the current scale, made again only when the scale
 // changes: a list lays out many rows one after another.
 struct RowFonts {
@@ -176,7 +145,8 @@ HrmTaskRowLayout HrmTaskRowLayout::of(const TaskEntity& task, int width, bool la
     const qreal statusWidth = dot + units::w(5) + QFontMetricsF(statusFont).horizontalAdvance(status.label) + 1;
     const QFont& title = titleFont();
     const qreal titleWidth = std::max<qreal>(1, inner - statusWidth - units::w(10));
-    l.title = textAt(wrapLines(task.title, title, titleWidth, 2), title, MiniAppColors::ink, {padX, y}, titleWidth);
+    l.title = textAt(shared::mini_app_paint::wrapLines(task.title, title, titleWidth, 2), title, MiniAppColors::ink,
+                     {padX, y}, titleWidth);
     const qreal firstLine = lineHeight(title);
     const qreal statusLine = lineHeight(statusFont);
     l.status = textAt({status.label}, statusFont, status.color,
@@ -189,44 +159,25 @@ HrmTaskRowLayout HrmTaskRowLayout::of(const TaskEntity& task, int width, bool la
     const QString description = task.description.value_or(QString()).trimmed();
     if (!description.isEmpty()) {
         const QFont& small = smallFont();
-        l.description = textAt(wrapLines(description, small, inner, 2), small, MiniAppColors::muted, {padX, y}, inner);
+        l.description = textAt(shared::mini_app_paint::wrapLines(description, small, inner, 2), small,
+                               MiniAppColors::muted, {padX, y}, inner);
         y += l.description->box.height() + gap;
     }
 
     // The chips: type, priority, candidate; each only with a text.
-    struct ChipText {
-        QString text;
-        shared::IconBuilder icon;
-        QColor fill, ink;
-    };
-    QList<ChipText> chipTexts;
+    QList<shared::MiniAppChipPaint> chips;
     const QString type = task.type ? task.type->name.trimmed() : QString();
     const QString priority = task.priority ? task.priority->name.trimmed() : QString();
     const QString candidate = task.candidate ? task.candidate->name.trimmed() : QString();
-    if (!type.isEmpty()) chipTexts.append({type, nullptr, MiniAppColors::neutralSoft, MiniAppColors::groupLabel});
-    if (!priority.isEmpty())
-        chipTexts.append({priority, shared::AppIcons::taskFlag, MiniAppColors::neutralSoft, MiniAppColors::groupLabel});
+    const shared::MiniAppTint plain{MiniAppColors::neutralSoft, MiniAppColors::groupLabel};
+    if (!type.isEmpty()) chips.append({type, plain});
+    if (!priority.isEmpty()) chips.append({priority, plain, shared::AppIcons::taskFlag});
     if (!candidate.isEmpty())
-        chipTexts.append({candidate, shared::AppIcons::taskPerson, MiniAppColors::personSoft, MiniAppColors::link});
-    if (!chipTexts.isEmpty()) {
-        const QFont& tiny = tinyFont();
-        const QFontMetricsF metrics(tiny);
-        const qreal chipH = lineHeight(tiny) + units::h(6);
-        const qreal icon = units::h(12);
-        qreal x = padX;
-        qreal rowTop = y;
-        for (const ChipText& c : chipTexts) {
-            const qreal extra = units::w(8) * 2 + (c.icon ? icon + units::w(4) : 0);
-            const qreal w = std::min(inner, extra + metrics.horizontalAdvance(c.text) + 1);
-            if (x > padX && x + w > padX + inner) {
-                x = padX;
-                rowTop += chipH + units::h(6);
-            }
-            const QString label = metrics.elidedText(c.text, Qt::ElideRight, w - extra);
-            l.chips.append({QRectF(x, rowTop, w, chipH), label, c.fill, c.ink, c.icon});
-            x += w + units::w(6);
-        }
-        y = rowTop + chipH + gap;
+        chips.append({candidate, {MiniAppColors::personSoft, MiniAppColors::link}, shared::AppIcons::taskPerson});
+    if (!chips.isEmpty()) {
+        const QList<QRectF> boxes = shared::mini_app_paint::flowChips(chips, inner, units::w(6));
+        for (qsizetype i = 0; i < chips.size(); ++i) l.chips.append({boxes[i].translated(padX, y), chips[i]});
+        y += boxes.last().bottom() + gap;
     }
 
     // The deadline and the assignee.
@@ -301,21 +252,7 @@ void HrmTaskRowLayout::paint(QPainter& p, QPointF origin, const TaskEntity& task
     p.drawEllipse(statusDot.translated(origin));
     paintText(p, status, origin);
     if (description) paintText(p, *description, origin);
-    for (const HrmRowChip& chip : chips) {
-        const QRectF box = chip.box.translated(origin);
-        p.setPen(Qt::NoPen);
-        p.setBrush(chip.fill);
-        p.drawRoundedRect(box, units::r(6), units::r(6));
-        qreal x = box.left() + units::w(8);
-        if (chip.icon) {
-            const qreal icon = units::h(12);
-            chip.icon({.color = chip.ink, .width = icon}).paint(p, QRectF(x, box.center().y() - icon / 2, icon, icon));
-            x += icon + units::w(4);
-        }
-        p.setFont(tinyFont());
-        p.setPen(chip.ink);
-        p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, chip.label);
-    }
+    for (const HrmRowChip& chip : chips) shared::mini_app_paint::paintChip(p, chip.box.translated(origin), chip.chip);
     if (clock) {
         const QColor color = task_row::isOverdue(task, now) ? MiniAppColors::danger : MiniAppColors::groupLabel;
         shared::AppIcons::taskClock({.color = color, .width = clock->width()}).paint(p, clock->translated(origin));
@@ -323,25 +260,10 @@ void HrmTaskRowLayout::paint(QPainter& p, QPointF origin, const TaskEntity& task
     } else {
         paintText(p, deadline, origin);
     }
-    if (avatar) {
-        const QRectF box = avatar->translated(origin);
-        const QImage* picture = nullptr;
-        if (photos && !photo.isEmpty()) {
-            const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-            const QSize pixels = (box.size() * dpr).toSize();
-            picture = photos->coverPicture(photo, pixels, pixels.width() / 2.0);
-        }
-        if (picture) {
-            p.drawImage(box, *picture);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(avatarColor);
-            p.drawEllipse(box);
-            p.setPen(Qt::white);
-            p.setFont(initialsFont());
-            p.drawText(box, Qt::AlignCenter, initials);
-        }
-    }
+    if (avatar)
+        shared::mini_app_paint::paintAvatar(
+            p, avatar->translated(origin),
+            {.initials = initials, .color = avatarColor, .font = initialsFont(), .photoUrl = photo}, photos);
     paintText(p, owner, origin);
     if (created) paintText(p, *created, origin);
     p.restore();
@@ -414,14 +336,12 @@ void HrmTaskListModel::follow(const QList<TaskEntity>& tasks) {
 HrmTaskRowDelegate::HrmTaskRowDelegate(HrmTaskListModel* model, shared::ChatPictures* photos, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_photos(photos) {}
 
-namespace {
-qreal cardInset() { return units::w(16); }
-}  // namespace
+int HrmTaskRowDelegate::rowInset() const { return m_inset.value_or(qRound(units::w(16))); }
 
 void HrmTaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const TaskEntity* task = m_model->taskAt(index.row());
     if (!task) return;
-    const int inset = qRound(cardInset());
+    const int inset = rowInset();
     const QRect box = option.rect.adjusted(inset, 0, -inset, 0);
     const HrmTaskRowLayout& layout = m_model->layoutAt(index.row(), box.width());
     painter->save();
@@ -443,7 +363,7 @@ void HrmTaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 QSize HrmTaskRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (!m_model->taskAt(index.row())) return {};
-    const int width = std::max(1, option.rect.width() - 2 * qRound(cardInset()));
+    const int width = std::max(1, option.rect.width() - 2 * rowInset());
     return {option.rect.width(), m_model->layoutAt(index.row(), width).height};
 }
 
@@ -482,6 +402,28 @@ QRect HrmTaskListView::rowRect(int row) const { return visualRect(m_model->index
 
 QSize HrmTaskListView::contentSize() const { return QListView::contentsSize(); }
 
+void HrmTaskListView::setRowInset(int inset) {
+    m_delegate->setRowInset(inset);
+    scheduleDelayedItemsLayout();
+}
+
+void HrmTaskListView::setFitsRows(bool fits) {
+    m_fitsRows = fits;
+    setLayoutMode(fits ? QListView::SinglePass : QListView::Batched);
+    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    scheduleDelayedItemsLayout();
+}
+
+void HrmTaskListView::updateGeometries() {
+    QListView::updateGeometries();
+    // Placed again: as tall as the rows now are.
+    if (m_fitsRows) {
+        const int height = std::max(0, contentsSize().height()) + contentsMargins().top() + contentsMargins().bottom();
+        if (height != this->height()) setFixedHeight(height);
+    }
+}
+
 void HrmTaskListView::tap(const QModelIndex& index) {
     const TaskEntity* task = m_model->taskAt(index.row());
     if (task && m_onTap) m_onTap(*task);
@@ -490,7 +432,7 @@ void HrmTaskListView::tap(const QModelIndex& index) {
 void HrmTaskListView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QListView::mouseReleaseEvent(event);
-    const int inset = qRound(cardInset());
+    const int inset = m_delegate->rowInset();
     if (event->button() == Qt::LeftButton && index.isValid() && event->position().x() >= inset &&
         event->position().x() < viewport()->width() - inset)
         tap(index);

@@ -125,6 +125,22 @@ private:
     int m_maxLines;
 };
 
+// A compact round button of one grey icon (a field's clear button, a card's
+// mail and call buttons); a light ground under the pointer.
+class HrmIconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    HrmIconButton(shared::IconBuilder icon, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    shared::IconBuilder m_icon;
+};
+
 // The confirm button at the foot of a sheet: full width, 48 high, the label
 // bold in white on `color`; without an action it is greyed and ignores presses.
 class HrmSheetButton : public QPushButton {
@@ -135,9 +151,16 @@ public:
     void setOnPressed(std::function<void()> onPressed);
     QColor fillColor() const;
     QColor labelColor() const;
-    // A small turning indicator in place of the label (the button stays as it is).
+    // A small turning indicator in place of the label and icons (the button
+    // stays as it is).
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // Icons of 18 before and after the label, in the label's colour.
+    void setIcons(shared::IconBuilder leading, shared::IconBuilder trailing = nullptr);
+    // White with a 1-pixel border and the label in `color` (grey while
+    // disabled), instead of filled.
+    void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
 
     QSize sizeHint() const override;
 
@@ -147,6 +170,9 @@ protected:
 private:
     QColor m_color;
     std::function<void()> m_onPressed;
+    shared::IconBuilder m_leading = nullptr;
+    shared::IconBuilder m_trailing = nullptr;
+    bool m_outlined = false;
     bool m_busy = false;
     int m_turn = 0;
     class QTimer* m_spin = nullptr;

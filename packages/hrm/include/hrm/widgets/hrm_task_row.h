@@ -14,6 +14,7 @@
 #include "hrm_domain/entities/task_entity.h"
 #include "shared/framework/rx.h"
 #include "shared/icons/vector_icon.h"
+#include "shared/widgets/scaffolds/mini_app_painted.h"
 
 namespace shared {
 class ChatPictures;
@@ -55,10 +56,7 @@ struct HrmRowText {
 
 struct HrmRowChip {
     QRectF box;
-    QString label;
-    QColor fill;
-    QColor ink;
-    shared::IconBuilder icon = nullptr;
+    shared::MiniAppChipPaint chip;
 };
 
 // A task row laid out at one width: every part's place. Only the deadline's
@@ -121,11 +119,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // What "now" is while rows are painted (the current time when unset).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The room on each side of the rows' card: 16 unless set.
+    int rowInset() const;
+    void setRowInset(int inset) { m_inset = inset; }
 
 private:
     HrmTaskListModel* m_model;
     shared::ChatPictures* m_photos;
     std::function<QDateTime()> m_clock;
+    std::optional<int> m_inset;
 };
 
 // The painted list of HR task rows. A click on a row (or Enter on the
@@ -148,11 +150,17 @@ public:
     QRect rowRect(int row) const;
     // The list as tall as its rows, for a list inside a scrolling page.
     QSize contentSize() const;
+    // As tall as its rows, all placed at once, scrolling with the page it
+    // sits in rather than by itself.
+    void setFitsRows(bool fits);
+    // The room on each side of the rows' card, for a list in a padded page.
+    void setRowInset(int inset);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void tap(const QModelIndex& index);
@@ -162,6 +170,7 @@ private:
     HrmTaskRowDelegate* m_delegate;
     std::function<void(const hrm_domain::TaskEntity&)> m_onTap;
     int m_laidOutWidth = -1;
+    bool m_fitsRows = false;
 };
 
 }  // namespace hrm

@@ -72,7 +72,7 @@ struct MiniAppText {
     static MiniAppTextStyle sectionLabel();
     static MiniAppTextStyle groupLabel();
     static MiniAppTextStyle rowTitle(const Args& args = {});  // 0xFF1F2328, weight 600
-    static MiniAppTextStyle body(const Args& args = {});      // 0xFF5B6470, size 14
+    static MiniAppTextStyle body(const Args& args = {});      // 0xFF5B6470, size 14, weight 400
     static MiniAppTextStyle small(const Args& args = {});     // 0xFF5B6470, weight 400
     static MiniAppTextStyle tiny(const Args& args = {});      // 0xFF5B6470, weight 600
 };
