@@ -391,10 +391,10 @@ HrmCandidatePersonalCard::HrmCandidatePersonalCard(Actions actions, QWidget* par
     auto* label = new QLabel(QStringLiteral("Personal data"), this);
     MiniAppText::rowTitle().applyTo(label);
     title->addWidget(label, 1);
-    m_mail = new HrmIconButton(shared::AppIcons::mailIcon, this);
+    m_mail = new shared::MiniAppIconButton(shared::AppIcons::mailIcon, this);
     m_mail->setObjectName(QStringLiteral("candidateMail"));
     m_mail->setAccessibleName(QStringLiteral("E-mail"));
-    m_call = new HrmIconButton(shared::AppIcons::phoneIcon, this);
+    m_call = new shared::MiniAppIconButton(shared::AppIcons::phoneIcon, this);
     m_call->setObjectName(QStringLiteral("candidateCall"));
     m_call->setAccessibleName(QStringLiteral("Call"));
     title->addWidget(m_mail);

@@ -17,6 +17,7 @@
 #include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/controls_focus.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 namespace hrm {
@@ -195,7 +196,7 @@ HrmSheetField::HrmSheetField(Args args, QWidget* parent) : QWidget(parent), m_ar
     });
     column->addWidget(m_box);
     if (m_args.onClear) {
-        m_clear = new HrmIconButton(shared::AppIcons::taskClose, m_box);
+        m_clear = new shared::MiniAppIconButton(shared::AppIcons::taskClose, m_box);
         m_clear->setObjectName(QStringLiteral("sheetFieldClear"));
         m_clear->setAccessibleName(QStringLiteral("Clear"));
         connect(m_clear, &QAbstractButton::clicked, this, [this] {
@@ -314,32 +315,6 @@ void HrmSheetTextField::restyle(bool focused) {
                               .arg(MiniAppColors::ink.name());
     input()->setStyleSheet(sheet);
 }
-
-// ---- HrmIconButton ----
-
-HrmIconButton::HrmIconButton(shared::IconBuilder icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    const int side = px(units::h(30));
-    setFixedSize(side, side);
-}
-
-void HrmIconButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(MiniAppColors::neutralSoft);
-        p.drawEllipse(QRectF(rect()));
-    }
-    const qreal icon = units::h(16);
-    m_icon({.color = MiniAppColors::muted, .width = icon})
-        .paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon));
-    if (hasFocus()) shared::paintFocusRing(p, rect(), width() / 2.0);
-}
-
-void HrmIconButton::enterEvent(QEnterEvent*) { update(); }
-void HrmIconButton::leaveEvent(QEvent*) { update(); }
 
 // ---- HrmSheetButton ----
 

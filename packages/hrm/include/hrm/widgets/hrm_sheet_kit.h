@@ -125,22 +125,6 @@ private:
     int m_maxLines;
 };
 
-// A compact round button of one grey icon (a field's clear button, a card's
-// mail and call buttons); a light ground under the pointer.
-class HrmIconButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    HrmIconButton(shared::IconBuilder icon, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    shared::IconBuilder m_icon;
-};
-
 // The confirm button at the foot of a sheet: full width, 48 high, the label
 // bold in white on `color`; without an action it is greyed and ignores presses.
 class HrmSheetButton : public QPushButton {

@@ -17,6 +17,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/bars/scroll_away_header_widget.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "widgets/widget_parts.h"
 
 namespace shared {
@@ -586,5 +587,31 @@ void MiniAppDashedBox::paintEvent(QPaintEvent*) {
         p.drawPath(dash);
     }
 }
+
+// ---- MiniAppIconButton ----
+
+MiniAppIconButton::MiniAppIconButton(IconBuilder icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    const int side = qRound(units::h(30));
+    setFixedSize(side, side);
+}
+
+void MiniAppIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(MiniAppColors::neutralSoft);
+        p.drawEllipse(QRectF(rect()));
+    }
+    const qreal icon = units::h(16);
+    m_icon({.color = MiniAppColors::muted, .width = icon})
+        .paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon));
+    if (hasFocus()) paintFocusRing(p, rect(), width() / 2.0);
+}
+
+void MiniAppIconButton::enterEvent(QEnterEvent*) { update(); }
+void MiniAppIconButton::leaveEvent(QEvent*) { update(); }
 
 }  // namespace shared

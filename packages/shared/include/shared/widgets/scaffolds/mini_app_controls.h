@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -209,6 +210,23 @@ private:
     qreal m_radius;
     QColor m_color;
     std::optional<QColor> m_fill;
+};
+
+// A compact round button of one grey icon, 30 across (a field's clear
+// button, a card's mail and call buttons); a light ground under the pointer
+// and while pressed, the focus ring while it has the focus.
+class MiniAppIconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit MiniAppIconButton(IconBuilder icon, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    IconBuilder m_icon;
 };
 
 }  // namespace shared
