@@ -1,16 +1,28 @@
 // The recruiting task list: a page of 500 tasks read and mapped to entities
 // (aim 5 ms); the next page of 50 tasks taken into a
-// list of 5,000 (aim 1 ms); and 1,000 pages of 50 taken in one after another,
-// whose cost per page must not grow with the list.
+// list of 5,000 (aim 1 ms); 1,000 pages of 50 taken in one after another,
+// whose cost per page must not grow with the list; and the painted list of
+// 2,000 tasks: its first frame after the answer (aim 50 ms) and one frame
+// while it scrolls (aim 8 ms). The candidate page: the first frame after the
+// answer of a candidate with 12 stages, 40 tags and 300 documents (aim
+// 50 ms), and its tasks tab taking in a page of 25 tasks (aim 5 ms).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 
 #include "common/service_locator.h"
 #include "hrm/controllers/hrm_tasks_controller.h"
+#include "hrm/pages/hrm_candidate_page.h"
+#include "hrm/pages/hrm_candidate_tasks_tab.h"
+#include "hrm/widgets/hrm_task_row.h"
 #include "hrm_data/dto/hrm_mappers.h"
 #include "hrm_domain/di/hrm_domain_module.h"
+#include "hrm_domain/repositories/candidates_repository.h"
 #include "hrm_domain/repositories/tasks_repository.h"
+#include "shared/framework/controller.h"
+#include "shared/theme/screen_scale.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
 
@@ -163,6 +175,192 @@ void BM_ThousandPagesOf50(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandPagesOf50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The answer of 2,000 tasks arrives: the list view takes the rows in and
+// paints its first frame.
+// Whether a frame shows rows: their ink, not only the page behind them.
+bool showsRows(const QImage& frame) {
+    int dark = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+        for (int x = 0; x < frame.width(); x += 2)
+            if (qGray(frame.pixel(x, y)) < 100) ++dark;
+    return dark > 200;
+}
+
+void BM_FirstFrameOf2000ListedTasks(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<TaskEntity> tasks = mappedTasks(1, 2000);
+    int laidOut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shared::RxList<TaskEntity> list;
+        hrm::HrmTaskListView view(&list);
+        view.resize(420, 700);
+        view.show();
+        QCoreApplication::processEvents();
+        QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        list.assignAll(tasks);
+        view.doItemsLayout();
+        view.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        if (view.taskModel()->rowCount() != 2000) state.SkipWithError("the list does not show 2,000 rows");
+        if (!showsRows(frame)) state.SkipWithError("the first frame shows no rows");
+        laidOut = view.taskModel()->laidOutCount();
+        state.ResumeTiming();
+    }
+    state.counters["laid_out_rows"] = double(laidOut);
+}
+BENCHMARK(BM_FirstFrameOf2000ListedTasks)->Unit(benchmark::kMillisecond);
+
+// One frame of the 2,000 rows while scrolling: each frame moves on by a
+// screen's worth and paints the rows shown there.
+void BM_ScrollFrameOf2000ListedTasks(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    shared::RxList<TaskEntity> list(mappedTasks(1, 2000));
+    hrm::HrmTaskListView view(&list);
+    view.resize(420, 700);
+    view.show();
+    view.doItemsLayout();
+    // The batches after the first are placed while the event loop runs.
+    if (!testing_support::processEventsUntil([&] { return view.verticalScrollBar()->maximum() > 150000; }))
+        state.SkipWithError("the rows were not all placed");
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view.verticalScrollBar();
+    int offset = 0;
+    for (auto _ : state) {
+        offset = (offset + 640) % std::max(1, bar->maximum());
+        bar->setValue(offset);
+        view.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+
+    if (!showsRows(frame)) state.SkipWithError("the frames show no rows");
+    state.counters["laid_out_rows"] = double(view.taskModel()->laidOutCount());
+}
+BENCHMARK(BM_ScrollFrameOf2000ListedTasks)->Unit(benchmark::kMillisecond);
+
+// Answers every candidate load at once with a failure, so that the page
+// waits with its error card until the benchmark hands it the answer.
+class ReadyCandidatesRepository : public CandidatesRepository {
+public:
+    QCoro::Task<common::Result<HrmCandidateEntity>> getCandidate(qint64) override {
+        co_return common::makeFailure<common::ServerFailure>(std::optional<common::Json>(), 503);
+    }
+    QCoro::Task<common::Result<common::Unit>> advanceApplication(qint64) override { co_return common::Unit{}; }
+    QCoro::Task<common::Result<common::Unit>> refuseApplication(qint64, std::optional<qint64>, QString) override {
+        co_return common::Unit{};
+    }
+};
+
+HrmCandidateEntity bigCandidate() {
+    HrmCandidateEntity c;
+    c.id = 17;
+    c.fullName = QStringLiteral("Mara Ionescu");
+    c.registrationNumber = QStringLiteral("CND-0017");
+    c.email = QStringLiteral("mara.ionescu@mail.test");
+    c.phone = QStringLiteral("+40 721 555 017");
+    c.linkedinUrl = QStringLiteral("https://www.linkedin.com/in/mara-ionescu");
+    c.gender = QStringLiteral("female");
+    c.createdAt = common::DateTime::local(2025, 2, 3, 10, 0);
+    c.source = QStringLiteral("Referral");
+    c.owner = HrmPersonEntity{QStringLiteral("sso-demo-1"), QStringLiteral("Ana Petrescu"), std::nullopt};
+    c.hiringManager = HrmPersonEntity{QStringLiteral("sso-demo-2"), QStringLiteral("Lee Moran"), std::nullopt};
+    for (int i = 0; i < 40; ++i)
+        c.tags.append({i, QStringLiteral("Tag %1").arg(i), i % 2 ? QStringLiteral("#2F6FED") : QString()});
+    for (int i = 0; i < 300; ++i)
+        c.documents.append({i, QStringLiteral("document-%1.pdf").arg(i), QStringLiteral("https://files.test/%1").arg(i),
+                            common::DateTime::local(2025, 2, 4, 9, 0)});
+    HrmApplicationEntity a;
+    a.id = 31;
+    a.jobTitle = QStringLiteral("Senior product designer");
+    a.status = QStringLiteral("active");
+    for (int i = 0; i < 12; ++i) a.stages.append({200 + i, QStringLiteral("Stage %1").arg(i + 1), std::nullopt});
+    a.currentStageId = 205;
+    c.application = a;
+    return c;
+}
+
+// The candidate page in a phone-sized window, on repositories that answer at
+// once; the controllers are gone with it.
+struct ShownCandidatePage {
+    ShownCandidatePage() {
+        auto& locator = common::ServiceLocator::instance();
+        locator.reset();
+        locator.registerSingleton<TasksRepository>(tasks);
+        locator.registerSingleton<CandidatesRepository>(candidates);
+        configureHrmDomainDependencies(locator);
+        window.resize(420, 820);
+        page = new hrm::HrmCandidatePage(17, &window);
+        page->resize(window.size());
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownCandidatePage() {
+        delete page;
+        shared::Controllers::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        common::ServiceLocator::instance().reset();
+    }
+    // The window as it is painted now, its layouts brought up to date first.
+    void paintFrame(QImage& frame) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.render(&frame);
+    }
+
+    std::shared_ptr<ReadyTasksRepository> tasks = std::make_shared<ReadyTasksRepository>();
+    std::shared_ptr<ReadyCandidatesRepository> candidates = std::make_shared<ReadyCandidatesRepository>();
+    QWidget window;
+    hrm::HrmCandidatePage* page = nullptr;
+};
+
+// The candidate's answer arrives on a page that shows its progress: the
+// sections take it in and the first frame is painted.
+void BM_CandidateFirstFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const HrmCandidateEntity candidate = bigCandidate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownCandidatePage>();
+        QImage frame(shown->window.size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        // What the controller does with the answer.
+        shown->page->controller()->failed.set(false);
+        shown->page->controller()->candidate.set(candidate);
+        shown->paintFrame(frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        if (shown->page->shownState() != QLatin1String("candidate") || !showsRows(frame))
+            state.SkipWithError("the candidate is not shown");
+        shown.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CandidateFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The tasks tab takes in the answer of 25 tasks and paints its frame.
+void BM_CandidateTabTakesIn25Tasks(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<TaskEntity> page = mappedTasks(1, 25);
+    ShownCandidatePage shown;
+    shown.page->controller()->failed.set(false);
+    shown.page->controller()->candidate.set(bigCandidate());
+    QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.paintFrame(frame);
+    hrm::HrmTasksController* tasks = shown.page->tasks();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tasks->tasks.clear();
+        shown.paintFrame(frame);
+        state.ResumeTiming();
+        tasks->tasks.assignAll(page);
+        shown.paintFrame(frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    if (shown.page->tasksTab()->shownState() != QLatin1String("list")) state.SkipWithError("the tasks are not listed");
+}
+BENCHMARK(BM_CandidateTabTakesIn25Tasks)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

@@ -102,6 +102,37 @@ TEST_F(SignInEndToEndTest, ASignedInPersonWorksWithTheirTasks) {
     quit(program);
 }
 
+// HR as a signed-in person reaches it: the app-wide event opens its main
+// page, whose Tasks card opens the stand-in's recruiting tasks; a picked
+// assignee filters them (every row theirs) and the list pages to its end;
+// a task's candidate is opened and promoted, another candidate refused and
+// given a task that then shows in their tab.
+TEST_F(SignInEndToEndTest, ASignedInPersonFiltersTheRecruitingTasks) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo hrm")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("page workspace", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: hrm main page", 20000).isEmpty()) << program.output().constData();
+    const QByteArray shown = program.waitForLine("scenario: hrm tasks shown", 20000);
+    EXPECT_EQ(shown, "scenario: hrm tasks shown 10 of 58") << program.output().constData();
+    const QByteArray filtered = program.waitForLine("scenario: hrm filtered by", 20000);
+    EXPECT_TRUE(filtered.startsWith("scenario: hrm filtered by Lee")) << program.output().constData();
+    const QByteArray last = program.waitForLine("scenario: hrm last page", 30000);
+    EXPECT_FALSE(last.isEmpty()) << program.output().constData();
+    EXPECT_GT(last.split(' ').value(4).toInt(), 10) << last.constData();
+    // From there, the candidates: one moved on, another refused and given a task.
+    EXPECT_EQ(program.waitForLine("scenario: hrm candidate", 20000),
+              "scenario: hrm candidate Mara Ionescu at Phone screen")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: hrm promoted", 20000), "scenario: hrm promoted to Interview")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: hrm refused", 30000), "scenario: hrm refused Radu Marin")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: hrm task added", 30000),
+              "scenario: hrm task added Call Radu back in Tasks 6")
+        << program.output().constData();
+    quit(program);
+}
+
 // The calendar as a signed-in person uses it: the section opens on the
 // stand-in's meetings, the review waiting for an answer is accepted (stored
 // there: the reloaded entry no longer waits), and a new meeting shows in

@@ -3,12 +3,17 @@
 #include <stdexcept>
 
 #include <QLabel>
+#include <QTest>
 
 #include "app_shell/module_registry.h"
 #include "eleven_agent/pages/eleven_agent_page.h"
 #include "fake_module.h"
+#include "hrm/pages/hrm_main_page.h"
+#include "hrm/routing/hrm_app_router.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 
 using app_shell::ModuleRegistry;
@@ -93,15 +98,30 @@ TEST(ModuleRegistry, ALaterModuleWithTheSameTagReplacesTheEarlierOne) {
     EXPECT_EQ(*r.journal, QStringList({"init openMail", "ready openMail", "open openMail"}));
 }
 
+// The program's navigator, shown with its home page, as the app-wide one
+// for as long as it lives.
+struct ProgramNavigator {
+    ProgramNavigator() {
+        navigator.resize(420, 780);
+        navigator.show();
+        shared::AppRouter::setNavigator(&navigator);
+        navigator.push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {QStringLiteral("/"), {}}));
+    }
+    ~ProgramNavigator() {
+        while (navigator.depth() > 1) navigator.pop();
+        testing_support::settleAnimations();
+        shared::AppRouter::setNavigator(nullptr);
+    }
+    shared::Navigator navigator;
+    common::ServiceLocator locator;
+};
+
 // The program's own registry: "openElevenAgent" opens the outside voice
 // agent's page on the program's navigator.
 TEST(ModuleRegistry, TheProgramOpensTheVoiceAgentPage) {
-    shared::Navigator navigator;
-    navigator.resize(420, 780);
-    navigator.show();
-    shared::AppRouter::setNavigator(&navigator);
-    navigator.push(shared::AppRouter::pageRoute(new QLabel(QStringLiteral("home")), {QStringLiteral("/"), {}}));
-    common::ServiceLocator locator;
+    ProgramNavigator program;
+    shared::Navigator& navigator = program.navigator;
+    common::ServiceLocator& locator = program.locator;
 
     ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openElevenAgent")));
     await(app_shell::moduleRegistry().dispatch(QStringLiteral("openElevenAgent"), locator));
@@ -113,8 +133,38 @@ TEST(ModuleRegistry, TheProgramOpensTheVoiceAgentPage) {
     // A second event opens it again, without a second initialisation.
     await(app_shell::moduleRegistry().dispatch(QStringLiteral("openElevenAgent"), locator));
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
-    while (navigator.depth() > 1) navigator.pop();
-    shared::AppRouter::setNavigator(nullptr);
+}
+
+// The HR module, counting its initialisations.
+struct CountedHrmModule : hrm::HrmAppModule {
+    int inits = 0;
+    QCoro::Task<> init(common::ServiceLocator& locator) override {
+        ++inits;
+        co_await HrmAppModule::init(locator);
+    }
+};
+
+// "openHrm" opens the HR main page on the program's navigator, once per
+// event, after one initialisation; its back action returns.
+TEST(ModuleRegistry, TheProgramOpensTheHrMainPage) {
+    ProgramNavigator program;
+    shared::Navigator& navigator = program.navigator;
+    common::ServiceLocator& locator = program.locator;
+
+    ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openHrm")));
+    auto counted = std::make_shared<CountedHrmModule>();
+    ModuleRegistry registry({counted});
+    await(registry.dispatch(QStringLiteral("openHrm"), locator));
+    await(registry.dispatch(QStringLiteral("openHrm"), locator));
+    EXPECT_EQ(counted->inits, 1);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
+    EXPECT_EQ(navigator.routeNames(), (QStringList{"/", "HrmMainPage", "HrmMainPage"}));
+    EXPECT_NE(qobject_cast<hrm::HrmMainPage*>(navigator.topRoute()->widget()), nullptr);
+    testing_support::settleAnimations();
+    auto* back = navigator.topRoute()->widget()->findChild<shared::AppNavBarBackButton*>();
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back->focusProxy(), Qt::LeftButton);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 2; }));
 }
 
 }  // namespace

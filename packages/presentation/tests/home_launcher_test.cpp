@@ -276,8 +276,10 @@ TEST_F(LauncherTest, AnOpeningModuleFromElsewhereBlocksEveryTile) {
 TEST_F(LauncherTest, UnavailableAndMissingModulesSayComingSoonAndMarkNothing) {
     openWindow();
     setApps({named(Type::hrm, "People"), named(Type::tms, "Tasks"), named(Type::crm, "Sales")});
-    // This build has a module for the CRM only.
-    AppLauncher::setModuleHandles([](const QString& tag) { return tag == QLatin1String("openCrm"); });
+    // This build has modules for the CRM and HR; HR opens only through its
+    // app-wide event, never from its tile.
+    AppLauncher::setModuleHandles(
+        [](const QString& tag) { return tag == QLatin1String("openCrm") || tag == QLatin1String("openHrm"); });
     for (const auto& t : launcher->userAppItems()) {
         if (t.app == IncludedAppType::crm) continue;
         SCOPED_TRACE(t.title.toStdString());

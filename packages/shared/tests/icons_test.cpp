@@ -240,6 +240,7 @@ const ExpectedMember kExpectedMembers[] = {{"addIcon", "add_icon.svg"},
                                            {"taskFolder", "task_folder.svg"},
                                            {"taskGlobe", "task_globe.svg"},
                                            {"taskGroup", "task_group.svg"},
+                                           {"taskHash", "task_hash.svg"},
                                            {"taskHeartMonitor", "task_heart_monitor.svg"},
                                            {"taskInbox", "task_inbox.svg"},
                                            {"taskLaunch", "task_launch.svg"},
@@ -303,8 +304,8 @@ QImage render(const VectorIcon& icon) { return icon.pixmap(1.0).toImage().conver
 }  // namespace
 
 TEST(AppIconsTest, EveryMemberDrawsAnExistingSvg) {
-    EXPECT_EQ(std::size(kExpectedMembers), 270u);
-    EXPECT_EQ(AppIcons::vectorMembers().size(), 270);
+    EXPECT_EQ(std::size(kExpectedMembers), 271u);
+    EXPECT_EQ(AppIcons::vectorMembers().size(), 271);
     for (const auto& expected : kExpectedMembers) {
         const auto* member = findMember(QLatin1String(expected.name));
         ASSERT_NE(member, nullptr) << expected.name;

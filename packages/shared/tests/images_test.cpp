@@ -18,24 +18,16 @@
 #include "shared/widgets/images/user_avatar_widget.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
+#include "testing/pictures.h"
 
 using namespace shared;
 using testing_support::FakeHttpServer;
 using testing_support::FakeReply;
+using testing_support::pngBytes;
 using testing_support::processEventsUntil;
 using State = CustomNetworkImageWidget::State;
 
 namespace {
-
-QByteArray pngBytes(const QColor& color, QSize size = QSize(20, 20)) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 FakeReply png(const QColor& color, QSize size = QSize(20, 20)) {
     FakeReply reply = FakeReply::text(200, pngBytes(color, size));

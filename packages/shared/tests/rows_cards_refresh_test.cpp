@@ -13,29 +13,16 @@
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/rows/support_row_widget.h"
+#include "testing/gestures.h"
 #include "testing/layout_checks.h"
 
 using namespace shared;
 
 namespace {
-// A real drag on the list's viewport: press, move down by `dy`, release.
-void drag(QWidget* viewport, int dy) {
-    const QPoint start(100, 20);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 4; ++step) {
-        const QPointF at(start.x(), start.y() + dy * step / 4.0);
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-    }
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, dy));
-}
+// A real drag on the list's viewport, down by `dy`.
+void drag(QWidget* viewport, int dy) { testing_support::dragVertically(viewport, QPoint(100, 20), dy); }
 
-void wheel(QWidget* viewport, int delta) {
-    QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &event);
-}
+void wheel(QWidget* viewport, int delta) { testing_support::turnWheel(viewport, delta); }
 
 QListView* longList(int rows) {
     QStringList items;
@@ -110,6 +97,28 @@ TEST_F(RefreshTest, ReachingTheEndLoadsMoreOnceUntilTheLoadEnds) {
     bar->setValue(bar->maximum() - 30);
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(refresher.footerStatus(), LoadStatus::noMore);
+}
+
+TEST_F(RefreshTest, AFailedLoadAsksAgainOnTheNextWheelTurnAtTheEnd) {
+    int loads = 0;
+    QListView* list = longList(300);
+    SmartRefresher refresher(list, {.enablePullUp = true, .onLoading = [&] { ++loads; }});
+    refresher.resize(320, 480);
+    refresher.show();
+    testing_support::flushEvents();
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_EQ(loads, 1);
+    refresher.loadFailed();
+    EXPECT_EQ(refresher.footerStatus(), LoadStatus::failed);
+    bar->setValue(bar->maximum() - 20);  // moving within the end asks nothing
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(loads, 1);
+    wheel(list->viewport(), -120);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(refresher.footerStatus(), LoadStatus::loading);
+    wheel(list->viewport(), -120);  // one load at a time
+    EXPECT_EQ(loads, 2);
 }
 
 TEST_F(RefreshTest, HeaderAndFooterTexts) {

@@ -14,6 +14,10 @@
 //                                   tasks section opens a list, marks a task
 //                                   done and sees it stored, creates a list and
 //                                   a task of this run ("scenario: ..." lines);
+//   "sign-in <e-mail> <password> hrm"  signs in, opens HR through its app-wide
+//                                   event, then its task list, filters it by an
+//                                   assignee and scrolls to its last page
+//                                   (hrm_scenario.h).
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -95,6 +99,7 @@
 #include "conversation_screens/pages/people/invite_members_page.h"
 #include "conversation_screens/pickers/colleague_picker_body.h"
 #include "conversation_screens/pickers/picker_frame.h"
+#include "hrm_scenario.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
@@ -1142,6 +1147,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("tasks")) {
             words.clear();
             co_await useTasks();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("hrm")) {
+            words.clear();
+            co_await runner_scenarios::useHrm(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {
             words.clear();
             co_await useCalendar();

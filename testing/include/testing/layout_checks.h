@@ -5,6 +5,7 @@
 // that shows.
 
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -53,9 +54,12 @@ inline void expectLabelFits(const QLabel* label) {
 inline void expectTidy(const QWidget* root) {
     if (const auto* label = qobject_cast<const QLabel*>(root)) expectLabelFits(label);
     const QList<QWidget*> children = visibleChildren(root);
+    // A scroll area's viewport moves a taller or wider content under it on purpose.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(root->parentWidget());
+    const bool scrolls = area && area->viewport() == root;
     for (const QWidget* child : children) {
         // A widget of no area shows nothing anywhere (a drop target, say).
-        if (child->geometry().isEmpty()) continue;
+        if (scrolls || child->geometry().isEmpty()) continue;
         EXPECT_TRUE(root->rect().contains(child->geometry()))
             << describe(child) << " at " << child->geometry().x() << ',' << child->geometry().y() << ' '
             << child->width() << 'x' << child->height() << " sticks out of " << describe(root) << ' ' << root->width()

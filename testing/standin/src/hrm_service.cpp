@@ -131,6 +131,14 @@ void HrmService::addSampleData(qint64 organizationId, const QList<User>& users, 
         }
         return d;
     };
+    // A document the service keeps no address of.
+    const auto unopenable = [&](qint64 id, const QString& name) {
+        return Json{{"id", id},
+                    {"name", text(name)},
+                    {"created_at", isoTime(now.addDays(-15))},
+                    {"signed_url", nullptr},
+                    {"file", nullptr}};
+    };
     // Four stages of a design flow and three of an engineering flow, listed
     // out of order as the service does.
     const auto stage = [](qint64 flowStageId, int order, qint64 id, const char* name, const char* color) {
@@ -191,20 +199,21 @@ void HrmService::addSampleData(qint64 organizationId, const QList<User>& users, 
                     {"tags", Json::array({Json{{"id", 5}, {"name", "Senior"}, {"color", "#2F6FED"}},
                                           Json{{"id", 6}, {"name", "Remote"}, {"color", nullptr}}, "Portfolio"})},
                     {"documents", Json::array({document(41, QStringLiteral("cv-mara-ionescu.pdf"), true),
-                                               document(42, QStringLiteral("portfolio-mara-ionescu.pdf"), false)})},
+                                               document(42, QStringLiteral("portfolio-mara-ionescu.pdf"), false),
+                                               unopenable(45, QStringLiteral("interview-notes-mara-ionescu.txt"))})},
                     {"latest_job_application",
-                     application(31, "Senior product designer", "in_progress", designFlow, 902, 202, 12)}})},
+                     application(31, "Senior product designer", "active", designFlow, 902, 202, 12)}})},
         {18, QStringLiteral("Radu Marin"),
-         candidate(
-             18, "Radu", "Marin",
-             {{"email", " radu.marin@mail.test "},
-              {"phone_number", 40721555018},
-              {"photo", ""},
-              {"position", "Frontend engineer"},
-              {"source", {{"name", "LinkedIn"}}},
-              {"tags", Json::array({Json{{"id", "7"}, {"name", "Vue"}, {"color", "#0F7B5F"}}})},
-              {"documents", Json::array({document(43, QStringLiteral("cv-radu-marin.pdf"), true)})},
-              {"latest_job_application", application(32, "Frontend engineer", "new", engineeringFlow, 911, 211, 4)}})},
+         candidate(18, "Radu", "Marin",
+                   {{"email", " radu.marin@mail.test "},
+                    {"phone_number", 40721555018},
+                    {"photo", ""},
+                    {"position", "Frontend engineer"},
+                    {"source", {{"name", "LinkedIn"}}},
+                    {"tags", Json::array({Json{{"id", "7"}, {"name", "Vue"}, {"color", "#0F7B5F"}}})},
+                    {"documents", Json::array({document(43, QStringLiteral("cv-radu-marin.pdf"), true)})},
+                    {"latest_job_application",
+                     application(32, "Frontend engineer", "ACTIVE", engineeringFlow, 911, 211, 4)}})},
         {19, QStringLiteral("Ioana Dobre"),
          candidate(19, "Ioana", "Dobre",
                    {{"email", "ioana.dobre@mail.test"},
@@ -258,6 +267,44 @@ void HrmService::addSampleData(qint64 organizationId, const QList<User>& users, 
         t.remind = i % 4 == 0;
         t.created = now.addDays(-40 + i);
         t.modified = t.created.addSecs(3600);
+        m_tasks << t;
+    }
+    // Three still to do whose deadlines passed last week, listed last.
+    const QStringList late = {"Send the rejection letters", "Book the onboarding laptop", "Answer the agency"};
+    for (int i = 0; i < late.size(); ++i) {
+        Task t;
+        t.id = m_nextTaskId++;
+        t.title = late[i];
+        t.status = i == 1 ? QStringLiteral("overdue") : QStringLiteral("todo");
+        t.candidateId = i == 0 ? std::optional<qint64>(19) : std::nullopt;
+        t.typeId = m_types[(i + 1) % m_types.size()].id;
+        t.priorityId = m_priorities[2].id;
+        t.ownerId = i % 2 ? lee.ssoId : ana.ssoId;
+        t.createdById = ana.ssoId;
+        t.deadline = at(-8 - i, 10, 0);
+        t.created = now.addDays(-50 - i);
+        t.modified = t.created;
+        m_tasks << t;
+    }
+    // Victor Pop's offer brings twenty more, listed after all the others, so
+    // that his tasks fill more than a page: 25 in all, with deadlines over the
+    // next four weeks.
+    const QStringList offerSteps = {"Draft the offer letter for", "Agree the start date with",
+                                    "Order the equipment for", "Plan the first week of", "Introduce the team to"};
+    for (int i = 0; i < 20; ++i) {
+        Task t;
+        t.id = m_nextTaskId++;
+        t.title = offerSteps[i % offerSteps.size()] + QStringLiteral(" Victor Pop (%1)").arg(i / offerSteps.size() + 1);
+        t.status = i % 4 == 3 ? QStringLiteral("done") : QStringLiteral("todo");
+        t.candidateId = 20;
+        t.typeId = m_types[3].id;
+        t.priorityId = m_priorities[i % m_priorities.size()].id;
+        t.ownerId = i % 2 ? lee.ssoId : ana.ssoId;
+        t.createdById = lee.ssoId;
+        t.deadline = at(1 + i, 9 + i % 8, 0);
+        if (t.status == QLatin1String("done")) t.completedAt = now.addDays(-1);
+        t.created = now.addDays(-60 - i);
+        t.modified = t.created;
         m_tasks << t;
     }
 }
@@ -502,7 +549,7 @@ FakeReply HrmService::advance(const QString& idText) {
         const Json& next = stages[i + 1];
         application["hiring_flow_stage"] = {{"id", next["id"]},
                                             {"application_stage", {{"id", next["application_stage"]["id"]}}}};
-        application["status"] = i + 2 == stages.size() ? "offer" : "in_progress";
+        application["status"] = i + 2 == stages.size() ? "offer" : "active";
         return FakeReply::json(200, Json{{"id", application["id"]}, {"status", application["status"]}});
     }
     return fail(400, "The application has no hiring flow.");

@@ -59,27 +59,31 @@ TEST_F(HrmStandinTest, TheSampleUserWorksTasksAndCandidates) {
     ASSERT_TRUE(run<super_domain::SyncCurrentUserUseCase>(super_domain::SyncCurrentUserParams{"northwind"}).isRight());
     desktop.takeApplications();
 
-    // 35 tasks in pages of 10, to the last page, none twice.
+    // 58 tasks in pages of 10, to the last page, none twice.
     int pages = 0;
     const QList<TaskEntity> all = allPages({}, &pages);
-    EXPECT_EQ(pages, 4);
-    ASSERT_EQ(all.size(), 35);
+    EXPECT_EQ(pages, 6);
+    ASSERT_EQ(all.size(), 58);
     QSet<qint64> ids;
     QSet<QString> statuses;
     int overdue = 0;
+    int overdueSinceLastWeek = 0;
     int withoutCandidate = 0;
     for (const TaskEntity& t : all) {
         ids.insert(t.id);
         statuses.insert(t.status);
         if (!t.completedAt && t.deadline && t.deadline->isBefore(common::DateTime::now())) ++overdue;
+        if (!t.completedAt && t.deadline && t.deadline->date() < QDate::currentDate().addDays(-6))
+            ++overdueSinceLastWeek;
         if (!t.candidate) ++withoutCandidate;
         ASSERT_TRUE(t.owner);
         EXPECT_TRUE(t.owner->id == "sso-demo-1" || t.owner->id == "sso-demo-2") << t.owner->id.toStdString();
     }
-    EXPECT_EQ(ids.size(), 35);
+    EXPECT_EQ(ids.size(), 58);
     for (const char* status : {"open", "todo", "to_do", "in_progress", "overdue", "done", "completed", "closed", ""})
         EXPECT_TRUE(statuses.contains(QString::fromLatin1(status))) << status;
     EXPECT_GT(overdue, 0);
+    EXPECT_GE(overdueSinceLastWeek, 3);
     EXPECT_GT(withoutCandidate, 0);
 
     // The filters, each against what the whole list says.
@@ -92,6 +96,10 @@ TEST_F(HrmStandinTest, TheSampleUserWorksTasksAndCandidates) {
     HrmTasksFilter aboutMara;
     aboutMara.candidateId = 17;
     aboutMara.search = "  screen ";
+    HrmTasksFilter victorsNextWeek;
+    victorsNextWeek.candidateId = 20;
+    victorsNextWeek.deadlineFrom = QDate::currentDate().addDays(7);
+    victorsNextWeek.deadlineTo = QDate::currentDate().addDays(13);
     const struct {
         const char* name;
         HrmTasksFilter filter;
@@ -106,6 +114,13 @@ TEST_F(HrmStandinTest, TheSampleUserWorksTasksAndCandidates) {
         {"Mara's phone screens", aboutMara,
          [](const TaskEntity& t) {
              return t.candidate && t.candidate->id == 17 && t.title.contains("screen", Qt::CaseInsensitive);
+         }},
+        {"Victor's tasks due next week", victorsNextWeek,
+         [](const TaskEntity& t) {
+             const QDate today = QDate::currentDate();
+             return t.candidate && t.candidate->id == 20 && t.deadline &&
+                    t.deadline->toQDateTime().toLocalTime().date() >= today.addDays(7) &&
+                    t.deadline->toQDateTime().toLocalTime().date() <= today.addDays(13);
          }},
     };
     for (const auto& c : cases) {
@@ -135,8 +150,18 @@ TEST_F(HrmStandinTest, TheSampleUserWorksTasksAndCandidates) {
     EXPECT_EQ(mara.right().fullName, "Mara Ionescu");
     ASSERT_TRUE(mara.right().application);
     ASSERT_EQ(mara.right().application->nextStage()->name, "Interview");
-    ASSERT_EQ(mara.right().documents.size(), 2);
+    // Her documents: a signed address, a file address and one without any.
+    ASSERT_EQ(mara.right().documents.size(), 3);
     EXPECT_TRUE(mara.right().documents[0].url->contains("signature="));
+    EXPECT_FALSE(mara.right().documents[1].url->contains("signature="));
+    EXPECT_FALSE(mara.right().documents[2].url);
+    // Victor's tasks fill more than a page: the first ten, of 25.
+    HrmTasksFilter victorsTasks;
+    victorsTasks.candidateId = 20;
+    const auto victorsFirst = run<GetTasksUseCase>(GetTasksUseCaseParams{std::nullopt, victorsTasks});
+    ASSERT_TRUE(victorsFirst.isRight());
+    EXPECT_EQ(victorsFirst.right().count, 25);
+    EXPECT_EQ(victorsFirst.right().tasks.size(), 10);
     ASSERT_TRUE(run<AdvanceApplicationUseCase>(mara.right().application->id).isRight());
     const auto advanced = run<GetCandidateUseCase>(17);
     ASSERT_TRUE(advanced.isRight());
@@ -175,7 +200,7 @@ TEST_F(HrmStandinTest, TheSampleUserWorksTasksAndCandidates) {
     const auto first = run<GetTasksUseCase>(GetTasksUseCaseParams{std::nullopt, marasTasks});
     ASSERT_TRUE(first.isRight());
     EXPECT_EQ(first.right().tasks.first().id, created.right()->id);
-    EXPECT_EQ(allPages({}).size(), 36);
+    EXPECT_EQ(allPages({}).size(), 59);
 }
 
 TEST_F(HrmStandinTest, TheCandidatesDocumentsAreServedAndTheSignedOneOnlyWithItsSignature) {
@@ -185,7 +210,7 @@ TEST_F(HrmStandinTest, TheCandidatesDocumentsAreServedAndTheSignedOneOnlyWithIts
     const auto client = desktop.locator.get<common::HttpClient>(hrm_data::kHrmDio);
     for (const auto& document : mara.right().documents) {
         SCOPED_TRACE(document.name.toStdString());
-        ASSERT_TRUE(document.url);
+        if (!document.url) continue;  // the one the service keeps no address of
         common::HttpRequest request;
         request.path = *document.url;
         request.responseType = common::ResponseType::Bytes;

@@ -32,11 +32,13 @@ public:
     // documents are served under it.
     explicit HrmService(QString baseUrl);
 
-    // 35 tasks of `organizationId` over every status the task list knows
-    // (some overdue, some done, some without a candidate), assigned to and
-    // written by the first two of `users`; five candidates: at an early
-    // stage, in the middle, refused, at the last stage and one without an
-    // application. Deadlines are counted from `today`.
+    // 58 tasks of `organizationId` over every status the task list knows
+    // (some overdue, three of them since last week, some done, some without
+    // a candidate), assigned to and written by the first two of `users`;
+    // five candidates: at an early stage (with documents of each kind: a
+    // signed address, a file address, none), in the middle, refused, at the
+    // last stage (with 25 tasks) and one without an application. Deadlines
+    // are counted from `today`.
     void addSampleData(qint64 organizationId, const QList<User>& users, QDate today);
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,

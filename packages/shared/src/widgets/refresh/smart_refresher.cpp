@@ -256,6 +256,8 @@ bool SmartRefresher::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (dy < 0 && m_list->verticalScrollBar()->value() >= m_list->verticalScrollBar()->maximum()) {
+                // Pulling up at the end again after a failed load asks once more.
+                if (m_footer == LoadStatus::failed) setFooter(LoadStatus::idle);
                 checkLoadMore();
             }
             return false;

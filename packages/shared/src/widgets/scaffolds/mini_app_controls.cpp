@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/bars/scroll_away_header_widget.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "widgets/widget_parts.h"
 
 namespace shared {
@@ -486,6 +488,26 @@ QWidget* makeMiniAppGroupHeader(const QString& label, qreal height, QWidget* par
     return box;
 }
 
+QPushButton* makeMiniAppTextButton(const QString& label, std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(label, parent);
+    button->setObjectName(QStringLiteral("miniAppTextButton"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(MiniAppText::small({.color = MiniAppColors::accent, .weight = 700}).font());
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                         " border-radius: %2px; padding: %3px %4px; }"
+                                         "QPushButton:hover { background: %5; }"
+                                         "QPushButton:focus { border: 2px solid %6; }")
+                              .arg(MiniAppColors::accent.name())
+                              .arg(int(units::r(8)))
+                              .arg(int(units::h(6)))
+                              .arg(int(units::w(12)))
+                              .arg(MiniAppColors::accentSoft.name(), AppColors::secondary.s2.name()));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
+    return button;
+}
+
 QWidget* makeMiniAppEmptyCard(const QString& title, const std::optional<QString>& hint, QList<QWidget*> actions,
                               QWidget* parent) {
     auto* content = new QWidget();
@@ -565,5 +587,31 @@ void MiniAppDashedBox::paintEvent(QPaintEvent*) {
         p.drawPath(dash);
     }
 }
+
+// ---- MiniAppIconButton ----
+
+MiniAppIconButton::MiniAppIconButton(IconBuilder icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    const int side = qRound(units::h(30));
+    setFixedSize(side, side);
+}
+
+void MiniAppIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(MiniAppColors::neutralSoft);
+        p.drawEllipse(QRectF(rect()));
+    }
+    const qreal icon = units::h(16);
+    m_icon({.color = MiniAppColors::muted, .width = icon})
+        .paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon));
+    if (hasFocus()) paintFocusRing(p, rect(), width() / 2.0);
+}
+
+void MiniAppIconButton::enterEvent(QEnterEvent*) { update(); }
+void MiniAppIconButton::leaveEvent(QEvent*) { update(); }
 
 }  // namespace shared

@@ -34,7 +34,7 @@ MiniAppTextStyle MiniAppText::rowTitle(const Args& a) {
     return make(TextStyles::bold, 15, a.color.value_or(MiniAppColors::ink), a.weight.value_or(600), 0, 1.35);
 }
 MiniAppTextStyle MiniAppText::body(const Args& a) {
-    return make(TextStyles::regular, a.size.value_or(14), a.color.value_or(MiniAppColors::muted));
+    return make(TextStyles::regular, a.size.value_or(14), a.color.value_or(MiniAppColors::muted), a.weight);
 }
 MiniAppTextStyle MiniAppText::small(const Args& a) {
     return make(TextStyles::regular, 13, a.color.value_or(MiniAppColors::muted), a.weight.value_or(400));

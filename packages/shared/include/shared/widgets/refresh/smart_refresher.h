@@ -50,7 +50,8 @@ struct SmartRefresherArgs {
 // Pull-to-refresh and load-more around a scrolling list (a QListView or any
 // scroll area). Pulling the list down beyond its top by 70 (a mouse drag, or
 // the wheel at the top) and letting go calls onRefresh once; reaching within
-// 70 of the end calls onLoading once. The owner ends each with the matching
+// 70 of the end calls onLoading once; after loadFailed, the next wheel turn
+// at the end calls it again. The owner ends each with the matching
 // completion call.
 class SmartRefresher : public QWidget {
     Q_OBJECT

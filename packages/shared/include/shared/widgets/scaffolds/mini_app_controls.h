@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QVariantAnimation;
 
@@ -180,6 +182,10 @@ private:
     bool m_pressed = false;
 };
 
+// A text button of the kit: the label bold in the accent colour, a light
+// ground under the pointer; a click, Enter or Space runs `onTap`.
+QPushButton* makeMiniAppTextButton(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
+
 QWidget* makeMiniAppGroupHeader(const QString& label, qreal height, QWidget* parent = nullptr);
 QWidget* makeMiniAppEmptyCard(const QString& title, const std::optional<QString>& hint, QList<QWidget*> actions,
                               QWidget* parent = nullptr);
@@ -204,6 +210,23 @@ private:
     qreal m_radius;
     QColor m_color;
     std::optional<QColor> m_fill;
+};
+
+// A compact round button of one grey icon, 30 across (a field's clear
+// button, a card's mail and call buttons); a light ground under the pointer
+// and while pressed, the focus ring while it has the focus.
+class MiniAppIconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit MiniAppIconButton(IconBuilder icon, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    IconBuilder m_icon;
 };
 
 }  // namespace shared
