@@ -11,6 +11,7 @@
 #include "shared/theme/space.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
+#include "shared/utils/name_badges.h"
 
 using namespace shared;
 
@@ -209,6 +210,32 @@ TEST(ScreenScaleTest, AdapterTellsItsObserversAndGapsFollowIt) {
     adapter.setViewSize({1300, 900});  // same factors: nothing to rebuild
     EXPECT_EQ(spy.count(), 2);
     EXPECT_NEAR(units::h(40), 34, 1e-9);
+}
+
+TEST(NameBadgesTest, TextHashAndInitials) {
+    EXPECT_EQ(textHash(QStringLiteral("abc")), 756227931u);
+    EXPECT_EQ(textHash(QString()), 1u);
+    EXPECT_EQ(textHash(QStringLiteral("abc")) % 6, 3u);
+    // Over UTF-16 units: a character outside the basic plane counts twice.
+    EXPECT_NE(textHash(QStringLiteral("\U0001F600")), textHash(QString(QChar(0xD83D))));
+    for (const QString& t : {QStringLiteral("sso-demo-1"), QStringLiteral("17"), QStringLiteral("a much longer text")})
+        EXPECT_LT(textHash(t), 1u << 30) << t.toStdString();
+
+    const struct {
+        const char* name;
+        const char* initials;
+    } cases[] = {
+        {"  ana   maria \t pop  ", "AM"},
+        {"Elena", "E"},
+        {"   ", ""},
+        {"", ""},
+        {"\u00e9mile zola", "\u00c9Z"},
+        // A letter with a combining accent is one user-perceived character.
+        {"e\u0301lodie martin", "E\u0301M"},
+        {"\U0001F600 smile", "\U0001F600S"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(twoInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
 }
 
 TEST(ColorUtilsTest, ColourIsStableAcrossCaseAndSpaces) {
