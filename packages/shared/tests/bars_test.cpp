@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "framework_fixture.h"
-#include "layout_checks.h"
 #include "screenshot.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -16,6 +15,7 @@
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/bars/scroll_away_header_widget.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "testing/layout_checks.h"
 
 using namespace shared;
 

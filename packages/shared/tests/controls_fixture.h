@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "layout_checks.h"
 #include "screenshot.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "testing/await.h"
+#include "testing/layout_checks.h"
 
 // How late a program timer may fire on a loaded machine: added to a program
 // delay where a test checks that nothing more happens once it is over.

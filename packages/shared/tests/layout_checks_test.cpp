@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "layout_checks.h"
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
 #include "testing/await.h"
+#include "testing/layout_checks.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "framework_fixture.h"
-#include "layout_checks.h"
 #include "screenshot.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/rows/support_row_widget.h"
+#include "testing/layout_checks.h"
 
 using namespace shared;
 

@@ -14,6 +14,9 @@
 //                                   tasks section opens a list, marks a task
 //                                   done and sees it stored, creates a list and
 //                                   a task of this run ("scenario: ..." lines);
+//   "sign-in <e-mail> <password> mail"  signs in, opens mail from the rail's
+//                                   tile, stars a row, drags two onto Archive
+//                                   and searches (mail_scenario.h).
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -97,6 +100,7 @@
 #include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/calls/widgets/call_stage.h"
 #include "live_kit/calls/widgets/room_round_button.h"
+#include "mail_scenario.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -1083,6 +1087,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("tasks")) {
             words.clear();
             co_await useTasks();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("mail")) {
+            words.clear();
+            co_await runner_scenarios::useMail(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {
             words.clear();
             co_await useCalendar();

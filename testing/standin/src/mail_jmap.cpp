@@ -1,5 +1,7 @@
 #include "standin/mail_jmap.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 #include <QSet>
@@ -317,7 +319,11 @@ Json MailJmap::emailJson(const Email& e, const Json& arguments) const {
     for (const Part& p : e.attachments) attachments.push_back(partJson(p));
     const bool hasAttachment = std::any_of(e.attachments.begin(), e.attachments.end(),
                                            [](const Part& p) { return p.disposition != QLatin1String("inline"); });
-    QString preview = e.text.isEmpty() ? e.html : e.text;
+    // A server's preview is text: an HTML-only message previews without its tags.
+    static const QRegularExpression hidden(QStringLiteral("<(style|script|head)[^>]*>[\\s\\S]*?</\\1>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QString preview = e.text.isEmpty() ? QString(e.html).remove(hidden).replace(tags, QStringLiteral(" ")) : e.text;
     preview = preview.simplified().left(256);
     Json textBody = Json::array(), htmlBody = Json::array(), values = Json::object();
     if (!e.text.isEmpty()) {

@@ -195,7 +195,8 @@ const QStringList search{"M10.5 4a6.5 6.5 0 1 0 0 13 6.5 6.5 0 1 0 0-13z", "M15.
 const QStringList searchCross{"M10.5 4a6.5 6.5 0 1 0 0 13 6.5 6.5 0 1 0 0-13z", "M15.5 15.5l4.5 4.5", "M8.5 8.5l4 4",
                               "M12.5 8.5l-4 4"};
 const QStringList cross{"M6 6l12 12", "M18 6L6 18"};
-const QStringList dots{"M5.5 12h.01", "M12 12h.01", "M18.5 12h.01"};
+const QStringList dots{"M4.5 12a1 1 0 1 0 2 0a1 1 0 1 0 -2 0", "M11 12a1 1 0 1 0 2 0a1 1 0 1 0 -2 0",
+                       "M17.5 12a1 1 0 1 0 2 0a1 1 0 1 0 -2 0"};
 const QStringList funnel{"M4 7h16", "M7 12h10", "M10 17h4"};
 const QStringList refresh{"M19.5 8A8 8 0 0 0 4.6 9.5", "M4.5 16a8 8 0 0 0 14.9-1.5", "M19.5 3.5V8H15",
                           "M4.5 20.5V16H9"};

@@ -13,8 +13,8 @@
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "shared/theme/motion.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/graphics_effects.h"
-#include "widgets/controls/controls_focus.h"
 
 namespace shared {
 

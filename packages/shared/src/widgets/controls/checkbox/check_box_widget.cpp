@@ -11,8 +11,8 @@
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
-#include "widgets/controls/controls_focus.h"
 
 namespace shared {
 

@@ -17,9 +17,9 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
 #include "shared/widgets/images/custom_rich_text_widget.h"
-#include "widgets/controls/controls_focus.h"
 
 namespace shared {
 

@@ -11,7 +11,7 @@
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
-#include "widgets/controls/controls_focus.h"
+#include "shared/widgets/controls/controls_focus.h"
 
 namespace shared {
 

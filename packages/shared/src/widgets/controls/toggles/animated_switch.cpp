@@ -8,7 +8,7 @@
 #include <QPainterPath>
 
 #include "shared/theme/motion.h"
-#include "widgets/controls/controls_focus.h"
+#include "shared/widgets/controls/controls_focus.h"
 
 namespace shared {
 
