@@ -133,6 +133,26 @@ TEST_F(SignInEndToEndTest, ASignedInPersonFiltersTheRecruitingTasks) {
     quit(program);
 }
 
+// Mail as a signed-in person uses it: the rail's tile shows the stand-in's
+// inbox with its unread badge; a star from a row's hover bar, two unread rows
+// dragged onto Archive (gone from the list at once, Archive's count up by two)
+// and a search headed by its count.
+TEST_F(SignInEndToEndTest, ASignedInPersonSortsTheirMail) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo mail")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray inbox = program.waitForLine("scenario: mail inbox", 30000);
+    EXPECT_EQ(inbox, "scenario: mail inbox 30 rows, 25 unread") << program.output().constData();
+    const QByteArray starred = program.waitForLine("scenario: mail starred", 20000);
+    EXPECT_EQ(starred, "scenario: mail starred Agenda for next week") << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: mail drop hint", 20000), "scenario: mail drop hint Move to Archive")
+        << program.output().constData();
+    const QByteArray archived = program.waitForLine("scenario: mail archived", 20000);
+    EXPECT_EQ(archived, "scenario: mail archived 2 at once, archive 0 -> 2") << program.output().constData();
+    const QByteArray search = program.waitForLine("scenario: mail search", 20000);
+    EXPECT_EQ(search, "scenario: mail search welcome 1 result") << program.output().constData();
+    quit(program);
+}
+
 // The calendar as a signed-in person uses it: the section opens on the
 // stand-in's meetings, the review waiting for an answer is accepted (stored
 // there: the reloaded entry no longer waits), and a new meeting shows in

@@ -39,6 +39,7 @@
 #include "hrm_data/di/hrm_data_module.h"
 #include "live_kit/calls/answered_call.h"
 #include "live_kit/routing/calls_app_router.h"
+#include "mail/pages/mail_main_page.h"
 #include "mail_di/mail_di.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
@@ -188,7 +189,13 @@ void DesktopStartupSteps::registerHrm(ServiceLocator& locator) { hrm_data::initH
 
 void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::initTmsDi(locator); }
 
-void DesktopStartupSteps::registerMail(ServiceLocator& locator) { mail_di::initMailDi(locator); }
+void DesktopStartupSteps::registerMail(ServiceLocator& locator) {
+    mail_di::initMailDi(locator);
+    // The shell's mail section: the mail page embedded, with a controller of its own.
+    presentation::WorkspaceSlots::mailPane = [](QWidget* parent) -> QWidget* {
+        return new mail::MailMainPage({.embedded = true}, parent);
+    };
+}
 
 void DesktopStartupSteps::registerNotifications(ServiceLocator& locator) {
     notifications_data::configureNotificationsDataDependencies(locator);

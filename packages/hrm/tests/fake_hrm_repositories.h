@@ -11,6 +11,7 @@
 #include "hrm_domain/repositories/candidates_repository.h"
 #include "hrm_domain/repositories/tasks_repository.h"
 #include "shared/framework/controller.h"
+#include "testing/answered_calls.h"
 #include "testing/await.h"
 
 // Repositories whose every call waits until the test answers it, in the
@@ -19,33 +20,12 @@
 namespace hrm_fakes {
 
 template <class T, class Asked>
-struct Call {
-    Asked asked;
-    common::Completer<common::Result<T>> answer;
-
-    void succeed(T value) { answer.complete(common::Result<T>(common::Right<T>{std::move(value)})); }
-    void fail(int status = 500) {
-        answer.complete(common::makeFailure<common::ServerFailure>(std::optional<common::Json>(), status));
-    }
-};
-
-template <class T, class Asked>
-using CallPtr = std::shared_ptr<Call<T, Asked>>;
-
-// Fails every call the test left unanswered, so that no coroutine stays
-// suspended after the test.
-template <class T, class Asked>
-void failUnanswered(const QList<CallPtr<T, Asked>>& calls) {
-    for (const auto& call : calls)
-        if (!call->answer.isCompleted()) call->fail(-1);
-}
+using CallPtr = testing_support::AnsweredCallPtr<T, Asked>;
+using testing_support::failUnanswered;
 
 template <class T, class Asked>
 QCoro::Task<common::Result<T>> waitFor(QList<CallPtr<T, Asked>>& calls, Asked asked) {
-    auto call = std::make_shared<Call<T, Asked>>(Call<T, Asked>{std::move(asked), {}});
-    calls.append(call);
-    common::Result<T> result = co_await call->answer.future();
-    co_return result;
+    return testing_support::waitForAnswer(calls, std::move(asked));
 }
 
 struct PageAsked {

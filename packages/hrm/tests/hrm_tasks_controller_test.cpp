@@ -2,6 +2,7 @@
 
 #include "fake_hrm_repositories.h"
 #include "hrm/controllers/hrm_tasks_controller.h"
+#include "shared/fakes/manual_timer.h"
 
 using namespace hrm;
 using namespace hrm_domain;
@@ -9,25 +10,7 @@ using namespace hrm_fakes;
 
 namespace {
 
-// A search pause that ends when the test says so.
-class ManualTimer : public OneShotTimer {
-public:
-    struct State {
-        std::optional<std::chrono::milliseconds> delay;
-        std::function<void()> fire;
-        int starts = 0;
-    };
-    explicit ManualTimer(std::shared_ptr<State> state) : m_state(std::move(state)) {}
-    void start(std::chrono::milliseconds delay, std::function<void()> fire) override {
-        m_state->delay = delay;
-        m_state->fire = std::move(fire);
-        ++m_state->starts;
-    }
-    void cancel() override { m_state->fire = nullptr; }
-
-private:
-    std::shared_ptr<State> m_state;
-};
+using shared_fakes::ManualTimer;
 
 QList<qint64> idsOf(const QList<TaskEntity>& tasks) {
     QList<qint64> ids;

@@ -228,6 +228,30 @@ TEST_F(DesktopShellTest, AHiddenPaneTakesNoPartInTheLayout) {
     WorkspaceSlots::conversationList = nullptr;
 }
 
+TEST_F(DesktopShellTest, TheMailTileShowsTheMailPaneBuiltWithTheHiddenPanes) {
+    int built = 0;
+    WorkspaceSlots::mailPane = [&](QWidget* parent) {
+        ++built;
+        auto* pane = new QLabel(QStringLiteral("mail"), parent);
+        pane->setObjectName(QStringLiteral("mailStandIn"));
+        return pane;
+    };
+    setApps({ApplicationType::chat});
+    openShell(true);
+    EXPECT_EQ(built, 1);  // after the first frame, with the other hidden panes
+    EXPECT_EQ(m_shell->paneAt(5)->objectName(), "mailStandIn");
+    clickTile(DesktopSection::mail);
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::mail);
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 5);
+    EXPECT_TRUE(m_shell->paneAt(5)->isVisible());
+    EXPECT_EQ(snackBarText(), "");
+    clickTile(DesktopSection::office);
+    clickTile(DesktopSection::mail);
+    EXPECT_EQ(built, 1);  // the same pane, kept
+    delete m_shell;
+    WorkspaceSlots::mailPane = nullptr;
+}
+
 TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     struct Case {
         const char* name;

@@ -18,6 +18,9 @@
 //                                   event, then its task list, filters it by an
 //                                   assignee and scrolls to its last page
 //                                   (hrm_scenario.h).
+//   "sign-in <e-mail> <password> mail"  signs in, opens mail from the rail's
+//                                   tile, stars a row, drags two onto Archive
+//                                   and searches (mail_scenario.h).
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -107,6 +110,7 @@
 #include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/calls/widgets/call_stage.h"
 #include "live_kit/calls/widgets/room_round_button.h"
+#include "mail_scenario.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -1150,6 +1154,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("hrm")) {
             words.clear();
             co_await runner_scenarios::useHrm(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("mail")) {
+            words.clear();
+            co_await runner_scenarios::useMail(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {

@@ -1,5 +1,7 @@
 #include "standin/mail_jmap.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 #include <QSet>
@@ -317,7 +319,11 @@ Json MailJmap::emailJson(const Email& e, const Json& arguments) const {
     for (const Part& p : e.attachments) attachments.push_back(partJson(p));
     const bool hasAttachment = std::any_of(e.attachments.begin(), e.attachments.end(),
                                            [](const Part& p) { return p.disposition != QLatin1String("inline"); });
-    QString preview = e.text.isEmpty() ? e.html : e.text;
+    // A server's preview is text: an HTML-only message previews without its tags.
+    static const QRegularExpression hidden(QStringLiteral("<(style|script|head)[^>]*>[\\s\\S]*?</\\1>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QString preview = e.text.isEmpty() ? QString(e.html).remove(hidden).replace(tags, QStringLiteral(" ")) : e.text;
     preview = preview.simplified().left(256);
     Json textBody = Json::array(), htmlBody = Json::array(), values = Json::object();
     if (!e.text.isEmpty()) {
@@ -684,7 +690,8 @@ void MailJmap::addSampleData(const QDateTime& now) {
     addSample("inbox", "news@quorvel.test", "Quorvel News", "Welcome to your mailbox", {}, days(-365), {"$seen"}, {},
               "<html><head><style>p{color:#333}</style></head><body><h1>Welcome</h1><p>Your mail lives here now.&nbsp;"
               "Enjoy!</p></body></html>");
-    for (int i = 1; i <= 34; ++i)
+    // Enough threads for the inbox to list three pages.
+    for (int i = 1; i <= 64; ++i)
         addSample("inbox", "digest@quorvel.test", "Daily digest", QStringLiteral("Daily digest #%1").arg(i),
                   QStringLiteral("What happened on day %1.").arg(i), days(-10 - i * 9),
                   i % 3 ? QStringList{"$seen"} : QStringList{});
@@ -700,6 +707,38 @@ void MailJmap::addSampleData(const QDateTime& now) {
     addSample("drafts", m_accountId, m_displayName, "Reminder: quarterly review", "The review is on Thursday.", days(0),
               {"$draft", "$seen"});
     m_submissions.append({newId('S'), m_emails.last().id, QStringLiteral("pending"), days(3)});
+}
+
+void MailJmap::addBulkMail(int count, const QDateTime& now) {
+    static const char* const senders[][2] = {
+        {"Lee Moran", "lee+ops@quorvel.test"}, {"Northwind Billing", "billing@northwind.test"},
+        {"Harbor Legal", "legal@harbor.test"}, {"Dana Harbor", "cto@harbor.test"},
+        {"Quorvel News", "news@quorvel.test"}, {"Mara Ionescu", "ana.friend@example.com"},
+        {"Build Robot", "ci@quorvel.test"},    {"Example Shop", "shop@example.com"},
+    };
+    static const char* const topics[] = {"Weekly report", "Invoice",       "Design review", "Release notes",
+                                         "Travel plans",  "Budget update", "Team lunch",    "Security notice",
+                                         "Customer call", "Roadmap"};
+    static const char* const words[] = {"harbor", "quarter",  "figures", "meeting", "draft",
+                                        "launch", "contract", "review",  "budget",  "office"};
+    const QString inbox = mailboxOfRole("inbox")->id;
+    for (int i = 0; i < count; ++i) {
+        Email e;
+        e.id = newId('M');
+        e.threadId = newId('T');
+        e.mailboxIds = {inbox};
+        if (i % 5) e.keywords = {"$seen"};
+        const auto& sender = senders[i % std::size(senders)];
+        e.from = Json::array({Json{{"name", sender[0]}, {"email", sender[1]}}});
+        e.to = Json::array({Json{{"name", m_displayName}, {"email", m_accountId}}});
+        e.subject = QStringLiteral("%1 %2").arg(QLatin1String(topics[i % std::size(topics)])).arg(i + 1);
+        e.text = QStringLiteral("Notes about the %1 and the %2, number %3.")
+                     .arg(QLatin1String(words[i % std::size(words)]), QLatin1String(words[(i / 10) % std::size(words)]))
+                     .arg(i + 1);
+        e.receivedAt = now.addSecs(-3600 - qint64(i) * 1000);
+        e.messageId = {e.id.toLower() + QStringLiteral("@bulk.standin.quorvel.test")};
+        m_emails.append(std::move(e));
+    }
 }
 
 }  // namespace standin

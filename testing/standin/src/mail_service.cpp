@@ -22,6 +22,8 @@ std::optional<MailService::Peer> MailService::peerFromEnvironment() {
     return Peer{session, key};
 }
 
+int MailService::bulkMailFromEnvironment() { return qEnvironmentVariableIntValue("QUORVEL_STANDIN_MAIL_BULK"); }
+
 MailService::MailService(QString sessionUrl) : m_sessionUrl(std::move(sessionUrl)), m_ownKey(32, Qt::Uninitialized) {
     for (char& c : m_ownKey) c = char(QRandomGenerator::global()->bounded(256));
 }
@@ -29,7 +31,11 @@ MailService::MailService(QString sessionUrl) : m_sessionUrl(std::move(sessionUrl
 void MailService::addMailbox(const QString& userEmail, QString address, QString displayName, QString status,
                              bool sample) {
     auto jmap = std::make_unique<MailJmap>(address, displayName);
-    if (sample) jmap->addSampleData(QDateTime::currentDateTimeUtc());
+    if (sample) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        jmap->addSampleData(now);
+        if (const int bulk = bulkMailFromEnvironment(); bulk > 0) jmap->addBulkMail(bulk, now);
+    }
     m_accounts[address.toLower()] = std::move(jmap);
     m_mailboxes.insert(userEmail.toLower(), {std::move(address), std::move(displayName), std::move(status)});
 }

@@ -99,6 +99,27 @@ TEST_F(MailStandinTest, PagesSearchThreadsBodiesAndScheduledMessages) {
     EXPECT_GT(scheduled[0].date.differenceInMicroseconds(common::DateTime::now()), 2LL * 86400 * 1'000'000);
 }
 
+TEST_F(MailStandinTest, TheInboxFillsThreePagesAndTheMeasuresGetLargeMailboxes) {
+    const QString inbox = folder(MailFolderKind::inbox);
+    EXPECT_EQ(ok(repository->getMessages({}, inbox, 30, "")).size(), 30);
+    const int third = int(ok(repository->getMessages({}, inbox, 60, "")).size());
+    EXPECT_GT(third, 0);
+    EXPECT_LT(third, 30);
+
+    const int before = box.folderOf(MailFolderKind::inbox)->totalEmails;
+    services.mail().account(kDemo)->addBulkMail(1000, QDateTime::currentDateTimeUtc());
+    const auto grown = ok(repository->getMailbox());
+    EXPECT_EQ(grown.folderOf(MailFolderKind::inbox)->totalEmails, before + 1000);
+    EXPECT_EQ(grown.folderOf(MailFolderKind::inbox)->unreadEmails,
+              box.folderOf(MailFolderKind::inbox)->unreadEmails + 200);
+    const auto found = ok(repository->getMessages({}, inbox, 0, "Roadmap 1000"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].subject, "Roadmap 1000");
+    EXPECT_EQ(found[0].from.email, "shop@example.com");
+    EXPECT_TRUE(found[0].isRead);
+    EXPECT_EQ(ok(repository->getMessages({}, inbox, 0, "contract")).size(), 30);
+}
+
 TEST_F(MailStandinTest, ChangesAndSendingAreKept) {
     const QString inbox = folder(MailFolderKind::inbox);
     const auto invoice = find(inbox, "Invoice for March");

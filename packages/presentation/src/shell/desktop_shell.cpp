@@ -187,8 +187,8 @@ DesktopSection DesktopShell::effectiveSection() const {
 }
 
 void DesktopShell::select(DesktopSection section) {
-    // Mail is shown but not built: it answers and keeps the section.
-    if (section == DesktopSection::mail) {
+    // Without the mail pane the tile answers and keeps the section.
+    if (section == DesktopSection::mail && !WorkspaceSlots::mailPane) {
         AppRouter::showSnackBar(this, QStringLiteral("coming_soon"));
         return;
     }
@@ -358,7 +358,8 @@ void DesktopShell::refresh() {
         }
     }
     if (wanted(4) && !paneAt(4)) setPane(4, new CalendarPage);
-    if (wanted(5) && !paneAt(5)) setPane(5, comingSoonPane(nullptr));
+    if (wanted(5) && !paneAt(5))
+        setPane(5, WorkspaceSlots::mailPane ? WorkspaceSlots::mailPane(slotBox(5)) : comingSoonPane(nullptr));
     if (wanted(6)) {
         if (crm && m_crmVisited && !paneAt(6)) {
             setPane(6, new DesktopHomePage({.chatEnabled = m_chat,

@@ -16,16 +16,33 @@ namespace shared {
 namespace {
 
 constexpr qreal kDesignToLogical = 0.8;
-constexpr qreal kDefaultDesignSize = 14;
+constexpr qreal kDefaultTextDesignSize = 14;
 
-QString fontFileFor(int weight) {
+QString fontFileFor(int weight, const QString& family) {
+    const QString stem =
+        family == AppFonts::mailFamily ? QStringLiteral("fonts/InterMail-") : QStringLiteral("fonts/Inter-");
     switch (weight) {
-        case 400: return QStringLiteral("fonts/Inter-Regular.otf");
-        case 500: return QStringLiteral("fonts/Inter-Medium.otf");
-        case 600: return QStringLiteral("fonts/Inter-SemiBold.otf");
-        case 700: return QStringLiteral("fonts/Inter-Bold.otf");
+        case 400: return stem + QStringLiteral("Regular.otf");
+        case 500: return stem + QStringLiteral("Medium.otf");
+        case 600: return stem + QStringLiteral("SemiBold.otf");
+        case 700: return stem + QStringLiteral("Bold.otf");
         default: return {};
     }
+}
+
+bool ensureFamilyLoaded(int weight, const QString& family) {
+    static QHash<QString, bool> loaded;
+    const QString relative = fontFileFor(weight, family);
+    if (relative.isEmpty()) return false;
+    if (loaded.value(relative)) return true;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    const int id = QFontDatabase::addApplicationFont(common::assetPath(relative));
+    if (id < 0) {
+        common::consoleLog(QStringLiteral("font: could not load %1").arg(relative));
+        return false;
+    }
+    loaded.insert(relative, true);
+    return true;
 }
 
 qreal logicalDpi() {
@@ -35,20 +52,9 @@ qreal logicalDpi() {
 
 }  // namespace
 
-bool AppFonts::ensureLoaded(int weight) {
-    static QHash<int, bool> loaded;
-    if (loaded.value(weight)) return true;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    const QString relative = fontFileFor(weight);
-    if (relative.isEmpty()) return false;
-    const int id = QFontDatabase::addApplicationFont(common::assetPath(relative));
-    if (id < 0) {
-        common::consoleLog(QStringLiteral("font: could not load %1").arg(relative));
-        return false;
-    }
-    loaded.insert(weight, true);
-    return true;
-}
+bool AppFonts::ensureLoaded(int weight) { return ensureFamilyLoaded(weight, family); }
+
+bool AppFonts::ensureMailLoaded(int weight) { return ensureFamilyLoaded(weight, mailFamily); }
 
 void AppFonts::warmUp() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
@@ -82,7 +88,7 @@ TextStyle FontFamily::builder(qreal fontSize, const QColor& color) const {
 }
 
 TextStyle FontFamily::style(const Args& args) const {
-    const qreal size = args.size.value_or(kDefaultDesignSize) * kDesignToLogical;
+    const qreal size = args.size.value_or(kDefaultTextDesignSize) * kDesignToLogical;
     return builder(size, args.color.value_or(AppColors::foreground.s1));
 }
 

@@ -29,6 +29,10 @@ public:
     // folder, two custom folders, attachments of each file kind, inline
     // pictures, a scheduled message, dates from next week back to last year.
     void addSampleData(const QDateTime& now);
+    // `count` more inbox messages, each a conversation of its own, from a few
+    // senders on a few topics, one in five unread, dated back from an hour ago:
+    // the large mailboxes of the measures.
+    void addBulkMail(int count, const QDateTime& now);
 
     // The session document (`base`: the service's own address, "…/jmap/").
     common::Json session(bool withMailAccount) const;

@@ -32,6 +32,9 @@ public:
     // The peer of QUORVEL_STANDIN_JMAP_SESSION (its session address) and
     // QUORVEL_STANDIN_JMAP_KEY (its key in Base64); none unless both are set.
     static std::optional<Peer> peerFromEnvironment();
+    // How many more inbox messages the sample mailbox gets for the measures:
+    // QUORVEL_STANDIN_MAIL_BULK (10000, 50000); none when unset.
+    static int bulkMailFromEnvironment();
 
     // Who asks, and the people of their organisation (name, address).
     struct Caller {

@@ -16,8 +16,8 @@ namespace presentation {
 class DesktopTasksPage;
 
 // The places of the workspace that other screens fill: the conversation
-// list and the chat screen of the shell's chat pane. Empty, the pane shows
-// the translated "coming_soon".
+// list and the chat screen of the shell's chat pane, the mail pane. Empty,
+// the pane shows the translated "coming_soon".
 struct WorkspaceSlots {
     // The conversation list; `openConversation` opens one in the chat pane.
     static inline std::function<QWidget*(QWidget* parent, std::function<void(const QString&)> openConversation)>
@@ -31,6 +31,8 @@ struct WorkspaceSlots {
     static inline std::function<bool(const QString& ssoId)> isInAnyCall;
     // The pane builders of the stack's built-in pages (tests replace the office).
     static inline std::function<QWidget*(QWidget* parent)> officePane;
+    // The mail section's pane; without it the mail tile answers "coming_soon".
+    static inline std::function<QWidget*(QWidget* parent)> mailPane;
 };
 
 // The body of the main window on a desktop layout: the rail of sections at

@@ -131,6 +131,22 @@ struct SemanticInfo {
     QColor s1 = argb(0xFF1E40FF);
 };
 
+// The mail client's own shades: its star, the hovered row, the avatar
+// palette (in the order the avatars pick from) and the archive file kind.
+struct ColorMail {
+    QColor star = argb(0xFFD97706);
+    QColor hoveredRow = argb(0xFFF7F9FC);
+    QColor avatar1 = argb(0xFF1D4ED8);
+    QColor avatar2 = argb(0xFF6D28D9);
+    QColor avatar3 = argb(0xFF57534E);
+    QColor avatar4 = argb(0xFF475569);
+    QColor avatar5 = argb(0xFF9A3412);
+    QColor avatar6 = argb(0xFFA21CAF);
+    QColor avatar7 = argb(0xFF0E7490);
+    QColor avatar8 = argb(0xFF047857);
+    QColor archiveFile = argb(0xFFB45309);
+};
+
 // The application's one palette. Every value is a compile-time constant:
 // nothing depends on a theme, the platform, the window or the layout.
 //   label->setStyleSheet(...AppColors::grey.s500...)
@@ -152,6 +168,7 @@ struct AppColors {
     static constexpr SemanticWarning warning{};
     static constexpr SemanticSuccess success{};
     static constexpr SemanticInfo info{};
+    static constexpr ColorMail mail{};
 
     // Paired getters: each answers with the first member its name spells;
     // the second part of the name takes no part in the result.

@@ -71,6 +71,11 @@ namespace AppFonts {
 inline const QString family = QStringLiteral("Inter");
 // True when the file of that weight is registered with the font database.
 bool ensureLoaded(int weight);
+// The mail client's face: Inter with its alternate 4, 6 and 9 and its
+// single-storey a (the features cv02, cv03, cv04 and cv11) as the ordinary
+// glyphs, for a Qt that cannot turn font features on per font.
+inline const QString mailFamily = QStringLiteral("Inter Mail");
+bool ensureMailLoaded(int weight);
 // Reads the system's fonts into the font database on a worker thread, so that
 // the first text a screen lays out does not wait for them on the UI thread.
 void warmUp();

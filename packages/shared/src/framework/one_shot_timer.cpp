@@ -1,6 +1,6 @@
-#include "hrm/controllers/one_shot_timer.h"
+#include "shared/framework/one_shot_timer.h"
 
-namespace hrm {
+namespace shared {
 
 QtOneShotTimer::QtOneShotTimer() {
     m_timer.setSingleShot(true);
@@ -21,4 +21,4 @@ void QtOneShotTimer::cancel() {
     m_fire = nullptr;
 }
 
-}  // namespace hrm
+}  // namespace shared
