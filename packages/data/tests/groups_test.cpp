@@ -68,7 +68,7 @@ TEST(RelationshipGroups, NewAndChangedGroupsSendTheirBodies) {
     const auto changed = await(EditGroupUseCase(f.repository).call({40, "Renamed", true}));
     ASSERT_TRUE(changed.isRight());
     EXPECT_EQ(changed.right().title, "Renamed");
-    const auto& patch = f.server.requestsTo("/relationship/groups/40/").first();
+    const auto patch = f.server.requestsTo("/relationship/groups/40/").first();
     EXPECT_EQ(patch.method, "PATCH");
     EXPECT_EQ(patch.json().dump(), R"({"title":"Renamed","is_public":true})");
 }

@@ -106,7 +106,7 @@ TEST(RelationshipTags, TheStoreFollowsTheServicesAnswers) {
     f.server.on("PATCH", "/relationship/tags/1/", FakeReply::json(200, tag(1, "Relatives")));
     const auto renamed = await(EditTagUseCase(f.repository).call({QStringLiteral("Relatives"), 1}));
     ASSERT_TRUE(renamed.isRight());
-    const auto& patch = f.server.requestsTo("/relationship/tags/1/").last();
+    const auto patch = f.server.requestsTo("/relationship/tags/1/").last();
     EXPECT_EQ(patch.method, "PATCH");
     EXPECT_EQ(patch.json().dump(), R"({"name":"Relatives"})");
     EXPECT_EQ(f.rows().first().title, "Relatives");
