@@ -87,11 +87,6 @@ struct TestRoomCalls {
             call->connectResult->complete(false);
             co_return;
         }
-        // The room could not be reached (or the call could not start).
-        if (self->failConnect) {
-            call->connectResult->complete(false);
-            co_return;
-        }
         if (call->controller()) call->controller()->connected.set(true);
         call->connectResult->complete(true);
     }
@@ -108,7 +103,6 @@ struct TestRoomCalls {
     QStringList titles;
     QStringList screenTexts;
     int running = 0;
-    bool failConnect = false;
 };
 
 // Two offices on a fake chat service and a fake realtime server; the office

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include <QRegularExpression>
-#include <QTimer>
 
-#include "common/completer.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
 
@@ -65,24 +63,8 @@ QCoro::Task<InterceptorAction> HeadersInterceptor::onRequest(HttpRequest request
 // ---- AppInterceptor / OrganizationInterceptor ---------------------------------
 
 QCoro::Task<InterceptorAction> AppInterceptor::onRequest(HttpRequest request) {
-    std::optional<App> app = m_session->getAppByName(m_appName);
-    if (!app && !m_session->appsKnown()) {
-        // The applications come with the sign-in: the token is waited for.
-        const std::shared_ptr<AuthSession> session = m_session;
-        const QString name = m_appName;
-        Completer<> known;
-        auto settle = [known]() mutable {
-            if (!known.isCompleted()) known.complete();
-        };
-        const Subscription changes = session->appsChanged().listen([settle](const Unit&) mutable { settle(); });
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, settle);
-        timer.start(kAppsWait);
-        co_await known.future();
-        app = session->getAppByName(name);
-    }
-    if (app) request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
+    if (const auto app = m_session->getAppByName(m_appName))
+        request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
     co_return InterceptorAction::next(std::move(request));
 }
 
@@ -189,19 +171,18 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 // ---- LoggingInterceptor -------------------------------------------------------
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
-    consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
+    consoleLog(QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
-    consoleLog(httpLog(),
-               QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
+    consoleLog(QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
-    consoleLog(httpLog(), QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
-                              error.message + u' ' + loggedAddress(error.request));
+    consoleLog(QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") + error.message +
+               u' ' + loggedAddress(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 

@@ -83,7 +83,6 @@ public:
     }
     QCoro::Task<> addCamera(QString trackId) override {
         log.append(QStringLiteral("camera:") + trackId);
-        if (failCamera) throw RoomError(RoomError::Kind::Media, QStringLiteral("the camera could not be opened"));
         localCamera = std::make_shared<fakes::FakeVideoTrack>();
         co_return;
     }
@@ -122,7 +121,6 @@ public:
     bool holdAnswers = false;
     // The desktop refuses the screen (its picker was cancelled).
     bool refuseScreen = false;
-    bool failCamera = false;
     bool remoteSet = false;
     bool closed = false;
     int offersMade = 0;

@@ -264,9 +264,10 @@ QCoro::Task<bool> CallLiveKitController::connectRoom(CallSessionEntity session, 
         micOn.set(false);
         cameraEnabled.set(false);
     } else {
-        const bool microphone = co_await openMicrophone(room);
+        common::consoleLog(QStringLiteral("Call: opening the microphone"));
+        co_await withTimeout(room->setMicrophoneEnabled(true), kTimeout, QStringLiteral("opening the microphone"));
         if (!alive) co_return false;
-        micOn.set(microphone);
+        micOn.set(true);
         if (video) {
             const bool camera = co_await setCamera(true);
             if (!alive) co_return false;

@@ -89,7 +89,6 @@ private:
     void select(Selection selection);
     void newList();
     void newTask();
-    void showAddedTask(const TaskViewItem& task);
     void refreshSidebar();
     void rebuildProjectRows();
     void refreshColumn();
