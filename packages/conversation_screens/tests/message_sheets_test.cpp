@@ -249,6 +249,32 @@ TEST(ReactionsSheet, TabsPeopleAndTheCurrentUserFirst) {
     EXPECT_FALSE(sheet.chosen());
 }
 
+// The people of a popular reaction are one painted list: only the lines in
+// view are painted, and a change of tab fills the same list.
+TEST(ReactionsSheet, ManyPeopleAreOnePaintedList) {
+    const QString thumb = QString::fromUtf16(u"\U0001F44D");
+    const QString laugh = QString::fromUtf16(u"\U0001F602");
+    TextMap people;
+    for (int i = 0; i < 300; ++i) people.insert(QStringLiteral("u%1").arg(i), QStringLiteral("Member %1").arg(i));
+    const QList<MessageReactionEntity> reactions{{thumb, 300, false, people},
+                                                 {laugh, 1, false, TextMap({{"bo", "Bo"}})}};
+    ReactionsSheet sheet(reactions, thumb, "me");
+    sheet.resize(420, 500);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    auto* list = sheet.people();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(sheet.peopleLabels().size(), 300);
+    EXPECT_LT(sheet.findChildren<QLabel*>().size(), 20) << "no widget per person";
+    list->viewport()->repaint();
+    EXPECT_GT(list->lastPaintedRows(), 0);
+    EXPECT_LT(list->lastPaintedRows(), 40) << "only the lines in view";
+    EXPECT_GT(list->contentHeight(), list->viewport()->height()) << "it scrolls";
+    click(sheet.tab(laugh));
+    EXPECT_EQ(sheet.people(), list) << "the same list shows the other tab";
+    EXPECT_EQ(sheet.peopleLabels(), QStringList({"Bo"}));
+}
+
 TEST(ReactionsSheet, TheRouterShowsItAsASheetAndNothingForNoReactions) {
     for (const int width : {600, 1000}) {
         MenusFixture f(width);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/modules/app_user/repositories/app_user_repository_impl.h"
 #include "domain/modules/app_user/usecases/app_user_use_cases.h"
 #include "store/box.h"
@@ -84,6 +86,25 @@ TEST(RelationshipAppUser, TheSyncedUserIsStoredOnceAndStreamedWithoutRepeats) {
     EXPECT_TRUE(log.contains("syncAppUser organization 0 jobTitle 1 linkedin 0"));
     f.settle();
     EXPECT_FALSE(f.rows().first().organization);
+}
+
+// Saves started together, before either has written, still leave one row:
+// the last one's.
+TEST(RelationshipAppUser, OverlappingSavesLeaveOneRow) {
+    AppUserFixture f;
+    AppUserLocalSourceImpl source(f.store);
+    std::vector<QCoro::Task<>> saves;
+    for (const char* name : {"Ana", "Bianca", "Carmen"}) {
+        AppUserBox user;
+        user.userId = QStringLiteral("42");
+        user.firstName = QString::fromLatin1(name);
+        saves.push_back(source.saveAppUser(std::move(user)));
+    }
+    for (auto& save : saves) await(std::move(save));
+    f.settle();
+    const QList<AppUserBox> rows = f.rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().firstName, QStringLiteral("Carmen"));
 }
 
 // A failed or unreadable answer keeps the stored row.

@@ -300,6 +300,37 @@ TEST_F(HrmTasksPageTest, TheStatusAndAssigneePickersReloadOnEveryPick) {
     EXPECT_EQ(tasks->pages.size(), 5u);
 }
 
+// From 900 px the page sits beside the rail: its error and empty states and
+// a picker over it look as they do on a phone.
+TEST_F(HrmTasksPageTest, TheStatesAndAPickerAtDesktopWidth) {
+    HrmTasksPage* page = openTasks(kWide);
+    tasks->pages[0]->fail();
+    waitUntil([&] { return page->shownState() == "error"; });
+    EXPECT_TRUE(page->errorCard()->isVisible());
+    look(QStringLiteral("tasks_error_wide"));
+    click(page->tryAgainButton());
+    waitUntil([&] { return tasks->pages.size() == 2; });
+    tasks->pages[1]->succeed(pageOf({}, 0, std::nullopt));
+    waitUntil([&] { return page->shownState() == "empty"; });
+    EXPECT_TRUE(page->emptyCard()->isVisible());
+    look(QStringLiteral("tasks_empty_wide"));
+
+    const HrmOptionLoader loader = []() -> QCoro::Task<std::optional<QList<HrmOptionEntity>>> {
+        co_return QList<HrmOptionEntity>{{"sso-demo-1", "Ana Petrescu"}, {"sso-demo-2", "Lee Moran"}};
+    };
+    const auto pick = [](HrmOptionLoader l) -> QCoro::Task<> {
+        co_await HrmOptionSheet::show(std::move(l), QStringLiteral("sso-demo-2"), QStringLiteral("Assigned to"));
+    };
+    QCoro::Task<> picking = pick(loader);
+    HrmOptionSheet* sheet = openPicker();
+    ASSERT_NE(sheet, nullptr);
+    waitUntil([&] { return sheet->isLoaded(); });
+    EXPECT_EQ(sheet->rows().size(), 3) << "\"Any\" and the two people";
+    look(QStringLiteral("picker_wide"));
+    QTest::keyClick(sheet->parentWidget()->parentWidget(), Qt::Key_Escape);
+    testing_support::await(std::move(picking));
+}
+
 TEST_F(HrmTasksPageTest, TheOptionPickerSearchesLoadsAgainAndDropsLateAnswers) {
     openWindow();
     std::shared_ptr<common::Completer<std::optional<QList<HrmOptionEntity>>>> answer;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include "mail/pages/mail_main_page.h"
@@ -128,6 +129,33 @@ TEST_F(MailSidebarTest, TheRailShowsIconsDotsAndTooltipsAfterTheirPause) {
     waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == "Compose"; });
     click(sidebar->composeButton());
     EXPECT_EQ(composes, 1);
+}
+
+// What Qt shows for a tooltip: rich text when the text looks like it, else
+// the text itself.
+QString shownText(const QString& tip) {
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    return shown.toPlainText();
+}
+
+// A folder's or a tag's name comes from the server: its tooltip shows it as
+// it is, never as markup.
+TEST_F(MailSidebarTest, NamesFromTheServerShowInTooltipsAsTheyAre) {
+    const QString name = QStringLiteral("<b>Clients</b> & <i>co</i>");
+    auto* row = new MailSidebarRow([] {}, nullptr);
+    row->setLook({.name = name, .icon = {}, .rail = true});
+    show(row, {56, 40});
+    QTest::mouseMove(row, row->rect().center());
+    waitUntil([&] { return QToolTip::isVisible(); });
+    EXPECT_EQ(shownText(QToolTip::text()), name);
+
+    const MailTagChip chip({QStringLiteral("t"), name, 0xFF3B82F6});
+    EXPECT_EQ(shownText(chip.toolTip()), name);
+    EXPECT_EQ(mailPlainToolTip(QStringLiteral("Inbox")), QStringLiteral("Inbox")) << "a plain name stays as it is";
 }
 
 TEST_F(MailSidebarTest, SettingsAndNewSayComingSoonAndTheDrawerHasNoToggle) {

@@ -173,8 +173,10 @@ void HrmSheetFrame::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     const qreal radius = units::r(20);
-    // Square bottom corners: the lower rounding runs off the frame's edge.
-    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, radius), radius, radius);
+    // A bottom sheet's lower rounding runs off the frame's edge; the card of
+    // the desktop dialog (no handle) is rounded all round.
+    const bool card = !m_handle->isVisibleTo(this);
+    path.addRoundedRect(card ? QRectF(rect()) : QRectF(rect()).adjusted(0, 0, 0, radius), radius, radius);
     p.setClipRect(rect());
     p.fillPath(path, Qt::white);
 }

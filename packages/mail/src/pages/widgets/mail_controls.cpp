@@ -156,7 +156,7 @@ void MailAvatar::paintEvent(QPaintEvent*) {
 
 MailTagChip::MailTagChip(MailTagEntity tag, QWidget* parent) : QWidget(parent), m_tag(std::move(tag)) {
     setFixedSize(sizeHint());
-    setToolTip(m_tag.name);
+    setToolTip(mailPlainToolTip(m_tag.name));
 }
 
 QSize MailTagChip::sizeHint() const { return {int(std::ceil(mailTagChipWidth(m_tag))), 20}; }

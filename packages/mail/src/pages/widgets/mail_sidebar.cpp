@@ -16,6 +16,7 @@
 #include "common/detach.h"
 #include "mail/pages/mail_controller.h"
 #include "mail/pages/widgets/mail_controls.h"
+#include "mail/pages/widgets/mail_theme.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -139,7 +140,8 @@ MailSidebarRow::MailSidebarRow(std::function<void()> onTap, QWidget* parent)
     m_tooltip->setSingleShot(true);
     m_tooltip->setInterval(kTooltipDelayMs);
     connect(m_tooltip, &QTimer::timeout, this, [this] {
-        if (underMouse() && m_look.rail) QToolTip::showText(mapToGlobal(QPoint(width() + 4, 4)), m_look.name, this);
+        if (underMouse() && m_look.rail)
+            QToolTip::showText(mapToGlobal(QPoint(width() + 4, 4)), mailPlainToolTip(m_look.name), this);
     });
 }
 

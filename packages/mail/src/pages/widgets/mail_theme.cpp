@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include "shared/framework/translations.h"
 #include "shared/utils/name_badges.h"
@@ -100,6 +101,10 @@ QString mailSafeFileName(const QString& name) {
         if (!control && !bidi) out.append(c);
     }
     return out;
+}
+
+QString mailPlainToolTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
 }
 
 MailFileKind mailFileKind(const QString& fileName) {

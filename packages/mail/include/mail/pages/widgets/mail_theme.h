@@ -58,6 +58,10 @@ enum class MailFileKind { pdf, document, spreadsheet, slides, image, archive, ot
 // The file name as it may be shown: control and bidirectional-override
 // characters taken out.
 QString mailSafeFileName(const QString& name);
+// A text from mail (a folder's or a tag's name) as a tooltip: Qt guesses
+// whether a tooltip is rich text, so it goes as rich text that shows it
+// verbatim, "<b>x</b>" with its brackets.
+QString mailPlainToolTip(const QString& text);
 MailFileKind mailFileKind(const QString& fileName);
 struct MailFileLook {
     QStringList icon;
