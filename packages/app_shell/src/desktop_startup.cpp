@@ -34,6 +34,7 @@
 #include "conversation_screens/routing/list_sheets.h"
 #include "conversation_screens/routing/people_screens.h"
 #include "conversation_screens/sheets/set_status_sheet.h"
+#include "crm_di/di.h"
 #include "di/init_di.h"
 #include "file_compression_plus/file_compressor.h"
 #include "hrm_data/di/hrm_data_module.h"
@@ -196,6 +197,8 @@ void DesktopStartupSteps::registerMail(ServiceLocator& locator) {
         return new mail::MailMainPage({.embedded = true}, parent);
     };
 }
+
+void DesktopStartupSteps::registerCrm(ServiceLocator& locator) { crm_di::initCrmDi(locator); }
 
 void DesktopStartupSteps::registerNotifications(ServiceLocator& locator) {
     notifications_data::configureNotificationsDataDependencies(locator);

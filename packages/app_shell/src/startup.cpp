@@ -23,7 +23,7 @@ QCoro::Task<> wireWorkspace(StartupSteps& steps, common::ServiceLocator& locator
     steps.registerHrm(locator);
     steps.registerTasks(locator);
     steps.registerMail(locator);
-    // The CRM joins here once it is part of the program.
+    steps.registerCrm(locator);
     steps.registerNotifications(locator);
     steps.registerOffice(locator);
 }

@@ -58,6 +58,7 @@ public:
     void registerHrm(common::ServiceLocator&) override { step("registerHrm"); }
     void registerTasks(common::ServiceLocator&) override { step("registerTasks"); }
     void registerMail(common::ServiceLocator&) override { step("registerMail"); }
+    void registerCrm(common::ServiceLocator&) override { step("registerCrm"); }
     void registerNotifications(common::ServiceLocator&) override { step("registerNotifications"); }
     void registerOffice(common::ServiceLocator&) override { step("registerOffice"); }
     QCoro::Task<> rootBindings() override { return awaited("rootBindings"); }
@@ -122,9 +123,10 @@ private:
 // The workspace features, in the order they are wired (the two stores open
 // side by side); a feature that joins the program takes its place in this
 // one list.
-const QStringList kWorkspaceWiring = {
-    "registerUserData", "registerAgents", "/registerUserData", "registerUserDomain",    "/registerAgents",
-    "registerHrm",      "registerTasks",  "registerMail",      "registerNotifications", "registerOffice"};
+const QStringList kWorkspaceWiring = {"registerUserData",      "registerAgents",  "/registerUserData",
+                                      "registerUserDomain",    "/registerAgents", "registerHrm",
+                                      "registerTasks",         "registerMail",    "registerCrm",
+                                      "registerNotifications", "registerOffice"};
 
 const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
                                       "installHttpOverrides", "setSystemUiStyle",

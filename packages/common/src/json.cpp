@@ -4,10 +4,12 @@
 #include <limits>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 #include <QThreadPool>
 
 #include "common/integer_part.h"
+#include "common/number_text.h"
 
 namespace nlohmann {
 void adl_serializer<QString>::from_json(const common::Json& j, QString& s) {
@@ -30,30 +32,36 @@ void releaseOffThread(Json&& value, size_t atOnceBelow) {
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
-namespace {
-
-QString numberText(const Json& value) {
-    if (value.is_number_integer()) {
-        return value.is_number_unsigned() ? QString::number(value.get<quint64>())
-                                          : QString::number(value.get<qint64>());
-    }
-    const double d = value.get<double>();
+QString numberText(double d) {
     if (std::isnan(d)) return QStringLiteral("NaN");
     if (std::isinf(d)) return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    QString text = QString::number(d, 'g', 17);
-    // Prefer the shortest text that reads back to the same number.
-    for (int precision = 1; precision <= 17; ++precision) {
-        const QString candidate = QString::number(d, 'g', precision);
-        if (candidate.toDouble() == d) {
-            text = candidate;
-            break;
-        }
+    if (d == 0) return std::signbit(d) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
+    // The shortest digits that read back to the same number, and where the
+    // decimal point goes: "d.ddde±x" taken apart.
+    const QString shortest = QString::number(d, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = shortest.indexOf(u'e');
+    const bool negative = shortest.startsWith(u'-');
+    QString digits = shortest.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.remove(u'.');
+    const int exponent = shortest.mid(e + 1).toInt();
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    const double magnitude = std::fabs(d);
+    if (magnitude >= 1e21 || magnitude < 1e-6) {
+        QString mantissa = digits.left(1);
+        if (digits.size() > 1) mantissa += u'.' + digits.mid(1);
+        return sign + mantissa + u'e' + (exponent < 0 ? u'-' : u'+') + QString::number(std::abs(exponent));
     }
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E')) text += QStringLiteral(".0");
-    return text;
+    const qsizetype point = exponent + 1;  // digits before the decimal point
+    if (point <= 0) return sign + QStringLiteral("0.") + QString(-point, u'0') + digits;
+    if (point >= digits.size()) return sign + digits + QString(point - digits.size(), u'0') + QStringLiteral(".0");
+    return sign + digits.left(point) + u'.' + digits.mid(point);
 }
 
-}  // namespace
+QString numberText(const Json& value) {
+    if (value.is_number_unsigned()) return QString::number(value.get<quint64>());
+    if (value.is_number_integer()) return QString::number(value.get<qint64>());
+    return numberText(value.get<double>());
+}
 
 QString jsonTextForm(const Json& value) {
     switch (value.type()) {

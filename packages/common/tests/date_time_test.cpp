@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include <QRegularExpression>
+
 #include "common/parser.h"
 
 using namespace common;
@@ -55,6 +57,113 @@ TEST(DateTime, ReadsAndWritesIsoKeepingMicroseconds) {
     EXPECT_EQ(DateTime::tryParse(u"today"), std::nullopt);
     EXPECT_EQ(DateTime::tryParse(u"2024-03-05T"), std::nullopt);
     EXPECT_EQ(F::formatToUtcIso(DateTime::utc(2024, 1, 2, 3, 4, 5, 6, 7)), "2024-01-02T03:04:05.006007Z");
+}
+
+// The ISO-8601 forms tryParse accepts, as one regular expression: the hand
+// reader must accept exactly these and read the same fields.
+TEST(DateTime, ReadsExactlyTheIsoForms) {
+    static const QRegularExpression forms(
+        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                       R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const char* texts[] = {
+        "2024-03-05",
+        "20240305",
+        "2024-0305",
+        "202403-05",
+        "2024030512",
+        "+002024-03-05",
+        "-2024-03-05",
+        "2024-03-05T10",
+        "2024-03-05 10",
+        "2024-03-05T1020",
+        "2024-03-05T10:20",
+        "2024-03-05T10:2",
+        "2024-03-05T10:20:30",
+        "2024-03-05T102030",
+        "2024-03-05T10:2030",
+        "2024-03-05T10:20:30.1",
+        "2024-03-05T10:20:30,123456789",
+        "2024-03-05T10:20:30.",
+        "2024-03-05T10:20.5",
+        "2024-03-05T10Z",
+        "2024-03-05T10:20z",
+        "2024-03-05T10:20 Z",
+        "2024-03-05T10:20 ",
+        "2024-03-05T10:20+02",
+        "2024-03-05T10:20-0230",
+        "2024-03-05T10:20:30.5 -02:30",
+        "2024-03-05T10:20+2",
+        "2024-03-05T10:20+02:3",
+        "2024-03-05Z",
+        "2024-03-05T",
+        "2024-3-05",
+        " 2024-03-05",
+        "2024-03-05 ",
+        "2024-13-40T25:61:61",
+        "today",
+        "",
+        "+",
+        "12345",
+        "2024-03-05T10:20:30Zx",
+        "2024-03-05t10:20",
+        "٢٠٢٤-03-05",
+    };
+    for (const char* text : texts) {
+        const QString s = QString::fromUtf8(text);
+        const auto m = forms.match(s);
+        const auto parsed = DateTime::tryParse(s);
+        ASSERT_EQ(parsed.has_value(), m.hasMatch()) << text;
+        if (!parsed) continue;
+        const auto number = [&](int group) {
+            return m.capturedView(group).isEmpty() ? 0 : m.capturedView(group).toInt();
+        };
+        const QString fraction = m.captured(7).left(6).leftJustified(6, u'0');
+        const bool zone = !m.capturedView(8).isEmpty();
+        const int sign = m.capturedView(9) == u"-" ? -1 : 1;
+        const int offset = m.capturedView(9).isEmpty() ? 0 : sign * (number(10) * 60 + number(11));
+        const DateTime expected = zone ? DateTime::utc(number(1), number(2), number(3), number(4), number(5) - offset,
+                                                       number(6), fraction.left(3).toInt(), fraction.mid(3).toInt())
+                                       : DateTime::local(number(1), number(2), number(3), number(4), number(5),
+                                                         number(6), fraction.left(3).toInt(), fraction.mid(3).toInt());
+        EXPECT_EQ(*parsed, expected) << text;
+    }
+}
+
+TEST(DateTime, UtcFieldsCountTheDaysOfTheCalendar) {
+    for (int year : {1, 4, 100, 399, 400, 1600, 1899, 1900, 1969, 1970, 2000, 2023, 2024, 2100, 9999})
+        for (int month = 1; month <= 12; ++month)
+            for (int day : {1, 15, 28}) {
+                const QDateTime expected(QDate(year, month, day), QTime(13, 14, 15, 16), Qt::UTC);
+                EXPECT_EQ(DateTime::utc(year, month, day, 13, 14, 15, 16, 17).microsecondsSinceEpoch(),
+                          expected.toMSecsSinceEpoch() * 1000 + 17)
+                    << year << '-' << month << '-' << day;
+            }
+    EXPECT_EQ(DateTime::utc(2024, 2, 29).date(), QDate(2024, 2, 29));
+    EXPECT_EQ(DateTime::utc(2023, 2, 29).date(), QDate(2023, 3, 1));
+    EXPECT_EQ(DateTime::utc(1970).microsecondsSinceEpoch(), 0);
+}
+
+// Local fields give the moment QDateTime gives them, near the changes of
+// the offset and far from them, in zones on both sides of UTC.
+TEST(DateTime, LocalFieldsAreTheMomentsOfTheZone) {
+    for (const char* zone : {"Europe/Bucharest", "America/New_York", "Australia/Lord_Howe", "UTC"}) {
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        for (int year : {1970, 2023, 2024, 2025})
+            for (int dayOfYear = 1; dayOfYear <= 365; dayOfYear += 3)
+                for (int hour : {0, 1, 2, 3, 4, 12, 23}) {
+                    const QDate date = QDate(year, 1, 1).addDays(dayOfYear - 1);
+                    for (int minute : {0, 30}) {
+                        const QDateTime expected(date, QTime(hour, minute), Qt::LocalTime);
+                        const DateTime local = DateTime::local(date.year(), date.month(), date.day(), hour, minute);
+                        ASSERT_EQ(local.millisecondsSinceEpoch(), expected.toMSecsSinceEpoch())
+                            << zone << ' ' << date.toString(Qt::ISODate).toStdString() << ' ' << hour << ':' << minute;
+                    }
+                }
+        qputenv("TZ", previous);
+        tzset();
+    }
 }
 
 TEST(DateTime, FieldConstructorsNormaliseOverflow) {

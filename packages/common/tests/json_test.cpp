@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/json.h"
+#include "common/number_text.h"
 
 using common::Json;
 namespace json = common::json;
@@ -24,6 +25,34 @@ TEST(JsonTextForm, WritesEveryKindAsTheLogsShowIt) {
     };
     for (const auto& c : cases) EXPECT_EQ(common::jsonTextForm(c.value), c.text) << c.value.dump();
     EXPECT_EQ(common::jsonTextForm(std::optional<Json>()), "null");
+}
+
+TEST(JsonTextForm, WritesNumbersInTheirShortestFormWithAnUnpaddedExponent) {
+    const struct {
+        Json value;
+        const char* text;
+    } cases[] = {
+        {Json(1500.0), "1500.0"},
+        {Json(2.5), "2.5"},
+        {Json(-0.5), "-0.5"},
+        {Json(0.0), "0.0"},
+        {Json(0.1), "0.1"},
+        {Json(1e-6), "0.000001"},
+        {Json(1e-7), "1e-7"},
+        {Json(-1.5e-7), "-1.5e-7"},
+        {Json(1e21), "1e+21"},
+        {Json(1.2345e22), "1.2345e+22"},
+        {Json(123456789012345680000.0), "123456789012345680000.0"},
+        {Json(0.30000000000000004), "0.30000000000000004"},
+        {Json(1e300), "1e+300"},
+        {Json(std::numeric_limits<qint64>::min()), "-9223372036854775808"},
+        {Json(std::numeric_limits<quint64>::max()), "18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(common::numberText(c.value), c.text) << c.value.dump();
+        EXPECT_EQ(common::jsonTextForm(c.value), c.text) << c.value.dump();
+    }
+    EXPECT_EQ(common::numberText(1000.0), "1000.0");
 }
 
 TEST(JsonReaders, RequiredAndOptionalFields) {

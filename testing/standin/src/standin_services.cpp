@@ -5,6 +5,7 @@
 #include "standin/call_service.h"
 #include "standin/chat_service.h"
 #include "standin/crm_integration.h"
+#include "standin/crm_service.h"
 #include "standin/hrm_service.h"
 #include "standin/mail_service.h"
 #include "standin/notification_service.h"
@@ -47,6 +48,7 @@ StandinServices::StandinServices(quint16 port, QObject* parent)
       m_crmIntegration(std::make_unique<CrmIntegration>()) {
     m_tasks = std::make_unique<TaskService>(m_server->baseUrl() + QStringLiteral("tms/web/"));
     m_hrm = std::make_unique<HrmService>(m_server->baseUrl() + QStringLiteral("hrm/"));
+    m_crm = std::make_unique<CrmService>(m_server->baseUrl() + QStringLiteral("crm/"));
     m_calls = std::make_unique<CallService>();
     m_chat = std::make_unique<ChatService>(m_server->baseUrl() + QStringLiteral("chat/"));
     m_realtime = std::make_unique<testing_support::FakeRealtimeServer>();
@@ -168,6 +170,7 @@ void StandinServices::addSampleData() {
              QStringLiteral("+40 (721) 555-014")});
     m_tasks->addSampleData(1, users(), QDate::currentDate());
     m_hrm->addSampleData(1, users(), QDate::currentDate());
+    m_crm->addSampleData(1);
     m_relationship->addSampleData(users(), QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, users(), now);
@@ -307,6 +310,7 @@ void StandinServices::mountServices() {
         return m_agents->handle(c.path, c.request, {c.user->id, c.organizationId});
     });
     mount(u"crm/"_s, Access::app(u"crm"_s), [this](Call c) { return m_crmIntegration->handle(c); });
+    mount(u"crm/"_s, Access::app(u"crm"_s), [this](Call c) { return crm(c); });
     // Uploads and served files go without credentials, as pre-signed addresses do.
     mount(u"relationship/"_s, Access::open(), [this](Call c) { return m_relationship->open(c.path, c.request); });
     mount(u"relationship/"_s, Access::app(u"networking"_s), [this](Call c) {
@@ -394,6 +398,10 @@ FakeReply StandinServices::mail(const ServiceCall& call) {
         if (u.organizations.contains(named->id) && u.active && !u.archived)
             caller.colleagues.append({u.firstName + u' ' + u.lastName, u.email});
     return m_mail->handle(call.path, call.request, caller);
+}
+
+std::optional<FakeReply> StandinServices::crm(const ServiceCall& call) const {
+    return m_crm->handle(call.path, call.request, {call.user->id, call.organizationId}, call.users);
 }
 
 void StandinServices::setAgentPace(std::chrono::milliseconds pace) { m_runs->setPace(pace); }

@@ -71,6 +71,7 @@ public:
     void registerHrm(common::ServiceLocator& locator) override;
     void registerTasks(common::ServiceLocator& locator) override;
     void registerMail(common::ServiceLocator& locator) override;
+    void registerCrm(common::ServiceLocator& locator) override;
     void registerNotifications(common::ServiceLocator& locator) override;
     void registerOffice(common::ServiceLocator& locator) override;
     QCoro::Task<> rootBindings() override;

@@ -54,6 +54,7 @@ public:
     virtual void registerHrm(common::ServiceLocator& locator) = 0;
     virtual void registerTasks(common::ServiceLocator& locator) = 0;
     virtual void registerMail(common::ServiceLocator& locator) = 0;
+    virtual void registerCrm(common::ServiceLocator& locator) = 0;
     virtual void registerNotifications(common::ServiceLocator& locator) = 0;
     virtual void registerOffice(common::ServiceLocator& locator) = 0;
     virtual QCoro::Task<> rootBindings() = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -101,6 +102,7 @@ QString valueText(const QMap<K, V>& values) {
 inline size_t valueHash(const QString& value) { return qHash(value); }
 template <class T>
 requires std::is_arithmetic_v<T> size_t valueHash(T value) { return qHash(value); }
+inline size_t valueHash(const Json& value) { return std::hash<Json>{}(value); }
 inline size_t valueHash(const DateTime& value) { return qHashMulti(0, value.microsecondsSinceEpoch(), value.isUtc()); }
 template <class Rep, class Period>
 size_t valueHash(std::chrono::duration<Rep, Period> value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <string>
 
 #include <QList>
 #include <QString>
@@ -25,7 +26,7 @@ public:
         m_object.get_ref<Json::object_t&>().emplace_back(key, toTree(value));
     }
 
-    static Json toTree(const QString& value) { return value; }
+    static Json toTree(const QString& value) { return utf8Text(value); }
     static Json toTree(bool value) { return value; }
     template <std::integral T>
     static Json toTree(T value) {
@@ -53,14 +54,32 @@ public:
         return record.toJson();
     }
 
+    // The text in UTF-8 with one allocation (toStdString makes two).
+    static std::string utf8Text(const QString& value);
+
+    void reserve(size_t fields) { m_object.get_ref<Json::object_t&>().reserve(fields); }
+
 private:
     Json m_object = Json::object();
+};
+
+// Counts a record's fields, so that its object is allocated once.
+class FieldCounter {
+public:
+    template <class V>
+    void field(const char*, const char*, const V&) {
+        ++count;
+    }
+    size_t count = 0;
 };
 
 // The record as a JSON object.
 template <class R>
 Json recordJson(const R& record) {
+    FieldCounter counter;
+    fieldsOf(record, counter);
     JsonTreeWriter out;
+    out.reserve(counter.count);
     fieldsOf(record, out);
     return out.take();
 }

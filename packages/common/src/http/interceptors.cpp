@@ -63,8 +63,12 @@ QCoro::Task<InterceptorAction> HeadersInterceptor::onRequest(HttpRequest request
 // ---- AppInterceptor / OrganizationInterceptor ---------------------------------
 
 QCoro::Task<InterceptorAction> AppInterceptor::onRequest(HttpRequest request) {
-    if (const auto app = m_session->getAppByName(m_appName))
-        request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
+    for (const QString& name : m_appNames) {
+        if (const auto app = m_session->getAppByName(name)) {
+            request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
+            break;
+        }
+    }
     co_return InterceptorAction::next(std::move(request));
 }
 

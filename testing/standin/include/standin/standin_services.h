@@ -25,6 +25,7 @@ class AgentService;
 class CallService;
 class ChatService;
 class CrmIntegration;
+class CrmService;
 class HrmService;
 class MailService;
 class NotificationService;
@@ -192,6 +193,8 @@ private:
         const QString& type, const testing_support::RecordedRequest& request);
     std::optional<testing_support::FakeReply> realtimeToken(const ServiceCall& call);
     testing_support::FakeReply mail(const ServiceCall& call);
+    // The CRM's routes, for the organisation of the caller's "crm" token.
+    std::optional<testing_support::FakeReply> crm(const ServiceCall& call) const;
     void print(const QString& line) const;
 
     std::unique_ptr<testing_support::FakeHttpServer> m_server;
@@ -199,6 +202,7 @@ private:
     std::unique_ptr<IdentityService> m_identity;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<CrmIntegration> m_crmIntegration;
+    std::unique_ptr<CrmService> m_crm;
     std::unique_ptr<TaskService> m_tasks;
     std::unique_ptr<HrmService> m_hrm;
     std::unique_ptr<CallService> m_calls;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include <QStringList>
+
 #include "common/http/http_client.h"
 #include "common/package_info.h"
 #include "common/session/auth_session.h"
@@ -35,16 +37,21 @@ private:
     std::optional<QString> m_userAgent;
 };
 
-// Sends "SAAS-APP-TOKEN": the token of the session's application named `appName`.
+// Sends "SAAS-APP-TOKEN": the token of the first of `appNames` that the
+// session holds an application of, read on every request; none without one.
 class AppInterceptor : public Interceptor {
 public:
     AppInterceptor(std::shared_ptr<AuthSession> session, QString appName)
-        : m_session(std::move(session)), m_appName(std::move(appName)) {}
+        : m_session(std::move(session)), m_appNames{std::move(appName)} {}
+    AppInterceptor(std::shared_ptr<AuthSession> session, QStringList appNames)
+        : m_session(std::move(session)), m_appNames(std::move(appNames)) {}
     QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
+
+    const QStringList& appNames() const { return m_appNames; }
 
 private:
     std::shared_ptr<AuthSession> m_session;
-    QString m_appName;
+    QStringList m_appNames;
 };
 
 // Sends "saas-org-token": the session's current organisation id.

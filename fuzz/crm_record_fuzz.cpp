@@ -1,0 +1,135 @@
+// Feeds arbitrary JSON to the readers of the CRM service's answers. The
+// first byte picks the reader ('A' the first of the table below, 'B' the
+// second, ...); the rest is the answer's body. The strict readers of the
+// wire records may refuse a body, with common::TypeError only, and what they
+// read must read back from what they write to the same record. The lenient
+// readers never throw, and keep only what their rules allow.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include <QByteArray>
+#include <QSet>
+
+#include "common/record_read.h"
+#include "crm_data/crm_values.h"
+#include "crm_data/models/index.h"
+#include "crm_data/modules/custom_fields/crm_custom_field_reader.h"
+#include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
+#include "crm_data/modules/filters/crm_option_readers.h"
+#include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
+
+namespace {
+
+using common::Json;
+using Reader = std::function<void(const Json&)>;
+
+void check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+bool trimmedText(const QString& text) { return !text.isEmpty() && crm_data::trimWhite(text).size() == text.size(); }
+
+// A strict reading: a type error is the answer's fault, anything else thrown is ours.
+template <class F>
+void strictly(F read) {
+    try {
+        read();
+    } catch (const common::TypeError&) {
+    } catch (...) {
+        __builtin_trap();
+    }
+}
+
+template <class Record>
+void writesBack(const Record& record) {
+    check(Record::fromJson(record.toJson()) == record);
+}
+
+void readDomains(const Json& json) {
+    strictly([&] {
+        const auto domains = common::json::recordList<crm_data::CrmLifecycleDomainApiDto>(json, "domains");
+        for (const auto& domain : domains) writesBack(domain);
+        const auto entities = crm_data::CrmLifecycleRepositoryImpl::domainsOf(domains);
+        for (qsizetype i = 1; i < entities.size(); ++i) check(entities[i - 1].position <= entities[i].position);
+        for (const auto& domain : entities)
+            if (const auto pipeline = domain.defaultPipeline()) check(domain.pipelines.contains(*pipeline));
+    });
+}
+
+void readTask(const Json& json) {
+    strictly([&] {
+        const auto task = crm_data::TaskApiDto::fromJson(json);
+        writesBack(task);
+        const auto entity = task.toEntity();
+        check(!entity.completionResult || trimmedText(*entity.completionResult));
+        check(entity.checklist.size() == (task.checklistItems ? task.checklistItems->size() : 0));
+    });
+}
+
+void readOptions(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::CrmFilterOptionsPageApiDto::fromJson(json);
+        writesBack(page);
+        for (const auto& option : crm_data::optionsOf(page)) check(trimmedText(option.label));
+    });
+}
+
+void readSourceAssets(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::CrmSourceAssetsPageApiDto::fromJson(json);
+        writesBack(page);
+        for (const auto& asset : crm_data::sourceAssetsOf(page)) check(!asset.id.isEmpty() && !asset.name.isEmpty());
+    });
+}
+
+// Every value anywhere in the document through the loose readers.
+void readValues(const Json& json) {
+    if (const auto text = crm_data::lenientString(json)) check(trimmedText(*text));
+    crm_data::lenientInt(json);
+    if (const auto date = crm_data::lenientDate(json)) check(!date->isUtc());
+    if (json.is_string()) crm_data::decimalOf(QString::fromStdString(json.get<std::string>()));
+    if (json.is_array() || json.is_object())
+        for (const Json& item : json) readValues(item);
+}
+
+void readFields(const Json& json) {
+    QList<crm_domain::CrmCustomFieldEntity> fields;
+    QSet<qint64> seen;
+    crm_data::collectCustomFields(json.is_object() ? common::json::at(json, "results") : json, fields, seen);
+    crm_data::sortCustomFields(fields);
+    check(qsizetype(seen.size()) == fields.size());
+    for (const auto& field : fields) {
+        for (const auto& [language, label] : field.labels) check(trimmedText(label));
+        field.labelIn(QStringLiteral("ru"));
+    }
+    const auto pipeline = crm_data::CrmCustomFieldsRepositoryImpl::pipelineFieldsOf(json);
+    const auto groupOrder = [](const crm_domain::CrmCustomFieldEntity& f) { return f.group ? f.group->order : -1.0; };
+    for (qsizetype i = 1; i < pipeline.size(); ++i)
+        check(!(groupOrder(pipeline[i]) < groupOrder(pipeline[i - 1])) || std::isnan(groupOrder(pipeline[i - 1])));
+}
+
+void readCountries(const Json& json) {
+    for (const auto& country : crm_data::countriesOf(json)) check(trimmedText(country.label));
+}
+
+const std::vector<Reader> kReaders = {readDomains, readTask,   readOptions,  readSourceAssets,
+                                      readValues,  readFields, readCountries};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    Json json;
+    try {
+        json = common::parseJson(body);
+    } catch (const std::exception&) {
+        return 0;  // not JSON: the HTTP client hands it on as a text
+    }
+    kReaders[uint8_t(data[0] - 'A') % kReaders.size()](json);
+    return 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Every wire record of the CRM service.
+#include "crm_data/models/crm_filter_option_api_dto.h"
+#include "crm_data/models/crm_lifecycle_api_dto.h"
+#include "crm_data/models/task_api_dto.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/service_locator.h"
+
+namespace crm_di {
+
+// Wires the CRM into the locator: the data package (the client factory
+// "crm_dio", the REST services, the repositories), then the use cases.
+// Builds nothing until the first lookup. Needs the shared network pieces
+// registered first.
+void initCrmDi(common::ServiceLocator& locator);
+
+}  // namespace crm_di

@@ -1,0 +1,27 @@
+#include "crm_domain/di/crm_domain_module.h"
+
+#include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
+#include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
+#include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
+#include "crm_domain/modules/filters/usecases/get_crm_source_assets_use_case.h"
+#include "crm_domain/modules/lifecycle/usecases/get_crm_lifecycle_domains_use_case.h"
+
+namespace crm_domain {
+
+namespace {
+template <class UseCase, class Repository>
+void registerUseCase(common::ServiceLocator& locator) {
+    locator.registerLazySingleton<UseCase>(
+        [](common::ServiceLocator& l) { return std::make_shared<UseCase>(l.get<Repository>()); });
+}
+}  // namespace
+
+void configureCrmDomainDependencies(common::ServiceLocator& locator) {
+    registerUseCase<GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository>(locator);
+    registerUseCase<GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
+    registerUseCase<GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
+    registerUseCase<GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository>(locator);
+    registerUseCase<GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository>(locator);
+}
+
+}  // namespace crm_domain

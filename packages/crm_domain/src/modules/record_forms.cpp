@@ -1,0 +1,170 @@
+// The text forms and hashes of the CRM entities, each from the one list of
+// its fields in declaration order (common/record_form.h).
+#include <array>
+
+#include "common/record_form.h"
+#include "crm_domain/modules/filters/entities/crm_filter_option_entities.h"
+#include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
+#include "crm_domain/modules/tasks/entities/task_entity.h"
+
+namespace crm_domain {
+
+using common::record_form::enumText;
+
+QString toString(CrmStageKind kind) {
+    static constexpr std::array names{"open", "won", "lost", "converted"};
+    return enumText("CrmStageKind", names, kind);
+}
+
+QString toString(CrmFilterOptionKind kind) {
+    static constexpr std::array names{"sources",     "tags",       "products",     "users",
+                                      "lostReasons", "industries", "companySizes", "countries"};
+    return enumText("CrmFilterOptionKind", names, kind);
+}
+
+template <class Out>
+void fieldsOf(const CrmStageEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("code", r.code);
+    out.field("color", r.color);
+    out.field("kind", r.kind);
+    out.field("probability", r.probability);
+    out.field("order", r.order);
+    out.field("isDefault", r.isDefault);
+}
+
+template <class Out>
+void fieldsOf(const CrmPipelineEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("code", r.code);
+    out.field("color", r.color);
+    out.field("order", r.order);
+    out.field("isDefault", r.isDefault);
+    out.field("isLeadPipeline", r.isLeadPipeline);
+    out.field("handoffPipelineId", r.handoffPipelineId);
+    out.field("handoffStageId", r.handoffStageId);
+    out.field("requiresOutcomeReason", r.requiresOutcomeReason);
+    out.field("stages", r.stages);
+}
+
+template <class Out>
+void fieldsOf(const CrmLifecycleDomainEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("key", r.key);
+    out.field("label", r.label);
+    out.field("recordName", r.recordName);
+    out.field("recordNamePlural", r.recordNamePlural);
+    out.field("color", r.color);
+    out.field("position", r.position);
+    out.field("isLead", r.isLead);
+    out.field("pipelines", r.pipelines);
+}
+
+RECORD_TEXT_AND_HASH(CrmStageEntity)
+RECORD_TEXT_AND_HASH(CrmPipelineEntity)
+RECORD_TEXT_AND_HASH(CrmLifecycleDomainEntity)
+
+std::optional<CrmPipelineEntity> CrmLifecycleDomainEntity::defaultPipeline() const {
+    for (const CrmPipelineEntity& pipeline : pipelines)
+        if (pipeline.isDefault) return pipeline;
+    if (pipelines.isEmpty()) return std::nullopt;
+    return pipelines.first();
+}
+
+template <class Out>
+void fieldsOf(const TaskTypeEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("iconName", r.iconName);
+    out.field("iconColor", r.iconColor);
+}
+
+template <class Out>
+void fieldsOf(const TaskLabelEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("code", r.code);
+    out.field("color", r.color);
+}
+
+template <class Out>
+void fieldsOf(const TaskPersonEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("email", r.email);
+    out.field("photoUrl", r.photoUrl);
+}
+
+template <class Out>
+void fieldsOf(const TaskLinkEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+}
+
+template <class Out>
+void fieldsOf(const TaskOpportunityEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("value", r.value);
+    out.field("currency", r.currency);
+}
+
+template <class Out>
+void fieldsOf(const TaskContactEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("email", r.email);
+    out.field("jobTitle", r.jobTitle);
+}
+
+template <class Out>
+void fieldsOf(const TaskChecklistItemEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("isCompleted", r.isCompleted);
+}
+
+template <class Out>
+void fieldsOf(const TaskEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("title", r.title);
+    out.field("description", r.description);
+    out.field("comment", r.comment);
+    out.field("completionResult", r.completionResult);
+    out.field("startDate", r.startDate);
+    out.field("deadline", r.deadline);
+    out.field("completedAt", r.completedAt);
+    out.field("type", r.type);
+    out.field("status", r.status);
+    out.field("priority", r.priority);
+    out.field("owner", r.owner);
+    out.field("createdBy", r.createdBy);
+    out.field("modifiedBy", r.modifiedBy);
+    out.field("lead", r.lead);
+    out.field("opportunity", r.opportunity);
+    out.field("contact", r.contact);
+    out.field("company", r.company);
+    out.field("pipeline", r.pipeline);
+    out.field("stage", r.stage);
+    out.field("checklist", r.checklist);
+    out.field("checklistDone", r.checklistDone);
+    out.field("checklistTotal", r.checklistTotal);
+    out.field("attachmentsCount", r.attachmentsCount);
+    out.field("commentsCount", r.commentsCount);
+    out.field("isReminder", r.isReminder);
+    out.field("createdAt", r.createdAt);
+    out.field("modifiedAt", r.modifiedAt);
+}
+
+RECORD_TEXT_AND_HASH(TaskTypeEntity)
+RECORD_TEXT_AND_HASH(TaskLabelEntity)
+RECORD_TEXT_AND_HASH(TaskPersonEntity)
+RECORD_TEXT_AND_HASH(TaskLinkEntity)
+RECORD_TEXT_AND_HASH(TaskOpportunityEntity)
+RECORD_TEXT_AND_HASH(TaskContactEntity)
+RECORD_TEXT_AND_HASH(TaskChecklistItemEntity)
+RECORD_TEXT_AND_HASH(TaskEntity)
+
+}  // namespace crm_domain

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include "common/json.h"
+#include "standin/directory.h"
+#include "testing/fake_http_server.h"
+
+namespace standin {
+
+// The stand-in's CRM service (the paths under "crm/"): the lifecycle tree
+// of an organisation (a lead domain, two opportunity domains and a disabled
+// one, the pipelines "New business" and "Renewals" with their stages'
+// numbers written as texts), every option list (one page of the first 200;
+// users with their SSO ids, the lost reasons only for "LOST"), the countries
+// ten to a page over three pages, unsorted, the acquisition pages, and the
+// custom-field definitions of contacts, companies and opportunities in
+// groups over two pages, with those of each pipeline. Its users are the
+// stand-in's users of the organisation. StandinServices checks the bearer
+// and the "crm" application token before a request gets here; the sample
+// belongs to one organisation, and another organisation has an empty CRM.
+class CrmService {
+public:
+    struct Caller {
+        qint64 userId = 0;
+        qint64 organizationId = 0;
+    };
+
+    // `baseUrl` is the service's own address ("…/crm/"), which starts the
+    // "next" links of its pages.
+    explicit CrmService(QString baseUrl);
+
+    void addSampleData(qint64 organizationId);
+
+    // None for a path it does not serve.
+    std::optional<testing_support::FakeReply> handle(const QString& path,
+                                                     const testing_support::RecordedRequest& request,
+                                                     const Caller& caller, const QList<User>& users) const;
+
+private:
+    struct Organization {
+        common::Json domains = common::Json::array();
+        QMap<QString, common::Json> options;  // by route, "sources/list", ...
+        common::Json countries = common::Json::array();
+        common::Json sourceAssets = common::Json::array();
+        common::Json fields = common::Json::array();  // every definition, with its "entity_type"
+    };
+
+    testing_support::FakeReply usersList(const testing_support::RecordedRequest& request, const Caller& caller,
+                                         const QList<User>& users) const;
+    testing_support::FakeReply countries(const Organization& org,
+                                         const testing_support::RecordedRequest& request) const;
+    testing_support::FakeReply fields(const Organization& org, const testing_support::RecordedRequest& request) const;
+    testing_support::FakeReply pipelineFields(const Organization& org,
+                                              const testing_support::RecordedRequest& request) const;
+    // One page of `items`, ten to a page, with "next" and "previous" links
+    // of `path` and its query.
+    common::Json page(const common::Json& items, qint64 number, const QString& path,
+                      const testing_support::RecordedRequest& request) const;
+
+    QString m_baseUrl;
+    QMap<qint64, Organization> m_organizations;
+};
+
+}  // namespace standin

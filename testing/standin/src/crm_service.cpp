@@ -1,0 +1,346 @@
+#include "standin/crm_service.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "standin/request_fields.h"
+#include "wire_values.h"
+
+namespace standin {
+
+using common::Json;
+using testing_support::FakeReply;
+using testing_support::RecordedRequest;
+
+namespace {
+
+constexpr qsizetype kCrmPageSize = 10;
+
+Json stage(qint64 id, const char* name, const char* kind, const char* probability, const char* order) {
+    return {{"id", id},
+            {"name", name},
+            {"code", QString::fromLatin1(name).toLower().replace(u' ', u'_').toStdString()},
+            {"color", "#8899AA"},
+            {"kind", kind},
+            {"probability", probability},
+            {"order", order},
+            {"is_default", false}};
+}
+
+Json sampleDomains() {
+    const Json newBusiness = {
+        {"id", 10},
+        {"name", "New business"},
+        {"code", "new_business"},
+        {"color", "#3366FF"},
+        {"order", "1"},
+        {"is_default", true},
+        {"is_lead_pipeline", false},
+        {"handoff_pipeline", nullptr},
+        {"handoff_stage", nullptr},
+        {"requires_outcome_reason", false},
+        // The service's own order is not the stages' order.
+        {"stages",
+         Json::array({stage(103, "Negotiation", "OPEN", "60", "10"), stage(101, "Qualified", "OPEN", "10", "1.5"),
+                      stage(102, "Proposal", "OPEN", "25.50", "2"), stage(104, "Won", "WON", "100", "20"),
+                      stage(105, "Lost", "LOST", "0", "21")})}};
+    const Json renewals = {
+        {"id", 11},
+        {"name", "Renewals"},
+        {"code", "renewals"},
+        {"color", ""},
+        {"order", "2"},
+        {"is_default", false},
+        {"requires_outcome_reason", true},
+        {"stages", Json::array({stage(111, "Up for renewal", "OPEN", " 50 ", "1"),
+                                stage(112, "Renewed", "WON", "100", "2"), stage(113, "Churned", "LOST", "0", "3")})}};
+    const Json partnerDeals = {{"id", 12},
+                               {"name", "Partner deals"},
+                               {"code", "partner_deals"},
+                               {"order", "1"},
+                               {"is_default", true},
+                               {"stages", Json::array({stage(121, "Introduced", "OPEN", "20", "1"),
+                                                       stage(122, "Signed", "WON", "100", "2")})}};
+    const Json inbound = {
+        {"id", 13},
+        {"code", "inbound_leads"},  // named by its code
+        {"order", "1"},
+        {"is_lead_pipeline", true},
+        {"handoff_pipeline", 10},
+        {"handoff_stage", 101},
+        {"stages", Json::array({stage(131, "New", "OPEN", "5", "1"), stage(132, "Contacted", "OPEN", "15", "2"),
+                                stage(133, "Converted", "CONVERTED", "100", "3"),
+                                stage(134, "Disqualified", "LOST", "0", "4")})}};
+    return Json::array({
+        {{"id", 1},
+         {"key", "sales"},
+         {"label", "Sales"},
+         {"record_name", "Opportunity"},
+         {"record_name_plural", "Opportunities"},
+         {"enabled", true},
+         {"position", 1},
+         {"color", "#3366FF"},
+         {"pipelines", Json::array({renewals, newBusiness})},
+         {"engagement_types", Json::array({{{"system_kind", "DEAL"}}})}},
+        {{"id", 2},
+         {"key", "partnerships"},
+         {"label", "Partnerships"},
+         {"enabled", nullptr},
+         {"position", 2},
+         {"pipelines", Json::array({partnerDeals})},
+         {"engagement_types", Json::array()}},
+        {{"id", 3},
+         {"key", "leads"},
+         {"label", "Leads"},
+         {"record_name", "Lead"},
+         {"record_name_plural", "Leads"},
+         {"position", 0},
+         {"color", "#22AA66"},
+         {"pipelines", Json::array({inbound})},
+         {"engagement_types", Json::array({{{"system_kind", "CONTACT"}}, {{"system_kind", "LEAD"}}})}},
+        {{"id", 4}, {"key", "archive"}, {"label", "Old deals"}, {"enabled", false}, {"position", 3}},
+    });
+}
+
+Json option(const Json& key, const char* label) { return {{"key", key}, {"label", label}}; }
+
+QMap<QString, Json> sampleOptions() {
+    return {
+        {"sources/list", Json::array({option(1, "Website"), option(2, "Referral"), option("3", "Trade fair"),
+                                      option(4, " Cold call ")})},
+        {"tags/list", Json::array({option(1, "VIP"), option(2, "Renewal due"), option(3, "Partner")})},
+        {"products/list", Json::array({{{"key", 1}, {"label", "Design retainer"}, {"is_active", true}},
+                                       {{"key", 2}, {"label", "Brand workshop"}, {"is_active", true}},
+                                       {{"key", 3}, {"label", "Print run (retired)"}, {"is_active", false}}})},
+        {"reasons/list",
+         Json::array({{{"key", 1}, {"label", "Price too high"}, {"closes_opportunity_as", "LOST"}},
+                      {{"key", 2}, {"label", "Went with a competitor"}, {"closes_opportunity_as", "LOST"}},
+                      {{"key", 3}, {"label", "No budget this year"}, {"closes_opportunity_as", "LOST"}},
+                      {{"key", 4}, {"label", "Signed"}, {"closes_opportunity_as", "WON"}}})},
+        {"industries/list", Json::array({option(1, "Retail"), option(2, "Software"), option(3, "Hospitality")})},
+        {"company-sizes/list",
+         Json::array({option(1, "1-10"), option(2, "11-50"), option(3, "51-200"), option(4, "200+")})},
+    };
+}
+
+Json sampleCountries() {
+    // Out of order, as the service sends them; one name with blanks around it.
+    const char* names[] = {"Romania", "Moldova",        "Germany",  "Italy",   "France",   "Spain",
+                           "Austria", "Belgium",        "Denmark",  "Finland", "Greece",   " Hungary",
+                           "Ireland", "Netherlands",    "Norway",   "Poland",  "Portugal", "Sweden",
+                           "Ukraine", "United Kingdom", "Bulgaria", "Croatia", "Czechia",  "Estonia"};
+    Json out = Json::array();
+    qint64 id = 40;
+    for (const char* name : names) {
+        // Some ids come as texts.
+        out.push_back({{"id", id % 3 == 0 ? Json(std::to_string(id)) : Json(id)}, {"name", name}});
+        id += 7;
+    }
+    return out;
+}
+
+Json sampleSourceAssets() {
+    return Json::array({
+        {{"id", 1},
+         {"name", "Northwind Studio"},
+         {"handle", "@northwind"},
+         {"platform", {{"key", "facebook"}, {"value", "Facebook"}}}},
+        {{"id", "ig-2"}, {"name", " "}, {"handle", "@northwind.studio"}, {"platform", "instagram"}},
+        {{"id", 3}, {"platform", {{"key", "whatsapp"}}}},
+    });
+}
+
+Json group(qint64 id, const char* name, const char* order) { return {{"id", id}, {"name", name}, {"order", order}}; }
+
+Json field(qint64 id, const char* entity, const char* code, const char* type, const char* english, const char* romanian,
+           const Json& inGroup, double order) {
+    return {{"id", id},
+            {"entity_type", entity},
+            {"code", code},
+            {"key_en", english},
+            {"key_ro", romanian},
+            {"type", type},
+            {"group", inGroup},
+            {"order", order},
+            {"is_required", false},
+            {"is_active", true},
+            {"deleted_at", nullptr},
+            {"options", Json::array()},
+            {"default_value", nullptr}};
+}
+
+Json sampleFields() {
+    const Json details = group(1, "Details", "1");
+    const Json commercial = group(2, "Commercial", "2");
+    const Json files = group(3, "Files and links", "3");
+    Json out = Json::array();
+    // A contact field of every type the screens know, over two pages.
+    out.push_back(field(201, "contact", "nickname", "text", "Nickname", "Poreclă", details, 1));
+    out.push_back(field(202, "contact", "notes", "long_text", "Notes", "Note", details, 2));
+    out.push_back(field(203, "contact", "children", "number", "Children", "Copii", details, 3));
+    out.push_back(field(204, "contact", "budget", "money", "Budget", "Buget", commercial, 1));
+    out.push_back(field(205, "contact", "newsletter", "boolean", "Newsletter", "Newsletter", details, 4));
+    out.push_back(field(206, "contact", "birthday", "date", "Birthday", "Zi de naștere", details, 5));
+    out.push_back(field(207, "contact", "last_visit", "datetime", "Last visit", "Ultima vizită", details, 6));
+    Json size = field(208, "contact", "shirt_size", "", "Shirt size", "Mărime", details, 7);
+    size["type"] = {{"value", "select"}, {"key", "SELECT"}};
+    size["options"] = Json::array({{{"code", "s"}, {"value", "S"}, {"label", "Small"}},
+                                   {{"code", "m"}, {"value", "M"}, {"label", "Medium"}},
+                                   {{"code", "xl"}, {"value", "XL"}, {"label", "Extra large"}, {"is_archived", true}}});
+    out.push_back(size);
+    Json interests = field(209, "contact", "interests", "multiselect", "Interests", "Interese", commercial, 2);
+    interests["options"] = Json::array({{{"code", "print"}, {"label", "Print"}}, {{"code", "web"}, {"value", "Web"}}});
+    out.push_back(interests);
+    Json score = field(210, "contact", "score", "number", "Score", "Scor", commercial, 3);
+    score["formula"] = {{"expression", "children * 10"}};
+    out.push_back(score);
+    out.push_back(field(211, "contact", "account_owner", "user", "Account owner", "Responsabil", commercial, 4));
+    out.push_back(field(212, "contact", "employer", "relation", "Employer", "Angajator", commercial, 5));
+    out.push_back(field(213, "contact", "contract", "file", "Contract", "Contract", files, 1));
+    out.push_back(field(214, "contact", "work_email", "email", "Work e-mail", "E-mail serviciu", files, 2));
+    out.push_back(field(215, "contact", "assistant_phone", "phone", "Assistant's phone", "Telefon asistent", files, 3));
+    out.push_back(field(216, "contact", "portfolio", "url", "Portfolio", "Portofoliu", files, 4));
+    Json inactive = field(217, "contact", "fax", "phone", "Fax", "Fax", files, 5);
+    inactive["is_active"] = false;
+    out.push_back(inactive);
+    Json deleted = field(218, "contact", "pager", "text", "Pager", "Pager", files, 6);
+    deleted["deleted_at"] = "2024-02-01T09:00:00Z";
+    out.push_back(deleted);
+    Json ungrouped = field(219, "contact", "pronouns", "text", "Pronouns", "", nullptr, 1);
+    ungrouped["is_required"] = true;
+    out.push_back(ungrouped);
+    // The companies'.
+    out.push_back(field(301, "company", "vat", "text", "VAT number", "Cod fiscal", details, 1));
+    out.push_back(field(302, "company", "founded", "date", "Founded", "Înființată", details, 2));
+    out.push_back(field(303, "company", "website", "url", "Website", "Site", files, 1));
+    // The opportunities': global ones, those of the sales domain and those of one pipeline.
+    out.push_back(
+        field(401, "opportunity", "budget_owner", "user", "Budget owner", "Responsabil buget", commercial, 1));
+    out.push_back(field(402, "opportunity", "close_reason", "long_text", "Close notes", "Note închidere", details, 2));
+    out.push_back(
+        field(403, "opportunity", "contract_value", "money", "Contract value", "Valoare contract", commercial, 2));
+    out.push_back(field(404, "opportunity", "renewal_date", "date", "Renewal date", "Data reînnoirii", details, 1));
+    return out;
+}
+
+bool isFieldOf(const Json& field, const QString& entity) {
+    return QString::fromStdString(field.value("entity_type", std::string())) == entity;
+}
+
+Json byIds(const Json& all, std::initializer_list<qint64> ids) {
+    Json out = Json::array();
+    for (const qint64 id : ids)
+        for (const Json& f : all)
+            if (f["id"] == id) out.push_back(f);
+    return out;
+}
+
+}  // namespace
+
+CrmService::CrmService(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
+
+void CrmService::addSampleData(qint64 organizationId) {
+    Organization& org = m_organizations[organizationId];
+    org.domains = sampleDomains();
+    org.options = sampleOptions();
+    org.countries = sampleCountries();
+    org.sourceAssets = sampleSourceAssets();
+    org.fields = sampleFields();
+}
+
+std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedRequest& request, const Caller& caller,
+                                            const QList<User>& users) const {
+    if (request.method != "GET") return std::nullopt;
+    static const Organization kEmpty;
+    const auto found = m_organizations.find(caller.organizationId);
+    const Organization& org = found == m_organizations.end() ? kEmpty : *found;
+    if (path == QLatin1String("lifecycle/domains")) return FakeReply::json(200, org.domains);
+    if (path == QLatin1String("users/list")) return usersList(request, caller, users);
+    if (path == QLatin1String("countries")) return countries(org, request);
+    if (path == QLatin1String("integrations/source-assets"))
+        return FakeReply::json(200, Json{{"next", nullptr}, {"results", org.sourceAssets}});
+    if (path == QLatin1String("custom-fields/")) return fields(org, request);
+    if (path == QLatin1String("custom-fields/by-pipeline/")) return pipelineFields(org, request);
+    static const QStringList kOptionRoutes = sampleOptions().keys();
+    if (!kOptionRoutes.contains(path)) return std::nullopt;  // not a route of this service
+    Json results = Json::array();
+    const Json rows = org.options.value(path, Json::array());
+    const bool activeOnly = RequestFields::query(request, "is_active") == QLatin1String("true");
+    const QString closesAs = RequestFields::query(request, "closes_opportunity_as");
+    for (const Json& row : rows) {
+        if (activeOnly && row.contains("is_active") && !row["is_active"].get<bool>()) continue;
+        if (!closesAs.isEmpty() && row.contains("closes_opportunity_as") &&
+            row["closes_opportunity_as"] != closesAs.toStdString())
+            continue;
+        results.push_back({{"key", row["key"]}, {"label", row["label"]}});
+    }
+    return FakeReply::json(200, Json{{"next", nullptr}, {"results", results}});
+}
+
+FakeReply CrmService::usersList(const RecordedRequest& request, const Caller& caller, const QList<User>& users) const {
+    const bool withArchived = RequestFields::query(request, "archived") != QLatin1String("false");
+    Json results = Json::array();
+    if (m_organizations.contains(caller.organizationId)) {
+        for (const User& u : users) {
+            if (!u.organizations.contains(caller.organizationId) || (u.archived && !withArchived)) continue;
+            results.push_back({{"key", u.id},
+                               {"label", (u.firstName + u' ' + u.lastName).trimmed().toStdString()},
+                               {"sso_id", u.ssoId.isEmpty() ? Json(nullptr) : wire::text(u.ssoId)},
+                               {"email", wire::text(u.email)}});
+        }
+    }
+    return FakeReply::json(200, Json{{"next", nullptr}, {"results", results}});
+}
+
+Json CrmService::page(const Json& items, qint64 number, const QString& path, const RecordedRequest& request) const {
+    const qsizetype count = qsizetype(items.size());
+    const qsizetype first = qsizetype(number - 1) * kCrmPageSize;
+    Json results = Json::array();
+    for (qsizetype i = first; i >= 0 && i < count && i < first + kCrmPageSize; ++i) results.push_back(items[size_t(i)]);
+    const auto link = [&](qint64 to) {
+        QUrlQuery query = request.query;
+        query.removeAllQueryItems(QStringLiteral("page"));
+        query.addQueryItem(QStringLiteral("page"), QString::number(to));
+        return wire::text(m_baseUrl + path + u'?' + query.toString(QUrl::FullyEncoded));
+    };
+    return {{"count", count},
+            {"next", first + kCrmPageSize < count ? link(number + 1) : Json(nullptr)},
+            {"previous", number > 1 ? link(number - 1) : Json(nullptr)},
+            {"results", results}};
+}
+
+FakeReply CrmService::countries(const Organization& org, const RecordedRequest& request) const {
+    bool ok = false;
+    const qint64 number = RequestFields::query(request, "page").toLongLong(&ok);
+    if (!ok || number < 1) return wire::fail(404, "Invalid page.");
+    return FakeReply::json(200, page(org.countries, number, QStringLiteral("countries"), request));
+}
+
+FakeReply CrmService::fields(const Organization& org, const RecordedRequest& request) const {
+    bool ok = false;
+    const qint64 number = RequestFields::query(request, "page").toLongLong(&ok);
+    if (!ok || number < 1) return wire::fail(404, "Invalid page.");
+    const QString entity = RequestFields::query(request, "entity_type");
+    Json matching = Json::array();
+    for (const Json& f : org.fields)
+        if (isFieldOf(f, entity)) matching.push_back(f);
+    // The inactive and the deleted field come along all the same: the
+    // program leaves them out itself.
+    return FakeReply::json(200, page(matching, number, QStringLiteral("custom-fields/"), request));
+}
+
+FakeReply CrmService::pipelineFields(const Organization& org, const RecordedRequest& request) const {
+    bool ok = false;
+    const qint64 pipeline = RequestFields::query(request, "pipeline").toLongLong(&ok);
+    if (!ok) return FakeReply::json(400, Json{{"pipeline", Json::array({"A valid integer is required."})}});
+    if (org.fields.empty()) return FakeReply::json(200, Json{{"fields", Json::object()}});
+    // "Close notes" is both a field of the sales domain and a global one,
+    // where it has another label.
+    Json global = byIds(org.fields, {401, 402});
+    if (global.size() == 2) global[1]["key_en"] = "Notes";
+    const Json domain = byIds(org.fields, {402, 403});
+    const Json own = pipeline == 11 ? byIds(org.fields, {404}) : Json::array();
+    return FakeReply::json(200, Json{{"fields", {{"pipeline", own}, {"domain", domain}, {"global", global}}}});
+}
+
+}  // namespace standin
