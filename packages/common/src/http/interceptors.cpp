@@ -171,18 +171,19 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 // ---- LoggingInterceptor -------------------------------------------------------
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
-    consoleLog(QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
+    consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
-    consoleLog(QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
+    consoleLog(httpLog(),
+               QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
-    consoleLog(QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") + error.message +
-               u' ' + loggedAddress(error.request));
+    consoleLog(httpLog(), QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
+                              error.message + u' ' + loggedAddress(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 
