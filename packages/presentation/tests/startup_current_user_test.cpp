@@ -86,6 +86,10 @@ TEST_F(CurrentUserControllerTest, WhoHearsOfNewApplicationsFindsTheirTokensInThe
     deliverApps({app(ApplicationType::tms), app(ApplicationType::crm)});
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.first(), 2) << "the session had the tokens when the first listener ran";
+    // One new list, one notice: what follows the applications loads once.
+    EXPECT_EQ(seen.size(), 1);
+    deliverApps({app(ApplicationType::tms), app(ApplicationType::crm)});
+    EXPECT_EQ(seen.size(), 1) << "the same list again is no change";
 }
 
 TEST_F(CurrentUserControllerTest, TheOrganisationSwitchPostsOrganizationChangedOnlyWithTheChatApplication) {

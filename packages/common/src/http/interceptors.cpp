@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QRegularExpression>
+#include <QTimer>
 
+#include "common/completer.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
 
@@ -63,8 +65,24 @@ QCoro::Task<InterceptorAction> HeadersInterceptor::onRequest(HttpRequest request
 // ---- AppInterceptor / OrganizationInterceptor ---------------------------------
 
 QCoro::Task<InterceptorAction> AppInterceptor::onRequest(HttpRequest request) {
-    if (const auto app = m_session->getAppByName(m_appName))
-        request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
+    std::optional<App> app = m_session->getAppByName(m_appName);
+    if (!app && !m_session->appsKnown()) {
+        // The applications come with the sign-in: the token is waited for.
+        const std::shared_ptr<AuthSession> session = m_session;
+        const QString name = m_appName;
+        Completer<> known;
+        auto settle = [known]() mutable {
+            if (!known.isCompleted()) known.complete();
+        };
+        const Subscription changes = session->appsChanged().listen([settle](const Unit&) mutable { settle(); });
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, settle);
+        timer.start(kAppsWait);
+        co_await known.future();
+        app = session->getAppByName(name);
+    }
+    if (app) request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
     co_return InterceptorAction::next(std::move(request));
 }
 

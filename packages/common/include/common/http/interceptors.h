@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,9 +37,13 @@ private:
     std::optional<QString> m_userAgent;
 };
 
-// Sends "SAAS-APP-TOKEN": the token of the session's application named `appName`.
+// Sends "SAAS-APP-TOKEN": the token of the session's application named
+// `appName`. While a sign-in is still reading the applications, a request
+// waits for them (at most kAppsWait) rather than go out without its token.
 class AppInterceptor : public Interceptor {
 public:
+    static constexpr std::chrono::milliseconds kAppsWait{10000};
+
     AppInterceptor(std::shared_ptr<AuthSession> session, QString appName)
         : m_session(std::move(session)), m_appName(std::move(appName)) {}
     QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
