@@ -33,6 +33,11 @@ std::optional<QString>& shownId() {
     return id;
 }
 
+QPointer<IncomingCallPage>& shownPage() {
+    static QPointer<IncomingCallPage> page;
+    return page;
+}
+
 // The initials on their colour, a circle.
 class InitialsAvatar : public QWidget {
 public:
@@ -94,6 +99,7 @@ IncomingCallPage::IncomingCallPage(call_domain::CallRingingEntity ringing, QStri
 
     const QString callId = m_ringing.call.id;
     shownId() = callId;
+    shownPage() = this;
     m_ring->start();
     QPointer<IncomingCallPage> self(this);
     m_timer = CallClock::current().after(kRingTime, [self] {
@@ -115,6 +121,10 @@ IncomingCallPage::~IncomingCallPage() {
 }
 
 std::optional<QString> IncomingCallPage::shownCallId() { return shownId(); }
+
+void IncomingCallPage::closeFor(const QString& callId) {
+    if (IncomingCallPage* page = shownPage(); page && page->m_ringing.call.id == callId) page->leave();
+}
 
 bool IncomingCallPage::ringPlaying() const { return m_ring->playing(); }
 
