@@ -91,6 +91,8 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     row->setSpacing(0);
     m_rail = new DesktopRail(
         {.onSelect = [this](DesktopSection s) { select(s); },
+         .onNotifications =
+             [] { common::detach(MainAppRouter::openNotificationsPage(), QStringLiteral("open the notifications")); },
          .onHelp =
              [] {
                  common::detach(UrlLauncherUtils::launchBasicUrl(shellWebsite()), QStringLiteral("open the web site"));
@@ -371,7 +373,9 @@ void DesktopShell::refresh() {
         }
     }
     if (wanted(7) && !paneAt(7))
-        setPane(7, new SuperHomePage({.onOpenChat = [this] { select(DesktopSection::chat); }, .desktop = true}));
+        setPane(7, new SuperHomePage({.onOpenChat = [this] { select(DesktopSection::chat); },
+                                      .onOpenTasks = [this] { select(DesktopSection::tasks); },
+                                      .desktop = true}));
     m_stack->setCurrentIndex(int(effective));
     const qint64 badge =
         ConversationsController::unreadSummary.value() ? ConversationsController::unreadWithMeetings().value_or(0) : 0;
