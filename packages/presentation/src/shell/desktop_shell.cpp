@@ -231,9 +231,11 @@ void DesktopShell::setChatEnabled(bool chatEnabled) {
     if (chatEnabled != m_chat) {
         m_chat = chatEnabled;
         // The office lives on the chat service: a shell built before the
-        // applications came reads its lobby again once the chat is there.
+        // applications came reads its lobby again once the chat is there,
+        // unless a load is on its way (it waits for the chat's token) or done.
         if (m_chat)
-            if (office::OfficeController* office = office::OfficeController::found())
+            if (office::OfficeController* office = office::OfficeController::found();
+                office && !office->loading.value() && !office->lobby.value())
                 common::detach(office->load(), QStringLiteral("load the office"));
         if (!m_chat) {
             if (m_section == DesktopSection::chat) m_section = DesktopSection::office;

@@ -126,7 +126,9 @@ void CurrentUserController::onApplications(const QList<ApplicationEntity>& list)
     // new list, so that what a listener asks of an application carries its token.
     QList<common::App> apps;
     for (const ApplicationEntity& app : list) apps.push_back({common::applicationTypeValue(app.type), app.token});
-    if (const auto session = appSession()) session->setApps(apps);
+    // An empty list while the sign-in waits for the applications is the
+    // empty cache's: the requests go on waiting for the service's answer.
+    if (const auto session = appSession(); session && (!apps.isEmpty() || session->appsKnown())) session->setApps(apps);
     applications.assignAll(list);
     if (!list.isEmpty()) {
         if (hasChatApp())
