@@ -146,7 +146,7 @@ TEST(ToastClientWithoutService, InitialisationFailsCleanly) {
 // A desktop whose notification service starts after the program: the
 // client that found none connects on its next start and hears each click once.
 TEST(ToastClientWithoutService, ConnectsOnceTheServiceComesLater) {
-    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    if (!testing_support::haveBus()) GTEST_SKIP() << "no session bus";
     ToastClient client;
     QStringList clicks;
     const auto start = [&] {
