@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 
@@ -232,6 +233,28 @@ TEST(DesktopIncomingCall, EveryCallRingsInTheWindowWhateverTheToastsDo) {
     QTest::mouseClick(page->declineButton(), Qt::LeftButton, {}, page->declineButton()->rect().center());
     ASSERT_TRUE(processEventsUntil([&] { return f.declines() == 1 && !IncomingCallPage::shownCallId(); }));
     EXPECT_FALSE(f.ring->playing);
+}
+
+// The next call right after one declined on its toast: the first call's page
+// is on its way out and holds no call any more, so the next one rings with
+// its toast and its page.
+TEST(DesktopIncomingCall, TheNextCallRingsWhileThePageOfADeclinedOneIsStillGoing) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    ToastFixture f;
+    f.ringAndWait({.video = true});
+    auto* navigator = f.windows->window(0)->navigator;
+    ASSERT_TRUE(processEventsUntil([&] { return navigator->depth() == 2; }));
+    QPointer<IncomingCallPage> first = qobject_cast<IncomingCallPage*>(navigator->topRoute()->widget());
+    ASSERT_NE(first, nullptr);
+    f.clickToast(0, QStringLiteral("action-2"));
+    ASSERT_TRUE(processEventsUntil([&] { return first && first->done(); }));
+    EXPECT_FALSE(IncomingCallPage::shownCallId()) << "a page that is going shows no call";
+    f.send(ringingFrame({.id = QStringLiteral("c2"), .video = true}));
+    ASSERT_TRUE(f.waitForToasts(2));
+    EXPECT_EQ(DesktopIncomingCall::ringingCallId(), QStringLiteral("c2"));
+    ASSERT_TRUE(processEventsUntil([&] { return IncomingCallPage::shownCallId() == QStringLiteral("c2"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return f.declines() == 1; }));
+    EXPECT_EQ(f.declines(QStringLiteral("c2")), 0);
 }
 
 TEST(DesktopCallAlert, TheCallersPhotoComesFromHttpIntoThePrivateFolderOrNotAtAll) {
