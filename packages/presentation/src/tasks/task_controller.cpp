@@ -53,7 +53,9 @@ void TaskController::onInit() {
 QCoro::Task<> TaskController::loadListsAndTasks() {
     auto alive = common::guard(this);
     co_await loadProjects();
-    if (!alive) co_return;
+    // Lists that failed to load have no tasks to read: the counts stay the
+    // summary's (or none), not those of an empty list.
+    if (!alive || projectsFailed.value()) co_return;
     co_await loadAssignedTasks();
 }
 
