@@ -46,10 +46,7 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
         quit(first);
         const QByteArray output = first.output();
         EXPECT_TRUE(output.contains("\n--> GET ")) << "the requests are logged when asked";
-        QStringList missing;
-        for (const QByteArray& line : first.lines())
-            if (line.startsWith("Localization key")) missing << QString::fromUtf8(line);
-        EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+        EXPECT_TRUE(missingKeys(first).isEmpty()) << missingKeys(first).join(u'\n').toStdString();
     }
     {
         // The stored user and tokens: straight to the workspace, then sign out.
@@ -176,7 +173,8 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSortsTheirMail) {
 // new task shows at once with the list it landed in chosen, and after a
 // status change the counts agree with the lists and the done task is gone.
 TEST_F(SignInEndToEndTest, TheSmartListsShowTheTasksTheirCountsPromise) {
-    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo smart-lists")));
+    Program program(m_dir.path(),
+                    loggedSignInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo smart-lists")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     const QByteArray lists = program.waitForLine("scenario: smart lists", 90000);
     EXPECT_EQ(lists, "scenario: smart lists agree") << program.output().constData();
@@ -197,6 +195,8 @@ TEST_F(SignInEndToEndTest, TheSmartListsShowTheTasksTheirCountsPromise) {
     const QByteArray after = program.waitForLine("scenario: after the change", 90000);
     EXPECT_EQ(after, "scenario: after the change the lists agree, the done task gone") << program.output().constData();
     quit(program);
+    // The tasks' titles, people, days and list names are shown as they are.
+    EXPECT_TRUE(missingKeys(program).isEmpty()) << missingKeys(program).join(u'\n').toStdString();
 }
 
 // One load per need: after signing in, the workspace asks the stand-in for
@@ -259,7 +259,7 @@ TEST_F(SignInEndToEndTest, ASignedInPersonAnswersAndSchedulesMeetings) {
 // as delivered, the other user's answer (the stand-in's "say") arrives, and a
 // pasted picture is sent.
 TEST_F(SignInEndToEndTest, ASignedInPersonChatsInTheChatPane) {
-    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo chat")));
+    Program program(m_dir.path(), loggedSignInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo chat")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     const QByteArray opened = program.waitForLine("scenario: chat opened", 30000);
     ASSERT_FALSE(opened.isEmpty()) << program.output().constData();
@@ -272,6 +272,8 @@ TEST_F(SignInEndToEndTest, ASignedInPersonChatsInTheChatPane) {
     EXPECT_FALSE(program.waitForLine("scenario: reply shown", 20000).isEmpty()) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: picture sent", 30000).isEmpty()) << program.output().constData();
     quit(program);
+    // The messages' senders, times and texts are shown as they are.
+    EXPECT_TRUE(missingKeys(program).isEmpty()) << missingKeys(program).join(u'\n').toStdString();
 }
 
 // Signed out and in again in one run: the realtime connection of the second
@@ -286,6 +288,30 @@ TEST_F(SignInEndToEndTest, AfterSigningOutAndInAgainMessagesStillArriveLive) {
     ASSERT_TRUE(m_services.sayAsSecondUser(QStringLiteral("Ana Petrescu"),
                                            QStringLiteral("Still here after the second sign-in")));
     EXPECT_FALSE(program.waitForLine("scenario: live message shown", 30000).isEmpty()) << program.output().constData();
+    quit(program);
+}
+
+// The other user's status (the stand-in console's "status") reaches the
+// direct conversation's header at once, one set while another conversation
+// is open shows when it opens again, and a cleared one goes.
+TEST_F(SignInEndToEndTest, AColleaguesStatusShowsLiveAndAfterReopeningTheChat) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo status")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray waiting = program.waitForLine("scenario: waiting for a status", 40000);
+    ASSERT_FALSE(waiting.isEmpty()) << program.output().constData();
+    EXPECT_FALSE(waiting.contains("Out for lunch")) << waiting.constData();
+    ASSERT_TRUE(m_services.setSecondUserStatus(QStringLiteral("Out for lunch")));
+    EXPECT_FALSE(program.waitForLine("scenario: status shown Out for lunch", 30000).isEmpty())
+        << program.output().constData();
+    ASSERT_FALSE(program.waitForLine("scenario: waiting elsewhere for a status", 30000).isEmpty())
+        << program.output().constData();
+    ASSERT_TRUE(m_services.setSecondUserStatus(QStringLiteral("Back at two")));
+    EXPECT_FALSE(program.waitForLine("scenario: status shown again Back at two", 30000).isEmpty())
+        << program.output().constData();
+    ASSERT_TRUE(m_services.setSecondUserStatus(std::nullopt));
+    const QByteArray cleared = program.waitForLine("scenario: status cleared", 30000);
+    EXPECT_FALSE(cleared.isEmpty()) << program.output().constData();
+    EXPECT_FALSE(cleared.contains("In the studio")) << cleared.constData();
     quit(program);
 }
 
@@ -328,7 +354,7 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
     m_services.server().setRecording(true);
     const QString target = QStringLiteral("Design crit");
     {
-        Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo list")));
+        Program program(m_dir.path(), loggedSignInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo list")));
         EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
         const QByteArray shown = program.waitForLine("scenario: list shown", 30000);
         ASSERT_FALSE(shown.isEmpty()) << program.output().constData();
@@ -387,6 +413,8 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
         }
         EXPECT_TRUE(marked);
         quit(program);
+        // The conversations' titles, people and clock times are shown as they are.
+        EXPECT_TRUE(missingKeys(program).isEmpty()) << missingKeys(program).join(u'\n').toStdString();
     }
     {
         Program again(m_dir.path(), signInEnv(QStringLiteral("list-again")));

@@ -54,6 +54,11 @@
 //   "sign-in <e-mail> <password> relogin"  signs in, signs out, signs in again
 //                                   and waits in the direct conversation for
 //                                   the message the test has the other user write;
+//   "sign-in <e-mail> <password> status"  signs in, opens the direct
+//                                   conversation and waits for the status the
+//                                   test has the other user set, and the one
+//                                   set while another conversation is open
+//                                   once it opens again, until it is cleared;
 //   "sign-in <e-mail> <password> ring"  signs in and declines, on the incoming
 //                                   call page, the two calls the test has the
 //                                   other user make ("scenario: call ..." lines);
@@ -979,6 +984,43 @@ QCoro::Task<> awaitLiveReply() {
     say(QStringLiteral("scenario: live message shown"));
 }
 
+// A colleague's status as the direct conversation's header shows it: the
+// status the test has the other user set arrives live, and is still there
+// when the conversation is opened again after another one.
+QCoro::Task<> watchStatus() {
+    QPointer<conversation::MessagesPage> page = co_await openChat(QStringLiteral("Lee Moran"));
+    if (!page) co_return;
+    const QString wanted = QStringLiteral("Out for lunch");
+    const auto subtitle = [&] { return page ? page->subtitleLabel()->text() : QString(); };
+    say(QStringLiteral("scenario: waiting for a status, now ") + subtitle());
+    if (!co_await until([&] { return subtitle().contains(wanted); }, 20000)) {
+        say(QStringLiteral("scenario: status not shown: ") + subtitle());
+        co_return;
+    }
+    snapshot(QStringLiteral("status_live"), page ? page->window() : nullptr);
+    say(QStringLiteral("scenario: status shown ") + subtitle());
+    // Another conversation in front while the status changes again.
+    page = co_await openChat(QStringLiteral("Design crit"));
+    if (!page || !co_await pause(400)) co_return;
+    say(QStringLiteral("scenario: waiting elsewhere for a status"));
+    if (!co_await pause(2000)) co_return;
+    page = co_await openChat(QStringLiteral("Lee Moran"));
+    if (!page) co_return;
+    const QString later = QStringLiteral("Back at two");
+    if (!co_await until([&] { return subtitle().contains(later); }, 10000)) {
+        say(QStringLiteral("scenario: status not followed after reopening: ") + subtitle());
+        co_return;
+    }
+    snapshot(QStringLiteral("status_reopened"), page ? page->window() : nullptr);
+    say(QStringLiteral("scenario: status shown again ") + subtitle());
+    // Cleared: the header keeps only the presence.
+    if (!co_await until([&] { return !subtitle().contains(later); }, 20000)) {
+        say(QStringLiteral("scenario: status not cleared: ") + subtitle());
+        co_return;
+    }
+    say(QStringLiteral("scenario: status cleared, ") + subtitle());
+}
+
 // Incoming calls as a person meets them: each call the test has the other
 // user make comes up on the incoming call page in the window, whatever the
 // desktop's toasts do, and is declined from its button.
@@ -1342,6 +1384,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("relogin-live")) {
             words.clear();
             co_await awaitLiveReply();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("status")) {
+            words.clear();
+            co_await watchStatus();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("ring")) {
             words.clear();
             co_await answerRings(2);
