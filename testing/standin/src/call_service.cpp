@@ -107,9 +107,7 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
     huddle.created = now.addSecs(-15 * 60);
     huddle.answered = huddle.created.addSecs(20);
     huddle.participants.append({other, QStringLiteral("joined"), 15 * 60, huddle.created, std::nullopt});
-    // The sample user was in it for a while and left: it runs without them,
-    // to be joined, and they are in no call until they join one.
-    huddle.participants.append({me, QStringLiteral("left"), 4 * 60, huddle.answered, huddle.answered->addSecs(4 * 60)});
+    huddle.participants.append({me, QStringLiteral("joined"), 14 * 60 + 40, huddle.answered, std::nullopt});
     m_calls.prepend(huddle);
 }
 

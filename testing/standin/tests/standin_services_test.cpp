@@ -401,10 +401,8 @@ TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
     EXPECT_EQ(huddle.mode, CallMode::huddle);
     EXPECT_TRUE(huddle.isLive());
     EXPECT_EQ(huddle.participants.size(), 2);
-    // Lee is in it; the sample user left it, so that nothing shows them in a call.
-    EXPECT_EQ(huddle.participant(QStringLiteral("sso-demo-2"))->state, CallParticipantState::joined);
-    EXPECT_EQ(huddle.participant(QStringLiteral("sso-demo-1"))->state, CallParticipantState::left);
-    EXPECT_EQ(huddle.myState, CallParticipantState::left);
+    for (const auto& p : huddle.participants) EXPECT_EQ(p.state, CallParticipantState::joined);
+    EXPECT_EQ(huddle.myState, CallParticipantState::joined);
 
     const auto count = [&](const std::function<bool(const CallEntity&)>& kind) {
         return std::count_if(all.begin(), all.end(), kind);
