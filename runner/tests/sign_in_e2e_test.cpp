@@ -291,6 +291,20 @@ TEST_F(SignInEndToEndTest, AfterSigningOutAndInAgainMessagesStillArriveLive) {
     quit(program);
 }
 
+// At desktop width the rail reaches the activity feed, the applications
+// pane (the tasks among the applications set up) and the notifications.
+TEST_F(SignInEndToEndTest, TheRailReachesTheActivityTheApplicationsAndTheNotifications) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo rail")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: rail activity shown", 40000).isEmpty()) << program.output().constData();
+    const QByteArray apps = program.waitForLine("scenario: rail apps set up", 20000);
+    ASSERT_FALSE(apps.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(apps.contains("Tasks")) << apps.constData();
+    EXPECT_FALSE(program.waitForLine("scenario: rail notifications shown", 20000).isEmpty())
+        << program.output().constData();
+    quit(program);
+}
+
 // The other user's status (the stand-in console's "status") reaches the
 // direct conversation's header at once, one set while another conversation
 // is open shows when it opens again, and a cleared one goes.

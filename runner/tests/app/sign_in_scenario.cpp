@@ -54,6 +54,9 @@
 //   "sign-in <e-mail> <password> relogin"  signs in, signs out, signs in again
 //                                   and waits in the direct conversation for
 //                                   the message the test has the other user write;
+//   "sign-in <e-mail> <password> rail"  signs in and opens the activity feed,
+//                                   the applications pane and the
+//                                   notifications from the rail;
 //   "sign-in <e-mail> <password> status"  signs in, opens the direct
 //                                   conversation and waits for the status the
 //                                   test has the other user set, and the one
@@ -130,10 +133,14 @@
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
+#include "presentation/activity/activity_page.h"
 #include "presentation/calendar/calendar_month_view_widget.h"
 #include "presentation/calendar/calendar_page.h"
 #include "presentation/calendar/calendar_time_grid_widget.h"
 #include "presentation/calendar/new_meeting_sheet.h"
+#include "presentation/home/app_launcher.h"
+#include "presentation/home/super_home_page.h"
+#include "presentation/notifications/notifications_page.h"
 #include "presentation/settings/super_settings_page.h"
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/main_included_page.h"
@@ -984,6 +991,52 @@ QCoro::Task<> awaitLiveReply() {
     say(QStringLiteral("scenario: live message shown"));
 }
 
+// The rail at desktop width reaches what is built, by clicks: the activity
+// feed, the applications pane with the organisation's applications (the
+// tasks set up among them) and, at its foot, the notifications bell.
+QCoro::Task<> walkRail() {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await until([&] { return (shell = visible<presentation::DesktopShell>()) != nullptr; }, 15000)) co_return;
+    co_await openSection(presentation::DesktopSection::activity);
+    QPointer<presentation::ActivityPage> activity;
+    if (!co_await until([&] { return (activity = visible<presentation::ActivityPage>()) != nullptr; }, 10000)) {
+        say(QStringLiteral("scenario: no activity page"));
+        co_return;
+    }
+    if (!co_await pause(400)) co_return;
+    snapshot(QStringLiteral("rail_activity"));
+    say(QStringLiteral("scenario: rail activity shown"));
+
+    co_await openSection(presentation::DesktopSection::apps);
+    QPointer<presentation::SuperHomePage> apps;
+    if (!co_await until(
+            [&] {
+                apps = visible<presentation::SuperHomePage>();
+                return apps && !apps->visibleApps().isEmpty();
+            },
+            10000)) {
+        say(QStringLiteral("scenario: no applications pane"));
+        co_return;
+    }
+    if (!co_await pause(400) || !apps) co_return;
+    snapshot(QStringLiteral("rail_apps"));
+    QStringList setUp;
+    for (const presentation::AppViewItem& item : apps->visibleApps())
+        if (item.section != presentation::AppSection::notSetUp) setUp << presentation::appTitle(item);
+    say(QStringLiteral("scenario: rail apps set up ") + setUp.join(QStringLiteral(", ")));
+
+    co_await tap(shell ? shell->rail()->notificationsButton() : nullptr);
+    QPointer<presentation::NotificationsPage> notifications;
+    if (!co_await until([&] { return (notifications = visible<presentation::NotificationsPage>()) != nullptr; },
+                        10000)) {
+        say(QStringLiteral("scenario: no notifications page"));
+        co_return;
+    }
+    if (!co_await pause(400)) co_return;
+    snapshot(QStringLiteral("rail_notifications"));
+    say(QStringLiteral("scenario: rail notifications shown"));
+}
+
 // A colleague's status as the direct conversation's header shows it: the
 // status the test has the other user set arrives live, and is still there
 // when the conversation is opened again after another one.
@@ -1384,6 +1437,9 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("relogin-live")) {
             words.clear();
             co_await awaitLiveReply();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("rail")) {
+            words.clear();
+            co_await walkRail();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("status")) {
             words.clear();
             co_await watchStatus();
