@@ -48,7 +48,10 @@ TEST_F(RunnerProcessTest, TheApplicationStartsOnTheWelcomePageWithoutAStoredUser
     QFile::remove(m_dir.filePath(QStringLiteral("data/app.so")));
     ASSERT_TRUE(
         QFile::copy(bin.filePath(QStringLiteral("data/app.so")), m_dir.filePath(QStringLiteral("data/app.so"))));
-    Program program(m_dir.path(), env());
+    QProcessEnvironment e = env();
+    // The program's log, quiet by default, on.
+    e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvel.info=true"));
+    Program program(m_dir.path(), e);
     // Start-up ran to the end and found nobody signed in.
     EXPECT_FALSE(program.waitForLine("get user session null", 30000).isEmpty()) << program.output().constData();
     const auto window = mainWindow();

@@ -123,6 +123,20 @@ protected:
         return e;
     }
 
+    // With the program's own log on: a text it shows that was looked up as a
+    // translation key the texts lack is logged, and missingKeys() finds it.
+    QProcessEnvironment loggedSignInEnv(const QString& scenario) const {
+        QProcessEnvironment e = signInEnv(scenario);
+        e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvel.info=true"));
+        return e;
+    }
+    static QStringList missingKeys(Program& program) {
+        QStringList missing;
+        for (const QByteArray& line : program.lines())
+            if (line.startsWith("Localization key")) missing << QString::fromUtf8(line);
+        return missing;
+    }
+
     // Closes the main window; the program ends (no notification area), the
     // scenario's waits ended with it, and the painter complained of nothing
     // while it ran.

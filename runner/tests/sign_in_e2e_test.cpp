@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,7 +23,11 @@ namespace {
 
 TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackToSignIn) {
     {
-        Program first(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo")));
+        // With the program's log on: its requests are there, and no text it
+        // shows was looked up as a translation key that the texts lack.
+        QProcessEnvironment e = signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo"));
+        e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvel*=true"));
+        Program first(m_dir.path(), e);
         EXPECT_FALSE(first.waitForLine("page sign-in", 40000).isEmpty()) << first.output().constData();
         EXPECT_FALSE(first.waitForLine("scenario: signed in", 20000).isEmpty()) << first.output().constData();
         // How long the workspace takes to show its first frame after "Log in".
@@ -38,6 +44,9 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
             << mapped.filter(QStringLiteral("/libgst")).join(u' ').toStdString();
         EXPECT_TRUE(mapped.filter(QStringLiteral("call_room.so")).isEmpty());
         quit(first);
+        const QByteArray output = first.output();
+        EXPECT_TRUE(output.contains("\n--> GET ")) << "the requests are logged when asked";
+        EXPECT_TRUE(missingKeys(first).isEmpty()) << missingKeys(first).join(u'\n').toStdString();
     }
     {
         // The stored user and tokens: straight to the workspace, then sign out.
@@ -48,6 +57,9 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
         EXPECT_FALSE(second.waitForLine("scenario: signed out", 20000).isEmpty()) << second.output().constData();
         EXPECT_FALSE(second.waitForLine("page sign-in", 20000).isEmpty()) << second.output().constData();
         quit(second);
+        // Quiet by default: nothing but what the scenario itself prints.
+        for (const QByteArray& line : second.lines())
+            EXPECT_TRUE(line.startsWith("scenario: ") || line.startsWith("page ")) << line.constData();
     }
     {
         // Signed out for good: with no stored user the next start begins at onboarding.
@@ -79,6 +91,9 @@ TEST_F(SignInEndToEndTest, TheSettingsSwitchTheLanguageAndSignOutThroughTheirRow
         EXPECT_FALSE(second.waitForLine("scenario: signed out", 20000).isEmpty()) << second.output().constData();
         EXPECT_FALSE(second.waitForLine("page sign-in", 20000).isEmpty()) << second.output().constData();
         quit(second);
+        // Quiet by default: nothing but what the scenario itself prints.
+        for (const QByteArray& line : second.lines())
+            EXPECT_TRUE(line.startsWith("scenario: ") || line.startsWith("page ")) << line.constData();
     }
 }
 
@@ -153,6 +168,77 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSortsTheirMail) {
     quit(program);
 }
 
+// The tasks section as a new user meets it: every smart list shows the
+// tasks its card counts (the stand-in's sample tasks of the sample user), a
+// new task shows at once with the list it landed in chosen, and after a
+// status change the counts agree with the lists and the done task is gone.
+TEST_F(SignInEndToEndTest, TheSmartListsShowTheTasksTheirCountsPromise) {
+    Program program(m_dir.path(),
+                    loggedSignInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo smart-lists")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray lists = program.waitForLine("scenario: smart lists", 90000);
+    EXPECT_EQ(lists, "scenario: smart lists agree") << program.output().constData();
+    // The sample user has tasks due today and in every other list but one
+    // that the stand-in's data leaves empty.
+    const QRegularExpression row(QStringLiteral("^scenario: smart TaskSmartList\\.(\\w+) count (\\d+) rows (\\d+)"));
+    int listsWithTasks = 0;
+    for (const QByteArray& line : program.lines()) {
+        const auto m = row.match(QString::fromUtf8(line));
+        if (!m.hasMatch()) continue;
+        EXPECT_EQ(m.captured(2), m.captured(3)) << line.constData();
+        listsWithTasks += m.captured(3).toInt() > 0;
+        if (m.captured(1) == QLatin1String("today")) EXPECT_GT(m.captured(3).toInt(), 0) << line.constData();
+    }
+    EXPECT_GE(listsWithTasks, 5) << program.output().constData();
+    const QByteArray added = program.waitForLine("scenario: new task", 20000);
+    EXPECT_TRUE(added.startsWith("scenario: new task shown T-4810 in ")) << program.output().constData();
+    const QByteArray after = program.waitForLine("scenario: after the change", 90000);
+    EXPECT_EQ(after, "scenario: after the change the lists agree, the done task gone") << program.output().constData();
+    quit(program);
+    // The tasks' titles, people, days and list names are shown as they are.
+    EXPECT_TRUE(missingKeys(program).isEmpty()) << missingKeys(program).join(u'\n').toStdString();
+}
+
+// One load per need: after signing in, the workspace asks the stand-in for
+// each of its lists (the meetings, the office, the task lists) with the same
+// question once, also after it has settled.
+TEST_F(SignInEndToEndTest, SigningInAsksForEachListOnce) {
+    m_services.server().setRecording(true);
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo")));
+    EXPECT_FALSE(program.waitForLine("page workspace", 60000).isEmpty()) << program.output().constData();
+    const QStringList watched{QStringLiteral("/chat/api/meetings/"), QStringLiteral("/chat/api/offices/"),
+                              QStringLiteral("/tms/projects/projects/")};
+    const auto asked = [&] {
+        QMap<QString, int> count;
+        for (const auto& r : m_services.server().requests()) {
+            if (r.method != "GET") continue;
+            for (const QString& path : watched)
+                if (r.path.startsWith(path)) ++count[r.path + u'?' + r.query.toString()];
+        }
+        return count;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        const auto count = asked();
+        const bool all = std::all_of(watched.begin(), watched.end(), [&](const QString& path) {
+            return std::any_of(count.keyBegin(), count.keyEnd(), [&](const QString& k) { return k.startsWith(path); });
+        });
+        if (all) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    // What comes a while after the first frame would be a second load.
+    clock.restart();
+    while (clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto count = asked();
+    for (const QString& path : watched)
+        EXPECT_TRUE(std::any_of(count.keyBegin(), count.keyEnd(), [&](const QString& k) { return k.startsWith(path); }))
+            << path.toStdString() << " was never asked";
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " asked " << it.value() << " times";
+    quit(program);
+}
+
 // The calendar as a signed-in person uses it: the section opens on the
 // stand-in's meetings, the review waiting for an answer is accepted (stored
 // there: the reloaded entry no longer waits), and a new meeting shows in
@@ -173,7 +259,7 @@ TEST_F(SignInEndToEndTest, ASignedInPersonAnswersAndSchedulesMeetings) {
 // as delivered, the other user's answer (the stand-in's "say") arrives, and a
 // pasted picture is sent.
 TEST_F(SignInEndToEndTest, ASignedInPersonChatsInTheChatPane) {
-    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo chat")));
+    Program program(m_dir.path(), loggedSignInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo chat")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     const QByteArray opened = program.waitForLine("scenario: chat opened", 30000);
     ASSERT_FALSE(opened.isEmpty()) << program.output().constData();
@@ -185,6 +271,61 @@ TEST_F(SignInEndToEndTest, ASignedInPersonChatsInTheChatPane) {
     ASSERT_TRUE(m_services.sayAsSecondUser(QStringLiteral("Ana Petrescu"), QStringLiteral("Reply from Lee")));
     EXPECT_FALSE(program.waitForLine("scenario: reply shown", 20000).isEmpty()) << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: picture sent", 30000).isEmpty()) << program.output().constData();
+    quit(program);
+    // The messages' senders, times and texts are shown as they are.
+    EXPECT_TRUE(missingKeys(program).isEmpty()) << missingKeys(program).join(u'\n').toStdString();
+}
+
+// Signed out and in again in one run: the realtime connection of the second
+// sign-in works, so what the other user writes arrives at once.
+TEST_F(SignInEndToEndTest, AfterSigningOutAndInAgainMessagesStillArriveLive) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo relogin")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed out", 90000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("page sign-in", 20000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 30000).isEmpty()) << program.output().constData();
+    ASSERT_FALSE(program.waitForLine("scenario: waiting for a live message", 40000).isEmpty())
+        << program.output().constData();
+    ASSERT_TRUE(m_services.sayAsSecondUser(QStringLiteral("Ana Petrescu"),
+                                           QStringLiteral("Still here after the second sign-in")));
+    EXPECT_FALSE(program.waitForLine("scenario: live message shown", 30000).isEmpty()) << program.output().constData();
+    quit(program);
+}
+
+// At desktop width the rail reaches the activity feed, the applications
+// pane (the tasks among the applications set up) and the notifications.
+TEST_F(SignInEndToEndTest, TheRailReachesTheActivityTheApplicationsAndTheNotifications) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo rail")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: rail activity shown", 40000).isEmpty()) << program.output().constData();
+    const QByteArray apps = program.waitForLine("scenario: rail apps set up", 20000);
+    ASSERT_FALSE(apps.isEmpty()) << program.output().constData();
+    EXPECT_TRUE(apps.contains("Tasks")) << apps.constData();
+    EXPECT_FALSE(program.waitForLine("scenario: rail notifications shown", 20000).isEmpty())
+        << program.output().constData();
+    quit(program);
+}
+
+// The other user's status (the stand-in console's "status") reaches the
+// direct conversation's header at once, one set while another conversation
+// is open shows when it opens again, and a cleared one goes.
+TEST_F(SignInEndToEndTest, AColleaguesStatusShowsLiveAndAfterReopeningTheChat) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo status")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray waiting = program.waitForLine("scenario: waiting for a status", 40000);
+    ASSERT_FALSE(waiting.isEmpty()) << program.output().constData();
+    EXPECT_FALSE(waiting.contains("Out for lunch")) << waiting.constData();
+    ASSERT_TRUE(m_services.setSecondUserStatus(QStringLiteral("Out for lunch")));
+    EXPECT_FALSE(program.waitForLine("scenario: status shown Out for lunch", 30000).isEmpty())
+        << program.output().constData();
+    ASSERT_FALSE(program.waitForLine("scenario: waiting elsewhere for a status", 30000).isEmpty())
+        << program.output().constData();
+    ASSERT_TRUE(m_services.setSecondUserStatus(QStringLiteral("Back at two")));
+    EXPECT_FALSE(program.waitForLine("scenario: status shown again Back at two", 30000).isEmpty())
+        << program.output().constData();
+    ASSERT_TRUE(m_services.setSecondUserStatus(std::nullopt));
+    const QByteArray cleared = program.waitForLine("scenario: status cleared", 30000);
+    EXPECT_FALSE(cleared.isEmpty()) << program.output().constData();
+    EXPECT_FALSE(cleared.contains("In the studio")) << cleared.constData();
     quit(program);
 }
 
@@ -227,7 +368,7 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
     m_services.server().setRecording(true);
     const QString target = QStringLiteral("Design crit");
     {
-        Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo list")));
+        Program program(m_dir.path(), loggedSignInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo list")));
         EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
         const QByteArray shown = program.waitForLine("scenario: list shown", 30000);
         ASSERT_FALSE(shown.isEmpty()) << program.output().constData();
@@ -269,6 +410,8 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
         EXPECT_TRUE(toast.summary.contains(target) || toast.body.contains(QStringLiteral("And the icons too")))
             << toast.summary.toStdString() << " / " << toast.body.toStdString();
         EXPECT_TRUE(toast.actions.contains(QStringLiteral("default"))) << toast.actions.join(u',').toStdString();
+        // The program's icon stands beside it.
+        EXPECT_TRUE(QFileInfo::exists(toast.icon)) << toast.icon.toStdString();
         notifications.click(toast.id, QStringLiteral("default"));
         EXPECT_FALSE(program.waitForLine("scenario: toast opened Design crit in front", 20000).isEmpty())
             << program.output().constData();
@@ -284,6 +427,8 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
         }
         EXPECT_TRUE(marked);
         quit(program);
+        // The conversations' titles, people and clock times are shown as they are.
+        EXPECT_TRUE(missingKeys(program).isEmpty()) << missingKeys(program).join(u'\n').toStdString();
     }
     {
         Program again(m_dir.path(), signInEnv(QStringLiteral("list-again")));
@@ -312,6 +457,41 @@ TEST_F(SignInEndToEndTest, ALongConversationPagesFromTheKeyboardAndEndBringsTheN
     EXPECT_LE(held.captured(2).toInt(), 5100) << "the window keeps about 5,000 messages";
     const QByteArray back = program.waitForLine("scenario: newest again", 30000);
     ASSERT_FALSE(back.isEmpty()) << program.output().constData();
+    quit(program);
+}
+
+// An incoming call on a desktop whose notification service is not there at
+// sign-in: the call still comes up in the window and rings; a service that
+// starts later shows the next call's toast too, with the program's icon.
+TEST_F(SignInEndToEndTest, AnIncomingCallShowsInTheWindowWithOrWithoutTheDesktopsToasts) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo ring")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    ASSERT_FALSE(program.waitForLine("scenario: waiting for call 1", 40000).isEmpty()) << program.output().constData();
+    ASSERT_TRUE(m_services.ringFromSecondUser(false).has_value());
+    const QByteArray first = program.waitForLine("scenario: call 1 on the page", 30000);
+    EXPECT_EQ(first, "scenario: call 1 on the page from Lee Moran, ring on") << program.output().constData();
+    ASSERT_FALSE(program.waitForLine("scenario: call 1 declined", 20000).isEmpty()) << program.output().constData();
+
+    // The desktop's notification service comes on the program's bus.
+    FakeNotificationService notifications(QStringLiteral("late-notifications"), m_keyring.address());
+    ASSERT_TRUE(notifications.start());
+    ASSERT_FALSE(program.waitForLine("scenario: waiting for call 2", 20000).isEmpty()) << program.output().constData();
+    std::optional<QString> second;
+    QElapsedTimer clock;
+    clock.start();
+    // The stand-in may still be ending the declined call.
+    while (!(second = m_services.ringFromSecondUser(false)) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(program.waitForLine("scenario: call 2 on the page", 30000).isEmpty()) << program.output().constData();
+    clock.restart();
+    while (notifications.shown.isEmpty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(notifications.shown.isEmpty()) << "the toast of a service that came later";
+    const auto toast = notifications.shown.last();
+    EXPECT_EQ(toast.summary, "Lee Moran");
+    EXPECT_TRUE(QFileInfo::exists(toast.icon)) << toast.icon.toStdString();
+    EXPECT_FALSE(program.waitForLine("scenario: call 2 declined", 20000).isEmpty()) << program.output().constData();
     quit(program);
 }
 

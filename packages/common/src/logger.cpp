@@ -39,9 +39,20 @@ QList<QString> consoleLogLines(const QString& message) {
     return lines;
 }
 
-void consoleLog(const QString& message) {
+// Info and debug are off until QT_LOGGING_RULES turns them on.
+Q_LOGGING_CATEGORY(lcProgram, "quorvel", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcHttp, "quorvel.http", QtWarningMsg)
+
+const QLoggingCategory& programLog() { return lcProgram(); }
+const QLoggingCategory& httpLog() { return lcHttp(); }
+
+void consoleLog(const QString& message) { consoleLog(lcProgram(), message); }
+
+void consoleLog(const QLoggingCategory& category, const QString& message) {
+    const LogSink& s = sink();
+    if (!s && !category.isInfoEnabled()) return;
     const auto lines = consoleLogLines(message);
-    if (const LogSink& s = sink()) {
+    if (s) {
         for (const auto& line : lines) s(line);
         return;
     }

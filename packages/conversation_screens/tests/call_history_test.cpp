@@ -112,8 +112,9 @@ TEST(CallHistory, TitlesAndPhotos) {
     const QList<Case> people{
         {"the starter first, then the others", withPeople, "Ana, Bo", photo},
         {"I started it: the others", mine, "Ana, Bo", photo},
-        {"empty names are left out", nameless, "", std::nullopt},
-        {"nobody but me: empty", alone, "", std::nullopt},
+        // A row always has a name: "Call" when nobody else has one.
+        {"empty names are left out", nameless, "Call", std::nullopt},
+        {"nobody but me", alone, "Call", std::nullopt},
     };
     for (const Case& c : people) {
         EXPECT_EQ(o.controller->titleOf(c.call), c.title) << c.name;
@@ -131,7 +132,7 @@ TEST(CallHistory, TitlesAndPhotos) {
     o.controller->conversations.set({{row.id, row}, {untitled.id, untitled}});
     EXPECT_EQ(o.controller->titleOf(withPeople), QStringLiteral("Launch crew"));
     EXPECT_EQ(o.controller->photoOf(withPeople), std::nullopt);
-    EXPECT_EQ(o.controller->titleOf(nameless), QString()) << "an untitled row falls back to the people";
+    EXPECT_EQ(o.controller->titleOf(nameless), QStringLiteral("Call")) << "an untitled row falls back to the people";
     EXPECT_EQ(o.controller->photoOf(nameless), QStringLiteral("https://cdn.test/group"));
 }
 

@@ -240,14 +240,15 @@ TEST(CallController, AbandoningAtEveryCheckPointEndsWithoutAConnection) {
     }
 }
 
-TEST(CallController, TheRoomAndTheMicrophoneHaveTwentySeconds) {
+// A microphone that takes as long joins the call muted instead
+// (AMicrophoneThatCannotOpenJoinsTheCallMuted).
+TEST(CallController, TheRoomHasTwentySeconds) {
     const struct {
         const char* name;
         bool holdConnect;
         bool holdMicrophone;
     } cases[] = {
         {"the room connect", true, false},
-        {"the microphone", false, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -302,6 +303,45 @@ TEST(CallController, ACameraThatFailsLeavesTheCallAudioOnly) {
         EXPECT_FALSE(c.cameraEnabled.value());
         testing_support::flushEvents();
         EXPECT_EQ(unavailable, 1);
+    }
+}
+
+// A microphone that cannot open (no device, a device another program holds,
+// one that never answers) leaves the call connected and muted, and says so.
+TEST(CallController, AMicrophoneThatCannotOpenJoinsTheCallMuted) {
+    const struct {
+        const char* name;
+        bool hold;
+        bool fail;
+    } cases[] = {{"a microphone that times out", true, false}, {"a microphone that fails", false, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Fixture f;
+        auto& c = *f.controller;
+        int unavailable = 0;
+        auto sub = c.microphoneUnavailable().listen([&](const common::Unit&) { ++unavailable; });
+        f.prepareRoom = [&](fakes::FakeCallRoom& room) {
+            room.holdMicrophone = k.hold;
+            if (k.fail) room.microphoneError = RoomError(RoomError::Kind::Media, QStringLiteral("no microphone"));
+        };
+        auto started = run(c.start(QStringLiteral("conv-1"), QStringLiteral("t"), false));
+        if (k.hold) {
+            ASSERT_TRUE(
+                processEventsUntil([&] { return !f.rooms.isEmpty() && !f.room().microphoneSwitches.isEmpty(); }));
+            f.clock->advance(CallLiveKitController::kTimeout);
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return started.done(); }));
+        EXPECT_TRUE(started.value()) << "the call goes on";
+        EXPECT_TRUE(c.connected.value());
+        EXPECT_FALSE(c.micOn.value()) << "joined muted";
+        EXPECT_EQ(c.errorCode.value(), std::nullopt);
+        testing_support::flushEvents();
+        EXPECT_EQ(unavailable, 1);
+        // Unmuting tries the microphone again.
+        f.room().microphoneError.reset();
+        f.room().holdMicrophone = false;
+        f.await(c.toggleMicrophone());
+        EXPECT_TRUE(c.micOn.value());
     }
 }
 

@@ -141,6 +141,16 @@ TEST_F(TileTest, AScreenShowsBeforeTheCameraFittedWholeAndACameraCoversTheTile) 
     }
 }
 
+// The own tile is labelled "You" and shows the user's own initials.
+TEST_F(TileTest, TheOwnTileShowsTheUsersInitialsUnderItsLabel) {
+    CallParticipantTileArgs args{people.with(true, std::nullopt), "You"};
+    args.avatarName = QStringLiteral("Ana Petrescu");
+    auto t = tile(std::move(args));
+    auto* badge = t->findChild<shared::InitialsBadgeWidget*>("tileInitials");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->initials(), "AP");
+}
+
 TEST_F(TileTest, TheInitialsAvatarAndTheNameLabelWithAMutedMicrophone) {
     auto t = tile({people.with(true, std::nullopt), "ana maria de la cruz", false, nullptr, false, false, 10});
     auto* badge = t->findChild<shared::InitialsBadgeWidget*>("tileInitials");

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTest>
 #include <QUrl>
 
 #include "incoming_fixture.h"
 #include "live_kit/calls/incoming/incoming_call_listener.h"
+#include "live_kit/calls/incoming/incoming_call_page.h"
+#include "live_kit/calls/widgets/room_round_button.h"
 #include "testing/log_capture.h"
 
 using namespace live_kit;
@@ -193,9 +197,11 @@ TEST(DesktopIncomingCall, TheBodyOpensTheIncomingCallPageAndOtherCallsActionsAre
     f.clickToast(0, QStringLiteral("default"));
     auto* navigator = f.windows->window(0)->navigator;
     ASSERT_TRUE(processEventsUntil([&] { return IncomingCallPage::shownCallId() == QStringLiteral("c1"); }));
+    // The click is read: the toast's bookkeeping ends, the page rings on.
+    ASSERT_TRUE(processEventsUntil([&] { return !DesktopIncomingCall::ringingCallId(); }));
     flushEvents();
     EXPECT_EQ(f.declines(QStringLiteral("c2")), 0);
-    EXPECT_EQ(navigator->depth(), 2) << "one page, the ringing call's";
+    EXPECT_EQ(navigator->depth(), 2) << "one page, the ringing call's, shown since it rang";
     EXPECT_FALSE(DesktopIncomingCall::ringingCallId());
     // The page rings the same ring on its own.
     EXPECT_TRUE(f.ring->playing);
@@ -203,6 +209,52 @@ TEST(DesktopIncomingCall, TheBodyOpensTheIncomingCallPageAndOtherCallsActionsAre
     navigator->pop();
     ASSERT_TRUE(processEventsUntil([&] { return !IncomingCallPage::shownCallId(); }));
     EXPECT_FALSE(f.ring->playing);
+}
+
+// A desktop without a notification service still sees and hears the call:
+// the incoming call page comes up in the window with its answers and rings;
+// its decline is sent and ends the ring.
+TEST(DesktopIncomingCall, EveryCallRingsInTheWindowWhateverTheToastsDo) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    ToastFixture f;
+    f.notifications.reset();
+    flushEvents();
+    f.send(ringingFrame({.video = true}));
+    ASSERT_TRUE(processEventsUntil([&] { return IncomingCallPage::shownCallId() == QStringLiteral("c1"); }));
+    auto* navigator = f.windows->window(0)->navigator;
+    ASSERT_TRUE(processEventsUntil([&] { return navigator->depth() == 2; }));
+    auto* page = qobject_cast<IncomingCallPage*>(navigator->topRoute()->widget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(f.ring->playing);
+    EXPECT_EQ(DesktopIncomingCall::ringingCallId(), QStringLiteral("c1"));
+    EXPECT_FALSE(DesktopIncomingCall::ringPlaying()) << "one ring, the page's";
+    ASSERT_NE(page->acceptVideoButton(), nullptr);
+    EXPECT_TRUE(page->acceptButton()->isVisibleTo(page));
+    QTest::mouseClick(page->declineButton(), Qt::LeftButton, {}, page->declineButton()->rect().center());
+    ASSERT_TRUE(processEventsUntil([&] { return f.declines() == 1 && !IncomingCallPage::shownCallId(); }));
+    EXPECT_FALSE(f.ring->playing);
+}
+
+// The next call right after one declined on its toast: the first call's page
+// is on its way out and holds no call any more, so the next one rings with
+// its toast and its page.
+TEST(DesktopIncomingCall, TheNextCallRingsWhileThePageOfADeclinedOneIsStillGoing) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    ToastFixture f;
+    f.ringAndWait({.video = true});
+    auto* navigator = f.windows->window(0)->navigator;
+    ASSERT_TRUE(processEventsUntil([&] { return navigator->depth() == 2; }));
+    QPointer<IncomingCallPage> first = qobject_cast<IncomingCallPage*>(navigator->topRoute()->widget());
+    ASSERT_NE(first, nullptr);
+    f.clickToast(0, QStringLiteral("action-2"));
+    ASSERT_TRUE(processEventsUntil([&] { return first && first->done(); }));
+    EXPECT_FALSE(IncomingCallPage::shownCallId()) << "a page that is going shows no call";
+    f.send(ringingFrame({.id = QStringLiteral("c2"), .video = true}));
+    ASSERT_TRUE(f.waitForToasts(2));
+    EXPECT_EQ(DesktopIncomingCall::ringingCallId(), QStringLiteral("c2"));
+    ASSERT_TRUE(processEventsUntil([&] { return IncomingCallPage::shownCallId() == QStringLiteral("c2"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return f.declines() == 1; }));
+    EXPECT_EQ(f.declines(QStringLiteral("c2")), 0);
 }
 
 TEST(DesktopCallAlert, TheCallersPhotoComesFromHttpIntoThePrivateFolderOrNotAtAll) {

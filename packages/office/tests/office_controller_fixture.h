@@ -87,6 +87,11 @@ struct TestRoomCalls {
             call->connectResult->complete(false);
             co_return;
         }
+        // The room could not be reached (or the call could not start).
+        if (self->failConnect) {
+            call->connectResult->complete(false);
+            co_return;
+        }
         if (call->controller()) call->controller()->connected.set(true);
         call->connectResult->complete(true);
     }
@@ -103,6 +108,7 @@ struct TestRoomCalls {
     QStringList titles;
     QStringList screenTexts;
     int running = 0;
+    bool failConnect = false;
 };
 
 // Two offices on a fake chat service and a fake realtime server; the office

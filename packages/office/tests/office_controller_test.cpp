@@ -307,6 +307,31 @@ TEST(OfficeController, EnteringASharedRoomThroughItsCall) {
               Json::parse(R"({"video": false, "client_type": "desktop"})"));
 }
 
+// The service seated the user in the room, then the call could not start:
+// the seat goes back to the own office, so nobody sees the user there.
+TEST(OfficeController, ARoomCallThatNeverConnectsLeavesNoSeatBehind) {
+    OfficeControllerFixture f;
+    TestRoomCalls calls;
+    OfficeController& c = f.start();
+    const auto blue = c.lobby.value()->rooms.first();
+    f.http.on("POST", "/chat/api/rooms/blue/join/",
+              FakeReply::json(200, Json::parse(R"({"call": {"id": "call-1", "conversation_id": "c", "status": "active",
+                  "mode": "huddle"}, "livekit": {"url": "wss://rooms.test", "token": "lk", "e2ee_key": "k"}})")));
+    f.http.on("POST", "/chat/api/rooms/o-me/join/", FakeReply::json(200, {{"state", "seated"}}));
+    calls.failConnect = true;
+    const int homeJoins = f.requests("/chat/api/rooms/o-me/join/");
+    f.await(c.enterSpace(blue));
+    EXPECT_FALSE(c.enteredRoomId.value());
+    EXPECT_EQ(f.requests("/chat/api/rooms/o-me/join/"), homeJoins + 1) << "the seat went back";
+    EXPECT_EQ(f.http.requestsTo("/chat/api/rooms/o-me/join/").last().json(),
+              Json::parse(R"({"video": false, "client_type": "desktop"})"));
+
+    // A refusal seated nobody: nothing to take back.
+    f.http.on("POST", "/chat/api/rooms/blue/join/", FakeReply::json(403, {{"code", "room_full"}}));
+    f.await(c.enterSpace(blue));
+    EXPECT_EQ(f.requests("/chat/api/rooms/o-me/join/"), homeJoins + 1);
+}
+
 TEST(OfficeController, GoingBackHangsUpJoinsTheOwnOfficeAndReloads) {
     OfficeControllerFixture f;
     TestRoomCalls calls;

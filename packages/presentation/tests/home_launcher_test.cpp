@@ -96,7 +96,8 @@ protected:
         events = shared::rootPersistentController().events().listen(
             [this](const shared::EventViewModel& e) { posted << e.name; });
         launcher = std::make_unique<AppLauncher>(AppLauncher::Host{.openChat = [this] { actions << "chat"; },
-                                                                   .openAgents = [this] { actions << "agents"; }});
+                                                                   .openAgents = [this] { actions << "agents"; },
+                                                                   .openTasks = [this] { actions << "tasks"; }});
     }
     void TearDown() override {
         if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
@@ -174,8 +175,8 @@ TEST_F(LauncherTest, EveryApplicationTypeHasItsTile) {
          false},
         {Type::tarvikDesigner, IncludedAppType::unavailable, AppSection::notSetUp, AppIcons::tileAiFactory, 0xFFF1F5F9,
          "app_desc_ai_factory", false},
-        {Type::tms, IncludedAppType::unavailable, AppSection::notSetUp, AppIcons::tileDefault, 0xFFF1F5F9,
-         "app_desc_tms", false},
+        // The tasks are part of the workspace: set up, and they open.
+        {Type::tms, IncludedAppType::tasks, AppSection::pinned, AppIcons::navTasks, 0xFF60A5FA, "app_desc_tms", true},
         {Type::planningDashboard, IncludedAppType::unavailable, AppSection::notSetUp, AppIcons::tileCalendar,
          0xFFF1F5F9, std::nullopt, false},
         {Type::ecommerce, IncludedAppType::unavailable, AppSection::notSetUp, AppIcons::tileDefault, 0xFFF1F5F9,
@@ -281,7 +282,7 @@ TEST_F(LauncherTest, UnavailableAndMissingModulesSayComingSoonAndMarkNothing) {
     AppLauncher::setModuleHandles(
         [](const QString& tag) { return tag == QLatin1String("openCrm") || tag == QLatin1String("openHrm"); });
     for (const auto& t : launcher->userAppItems()) {
-        if (t.app == IncludedAppType::crm) continue;
+        if (t.app == IncludedAppType::crm || t.app == IncludedAppType::tasks) continue;
         SCOPED_TRACE(t.title.toStdString());
         if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
         launcher->openApp(t);
@@ -290,6 +291,11 @@ TEST_F(LauncherTest, UnavailableAndMissingModulesSayComingSoonAndMarkNothing) {
         EXPECT_EQ(launcher->openingApp.value(), std::nullopt);
         EXPECT_FALSE(launcher->isOpeningApp(t));
     }
+    EXPECT_TRUE(posted.isEmpty());
+    // The tasks tile opens the workspace's own tasks, with no module to wait for.
+    launcher->openApp(tileOf(IncludedAppType::tasks));
+    settle();
+    EXPECT_EQ(actions, QStringList{"tasks"});
     EXPECT_TRUE(posted.isEmpty());
     launcher->openApp(tileOf(IncludedAppType::crm));
     settle();

@@ -9,6 +9,10 @@
 #include "calendar_fixture.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/chat_toasts.h"
+#include "presentation/activity/activity_page.h"
+#include "presentation/home/app_launcher.h"
+#include "presentation/home/super_home_page.h"
+#include "presentation/notifications/notifications_page.h"
 #include "presentation/shell/agent_directory.h"
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/dock_badge.h"
@@ -260,15 +264,15 @@ TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
         QStringList tiles;
     };
     const QList<Case> cases = {
-        {"none of chat, tasks and CRM", {}, false, {"office", "calendar", "mail"}},
+        {"none of chat, tasks and CRM", {}, false, {"office", "calendar", "mail", "activity", "apps"}},
         {"chat and tasks",
          {ApplicationType::chat, ApplicationType::tms},
          true,
-         {"office", "chat", "tasks", "calendar", "mail"}},
+         {"office", "chat", "tasks", "calendar", "mail", "activity", "apps"}},
         {"every one",
          {ApplicationType::chat, ApplicationType::tms, ApplicationType::crm},
          true,
-         {"office", "chat", "tasks", "calendar", "mail", "crm"}},
+         {"office", "chat", "tasks", "calendar", "mail", "activity", "crm", "apps"}},
     };
     for (const Case& c : cases) {
         setApps(c.types);
@@ -322,6 +326,46 @@ TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     ASSERT_TRUE(waitFor([&] { return !launcher->opened.isEmpty(); }));
     EXPECT_EQ(launcher->opened.first().host(), "quorvel.com");
     shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
+}
+
+// What the phone layout reaches from its tabs and home page is a click away
+// on the rail too: the activity feed, the applications pane (whose tasks
+// tile opens the tasks section) and, from the bell, the notifications.
+TEST_F(DesktopShellTest, TheRailReachesTheActivityTheApplicationsAndTheNotifications) {
+    server.on("GET", QStringLiteral("/notification/"),
+              testing_support::FakeReply::json(200, Json{{"results", Json::array()}, {"next", nullptr}}));
+    users->applications.assignAll(
+        {super_domain::ApplicationEntity{1, QStringLiteral("Chat"), QStringLiteral("app-chat"), ApplicationType::chat},
+         super_domain::ApplicationEntity{2, QStringLiteral("Tasks"), QStringLiteral("app-tms"), ApplicationType::tms}});
+    testing_support::flushEvents();
+    openShell(true);
+    clickTile(DesktopSection::activity);
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 2);
+    EXPECT_NE(qobject_cast<presentation::ActivityPage*>(m_shell->paneAt(2)), nullptr);
+    EXPECT_TRUE(m_shell->rail()->tile(DesktopSection::activity)->isSelected());
+    testing_support::settleAnimations();
+    saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_activity"));
+
+    clickTile(DesktopSection::apps);
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 7);
+    auto* apps = qobject_cast<presentation::SuperHomePage*>(m_shell->paneAt(7));
+    ASSERT_NE(apps, nullptr);
+    // The tasks application is set up: its card is among the pinned ones and opens the tasks.
+    QPointer<QWidget> tasksCard;
+    ASSERT_TRUE(waitFor([&] {
+        tasksCard = apps->findChild<QWidget*>(QStringLiteral("appCard_Tasks"));
+        return tasksCard && tasksCard->isVisible();
+    }));
+    for (const auto& item : apps->visibleApps())
+        if (item.title == QLatin1String("Tasks")) EXPECT_EQ(item.section, presentation::AppSection::pinned);
+    testing_support::settleAnimations();
+    saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_apps"));
+    QTest::mouseClick(tasksCard, Qt::LeftButton, {}, tasksCard->rect().center());
+    ASSERT_TRUE(waitFor([&] { return m_shell->effectiveSection() == DesktopSection::tasks; }));
+    EXPECT_EQ(m_shell->stack()->currentIndex(), 3);
+
+    QTest::mouseClick(m_shell->rail()->notificationsButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return tasks_test::shown<presentation::NotificationsPage>() != nullptr; }));
 }
 
 TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessages) {
@@ -395,7 +439,7 @@ TEST_F(DesktopShellTest, LosingTheChatApplicationLeavesTheChatSectionForGood) {
     m_shell->setChatEnabled(false);
     EXPECT_EQ(m_shell->stack()->currentIndex(), 0);
     EXPECT_FALSE(m_shell->selectedConversation());
-    EXPECT_EQ(shownTiles(), (QStringList{"office", "calendar", "mail"}));
+    EXPECT_EQ(shownTiles(), (QStringList{"office", "calendar", "mail", "activity", "apps"}));
     setApps({ApplicationType::chat});
     m_shell->setChatEnabled(true);
     EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::office);
@@ -449,7 +493,7 @@ TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900)
     m_window->resize(1100, 800);
     page->setGeometry(0, 0, 1100, 800);
     ASSERT_TRUE(waitFor([&] { return page->showsDesktop() && page->desktopShell()->isVisible(); }));
-    EXPECT_EQ(page->desktopShell()->rail()->shownTiles().size(), 5);
+    EXPECT_EQ(page->desktopShell()->rail()->shownTiles().size(), 7);
     delete page;
 }
 

@@ -141,7 +141,7 @@ TEST_P(SignInPageTest, UnknownOrMalformedAddressesStayOnTheEmailStep) {
     type(page->emailField(), QStringLiteral("nobody@quorvel.test"));
     tap(page->nextButton()->bouncing());
     ASSERT_TRUE(waitFor([&] { return page->controller()->emailItem.errorMessageKey.has_value(); }));
-    EXPECT_EQ(*page->controller()->emailItem.errorMessageKey, shared::tr("no_organization_for_email"));
+    EXPECT_EQ(*page->controller()->emailItem.errorMessageKey, "no_organization_for_email");
     screenshot(window.get(), shot("no_organization"));
 }
 

@@ -86,6 +86,25 @@ TEST_F(CurrentUserControllerTest, WhoHearsOfNewApplicationsFindsTheirTokensInThe
     deliverApps({app(ApplicationType::tms), app(ApplicationType::crm)});
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.first(), 2) << "the session had the tokens when the first listener ran";
+    // One new list, one notice: what follows the applications loads once.
+    EXPECT_EQ(seen.size(), 1);
+    deliverApps({app(ApplicationType::tms), app(ApplicationType::crm)});
+    EXPECT_EQ(seen.size(), 1) << "the same list again is no change";
+}
+
+// A sign-in reads the applications anew: until the service's list is there
+// (not the empty cache's), what needs an application token waits for it.
+TEST_F(CurrentUserControllerTest, ASignInsApplicationTokensAreWaitedForUntilTheServicesList) {
+    auto session = common::ServiceLocator::instance().get<common::AuthSession>();
+    session->setApps({});
+    startStreams(user(7, QStringLiteral("sso-7")));
+    settle();
+    EXPECT_FALSE(session->appsKnown()) << "nothing known yet";
+    deliverApps({});
+    EXPECT_FALSE(session->appsKnown()) << "an empty list is the cache's";
+    deliverApps({app(ApplicationType::chat)});
+    EXPECT_TRUE(session->appsKnown());
+    EXPECT_TRUE(session->getAppByName(QStringLiteral("chat")).has_value());
 }
 
 TEST_F(CurrentUserControllerTest, TheOrganisationSwitchPostsOrganizationChangedOnlyWithTheChatApplication) {

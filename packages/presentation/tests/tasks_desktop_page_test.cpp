@@ -9,6 +9,7 @@
 
 #include "presentation/tasks/desktop_tasks_page.h"
 #include "presentation/tasks/task_controller.h"
+#include "presentation/tasks/task_create_sheet.h"
 #include "presentation/tasks/task_detail_page.h"
 #include "presentation/tasks/task_list_controller.h"
 #include "presentation/tasks/task_row_delegate.h"
@@ -45,6 +46,9 @@ protected:
         });
         controller = shared::Controllers::put(std::make_unique<TaskController>());
         ASSERT_TRUE(waitFor([&] { return controller->projects.size() == 2; }));
+        // The lists' tasks are read for the smart lists; the tests count from here.
+        ASSERT_TRUE(waitFor([&] { return controller->assignedLoaded.value(); }));
+        server.clearRequests();
         openWindow(kDesktopWidth, 820);
         page = new DesktopTasksPage(
             nullptr,
@@ -107,6 +111,86 @@ TEST_F(DesktopTasksPageTest, TodayIsChosenFirstAndACardClickChoosesItsList) {
     EXPECT_TRUE(page->rows()->rowsModel()->rows().isEmpty());
     EXPECT_TRUE(page->columnEmpty()->isVisible()) << "a smart list never shows a busy indicator";
     EXPECT_FALSE(page->columnBusy()->isVisible());
+}
+
+// The smart lists show the user's open tasks of the lists: the column holds
+// what the card counts, a new task shows in the list of its day with a word
+// that it was added, and a finished task leaves its list and its count.
+TEST_F(DesktopTasksPageTest, TheSmartListsShowTheUsersTasksAndTheirCountsFollowChanges) {
+    users->currentUser.set(super_domain::CurrentUserEntity{
+        .ssoId = QStringLiteral("sso-10"), .firstName = QStringLiteral("Ana"), .lastName = QStringLiteral("Petrescu")});
+    const std::string due = today().toString(Qt::ISODate).toStdString();
+    const std::string yesterday = today().addDays(-1).toString(Qt::ISODate).toStdString();
+    const Json me = Json::array({userJson(10, "Ana Petrescu")});
+    const Json other = Json::array({userJson(11, "Lee Moran")});
+    server.on("GET", kTasks, [=](const testing_support::RecordedRequest& r) {
+        const QString project = r.query.queryItemValue(QStringLiteral("project"));
+        const QString pageNumber = r.query.queryItemValue(QStringLiteral("page"));
+        Json tasks = Json::array();
+        bool more = false;
+        if (project == QLatin1String("3") && pageNumber == QLatin1String("1")) {
+            tasks = Json::array(
+                {taskJson(31, "Publish the launch post", {{"due_date", due}, {"assignees", me}}),
+                 taskJson(32, "Brief the support team", {{"due_date", due}, {"assignees", other}}),
+                 taskJson(33, "Done already", {{"due_date", due}, {"assignees", me}, {"has_completed", true}})});
+            more = true;
+        } else if (project == QLatin1String("3")) {
+            tasks = Json::array({taskJson(34, "Send the invoices", {{"due_date", yesterday}, {"assignees", me}})});
+        } else {
+            tasks = Json::array({taskJson(41, "Book the movers", {{"assignees", me}, {"priority", "high"}})});
+        }
+        return FakeReply::json(200, pageJson(tasks, more));
+    });
+    server.on("GET", kSummary, FakeReply::json(200, Json{{"due_today", Json{{"count", 9}}}}));
+    click(page->refreshButton());
+    ASSERT_TRUE(waitFor([&] { return shownKeys() == QStringList{"T-31"}; })) << shownKeys().join(u',').toStdString();
+    EXPECT_EQ(page->columnCount()->text(), "1");
+    EXPECT_EQ(controller->countOf(TaskSmartList::today), 1) << "the count is what the list shows, not the summary";
+    const struct {
+        TaskSmartList list;
+        QStringList keys;
+    } lists[] = {{TaskSmartList::overdue, {"T-34"}},
+                 {TaskSmartList::noDate, {"T-41"}},
+                 {TaskSmartList::highPriority, {"T-41"}},
+                 {TaskSmartList::all, {"T-34", "T-31", "T-41"}},
+                 {TaskSmartList::scheduled, {}}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(toString(l.list).toStdString());
+        click(page->smartCard(l.list));
+        EXPECT_EQ(shownKeys(), l.keys);
+        EXPECT_EQ(controller->countOf(l.list), l.keys.size());
+        EXPECT_EQ(page->columnCount()->text(), QString::number(l.keys.size()));
+    }
+    saveScreenshot(page, QStringLiteral("tasks_desktop_smart_all"));
+
+    // Finished: it leaves its lists, and the counts agree with them.
+    click(page->smartCard(TaskSmartList::today));
+    tms_domain::TaskEntity finished = *controller->assignedTasks.value().at(1)->tmsTask;
+    ASSERT_EQ(finished.id, 31);
+    finished.isCompleted = true;
+    server.clearRequests();
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("tmsTaskUpdated"), finished));
+    ASSERT_TRUE(waitFor([&] { return shownKeys().isEmpty(); }));
+    EXPECT_EQ(controller->countOf(TaskSmartList::today), 0);
+    EXPECT_EQ(controller->countOf(TaskSmartList::all), 2);
+    EXPECT_EQ(page->columnCount()->text(), "0");
+    EXPECT_TRUE(waitFor([&] { return requestsTo(kSummary) == 1; })) << "the summary is read again";
+}
+
+TEST_F(DesktopTasksPageTest, ANewTaskShowsInTheListOfItsDayWithAWordThatItWasAdded) {
+    EXPECT_TRUE(page->isCardSelected(TaskSmartList::today));
+    click(page->newTaskButton());
+    presentation::TaskCreateSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (sheet = shown<presentation::TaskCreateSheet>()) != nullptr; }));
+    sheet->nameField()->setFocus();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Order the banners"));
+    click(sheet->addButton());
+    ASSERT_TRUE(waitFor([&] { return shownKeys().contains(QStringLiteral("T-4810")); }))
+        << "the column moves to the list that holds the new task";
+    const TaskRow added = controller->tasks.value().first();
+    EXPECT_TRUE(taskSmartListMatches(*page->selection().smartList, *added));
+    EXPECT_EQ(snackBarText(), "Task added");
+    saveScreenshot(page, QStringLiteral("tasks_desktop_added"));
 }
 
 TEST_F(DesktopTasksPageTest, AProjectListShowsItsOpenTaskCountAndLoadsItsTasks) {

@@ -13,6 +13,7 @@
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
 #include "shared/widgets/controls/fields/selectable_field_widget.h"
 #include "testing/await.h"
+#include "testing/log_capture.h"
 
 using namespace shared;
 
@@ -39,6 +40,7 @@ protected:
 }  // namespace
 
 TEST_F(FieldsTest, RequiredEmailIsCheckedWhenTheFieldLosesTheFocus) {
+    testing_support::LogCapture log;
     auto& item = record<EditTextViewItem>();
     item.keyboardType = TextInputType::emailAddress;
     auto* field = fieldWithNeighbour(&item);
@@ -47,7 +49,7 @@ TEST_F(FieldsTest, RequiredEmailIsCheckedWhenTheFieldLosesTheFocus) {
     QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
     EXPECT_TRUE(waitFor([&] { return m_next->hasFocus(); }));
     ASSERT_TRUE(waitFor([&] { return item.errorMessageKey.has_value(); }));
-    EXPECT_EQ(item.errorMessageKey, shared::tr("field_required"));
+    EXPECT_EQ(item.errorMessageKey, "field_required") << "the key: the line translates it";
     EXPECT_EQ(field->errorLine()->shownText(), shared::tr("field_required"));
 
     field->lineEdit()->setFocus();
@@ -56,7 +58,8 @@ TEST_F(FieldsTest, RequiredEmailIsCheckedWhenTheFieldLosesTheFocus) {
     QTest::keyClicks(field->lineEdit(), "@host");
     m_next->setFocus();
     ASSERT_TRUE(waitFor([&] { return item.errorMessageKey.has_value(); }));
-    EXPECT_EQ(item.errorMessageKey, shared::tr("invalid_email")) << "a one-part domain";
+    EXPECT_EQ(item.errorMessageKey, "invalid_email") << "a one-part domain";
+    EXPECT_FALSE(log.contains(QStringLiteral("Localization key"))) << log.all().toStdString();
 
     field->lineEdit()->setFocus();
     QTest::keyClicks(field->lineEdit(), ".md");

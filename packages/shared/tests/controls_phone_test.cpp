@@ -100,7 +100,7 @@ TEST_F(PhoneTest, TypedNumbersTakeTheDefaultCountryAndAreValidated600msAfterLeav
     EXPECT_FALSE(item->errorMessageKey.has_value()) << "too early for the check";
     ASSERT_TRUE(waitFor([&] { return item->errorMessageKey.has_value(); }));
     EXPECT_GE(sinceLeaving.elapsed(), PhoneNumberWidget::kValidateDelayMs * 9 / 10) << "checked once the delay is over";
-    EXPECT_EQ(item->errorMessageKey, shared::tr("field_required"));
+    EXPECT_EQ(item->errorMessageKey, "field_required");
     EXPECT_EQ(widget->errorLine()->shownText(), shared::tr("field_required"));
 
     widget->input()->setFocus();
@@ -129,7 +129,7 @@ TEST_F(PhoneTest, ARejectedNumberIsReportedAfterLeaving) {
     EXPECT_FALSE(item->e164.has_value());
     m_next->setFocus();
     ASSERT_TRUE(waitFor([&] { return item->errorMessageKey.has_value(); }));
-    EXPECT_EQ(item->errorMessageKey, shared::tr("invalid_phone"));
+    EXPECT_EQ(item->errorMessageKey, "invalid_phone");
 }
 
 TEST_F(PhoneTest, TheLaterInputWinsWhenParsesOverlap) {

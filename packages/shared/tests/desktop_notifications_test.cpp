@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDBusConnection>
+#include <QFileInfo>
+#include <QImage>
 
 #include "shared/framework/desktop_notifications.h"
 #include "testing/await.h"
@@ -41,6 +43,10 @@ TEST_F(Toasts, ShowReplaceClickAndCancel) {
     ASSERT_EQ(service.shown.size(), 1);
     const auto first = service.shown[0];
     EXPECT_EQ(first.appName, "Quorvel");
+    // The program's icon beside its name.
+    EXPECT_FALSE(first.icon.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(first.icon)) << first.icon.toStdString();
+    EXPECT_FALSE(QImage(first.icon).isNull());
     EXPECT_EQ(first.summary, "Ana");
     EXPECT_EQ(first.body, "Hello");
     EXPECT_EQ(first.actions, (QStringList{"default", "", "action-0", "Answer", "action-1", "Decline"}));
@@ -135,6 +141,28 @@ TEST(ToastClientWithoutService, InitialisationFailsCleanly) {
     if (!testing_support::haveBus()) GTEST_SKIP() << "no session bus";
     ToastClient client;
     EXPECT_THROW(await(client.initialize(DesktopNotifications::settings(), {})), std::runtime_error);
+}
+
+// A desktop whose notification service starts after the program: the
+// client that found none connects on its next start and hears each click once.
+TEST(ToastClientWithoutService, ConnectsOnceTheServiceComesLater) {
+    if (!testing_support::haveBus()) GTEST_SKIP() << "no session bus";
+    ToastClient client;
+    QStringList clicks;
+    const auto start = [&] {
+        return await(client.initialize(DesktopNotifications::settings(), [&](const QString& p) { clicks << p; }));
+    };
+    EXPECT_THROW(start(), std::runtime_error);
+    FakeNotificationService later(QStringLiteral("later-notifications"));
+    ASSERT_TRUE(later.start());
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(start()) << "a second start changes nothing";
+    await(client.show(3, "Lee Moran", "is calling you", {}, "call:open:1"));
+    ASSERT_EQ(later.shown.size(), 1);
+    later.click(later.shown.first().id, "default");
+    ASSERT_TRUE(processEventsUntil([&] { return !clicks.isEmpty(); }));
+    testing_support::flushEvents();
+    EXPECT_EQ(clicks, QStringList{"call:open:1"}) << "one click, one payload";
 }
 
 TEST(Permissions, EverythingIsGranted) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "common/http/api_hosts.h"
 #include "common/repository_guard.h"
 #include "super_data/data_module.h"
@@ -118,6 +120,32 @@ TEST_F(InterceptorChainTest, ApplicationAndOrganizationHeadersFollowTheSession) 
     session()->setApps({});
     await(aiChat->get("x/"));
     EXPECT_FALSE(server.requests()[4].header("SAAS-APP-TOKEN"));
+}
+
+// A request made while the sign-in is still reading the applications waits
+// for their tokens instead of going out without one (and being refused); once
+// they are known, a request for an application the organisation lacks goes
+// at once.
+TEST_F(InterceptorChainTest, ARequestWaitsForTheApplicationTokensTheSignInIsReading) {
+    storeTokens("acc", "ref");
+    server.on("GET", "/x/", FakeReply::json(200, Json::object()));
+    auto aiChat = client(super_data::dio::kAiChat);
+    session()->forgetApps();
+    auto waiting = aiChat->get("x/");
+    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(150));
+    EXPECT_TRUE(server.requests().isEmpty()) << "it waits for the applications";
+    session()->setApps({{"ai_chat", "ai-token"}});
+    await(std::move(waiting));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].header("SAAS-APP-TOKEN"), "ai-token");
+
+    session()->forgetApps();
+    session()->setApps({{"chat", "chat-token"}});
+    QElapsedTimer clock;
+    clock.start();
+    await(aiChat->get("x/"));
+    EXPECT_LT(clock.elapsed(), 2000) << "known applications: no wait";
+    EXPECT_FALSE(server.requests()[1].header("SAAS-APP-TOKEN"));
 }
 
 TEST_F(InterceptorChainTest, WithoutStoredTokensNothingIsSent) {

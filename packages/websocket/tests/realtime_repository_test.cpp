@@ -178,20 +178,34 @@ TEST_F(RealtimeRepositoryTest, ReconnectForgetsTheChannelsAndStartsAFreshClient)
     EXPECT_EQ(tokenCalls, 3) << "each new client asks for its own token";
 }
 
-TEST_F(RealtimeRepositoryTest, AMissingTokenStopsTheClientUntilConnectIsCalledAgain) {
+// A refused token (the service said 401 or 403) is asked for again, backing
+// off, until one comes: then the connection is made without anyone calling
+// connect again.
+TEST_F(RealtimeRepositoryTest, ARefusedTokenIsAskedForAgainWithBackoffUntilOneComes) {
     token.reset();
     LogCapture log;
     await(repository->connect("42"));
     ASSERT_TRUE(processEventsUntil([&] { return log.contains("realtime disconnected 1 unauthorized"); }));
-    runFor(150ms);
-    EXPECT_EQ(tokenCalls, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return tokenCalls >= 3; })) << "asked again";
     EXPECT_EQ(server.handshakeCount(), 0);
-    EXPECT_EQ(repository->client()->state(), ClientState::Disconnected);
+    EXPECT_TRUE(log.contains("realtime token refused, asking again in"));
 
     token = QStringLiteral("t1");
-    await(repository->connect("42"));
     EXPECT_TRUE(waitSubscribed({"user:42"}));
-    EXPECT_EQ(tokenCalls, 2);
+    EXPECT_EQ(repository->client()->state(), ClientState::Connected);
+    const int calls = tokenCalls;
+    runFor(300ms);
+    EXPECT_EQ(tokenCalls, calls) << "connected, it asks no more";
+
+    // Disconnected while refused: no retry comes after.
+    token.reset();
+    await(repository->disconnect());
+    await(repository->connect("43"));
+    ASSERT_TRUE(processEventsUntil([&] { return tokenCalls > calls; }));
+    await(repository->disconnect());
+    const int stopped = tokenCalls;
+    runFor(400ms);
+    EXPECT_EQ(tokenCalls, stopped);
 }
 
 TEST_F(RealtimeRepositoryTest, EventsReachListenersAfterThePostingCallInOrder) {

@@ -114,13 +114,23 @@ TEST_F(WebsocketModuleTest, TheUseCasesDriveTheOneConnection) {
     EXPECT_EQ(reconnected.size(), 0u);
 }
 
-TEST_F(WebsocketModuleTest, ARefusingTokenEndpointStopsTheClient) {
+// The chat service refuses the token (the sign-in's application token was
+// not there yet): it is asked again after growing delays, never in a loop,
+// and the connection is made once it gives one.
+TEST_F(WebsocketModuleTest, ARefusingTokenEndpointIsAskedAgainWithBackoffUntilItGivesOne) {
     http.on("POST", kTokenPath, FakeReply::json(403, {{"detail", "no chat"}}));
     await(locator.get<ConnectRealtimeUseCase>()->call({"42"}));
     auto repository = locator.get<RealtimeRepository>();
     ASSERT_TRUE(processEventsUntil([&] { return repository->client()->state() == ClientState::Disconnected; }));
-    runFor(700ms);
-    EXPECT_EQ(http.requestsTo(kTokenPath).size(), 1) << "no retry loop against a refusing server";
+    ASSERT_TRUE(processEventsUntil([&] { return http.requestsTo(kTokenPath).size() == 2; }, std::chrono::seconds(5)))
+        << "asked again";
+    runFor(300ms);
+    EXPECT_EQ(http.requestsTo(kTokenPath).size(), 2) << "no retry loop against a refusing server";
     EXPECT_EQ(realtime.handshakeCount(), 0);
+
+    realtime.acceptToken("rt-1");
+    http.on("POST", kTokenPath, FakeReply::json(200, {{"token", "rt-1"}}));
+    EXPECT_TRUE(processEventsUntil([&] { return realtime.subscribedChannels() == QStringList{"user:42"}; },
+                                   std::chrono::seconds(10)));
     await(repository->disconnect());
 }

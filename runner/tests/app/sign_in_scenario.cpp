@@ -21,6 +21,10 @@
 //   "sign-in <e-mail> <password> mail"  signs in, opens mail from the rail's
 //                                   tile, stars a row, drags two onto Archive
 //                                   and searches (mail_scenario.h).
+//   "sign-in <e-mail> <password> smart-lists"  signs in, opens the tasks
+//                                   section and reports each smart list's rows
+//                                   against its count, a new task, and the
+//                                   counts after a task is marked done;
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -47,6 +51,20 @@
 //                                   waits for a knock's pop-up and its hand,
 //                                   hides the window for the next knock's toast
 //                                   and shows it again once the knock is answered.
+//   "sign-in <e-mail> <password> relogin"  signs in, signs out, signs in again
+//                                   and waits in the direct conversation for
+//                                   the message the test has the other user write;
+//   "sign-in <e-mail> <password> rail"  signs in and opens the activity feed,
+//                                   the applications pane and the
+//                                   notifications from the rail;
+//   "sign-in <e-mail> <password> status"  signs in, opens the direct
+//                                   conversation and waits for the status the
+//                                   test has the other user set, and the one
+//                                   set while another conversation is open
+//                                   once it opens again, until it is cleared;
+//   "sign-in <e-mail> <password> ring"  signs in and declines, on the incoming
+//                                   call page, the two calls the test has the
+//                                   other user make ("scenario: call ..." lines);
 //   "sign-in <e-mail> <password> list"  signs in, opens the shell's chat section
 //                                   and reports its rows and badges, waits for
 //                                   the message the test has the other user
@@ -106,6 +124,7 @@
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
+#include "live_kit/calls/incoming/incoming_call_page.h"
 #include "live_kit/calls/widgets/call_controls.h"
 #include "live_kit/calls/widgets/call_participant_tile.h"
 #include "live_kit/calls/widgets/call_stage.h"
@@ -114,10 +133,14 @@
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
+#include "presentation/activity/activity_page.h"
 #include "presentation/calendar/calendar_month_view_widget.h"
 #include "presentation/calendar/calendar_page.h"
 #include "presentation/calendar/calendar_time_grid_widget.h"
 #include "presentation/calendar/new_meeting_sheet.h"
+#include "presentation/home/app_launcher.h"
+#include "presentation/home/super_home_page.h"
+#include "presentation/notifications/notifications_page.h"
 #include "presentation/settings/super_settings_page.h"
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/main_included_page.h"
@@ -223,10 +246,12 @@ QCoro::Task<> tap(QPointer<QWidget> w) {
     if (co_await pause(450) && w) QTest::mouseClick(w, Qt::LeftButton);
 }
 
-// One key press and release per character, carrying the character's text.
+// One key press and release per character, carrying the character's text,
+// over what the field holds (a second sign-in finds the e-mail there).
 void type(shared::EditTextRoundedWidget* field, const QString& text) {
     QLineEdit* edit = field->lineEdit();
     edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(edit, &press);
@@ -375,6 +400,40 @@ QCoro::Task<> openSection(presentation::DesktopSection section) {
     co_await tap(shell->rail()->tile(section));
 }
 
+// Opens the task `key` of the tasks page and marks it done through its
+// status pill; false when the pill or the status did not come.
+QCoro::Task<bool> markDone(QPointer<presentation::DesktopTasksPage> page, QString key) {
+    if (!page) co_return false;
+    QTest::mouseClick(page->rows()->viewport(), Qt::LeftButton, {}, page->rows()->rectOfKey(key).center());
+    QPointer<presentation::TaskDetailPage> detail;
+    if (!co_await until([&] { return page && (detail = page->detailPage()) != nullptr; }, 5000)) co_return false;
+    if (!co_await pause(500)) co_return false;
+    snapshot(QStringLiteral("task_open"));
+    auto statusPill = [&]() -> QWidget* {
+        return detail ? detail->findChild<QWidget*>(QStringLiteral("taskStatusPill")) : nullptr;
+    };
+    co_await tap(statusPill());
+    QWidget* done = nullptr;
+    const bool listed = co_await until(
+        [&] {
+            auto* sheet = visible<presentation::TaskOptionSheetWidget>();
+            done = nullptr;
+            if (sheet)
+                for (QWidget* row : sheet->optionRows())
+                    if (row->accessibleName() == QLatin1String("Done")) done = row;
+            return done != nullptr;
+        },
+        10000);
+    if (!listed) {
+        say(QStringLiteral("scenario: no statuses"));
+        co_return false;
+    }
+    snapshot(QStringLiteral("status_sheet"));
+    co_await tap(done);
+    co_return co_await until([&] { return statusPill() && statusPill()->accessibleName() == QLatin1String("Done"); },
+                             10000);
+}
+
 // The workspace's tasks section, used as a person would.
 QCoro::Task<> useTasks() {
     co_await openSection(presentation::DesktopSection::tasks);
@@ -396,35 +455,7 @@ QCoro::Task<> useTasks() {
 
     // Open a task and mark it done.
     if (!co_await pause(300) || !page) co_return;
-    QTest::mouseClick(page->rows()->viewport(), Qt::LeftButton, {}, page->rows()->rectOfKey(key).center());
-    QPointer<presentation::TaskDetailPage> detail;
-    if (!co_await until([&] { return page && (detail = page->detailPage()) != nullptr; }, 5000)) co_return;
-    if (!co_await pause(500)) co_return;
-    snapshot(QStringLiteral("task_open"));
-    auto statusPill = [&]() -> QWidget* {
-        return detail ? detail->findChild<QWidget*>(QStringLiteral("taskStatusPill")) : nullptr;
-    };
-    co_await tap(statusPill());
-    QPointer<presentation::TaskOptionSheetWidget> sheet;
-    QWidget* done = nullptr;
-    const bool listed = co_await until(
-        [&] {
-            sheet = visible<presentation::TaskOptionSheetWidget>();
-            done = nullptr;
-            if (sheet)
-                for (QWidget* row : sheet->optionRows())
-                    if (row->accessibleName() == QLatin1String("Done")) done = row;
-            return done != nullptr;
-        },
-        10000);
-    if (!listed) {
-        say(QStringLiteral("scenario: no statuses"));
-        co_return;
-    }
-    snapshot(QStringLiteral("status_sheet"));
-    co_await tap(done);
-    if (!co_await until([&] { return statusPill() && statusPill()->accessibleName() == QLatin1String("Done"); }, 10000))
-        co_return;
+    if (!co_await markDone(page, key)) co_return;
     say(QStringLiteral("scenario: status shown Done"));
     // The stored change: read again from the service, the done task is gone.
     co_await tap(page ? page->refreshButton() : nullptr);
@@ -452,6 +483,95 @@ QCoro::Task<> useTasks() {
     if (!co_await pause(300)) co_return;
     snapshot(QStringLiteral("task_added"));
     say(QStringLiteral("scenario: task added T-4810"));
+}
+
+// The tasks section's smart lists as a new user meets them: each shows the
+// tasks its card counts, a new task shows at once in the list it lands in,
+// and after a status change every count agrees with its list again.
+QCoro::Task<> useSmartLists() {
+    using presentation::TaskSmartList;
+    co_await openSection(presentation::DesktopSection::tasks);
+    QPointer<presentation::DesktopTasksPage> page;
+    if (!co_await until([&] { return (page = visible<presentation::DesktopTasksPage>()) != nullptr; }, 15000)) {
+        say(QStringLiteral("scenario: no tasks page"));
+        co_return;
+    }
+    auto* tasks = presentation::TaskController::findShared();
+    if (!tasks || !co_await until([&] { return tasks->countOf(TaskSmartList::all) > 0; }, 15000)) {
+        say(QStringLiteral("scenario: no task counted"));
+        co_return;
+    }
+    const QList<TaskSmartList> lists{TaskSmartList::today,        TaskSmartList::scheduled, TaskSmartList::all,
+                                     TaskSmartList::highPriority, TaskSmartList::overdue,   TaskSmartList::noDate};
+    // Taps each card and says what its list shows against its count; true
+    // when every list agrees within the wait.
+    auto checkLists = [&](QString when) -> QCoro::Task<bool> {
+        bool agree = true;
+        for (const TaskSmartList list : lists) {
+            co_await tap(page ? page->smartCard(list) : nullptr);
+            if (!page) co_return false;
+            const auto shown = [&] {
+                return page && rowKeys(page).size() == tasks->countOf(list) &&
+                       page->columnCount()->text() == QString::number(tasks->countOf(list));
+            };
+            const bool same = co_await until(shown, 10000);
+            if (!page) co_return false;
+            agree = agree && same;
+            say(QStringLiteral("scenario: %1 %2 count %3 rows %4 header %5")
+                    .arg(when, presentation::toString(list))
+                    .arg(tasks->countOf(list))
+                    .arg(rowKeys(page).size())
+                    .arg(page->columnCount()->text()));
+        }
+        co_return agree;
+    };
+    const bool first = co_await checkLists(QStringLiteral("smart"));
+    snapshot(QStringLiteral("smart_lists"));
+    say(QStringLiteral("scenario: smart lists %1").arg(first ? QStringLiteral("agree") : QStringLiteral("differ")));
+
+    // A new task, from the list that is shown.
+    co_await tap(page ? page->smartCard(TaskSmartList::today) : nullptr);
+    if (!co_await fillSheet<presentation::TaskCreateSheet>(page ? page->newTaskButton() : nullptr,
+                                                           QStringLiteral("Call the printer"),
+                                                           QStringLiteral("smart_new_task")))
+        co_return;
+    const QString key = QStringLiteral("T-4810");
+    if (co_await until([&] { return page && rowKeys(page).contains(key); }, 5000)) {
+        snapshot(QStringLiteral("smart_task_added"));
+        say(QStringLiteral("scenario: new task shown %1 in %2")
+                .arg(key, page ? page->columnTitle()->text() : QString()));
+    } else {
+        say(QStringLiteral("scenario: new task not shown"));
+    }
+
+    // A task of the service marked done.
+    co_await tap(page ? page->smartCard(TaskSmartList::all) : nullptr);
+    QString service;
+    if (!co_await until(
+            [&] {
+                if (!page) return false;
+                for (const auto& row : page->rows()->rowsModel()->rows())
+                    if (row->tmsTask) service = row->key;
+                return !service.isEmpty();
+            },
+            10000)) {
+        say(QStringLiteral("scenario: no task of the service listed"));
+        co_return;
+    }
+    if (!co_await markDone(page, service)) {
+        say(QStringLiteral("scenario: status not changed"));
+        co_return;
+    }
+    say(QStringLiteral("scenario: %1 done").arg(service));
+    if (!co_await pause(500)) co_return;
+    const bool after = co_await checkLists(QStringLiteral("after"));
+    const QList<presentation::TaskRow> all = tasks->smartList(TaskSmartList::all);
+    const bool gone =
+        page && !all.isEmpty() &&
+        std::none_of(all.begin(), all.end(), [&](const presentation::TaskRow& r) { return r->key == service; });
+    say(QStringLiteral("scenario: after the change the lists %1, the done task %2")
+            .arg(after ? QStringLiteral("agree") : QStringLiteral("differ"),
+                 gone ? QStringLiteral("gone") : QStringLiteral("still listed")));
 }
 
 // The block of the entry titled `title` in the week grid, in the grid's coordinates.
@@ -856,6 +976,130 @@ QCoro::Task<> useChat() {
 }
 
 // The virtual office, and knocks on the own office in front and behind.
+// After a second sign-in in the same run, what the other user writes still
+// arrives live in the direct conversation.
+QCoro::Task<> awaitLiveReply() {
+    QPointer<conversation::MessagesPage> page = co_await openChat(QStringLiteral("Lee Moran"));
+    if (!page) co_return;
+    say(QStringLiteral("scenario: waiting for a live message"));
+    if (!co_await until(
+            [&] { return chatRow(page, QStringLiteral("Still here after the second sign-in")).has_value(); }, 30000)) {
+        say(QStringLiteral("scenario: no live message"));
+        co_return;
+    }
+    snapshot(QStringLiteral("relogin_live"), page ? page->window() : nullptr);
+    say(QStringLiteral("scenario: live message shown"));
+}
+
+// The rail at desktop width reaches what is built, by clicks: the activity
+// feed, the applications pane with the organisation's applications (the
+// tasks set up among them) and, at its foot, the notifications bell.
+QCoro::Task<> walkRail() {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await until([&] { return (shell = visible<presentation::DesktopShell>()) != nullptr; }, 15000)) co_return;
+    co_await openSection(presentation::DesktopSection::activity);
+    QPointer<presentation::ActivityPage> activity;
+    if (!co_await until([&] { return (activity = visible<presentation::ActivityPage>()) != nullptr; }, 10000)) {
+        say(QStringLiteral("scenario: no activity page"));
+        co_return;
+    }
+    if (!co_await pause(400)) co_return;
+    snapshot(QStringLiteral("rail_activity"));
+    say(QStringLiteral("scenario: rail activity shown"));
+
+    co_await openSection(presentation::DesktopSection::apps);
+    QPointer<presentation::SuperHomePage> apps;
+    if (!co_await until(
+            [&] {
+                apps = visible<presentation::SuperHomePage>();
+                return apps && !apps->visibleApps().isEmpty();
+            },
+            10000)) {
+        say(QStringLiteral("scenario: no applications pane"));
+        co_return;
+    }
+    if (!co_await pause(400) || !apps) co_return;
+    snapshot(QStringLiteral("rail_apps"));
+    QStringList setUp;
+    for (const presentation::AppViewItem& item : apps->visibleApps())
+        if (item.section != presentation::AppSection::notSetUp) setUp << presentation::appTitle(item);
+    say(QStringLiteral("scenario: rail apps set up ") + setUp.join(QStringLiteral(", ")));
+
+    co_await tap(shell ? shell->rail()->notificationsButton() : nullptr);
+    QPointer<presentation::NotificationsPage> notifications;
+    if (!co_await until([&] { return (notifications = visible<presentation::NotificationsPage>()) != nullptr; },
+                        10000)) {
+        say(QStringLiteral("scenario: no notifications page"));
+        co_return;
+    }
+    if (!co_await pause(400)) co_return;
+    snapshot(QStringLiteral("rail_notifications"));
+    say(QStringLiteral("scenario: rail notifications shown"));
+}
+
+// A colleague's status as the direct conversation's header shows it: the
+// status the test has the other user set arrives live, and is still there
+// when the conversation is opened again after another one.
+QCoro::Task<> watchStatus() {
+    QPointer<conversation::MessagesPage> page = co_await openChat(QStringLiteral("Lee Moran"));
+    if (!page) co_return;
+    const QString wanted = QStringLiteral("Out for lunch");
+    const auto subtitle = [&] { return page ? page->subtitleLabel()->text() : QString(); };
+    say(QStringLiteral("scenario: waiting for a status, now ") + subtitle());
+    if (!co_await until([&] { return subtitle().contains(wanted); }, 20000)) {
+        say(QStringLiteral("scenario: status not shown: ") + subtitle());
+        co_return;
+    }
+    snapshot(QStringLiteral("status_live"), page ? page->window() : nullptr);
+    say(QStringLiteral("scenario: status shown ") + subtitle());
+    // Another conversation in front while the status changes again.
+    page = co_await openChat(QStringLiteral("Design crit"));
+    if (!page || !co_await pause(400)) co_return;
+    say(QStringLiteral("scenario: waiting elsewhere for a status"));
+    if (!co_await pause(2000)) co_return;
+    page = co_await openChat(QStringLiteral("Lee Moran"));
+    if (!page) co_return;
+    const QString later = QStringLiteral("Back at two");
+    if (!co_await until([&] { return subtitle().contains(later); }, 10000)) {
+        say(QStringLiteral("scenario: status not followed after reopening: ") + subtitle());
+        co_return;
+    }
+    snapshot(QStringLiteral("status_reopened"), page ? page->window() : nullptr);
+    say(QStringLiteral("scenario: status shown again ") + subtitle());
+    // Cleared: the header keeps only the presence.
+    if (!co_await until([&] { return !subtitle().contains(later); }, 20000)) {
+        say(QStringLiteral("scenario: status not cleared: ") + subtitle());
+        co_return;
+    }
+    say(QStringLiteral("scenario: status cleared, ") + subtitle());
+}
+
+// Incoming calls as a person meets them: each call the test has the other
+// user make comes up on the incoming call page in the window, whatever the
+// desktop's toasts do, and is declined from its button.
+QCoro::Task<> answerRings(int calls) {
+    if (!co_await until([] { return visible<presentation::DesktopShell>() != nullptr; }, 15000)) co_return;
+    for (int n = 1; n <= calls; ++n) {
+        say(QStringLiteral("scenario: waiting for call %1").arg(n));
+        QPointer<live_kit::IncomingCallPage> page;
+        if (!co_await until([&] { return (page = visible<live_kit::IncomingCallPage>()) != nullptr; }, 60000)) {
+            say(QStringLiteral("scenario: no incoming call page"));
+            co_return;
+        }
+        if (!co_await pause(500) || !page) co_return;
+        snapshot(QStringLiteral("incoming_call"));
+        say(QStringLiteral("scenario: call %1 on the page from %2, ring %3")
+                .arg(n)
+                .arg(page->titleLabel()->text(), page->ringPlaying() ? QStringLiteral("on") : QStringLiteral("off")));
+        co_await tap(page ? page->declineButton() : nullptr);
+        if (!co_await until([&] { return !page || !page->isVisible(); }, 10000)) {
+            say(QStringLiteral("scenario: the page stayed"));
+            co_return;
+        }
+        say(QStringLiteral("scenario: call %1 declined").arg(n));
+    }
+}
+
 QCoro::Task<> useOffice() {
     // The office is the desktop shell's first section.
     co_await openSection(presentation::DesktopSection::office);
@@ -1161,6 +1405,9 @@ QCoro::Task<> run() {
             co_await runner_scenarios::useMail(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("smart-lists")) {
+            words.clear();
+            co_await useSmartLists();
         } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {
             words.clear();
             co_await useCalendar();
@@ -1182,6 +1429,23 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("office")) {
             words.clear();
             co_await useOffice();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("relogin")) {
+            // Signs out, then in again with the same words, then waits for a live message.
+            const QStringList first = QStringList(qEnvironmentVariable("QUORVEL_TEST_SCENARIO").split(u' '));
+            words = {first.value(0), first.value(1), first.value(2), QStringLiteral("relogin-live")};
+            co_await signOut();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("relogin-live")) {
+            words.clear();
+            co_await awaitLiveReply();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("rail")) {
+            words.clear();
+            co_await walkRail();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("status")) {
+            words.clear();
+            co_await watchStatus();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("ring")) {
+            words.clear();
+            co_await answerRings(2);
         } else if (page == QLatin1String("workspace") && action == QLatin1String("list")) {
             words.clear();
             co_await watchList(false);

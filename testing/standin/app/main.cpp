@@ -39,6 +39,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
@@ -169,6 +170,9 @@ void command(standin::StandinServices& services, const QString& line) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-standin"));
+    // The stand-in's console shows its own log unless QT_LOGGING_RULES says otherwise.
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvel.info=true"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("In-memory stand-ins of the Quorvel services on 127.0.0.1."));
     parser.addHelpOption();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QRegularExpression>
+#include <QTimer>
 
+#include "common/completer.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
 
@@ -63,12 +65,29 @@ QCoro::Task<InterceptorAction> HeadersInterceptor::onRequest(HttpRequest request
 // ---- AppInterceptor / OrganizationInterceptor ---------------------------------
 
 QCoro::Task<InterceptorAction> AppInterceptor::onRequest(HttpRequest request) {
-    for (const QString& name : m_appNames) {
-        if (const auto app = m_session->getAppByName(name)) {
-            request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
-            break;
-        }
+    const auto firstApp = [](const AuthSession& session, const QStringList& names) -> std::optional<App> {
+        for (const QString& name : names)
+            if (auto app = session.getAppByName(name)) return app;
+        return std::nullopt;
+    };
+    std::optional<App> app = firstApp(*m_session, m_appNames);
+    if (!app && !m_session->appsKnown()) {
+        // The applications come with the sign-in: the token is waited for.
+        const std::shared_ptr<AuthSession> session = m_session;
+        const QStringList names = m_appNames;
+        Completer<> known;
+        auto settle = [known]() mutable {
+            if (!known.isCompleted()) known.complete();
+        };
+        const Subscription changes = session->appsChanged().listen([settle](const Unit&) mutable { settle(); });
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, settle);
+        timer.start(kAppsWait);
+        co_await known.future();
+        app = firstApp(*session, names);
     }
+    if (app) request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), app->token);
     co_return InterceptorAction::next(std::move(request));
 }
 
@@ -175,18 +194,19 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 // ---- LoggingInterceptor -------------------------------------------------------
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
-    consoleLog(QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
+    consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
-    consoleLog(QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
+    consoleLog(httpLog(),
+               QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
-    consoleLog(QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") + error.message +
-               u' ' + loggedAddress(error.request));
+    consoleLog(httpLog(), QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
+                              error.message + u' ' + loggedAddress(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 

@@ -17,6 +17,13 @@ void AuthSession::setApps(QList<App> apps) {
     for (const App& app : apps) names << app.name;
     consoleLog(QStringLiteral("apps: (") + names.join(QStringLiteral(", ")) + u')');
     m_apps = std::move(apps);
+    m_appsKnown = true;
+    m_appsChanged.add(Unit{});
+}
+
+void AuthSession::forgetApps() {
+    m_apps.clear();
+    m_appsKnown = false;
 }
 
 }  // namespace common

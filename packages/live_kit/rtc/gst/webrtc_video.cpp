@@ -172,8 +172,17 @@ void GstLocalVideoTrack::apply() {
 
 QCoro::Task<> WebrtcPeerConnection::addCamera(QString trackId) {
     if (m_camera) co_return;
-    co_await sendVideo(trackId, m_audio.devices->createCamera(m_audio.cameraId),
-                       {kCameraWidth, kCameraHeight, kCameraFps, kCameraBitrate}, QStringLiteral("camera"));
+    GstElement* camera = m_audio.devices->createCamera(m_audio.cameraId);
+    // The device opens on the way to READY: a camera that cannot be opened
+    // (none there, or one another program holds) fails here rather than
+    // being reported on and never sending a frame.
+    if (gst_element_set_state(camera, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(camera, GST_STATE_NULL);
+        gst_object_unref(gst_object_ref_sink(camera));
+        throw mediaError(QStringLiteral("the camera could not be opened"));
+    }
+    co_await sendVideo(trackId, camera, {kCameraWidth, kCameraHeight, kCameraFps, kCameraBitrate},
+                       QStringLiteral("camera"));
 }
 
 QCoro::Task<> WebrtcPeerConnection::addScreenShare(QString trackId, QString desktopSourceId) {

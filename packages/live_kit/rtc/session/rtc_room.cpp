@@ -1,6 +1,7 @@
 #include "session/rtc_room.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <qcoro/qcorofuture.h>
 #include <QDateTime>
@@ -679,10 +680,21 @@ QCoro::Task<> RtcRoom::setVideoEnabled(VideoSource source, bool enabled, QString
     add->set_encryption(m_options.e2eeKey ? livekit::Encryption::GCM : livekit::Encryption::NONE);
     const QString sid = co_await publish(request, cid, camera ? QStringLiteral("camera") : QStringLiteral("screen"));
     if (self.expired()) co_return;
-    if (camera)
-        co_await m_publisher.connection->addCamera(cid);
-    else
-        co_await m_publisher.connection->addScreenShare(cid, desktopSourceId);
+    std::exception_ptr failed;
+    try {
+        if (camera)
+            co_await m_publisher.connection->addCamera(cid);
+        else
+            co_await m_publisher.connection->addScreenShare(cid, desktopSourceId);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (failed) {
+        // The track was announced but its source never started: it stays
+        // muted, so that nobody waits for its pictures.
+        if (!self.expired()) sendMute(sid, true);
+        std::rethrow_exception(failed);
+    }
     if (self.expired()) co_return;
     if (!m_publisher.connection) throw RoomError(RoomError::Kind::NotConnected, QStringLiteral("the room closed"));
     m_local.videoPublications.append({sid, source, false, m_publisher.connection->localVideo(source)});

@@ -83,6 +83,7 @@ public:
     }
     QCoro::Task<> addCamera(QString trackId) override {
         log.append(QStringLiteral("camera:") + trackId);
+        if (failCamera) throw RoomError(RoomError::Kind::Media, QStringLiteral("the camera could not be opened"));
         localCamera = std::make_shared<fakes::FakeVideoTrack>();
         co_return;
     }
@@ -121,6 +122,7 @@ public:
     bool holdAnswers = false;
     // The desktop refuses the screen (its picker was cancelled).
     bool refuseScreen = false;
+    bool failCamera = false;
     bool remoteSet = false;
     bool closed = false;
     int offersMade = 0;

@@ -838,6 +838,25 @@ TEST_F(RoomOverScriptedSignal, OurScreenSharesPublicationCarriesTheCapturedTrack
 
 // The desktop is asked before the screen's track is announced: a refusal (a
 // cancelled picker) publishes nothing, an agreement publishes the screen.
+// A camera that cannot be opened: the switch fails (the call says so and
+// keeps the camera off), and the announced track is muted at the server.
+TEST_F(RoomOverScriptedSignal, ACameraThatCannotOpenFailsItsSwitchAndMutesItsTrack) {
+    connectThroughScript();
+    auto* publisher = made->last(Role::Publisher);
+    publisher->failCamera = true;
+    auto switching = room->setCameraEnabled(true);
+    ASSERT_TRUE(serverGot(Kind::kAddTrack));
+    livekit::SignalResponse published;
+    published.mutable_track_published()->set_cid(server.requests(Kind::kAddTrack).first().add_track().cid());
+    published.mutable_track_published()->mutable_track()->set_sid("TR_cam");
+    server.send(published);
+    EXPECT_THROW(await(std::move(switching)), RoomError);
+    EXPECT_FALSE(room->cameraEnabled());
+    ASSERT_TRUE(serverGot(Kind::kMute));
+    EXPECT_EQ(server.requests(Kind::kMute).last().mute().sid(), "TR_cam");
+    EXPECT_TRUE(server.requests(Kind::kMute).last().mute().muted());
+}
+
 TEST_F(RoomOverScriptedSignal, TheScreenIsAnnouncedOnlyOnceTheDesktopAgreed) {
     connectThroughScript();
     auto* publisher = made->last(Role::Publisher);

@@ -264,10 +264,9 @@ QCoro::Task<bool> CallLiveKitController::connectRoom(CallSessionEntity session, 
         micOn.set(false);
         cameraEnabled.set(false);
     } else {
-        common::consoleLog(QStringLiteral("Call: opening the microphone"));
-        co_await withTimeout(room->setMicrophoneEnabled(true), kTimeout, QStringLiteral("opening the microphone"));
+        const bool microphone = co_await openMicrophone(room);
         if (!alive) co_return false;
-        micOn.set(true);
+        micOn.set(microphone);
         if (video) {
             const bool camera = co_await setCamera(true);
             if (!alive) co_return false;

@@ -37,6 +37,22 @@ QCoro::Task<> CallLiveKitController::toggleMicrophone() {
     }
 }
 
+QCoro::Task<bool> CallLiveKitController::openMicrophone(std::shared_ptr<ICallRoom> room) {
+    auto alive = common::guard(this);
+    common::consoleLog(QStringLiteral("Call: opening the microphone"));
+    try {
+        co_await withTimeout(room->setMicrophoneEnabled(true), kTimeout, QStringLiteral("opening the microphone"));
+        co_return true;
+    } catch (...) {
+        // Joined muted, as a call without a working microphone is: the
+        // others are heard, and the user is told why they are not.
+        if (!alive) co_return false;
+        common::consoleLog(QStringLiteral("Call: the microphone did not open, joined muted: ") + currentError());
+        m_microphoneUnavailable.add(common::Unit{});
+        co_return false;
+    }
+}
+
 QCoro::Task<> CallLiveKitController::toggleCamera() {
     auto alive = common::guard(this);
     const bool wanted = !cameraEnabled.value();

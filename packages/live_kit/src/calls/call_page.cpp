@@ -203,12 +203,17 @@ void CallPage::mount() {
             if (!connected) QTimer::singleShot(0, this, [this] { leave(); });
         },
         this);
-    m_cameraUnavailable = m_controller->cameraUnavailable().listen(
-        [](const common::Unit&) {
-            shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(),
-                                            QStringLiteral("call_camera_unavailable"), true);
-        },
-        this);
+    // A device that cannot start is said on a snack bar; the call goes on without it.
+    const auto sayUnavailable = [this](common::Stream<common::Unit> failures, QString key) {
+        return failures.listen(
+            [key](const common::Unit&) {
+                shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), key, true);
+            },
+            this);
+    };
+    m_cameraUnavailable = sayUnavailable(m_controller->cameraUnavailable(), QStringLiteral("call_camera_unavailable"));
+    m_microphoneUnavailable =
+        sayUnavailable(m_controller->microphoneUnavailable(), QStringLiteral("call_microphone_unavailable"));
     if (!m_args.resumed) {
         common::detach(connect(), QStringLiteral("Call: page connect"));
     } else if (m_call->connectResult) {
@@ -228,6 +233,7 @@ CallPage::~CallPage() {
     --showingPages();
     m_disconnectWorker.dispose();
     m_cameraUnavailable.cancel();
+    m_microphoneUnavailable.cancel();
     m_watches.clear();
     if (!m_call) return;
     if (m_minimizable && m_controller && m_controller->connected.value()) {
@@ -425,7 +431,7 @@ void CallPage::build() {
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     // A title that is a translation key shows its text; any other shows as it is.
     shared::onLanguage(m_title, [this] {
-        m_title->setProperty("fullText", shared::tr(m_args.title));
+        m_title->setProperty("fullText", m_args.title);
         place();
     });
     row->addWidget(m_title);
@@ -520,8 +526,7 @@ void CallPage::place() {
     const int reserved = side + m_minimize->width() + 12;
     const int headerMax = std::max(0, W - 2 * reserved);
     m_title->setMaximumWidth(std::max(40, headerMax - m_status->sizeHint().width() - int(h(10)) - 20));
-    m_title->setText(
-        m_title->fontMetrics().elidedText(shared::tr(m_args.title), Qt::ElideRight, m_title->maximumWidth()));
+    m_title->setText(m_title->fontMetrics().elidedText(m_args.title, Qt::ElideRight, m_title->maximumWidth()));
     const QSize header = m_header->sizeHint().boundedTo(QSize(headerMax, barHeight));
     m_header->setGeometry((W - header.width()) / 2, (barHeight - header.height()) / 2, header.width(), header.height());
     if (m_banner->isVisible()) {

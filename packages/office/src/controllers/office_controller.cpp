@@ -30,14 +30,19 @@ constexpr std::chrono::milliseconds kLoadPoll{50};
 const QString kOrganizationChanged = QStringLiteral("organizationChanged");
 const QString kLogout = QStringLiteral("logout");
 
-// The join step of a room's call: the session to connect to; a seated answer
-// becomes the refusal {"code": "room_seated"} with status 200 (and `seated`
-// is set), so that the call screen stops with the seated message.
+// The join step of a room's call: the session to connect to (and `joined`
+// is set); a seated answer becomes the refusal {"code": "room_seated"} with
+// status 200 (and `seated` is set), so that the call screen stops with the
+// seated message.
 QCoro::Task<Result<CallSessionEntity>> joinStep(std::shared_ptr<JoinRoomUseCase> join, QString roomId,
-                                                std::shared_ptr<bool> seated, bool video) {
+                                                std::shared_ptr<bool> seated, std::shared_ptr<bool> joined,
+                                                bool video) {
     const Result<OfficeRoomJoinEntity> result = co_await join->call({roomId, video});
     if (result.isLeft()) co_return common::Left<FailurePtr>{result.left()};
-    if (result.right().session) co_return common::Right<CallSessionEntity>{*result.right().session};
+    if (result.right().session) {
+        *joined = true;
+        co_return common::Right<CallSessionEntity>{*result.right().session};
+    }
     *seated = true;
     co_return common::Left<FailurePtr>{
         common::makeFailure<common::ServerFailure>(common::Json{{"code", "room_seated"}}, 200)};
@@ -289,15 +294,23 @@ void OfficeController::enterRoomCall(const QString& roomId, const QString& name,
 
 QCoro::Task<bool> OfficeController::runRoomCall(QString roomId, QString name, bool video, bool muted) {
     auto seated = std::make_shared<bool>(false);
+    auto joined = std::make_shared<bool>(false);
     auto join = common::ServiceLocator::instance().get<JoinRoomUseCase>();
     const bool opened = co_await live_kit::CallsAppRouter::openRoomCall(
         [name](const QString& code) { return joinFailure(code, name); },
-        [join, roomId, seated](bool withVideo) { return joinStep(join, roomId, seated, withVideo); }, name, video);
+        [join, roomId, seated, joined](bool withVideo) { return joinStep(join, roomId, seated, joined, withVideo); },
+        name, video);
     // Nothing was opened (no call room in this build): nothing joined either.
     if (!opened) co_return false;
     const auto call = live_kit::ActiveCall::current();
     bool connected = false;
     if (call && call->connectResult) connected = co_await call->connectResult->future();
+    if (!connected && *joined) {
+        // The service seated the user for a call that never connected: no
+        // seat stays behind in the room.
+        if (OfficeController* office = found()) co_await office->backToMyOffice();
+        co_return false;
+    }
     if (connected && muted && call->controller() && call->controller()->micOn.value())
         co_await call->controller()->toggleMicrophone();
     co_return connected || *seated;

@@ -10,6 +10,7 @@
 #include "presentation/startup/current_user_controller.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/root_persistent_controller.h"
+#include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/patterns/pending_ids_constants.h"
 
@@ -118,12 +119,17 @@ AppViewItem appViewItemOf(const super_domain::ApplicationEntity& application) {
             return launcherTile(name, I::unavailable, S::notSetUp, AppIcons::tileAiFactory, 0xF1F5F9,
                                 QStringLiteral("app_desc_ai_factory"));
         case ApplicationType::tms:
-            return launcherTile(name, I::unavailable, S::notSetUp, AppIcons::tileDefault, 0xF1F5F9,
-                                QStringLiteral("app_desc_tms"));
+            // The tasks are built into the workspace: the tile opens them.
+            return launcherTile(name, I::tasks, S::pinned, AppIcons::navTasks, 0x60A5FA, QStringLiteral("app_desc_tms"),
+                                true);
         case ApplicationType::planningDashboard:
             return launcherTile(name, I::unavailable, S::notSetUp, AppIcons::tileCalendar, 0xF1F5F9, std::nullopt);
         default: return launcherTile(name, I::unavailable, S::notSetUp, AppIcons::tileDefault, 0xF1F5F9, std::nullopt);
     }
+}
+
+QString appTitle(const AppViewItem& item) {
+    return item.app == IncludedAppType::mail ? shared::tr(item.title) : item.title;
 }
 
 AppViewItem mailAppItem() {
@@ -186,6 +192,9 @@ void AppLauncher::openApp(const AppViewItem& item) {
                 m_host.openAgents();
             else
                 common::detach(MainAppRouter::openAgentsPage(), QStringLiteral("open the agents"));
+            return;
+        case IncludedAppType::tasks:
+            if (m_host.openTasks) m_host.openTasks();
             return;
         case IncludedAppType::networking:
         case IncludedAppType::crm:

@@ -272,7 +272,7 @@ protected:
         p.setPen(kHomeInk);
         const QRectF name(0, 62, width(), 18);
         p.drawText(name, Qt::AlignCenter,
-                   QFontMetricsF(p.font()).elidedText(shared::tr(m_item.title), Qt::ElideRight, width()));
+                   QFontMetricsF(p.font()).elidedText(appTitle(m_item), Qt::ElideRight, width()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && m_onTap) m_onTap();
@@ -746,7 +746,11 @@ MessageRowView HomePage::messageRow(const ConversationViewItem& c, const QString
     MessageRowView v;
     v.unread = c.unreadCount != 0;
     const std::optional<common::DateTime> at = homeMessagesCard::timeOf(c);
-    if (at) v.time = shared::tr(common::FormatDateTimeExtension::formatRelativeTime(*at));
+    if (at) {
+        // A clock time or a date as it is; only "yesterday" is a key.
+        v.time = common::FormatDateTimeExtension::formatRelativeTime(*at);
+        if (v.time == QLatin1String("yesterday")) v.time = shared::tr(v.time);
+    }
     if (!c.lastMessage) {
         v.preview = shared::tr(QStringLiteral("no_messages"));
     } else {

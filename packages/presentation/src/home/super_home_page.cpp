@@ -131,7 +131,7 @@ void AppItemWidget::paintEvent(QPaintEvent*) {
     }
     const qreal left = 14 + 46 + 12;
     const QFont titleFont = TextStyles::bold.style({.size = 15}).font();
-    const QString title = shared::tr(m_item.title);
+    const QString title = appTitle(m_item);
     p.setPen(kAppsInk);
     p.setFont(titleFont);
     const bool twoLines = m_item.descriptionKey.has_value();
@@ -183,7 +183,7 @@ protected:
         p.setPen(kAppsInk);
         const QRectF titleBox(16, 74, width() - 32, 20);
         p.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(titleFont).elidedText(shared::tr(m_item.title), Qt::ElideRight, titleBox.width()));
+                   QFontMetricsF(titleFont).elidedText(appTitle(m_item), Qt::ElideRight, titleBox.width()));
         // The description keeps its box (two lines) also when empty, so all cards line up.
         const QFont f = TextStyles::regular.style({.size = 13}).font();
         p.setFont(f);
@@ -600,7 +600,10 @@ SuperHomePage::~SuperHomePage() {
 void SuperHomePage::setActions(std::function<void()> onOpenChat, std::function<void()> onOpenAgents) {
     m_args.onOpenChat = std::move(onOpenChat);
     m_args.onOpenAgents = std::move(onOpenAgents);
-    m_launcher->setHost({.context = this, .openChat = m_args.onOpenChat, .openAgents = m_args.onOpenAgents});
+    m_launcher->setHost({.context = this,
+                         .openChat = m_args.onOpenChat,
+                         .openAgents = m_args.onOpenAgents,
+                         .openTasks = m_args.onOpenTasks});
 }
 
 std::optional<AppSection> SuperHomePage::tabSection(int index) {
@@ -612,7 +615,7 @@ QList<AppViewItem> SuperHomePage::visibleApps() const {
     const QString query = m_searchText.value().trimmed().toLower();
     QList<AppViewItem> out;
     for (const AppViewItem& item : m_launcher->userAppItems())
-        if (query.isEmpty() || shared::tr(item.title).toLower().contains(query)) out << item;
+        if (query.isEmpty() || appTitle(item).toLower().contains(query)) out << item;
     return out;
 }
 

@@ -37,16 +37,19 @@ VectorIcon railIcon(DesktopSection section, QColor color) {
         case DesktopSection::calendar: return AppIcons::taskCalendarMonth({.color = color, .width = 21});
         case DesktopSection::mail: return AppIcons::mailIcon({.color = color, .width = 20});
         case DesktopSection::crm: return AppIcons::tileCrm({.color = color, .width = 19});
+        case DesktopSection::activity: return AppIcons::syncTime({.color = color, .width = 20});
+        case DesktopSection::apps: return AppIcons::widgetIcon({.color = color, .width = 20});
     }
     return {};
 }
 
-// The question mark at the rail's foot: a rounded grey box under the
-// pointer, nothing else around the icon.
-class RailHelpButton : public QAbstractButton {
+// A button at the rail's foot (notifications, help): its icon, with a
+// rounded grey box under the pointer and nothing else around it.
+class RailFootButton : public QAbstractButton {
 public:
-    explicit RailHelpButton(QWidget* parent) : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("railHelp"));
+    RailFootButton(const QString& name, IconBuilder icon, QWidget* parent)
+        : QAbstractButton(parent), m_icon(std::move(icon)) {
+        setObjectName(name);
         setFixedSize(qRound(units::h(44)), qRound(units::h(40)));
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -61,10 +64,13 @@ protected:
             p.setBrush(QColor::fromRgba(kHelpHover));
             p.drawRoundedRect(QRectF(rect()), 10, 10);
         }
-        const VectorIcon icon = AppIcons::questionIcon({.color = QColor::fromRgba(kRailIcon), .width = units::h(21)});
+        const VectorIcon icon = m_icon({.color = QColor::fromRgba(kRailIcon), .width = units::h(21)});
         const QSizeF size = icon.size();
         icon.paint(p, QRectF(QRectF(rect()).center() - QPointF(size.width() / 2, size.height() / 2), size));
     }
+
+private:
+    IconBuilder m_icon;
 };
 
 }  // namespace
@@ -84,6 +90,8 @@ QString RailTile::labelKey(DesktopSection section) {
         case DesktopSection::calendar: return QStringLiteral("calendar");
         case DesktopSection::mail: return QStringLiteral("mail");
         case DesktopSection::crm: return QStringLiteral("crm");
+        case DesktopSection::activity: return QStringLiteral("activity");
+        case DesktopSection::apps: return QStringLiteral("apps");
     }
     return {};
 }
@@ -226,7 +234,7 @@ DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent
     column->setContentsMargins(0, pad, 1, pad);
     column->setSpacing(0);
     for (DesktopSection s : {DesktopSection::office, DesktopSection::chat, DesktopSection::tasks,
-                             DesktopSection::calendar, DesktopSection::mail}) {
+                             DesktopSection::calendar, DesktopSection::mail, DesktopSection::activity}) {
         auto* tile = new RailTile(s, this);
         tile->onTap = [this, s] {
             if (m_args.onSelect) m_args.onSelect(s);
@@ -239,15 +247,25 @@ DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent
     m_divider->setFixedSize(32, 13);
     m_divider->setObjectName(QStringLiteral("railDivider"));
     column->addWidget(m_divider, 0, Qt::AlignHCenter);
-    auto* crm = new RailTile(DesktopSection::crm, this);
-    crm->onTap = [this] {
-        if (m_args.onSelect) m_args.onSelect(DesktopSection::crm);
-    };
-    m_tiles << crm;
-    column->addWidget(crm, 0, Qt::AlignHCenter);
+    // The CRM and, after it, the applications pane with every application.
+    for (DesktopSection s : {DesktopSection::crm, DesktopSection::apps}) {
+        auto* tile = new RailTile(s, this);
+        tile->onTap = [this, s] {
+            if (m_args.onSelect) m_args.onSelect(s);
+        };
+        m_tiles << tile;
+        column->addWidget(tile, 0, Qt::AlignHCenter);
+    }
     column->addStretch(1);
 
-    auto* help = new RailHelpButton(this);
+    auto* bell = new RailFootButton(QStringLiteral("railNotifications"), AppIcons::settingsNotifications, this);
+    onLanguage(bell, [bell] { bell->setToolTip(shared::tr(QStringLiteral("notifications"))); });
+    connect(bell, &QAbstractButton::clicked, this, [this] {
+        if (m_args.onNotifications) m_args.onNotifications();
+    });
+    m_notifications = bell;
+    column->addWidget(bell, 0, Qt::AlignHCenter);
+    auto* help = new RailFootButton(QStringLiteral("railHelp"), AppIcons::questionIcon, this);
     onLanguage(help, [help] { help->setToolTip(shared::tr(QStringLiteral("help_key"))); });
     connect(help, &QAbstractButton::clicked, this, [this] {
         if (m_args.onHelp) m_args.onHelp();

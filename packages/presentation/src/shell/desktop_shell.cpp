@@ -91,6 +91,8 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     row->setSpacing(0);
     m_rail = new DesktopRail(
         {.onSelect = [this](DesktopSection s) { select(s); },
+         .onNotifications =
+             [] { common::detach(MainAppRouter::openNotificationsPage(), QStringLiteral("open the notifications")); },
          .onHelp =
              [] {
                  common::detach(UrlLauncherUtils::launchBasicUrl(shellWebsite()), QStringLiteral("open the web site"));
@@ -229,9 +231,11 @@ void DesktopShell::setChatEnabled(bool chatEnabled) {
     if (chatEnabled != m_chat) {
         m_chat = chatEnabled;
         // The office lives on the chat service: a shell built before the
-        // applications came reads its lobby again once the chat is there.
+        // applications came reads its lobby again once the chat is there,
+        // unless a load is on its way (it waits for the chat's token) or done.
         if (m_chat)
-            if (office::OfficeController* office = office::OfficeController::found())
+            if (office::OfficeController* office = office::OfficeController::found();
+                office && !office->loading.value() && !office->lobby.value())
                 common::detach(office->load(), QStringLiteral("load the office"));
         if (!m_chat) {
             if (m_section == DesktopSection::chat) m_section = DesktopSection::office;
@@ -371,7 +375,9 @@ void DesktopShell::refresh() {
         }
     }
     if (wanted(7) && !paneAt(7))
-        setPane(7, new SuperHomePage({.onOpenChat = [this] { select(DesktopSection::chat); }, .desktop = true}));
+        setPane(7, new SuperHomePage({.onOpenChat = [this] { select(DesktopSection::chat); },
+                                      .onOpenTasks = [this] { select(DesktopSection::tasks); },
+                                      .desktop = true}));
     m_stack->setCurrentIndex(int(effective));
     const qint64 badge =
         ConversationsController::unreadSummary.value() ? ConversationsController::unreadWithMeetings().value_or(0) : 0;

@@ -70,15 +70,15 @@ bool SignInController::validFields(const std::function<void()>& onValid, bool va
     bool emailValid = false;
     const QString email = emailItem.text.value_or(QString());
     if (email.isEmpty())
-        emailItem.errorMessageKey = shared::tr(QStringLiteral("field_required"));
+        emailItem.errorMessageKey = QStringLiteral("field_required");
     else if (!shared::AppRegex::matches(shared::AppRegex::emailValidation(), email))
-        emailItem.errorMessageKey = shared::tr(QStringLiteral("invalid_email"));
+        emailItem.errorMessageKey = QStringLiteral("invalid_email");
     else
         emailValid = true;
 
     bool passwordValid = true;
     if (validatePassword && passwordItem.text.value_or(QString()).isEmpty()) {
-        passwordItem.errorMessageKey = shared::tr(QStringLiteral("field_required"));
+        passwordItem.errorMessageKey = QStringLiteral("field_required");
         passwordValid = false;
     }
     if (emailValid && passwordValid) {
@@ -90,7 +90,7 @@ bool SignInController::validFields(const std::function<void()>& onValid, bool va
 }
 
 void SignInController::showNoOrganizations() {
-    emailItem.errorMessageKey = shared::tr(QStringLiteral("no_organization_for_email"));
+    emailItem.errorMessageKey = QStringLiteral("no_organization_for_email");
     fields.refresh();
 }
 

@@ -32,6 +32,12 @@ namespace {
 const QString kLogout = QStringLiteral("logout");
 
 QString exceptionText(std::exception_ptr error) { return common::exceptionText(error); }
+
+// The session's applications and their tokens, when the session is wired.
+std::shared_ptr<common::AuthSession> appSession() {
+    auto& locator = common::ServiceLocator::instance();
+    return locator.isRegistered<common::AuthSession>() ? locator.get<common::AuthSession>() : nullptr;
+}
 }  // namespace
 
 CurrentUserController::CurrentUserController(QObject* parent) : BaseGetXController(parent) {}
@@ -98,6 +104,9 @@ QCoro::Task<> CurrentUserController::streamApplications() {
     auto alive = common::guard(this);
     // A later restart wins over one still reading the organisation.
     const int generation = ++m_applicationsGeneration;
+    // A sign-in: until the applications are there, what needs one of their
+    // tokens waits for it rather than going without (and being refused).
+    if (const auto session = appSession(); session && session->apps().isEmpty()) session->forgetApps();
     const CurrentOrganization organization = co_await getCurrentOrganization();
     if (!alive || generation != m_applicationsGeneration) co_return;
     common::consoleLog(QStringLiteral("_streamApplications ") +
@@ -117,8 +126,9 @@ void CurrentUserController::onApplications(const QList<ApplicationEntity>& list)
     // new list, so that what a listener asks of an application carries its token.
     QList<common::App> apps;
     for (const ApplicationEntity& app : list) apps.push_back({common::applicationTypeValue(app.type), app.token});
-    auto& locator = common::ServiceLocator::instance();
-    if (locator.isRegistered<common::AuthSession>()) locator.get<common::AuthSession>()->setApps(apps);
+    // An empty list while the sign-in waits for the applications is the
+    // empty cache's: the requests go on waiting for the service's answer.
+    if (const auto session = appSession(); session && (!apps.isEmpty() || session->appsKnown())) session->setApps(apps);
     applications.assignAll(list);
     if (!list.isEmpty()) {
         if (hasChatApp())
@@ -131,7 +141,6 @@ void CurrentUserController::onApplications(const QList<ApplicationEntity>& list)
             step();
         }
     }
-    applications.refresh();
 }
 
 void CurrentUserController::syncRealtimeWithCurrentUser() {
@@ -410,6 +419,8 @@ QCoro::Task<> CurrentUserController::logout(std::function<void()> onDone) {
     if (!alive) co_return;
     launchUseCaseNoParams<Unit>(getUseCase<LogoutCurrentUserUseCase>(), {kLogout},
                                 [this, onDone = std::move(onDone)](const Result<Unit>&) {
+                                    // The next sign-in's applications are not these.
+                                    if (const auto session = appSession()) session->forgetApps();
                                     mainEntryAppController().biometricRequired.set(true);
                                     removePendingIds({kLogout});
                                     if (onDone) onDone();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -19,6 +20,7 @@
 #include "presentation/tasks/task_list_controller.h"
 #include "presentation/tasks/task_row_delegate.h"
 #include "presentation/tasks/task_styles.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/base_state.h"
 #include "shared/screens/loading_indicator_widget.h"
@@ -454,10 +456,12 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
         shared::bind<bool>(c->summaryFailed, this, failed);
         shared::bind<std::optional<tms_domain::MyTasksSummaryEntity>>(c->summary, this,
                                                                       [this](const auto&) { refreshSidebar(); });
-        shared::bind<QList<TaskRow>>(c->tasks, this, [this](const auto&) {
-            refreshSidebar();
-            refreshColumn();
-        });
+        for (auto* rows : {&c->tasks, &c->assignedTasks})
+            shared::bind<QList<TaskRow>>(*rows, this, [this](const auto&) {
+                refreshSidebar();
+                refreshColumn();
+            });
+        shared::bind<bool>(c->assignedLoaded, this, [this](const bool&) { refreshSidebar(); });
         shared::bind<QString>(c->search, this, [this](const QString& text) {
             // The field follows a search text set elsewhere (cleared on a new selection).
             if (m_search->text() != text) m_search->setText(text);
@@ -502,12 +506,32 @@ void DesktopTasksPage::newList() {
 void DesktopTasksPage::newTask() {
     TaskController* c = tasks();
     if (!c) return;
+    QPointer<DesktopTasksPage> self(this);
     common::detach(MainAppRouter::openCreateTaskSheet(
-                       [](const TaskRow& task) {
+                       [self](const TaskRow& task) {
                            if (TaskController* shared = TaskController::findShared()) shared->addTask(task);
+                           if (self && task) self->showAddedTask(*task);
                        },
                        c->nextTaskKey()),
                    QStringLiteral("the new-task sheet"));
+}
+
+void DesktopTasksPage::showAddedTask(const TaskViewItem& task) {
+    // The column shows the new task: the chosen smart list when it holds it,
+    // else the smart list of its due period.
+    const bool shown = !searching() && !m_selection.project && m_selection.smartList &&
+                       taskSmartListMatches(*m_selection.smartList, task);
+    if (!shown) {
+        TaskSmartList list = TaskSmartList::noDate;
+        switch (task.period()) {
+            case TaskPeriod::overdue: list = TaskSmartList::overdue; break;
+            case TaskPeriod::today: list = TaskSmartList::today; break;
+            case TaskPeriod::next: list = TaskSmartList::scheduled; break;
+            case TaskPeriod::noDate: list = TaskSmartList::noDate; break;
+        }
+        select({std::nullopt, list});
+    }
+    AppRouter::showSnackBar(this, QStringLiteral("task_added"));
 }
 
 void DesktopTasksPage::rebuildProjectRows() {

@@ -1,12 +1,16 @@
 #include "presentation/tasks/task_controller.h"
 
+#include <algorithm>
+
 #include "common/detach.h"
 #include "common/guard.h"
 #include "guarded_call.h"
 #include "presentation/startup/current_user_controller.h"
+#include "presentation/tasks/task_list_controller.h"
 #include "shared/framework/controller.h"
 #include "tms_domain/usecases/get_my_tasks_summary_use_case.h"
 #include "tms_domain/usecases/get_projects_use_case.h"
+#include "tms_domain/usecases/get_tasks_use_case.h"
 
 namespace presentation {
 
@@ -15,6 +19,8 @@ using tms_domain::GetProjectsUseCase;
 using tms_domain::MyTasksSummaryEntity;
 using tms_domain::ProjectEntity;
 using tms_domain::ProjectsPageEntity;
+using tms_domain::TaskEntity;
+using tms_domain::TasksPageEntity;
 
 QList<TaskSource> availableTaskSources() {
     if (!shared::Controllers::isRegistered<CurrentUserController>()) return {};
@@ -31,17 +37,26 @@ TaskController* TaskController::findShared() {
 
 void TaskController::onInit() {
     BaseGetXController::onInit();
-    common::detach(loadProjects(), QStringLiteral("loading the project lists"));
+    common::detach(loadListsAndTasks(), QStringLiteral("loading the project lists"));
     common::detach(loadSummary(), QStringLiteral("loading the task summary"));
     if (shared::Controllers::isRegistered<CurrentUserController>()) {
         m_appsWorker = shared::ever<QList<super_domain::ApplicationEntity>>(
             shared::Controllers::find<CurrentUserController>().applications,
             [this](const QList<super_domain::ApplicationEntity>&) {
-                common::detach(loadProjects(), QStringLiteral("loading the project lists"));
+                common::detach(loadListsAndTasks(), QStringLiteral("loading the project lists"));
                 common::detach(loadSummary(), QStringLiteral("loading the task summary"));
             },
             this);
     }
+}
+
+QCoro::Task<> TaskController::loadListsAndTasks() {
+    auto alive = common::guard(this);
+    co_await loadProjects();
+    // Lists that failed to load have no tasks to read: the counts stay the
+    // summary's (or none), not those of an empty list.
+    if (!alive || projectsFailed.value()) co_return;
+    co_await loadAssignedTasks();
 }
 
 void TaskController::onClose() {
@@ -91,11 +106,88 @@ QCoro::Task<> TaskController::loadSummary() {
     summary.set(result.right());
 }
 
+bool TaskController::isAssignedToMe(const TaskEntity& task) const {
+    if (!shared::Controllers::isRegistered<CurrentUserController>()) return false;
+    const auto& user = shared::Controllers::find<CurrentUserController>().currentUser.value();
+    if (!user || !user->ssoId || user->ssoId->isEmpty()) return false;
+    return std::any_of(task.assignees.begin(), task.assignees.end(),
+                       [&](const tms_domain::TmsUserEntity& a) { return a.ssoId == user->ssoId; });
+}
+
+QCoro::Task<> TaskController::loadAssignedTasks() {
+    if (!hasProjectSource()) {
+        assignedTasks.clear();
+        assignedLoaded.set(false);
+        co_return;
+    }
+    // A call during a run (lists changed, a refresh) reads once more after it.
+    if (m_loadingAssigned) {
+        m_assignedAgain = true;
+        co_return;
+    }
+    m_loadingAssigned = true;
+    auto alive = common::guard(this);
+    do {
+        m_assignedAgain = false;
+        QList<TaskEntity> mine;
+        bool failed = false;
+        const QList<ProjectEntity> lists = projects.value();
+        for (const ProjectEntity& project : lists) {
+            for (int page = 1; page <= kMaxPages && !failed; ++page) {
+                const auto result = co_await tasks_detail::guardedCall<TasksPageEntity>([this, &project, page] {
+                    return getUseCase<tms_domain::GetTasksUseCase>()->call({project.id, page});
+                });
+                if (!alive) co_return;
+                if (result.isLeft()) {
+                    failed = true;
+                    break;
+                }
+                for (const TaskEntity& task : result.right().tasks)
+                    if (!task.isCompleted && isAssignedToMe(task)) mine << task;
+                if (!result.right().hasMore) break;
+            }
+            if (failed) break;
+        }
+        if (!failed) {
+            assignedTasks.assignAll(TaskListController::rowsOf(mine));
+            assignedLoaded.set(true);
+        }
+    } while (m_assignedAgain);
+    m_loadingAssigned = false;
+}
+
 QCoro::Task<> TaskController::reload() {
-    auto projectsRun = loadProjects();
+    auto listsRun = loadListsAndTasks();
     auto summaryRun = loadSummary();
-    co_await std::move(projectsRun);
+    co_await std::move(listsRun);
     co_await std::move(summaryRun);
+}
+
+void TaskController::onNewEvent(const shared::EventViewModel& event) {
+    if (event.name != QLatin1String("tmsTaskUpdated")) return;
+    const TaskEntity* task = std::any_cast<TaskEntity>(&event.data);
+    if (!task) return;
+    const QList<TaskRow>& rows = assignedTasks.value();
+    const auto at = std::find_if(rows.begin(), rows.end(),
+                                 [&](const TaskRow& row) { return row->tmsTask && row->tmsTask->id == task->id; });
+    const bool keep = !task->isCompleted && isAssignedToMe(*task);
+    if (at != rows.end()) {
+        const qsizetype i = at - rows.begin();
+        if (keep) {
+            TaskRow replacement = makeTaskRow(TaskListController::fromTms(*task));
+            assignedTasks.update([i, &replacement](QList<TaskRow>& list) { list[i] = replacement; });
+        } else {
+            assignedTasks.update([i](QList<TaskRow>& list) { list.removeAt(i); });
+        }
+    } else if (keep) {
+        // Newly the user's (or open again): it joins its period.
+        QList<TaskRow> list = rows;
+        list << makeTaskRow(TaskListController::fromTms(*task));
+        assignedTasks.assignAll(groupedByPeriod(list));
+    }
+    // The summary and the lists' open counts changed with it.
+    common::detach(loadSummary(), QStringLiteral("loading the task summary"));
+    common::detach(loadProjects(), QStringLiteral("loading the project lists"));
 }
 
 void TaskController::addProject(const std::optional<ProjectEntity>& project) {
@@ -113,10 +205,10 @@ void TaskController::addTask(const TaskRow& task) {
 
 QList<TaskRow> TaskController::tasksFor() const {
     const QString text = search.value().trimmed().toLower();
-    if (text.isEmpty()) return tasks.value();
     QList<TaskRow> selected;
-    for (const TaskRow& task : tasks.value())
-        if (task->title.toLower().contains(text)) selected << task;
+    for (const auto* list : {&tasks.value(), &assignedTasks.value()})
+        for (const TaskRow& task : *list)
+            if (text.isEmpty() || task->title.toLower().contains(text)) selected << task;
     return selected;
 }
 
@@ -130,6 +222,8 @@ QList<TaskRow> TaskController::smartList(TaskSmartList list) const {
 }
 
 qint64 TaskController::countOf(TaskSmartList list) const {
+    // Once the user's tasks are read, a count is what its list shows.
+    if (assignedLoaded.value()) return smartList(list).size();
     qint64 count = 0;
     if (const auto& s = summary.value()) {
         switch (list) {
@@ -145,7 +239,7 @@ qint64 TaskController::countOf(TaskSmartList list) const {
 }
 
 std::optional<qint64> TaskController::shownCountOf(TaskSmartList list) const {
-    if (summaryFailed.value() && !summary.value()) return std::nullopt;
+    if (!assignedLoaded.value() && summaryFailed.value() && !summary.value()) return std::nullopt;
     return countOf(list);
 }
 

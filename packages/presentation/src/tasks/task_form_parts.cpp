@@ -38,7 +38,8 @@ QLineEdit* textField(const QString& hintKey, QWidget* parent) {
     field->setFixedHeight(qRound(units::h(44)));
     field->setFont(TextStyles::regular.style({.size = 18}).font());
     field->setStyleSheet(kFieldStyle.arg(QStringLiteral("QLineEdit")));
-    onLanguage(field, [field, hintKey] { field->setPlaceholderText(shared::tr(hintKey)); });
+    // A field without a hint shows none (an empty key is no text).
+    if (!hintKey.isEmpty()) onLanguage(field, [field, hintKey] { field->setPlaceholderText(shared::tr(hintKey)); });
     return field;
 }
 

@@ -36,10 +36,13 @@ QCoro::Task<bool> ToastClient::initialize(ToastSettings settings, std::function<
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) throw std::runtime_error("no session bus");
 
-    // Who owns the service's name now, and from now on.
-    m_watcher = new QDBusServiceWatcher(service(), bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) { m_serviceOwner = newOwner; });
+    // Who owns the service's name now, and from now on (also when a start
+    // that found no service is tried again).
+    if (!m_watcher) {
+        m_watcher = new QDBusServiceWatcher(service(), bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString&, const QString&, const QString& newOwner) { m_serviceOwner = newOwner; });
+    }
     QDBusMessage ownerCall =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
@@ -55,10 +58,13 @@ QCoro::Task<bool> ToastClient::initialize(ToastSettings settings, std::function<
     if (caps.type() != QDBusMessage::ReplyMessage)
         throw std::runtime_error("notification service does not answer: " + caps.errorMessage().toStdString());
 
-    bus.connect(service(), path(), service(), QStringLiteral("ActionInvoked"), this,
-                SLOT(handleActionInvoked(uint, QString)));
-    bus.connect(service(), path(), service(), QStringLiteral("NotificationClosed"), this,
-                SLOT(handleNotificationClosed(uint, uint)));
+    if (!m_listening) {
+        bus.connect(service(), path(), service(), QStringLiteral("ActionInvoked"), this,
+                    SLOT(handleActionInvoked(uint, QString)));
+        bus.connect(service(), path(), service(), QStringLiteral("NotificationClosed"), this,
+                    SLOT(handleNotificationClosed(uint, uint)));
+        m_listening = true;
+    }
     co_return true;
 }
 
@@ -168,7 +174,11 @@ QCoro::Task<bool> DesktopNotifications::initialize() {
         startClient(*answer);
     }
     auto future = answer->future();
-    co_return co_await std::move(future);
+    const bool ok = co_await std::move(future);
+    // No service on the bus: the next toast looks again, so that a service
+    // that starts later is used.
+    if (!ok && answer && answer->isCompleted()) answer.reset();
+    co_return ok;
 }
 
 int DesktopNotifications::idFor(const QString& key) {

@@ -1,5 +1,7 @@
 #include "websocket/repositories/realtime_repository.h"
 
+#include <QTimer>
+
 #include "common/logger.h"
 #include "websocket/client/centrifuge_client.h"
 
@@ -51,6 +53,7 @@ QCoro::Task<> RealtimeRepository::connect(QString ssoId) {
     }
     if (m_client) co_await disconnect();
 
+    ++*m_life;
     ClientOptions options = m_clientSettings;
     options.token.clear();
     options.headers.clear();
@@ -58,12 +61,15 @@ QCoro::Task<> RealtimeRepository::connect(QString ssoId) {
     m_client.reset(new CentrifugeClient(m_address, std::move(options)));
     CentrifugeClient& client = *m_client;
 
-    m_connectionListeners.push_back(client.connected().listen([](const ConnectedContext& context) {
+    m_authRetries = 0;
+    m_connectionListeners.push_back(client.connected().listen([this](const ConnectedContext& context) {
+        m_authRetries = 0;
         common::consoleLog(QStringLiteral("realtime connected ") + context.client);
     }));
-    m_connectionListeners.push_back(client.disconnected().listen([](const DisconnectedContext& context) {
+    m_connectionListeners.push_back(client.disconnected().listen([this](const DisconnectedContext& context) {
         common::consoleLog(QStringLiteral("realtime disconnected ") + QString::number(context.code) + u' ' +
                            context.reason);
+        if (context.code == codes::kUnauthorized) retryUnauthorized();
     }));
     m_connectionListeners.push_back(client.error().listen([](const ErrorContext& context) {
         common::consoleLog(QStringLiteral("realtime error ") + context.toString());
@@ -83,7 +89,23 @@ QCoro::Task<> RealtimeRepository::connect(QString ssoId) {
     client.connect();
 }
 
+void RealtimeRepository::retryUnauthorized() {
+    // Refused a token (a sign-in whose application token was not there yet,
+    // say): a new one is asked for after the client's reconnect delays.
+    if (!m_client) return;
+    const std::chrono::milliseconds delay =
+        reconnectDelay(m_authRetries++, m_clientSettings.minReconnectDelay, m_clientSettings.maxReconnectDelay);
+    common::consoleLog(QStringLiteral("realtime token refused, asking again in %1 ms").arg(delay.count()));
+    CentrifugeClient* client = m_client.get();
+    // A disconnect or a new user in the meantime cancels it: the client
+    // may be the old one, on its way out.
+    QTimer::singleShot(delay, client, [client, life = std::weak_ptr<int>(m_life), generation = *m_life] {
+        if (const auto current = life.lock(); current && *current == generation) client->connect();
+    });
+}
+
 QCoro::Task<> RealtimeRepository::disconnect() {
+    ++*m_life;
     for (auto& listener : m_connectionListeners) listener.cancel();
     for (auto& [channel, listeners] : m_channels) {
         for (auto& listener : listeners) listener.cancel();

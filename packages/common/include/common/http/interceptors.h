@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,8 +41,12 @@ private:
 
 // Sends "SAAS-APP-TOKEN": the token of the first of `appNames` that the
 // session holds an application of, read on every request; none without one.
+// While a sign-in is still reading the applications, a request waits for them
+// (at most kAppsWait) rather than go out without its token.
 class AppInterceptor : public Interceptor {
 public:
+    static constexpr std::chrono::milliseconds kAppsWait{10000};
+
     AppInterceptor(std::shared_ptr<AuthSession> session, QString appName)
         : m_session(std::move(session)), m_appNames{std::move(appName)} {}
     AppInterceptor(std::shared_ptr<AuthSession> session, QStringList appNames)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "common/result.h"
 #include "common/stream.h"
 
 namespace common {
@@ -26,8 +27,15 @@ public:
 
     // The first application whose name equals `name`.
     std::optional<App> getAppByName(const QString& name) const;
+    // The applications of the session: known from then on.
     void setApps(QList<App> apps);
     const QList<App>& apps() const { return m_apps; }
+    // A sign-in or an organisation switch is reading the applications anew:
+    // until setApps, the application tokens are not known.
+    void forgetApps();
+    bool appsKnown() const { return m_appsKnown; }
+    // Each setApps.
+    Stream<Unit> appsChanged() const { return m_appsChanged.stream(); }
 
     std::optional<qint64> organizationId() const { return m_organizationId; }
     void setOrganizationId(std::optional<qint64> id) { m_organizationId = id; }
@@ -39,6 +47,8 @@ public:
 private:
     StreamController<QString> m_events = StreamController<QString>::buffered();
     QList<App> m_apps;
+    bool m_appsKnown = true;
+    StreamController<Unit> m_appsChanged;
     std::optional<qint64> m_organizationId;
 };
 

@@ -10,6 +10,7 @@
 #include "conversation/services/registered.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "shared/framework/controller.h"
+#include "shared/framework/translations.h"
 
 namespace conversation {
 
@@ -140,6 +141,9 @@ QString CallsController::titleOf(const CallEntity& call) const {
     for (const auto& participant : call.participants)
         if (participant.user.ssoId != _userId && participant.user.ssoId != starter) names << participant.user.name();
     names.removeAll(QString());
+    // A call nobody else came into (one that never connected, say) of a
+    // conversation not in the list still has a name to show.
+    if (names.isEmpty()) return shared::tr(QStringLiteral("call"));
     return names.join(QStringLiteral(", "));
 }
 

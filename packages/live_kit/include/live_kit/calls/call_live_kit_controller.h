@@ -105,6 +105,9 @@ public:
     QCoro::Task<> selectSpeaker(MediaDevice device);
     // Fires when the camera failed to switch on.
     common::Stream<common::Unit> cameraUnavailable() { return m_cameraUnavailable.stream(); }
+    // Fires when the microphone could not open as the call connected: the
+    // call goes on, muted.
+    common::Stream<common::Unit> microphoneUnavailable() { return m_microphoneUnavailable.stream(); }
 
     double voiceLevel() const;
     int peopleCount() const;
@@ -153,6 +156,9 @@ private:
     void subscribeIfVideo(const RoomParticipant& participant);
 
     QCoro::Task<bool> setCamera(bool on);
+    // Opens the microphone of a connecting call; false, and the call goes on
+    // muted, when it cannot.
+    QCoro::Task<bool> openMicrophone(std::shared_ptr<ICallRoom> room);
     QCoro::Task<> setSpeaker(bool on, bool force = false);
     QCoro::Task<> refreshAudioRoute();
     QCoro::Task<> preferHeadset();
@@ -183,6 +189,7 @@ private:
     common::Subscription m_callKitSubscription;
     common::Subscription m_deviceSubscription;
     common::StreamController<common::Unit> m_cameraUnavailable;
+    common::StreamController<common::Unit> m_microphoneUnavailable;
     shared::Worker m_ringbackWorkerCall, m_ringbackWorkerConnected;
     shared::Worker m_connectedWorkerCall, m_connectedWorkerConnected;
 };

@@ -112,6 +112,7 @@ private:
     QPointer<CallLiveKitController> m_controller;
     shared::Worker m_disconnectWorker;
     common::Subscription m_cameraUnavailable;
+    common::Subscription m_microphoneUnavailable;
     std::vector<common::Subscription> m_watches;
     std::optional<QString> m_fullScreenSid;
 

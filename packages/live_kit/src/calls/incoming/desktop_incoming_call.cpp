@@ -21,6 +21,7 @@
 #include "common/repository_guard.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/calls/incoming/incoming_call_page.h"
+#include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/translations.h"
@@ -278,12 +279,17 @@ void endToast(const QString& callId) {
 void onAction(const CallRingingEntity& ringing, DesktopCallAction action, const QString& ssoId) {
     // The notification service removes a toast that was acted on.
     stopToast();
+    // Answered on the toast: the page in the window goes with its ring.
+    if (action != DesktopCallAction::open) IncomingCallPage::closeFor(ringing.call.id);
     switch (action) {
         case DesktopCallAction::acceptVideo: return incoming::acceptCall(ringing, true);
         case DesktopCallAction::acceptAudio: return incoming::acceptCall(ringing, false);
         case DesktopCallAction::decline:
         case DesktopCallAction::dismiss: return incoming::declineCall(ringing.call.id, std::nullopt);
         case DesktopCallAction::open:
+            // The window comes forward with the call's page, which rings there already.
+            shared::DesktopWindows::showMain();
+            if (IncomingCallPage::shownCallId() == ringing.call.id) return;
             if (!shared::AppRouter::navigator()) {
                 common::consoleLog(QStringLiteral("Call: no navigator to show the incoming call on"));
                 return;
@@ -310,8 +316,16 @@ void DesktopIncomingCall::ring(const CallRingingEntity& ringing, const QString& 
                                shared::tr(QStringLiteral("call_decline_call")),
                                ringing.caller ? ringing.caller->photoUrl : std::nullopt, body, ringing.title()),
         QStringLiteral("Call: show the incoming call toast"));
-    t.ring = std::make_unique<IncomingRing>(QStringLiteral("Call: ringtone failed "));
-    t.ring->start();
+    // In the window too, whatever the desktop's toasts do: the incoming call
+    // page shows the call with its answers and rings it; without a window to
+    // show it in, the toast rings.
+    if (shared::AppRouter::navigator() && IncomingCallPage::shownCallId() != callId) {
+        common::detach(shared::AppRouter::pushSlideRightAny(new IncomingCallPage(ringing, ssoId)),
+                       QStringLiteral("Call: open the incoming call page"));
+    } else if (!IncomingCallPage::shownCallId()) {
+        t.ring = std::make_unique<IncomingRing>(QStringLiteral("Call: ringtone failed "));
+        t.ring->start();
+    }
     t.timer = CallClock::current().after(kRingTime, [callId] { endToast(callId); });
     t.updates = incoming::listenCallUpdates(callId, [callId, ssoId](const call_domain::CallEntity& call) {
         if (incoming::ringsNoMore(call, ssoId)) endToast(callId);

@@ -28,9 +28,10 @@ namespace {
 constexpr QRgb kDeclineRed = 0xFFEF4444;
 constexpr QRgb kAcceptGreen = 0xFF22C55E;
 
-std::optional<QString>& shownId() {
-    static std::optional<QString> id;
-    return id;
+// The page that came up last; it shows its call until it answers or goes.
+IncomingCallPage*& shownPage() {
+    static IncomingCallPage* page = nullptr;
+    return page;
 }
 
 // The initials on their colour, a circle.
@@ -93,7 +94,7 @@ IncomingCallPage::IncomingCallPage(call_domain::CallRingingEntity ringing, QStri
     build();
 
     const QString callId = m_ringing.call.id;
-    shownId() = callId;
+    shownPage() = this;
     m_ring->start();
     QPointer<IncomingCallPage> self(this);
     m_timer = CallClock::current().after(kRingTime, [self] {
@@ -108,13 +109,23 @@ IncomingCallPage::IncomingCallPage(call_domain::CallRingingEntity ringing, QStri
 }
 
 IncomingCallPage::~IncomingCallPage() {
-    if (shownId() == m_ringing.call.id) shownId().reset();
+    if (shownPage() == this) shownPage() = nullptr;
     m_updates.cancel();
     m_timer.reset();
     m_ring->stop();
 }
 
-std::optional<QString> IncomingCallPage::shownCallId() { return shownId(); }
+std::optional<QString> IncomingCallPage::shownCallId() {
+    // A page that answered or declined may still be sliding out: the next
+    // call rings meanwhile.
+    const IncomingCallPage* page = shownPage();
+    if (!page || page->m_done) return std::nullopt;
+    return page->m_ringing.call.id;
+}
+
+void IncomingCallPage::closeFor(const QString& callId) {
+    if (shownCallId() == callId) shownPage()->leave();
+}
 
 bool IncomingCallPage::ringPlaying() const { return m_ring->playing(); }
 

@@ -89,7 +89,8 @@ CallParticipantTile::CallParticipantTile(CallParticipantTileArgs args, QWidget* 
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
     const qreal avatar = shared::units::h(m_args.compact ? 96 : 176);
-    m_initials = new shared::InitialsBadgeWidget(m_args.displayName, avatar, m_args.compact ? 18 : 30, this);
+    m_initials = new shared::InitialsBadgeWidget(m_args.avatarName.isEmpty() ? m_args.displayName : m_args.avatarName,
+                                                 avatar, m_args.compact ? 18 : 30, this);
     m_initials->setObjectName(QStringLiteral("tileInitials"));
     m_initials->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new TileNameLabel(this);

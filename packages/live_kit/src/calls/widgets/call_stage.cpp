@@ -101,6 +101,7 @@ void CallStage::sync() {
         CallParticipantTileArgs args;
         args.participant = participant;
         args.displayName = nameOf(participant);
+        args.avatarName = m_controller->nameOf(participant);
         const bool pip = two && i == 0;
         const bool main = !m_grid && !pip;
         const bool hasScreen = CallScreenShareView::screenOf(participant) != nullptr;

@@ -98,7 +98,9 @@ public:
     const std::optional<QString>& subscribedOfficeId() const { return m_subscribedOfficeId; }
 
 private:
-    // Opens the room's call: true when it connected or the user was seated.
+    // Opens the room's call: true when it connected or the user was seated;
+    // a call that never connected after the service seated the user takes
+    // the seat back to the own office.
     static QCoro::Task<bool> runRoomCall(QString roomId, QString name, bool video, bool muted);
     static void say(const QString& text, bool error = false);
 

@@ -19,7 +19,7 @@ class QWidget;
 namespace presentation {
 
 // The launcher's kind of a tile.
-enum class IncludedAppType { networking, crm, mail, chat, ai, unavailable };
+enum class IncludedAppType { networking, crm, mail, chat, ai, unavailable, tasks };
 // The group of a tile, in display order.
 enum class AppSection { pinned, more, notSetUp };
 
@@ -43,6 +43,10 @@ struct AppViewItem {
     shared::VectorIcon iconAt(qreal width) const;
     bool operator==(const AppViewItem&) const = default;
 };
+
+// The name a tile shows: the application's own name as it is, the mail
+// tile's key translated.
+QString appTitle(const AppViewItem& item);
 
 // The tile of an organisation's application.
 AppViewItem appViewItemOf(const super_domain::ApplicationEntity& application);
@@ -74,6 +78,7 @@ public:
         QWidget* context = nullptr;        // where the snack bar shows
         std::function<void()> openChat;    // none: the chat tile does nothing
         std::function<void()> openAgents;  // none: the agents list page
+        std::function<void()> openTasks;   // none: the tasks tile does nothing
     };
 
     explicit AppLauncher(Host host, QObject* parent = nullptr);

@@ -105,6 +105,8 @@ private:
 struct SuperHomePageArgs {
     std::function<void()> onOpenChat;
     std::function<void()> onOpenAgents;
+    // The tasks tile; none: it does nothing.
+    std::function<void()> onOpenTasks;
     bool pushed = false;
     bool desktop = false;
 };

@@ -9,7 +9,7 @@
 namespace presentation {
 
 // The desktop shell's sections; each shows the stack slot of its number.
-enum class DesktopSection { office = 0, chat = 1, tasks = 3, calendar = 4, mail = 5, crm = 6 };
+enum class DesktopSection { office = 0, chat = 1, activity = 2, tasks = 3, calendar = 4, mail = 5, crm = 6, apps = 7 };
 
 // One section tile of the rail: a 36 x 36 rounded box with the section's
 // icon, tinted when selected, with an optional count badge at its corner.
@@ -68,12 +68,14 @@ private:
 
 struct DesktopRailArgs {
     std::function<void(DesktopSection)> onSelect;
+    std::function<void()> onNotifications;
     std::function<void()> onHelp;
     std::function<void()> onAccount;
 };
 
 // The narrow column of sections at the left of the desktop shell, with the
-// help and account buttons at its foot. It shows what the shell tells it.
+// applications tile after them and the notifications, help and account
+// buttons at its foot. It shows what the shell tells it.
 class DesktopRail : public QWidget {
     Q_OBJECT
 public:
@@ -84,6 +86,7 @@ public:
     QList<RailTile*> shownTiles() const;
     RailTile* tile(DesktopSection section) const;
     QWidget* helpButton() const { return m_help; }
+    QWidget* notificationsButton() const { return m_notifications; }
     AccountButton* accountButton() const { return m_account; }
 
 protected:
@@ -93,6 +96,7 @@ private:
     DesktopRailArgs m_args;
     QList<RailTile*> m_tiles;
     QWidget* m_divider = nullptr;
+    QWidget* m_notifications = nullptr;
     QWidget* m_help = nullptr;
     AccountButton* m_account = nullptr;
 };

@@ -89,6 +89,7 @@ private:
     void select(Selection selection);
     void newList();
     void newTask();
+    void showAddedTask(const TaskViewItem& task);
     void refreshSidebar();
     void rebuildProjectRows();
     void refreshColumn();

@@ -81,6 +81,7 @@ private:
     std::function<void(const QString&)> m_onResponse;
     QString m_serviceOwner;
     QDBusServiceWatcher* m_watcher = nullptr;
+    bool m_listening = false;
     QHash<int, uint> m_serverIds;
     QHash<uint, Shown> m_shown;
 };
@@ -89,7 +90,9 @@ private:
 // toasts' payloads (no replay).
 class DesktopNotifications {
 public:
-    // Starts the client once; every call shares the first call's answer.
+    // Starts the client; the calls share the answer of the start under way.
+    // A start that found no service is made again at the next call, so a
+    // service that comes on the bus later is used.
     static QCoro::Task<bool> initialize();
     // A stable id in 0 … 2^31 − 1 for a key text.
     static int idFor(const QString& key);

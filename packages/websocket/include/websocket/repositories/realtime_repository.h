@@ -22,6 +22,8 @@ class CentrifugeClient;
 // publication that is a JSON object and the join and leave notifications of
 // the server's channels on `events`, and announces on `reconnected` each time
 // the user channel was subscribed again without recovering what was missed.
+// A connection refused its token asks for a new one and connects again after
+// the client's reconnect delays, until it connects or is disconnected.
 class RealtimeRepository {
 public:
     // Gives a connection token, or none when the server refuses to give one.
@@ -54,6 +56,7 @@ private:
         void operator()(CentrifugeClient* client) const;
     };
 
+    void retryUnauthorized();
     void subscribeUserChannel(const QString& ssoId);
     std::vector<common::Subscription> subscribeOnClient(const QString& channel);
     void onPublication(const QString& channel, const std::string& data);
@@ -69,6 +72,9 @@ private:
     std::map<QString, std::vector<common::Subscription>> m_channels;
     std::unique_ptr<CentrifugeClient, DeleteLater> m_client;
     std::optional<QString> m_userId;
+    int m_authRetries = 0;
+    // Counts the clients made and the disconnects: a retry of an earlier one does nothing.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 }  // namespace websocket

@@ -54,8 +54,9 @@ public:
 };
 
 // The one ringing call toast of the process: rings a call with its toast and
-// the looped ring, ends it after 50 s or once the call stops ringing for the
-// user, and carries out the toast's actions.
+// the incoming call page in the window (which loops the ring; without a
+// window the toast loops it), ends it after 50 s or once the call stops
+// ringing for the user, and carries out the toast's actions.
 class DesktopIncomingCall {
 public:
     static constexpr std::chrono::seconds kRingTime{50};
@@ -64,7 +65,7 @@ public:
     static void ring(const call_domain::CallRingingEntity& ringing, const QString& ssoId);
     // The call whose toast rings; none when no toast rings.
     static std::optional<QString> ringingCallId();
-    // The ring loops while the toast rings.
+    // The toast's own ring loops (while no incoming call page rings the call).
     static bool ringPlaying();
 };
 

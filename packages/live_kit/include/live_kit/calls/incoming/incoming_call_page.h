@@ -30,8 +30,12 @@ public:
     IncomingCallPage(call_domain::CallRingingEntity ringing, QString ssoId, QWidget* parent = nullptr);
     ~IncomingCallPage() override;
 
-    // The call of the incoming call page that is up; none when none is.
+    // The call of the incoming call page that is up and not yet answered or
+    // going; none when none is.
     static std::optional<QString> shownCallId();
+    // The call was answered elsewhere (its toast): the page of `callId`, if
+    // up, stops ringing and goes, sending nothing.
+    static void closeFor(const QString& callId);
 
     const call_domain::CallRingingEntity& ringing() const { return m_ringing; }
     // The page has accepted or is closing: it acts on no input any more.

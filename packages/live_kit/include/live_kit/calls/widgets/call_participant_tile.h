@@ -33,6 +33,9 @@ struct CallParticipantTileArgs {
     bool edgeToEdge = false;
     // How far the name label sits above its usual place.
     qreal labelLift = 0;
+    // Whose initials the avatar shows (the user's own name on the tile
+    // labelled "You"); the shown name when empty.
+    QString avatarName;
 };
 
 // A participant of the call: their shared screen (fitted whole) or camera

@@ -361,9 +361,9 @@ void EditTextRoundedWidget::submit() {
 
 void EditTextRoundedWidget::validateEmail() {
     if (!m_item->text || m_item->text->isEmpty()) {
-        m_item->errorMessageKey = shared::tr(QStringLiteral("field_required"));
+        m_item->errorMessageKey = QStringLiteral("field_required");
     } else if (!AppRegex::matches(AppRegex::emailValidation(), *m_item->text)) {
-        m_item->errorMessageKey = shared::tr(QStringLiteral("invalid_email"));
+        m_item->errorMessageKey = QStringLiteral("invalid_email");
     }
     applyStyle();
 }

@@ -297,12 +297,12 @@ void PhoneNumberWidget::onCountryTap() {
 
 bool PhoneNumberWidget::validatePhone() {
     if (!m_item->phone || m_item->phone->isEmpty()) {
-        m_item->errorMessageKey = shared::tr(QStringLiteral("field_required"));
+        m_item->errorMessageKey = QStringLiteral("field_required");
         rebuild();
         return false;
     }
     if (!m_item->e164 || m_item->e164->isEmpty()) {
-        m_item->errorMessageKey = shared::tr(QStringLiteral("invalid_phone"));
+        m_item->errorMessageKey = QStringLiteral("invalid_phone");
         rebuild();
         return false;
     }
