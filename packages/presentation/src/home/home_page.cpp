@@ -18,7 +18,6 @@
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/conversations_controller.h"
-#include "conversation_domain/usecases/meeting_use_cases.h"
 #include "conversation_screens/routing/chat_pages.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/calendar/calendar_controller.h"
@@ -29,12 +28,12 @@
 #include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
-#include "squad_domain/usecases/agent_use_cases.h"
 
 namespace presentation {
 
@@ -45,13 +44,13 @@ using shared::TextStyles;
 
 namespace {
 
-const QColor kHomeBackground = QColor::fromRgb(0xF4F6F8);
-const QColor kHomeInk = QColor::fromRgb(0x0B1420);
-const QColor kHomeGrey = QColor::fromRgb(0x5B6675);
-const QColor kHomeTeal = QColor::fromRgb(0x0F766E);
-const QColor kHomeViolet = QColor::fromRgb(0x5B21B6);
-const QColor kHomeBorder = QColor::fromRgb(0xE3E8EE);
-const QColor kHomeRowLine = QColor::fromRgb(0xEAEEF2);
+const QColor kHomeBackground = shared::AppColors::surface.s2;
+const QColor kHomeInk = shared::AppColors::foreground.s1;
+const QColor kHomeGrey = shared::AppColors::foreground.s3;
+const QColor kHomeTeal = shared::AppColors::secondary.s2;
+const QColor kHomeViolet = shared::AppColors::workspace.violet;
+const QColor kHomeBorder = shared::AppColors::border.s4;
+const QColor kHomeRowLine = shared::AppColors::border.s3;
 
 CurrentUserController* homeUsers() {
     return shared::Controllers::isRegistered<CurrentUserController>()
@@ -780,6 +779,7 @@ QList<ConversationViewItem> HomePage::latest(QList<ConversationViewItem> rows) {
 }
 
 HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    m_controller = m_args.controller ? m_args.controller : new HomeController(this);
     setObjectName(QStringLiteral("homePage"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -919,11 +919,7 @@ QCoro::Task<> HomePage::loadMeetings() {
     }
     auto alive = common::guard(this);
     const QDateTime from = now();
-    conversation_domain::GetMeetingsUseCaseParams params;
-    params.from = common::DateTime::fromQDateTime(from).toUtc();
-    params.to = common::DateTime::fromQDateTime(from.addSecs(259200)).toUtc();
-    auto useCase = common::ServiceLocator::instance().get<conversation_domain::GetMeetingsUseCase>();
-    const auto result = co_await useCase->call(params);
+    const auto result = co_await m_controller->meetings(from, from.addSecs(259200));
     if (!alive || result.isLeft()) co_return;
     meetings.assignAll(result.right());
 }
@@ -934,8 +930,7 @@ QCoro::Task<> HomePage::loadDefaultAgent() {
         co_return;
     }
     auto alive = common::guard(this);
-    auto useCase = common::ServiceLocator::instance().get<squad_domain::GetDefaultAgentUseCase>();
-    const auto result = co_await useCase->call();
+    const auto result = co_await m_controller->defaultAgent();
     if (!alive || result.isLeft()) co_return;
     defaultAgent.set(result.right());
 }
