@@ -18,6 +18,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
 
@@ -28,11 +29,10 @@ using shared::TextStyles;
 
 namespace {
 
-const QColor kActAccent = QColor::fromRgb(0x0F7B5F);
-const QColor kActInk = QColor::fromRgb(0x1F2933);
-const QColor kActGrey = QColor::fromRgb(0x5B6675);
-const QColor kActRed = QColor::fromRgb(0xC9372C);
-const QColor kActDivider = QColor::fromRgb(0xE3E8EE);
+const QColor kActAccent = shared::AppColors::workspace.green;
+const QColor kActInk = shared::AppColors::workspace.ink;
+const QColor kActGrey = shared::AppColors::foreground.s3;
+const QColor kActRed = shared::AppColors::workspace.red;
 constexpr int kActRowHeight = 84;
 
 QString actPeriodLabel(ActivityPeriod period) {

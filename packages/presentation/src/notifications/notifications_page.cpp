@@ -15,8 +15,10 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
+#include "shared/widgets/bars/pane_header.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/cards/section_card_widget.h"
@@ -32,7 +34,7 @@ namespace {
 
 const QColor kNotifBackground = QColor::fromRgb(0xF4F6F8);
 const QColor kNotifInk = QColor::fromRgb(0x0B1420);
-const QColor kNotifGrey = QColor::fromRgb(0x5B6675);
+const QColor kNotifGrey = shared::AppColors::foreground.s3;
 
 // A white header button (40 high, light border, radius 12) with a press scale.
 shared::BouncingWidget* notifHeaderButton(QWidget* content, std::function<void()> onTap, QWidget* parent) {
@@ -257,15 +259,12 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     column->setSpacing(0);
 
     // The nav bar.
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(64);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 16, 0);
-    row->setSpacing(8);
+    auto* header = new shared::PaneHeader({.height = 64, .margins = {8, 0, 16, 0}}, this);
+    QWidget* bar = header->bar();
     // The design system's round back button: its focus ring follows its own circle, not the bar's height.
     m_back = new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, bar);
     m_back->setObjectName(QStringLiteral("notificationsBack"));
-    row->addWidget(m_back, 0, Qt::AlignVCenter);
+    header->addLead(m_back, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto* title = new QLabel(shared::tr(QStringLiteral("notifications")), bar);
@@ -275,7 +274,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     TextStyles::regular.style({.color = kNotifGrey, .size = 14}).applyTo(m_summary);
     titles->addWidget(title);
     titles->addWidget(m_summary);
-    row->addLayout(titles, 1);
+    header->addLead(titles, 1);
     auto* readAll = new QWidget;
     auto* readAllRow = new QHBoxLayout(readAll);
     readAllRow->setContentsMargins(0, 0, 0, 0);
@@ -287,8 +286,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     m_readAll = notifHeaderButton(
         readAll, [this] { controller()->markAllAsRead(); }, bar);
     m_readAll->setObjectName(QStringLiteral("notificationsReadAll"));
-    // Centred at their own height, so a focus ring is drawn round the button and not the bar.
-    row->addWidget(m_readAll, 0, Qt::AlignVCenter);
+    header->addAction(m_readAll);
     m_settings = notifHeaderButton(
         AppIcons::slidersIcon({.color = kNotifInk, .width = 18}).widget(),
         [] {
@@ -297,8 +295,8 @@ NotificationsPage::NotificationsPage(QWidget* parent)
         },
         bar);
     m_settings->setObjectName(QStringLiteral("notificationsSettings"));
-    row->addWidget(m_settings, 0, Qt::AlignVCenter);
-    column->addWidget(bar);
+    header->addAction(m_settings);
+    column->addWidget(header);
 
     // The tabs and their pages.
     m_tabs = new shared::FilterTabController(kTabs, 0, this);
