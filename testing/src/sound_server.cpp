@@ -80,13 +80,31 @@ bool SoundServer::setMicrophoneMuted(bool muted) {
                     muted ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
-bool SoundServer::control(const QStringList& arguments) {
+int SoundServer::playingStreams() {
+    QString listing;
+    if (!control({QStringLiteral("list"), QStringLiteral("sink-inputs")}, &listing)) return -1;
+    // One block per stream, from "Sink Input #<n>"; the tone is the server's
+    // own module's, the clients' come through the native protocol.
+    int playing = 0;
+    for (const QString& block : listing.split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
+        if (block.contains(QStringLiteral("Driver: protocol-native.c")) && block.contains(QStringLiteral("Corked: no")))
+            ++playing;
+    }
+    return playing;
+}
+
+bool SoundServer::control(const QStringList& arguments, QString* output) {
     QProcess pactl;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PULSE_SERVER"), address());
+    // Field names in English, whatever the machine's language.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     pactl.setProcessEnvironment(environment);
     pactl.start(QStringLiteral("pactl"), arguments);
-    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+    const bool done =
+        pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+    if (output) *output = QString::fromUtf8(pactl.readAllStandardOutput());
+    return done;
 }
 
 }  // namespace testing_support

@@ -16,8 +16,8 @@
 #include "conversation/voice/voice_recorder.h"
 #include "file_compression_plus/file_compressor.h"
 #include "list_fixture.h"
-#include "sound_server_environment.h"
 #include "testing/log_capture.h"
+#include "testing/sound_server_environment.h"
 #include "testing/test_environment.h"
 #include "thread_fixture.h"
 

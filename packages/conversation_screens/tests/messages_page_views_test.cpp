@@ -33,10 +33,10 @@
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
-#include "sound_server_environment.h"
 #include "standin/chat_service.h"
 #include "super_data/data_module.h"
 #include "testing/animations.h"
+#include "testing/sound_server_environment.h"
 #include "widgets/painted_card.h"
 
 using conversation::AgentChatRow;

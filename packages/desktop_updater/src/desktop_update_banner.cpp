@@ -11,6 +11,7 @@
 
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 
@@ -20,14 +21,14 @@ using shared::TextStyles;
 
 namespace {
 
-const QColor kGreen = QColor::fromRgb(0x0F7B5F);
-const QColor kGreenDark = QColor::fromRgb(0x0B5E48);
-const QColor kGreenPale = QColor::fromRgb(0xD3EBE2);
-const QColor kRed = QColor::fromRgb(0xC9372C);
-const QColor kInk = QColor::fromRgb(0x1F2933);
-const QColor kGrey = QColor::fromRgb(0x5B6675);
-const QColor kBorder = QColor::fromRgb(0xD7DCE2);
-const QColor kHoverGrey = QColor::fromRgb(0xF1F3F5);
+const QColor kGreen = shared::AppColors::workspace.green;
+const QColor kGreenDark = shared::AppColors::workspace.greenDark;
+const QColor kGreenPale = shared::AppColors::workspace.greenPale;
+const QColor kRed = shared::AppColors::workspace.red;
+const QColor kInk = shared::AppColors::workspace.ink;
+const QColor kGrey = shared::AppColors::foreground.s3;
+const QColor kBorder = shared::AppColors::border.s1;
+const QColor kHoverGrey = shared::AppColors::workspace.hoverGrey;
 
 // Ease-out: cubic Bézier (0, 0, 0.58, 1).
 QEasingCurve easeOut() {

@@ -31,8 +31,12 @@ public:
     // Mutes or unmutes the microphone, as heard by every reader of it.
     bool setMicrophoneMuted(bool muted);
 
+    // How many streams of the server's clients play now (not paused), the
+    // server's own tone aside; -1 when the server cannot be asked.
+    int playingStreams();
+
 private:
-    bool control(const QStringList& arguments);
+    bool control(const QStringList& arguments, QString* output = nullptr);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QProcess> m_process;

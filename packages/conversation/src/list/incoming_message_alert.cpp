@@ -10,7 +10,6 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
-#include "common/on_demand_library.h"
 #include "common/repository_guard.h"
 #include "common/service_locator.h"
 #include "conversation/controllers/messages_controller.h"
@@ -21,9 +20,9 @@
 #include "conversation/services/registered.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
-#include "list/message_sound_entry.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/desktop_notifications.h"
+#include "shared/sound/sound_player.h"
 #include "websocket/usecases/realtime_use_cases.h"
 
 namespace conversation {
@@ -68,16 +67,9 @@ void DesktopMessageSound::play(std::function<void(const QString&)> onFailure) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [onFailure, error] { onFailure(error); });
     };
     QMetaObject::invokeMethod(sounds, [path = *path, told = std::move(told)] {
-        static MessageSoundPlayer* player = nullptr;
-        try {
-            if (!player) {
-                static common::OnDemandLibrary module(QStringLiteral("message_sound"));
-                player = module.function<CreateMessageSoundPlayer>(kCreateMessageSoundPlayer)();
-            }
-            player->play(path, told);
-        } catch (...) {
-            told(common::exceptionText(std::current_exception()));
-        }
+        static auto* player = new shared::SoundPlayer;
+        player->setOnFailure(told);
+        player->play(path);
     });
 }
 

@@ -22,6 +22,7 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
@@ -37,10 +38,10 @@ using shared::units::h;
 
 namespace {
 
-const QColor kRowTeal(0x0F766E);
+const QColor kRowTeal = shared::AppColors::secondary.s2;
 const QColor kRowAccent(0x115E59);
 const QColor kRowInk(0x0B1420);
-const QColor kRowGrey(0x5B6675);
+const QColor kRowGrey = shared::AppColors::foreground.s3;
 const QColor kRowSelectedRow(0xE7F4EF);
 const QColor kRowHoverRow(0xF1F5F9);
 const QColor kRowPressTint(0x0B, 0x14, 0x20, 0x14);

@@ -10,6 +10,7 @@
 #include "conversation_screens/list/conversations_page.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -22,8 +23,8 @@ using shared::units::h;
 
 namespace {
 
-const QColor kBarTeal(0x0F766E);
-const QColor kBarGrey(0x5B6675);
+const QColor kBarTeal = shared::AppColors::secondary.s2;
+const QColor kBarGrey = shared::AppColors::foreground.s3;
 const QColor kBarInk(0x0B1420);
 
 // A 44h white square with a hairline border and rounded corners holding an icon.

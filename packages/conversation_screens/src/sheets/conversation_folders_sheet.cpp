@@ -19,7 +19,7 @@ namespace conversation {
 
 namespace {
 
-constexpr QColor kFoldersSaveOn = shared::argb(0xFF0F766E);
+constexpr QColor kFoldersSaveOn = shared::AppColors::secondary.s2;
 constexpr QColor kFoldersSaveOff = shared::argb(0xFFE3E8EE);
 constexpr QColor kFoldersBackground = shared::argb(0xFFF8FAFB);
 

@@ -29,29 +29,28 @@ QLabel* label(const QString& text, int weight, qreal size, const QColor& color, 
 }
 
 TapArea::TapArea(std::function<void()> onTap, QWidget* parent, qreal radius, bool highlight)
-    : QWidget(parent), m_onTap(std::move(onTap)), m_radius(radius), m_highlight(highlight) {
+    : shared::TapArea(std::move(onTap), parent, {.focus = Qt::NoFocus, .keys = false, .pressInside = true}),
+      m_radius(radius),
+      m_highlight(highlight) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
 }
 
 void TapArea::paintEvent(QPaintEvent*) {
-    if (!m_highlight || !isEnabled() || !(m_pressed || underMouse())) return;
+    if (!m_highlight || !isEnabled() || !(isDown() || underMouse())) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     cards::roundedBox(p, QRectF(rect()), m_radius, kPressed);
 }
 
 void TapArea::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_pressed = true;
+    shared::TapArea::mousePressEvent(event);
     update();
 }
 
 void TapArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_pressed = false;
+    shared::TapArea::mouseReleaseEvent(event);
     update();
-    if (rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
 }
 
 IconButton::IconButton(QString icon, QSize size, qreal iconSize, QColor color, std::function<void()> onTap,

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/tap_area.h"
 #include "widgets/painted_card.h"
 
 namespace conversation::sheets {
@@ -18,10 +19,9 @@ QLabel* label(const QString& text, int weight, qreal size, const QColor& color, 
 
 // A round-cornered press area that calls `onTap` on a left click inside it,
 // highlighting while pressed or under the pointer when `highlight` is set.
-class TapArea : public QWidget {
+class TapArea : public shared::TapArea {
 public:
     TapArea(std::function<void()> onTap, QWidget* parent, qreal radius = 10, bool highlight = true);
-    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -29,10 +29,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::function<void()> m_onTap;
     qreal m_radius;
     bool m_highlight;
-    bool m_pressed = false;
 };
 
 // An icon button of a fixed size with the icon centred.

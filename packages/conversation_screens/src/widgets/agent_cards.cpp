@@ -8,6 +8,7 @@
 
 #include "painted_card.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 
 namespace conversation {
 
@@ -21,7 +22,7 @@ namespace {
 constexpr qreal kAgentCardFace = 28;
 constexpr qreal kAgentCardPad = 14;
 constexpr QColor kAgentCardBorder = shared::argb(0xFFE3E8EE);
-constexpr QColor kAgentNeutral = shared::argb(0xFF5B6675);
+constexpr QColor kAgentNeutral = shared::AppColors::foreground.s3;
 constexpr QColor kAgentGreen = shared::argb(0xFF15803D);
 constexpr QColor kAgentDarkRed = shared::argb(0xFFB91C1C);
 constexpr QColor kAgentRed = shared::argb(0xFFEF4444);

@@ -16,6 +16,7 @@
 
 #include "painted_card.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/agent_answer.h"
 #include "shared/widgets/chat/chat_list_rules.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr qreal kAgentTail = 7;  // how far a received bubble's tail sticks out on the left
 constexpr QColor kAgentDotLight = shared::argb(0xFFB5BCC5);
-constexpr QColor kAgentDotDark = shared::argb(0xFF5B6675);
+constexpr QColor kAgentDotDark = shared::AppColors::foreground.s3;
 
 // A received bubble from `box`, its tail drawn outside the box on the left.
 void paintAgentBubble(QPainter& p, const QRectF& box, bool tail, bool joinedAbove, bool joinedBelow) {

@@ -6,6 +6,7 @@
 #include <QtMath>
 
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/chat/chat_pictures.h"
 
@@ -13,7 +14,7 @@ namespace conversation {
 
 namespace {
 
-const QColor kAvatarTeal(0x0F766E);
+const QColor kAvatarTeal = shared::AppColors::secondary.s2;
 const QColor kExternalFill(0xE6F2F0);
 
 void paintIconCentred(QPainter& painter, const shared::VectorIcon& icon, const QRectF& box, qreal height) {

@@ -20,13 +20,13 @@ class QPainter;
 // text blocks and a card made of painting steps and named tap areas.
 namespace conversation::cards {
 
-constexpr QColor kAccent = shared::argb(0xFF0F766E);
-constexpr QColor kDark = shared::argb(0xFF0A1F1D);
-constexpr QColor kGrey = shared::argb(0xFF6B7280);
-constexpr QColor kLightGrey = shared::argb(0xFF9CA3AF);
-constexpr QColor kBorder = shared::argb(0xFFE5E7EB);
-constexpr QColor kPanel = shared::argb(0xFFF5F6F8);
-constexpr QColor kTrack = shared::argb(0xFFE5E8EC);
+constexpr QColor kAccent = shared::AppColors::secondary.s2;
+constexpr QColor kDark = shared::AppColors::secondary.s7;
+constexpr QColor kGrey = shared::AppColors::cards.grey;
+constexpr QColor kLightGrey = shared::AppColors::cards.lightGrey;
+constexpr QColor kBorder = shared::AppColors::cards.border;
+constexpr QColor kPanel = shared::AppColors::cards.panel;
+constexpr QColor kTrack = shared::AppColors::cards.track;
 
 // The design system's typeface at a weight and a size in logical pixels.
 QFont font(int weight, qreal pixels, bool italic = false);

@@ -29,7 +29,7 @@ namespace {
 
 constexpr QRgb kPageDark = 0xFF0A1F1D;
 constexpr QRgb kTeal = 0xFF0D9488;
-constexpr QRgb kTealDeep = 0xFF0F766E;
+const QRgb kTealDeep = shared::AppColors::secondary.s2.rgba();
 constexpr QRgb kGreyText = 0xFF99A5B3;
 
 // The round option button: a teal gradient when enabled, a light one when not.

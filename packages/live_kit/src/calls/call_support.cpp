@@ -7,10 +7,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "calls/ringback_sound_entry.h"
 #include "common/assets.h"
 #include "common/logger.h"
-#include "common/on_demand_library.h"
+#include "shared/sound/sound_player.h"
 
 namespace live_kit {
 
@@ -40,7 +39,7 @@ public:
     QCoro::Task<bool> requestCamera() override { co_return true; }
 };
 
-// The ringback through Qt Multimedia, in the ringback_sound module.
+// The ringback and the ring through the program's sound player.
 class ModuleRingbackPlayer : public RingbackPlayer {
 public:
     QCoro::Task<> load(QString assetPath) override {
@@ -48,21 +47,17 @@ public:
                                  ? common::assetPath(assetPath.mid(int(std::strlen("asset:///"))))
                                  : assetPath;
         if (!QFileInfo::exists(file)) throw std::runtime_error("no ringback sound at " + file.toStdString());
-        static common::OnDemandLibrary module(QStringLiteral("ringback_sound"));
-        const auto create = module.function<CreateRingbackSoundPlayer>(kCreateRingbackSoundPlayer);
-        m_player.reset(create());
+        m_sound.open();
         m_file = file;
         co_return;
     }
     void playLooping() override {
-        if (m_player) m_player->playLooping(m_file);
+        if (m_sound.isOpen()) m_sound.loop(m_file);
     }
-    void stop() override {
-        if (m_player) m_player->stop();
-    }
+    void stop() override { m_sound.stop(); }
 
 private:
-    std::unique_ptr<RingbackSoundModulePlayer> m_player;
+    shared::SoundPlayer m_sound;
     QString m_file;
 };
 

@@ -10,16 +10,15 @@
 #include "common/completer.h"
 #include "common/detach.h"
 #include "common/logger.h"
-#include "common/on_demand_library.h"
 #include "common/repository_guard.h"
 #include "common/service_locator.h"
-#include "knocks/knock_sound_entry.h"
 #include "office/controllers/office_controller.h"
 #include "office_domain/usecases/office_use_cases.h"
 #include "shared/framework/app_lifecycle.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/navigator.h"
+#include "shared/sound/sound_player.h"
 #include "shared/theme/motion.h"
 #include "websocket/usecases/realtime_use_cases.h"
 #include "widgets/office_controls.h"
@@ -137,24 +136,14 @@ namespace {
 
 class ModuleKnockSound : public KnockSoundPlayer {
 public:
-    void setLooping() override {
-        if (!m_player) {
-            static common::OnDemandLibrary module(QStringLiteral("knock_sound"));
-            m_player = module.function<CreateKnockSoundPlayer>(kCreateKnockSoundPlayer)();
-        }
-    }
-    void play(const QString& asset) override {
-        m_player->playLooping(common::assetPath(asset), [](const QString& error) {
-            common::consoleLog(QStringLiteral("Office: knock sound failed ") + error);
-        });
-    }
-    void stop() override {
-        if (m_player) m_player->stop();
-    }
+    void setLooping() override { m_sound.open(); }
+    void play(const QString& asset) override { m_sound.loop(common::assetPath(asset)); }
+    void stop() override { m_sound.stop(); }
 
 private:
     // Kept for the whole run with its module (never deleted after the application object).
-    KnockSoundModulePlayer* m_player = nullptr;
+    shared::SoundPlayer m_sound{
+        [](const QString& error) { common::consoleLog(QStringLiteral("Office: knock sound failed ") + error); }};
 };
 
 // ---- the service's state ----

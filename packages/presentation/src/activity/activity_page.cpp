@@ -18,6 +18,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
 
@@ -26,16 +27,15 @@ namespace presentation {
 using shared::AppIcons;
 using shared::TextStyles;
 
-namespace {
+namespace activity_page_parts {
 
-const QColor kActAccent = QColor::fromRgb(0x0F7B5F);
-const QColor kActInk = QColor::fromRgb(0x1F2933);
-const QColor kActGrey = QColor::fromRgb(0x5B6675);
-const QColor kActRed = QColor::fromRgb(0xC9372C);
-const QColor kActDivider = QColor::fromRgb(0xE3E8EE);
-constexpr int kActRowHeight = 84;
+const QColor kAccent = shared::AppColors::workspace.green;
+const QColor kInk = shared::AppColors::workspace.ink;
+const QColor kGrey = shared::AppColors::foreground.s3;
+const QColor kRed = shared::AppColors::workspace.red;
+constexpr int kRowHeight = 84;
 
-QString actPeriodLabel(ActivityPeriod period) {
+QString periodLabel(ActivityPeriod period) {
     switch (period) {
         case ActivityPeriod::today: return shared::tr(QStringLiteral("today"));
         case ActivityPeriod::yesterday: return shared::tr(QStringLiteral("yesterday"));
@@ -44,7 +44,7 @@ QString actPeriodLabel(ActivityPeriod period) {
     return {};
 }
 
-QString actFilterLabel(ActivityFilter filter) {
+QString filterLabel(ActivityFilter filter) {
     switch (filter) {
         case ActivityFilter::all: return shared::tr(QStringLiteral("all_key"));
         case ActivityFilter::calls: return shared::tr(QStringLiteral("activity_calls"));
@@ -54,7 +54,7 @@ QString actFilterLabel(ActivityFilter filter) {
     return {};
 }
 
-QString actActionLabel(ActivityAction action) {
+QString actionLabel(ActivityAction action) {
     switch (action) {
         case ActivityAction::openOpportunity: return shared::tr(QStringLiteral("notifications_open_opportunity"));
         case ActivityAction::message: return shared::tr(QStringLiteral("activity_message"));
@@ -68,11 +68,11 @@ QString actActionLabel(ActivityAction action) {
     return {};
 }
 
-struct ActTagPalette {
+struct TagPalette {
     QColor pill;
     QColor text;
 };
-ActTagPalette actTagColors(ActivitySource source) {
+TagPalette tagColors(ActivitySource source) {
     switch (source) {
         case ActivitySource::call: return {QColor::fromRgb(0xFDECEA), QColor::fromRgb(0xA8261D)};
         case ActivitySource::chat: return {QColor::fromRgb(0xE3F1EC), QColor::fromRgb(0x0B5E48)};
@@ -85,8 +85,8 @@ ActTagPalette actTagColors(ActivitySource source) {
 }
 
 // Paints the source tag at `at`; returns its width.
-qreal actPaintTag(QPainter& p, ActivitySource source, const QPointF& at) {
-    const ActTagPalette c = actTagColors(source);
+qreal paintTag(QPainter& p, ActivitySource source, const QPointF& at) {
+    const TagPalette c = tagColors(source);
     const QFont f = TextStyles::bold.style({.size = 10}).font();
     const QString text = activitySourceLabel(source);
     const qreal w = QFontMetricsF(f).horizontalAdvance(text) + 12;
@@ -100,7 +100,7 @@ qreal actPaintTag(QPainter& p, ActivitySource source, const QPointF& at) {
     return w;
 }
 
-void actDrawKindGlyph(QPainter& p, ActivityKind kind, const QRectF& box) {
+void drawKindGlyph(QPainter& p, ActivityKind kind, const QRectF& box) {
     p.save();
     p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
@@ -147,8 +147,7 @@ void actDrawKindGlyph(QPainter& p, ActivityKind kind, const QRectF& box) {
 }
 
 // A filled accent button or an outlined one.
-QPushButton* actDetailButton(const QString& text, bool filled, bool large, std::function<void()> onTap,
-                             QWidget* parent) {
+QPushButton* detailButton(const QString& text, bool filled, bool large, std::function<void()> onTap, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(large ? 40 : 32);
@@ -162,13 +161,13 @@ QPushButton* actDetailButton(const QString& text, bool filled, bool large, std::
     return b;
 }
 
-QLabel* actLabel(const QString& text, const shared::TextStyle& style, QWidget* parent) {
+QLabel* textLabel(const QString& text, const shared::TextStyle& style, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     style.applyTo(l);
     return l;
 }
 
-QWidget* actCard(QWidget* parent) {
+QWidget* cardBox(QWidget* parent) {
     auto* c = new QWidget(parent);
     c->setObjectName(QStringLiteral("activityCard"));
     c->setAttribute(Qt::WA_StyledBackground);
@@ -179,9 +178,9 @@ QWidget* actCard(QWidget* parent) {
 }
 
 // An avatar as a widget.
-class actAvatarView : public QWidget {
+class AvatarView : public QWidget {
 public:
-    actAvatarView(ActivityViewItem item, int size, QWidget* parent)
+    AvatarView(ActivityViewItem item, int size, QWidget* parent)
         : QWidget(parent), m_item(std::move(item)), m_size(size) {
         setFixedSize(size, size);
     }
@@ -199,9 +198,9 @@ private:
 };
 
 // The tab of one filter: label and unread pill; bold and underlined when current.
-class actFilterTab : public QWidget {
+class FilterTab : public QWidget {
 public:
-    actFilterTab(QString text, std::function<void()> onTap, QWidget* parent)
+    FilterTab(QString text, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent), m_text(std::move(text)), m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(40);
@@ -225,19 +224,19 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QFont f = (m_current ? TextStyles::bold : TextStyles::medium).style({.size = 14}).font();
         p.setFont(f);
-        p.setPen(m_current ? kActInk : kActGrey);
+        p.setPen(m_current ? kInk : kGrey);
         const int tw = QFontMetrics(f).horizontalAdvance(m_text);
         p.drawText(QRect(0, 0, tw + 2, height() - 3), Qt::AlignVCenter | Qt::AlignLeft, m_text);
         if (m_unread > 0) {
             const QRectF pill(tw + 6, (height() - 3) / 2.0 - 9, 22, 18);
             p.setPen(Qt::NoPen);
-            p.setBrush(m_current ? kActRed : QColor::fromRgb(0xF3D3D0));
+            p.setBrush(m_current ? kRed : QColor::fromRgb(0xF3D3D0));
             p.drawRoundedRect(pill, 9, 9);
             p.setFont(TextStyles::bold.style({.size = 11}).font());
             p.setPen(m_current ? QColor(Qt::white) : QColor::fromRgb(0xA8261D));
             p.drawText(pill, Qt::AlignCenter, QString::number(m_unread));
         }
-        if (m_current) p.fillRect(QRectF(0, height() - 3, width(), 3), kActAccent);
+        if (m_current) p.fillRect(QRectF(0, height() - 3, width(), 3), kAccent);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && m_onTap) m_onTap();
@@ -250,9 +249,10 @@ private:
     int m_unread = 0;
 };
 
-}  // namespace
+}  // namespace activity_page_parts
 
 void paintActivityAvatar(QPainter& p, const ActivityViewItem& item, const QRectF& box, const QColor& ring, bool badge) {
+    using namespace activity_page_parts;
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(item.color);
@@ -269,7 +269,7 @@ void paintActivityAvatar(QPainter& p, const ActivityViewItem& item, const QRectF
         p.setPen(QPen(ring, 2));
         p.setBrush(activityKindColor(item.kind));
         p.drawEllipse(b.adjusted(1, 1, -1, -1));
-        actDrawKindGlyph(p, item.kind, b);
+        drawKindGlyph(p, item.kind, b);
     }
     p.restore();
 }
@@ -310,10 +310,11 @@ int ActivityListModel::rowOf(const QString& id) const {
 }
 
 QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    using namespace activity_page_parts;
     const auto* model = static_cast<const ActivityListModel*>(index.model());
     switch (model->line(index.row()).kind) {
         case ActivityListModel::Kind::heading: return {option.rect.width(), 36};
-        case ActivityListModel::Kind::entry: return {option.rect.width(), kActRowHeight};
+        case ActivityListModel::Kind::entry: return {option.rect.width(), kRowHeight};
         case ActivityListModel::Kind::empty: return {option.rect.width(), 200};
         case ActivityListModel::Kind::older: return {option.rect.width(), 72};
     }
@@ -321,6 +322,7 @@ QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
 }
 
 void ActivityRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    using namespace activity_page_parts;
     const auto* model = static_cast<const ActivityListModel*>(index.model());
     const ActivityListModel::Line& line = model->line(index.row());
     const QRectF r = option.rect;
@@ -333,7 +335,7 @@ void ActivityRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             p->setFont(f);
             p->setPen(QColor::fromRgb(0x8A95A4));
             p->drawText(r.adjusted(20, 8, -20, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                        actPeriodLabel(line.period).toUpper());
+                        periodLabel(line.period).toUpper());
             break;
         }
         case ActivityListModel::Kind::entry: {
@@ -342,38 +344,38 @@ void ActivityRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                               : line.unread ? QColor::fromRgb(0xF4FAF7)
                                             : QColor(Qt::white);
             p->fillRect(r, bg);
-            if (line.selected) p->fillRect(QRectF(r.left(), r.top(), 3, r.height()), kActAccent);
+            if (line.selected) p->fillRect(QRectF(r.left(), r.top(), 3, r.height()), kAccent);
             paintActivityAvatar(*p, item, QRectF(r.left() + 20, r.top() + 16, 40, 40), bg, true);
             const qreal left = r.left() + 20 + 40 + 14;
             const qreal right = r.right() - 20 - (line.unread ? 9 + 10 : 0);
             const QFont timeFont = (line.unread ? TextStyles::bold : TextStyles::regular).style({.size = 12}).font();
             const qreal tw = QFontMetricsF(timeFont).horizontalAdvance(item.time);
             p->setFont(timeFont);
-            p->setPen(line.unread ? QColor::fromRgb(0x0B6E54) : kActGrey);
+            p->setPen(line.unread ? QColor::fromRgb(0x0B6E54) : kGrey);
             p->drawText(QRectF(right - tw, r.top() + 14, tw + 1, 20), Qt::AlignVCenter | Qt::AlignRight, item.time);
             const QFont titleFont = (line.unread ? TextStyles::bold : TextStyles::medium).style({.size = 14}).font();
             p->setFont(titleFont);
             const bool missed = item.kind == ActivityKind::missedCall || item.kind == ActivityKind::missedVideo;
-            p->setPen(missed ? kActRed : kActInk);
+            p->setPen(missed ? kRed : kInk);
             const QRectF titleBox(left, r.top() + 14, right - tw - 8 - left, 20);
             p->drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft,
                         QFontMetricsF(titleFont).elidedText(item.title, Qt::ElideRight, titleBox.width()));
             const QFont sub = TextStyles::regular.style({.size = 13}).font();
             p->setFont(sub);
-            p->setPen(kActGrey);
+            p->setPen(kGrey);
             const QRectF subBox(left, r.top() + 35, right - left, 18);
             p->drawText(subBox, Qt::AlignVCenter | Qt::AlignLeft,
                         QFontMetricsF(sub).elidedText(item.subtitle, Qt::ElideRight, subBox.width()));
-            const qreal tagW = actPaintTag(*p, item.source, QPointF(left, r.top() + 57));
+            const qreal tagW = paintTag(*p, item.source, QPointF(left, r.top() + 57));
             if (item.count > 1) {
                 p->setFont(TextStyles::bold.style({.size = 12}).font());
-                p->setPen(kActRed);
+                p->setPen(kRed);
                 p->drawText(QRectF(left + tagW + 6, r.top() + 57, 40, 18), Qt::AlignVCenter | Qt::AlignLeft,
                             QStringLiteral("×%1").arg(item.count));
             }
             if (line.unread) {
                 p->setPen(Qt::NoPen);
-                p->setBrush(kActAccent);
+                p->setBrush(kAccent);
                 p->drawEllipse(QRectF(r.right() - 20 - 9, r.center().y() - 4.5, 9, 9));
             }
             p->fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(0xF1F3F5));
@@ -384,16 +386,16 @@ void ActivityRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             p->setPen(Qt::NoPen);
             p->setBrush(QColor::fromRgb(0xE7F4EF));
             p->drawEllipse(circle);
-            p->setPen(QPen(kActAccent, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p->setPen(QPen(kAccent, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             const QPointF c = circle.center();
             p->drawPolyline(
                 QPolygonF{QPointF(c.x() - 9, c.y()), QPointF(c.x() - 2, c.y() + 7), QPointF(c.x() + 10, c.y() - 6)});
             p->setFont(TextStyles::bold.style({.size = 15}).font());
-            p->setPen(kActInk);
+            p->setPen(kInk);
             p->drawText(QRectF(r.left(), circle.bottom() + 14, r.width(), 22), Qt::AlignCenter,
                         shared::tr(QStringLiteral("notifications_all_caught_up")));
             p->setFont(TextStyles::regular.style({.size = 13}).font());
-            p->setPen(kActGrey);
+            p->setPen(kGrey);
             p->drawText(QRectF(r.left(), circle.bottom() + 38, r.width(), 20), Qt::AlignCenter,
                         shared::tr(QStringLiteral("activity_nothing_new")));
             break;
@@ -404,7 +406,7 @@ void ActivityRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             p->setBrush(Qt::white);
             p->drawRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
             p->setFont(TextStyles::bold.style({.size = 13}).font());
-            p->setPen(kActInk);
+            p->setPen(kInk);
             p->drawText(b, Qt::AlignCenter, shared::tr(QStringLiteral("activity_see_older")));
             break;
         }
@@ -415,6 +417,7 @@ void ActivityRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 // ---- detail
 
 ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    using namespace activity_page_parts;
     setObjectName(QStringLiteral("activityDetail"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -430,17 +433,17 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(24, 0, 20, 0);
     row->setSpacing(12);
-    row->addWidget(new actAvatarView(item, 36, bar));
+    row->addWidget(new AvatarView(item, 36, bar));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    auto* title = actLabel(item.title, TextStyles::bold.style({.color = kActInk, .size = 15}), bar);
+    auto* title = textLabel(item.title, TextStyles::bold.style({.color = kInk, .size = 15}), bar);
     title->setMinimumWidth(40);
     titles->addWidget(title);
-    titles->addWidget(actLabel(
-        activitySourceLabel(item.source) + QStringLiteral(" · ") + actPeriodLabel(item.period) + u' ' + item.time,
-        TextStyles::regular.style({.color = kActGrey, .size = 12}), bar));
+    titles->addWidget(textLabel(
+        activitySourceLabel(item.source) + QStringLiteral(" · ") + periodLabel(item.period) + u' ' + item.time,
+        TextStyles::regular.style({.color = kGrey, .size = 12}), bar));
     row->addLayout(titles, 1);
-    m_toggle = actDetailButton(
+    m_toggle = detailButton(
         QString(), false, false,
         [this] {
             if (m_args.onToggleRead) m_args.onToggleRead();
@@ -458,14 +461,14 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
         toggle->setMinimumWidth(widest);
     }
     row->addWidget(m_toggle);
-    auto* mute = actDetailButton(
+    auto* mute = detailButton(
         QString(), false, false,
         [this] {
             if (m_args.onOpenSettings) m_args.onOpenSettings();
         },
         bar);
     mute->setObjectName(QStringLiteral("activityMute"));
-    mute->setIcon(AppIcons::chatActionMute({.color = kActInk, .width = 18}).icon());
+    mute->setIcon(AppIcons::chatActionMute({.color = kInk, .width = 18}).icon());
     mute->setToolTip(shared::tr(QStringLiteral("activity_mute")));
     row->addWidget(mute);
     column->addWidget(bar);
@@ -502,23 +505,24 @@ void ActivityDetailWidget::setUnread(bool unread) {
 }
 
 QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
+    using namespace activity_page_parts;
     const ActivityViewItem& item = m_args.item;
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto* summary = actCard(box);
+    auto* summary = cardBox(box);
     auto* s = new QVBoxLayout(summary);
     s->setContentsMargins(24, 24, 24, 24);
     s->setSpacing(8);
-    s->addWidget(new actAvatarView(item, 72, summary), 0, Qt::AlignHCenter);
-    auto* person = actLabel(item.person, TextStyles::bold.style({.color = kActInk, .size = 20}), summary);
+    s->addWidget(new AvatarView(item, 72, summary), 0, Qt::AlignHCenter);
+    auto* person = textLabel(item.person, TextStyles::bold.style({.color = kInk, .size = 20}), summary);
     s->addWidget(person, 0, Qt::AlignHCenter);
     int missed = 0;
     for (const auto& c : item.calls) missed += c.type == CallLogType::missed;
-    auto* status = actLabel(
+    auto* status = textLabel(
         missed > 0 ? shared::tr(QStringLiteral("activity_missed_count"), {QString::number(missed)}) : item.subtitle,
-        TextStyles::regular.style({.color = missed > 0 ? kActRed : kActGrey, .size = 14}), summary);
+        TextStyles::regular.style({.color = missed > 0 ? kRed : kGrey, .size = 14}), summary);
     status->setObjectName(QStringLiteral("activityCallStatus"));
     s->addWidget(status, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
@@ -527,26 +531,26 @@ QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
     const auto soon = [this] {
         if (m_args.onComingSoon) m_args.onComingSoon();
     };
-    auto* callBack = actDetailButton(shared::tr(QStringLiteral("notifications_call_back")), true, true, soon, summary);
+    auto* callBack = detailButton(shared::tr(QStringLiteral("notifications_call_back")), true, true, soon, summary);
     callBack->setObjectName(QStringLiteral("activityCallBack"));
     callBack->setIcon(AppIcons::phoneIcon({.color = Qt::white, .width = 16}).icon());
     buttons->addWidget(callBack);
-    auto* video = actDetailButton(shared::tr(QStringLiteral("video")), false, true, soon, summary);
-    video->setIcon(AppIcons::chatActionVideo({.color = kActInk, .width = 16}).icon());
+    auto* video = detailButton(shared::tr(QStringLiteral("video")), false, true, soon, summary);
+    video->setIcon(AppIcons::chatActionVideo({.color = kInk, .width = 16}).icon());
     buttons->addWidget(video);
-    auto* message = actDetailButton(shared::tr(QStringLiteral("message")), false, true, soon, summary);
-    message->setIcon(AppIcons::sendIcon({.color = kActInk, .width = 16}).icon());
+    auto* message = detailButton(shared::tr(QStringLiteral("message")), false, true, soon, summary);
+    message->setIcon(AppIcons::sendIcon({.color = kInk, .width = 16}).icon());
     buttons->addWidget(message);
     buttons->addStretch();
     s->addLayout(buttons);
     column->addWidget(summary);
 
-    auto* history = actCard(box);
+    auto* history = cardBox(box);
     auto* h = new QVBoxLayout(history);
     h->setContentsMargins(20, 16, 20, 8);
     h->setSpacing(0);
-    h->addWidget(actLabel(shared::tr(QStringLiteral("activity_call_history")),
-                          TextStyles::bold.style({.color = kActInk, .size = 15}), history));
+    h->addWidget(textLabel(shared::tr(QStringLiteral("activity_call_history")),
+                           TextStyles::bold.style({.color = kInk, .size = 15}), history));
     h->addSpacing(8);
     for (const CallLogViewItem& c : item.calls) {
         auto* line = new QWidget(history);
@@ -559,7 +563,7 @@ QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
         QString typeLabel;
         switch (c.type) {
             case CallLogType::missed:
-                tint = kActRed, circle = QColor::fromRgb(0xFDECEA), text = kActRed;
+                tint = kRed, circle = QColor::fromRgb(0xFDECEA), text = kRed;
                 typeLabel = shared::tr(QStringLiteral("activity_missed_call"));
                 break;
             case CallLogType::noAnswer:
@@ -568,7 +572,7 @@ QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
                 break;
             case CallLogType::incoming:
             case CallLogType::outgoing:
-                tint = QColor::fromRgb(0x3D4550), circle = QColor::fromRgb(0xEEF1F4), text = kActInk;
+                tint = QColor::fromRgb(0x3D4550), circle = QColor::fromRgb(0xEEF1F4), text = kInk;
                 typeLabel = shared::tr(c.type == CallLogType::incoming ? QStringLiteral("activity_incoming_call")
                                                                        : QStringLiteral("activity_outgoing_call"));
                 break;
@@ -584,11 +588,11 @@ QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         if (c.video) typeLabel += QStringLiteral(" · ") + shared::tr(QStringLiteral("video")).toLower();
-        texts->addWidget(actLabel(typeLabel, TextStyles::medium.style({.color = text, .size = 14}), line));
-        texts->addWidget(actLabel(c.when, TextStyles::regular.style({.color = kActGrey, .size = 12}), line));
+        texts->addWidget(textLabel(typeLabel, TextStyles::medium.style({.color = text, .size = 14}), line));
+        texts->addWidget(textLabel(c.when, TextStyles::regular.style({.color = kGrey, .size = 12}), line));
         r->addLayout(texts, 1);
-        auto* duration = actLabel(c.duration.isEmpty() ? QStringLiteral("—") : c.duration,
-                                  TextStyles::regular.style({.color = kActGrey, .size = 13}), line);
+        auto* duration = textLabel(c.duration.isEmpty() ? QStringLiteral("—") : c.duration,
+                                   TextStyles::regular.style({.color = kGrey, .size = 13}), line);
         duration->setObjectName(QStringLiteral("activityCallDuration"));
         r->addWidget(duration);
         h->addWidget(line);
@@ -598,14 +602,15 @@ QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
 }
 
 QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
+    using namespace activity_page_parts;
     const ActivityViewItem& item = m_args.item;
-    auto* c = actCard(parent);
+    auto* c = cardBox(parent);
     auto* column = new QVBoxLayout(c);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(10);
     auto* head = new QHBoxLayout;
-    head->addWidget(actLabel(item.conversation, TextStyles::bold.style({.color = kActInk, .size = 16}), c), 1);
-    head->addWidget(actDetailButton(
+    head->addWidget(textLabel(item.conversation, TextStyles::bold.style({.color = kInk, .size = 16}), c), 1);
+    head->addWidget(detailButton(
         shared::tr(QStringLiteral("activity_open_conversation")), false, false,
         [this] {
             if (m_args.onComingSoon) m_args.onComingSoon();
@@ -635,7 +640,7 @@ QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
         author->setText(QStringLiteral("<b>%1</b>&nbsp;&nbsp;<span style='color:#5B6675'>%2</span>")
                             .arg(m.author.toHtmlEscaped(), m.time.toHtmlEscaped()));
         texts->addWidget(author);
-        auto* text = actLabel(m.text, TextStyles::regular.style({.color = kActInk, .size = 14}), msg);
+        auto* text = textLabel(m.text, TextStyles::regular.style({.color = kInk, .size = 14}), msg);
         text->setWordWrap(true);
         texts->addWidget(text);
         r->addLayout(texts, 1);
@@ -654,7 +659,7 @@ QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
     };
     connect(m_reply, &QLineEdit::returnPressed, this, soon);
     reply->addWidget(m_reply, 1);
-    auto* send = actDetailButton(QString(), true, true, soon, c);
+    auto* send = detailButton(QString(), true, true, soon, c);
     send->setObjectName(QStringLiteral("activitySend"));
     send->setFixedWidth(40);
     send->setIcon(AppIcons::sendIcon({.color = Qt::white, .width = 18}).icon());
@@ -665,8 +670,9 @@ QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
 }
 
 QWidget* ActivityDetailWidget::recordLayout(QWidget* parent) {
+    using namespace activity_page_parts;
     const ActivityViewItem& item = m_args.item;
-    auto* c = actCard(parent);
+    auto* c = cardBox(parent);
     if (!item.record) return c;
     const ActivityRecordViewItem& record = *item.record;
     auto* column = new QVBoxLayout(c);
@@ -675,27 +681,27 @@ QWidget* ActivityDetailWidget::recordLayout(QWidget* parent) {
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     auto* tag = new QLabel(activitySourceLabel(item.source), c);
-    const ActTagPalette colors = actTagColors(item.source);
+    const TagPalette colors = tagColors(item.source);
     tag->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 1px 8px; "
                                       "font-weight: 700; font-size: 10px;")
                            .arg(colors.pill.name(), colors.text.name()));
     first->addWidget(tag);
-    first->addWidget(actLabel(record.reference, TextStyles::regular.style({.color = kActGrey, .size = 13}), c), 1);
+    first->addWidget(textLabel(record.reference, TextStyles::regular.style({.color = kGrey, .size = 13}), c), 1);
     column->addLayout(first);
-    column->addWidget(actLabel(record.title, TextStyles::bold.style({.color = kActInk, .size = 20}), c));
-    auto* body = actLabel(record.body, TextStyles::regular.style({.color = kActInk, .size = 14}), c);
+    column->addWidget(textLabel(record.title, TextStyles::bold.style({.color = kInk, .size = 20}), c));
+    auto* body = textLabel(record.body, TextStyles::regular.style({.color = kInk, .size = 14}), c);
     body->setWordWrap(true);
     column->addWidget(body);
     if (record.change) {
         auto* change = new QHBoxLayout;
         change->setSpacing(8);
-        change->addWidget(actLabel(record.change->label, TextStyles::medium.style({.color = kActGrey, .size = 13}), c));
+        change->addWidget(textLabel(record.change->label, TextStyles::medium.style({.color = kGrey, .size = 13}), c));
         auto* from = new QLabel(record.change->from, c);
         from->setObjectName(QStringLiteral("activityChangeFrom"));
         from->setStyleSheet(
             QStringLiteral("background: #F1F3F5; color: #3D4550; border-radius: 6px; padding: 2px 8px;"));
         change->addWidget(from);
-        change->addWidget(actLabel(QStringLiteral("→"), TextStyles::bold.style({.color = kActGrey, .size = 14}), c));
+        change->addWidget(textLabel(QStringLiteral("→"), TextStyles::bold.style({.color = kGrey, .size = 14}), c));
         auto* to = new QLabel(record.change->to, c);
         to->setObjectName(QStringLiteral("activityChangeTo"));
         to->setStyleSheet(QStringLiteral("background: #E7F4EF; color: #0B5E48; border-radius: 6px; padding: 2px 8px;"));
@@ -713,9 +719,8 @@ QWidget* ActivityDetailWidget::recordLayout(QWidget* parent) {
     for (int i = 0; i < record.fields.size(); ++i) {
         auto* cell = new QVBoxLayout;
         cell->setSpacing(2);
-        cell->addWidget(
-            actLabel(record.fields[i].first, TextStyles::regular.style({.color = kActGrey, .size = 12}), c));
-        cell->addWidget(actLabel(record.fields[i].second, TextStyles::bold.style({.color = kActInk, .size = 14}), c));
+        cell->addWidget(textLabel(record.fields[i].first, TextStyles::regular.style({.color = kGrey, .size = 12}), c));
+        cell->addWidget(textLabel(record.fields[i].second, TextStyles::bold.style({.color = kInk, .size = 14}), c));
         grid->addLayout(cell, i / 2, i % 2);
     }
     grid->setColumnStretch(0, 1);
@@ -724,8 +729,8 @@ QWidget* ActivityDetailWidget::recordLayout(QWidget* parent) {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     for (int i = 0; i < record.actions.size(); ++i) {
-        auto* b = actDetailButton(
-            actActionLabel(record.actions[i]), i == 0, true,
+        auto* b = detailButton(
+            actionLabel(record.actions[i]), i == 0, true,
             [this] {
                 if (m_args.onComingSoon) m_args.onComingSoon();
             },
@@ -742,6 +747,7 @@ QWidget* ActivityDetailWidget::recordLayout(QWidget* parent) {
 
 ActivityPage::ActivityPage(QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<ActivityController>(); }) {
+    using namespace activity_page_parts;
     setObjectName(QStringLiteral("activityPage"));
     initState();
     ActivityController* c = controller();
@@ -763,26 +769,26 @@ ActivityPage::ActivityPage(QWidget* parent)
     h->setContentsMargins(20, 18, 16, 8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(actLabel(shared::tr(QStringLiteral("activity")),
-                               TextStyles::bold.style({.color = kActInk, .size = 22}), header));
-    m_summary = actLabel(QString(), TextStyles::regular.style({.color = kActGrey, .size = 13}), header);
+    titles->addWidget(
+        textLabel(shared::tr(QStringLiteral("activity")), TextStyles::bold.style({.color = kInk, .size = 22}), header));
+    m_summary = textLabel(QString(), TextStyles::regular.style({.color = kGrey, .size = 13}), header);
     m_summary->setObjectName(QStringLiteral("activitySummary"));
     titles->addWidget(m_summary);
     h->addLayout(titles, 1);
-    auto* readAll = actDetailButton(
+    auto* readAll = detailButton(
         shared::tr(QStringLiteral("read_all")), false, false, [this] { controller()->markAllAsRead(); }, header);
-    readAll->setIcon(doubleCheckIcon(kActInk, 16));
+    readAll->setIcon(doubleCheckIcon(kInk, 16));
     readAll->setObjectName(QStringLiteral("activityReadAll"));
     m_readAll = readAll;
     h->addWidget(readAll, 0, Qt::AlignTop);
-    auto* settings = actDetailButton(
+    auto* settings = detailButton(
         QString(), false, false,
         [] {
             common::detach(MainAppRouter::openNotificationSettingsSheet(),
                            QStringLiteral("open the notification settings"));
         },
         header);
-    settings->setIcon(AppIcons::slidersIcon({.color = kActInk, .width = 16}).icon());
+    settings->setIcon(AppIcons::slidersIcon({.color = kInk, .width = 16}).icon());
     settings->setToolTip(shared::tr(QStringLiteral("activity_settings")));
     settings->setObjectName(QStringLiteral("activitySettings"));
     m_settings = settings;
@@ -794,8 +800,8 @@ ActivityPage::ActivityPage(QWidget* parent)
     tabs->setSpacing(20);
     for (const ActivityFilter f :
          {ActivityFilter::all, ActivityFilter::calls, ActivityFilter::mentions, ActivityFilter::apps}) {
-        auto* tab = new actFilterTab(
-            actFilterLabel(f), [this, f] { controller()->filter.set(f); }, listPane);
+        auto* tab = new FilterTab(
+            filterLabel(f), [this, f] { controller()->filter.set(f); }, listPane);
         tab->setObjectName(QStringLiteral("activityTab%1").arg(int(f)));
         m_tabs << tab;
         tabs->addWidget(tab);
@@ -813,15 +819,15 @@ ActivityPage::ActivityPage(QWidget* parent)
     auto* toggle = new shared::AnimatedSwitch(false,
                                               {.size = QSizeF(51 * 0.7, 31 * 0.7),
                                                .radius = 31 * 0.35,
-                                               .onColor = kActAccent,
+                                               .onColor = kAccent,
                                                .offColor = QColor::fromRgb(0xC5CBD3)},
                                               listPane);
     toggle->setObjectName(QStringLiteral("activityUnreadOnly"));
     connect(toggle, &shared::AnimatedSwitch::toggled, this, [this](bool on) { controller()->unreadOnly.set(on); });
     m_switch = toggle;
     switchRow->addWidget(toggle);
-    switchRow->addWidget(actLabel(shared::tr(QStringLiteral("activity_unread_only")),
-                                  TextStyles::medium.style({.color = kActInk, .size = 13}), listPane));
+    switchRow->addWidget(textLabel(shared::tr(QStringLiteral("activity_unread_only")),
+                                   TextStyles::medium.style({.color = kInk, .size = 13}), listPane));
     switchRow->addStretch();
     column->addLayout(switchRow);
 
@@ -862,8 +868,8 @@ ActivityPage::ActivityPage(QWidget* parent)
     e->addStretch();
     e->addWidget(AppIcons::bellRing({.color = QColor::fromRgb(0x8A95A4), .width = 40}).widget(m_emptyDetail), 0,
                  Qt::AlignHCenter);
-    e->addWidget(actLabel(shared::tr(QStringLiteral("activity_pick")),
-                          TextStyles::medium.style({.color = kActGrey, .size = 15}), m_emptyDetail),
+    e->addWidget(textLabel(shared::tr(QStringLiteral("activity_pick")),
+                           TextStyles::medium.style({.color = kGrey, .size = 15}), m_emptyDetail),
                  0, Qt::AlignHCenter);
     e->addStretch();
     detailColumn->addWidget(m_emptyDetail);
@@ -916,14 +922,15 @@ void ActivityPage::showDetail() {
 }
 
 void ActivityPage::refresh() {
+    using namespace activity_page_parts;
     ActivityController* c = controller();
     const int unread = c->unreadCount();
     m_summary->setText(unread < 1
                            ? shared::tr(QStringLiteral("notifications_all_caught_up"))
                            : shared::tr(QStringLiteral("notifications_unread_count"), {QString::number(unread)}));
     for (int i = 0; i < m_tabs.size(); ++i)
-        static_cast<actFilterTab*>(m_tabs[i])->set(c->filter.value() == ActivityFilter(i),
-                                                   c->unreadCount(ActivityFilter(i)));
+        static_cast<FilterTab*>(m_tabs[i])->set(c->filter.value() == ActivityFilter(i),
+                                                c->unreadCount(ActivityFilter(i)));
     const QList<ActivityViewItem> visible = c->visible();
     QList<ActivityListModel::Line> lines;
     if (visible.isEmpty()) lines << ActivityListModel::Line{.kind = ActivityListModel::Kind::empty};

@@ -4,6 +4,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "conversation/meetings/meeting_calendar_entries.h"
+#include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/get_users_use_case.h"
 #include "conversation_domain/usecases/meeting_use_cases.h"
 #include "presentation/startup/current_user_controller.h"
@@ -110,6 +111,21 @@ QCoro::Task<QList<UserEntity>> CalendarController::searchColleagues(QString quer
         users.append(user);
     }
     co_return users;
+}
+
+QCoro::Task<common::Result<QList<MeetingEntity>>> CalendarController::unreadMeetings() {
+    if (!hasChatApp()) co_return QList<MeetingEntity>{};
+    conversation_domain::GetMeetingsUseCaseParams params;
+    params.unread = true;
+    co_return co_await guardedCall<QList<MeetingEntity>>(
+        [this, params] { return getUseCase<GetMeetingsUseCase>()->call(params); });
+}
+
+QCoro::Task<common::Result<common::Unit>> CalendarController::markConversationRead(QString conversationId) {
+    conversation_domain::MarkAllConversationsReadUseCaseParams params;
+    params.conversationIds = {conversationId};
+    co_return co_await guardedCall<common::Unit>(
+        [this, params] { return getUseCase<conversation_domain::MarkAllConversationsReadUseCase>()->call(params); });
 }
 
 }  // namespace presentation

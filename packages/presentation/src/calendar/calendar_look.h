@@ -8,6 +8,7 @@
 
 #include "shared/calendar/calendar_bar_widgets.h"
 #include "shared/calendar/calendar_entry_view_item.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 
 // The colours, fonts and texts the desktop calendar's views share.
@@ -20,7 +21,7 @@ inline constexpr QColor kOtherMonth = shared::argb(0xFFFAFBFC);
 inline constexpr QColor kWeekend = shared::argb(0xFFFAFBFC);
 inline constexpr QColor kLine = shared::argb(0xFFE3E8EE);
 inline constexpr QColor kDark = shared::argb(0xFF0B1420);
-inline constexpr QColor kGrey = shared::argb(0xFF5B6675);
+inline constexpr QColor kGrey = shared::AppColors::foreground.s3;
 inline constexpr QColor kFaint = shared::argb(0xFFB5BCC5);
 
 inline QFont lookFont(const shared::FontFamily& family, qreal size) {

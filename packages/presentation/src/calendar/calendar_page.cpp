@@ -297,7 +297,17 @@ CalendarPage::CalendarPage(QWidget* parent)
     bar->addWidget(segments, 0, Qt::AlignVCenter);
     column->addWidget(toolbar);
 
+    QPointer<CalendarController> source(c);
     m_unread = new UnreadMeetingsList(
+        UnreadMeetingsSource{
+            .load = [source]() -> QCoro::Task<common::Result<QList<conversation_domain::MeetingEntity>>> {
+                if (!source) co_return QList<conversation_domain::MeetingEntity>{};
+                co_return co_await source->unreadMeetings();
+            },
+            .markRead = [source](QString conversationId) -> QCoro::Task<common::Result<common::Unit>> {
+                if (!source) co_return common::Unit{};
+                co_return co_await source->markConversationRead(std::move(conversationId));
+            }},
         [this](const CalendarEntryViewItem& entry, std::function<void()> markRead) {
             m_pendingRead = PendingRead{entry.id, std::move(markRead)};
             controller()->select(entry);

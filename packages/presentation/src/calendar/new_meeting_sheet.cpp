@@ -20,6 +20,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/popups/time_sheet.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/menus/desktop_action_menu.h"
@@ -34,7 +35,7 @@ using shared::units::h;
 
 namespace {
 
-constexpr QColor kSheetAccent = shared::argb(0xFF0F766E);
+constexpr QColor kSheetAccent = shared::AppColors::secondary.s2;
 constexpr QColor kBorder = shared::argb(0xFFD0D5DD);
 
 QLabel* sectionTitle(const QString& key, QWidget* parent) {

@@ -12,20 +12,16 @@
 #include "common/guard.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation/meetings/meeting_calendar_entries.h"
-#include "conversation_domain/usecases/conversation_command_use_cases.h"
-#include "conversation_domain/usecases/meeting_use_cases.h"
 #include "presentation/calendar/calendar_controller.h"
 #include "presentation/tasks/task_view_item.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/motion.h"
-#include "tasks/guarded_call.h"
 
 namespace presentation {
 
 using namespace calendar_look;
 using conversation_domain::MeetingEntity;
-using tasks_detail::guardedCall;
 
 namespace {
 
@@ -99,8 +95,9 @@ private:
 
 }  // namespace
 
-UnreadMeetingsList::UnreadMeetingsList(UnreadMeetingOpen onOpen, QMargins margin, QWidget* parent)
-    : QWidget(parent), m_onOpen(std::move(onOpen)), m_margin(margin) {
+UnreadMeetingsList::UnreadMeetingsList(UnreadMeetingsSource source, UnreadMeetingOpen onOpen, QMargins margin,
+                                       QWidget* parent)
+    : QWidget(parent), m_source(std::move(source)), m_onOpen(std::move(onOpen)), m_margin(margin) {
     setObjectName(QStringLiteral("unreadMeetings"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(margin);
@@ -177,16 +174,9 @@ void UnreadMeetingsList::showList() {
 
 QCoro::Task<> UnreadMeetingsList::load() {
     const int seq = ++m_loadSeq;
-    if (!CalendarController::hasChatApp()) {
-        m_meetings.clear();
-        co_return;
-    }
+    if (!m_source.load) co_return;
     auto alive = common::guard(this);
-    conversation_domain::GetMeetingsUseCaseParams params;
-    params.unread = true;
-    const auto result = co_await guardedCall<QList<MeetingEntity>>([params] {
-        return common::ServiceLocator::instance().get<conversation_domain::GetMeetingsUseCase>()->call(params);
-    });
+    const auto result = co_await m_source.load();
     // An answer of a load that a newer one overtook would bring back a meeting just read.
     if (!alive || seq != m_loadSeq || result.isLeft()) co_return;
     QList<MeetingEntity> shown;
@@ -211,12 +201,8 @@ QCoro::Task<> UnreadMeetingsList::markRead(MeetingEntity meeting) {
     m_meetings.removeWhere([&](const MeetingEntity& m) { return m.id == meeting.id; });
     // A load begun before the removal must not bring the meeting back.
     ++m_loadSeq;
-    conversation_domain::MarkAllConversationsReadUseCaseParams params;
-    params.conversationIds = {*meeting.conversationId};
-    const auto result = co_await guardedCall<common::Unit>([params] {
-        return common::ServiceLocator::instance().get<conversation_domain::MarkAllConversationsReadUseCase>()->call(
-            params);
-    });
+    if (!m_source.markRead) co_return;
+    const auto result = co_await m_source.markRead(*meeting.conversationId);
     if (alive && result.isLeft()) co_await load();
 }
 

@@ -19,21 +19,21 @@ namespace presentation {
 using common::ApplicationType;
 using shared::AppIcons;
 
-namespace {
+namespace app_launcher_parts {
 
-std::function<bool(const QString&)>& launcherHandlesHook() {
+std::function<bool(const QString&)>& handlesHook() {
     static std::function<bool(const QString&)> handles;
     return handles;
 }
 
-LauncherTimerSource& launcherTimerSource() {
+LauncherTimerSource& timerSource() {
     static LauncherTimerSource source;
     return source;
 }
 
-class launcherQtLauncherTimer : public LauncherTimer {
+class QtLauncherTimer : public LauncherTimer {
 public:
-    launcherQtLauncherTimer(std::chrono::milliseconds wait, std::function<void()> fire) {
+    QtLauncherTimer(std::chrono::milliseconds wait, std::function<void()> fire) {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(fire));
         m_timer.start(wait);
@@ -45,12 +45,12 @@ private:
 };
 
 std::unique_ptr<LauncherTimer> startLauncherTimer(std::chrono::milliseconds wait, std::function<void()> fire) {
-    if (launcherTimerSource()) return launcherTimerSource()(wait, std::move(fire));
-    return std::make_unique<launcherQtLauncherTimer>(wait, std::move(fire));
+    if (timerSource()) return timerSource()(wait, std::move(fire));
+    return std::make_unique<QtLauncherTimer>(wait, std::move(fire));
 }
 
-AppViewItem launcherTile(QString title, IncludedAppType app, AppSection section, shared::IconBuilder icon, QRgb color,
-                         std::optional<QString> description, bool white = false) {
+AppViewItem tile(QString title, IncludedAppType app, AppSection section, shared::IconBuilder icon, QRgb color,
+                 std::optional<QString> description, bool white = false) {
     return AppViewItem{.title = std::move(title),
                        .descriptionKey = std::move(description),
                        .app = app,
@@ -60,7 +60,7 @@ AppViewItem launcherTile(QString title, IncludedAppType app, AppSection section,
                        .section = section};
 }
 
-}  // namespace
+}  // namespace app_launcher_parts
 
 QString appSectionKey(AppSection section) {
     switch (section) {
@@ -86,45 +86,40 @@ shared::VectorIcon AppViewItem::iconAt(qreal width) const {
 }
 
 AppViewItem appViewItemOf(const super_domain::ApplicationEntity& application) {
+    using namespace app_launcher_parts;
     using I = IncludedAppType;
     using S = AppSection;
     const QString& name = application.name;
     switch (application.type) {
         case ApplicationType::networking:
-            return launcherTile(name, I::networking, S::pinned, AppIcons::tileNetworking, 0x0F766E,
-                                QStringLiteral("app_desc_networking"));
+            return tile(name, I::networking, S::pinned, AppIcons::tileNetworking, 0x0F766E,
+                        QStringLiteral("app_desc_networking"));
         case ApplicationType::squad:
-            return launcherTile(name, I::ai, S::pinned, AppIcons::tileSquad, 0x111827,
-                                QStringLiteral("app_desc_squad"));
+            return tile(name, I::ai, S::pinned, AppIcons::tileSquad, 0x111827, QStringLiteral("app_desc_squad"));
         case ApplicationType::crm:
         case ApplicationType::crmFinance:
-            return launcherTile(name, I::crm, S::pinned, AppIcons::tileCrm, 0x94A3F8, QStringLiteral("app_desc_crm"),
-                                true);
+            return tile(name, I::crm, S::pinned, AppIcons::tileCrm, 0x94A3F8, QStringLiteral("app_desc_crm"), true);
         case ApplicationType::chat: {
             AppViewItem chat =
-                launcherTile(name, I::chat, S::pinned, AppIcons::tileChat, 0xE6F2F0, QStringLiteral("app_desc_chat"));
+                tile(name, I::chat, S::pinned, AppIcons::tileChat, 0xE6F2F0, QStringLiteral("app_desc_chat"));
             chat.badgeCount = conversation::ConversationsController::unreadWithMeetings().value_or(0);
             return chat;
         }
         case ApplicationType::hrm:
-            return launcherTile(name, I::unavailable, S::more, AppIcons::tileHrm, 0xB7AED9,
-                                QStringLiteral("app_desc_hrm"));
+            return tile(name, I::unavailable, S::more, AppIcons::tileHrm, 0xB7AED9, QStringLiteral("app_desc_hrm"));
         case ApplicationType::cms:
-            return launcherTile(name, I::unavailable, S::more, AppIcons::tileCms, 0x8BD8E8,
-                                QStringLiteral("app_desc_cms"));
+            return tile(name, I::unavailable, S::more, AppIcons::tileCms, 0x8BD8E8, QStringLiteral("app_desc_cms"));
         case ApplicationType::dms:
-            return launcherTile(name, I::unavailable, S::more, AppIcons::tileDms, 0xE8BD8C,
-                                QStringLiteral("app_desc_dms"));
+            return tile(name, I::unavailable, S::more, AppIcons::tileDms, 0xE8BD8C, QStringLiteral("app_desc_dms"));
         case ApplicationType::tarvikDesigner:
-            return launcherTile(name, I::unavailable, S::notSetUp, AppIcons::tileAiFactory, 0xF1F5F9,
-                                QStringLiteral("app_desc_ai_factory"));
+            return tile(name, I::unavailable, S::notSetUp, AppIcons::tileAiFactory, 0xF1F5F9,
+                        QStringLiteral("app_desc_ai_factory"));
         case ApplicationType::tms:
             // The tasks are built into the workspace: the tile opens them.
-            return launcherTile(name, I::tasks, S::pinned, AppIcons::navTasks, 0x60A5FA, QStringLiteral("app_desc_tms"),
-                                true);
+            return tile(name, I::tasks, S::pinned, AppIcons::navTasks, 0x60A5FA, QStringLiteral("app_desc_tms"), true);
         case ApplicationType::planningDashboard:
-            return launcherTile(name, I::unavailable, S::notSetUp, AppIcons::tileCalendar, 0xF1F5F9, std::nullopt);
-        default: return launcherTile(name, I::unavailable, S::notSetUp, AppIcons::tileDefault, 0xF1F5F9, std::nullopt);
+            return tile(name, I::unavailable, S::notSetUp, AppIcons::tileCalendar, 0xF1F5F9, std::nullopt);
+        default: return tile(name, I::unavailable, S::notSetUp, AppIcons::tileDefault, 0xF1F5F9, std::nullopt);
     }
 }
 
@@ -133,8 +128,9 @@ QString appTitle(const AppViewItem& item) {
 }
 
 AppViewItem mailAppItem() {
-    return launcherTile(QStringLiteral("mail"), IncludedAppType::mail, AppSection::pinned, AppIcons::mailIcon, 0x3B82F6,
-                        QStringLiteral("app_desc_mail"), true);
+    using namespace app_launcher_parts;
+    return tile(QStringLiteral("mail"), IncludedAppType::mail, AppSection::pinned, AppIcons::mailIcon, 0x3B82F6,
+                QStringLiteral("app_desc_mail"), true);
 }
 
 AppLauncher::AppLauncher(Host host, QObject* parent) : QObject(parent), m_host(std::move(host)) {}
@@ -142,12 +138,16 @@ AppLauncher::AppLauncher(Host host, QObject* parent) : QObject(parent), m_host(s
 AppLauncher::~AppLauncher() { dispose(); }
 
 void AppLauncher::setModuleHandles(std::function<bool(const QString&)> handles) {
-    launcherHandlesHook() = std::move(handles);
+    using namespace app_launcher_parts;
+    handlesHook() = std::move(handles);
 }
 
-bool AppLauncher::moduleHandles(const QString& tag) { return !launcherHandlesHook() || launcherHandlesHook()(tag); }
+bool AppLauncher::moduleHandles(const QString& tag) {
+    using namespace app_launcher_parts;
+    return !handlesHook() || handlesHook()(tag);
+}
 
-void AppLauncher::setTimerSource(LauncherTimerSource source) { launcherTimerSource() = std::move(source); }
+void AppLauncher::setTimerSource(LauncherTimerSource source) { app_launcher_parts::timerSource() = std::move(source); }
 
 QList<AppViewItem> AppLauncher::userAppItems() const {
     QList<AppViewItem> items;
@@ -217,7 +217,7 @@ void AppLauncher::openApp(const AppViewItem& item) {
 void AppLauncher::markTapped(IncludedAppType app) {
     openingApp.set(app);
     if (m_openingTimer) m_openingTimer->cancel();
-    m_openingTimer = startLauncherTimer(kMarkTimeout, [self = QPointer(this)] {
+    m_openingTimer = app_launcher_parts::startLauncherTimer(kMarkTimeout, [self = QPointer(this)] {
         if (self) self->openingApp.set(std::nullopt);
     });
 }
@@ -229,7 +229,7 @@ void AppLauncher::enterApp(const AppViewItem& item) {
         BiometricGate::validateAccess(post);
     else
         post();
-    m_handOffTimer = startLauncherTimer(kHandOff, [self = QPointer(this)] {
+    m_handOffTimer = app_launcher_parts::startLauncherTimer(kHandOff, [self = QPointer(this)] {
         if (self) self->handOff();
     });
 }

@@ -1,40 +1,7 @@
 #include "presentation/home/home_page.h"
 
-#include <cmath>
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QScrollArea>
-#include <QVBoxLayout>
-
-#include "common/detach.h"
-#include "common/guard.h"
-#include "common/parser.h"
-#include "conversation/display/message_display.h"
-#include "conversation/hooks/neighbour_hooks.h"
-#include "conversation/list/conversations_controller.h"
-#include "conversation_domain/usecases/meeting_use_cases.h"
-#include "conversation_screens/routing/chat_pages.h"
-#include "presentation/account/main_app_router.h"
-#include "presentation/calendar/calendar_controller.h"
-#include "presentation/home/line_glyphs.h"
-#include "presentation/startup/current_user_controller.h"
-#include "shared/framework/app_module.h"
-#include "shared/framework/app_router.h"
-#include "shared/framework/main_super_app_controller.h"
-#include "shared/framework/translations.h"
-#include "shared/screens/loading_indicator_widget.h"
-#include "shared/theme/motion.h"
-#include "shared/theme/text_styles.h"
-#include "shared/utils/color_utils.h"
-#include "shared/widgets/images/user_avatar_widget.h"
-#include "shared/widgets/refresh/smart_refresher.h"
-#include "squad_domain/usecases/agent_use_cases.h"
+#include "home/home_bars.h"
+#include "home/home_cards.h"
 
 namespace presentation {
 
@@ -42,602 +9,6 @@ using conversation::ConversationsController;
 using conversation::ConversationViewItem;
 using conversation_domain::MeetingEntity;
 using shared::TextStyles;
-
-namespace {
-
-const QColor kHomeBackground = QColor::fromRgb(0xF4F6F8);
-const QColor kHomeInk = QColor::fromRgb(0x0B1420);
-const QColor kHomeGrey = QColor::fromRgb(0x5B6675);
-const QColor kHomeTeal = QColor::fromRgb(0x0F766E);
-const QColor kHomeViolet = QColor::fromRgb(0x5B21B6);
-const QColor kHomeBorder = QColor::fromRgb(0xE3E8EE);
-const QColor kHomeRowLine = QColor::fromRgb(0xEAEEF2);
-
-CurrentUserController* homeUsers() {
-    return shared::Controllers::isRegistered<CurrentUserController>()
-               ? &shared::Controllers::find<CurrentUserController>()
-               : nullptr;
-}
-bool homeHasChat() { return homeUsers() && homeUsers()->hasChatApp(); }
-bool homeHasSquad() { return homeUsers() && homeUsers()->hasSquadApp(); }
-
-QString homeLanguage() {
-    return shared::Controllers::isRegistered<shared::MainSuperAppController>()
-               ? shared::mainSuperAppController().currentLanguage
-               : QStringLiteral("en");
-}
-
-QFont homeFont(qreal size, int weight) {
-    const shared::TextStyle style = weight >= 700   ? TextStyles::bold.style({.size = size})
-                                    : weight >= 500 ? TextStyles::medium.style({.size = size})
-                                                    : TextStyles::regular.style({.size = size});
-    return style.font();
-}
-
-QColor homeBlend(const QColor& from, const QColor& to, double t) {
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t));
-}
-
-double homeEaseInOut(double t) { return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t); }
-
-QString homeBadgeText(qint64 count) { return count >= 100 ? QStringLiteral("99+") : QString::number(count); }
-
-// A count badge (20 high, at least 20 wide); returns its rectangle.
-QRectF homePaintCountBadge(QPainter& p, const QPointF& topRight, qint64 count, const QColor& color,
-                           std::optional<QColor> border = std::nullopt) {
-    const QFont f = homeFont(11, 700);
-    const QString text = homeBadgeText(count);
-    const qreal w = std::max<qreal>(20, QFontMetricsF(f).horizontalAdvance(text) + 10);
-    const QRectF r(topRight.x() - w, topRight.y(), w, 20);
-    p.setPen(border ? QPen(*border, 2) : Qt::NoPen);
-    p.setBrush(color);
-    p.drawRoundedRect(r, 10, 10);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(r, Qt::AlignCenter, text);
-    return r;
-}
-
-// ---- ask bar
-
-class homeAskBar : public QWidget {
-public:
-    homeAskBar(NudgeLoop* loop, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_loop(loop), m_onTap(std::move(onTap)) {
-        setObjectName(QStringLiteral("homeAskBar"));
-        setFixedHeight(52);
-        setCursor(Qt::PointingHandCursor);
-        connect(loop, &NudgeLoop::ticked, this, [this] { update(); });
-    }
-    // Whether the trace is drawn now.
-    bool tracing() const { return m_loop->progress(0, 0.3) < 1; }
-    double starAngle() const { return NudgeLoop::wiggle(m_loop->progress(0, 0.3)); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(QColor::fromRgb(0xD7DCE2), 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(r, 16, 16);
-        const double progress = m_loop->progress(0, 0.3);
-        drawSparkleGlyph(p, QRectF(14, (height() - 20) / 2.0, 20, 20), kHomeViolet, NudgeLoop::wiggle(progress));
-        p.setFont(homeFont(15, 400));
-        p.setPen(QColor::fromRgb(0x8A95A4));
-        const QRectF hint(44, 0, width() - 44 - 8 - 36 - 8, height());
-        p.drawText(hint, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(p.font()).elidedText(shared::tr(QStringLiteral("home_ask_hint")), Qt::ElideRight,
-                                                      hint.width()));
-        const QRectF square(width() - 8 - 36, (height() - 36) / 2.0, 36, 36);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(0xF4EFFE));
-        p.drawRoundedRect(square, 10, 10);
-        p.setPen(QPen(kHomeViolet, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF c = square.center();
-        p.drawLine(QPointF(c.x() - 5, c.y()), QPointF(c.x() + 5, c.y()));
-        p.drawPolyline(
-            QPolygonF{QPointF(c.x() + 1, c.y() - 4), QPointF(c.x() + 5, c.y()), QPointF(c.x() + 1, c.y() + 4)});
-        if (progress < 1) paintTrace(p, homeEaseInOut(progress));
-    }
-    void paintTrace(QPainter& p, double t) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
-        const double length = path.length();
-        const double head = t * length * 1.35, tail = 0.35 * length;
-        for (int i = 0; i < 16; ++i) {
-            const double a = std::clamp(head - (1 - i / 16.0) * tail, 0.0, length);
-            const double b = std::clamp(head - (1 - (i + 1) / 16.0) * tail, 0.0, length);
-            if (b <= a) continue;
-            QPainterPath segment;
-            const int steps = std::max(2, int((b - a) / 2));
-            for (int s = 0; s <= steps; ++s) {
-                const QPointF pt = path.pointAtPercent(path.percentAtLength(a + (b - a) * s / steps));
-                if (s == 0)
-                    segment.moveTo(pt);
-                else
-                    segment.lineTo(pt);
-            }
-            QColor c = kHomeViolet;
-            c.setAlphaF(float(0.9 * (i + 1) / 16.0));
-            p.setPen(QPen(c, 1 + (i + 1) / 16.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(segment);
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && m_onTap) m_onTap();
-    }
-
-private:
-    NudgeLoop* m_loop;
-    std::function<void()> m_onTap;
-};
-
-// ---- prompt chip
-
-class homePromptChip : public QWidget {
-public:
-    homePromptChip(QString key, int index, NudgeLoop* loop, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent),
-          m_key(std::move(key)),
-          m_delay(0.32 + 0.07 * index),
-          m_loop(loop),
-          m_onTap(std::move(onTap)) {
-        setObjectName(QStringLiteral("homePrompt%1").arg(index));
-        setFixedHeight(34);
-        setFixedWidth(int(QFontMetricsF(homeFont(13, 500)).horizontalAdvance(shared::tr(m_key))) + 24 + 4);
-        setCursor(Qt::PointingHandCursor);
-        connect(loop, &NudgeLoop::ticked, this, [this] { update(); });
-    }
-    QColor borderColor() const {
-        const double p = m_loop->progress(m_delay, 0.2);
-        const double glow = p < 1 ? std::sin(M_PI * p) : 0;
-        QColor accent = homeBlend(kHomeBorder, kHomeViolet, 0.55);
-        return homeBlend(kHomeBorder, accent, glow);
-    }
-    double chipScale() const { return NudgeLoop::scale(m_loop->progress(m_delay, 0.2)); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double s = chipScale();
-        p.translate(width() / 2.0, height() / 2.0);
-        p.scale(s, s);
-        p.translate(-width() / 2.0, -height() / 2.0);
-        const QRectF r = QRectF(rect()).adjusted(2, 0.5, -2, -0.5);
-        p.setPen(QPen(borderColor(), 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(r, 17, 17);
-        p.setFont(homeFont(13, 500));
-        p.setPen(QColor::fromRgb(0x3F4A5A));
-        p.drawText(r, Qt::AlignCenter, shared::tr(m_key));
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && m_onTap) m_onTap();
-    }
-
-private:
-    QString m_key;
-    double m_delay;
-    NudgeLoop* m_loop;
-    std::function<void()> m_onTap;
-};
-
-// ---- application tile
-
-class homeHomeAppTile : public QWidget {
-public:
-    homeHomeAppTile(AppViewItem item, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_item(std::move(item)), m_onTap(std::move(onTap)) {
-        setObjectName(QStringLiteral("homeTile_") + m_item.title);
-        setFixedSize(60, 90 - 8);
-        setCursor(Qt::PointingHandCursor);
-        m_spinner = new shared::LoadingIndicatorWidget(22, Qt::white, this);
-        m_spinner->move(2 + 17, 17);
-        m_spinner->hide();
-    }
-    const AppViewItem& item() const { return m_item; }
-    // The same application with a new badge: repainted in place.
-    void setItem(AppViewItem item) {
-        if (item == m_item) return;
-        m_item = std::move(item);
-        update();
-    }
-    void setOpening(bool opening) {
-        m_spinner->setVisible(opening);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF square(2, 0, 56, 56);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_item.color);
-        p.drawRoundedRect(square, 16, 16);
-        if (!m_spinner->isVisible()) {
-            const shared::VectorIcon icon = m_item.iconAt(22);
-            const QSizeF s = icon.size();
-            icon.paint(p, QRectF(square.center() - QPointF(s.width() / 2, s.height() / 2), s));
-        }
-        if (m_item.badgeCount > 0)
-            homePaintCountBadge(p, QPointF(width(), -5 + 5), m_item.badgeCount, QColor::fromRgb(0xC9372C),
-                                kHomeBackground);
-        p.setFont(homeFont(12, 700));
-        p.setPen(kHomeInk);
-        const QRectF name(0, 62, width(), 18);
-        p.drawText(name, Qt::AlignCenter,
-                   QFontMetricsF(p.font()).elidedText(appTitle(m_item), Qt::ElideRight, width()));
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && m_onTap) m_onTap();
-    }
-
-private:
-    AppViewItem m_item;
-    std::function<void()> m_onTap;
-    shared::LoadingIndicatorWidget* m_spinner;
-};
-
-// ---- cards
-
-struct homeCardLink {
-    QRectF rect;
-    std::function<void()> action;
-};
-
-// A white card with a header (title, optional count or badge, link) and
-// painted rows of one height; rows light up for 200 ms when pressed.
-class homePaintedCard : public QWidget {
-public:
-    homePaintedCard(QString objectName, QWidget* parent) : QWidget(parent) {
-        setObjectName(std::move(objectName));
-        m_flash.setDuration(200);
-        m_flash.setStartValue(1.0);
-        m_flash.setEndValue(0.0);
-        connect(&m_flash, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        setCursor(Qt::PointingHandCursor);
-    }
-    static constexpr int kHeader = 50;
-
-    std::function<void(int row, QPointF at, QRectF rowRect)> onRow;
-    std::function<void()> onLink;
-    int rowHeight = 64;
-    int rows = 0;
-    QString emptyTitle, emptyLine;
-
-    QRectF rowRect(int i) const { return QRectF(0, kHeader + i * rowHeight, width(), rowHeight); }
-    // Whether the card has been given its rows once.
-    bool filled = false;
-    void setRowCount(int count) {
-        filled = true;
-        rows = count;
-        setProperty("rows", count);
-        setFixedHeight(kHeader + (rows > 0 ? rows * rowHeight : (emptyLine.isEmpty() ? 64 : 88)));
-        update();
-    }
-
-protected:
-    virtual void paintHeader(QPainter& p, const QRectF& r) = 0;
-    virtual void paintRow(QPainter& p, int i, const QRectF& r) = 0;
-    virtual QString linkKey() const = 0;
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(clip, Qt::white);
-        p.setClipPath(clip);
-        const QRectF header(0, 0, width(), kHeader);
-        p.fillRect(QRectF(0, kHeader - 1, width(), 1), kHomeBorder);
-        // The link at the right.
-        p.setFont(homeFont(14, 700));
-        const QString link = shared::tr(linkKey());
-        const qreal lw = QFontMetricsF(p.font()).horizontalAdvance(link);
-        m_link = QRectF(width() - 14 - lw, 0, lw, kHeader);
-        p.setPen(kHomeTeal);
-        p.drawText(m_link, Qt::AlignVCenter | Qt::AlignRight, link);
-        paintHeader(p, header.adjusted(14, 0, -14 - lw - 8, 0));
-        if (rows == 0) {
-            p.setFont(homeFont(14, 700));
-            p.setPen(kHomeInk);
-            const qreal top = kHeader + 24;
-            p.drawText(QRectF(16, top, width() - 32, 20), Qt::AlignCenter, emptyTitle);
-            if (!emptyLine.isEmpty()) {
-                p.setFont(homeFont(13, 400));
-                p.setPen(kHomeGrey);
-                p.drawText(QRectF(16, top + 26, width() - 32, 18), Qt::AlignCenter, emptyLine);
-            }
-        }
-        for (int i = 0; i < rows; ++i) {
-            const QRectF r = rowRect(i);
-            if (i == m_pressed && m_flash.state() == QAbstractAnimation::Running) {
-                QColor c = QColor::fromRgb(0xF1F5F9);
-                c.setAlphaF(float(m_flash.currentValue().toDouble()));
-                p.fillRect(r, c);
-            }
-            paintRow(p, i, r);
-            if (i < rows - 1) p.fillRect(QRectF(0, r.bottom() - 1, width(), 1), kHomeRowLine);
-        }
-        p.setClipping(false);
-        p.setPen(QPen(kHomeBorder, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(clip);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton) return;
-        const QPointF at = e->position();
-        if (m_link.adjusted(-6, 0, 6, 0).contains(at)) {
-            if (onLink) onLink();
-            return;
-        }
-        for (int i = 0; i < rows; ++i)
-            if (rowRect(i).contains(at)) {
-                m_pressed = i;
-                m_flash.start();
-                if (onRow) onRow(i, at, rowRect(i));
-                return;
-            }
-    }
-
-    QRectF m_link;
-    int m_pressed = -1;
-    QVariantAnimation m_flash;
-};
-
-class homeMeetingsCard : public homePaintedCard {
-public:
-    explicit homeMeetingsCard(QWidget* parent) : homePaintedCard(QStringLiteral("homeMeetings"), parent) {
-        rowHeight = 64;
-        emptyTitle = shared::tr(QStringLiteral("home_no_meetings_title"));
-        emptyLine = shared::tr(QStringLiteral("home_no_meetings_desc"));
-    }
-    QList<UpcomingMeeting> shown;
-    int total = 0;
-
-    QList<MeetingRowView> views;
-    bool hasCallButton(int i) const { return views[i].callButton; }
-    QRectF callButtonRect(int i) const {
-        const QRectF r = rowRect(i);
-        const qreal w = QFontMetricsF(homeFont(13, 700)).horizontalAdvance(views[i].callLabel) + 24;
-        return QRectF(r.right() - 14 - w, r.center().y() - 18, w, 36);
-    }
-
-protected:
-    QString linkKey() const override { return QStringLiteral("home_open_calendar"); }
-    void paintHeader(QPainter& p, const QRectF& r) override {
-        p.setFont(homeFont(17, 700));
-        p.setPen(kHomeInk);
-        const QString title = shared::tr(QStringLiteral("home_upcoming_meetings"));
-        p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, title);
-        if (total > 0) {
-            const qreal x = r.left() + QFontMetricsF(p.font()).horizontalAdvance(title) + 8;
-            p.setFont(homeFont(14, 500));
-            p.setPen(kHomeGrey);
-            p.drawText(QRectF(x, r.top(), 60, r.height()), Qt::AlignVCenter | Qt::AlignLeft, QString::number(total));
-        }
-    }
-    void paintRow(QPainter& p, int i, const QRectF& r) override {
-        const MeetingEntity& m = shown[i].meeting;
-        const qreal left = r.left() + 14;
-        // The day label keeps to its column: a long one ("TOMORROW", "MORGEN") gets smaller, not cut.
-        qreal daySize = 12;
-        while (daySize > 8 && QFontMetricsF(homeFont(daySize, 700)).horizontalAdvance(views[i].dayLabel) > 54)
-            daySize -= 0.5;
-        p.setFont(homeFont(daySize, 700));
-        p.setPen(views[i].dayColor);
-        p.drawText(QRectF(left, r.top() + 12, 56, 16), Qt::AlignVCenter | Qt::AlignLeft, views[i].dayLabel);
-        p.setFont(homeFont(16, 700));
-        p.setPen(kHomeInk);
-        p.drawText(QRectF(left, r.top() + 30, 56, 20), Qt::AlignVCenter | Qt::AlignLeft, views[i].time);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kHomeTeal);
-        p.drawRoundedRect(QRectF(left + 56, r.center().y() - 20, 3, 40), 2, 2);
-        const qreal mid = left + 56 + 3 + 12;
-        const qreal right = hasCallButton(i) ? callButtonRect(i).left() - 12 : r.right() - 14;
-        p.setFont(homeFont(15, 700));
-        p.setPen(kHomeInk);
-        p.drawText(QRectF(mid, r.top() + 12, right - mid, 20), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(p.font()).elidedText(m.title, Qt::ElideRight, right - mid));
-        p.setFont(homeFont(13, 400));
-        p.setPen(kHomeGrey);
-        p.drawText(QRectF(mid, r.top() + 35, right - mid, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(p.font()).elidedText(views[i].detail, Qt::ElideRight, right - mid));
-        if (hasCallButton(i)) {
-            const QRectF b = callButtonRect(i);
-            p.setPen(Qt::NoPen);
-            p.setBrush(kHomeTeal);
-            p.drawRoundedRect(b, 10, 10);
-            p.setFont(homeFont(13, 700));
-            p.setPen(Qt::white);
-            p.drawText(b, Qt::AlignCenter, views[i].callLabel);
-        }
-    }
-};
-
-class homeMessagesCard : public homePaintedCard {
-public:
-    explicit homeMessagesCard(QWidget* parent) : homePaintedCard(QStringLiteral("homeMessages"), parent) {
-        rowHeight = 68;
-        emptyTitle = shared::tr(QStringLiteral("no_messages"));
-    }
-    QList<ConversationViewItem> shown;
-    qint64 unread = 0;
-    QString mySsoId;
-
-    static std::optional<common::DateTime> timeOf(const ConversationViewItem& c) {
-        if (c.lastMessage && c.lastMessage->sentAt) return c.lastMessage->sentAt;
-        if (c.lastMessageAt) return c.lastMessageAt;
-        return c.createdAt;
-    }
-
-protected:
-    QString linkKey() const override { return QStringLiteral("home_open_chat"); }
-    void paintHeader(QPainter& p, const QRectF& r) override {
-        p.setFont(homeFont(17, 700));
-        p.setPen(kHomeInk);
-        const QString title = shared::tr(QStringLiteral("home_latest_messages"));
-        p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, title);
-        if (unread >= 1) {
-            const QFont f = homeFont(12, 700);
-            const QString text = shared::tr(QStringLiteral("home_unread_count"), {QString::number(unread)});
-            const qreal w = QFontMetricsF(f).horizontalAdvance(text) + 14;
-            const QRectF pill(r.left() + QFontMetricsF(homeFont(17, 700)).horizontalAdvance(title) + 8,
-                              r.center().y() - 10, w, 20);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgb(0xC9372C));
-            p.drawRoundedRect(pill, 9, 9);
-            p.setFont(f);
-            p.setPen(Qt::white);
-            p.drawText(pill, Qt::AlignCenter, text);
-        }
-    }
-    void paintRow(QPainter& p, int i, const QRectF& r) override {
-        const ConversationViewItem& c = shown[i];
-        const MessageRowView view = HomePage::messageRow(c, mySsoId);
-        const bool isUnread = view.unread;
-        const QRectF avatar(r.left() + 14, r.center().y() - 21, 42, 42);
-        const bool group = c.kind == conversation_domain::ConversationKind::group ||
-                           c.kind == conversation_domain::ConversationKind::channel;
-        p.setPen(Qt::NoPen);
-        p.setBrush(group ? shared::ColorUtils::colorForString(c.title) : QColor::fromRgb(0xCBD5E1));
-        if (c.kind == conversation_domain::ConversationKind::channel)
-            p.drawRoundedRect(avatar, 12, 12);
-        else
-            p.drawEllipse(avatar);
-        p.setFont(homeFont(14, 700));
-        p.setPen(Qt::white);
-        const QString initials =
-            c.kind == conversation_domain::ConversationKind::channel
-                ? QStringLiteral("#")
-                : MainAppRouter::userInitials(c.title.section(u' ', 0, 0), c.title.section(u' ', 1, 1));
-        p.drawText(avatar, Qt::AlignCenter, initials);
-        if (const auto dot = view.presence) {
-            const QRectF d(avatar.right() + 1 - 13, avatar.bottom() + 1 - 13, 13, 13);
-            p.setPen(QPen(Qt::white, 2.5));
-            p.setBrush(*dot);
-            p.drawEllipse(d);
-        }
-        const qreal left = avatar.right() + 12;
-        qreal right = r.right() - 14;
-        if (isUnread) {
-            const QRectF badge =
-                homePaintCountBadge(p, QPointF(right, r.center().y() - 10), c.unreadCount, view.badgeColor);
-            right = badge.left() - 12;
-        }
-        const QString& time = view.time;
-        const QFont timeFont = homeFont(12, isUnread ? 700 : 500);
-        const qreal tw = time.isEmpty() ? 0 : QFontMetricsF(timeFont).horizontalAdvance(time) + 1;
-        const QFont titleFont = homeFont(15, isUnread ? 700 : 500);
-        const qreal titleW = right - left - (tw > 0 ? tw + 8 : 0);
-        p.setFont(titleFont);
-        p.setPen(kHomeInk);
-        p.drawText(QRectF(left, r.top() + 12, titleW, 20), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(titleFont).elidedText(c.title, Qt::ElideRight, titleW));
-        if (tw > 0) {
-            p.setFont(timeFont);
-            p.setPen(isUnread ? QColor::fromRgb(0x115E59) : kHomeGrey);
-            p.drawText(QRectF(left + titleW + 8, r.top() + 12, tw, 20), Qt::AlignVCenter | Qt::AlignLeft, time);
-        }
-        p.setFont(homeFont(14, 400));
-        p.setPen(isUnread ? kHomeInk : kHomeGrey);
-        p.drawText(QRectF(left, r.top() + 34, right - left, 20), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(p.font()).elidedText(view.preview, Qt::ElideRight, right - left));
-    }
-};
-
-// The home tab's top bar.
-class homeHomeNavBar : public QWidget {
-public:
-    explicit homeHomeNavBar(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("homeNavBar"));
-        setFixedHeight(64);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, kHomeBackground);
-        setPalette(pal);
-        showUser();
-        if (CurrentUserController* u = homeUsers()) {
-            auto* holder = new shared::BindingHolder(this);
-            holder->keep(u->currentUser.listen(
-                [self = QPointer(this)](const auto&) {
-                    if (self) self->showUser();
-                },
-                this));
-        }
-    }
-    QRectF bell() const { return QRectF(width() - 16 - 44 - 8 - 44, 10, 44, 44); }
-    QRectF user() const { return QRectF(width() - 16 - 44, 10, 44, 44); }
-    QWidget* avatar() const { return m_avatar; }
-
-    // The user's avatar in the round button: the photo, or the initials of the
-    // name (first and last, trimmed), else of the e-mail.
-    void showUser() {
-        QString name, photo;
-        if (CurrentUserController* u = homeUsers())
-            if (const auto& me = u->currentUser.value()) {
-                name = (me->firstName + u' ' + me->lastName).trimmed();
-                if (name.isEmpty()) name = me->email;
-                photo = me->photo.file;
-            }
-        delete m_avatar;
-        m_avatar = new shared::UserAvatarWidget(name, photo, 44 - 2, 15, this);
-        m_avatar->setObjectName(QStringLiteral("homeUserAvatar"));
-        m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // The button is read out by what it opens.
-        m_avatar->setAccessibleName(shared::tr(QStringLiteral("settings")));
-        placeAvatar();
-        m_avatar->show();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QFont title = homeFont(26, 700);
-        title.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
-        p.setFont(title);
-        p.setPen(kHomeInk);
-        p.drawText(QRectF(16, 6, bell().left() - 28, 32), Qt::AlignVCenter | Qt::AlignLeft,
-                   shared::tr(QStringLiteral("home")));
-        p.setFont(homeFont(14, 400));
-        p.setPen(kHomeGrey);
-        p.drawText(QRectF(16, 40, bell().left() - 28, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                   QLocale(homeLanguage()).toString(HomePage::now().date(), QStringLiteral("dddd, d MMMM")));
-        // The bell in its white square.
-        p.setPen(QPen(kHomeBorder, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(bell().adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        drawBellGlyph(p, QRectF(bell().center() - QPointF(10, 10), QSizeF(20, 20)), kHomeInk);
-        // The white circle round the user's avatar.
-        p.setPen(QPen(kHomeBorder, 1));
-        p.setBrush(Qt::white);
-        p.drawEllipse(user().adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-    void resizeEvent(QResizeEvent*) override { placeAvatar(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton) return;
-        if (bell().contains(e->position()))
-            common::detach(MainAppRouter::openNotificationsPage(), QStringLiteral("open the notifications"));
-        else if (user().contains(e->position()))
-            common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("open the settings"));
-    }
-
-private:
-    void placeAvatar() {
-        if (m_avatar) m_avatar->setGeometry(user().adjusted(1, 1, -1, -1).toRect());
-    }
-
-    QPointer<QWidget> m_avatar;
-};
-
-}  // namespace
 
 // ---- loop
 
@@ -692,10 +63,10 @@ double NudgeLoop::scale(double p) {
 
 // The tiles under `parent`. The tile class has no meta-object of its own,
 // so findChildren cannot tell it from other widgets.
-static QList<homeHomeAppTile*> appTilesIn(QWidget* parent) {
-    QList<homeHomeAppTile*> tiles;
+static QList<home_page_parts::AppTile*> appTilesIn(QWidget* parent) {
+    QList<home_page_parts::AppTile*> tiles;
     for (QWidget* w : parent->findChildren<QWidget*>())
-        if (auto* tile = dynamic_cast<homeHomeAppTile*>(w)) tiles << tile;
+        if (auto* tile = dynamic_cast<home_page_parts::AppTile*>(w)) tiles << tile;
     return tiles;
 }
 
@@ -703,7 +74,7 @@ static QList<homeHomeAppTile*> appTilesIn(QWidget* parent) {
 
 QDateTime HomePage::now() { return clock ? clock() : QDateTime::currentDateTime(); }
 
-QWidget* HomePage::navBar(QWidget* parent) { return new homeHomeNavBar(parent); }
+QWidget* HomePage::navBar(QWidget* parent) { return new home_page_parts::NavBar(parent); }
 
 QList<UpcomingMeeting> HomePage::upcoming(const QList<MeetingEntity>& meetings, const QDateTime& now) {
     QList<UpcomingMeeting> out;
@@ -727,9 +98,9 @@ MeetingRowView HomePage::meetingRow(const UpcomingMeeting& entry, const QDateTim
     v.dayLabel = (started     ? shared::tr(QStringLiteral("home_meeting_now"))
                   : days == 0 ? shared::tr(QStringLiteral("today"))
                   : days == 1 ? shared::tr(QStringLiteral("tomorrow"))
-                              : QLocale(homeLanguage()).toString(start, QStringLiteral("ddd d")))
+                              : QLocale(home_page_parts::language()).toString(start, QStringLiteral("ddd d")))
                      .toUpper();
-    v.dayColor = started ? QColor::fromRgb(0xC9372C) : days == 0 ? QColor::fromRgb(0xB54708) : kHomeGrey;
+    v.dayColor = started ? QColor::fromRgb(0xC9372C) : days == 0 ? QColor::fromRgb(0xB54708) : home_page_parts::kGrey;
     v.time = start.toString(QStringLiteral("HH:mm"));
     const QDateTime end = start.addSecs(m.durationMinutes * 60);
     v.detail = v.time + QStringLiteral(" – ") + end.toString(QStringLiteral("HH:mm"));
@@ -745,7 +116,7 @@ MeetingRowView HomePage::meetingRow(const UpcomingMeeting& entry, const QDateTim
 MessageRowView HomePage::messageRow(const ConversationViewItem& c, const QString& mySsoId) {
     MessageRowView v;
     v.unread = c.unreadCount != 0;
-    const std::optional<common::DateTime> at = homeMessagesCard::timeOf(c);
+    const std::optional<common::DateTime> at = home_page_parts::MessagesCard::timeOf(c);
     if (at) {
         // A clock time or a date as it is; only "yesterday" is a key.
         v.time = common::FormatDateTimeExtension::formatRelativeTime(*at);
@@ -769,14 +140,14 @@ MessageRowView HomePage::messageRow(const ConversationViewItem& c, const QString
             }
         }
     }
-    v.badge = homeBadgeText(c.unreadCount);
-    v.badgeColor = c.isMuted ? QColor::fromRgb(0xD7DCE2) : kHomeTeal;
+    v.badge = home_page_parts::badgeText(c.unreadCount);
+    v.badgeColor = c.isMuted ? QColor::fromRgb(0xD7DCE2) : home_page_parts::kTeal;
     return v;
 }
 
 QList<ConversationViewItem> HomePage::latest(QList<ConversationViewItem> rows) {
     const auto key = [](const ConversationViewItem& c) {
-        const auto t = homeMessagesCard::timeOf(c);
+        const auto t = home_page_parts::MessagesCard::timeOf(c);
         return t ? t->microsecondsSinceEpoch() : 0;
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return key(a) > key(b); });
@@ -784,10 +155,11 @@ QList<ConversationViewItem> HomePage::latest(QList<ConversationViewItem> rows) {
 }
 
 HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    m_controller = m_args.controller ? m_args.controller : new HomeController(this);
     setObjectName(QStringLiteral("homePage"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kHomeBackground);
+    pal.setColor(QPalette::Window, home_page_parts::kBackground);
     setPalette(pal);
     m_launcher =
         new AppLauncher({.context = this, .openChat = m_args.openConversations, .openAgents = m_args.openAgents}, this);
@@ -813,7 +185,7 @@ HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
     askColumn->setSpacing(10);
     auto* askRow = new QHBoxLayout;
     askRow->setContentsMargins(16, 0, 16, 0);
-    m_askBar = new homeAskBar(
+    m_askBar = new home_page_parts::AskBar(
         m_loop, [this] { showComingSoon(); }, ask);
     askRow->addWidget(m_askBar);
     askColumn->addLayout(askRow);
@@ -825,7 +197,7 @@ HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
     chipsRow->setSpacing(8);
     const char* prompts[] = {"home_prompt_summary", "home_prompt_deals", "home_prompt_leave"};
     for (int i = 0; i < 3; ++i)
-        chipsRow->addWidget(new homePromptChip(
+        chipsRow->addWidget(new home_page_parts::PromptChip(
             QString::fromLatin1(prompts[i]), i, m_loop, [this] { showComingSoon(); }, m_chips));
     chipsRow->addStretch();
     askColumn->addWidget(m_chips);
@@ -842,7 +214,7 @@ HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
     auto* cardsColumn = new QVBoxLayout(cards);
     cardsColumn->setContentsMargins(16, 18, 16, 0);
     cardsColumn->setSpacing(18);
-    auto* meetingsCard = new homeMeetingsCard(cards);
+    auto* meetingsCard = new home_page_parts::MeetingsCard(cards);
     meetingsCard->onLink = [this] {
         if (m_args.openMeetings) m_args.openMeetings();
     };
@@ -857,7 +229,7 @@ HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
     };
     m_meetingsCard = meetingsCard;
     cardsColumn->addWidget(meetingsCard);
-    auto* messagesCard = new homeMessagesCard(cards);
+    auto* messagesCard = new home_page_parts::MessagesCard(cards);
     messagesCard->onLink = [this] {
         if (m_args.openConversations) m_args.openConversations();
     };
@@ -878,7 +250,7 @@ HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
     const auto redraw = [self = QPointer(this)](const auto&) {
         if (self) self->rebuild();
     };
-    if (CurrentUserController* u = homeUsers()) {
+    if (CurrentUserController* u = home_page_parts::currentUsers()) {
         m_chatWorker = shared::ever<QList<super_domain::ApplicationEntity>>(
             u->applications, [this](const auto&) { keepChat(); }, this);
         holder->keep(u->applications.listen(redraw, this));
@@ -906,7 +278,7 @@ HomePage::~HomePage() {
 }
 
 void HomePage::keepChat() {
-    if (homeHasChat() && !m_listReset) {
+    if (home_page_parts::hasChat() && !m_listReset) {
         conversation::ConversationListModel* list = &ConversationsController::kept().conversations;
         m_listReset = connect(list, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
         connect(list, &QAbstractItemModel::rowsInserted, this, [this] { rebuild(); });
@@ -917,37 +289,32 @@ void HomePage::keepChat() {
 }
 
 QCoro::Task<> HomePage::loadMeetings() {
-    if (!homeHasChat()) {
+    if (!home_page_parts::hasChat()) {
         meetings.clear();
         co_return;
     }
     auto alive = common::guard(this);
     const QDateTime from = now();
-    conversation_domain::GetMeetingsUseCaseParams params;
-    params.from = common::DateTime::fromQDateTime(from).toUtc();
-    params.to = common::DateTime::fromQDateTime(from.addSecs(259200)).toUtc();
-    auto useCase = common::ServiceLocator::instance().get<conversation_domain::GetMeetingsUseCase>();
-    const auto result = co_await useCase->call(params);
+    const auto result = co_await m_controller->meetings(from, from.addSecs(259200));
     if (!alive || result.isLeft()) co_return;
     meetings.assignAll(result.right());
 }
 
 QCoro::Task<> HomePage::loadDefaultAgent() {
-    if (!homeHasSquad()) {
+    if (!home_page_parts::hasSquad()) {
         defaultAgent.set(std::nullopt);
         co_return;
     }
     auto alive = common::guard(this);
-    auto useCase = common::ServiceLocator::instance().get<squad_domain::GetDefaultAgentUseCase>();
-    const auto result = co_await useCase->call();
+    const auto result = co_await m_controller->defaultAgent();
     if (!alive || result.isLeft()) co_return;
     defaultAgent.set(result.right());
 }
 
 void HomePage::pullToRefresh() {
-    if (CurrentUserController* u = homeUsers())
+    if (CurrentUserController* u = home_page_parts::currentUsers())
         common::detach(u->syncMyProfile(), QStringLiteral("syncing the profile"));
-    if (homeHasChat())
+    if (home_page_parts::hasChat())
         common::detach(ConversationsController::kept().loadConversations(true), QStringLiteral("conversations"));
     common::detach(loadMeetings(), QStringLiteral("loading the meetings"));
     common::detach(loadDefaultAgent(), QStringLiteral("loading the default agent"));
@@ -971,7 +338,7 @@ void HomePage::rebuild() {
         if (t.app == IncludedAppType::crm || t.app == IncludedAppType::ai || t.app == IncludedAppType::networking ||
             t.app == IncludedAppType::chat)
             tiles << t;
-    const QList<homeHomeAppTile*> existing = appTilesIn(m_apps);
+    const QList<home_page_parts::AppTile*> existing = appTilesIn(m_apps);
     // The same applications in the same order keep their tiles; only a new set builds the strip again.
     bool sameApps = existing.size() == tiles.size();
     for (qsizetype i = 0; sameApps && i < tiles.size(); ++i)
@@ -995,11 +362,11 @@ void HomePage::rebuild() {
             auto* h = new QHBoxLayout(header);
             h->setContentsMargins(16, 0, 16, 0);
             auto* title = new QLabel(shared::tr(QStringLiteral("apps")), header);
-            TextStyles::bold.style({.color = kHomeInk, .size = 17}).applyTo(title);
+            TextStyles::bold.style({.color = home_page_parts::kInk, .size = 17}).applyTo(title);
             h->addWidget(title, 1);
             auto* all = new QLabel(shared::tr(QStringLiteral("desktop_all_apps")), header);
             all->setObjectName(QStringLiteral("homeAllApps"));
-            TextStyles::bold.style({.color = kHomeTeal, .size = 14}).applyTo(all);
+            TextStyles::bold.style({.color = home_page_parts::kTeal, .size = 14}).applyTo(all);
             all->setCursor(Qt::PointingHandCursor);
             all->installEventFilter(this);
             h->addWidget(all);
@@ -1017,7 +384,7 @@ void HomePage::rebuild() {
             r->setContentsMargins(16, 8, 16, 0);
             r->setSpacing(14);
             for (const AppViewItem& t : tiles)
-                r->addWidget(new homeHomeAppTile(
+                r->addWidget(new home_page_parts::AppTile(
                     t,
                     [self = QPointer(this), t] {
                         if (self) self->m_launcher->openApp(t);
@@ -1033,9 +400,9 @@ void HomePage::rebuild() {
     for (auto* t : appTilesIn(m_apps)) t->setOpening(m_launcher->isOpeningApp(t->item()));
 
     // The cards, with the chat application only.
-    const bool chat = homeHasChat();
+    const bool chat = home_page_parts::hasChat();
     m_meetingsCard->parentWidget()->setVisible(chat);
-    auto* meetingsCard = static_cast<homeMeetingsCard*>(m_meetingsCard);
+    auto* meetingsCard = static_cast<home_page_parts::MeetingsCard*>(m_meetingsCard);
     const QList<UpcomingMeeting> entries = upcoming(meetings.value(), at);
     const QString me = CalendarController::currentSsoId().value_or(QString());
     const QList<UpcomingMeeting> shownMeetings = entries.mid(0, 4);
@@ -1050,7 +417,7 @@ void HomePage::rebuild() {
         meetingsCard->views = views;
         meetingsCard->setRowCount(int(meetingsCard->shown.size()));
     }
-    auto* messagesCard = static_cast<homeMessagesCard*>(m_messagesCard);
+    auto* messagesCard = static_cast<home_page_parts::MessagesCard*>(m_messagesCard);
     QList<ConversationViewItem> rows;
     if (chat && shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
         rows = shared::Controllers::find<ConversationsController>(ConversationsController::kTag)

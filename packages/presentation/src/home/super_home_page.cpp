@@ -17,6 +17,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
@@ -34,9 +35,9 @@ shared::Rx<bool> SuperHomePage::isSearching{false};
 
 namespace {
 
-const QColor kAppsInk = QColor::fromRgb(0x0B1420);
-const QColor kAppsGrey = QColor::fromRgb(0x5B6675);
-const QColor kAppsGreen = QColor::fromRgb(0x0F7B5F);
+const QColor kAppsInk = shared::AppColors::foreground.s1;
+const QColor kAppsGrey = shared::AppColors::foreground.s3;
+const QColor kAppsGreen = shared::AppColors::workspace.green;
 constexpr AppSection kAppsSections[] = {AppSection::pinned, AppSection::more, AppSection::notSetUp};
 
 CurrentUserController* appsUsers() {

@@ -6,6 +6,7 @@
 
 #include "presentation/home/line_glyphs.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 
 namespace presentation {
@@ -16,9 +17,9 @@ constexpr int kRowsSide = 16;
 constexpr int kRowsTop = 14;
 constexpr int kRowsTile = 44;
 constexpr int kRowsGap = 12;
-const QColor kRowsTeal = QColor::fromRgb(0x0F766E);
+const QColor kRowsTeal = shared::AppColors::secondary.s2;
 const QColor kRowsInk = QColor::fromRgb(0x0B1420);
-const QColor kRowsGrey = QColor::fromRgb(0x5B6675);
+const QColor kRowsGrey = shared::AppColors::foreground.s3;
 
 QFont rowsFont(int size, bool bold, bool medium = false) {
     return (bold     ? shared::TextStyles::bold

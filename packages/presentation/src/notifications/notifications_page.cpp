@@ -15,8 +15,10 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
+#include "shared/widgets/bars/pane_header.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/cards/section_card_widget.h"
@@ -28,14 +30,14 @@ namespace presentation {
 using shared::AppIcons;
 using shared::TextStyles;
 
-namespace {
+namespace notifications_page_parts {
 
-const QColor kNotifBackground = QColor::fromRgb(0xF4F6F8);
-const QColor kNotifInk = QColor::fromRgb(0x0B1420);
-const QColor kNotifGrey = QColor::fromRgb(0x5B6675);
+const QColor kBackground = QColor::fromRgb(0xF4F6F8);
+const QColor kInk = QColor::fromRgb(0x0B1420);
+const QColor kGrey = shared::AppColors::foreground.s3;
 
 // A white header button (40 high, light border, radius 12) with a press scale.
-shared::BouncingWidget* notifHeaderButton(QWidget* content, std::function<void()> onTap, QWidget* parent) {
+shared::BouncingWidget* headerButton(QWidget* content, std::function<void()> onTap, QWidget* parent) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("headerButtonBox"));
     box->setAttribute(Qt::WA_StyledBackground);
@@ -54,18 +56,18 @@ shared::BouncingWidget* notifHeaderButton(QWidget* content, std::function<void()
 }
 
 // Two check marks, one after the other.
-class notifDoubleCheck : public QWidget {
+class DoubleCheck : public QWidget {
 public:
-    explicit notifDoubleCheck(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(20, 20); }
+    explicit DoubleCheck(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(20, 20); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        drawDoubleCheckGlyph(p, QRectF(rect()), kNotifInk);
+        drawDoubleCheckGlyph(p, QRectF(rect()), kInk);
     }
 };
 
-QWidget* notifBlock(QWidget* parent, const QString& title, const QString& text, bool badge) {
+QWidget* messageBlock(QWidget* parent, const QString& title, const QString& text, bool badge) {
     auto* w = new QWidget(parent);
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(w);
@@ -82,20 +84,20 @@ QWidget* notifBlock(QWidget* parent, const QString& title, const QString& text, 
     auto* heading = new QLabel(title, w);
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    TextStyles::bold.style({.color = kNotifInk, .size = 16}).applyTo(heading);
+    TextStyles::bold.style({.color = kInk, .size = 16}).applyTo(heading);
     column->addWidget(heading);
     if (!text.isEmpty()) {
         auto* line = new QLabel(text, w);
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
-        TextStyles::regular.style({.color = kNotifGrey, .size = 14}).applyTo(line);
+        TextStyles::regular.style({.color = kGrey, .size = 14}).applyTo(line);
         column->addWidget(line);
     }
     column->addStretch();
     return w;
 }
 
-}  // namespace
+}  // namespace notifications_page_parts
 
 // ---- tab label
 
@@ -125,11 +127,12 @@ QSize NotificationTabLabel::sizeHint() const {
 }
 
 void NotificationTabLabel::paintEvent(QPaintEvent*) {
+    using namespace notifications_page_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFont f = (m_selected ? TextStyles::bold : TextStyles::medium).style({.size = 15}).font();
     p.setFont(f);
-    p.setPen(m_selected ? kNotifInk : kNotifGrey);
+    p.setPen(m_selected ? kInk : kGrey);
     const int textWidth = QFontMetrics(f).horizontalAdvance(m_text);
     p.drawText(QRect(0, 0, textWidth + 4, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
     if (m_unread <= 0) return;
@@ -150,6 +153,7 @@ void NotificationTabLabel::paintEvent(QPaintEvent*) {
 NotificationTabPage::NotificationTabPage(NotificationsController* controller, std::optional<NotificationApp> app,
                                          QWidget* parent)
     : QWidget(parent), m_controller(controller), m_app(app) {
+    using namespace notifications_page_parts;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_loading = new shared::LoadingIndicatorWidget(30, std::nullopt, this);
@@ -184,10 +188,11 @@ NotificationTabPage::NotificationTabPage(NotificationsController* controller, st
         this);
     column->addWidget(m_refresher, 1);
 
-    m_empty = notifBlock(m_list->viewport(), shared::tr(QStringLiteral("notifications_empty_title")),
-                         shared::tr(QStringLiteral("notifications_empty_desc")), true);
+    m_empty = messageBlock(m_list->viewport(), shared::tr(QStringLiteral("notifications_empty_title")),
+                           shared::tr(QStringLiteral("notifications_empty_desc")), true);
     m_empty->setObjectName(QStringLiteral("notificationsEmpty"));
-    m_error = notifBlock(m_list->viewport(), shared::tr(QStringLiteral("notifications_load_error")), QString(), false);
+    m_error =
+        messageBlock(m_list->viewport(), shared::tr(QStringLiteral("notifications_load_error")), QString(), false);
     m_error->setObjectName(QStringLiteral("notificationsError"));
     m_tryAgain = shared::tryAgainButton(
         [this] {
@@ -244,10 +249,11 @@ QCoro::Task<> NotificationTabPage::loadMore() {
 
 NotificationsPage::NotificationsPage(QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<NotificationsController>(); }) {
+    using namespace notifications_page_parts;
     setObjectName(QStringLiteral("notificationsPage"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kNotifBackground);
+    palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     initState();
     NotificationsController* c = controller();
@@ -257,48 +263,44 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     column->setSpacing(0);
 
     // The nav bar.
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(64);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 16, 0);
-    row->setSpacing(8);
+    auto* header = new shared::PaneHeader({.height = 64, .margins = {8, 0, 16, 0}}, this);
+    QWidget* bar = header->bar();
     // The design system's round back button: its focus ring follows its own circle, not the bar's height.
     m_back = new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, bar);
     m_back->setObjectName(QStringLiteral("notificationsBack"));
-    row->addWidget(m_back, 0, Qt::AlignVCenter);
+    header->addLead(m_back, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto* title = new QLabel(shared::tr(QStringLiteral("notifications")), bar);
-    TextStyles::bold.style({.color = kNotifInk, .size = 26}).applyTo(title);
+    TextStyles::bold.style({.color = kInk, .size = 26}).applyTo(title);
     m_summary = new QLabel(bar);
     m_summary->setObjectName(QStringLiteral("notificationsSummary"));
-    TextStyles::regular.style({.color = kNotifGrey, .size = 14}).applyTo(m_summary);
+    TextStyles::regular.style({.color = kGrey, .size = 14}).applyTo(m_summary);
     titles->addWidget(title);
     titles->addWidget(m_summary);
-    row->addLayout(titles, 1);
+    header->addLead(titles, 1);
     auto* readAll = new QWidget;
     auto* readAllRow = new QHBoxLayout(readAll);
     readAllRow->setContentsMargins(0, 0, 0, 0);
     readAllRow->setSpacing(6);
-    readAllRow->addWidget(new notifDoubleCheck(readAll));
+    readAllRow->addWidget(new DoubleCheck(readAll));
     auto* readAllText = new QLabel(shared::tr(QStringLiteral("read_all")), readAll);
-    TextStyles::bold.style({.color = kNotifInk, .size = 14}).applyTo(readAllText);
+    TextStyles::bold.style({.color = kInk, .size = 14}).applyTo(readAllText);
     readAllRow->addWidget(readAllText);
-    m_readAll = notifHeaderButton(
+    m_readAll = headerButton(
         readAll, [this] { controller()->markAllAsRead(); }, bar);
     m_readAll->setObjectName(QStringLiteral("notificationsReadAll"));
-    // Centred at their own height, so a focus ring is drawn round the button and not the bar.
-    row->addWidget(m_readAll, 0, Qt::AlignVCenter);
-    m_settings = notifHeaderButton(
-        AppIcons::slidersIcon({.color = kNotifInk, .width = 18}).widget(),
+    header->addAction(m_readAll);
+    m_settings = headerButton(
+        AppIcons::slidersIcon({.color = kInk, .width = 18}).widget(),
         [] {
             common::detach(MainAppRouter::openNotificationSettingsSheet(),
                            QStringLiteral("open the notification settings"));
         },
         bar);
     m_settings->setObjectName(QStringLiteral("notificationsSettings"));
-    row->addWidget(m_settings, 0, Qt::AlignVCenter);
-    column->addWidget(bar);
+    header->addAction(m_settings);
+    column->addWidget(header);
 
     // The tabs and their pages.
     m_tabs = new shared::FilterTabController(kTabs, 0, this);

@@ -20,6 +20,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
 
@@ -138,7 +139,7 @@ NotificationSettingsSheet::NotificationSettingsSheet(QWidget* parent)
     list->setContentsMargins(0, 8, 0, 0);
     list->setSpacing(8);
     auto* caption = new QLabel(m_list);
-    TextStyles::medium.builder(13, QColor::fromRgba(0xFF5B6675)).applyTo(caption);
+    TextStyles::medium.builder(13, shared::AppColors::foreground.s3).applyTo(caption);
     onLanguage(caption, [caption] { caption->setText(shared::tr(QStringLiteral("chat"))); });
     list->addWidget(caption);
     auto* card = new QWidget(m_list);
@@ -200,14 +201,14 @@ void NotificationSettingsSheet::showTemplates() {
         if (!t.description.isEmpty()) {
             auto* description = new QLabel(t.description, row);
             description->setWordWrap(true);
-            TextStyles::regular.builder(13.5, QColor::fromRgba(0xFF5B6675)).applyTo(description);
+            TextStyles::regular.builder(13.5, shared::AppColors::foreground.s3).applyTo(description);
             texts->addWidget(description);
         }
         r->addLayout(texts, 1);
         auto* sw = new AnimatedSwitch(t.enabled,
                                       {.size = QSizeF(46, 28),
                                        .radius = 14,
-                                       .onColor = QColor::fromRgba(0xFF0F766E),
+                                       .onColor = shared::AppColors::secondary.s2,
                                        .offColor = QColor::fromRgba(0xFFD0D5DB)},
                                       row);
         sw->setObjectName(QStringLiteral("templateSwitch_%1").arg(t.id));

@@ -28,6 +28,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/images/custom_network_image_widget.h"
@@ -179,7 +180,7 @@ WorkspaceDropdownRow::WorkspaceDropdownRow(RowBuilder builder, QWidget* parent)
          .anchorBuilder = [this](QWidget*, bool isOpen, std::function<void()> toggle) -> QWidget* {
              QWidget* trailing = nullptr;
              if (m_switching.value()) {
-                 trailing = new LoadingIndicatorWidget(16, QColor::fromRgba(0xFF0F766E));
+                 trailing = new LoadingIndicatorWidget(16, shared::AppColors::secondary.s2);
              } else {
                  trailing = (isOpen ? AppIcons::calendarArrowUp({.color = QColor::fromRgba(0xFF8A95A4), .width = 20})
                                     : AppIcons::calendarArrowDown({.color = QColor::fromRgba(0xFF8A95A4), .width = 20}))
@@ -373,12 +374,12 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
     m_name = new QLabel(user);
     TextStyles::black.builder(17, QColor::fromRgba(0xFF111827)).applyTo(m_name);
     m_email = new QLabel(user);
-    TextStyles::regular.builder(14, QColor::fromRgba(0xFF5B6675)).applyTo(m_email);
+    TextStyles::regular.builder(14, shared::AppColors::foreground.s3).applyTo(m_email);
     m_jobTitle = new QLabel(user);
     m_jobTitle->setObjectName(QStringLiteral("settingsJobTitle"));
     m_jobTitle->setStyleSheet(
         QStringLiteral("#settingsJobTitle{background:#E6F2F0;border-radius:10px;padding:3px 10px;}"));
-    TextStyles::medium.builder(12.5, QColor::fromRgba(0xFF0F766E)).applyTo(m_jobTitle);
+    TextStyles::medium.builder(12.5, shared::AppColors::secondary.s2).applyTo(m_jobTitle);
     texts->addWidget(m_name);
     texts->addWidget(m_email);
     texts->addSpacing(8);
@@ -443,7 +444,7 @@ QWidget* SuperSettingsPage::buildRow(const SettingsRow& setting, bool last, std:
     layout->addWidget(title, 1);
     auto* subtitle = new QLabel(row);
     subtitle->setMaximumWidth(140);
-    TextStyles::regular.builder(14, QColor::fromRgba(0xFF5B6675)).applyTo(subtitle);
+    TextStyles::regular.builder(14, shared::AppColors::foreground.s3).applyTo(subtitle);
     subtitle->setText(setting.subtitle.value_or(QString()));
     subtitle->setVisible(!subtitle->text().isEmpty());
     layout->addSpacing(8);

@@ -19,6 +19,7 @@
 #include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 
 namespace presentation {
@@ -38,8 +39,8 @@ namespace {
 constexpr int kHomeWide = 980;
 constexpr int kHomeCollapsed = 7;
 const QColor kHomeInk = QColor::fromRgba(0xFF1F2933);
-const QColor kHomeGrey = QColor::fromRgba(0xFF5B6675);
-const QColor kHomeTeal = QColor::fromRgba(0xFF0F766E);
+const QColor kHomeGrey = shared::AppColors::foreground.s3;
+const QColor kHomeTeal = shared::AppColors::secondary.s2;
 
 QDateTime homeNow() { return DesktopHomePage::clock ? DesktopHomePage::clock() : QDateTime::currentDateTime(); }
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 
 namespace presentation {
@@ -18,7 +19,7 @@ QWidget* comingSoonPane(QWidget* parent) {
     auto* text = new QLabel(pane);
     text->setObjectName(QStringLiteral("comingSoonText"));
     text->setAlignment(Qt::AlignCenter);
-    shared::TextStyles::medium.builder(15, QColor::fromRgba(0xFF5B6675)).applyTo(text);
+    shared::TextStyles::medium.builder(15, shared::AppColors::foreground.s3).applyTo(text);
     shared::onLanguage(text, [text] { text->setText(shared::tr(QStringLiteral("coming_soon"))); });
     column->addWidget(text);
     return pane;

@@ -17,6 +17,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
@@ -112,7 +113,7 @@ public:
         const QRectF tickBox(r.right() - units::w(16) - tick, r.center().y() - tick / 2, tick, tick);
         if (model->isSelected(*user)) {
             p->setPen(Qt::NoPen);
-            p->setBrush(argb(0xFF0F766E));
+            p->setBrush(shared::AppColors::secondary.s2);
             p->drawEllipse(tickBox);
             taskIcon(QStringLiteral("check"), Qt::white, tick * 0.7)
                 .paint(*p, tickBox.adjusted(tick * 0.15, tick * 0.15, -tick * 0.15, -tick * 0.15));
@@ -135,7 +136,7 @@ public:
                     QFontMetrics(nameFont).elidedText(user->fullName, Qt::ElideRight, int(width)));
         if (!email.isEmpty()) {
             p->setFont(mailFont);
-            p->setPen(argb(0xFF5B6675));
+            p->setPen(shared::AppColors::foreground.s3);
             p->drawText(QRectF(left, top + nameHeight, width, mailHeight), Qt::AlignLeft | Qt::AlignVCenter,
                         QFontMetrics(mailFont).elidedText(email, Qt::ElideRight, int(width)));
         }
@@ -225,14 +226,14 @@ AssigneeSheet::AssigneeSheet(QList<TmsUserEntity> initialAssignees, std::functio
     });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkEnd(); });
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { checkEnd(); });
-    m_moreBusy = new LoadingIndicatorWidget(units::h(20), argb(0xFF0F766E), listBox);
+    m_moreBusy = new LoadingIndicatorWidget(units::h(20), shared::AppColors::secondary.s2, listBox);
     m_moreBusy->setObjectName(QStringLiteral("assigneeMoreBusy"));
     listColumn->addWidget(m_list, 1);
     listColumn->addWidget(m_moreBusy, 0, Qt::AlignHCenter);
     auto* emptyBox = new QWidget(m_stack);
     auto* emptyColumn = new QVBoxLayout(emptyBox);
     emptyColumn->setAlignment(Qt::AlignCenter);
-    m_busy = new LoadingIndicatorWidget(units::h(24), argb(0xFF0F766E), emptyBox);
+    m_busy = new LoadingIndicatorWidget(units::h(24), shared::AppColors::secondary.s2, emptyBox);
     m_busy->setObjectName(QStringLiteral("assigneeBusy"));
     m_empty = new QLabel(emptyBox);
     m_empty->setObjectName(QStringLiteral("assigneeEmpty"));

@@ -19,6 +19,7 @@
 #include "shared/framework/translations.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "task_form_parts.h"
@@ -100,7 +101,7 @@ CreateListSheet::CreateListSheet(std::function<void(std::optional<tms_domain::Pr
     m_due = tasks_detail::chipButton(body);
     m_due->setObjectName(QStringLiteral("listDue"));
     for (QPushButton* b : {m_start, m_due})
-        b->setIcon(taskIcon(QStringLiteral("calendar"), argb(0xFF5B6675), units::h(16)).icon());
+        b->setIcon(taskIcon(QStringLiteral("calendar"), shared::AppColors::foreground.s3, units::h(16)).icon());
     auto* arrow = taskIcon(QStringLiteral("arrow_right"), argb(0xFF8A95A4), units::h(16)).widget(body);
     dates->addWidget(m_start, 1);
     dates->addWidget(arrow);

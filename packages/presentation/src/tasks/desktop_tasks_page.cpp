@@ -24,9 +24,11 @@
 #include "shared/framework/translations.h"
 #include "shared/screens/base_state.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/bars/pane_header.h"
 #include "task_form_parts.h"
 
 namespace presentation {
@@ -303,7 +305,7 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     listsHeadRow->addWidget(listsTitle, 1);
     listsHeadRow->addWidget(m_newList);
     listColumn->addWidget(m_listsHead);
-    m_projectsBusy = new LoadingIndicatorWidget(18, argb(0xFF0F766E), lists);
+    m_projectsBusy = new LoadingIndicatorWidget(18, shared::AppColors::secondary.s2, lists);
     m_projectsBusy->setObjectName(QStringLiteral("projectsBusy"));
     listColumn->addWidget(m_projectsBusy, 0, Qt::AlignHCenter);
     m_projectsEmpty = new QLabel(lists);
@@ -333,7 +335,7 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     web->setCursor(Qt::PointingHandCursor);
     web->setFixedHeight(44);
     web->setLayoutDirection(Qt::RightToLeft);
-    web->setIcon(taskIcon(QStringLiteral("open_in_new"), argb(0xFF5B6675), 16).icon());
+    web->setIcon(taskIcon(QStringLiteral("open_in_new"), shared::AppColors::foreground.s3, 16).icon());
     web->setFont(TextStyles::medium.style({.size = 16}).font());
     web->setStyleSheet(
         QStringLiteral("QPushButton{border:none;border-top:1px solid #EAEEF2;background:transparent;"
@@ -358,11 +360,7 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    auto* columnHead = new QWidget(column);
-    columnHead->setFixedHeight(56);
-    auto* columnHeadRow = new QHBoxLayout(columnHead);
-    columnHeadRow->setContentsMargins(20, 0, 12, 0);
-    columnHeadRow->setSpacing(8);
+    auto* columnHead = new shared::PaneHeader({.divider = shared::AppColors::border.s3}, column);
     m_columnTitle = new QLabel(columnHead);
     m_columnTitle->setObjectName(QStringLiteral("tasksColumnTitle"));
     m_columnCount = new QLabel(columnHead);
@@ -372,15 +370,10 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     m_columnCount->setFixedHeight(24);
     m_refresh = iconButton(QStringLiteral("refresh"), QString(), columnHead);
     m_refresh->setObjectName(QStringLiteral("tasksRefresh"));
-    columnHeadRow->addWidget(m_columnTitle);
-    columnHeadRow->addWidget(m_columnCount, 0, Qt::AlignVCenter);
-    columnHeadRow->addStretch();
-    columnHeadRow->addWidget(m_refresh);
+    columnHead->addLead(m_columnTitle);
+    columnHead->addLead(m_columnCount, 0, Qt::AlignVCenter);
+    columnHead->addAction(m_refresh, {});
     columnLayout->addWidget(columnHead);
-    auto* headLine = new QWidget(column);
-    headLine->setFixedHeight(1);
-    headLine->setStyleSheet(QStringLiteral("background:#EAEEF2;"));
-    columnLayout->addWidget(headLine);
     m_columnStack = new QStackedWidget(column);
     m_rows = new TaskRowsView(m_columnStack);
     m_rows->setOnOpen([this](const TaskRow& task) {
@@ -390,7 +383,7 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setAlignment(Qt::AlignCenter);
     emptyColumn->setSpacing(8);
-    m_columnBusy = new LoadingIndicatorWidget(24, argb(0xFF0F766E), empty);
+    m_columnBusy = new LoadingIndicatorWidget(24, shared::AppColors::secondary.s2, empty);
     m_columnBusy->setObjectName(QStringLiteral("tasksColumnBusy"));
     m_emptyIcon = taskIcon(QStringLiteral("done_all"), argb(0xFFB5BCC5), 40).widget(empty);
     auto* emptyText = new QLabel(empty);

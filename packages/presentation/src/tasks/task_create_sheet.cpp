@@ -16,6 +16,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/date_sheet.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/menus/desktop_action_menu.h"
@@ -28,7 +29,7 @@ using namespace shared;
 
 namespace {
 
-constexpr QRgb kAccent = 0xFF0F766E;
+const QRgb kAccent = shared::AppColors::secondary.s2.rgba();
 
 QRectF anchorOf(QWidget* widget) {
     Navigator* root = Navigator::rootOf(widget);

@@ -15,7 +15,7 @@ namespace presentation::tasks_detail {
 using namespace shared;
 
 namespace {
-const QColor kAccent = argb(0xFF0F766E);
+const QColor kAccent = shared::AppColors::secondary.s2;
 }
 
 SegmentedTabBar::SegmentedTabBar(std::function<QStringList()> labels, int height, qreal labelSize,
@@ -67,7 +67,7 @@ void SegmentedTabBar::paintEvent(QPaintEvent*) {
     for (int i = 0; i < labels.size(); ++i) {
         const bool chosen = i == m_current;
         p.setFont((chosen ? TextStyles::bold : TextStyles::medium).style({.size = m_labelSize / 0.8}).font());
-        p.setPen(chosen ? kAccent : argb(0xFF5B6675));
+        p.setPen(chosen ? kAccent : shared::AppColors::foreground.s3);
         p.drawText(segmentRect(i), Qt::AlignCenter, labels[i]);
     }
     if (labels.isEmpty()) return;

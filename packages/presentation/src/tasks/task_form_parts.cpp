@@ -12,6 +12,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/cards/section_card_widget.h"
@@ -76,7 +77,7 @@ QWidget* sheetHeader(const QString& titleKey, QWidget* sheet, QWidget** closeBut
         auto* close = new QPushButton(header);
         close->setObjectName(QStringLiteral("sheetClose"));
         close->setFixedSize(qRound(units::h(44)), qRound(units::h(44)));
-        close->setIcon(AppIcons::closeThin({.color = argb(0xFF5B6675), .width = units::h(20)}).icon());
+        close->setIcon(AppIcons::closeThin({.color = shared::AppColors::foreground.s3, .width = units::h(20)}).icon());
         close->setIconSize(QSize(qRound(units::h(20)), qRound(units::h(20))));
         close->setCursor(Qt::PointingHandCursor);
         close->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
@@ -162,36 +163,8 @@ QWidget* scrollBody(QWidget* parent, const QString& name, QWidget** content) {
     return scroll;
 }
 
-Tappable::Tappable(std::function<void()> onTap, QWidget* parent) : QWidget(parent) {
+Tappable::Tappable(std::function<void()> onTap, QWidget* parent) : TapArea(std::move(onTap), parent) {
     setAttribute(Qt::WA_Hover);
-    setOnTap(std::move(onTap));
-}
-
-void Tappable::setOnTap(std::function<void()> onTap) {
-    m_onTap = std::move(onTap);
-    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
-}
-
-void Tappable::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_onTap) {
-        // Without an action of its own the tap goes to whatever holds it.
-        e->ignore();
-        return;
-    }
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-        auto onTap = m_onTap;
-        onTap();
-    }
-}
-
-void Tappable::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && m_onTap) {
-        auto onTap = m_onTap;
-        onTap();
-    } else {
-        QWidget::keyPressEvent(e);
-    }
 }
 
 QPushButton* chipButton(QWidget* parent) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "shared/widgets/tap_area.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,19 +46,12 @@ QWidget* scrollBody(QWidget* parent, const QString& name, QWidget** content);
 // "tasksLoadFailure", its button "tasksTryAgain".
 QWidget* loadFailure(std::function<void()> onRetry, QWidget* parent, qreal textSize = 16);
 
-// A painted control that runs its action on a click, Enter or Space.
-class Tappable : public QWidget {
+// A painted control that runs its action on a click, Enter or Space, and
+// follows the pointer for its hover look.
+class Tappable : public shared::TapArea {
 public:
     explicit Tappable(std::function<void()> onTap = {}, QWidget* parent = nullptr);
-    void setOnTap(std::function<void()> onTap);
-    bool tappable() const { return bool(m_onTap); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    std::function<void()> m_onTap;
+    bool tappable() const { return hasTap(); }
 };
 
 }  // namespace presentation::tasks_detail

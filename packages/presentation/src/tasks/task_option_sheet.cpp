@@ -12,6 +12,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "task_form_parts.h"
@@ -94,7 +95,7 @@ TaskOptionSheetWidget::TaskOptionSheetWidget(QString title, std::function<QList<
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("taskOptionClose"));
     close->setFixedSize(qRound(units::h(44)), qRound(units::h(44)));
-    close->setIcon(AppIcons::closeThin({.color = argb(0xFF5B6675), .width = units::h(20)}).icon());
+    close->setIcon(AppIcons::closeThin({.color = shared::AppColors::foreground.s3, .width = units::h(20)}).icon());
     close->setIconSize(QSize(qRound(units::h(20)), qRound(units::h(20))));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);

@@ -23,6 +23,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/base_page.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr QColor kGround = argb(0xFFF4F6F8);
 constexpr QColor kDarkText = argb(0xFF0B1420);
-constexpr QColor kGreyText = argb(0xFF5B6675);
+constexpr QColor kGreyText = shared::AppColors::foreground.s3;
 
 // A smart list's tile: its gradient, icon, count and label.
 class SmartListTile : public tasks_detail::Tappable {
@@ -417,7 +418,7 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     column->addWidget(m_refresher, 1);
 
     m_results = new TaskListView({.title = std::nullopt,
-                                  .color = argb(0xFF0F766E),
+                                  .color = shared::AppColors::secondary.s2,
                                   .onOpen =
                                       [](const TaskRow& row) {
                                           common::detach(MainAppRouter::openTaskDetailPage(row),

@@ -7,6 +7,7 @@
 
 #include "presentation/tasks/task_styles.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 
@@ -49,7 +50,7 @@ const Metrics& metrics() {
 
 const QColor kHover = QColor::fromRgba(0xFFF1F5F9);
 const QColor kDivider = QColor::fromRgba(0xFFEAEEF2);
-const QColor kSubtitle = QColor::fromRgba(0xFF5B6675);
+const QColor kSubtitle = shared::AppColors::foreground.s3;
 const QColor kPriorityText = QColor::fromRgba(0xFF3F4A5A);
 const QColor kOpenTint = QColor::fromRgba(0x99D3EBE2);  // #D3EBE2 at 60 %
 

@@ -46,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor tint = QColor::fromRgba(0xFF0F766E);
+        QColor tint = shared::AppColors::secondary.s2;
         tint.setAlphaF(0.1);
         p.setPen(Qt::NoPen);
         p.setBrush(tint);

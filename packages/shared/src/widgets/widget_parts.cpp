@@ -15,34 +15,6 @@
 
 namespace shared::widget_parts {
 
-PressArea::PressArea(std::function<void()> onPress, QWidget* parent) : QWidget(parent), m_onPress(std::move(onPress)) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void PressArea::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_down = true;
-    event->accept();
-}
-
-void PressArea::mouseReleaseEvent(QMouseEvent* event) {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && m_down && inside && m_onPress) {
-        m_down = false;
-        m_onPress();
-        return;
-    }
-    m_down = false;
-}
-
-void PressArea::keyPressEvent(QKeyEvent* event) {
-    if (!isPressKey(event)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (m_onPress) m_onPress();
-}
-
 bool isPressKey(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:

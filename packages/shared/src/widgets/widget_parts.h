@@ -8,6 +8,7 @@
 
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
+#include "shared/widgets/tap_area.h"
 
 class QBoxLayout;
 class QKeyEvent;
@@ -15,23 +16,15 @@ class QVariantAnimation;
 
 namespace shared::widget_parts {
 
-// A press wrapper: calls `onPress` when a left click is released inside it, or
-// on Return, Enter or Space while it has the keyboard focus. Scales its child a
-// little while pressed is not needed here; it only reports presses.
-class PressArea : public QWidget {
+// A press wrapper of the design system's controls: calls `onPress` when a
+// left click pressed and released inside it, or on Return, Enter or Space
+// while it has the keyboard focus.
+class PressArea : public TapArea {
     Q_OBJECT
 public:
-    explicit PressArea(std::function<void()> onPress, QWidget* parent = nullptr);
-    void setOnPress(std::function<void()> onPress) { m_onPress = std::move(onPress); }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    std::function<void()> m_onPress;
-    bool m_down = false;
+    explicit PressArea(std::function<void()> onPress, QWidget* parent = nullptr)
+        : TapArea(std::move(onPress), parent, {.pressInside = true}) {}
+    void setOnPress(std::function<void()> onPress) { setOnTap(std::move(onPress)); }
 };
 
 // Return, Enter or Space: the keys that press a focused control.

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "shared/theme/app_colors.h"
+
 class QLabel;
 class QVBoxLayout;
 
@@ -79,7 +81,7 @@ private:
 class PickerActionButton : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kEnabledFill = 0xFF0F766E;
+    static inline const QRgb kEnabledFill = shared::AppColors::secondary.s2.rgba();
     static constexpr QRgb kDisabledFill = 0xFFE3E8EE;
     static constexpr QRgb kDisabledLabel = 0xFF8A95A4;
 

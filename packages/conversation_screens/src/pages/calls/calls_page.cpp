@@ -16,6 +16,7 @@
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/app_colors.h"
 #include "shared/utils/color_utils.h"
+#include "shared/widgets/bars/pane_header.h"
 #include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/images/user_avatar_widget.h"
@@ -355,17 +356,13 @@ CallsPage::CallsPage(QWidget* parent) : QWidget(parent), BaseState([] { return s
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QWidget(this);
-    header->setFixedHeight(56);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 0, 16, 0);
-    headerRow->setSpacing(4);
+    auto* header = new shared::PaneHeader({.height = 56, .margins = {8, 0, 16, 0}, .spacing = 4}, this);
     m_back = new sheets::IconButton(
         QStringLiteral("arrow-back.svg"), QSize(44, 44), 22, cards::kDark, [this] { shared::AppRouter::pop(this); },
-        header);
+        header->bar());
     m_back->setObjectName(QStringLiteral("callsBack"));
-    headerRow->addWidget(m_back);
-    headerRow->addWidget(sheets::label(shared::tr(QStringLiteral("calls_key")), 700, 18, cards::kDark, header), 1);
+    header->addLead(m_back);
+    header->addLead(sheets::label(shared::tr(QStringLiteral("calls_key")), 700, 18, cards::kDark, header->bar()), 1);
     column->addWidget(header);
 
     auto* tabs = new QWidget(this);

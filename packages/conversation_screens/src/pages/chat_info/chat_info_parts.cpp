@@ -179,12 +179,6 @@ void HeadAvatar::paintEvent(QPaintEvent*) {
     p.drawText(box, Qt::AlignCenter, shared::UserAvatarWidget::initials(m_title));
 }
 
-Tappable::Tappable(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {}
-
-void Tappable::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
-}
-
 namespace {
 // A 28 x 28 icon box that taps.
 class NameIcon : public Tappable {

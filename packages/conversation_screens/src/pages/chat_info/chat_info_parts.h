@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "shared/widgets/tap_area.h"
+
 class QLineEdit;
 class QLabel;
 class QPalette;
@@ -104,18 +106,13 @@ private:
     QWidget* m_cancel;
 };
 
-// A clickable text or icon: `onTap` on a left click inside it.
-class Tappable : public QWidget {
+// A clickable text or icon: `onTap` on a left click inside it; it takes no
+// focus (the page's own controls do).
+class Tappable : public shared::TapArea {
     Q_OBJECT
 public:
-    Tappable(std::function<void()> onTap, QWidget* parent = nullptr);
-    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    std::function<void()> m_onTap;
+    Tappable(std::function<void()> onTap, QWidget* parent = nullptr)
+        : TapArea(std::move(onTap), parent, {.focus = Qt::NoFocus, .keys = false}) {}
 };
 
 }  // namespace chat_info

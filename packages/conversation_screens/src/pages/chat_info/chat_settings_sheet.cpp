@@ -9,6 +9,7 @@
 #include "conversation_screens/pages/chat_info/chat_info_items.h"
 #include "pickers/picker_screen.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "sheets/sheet_frame.h"
 
 namespace conversation {
@@ -35,11 +36,11 @@ QString settingsIconOf(ChatSettingsOption option, bool muted, bool archived) {
 
 QColor circleOf(ChatSettingsOption option) {
     switch (option) {
-        case ChatSettingsOption::members: return shared::argb(0xFF0F766E);
+        case ChatSettingsOption::members: return shared::AppColors::secondary.s2;
         case ChatSettingsOption::changeGroupName: return shared::argb(0xFF2563EB);
         case ChatSettingsOption::inviteMembers: return shared::argb(0xFF7C3AED);
         case ChatSettingsOption::mute: return shared::argb(0xFFE5A400);
-        case ChatSettingsOption::archive: return shared::argb(0xFF5B6675);
+        case ChatSettingsOption::archive: return shared::AppColors::foreground.s3;
         case ChatSettingsOption::leave: return QColor::fromRgba(kLeaveRed);
     }
     return {};

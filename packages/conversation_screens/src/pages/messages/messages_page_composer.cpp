@@ -23,6 +23,7 @@
 #include "conversation_screens/pages/messages/window_drop_target.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
@@ -130,7 +131,7 @@ void MessagesPage::updateComposerHeader() {
         if (typing) {
             QWidget* view = hooks.typingIndicator ? hooks.typingIndicator(*typing) : nullptr;
             if (!view) {
-                view = accessoryLine(*typing, QColor(0x5B6675), nullptr);
+                view = accessoryLine(*typing, shared::AppColors::foreground.s3, nullptr);
                 view->setObjectName(QStringLiteral("typingLine"));
                 view->setContentsMargins(8, 0, 0, 0);
             }
@@ -147,7 +148,7 @@ void MessagesPage::updateComposerHeader() {
                 row->setContentsMargins(8, 4, 4, 4);
                 auto* texts = new QVBoxLayout;
                 texts->addWidget(accessoryLine(title, QColor(0x0F7B5F), view));
-                texts->addWidget(accessoryLine(text, QColor(0x5B6675), view));
+                texts->addWidget(accessoryLine(text, shared::AppColors::foreground.s3, view));
                 row->addLayout(texts, 1);
                 auto* close = new QPushButton(QStringLiteral("×"), view);
                 close->setObjectName(QStringLiteral("cancelPreview"));

@@ -18,9 +18,11 @@
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/images/user_avatar_widget.h"
+#include "shared/widgets/tap_area.h"
 
 namespace conversation {
 
@@ -113,24 +115,10 @@ private:
 };
 
 // A title block that takes clicks only while it has an action.
-class ClickableBlock : public QWidget {
+class ClickableBlock : public shared::TapArea {
 public:
-    using QWidget::QWidget;
-    void setAction(std::function<void()> action) {
-        m_action = std::move(action);
-        setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (m_action && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            auto action = m_action;
-            action();
-        }
-    }
-
-private:
-    std::function<void()> m_action;
+    explicit ClickableBlock(QWidget* parent) : TapArea({}, parent, {.focus = Qt::NoFocus, .keys = false}) {}
+    void setAction(std::function<void()> action) { setOnTap(std::move(action)); }
 };
 
 QLabel* headerLine(int weight, qreal size, QWidget* parent, const QString& name) {
@@ -268,7 +256,7 @@ QWidget* MessagesPage::buildPhoneHeader() {
     m_subtitleLabel = headerLine(400, 13, block, QStringLiteral("subtitle"));
     m_statusLabel = headerLine(400, 12, block, QStringLiteral("status"));
     paintLabel(m_titleLabel, QColor(0x1F2328));
-    paintLabel(m_statusLabel, QColor(0x5B6675));
+    paintLabel(m_statusLabel, shared::AppColors::foreground.s3);
     texts->addWidget(m_titleLabel);
     texts->addWidget(m_subtitleLabel);
     texts->addWidget(m_statusLabel);

@@ -4,6 +4,7 @@
 
 #include "shared/calendar/calendar_dates.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 
 namespace conversation {
 
@@ -120,7 +121,7 @@ QColor MessagesPageTexts::desktopSubtitleColor(bool inCall, std::optional<Presen
 
 QColor MessagesPageTexts::phoneSubtitleColor(bool inCall, std::optional<PresenceLevel> level) {
     if (inCall) return QColor(0xEF4444);
-    if (level == PresenceLevel::active) return QColor(0x0F766E);
+    if (level == PresenceLevel::active) return shared::AppColors::secondary.s2;
     if (level == PresenceLevel::idle) return QColor(0xB26A00);
     return QColor(0x8A95A4);
 }

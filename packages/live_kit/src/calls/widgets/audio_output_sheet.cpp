@@ -8,6 +8,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/desktop_sheet_dialog.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr QRgb kSheetPanel = 0xFFFFFFFF;
 constexpr QRgb kSheetHandle = 0xFFD0D5DD;
 constexpr QRgb kSheetText = 0xFF101828;
-constexpr QRgb kSheetTeal = 0xFF0F766E;
+const QRgb kSheetTeal = shared::AppColors::secondary.s2.rgba();
 
 QString kindName(AudioOutputKind kind) {
     switch (kind) {

@@ -16,13 +16,14 @@
 #include "live_kit/room/call_rooms.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 
 namespace live_kit {
 
 namespace {
 
-constexpr QRgb kAccent = 0xFF0F766E;
+const QRgb kAccent = shared::AppColors::secondary.s2.rgba();
 constexpr QRgb kTranscriptionRed = 0xFFFF4D4F;
 constexpr QRgb kEndRed = 0xFFEF4444;
 constexpr const char* kStrike = R"(<line x1="2" y1="2" x2="22" y2="22"/>)";

@@ -19,6 +19,7 @@
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/routing/calls_app_router.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 
@@ -26,7 +27,7 @@ namespace live_kit {
 
 namespace {
 
-constexpr QRgb kLobbyAccent = 0xFF0F766E;
+const QRgb kLobbyAccent = shared::AppColors::secondary.s2.rgba();
 constexpr QRgb kPanelEndRed = 0xFFEF4444;
 constexpr QRgb kDarkButton = 0xFF2A2F36;
 constexpr qreal kRadius = 16;

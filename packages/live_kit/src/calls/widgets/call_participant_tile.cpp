@@ -9,6 +9,7 @@
 #include "calls/widgets/video_painting.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 
@@ -17,7 +18,7 @@ namespace live_kit {
 namespace {
 
 constexpr QRgb kTileFill = 0xFF1B2430;
-constexpr QRgb kSpeakingTeal = 0xFF0F766E;
+const QRgb kSpeakingTeal = shared::AppColors::secondary.s2.rgba();
 
 QColor mixColors(const QColor& a, const QColor& b, qreal t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,

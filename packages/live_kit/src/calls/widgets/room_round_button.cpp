@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleHints>
 
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 
 namespace live_kit {
@@ -12,7 +13,7 @@ namespace live_kit {
 namespace {
 
 constexpr QRgb kButtonDark = 0xFF0B1420;
-constexpr QRgb kButtonTeal = 0xFF0F766E;
+const QRgb kButtonTeal = shared::AppColors::secondary.s2.rgba();
 constexpr QRgb kButtonBorder = 0xFFDDE1E6;
 
 QColor mix(const QColor& a, const QColor& b, qreal t) {

@@ -21,6 +21,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 
@@ -28,7 +29,7 @@ namespace live_kit {
 
 namespace {
 
-constexpr QRgb kAccent = 0xFF0F766E;
+const QRgb kAccent = shared::AppColors::secondary.s2.rgba();
 constexpr QRgb kLightGrey = 0xFFE4E7EC;
 constexpr QRgb kDialogText = 0xFF101828;
 constexpr QRgb kDimText = 0xFF475467;

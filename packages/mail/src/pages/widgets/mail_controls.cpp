@@ -168,32 +168,6 @@ void MailTagChip::paintEvent(QPaintEvent*) {
 
 // MailTapArea
 
-MailTapArea::MailTapArea(std::function<void()> onTap, QWidget* parent) : QWidget(parent) { setOnTap(std::move(onTap)); }
-
-void MailTapArea::setOnTap(std::function<void()> onTap) {
-    m_onTap = std::move(onTap);
-    setFocusPolicy(m_onTap ? Qt::TabFocus : Qt::NoFocus);
-    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void MailTapArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
-        const auto tap = m_onTap;  // the action may replace it
-        tap();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void MailTapArea::keyPressEvent(QKeyEvent* event) {
-    if (shared::isActivationKey(event) && m_onTap) {
-        const auto tap = m_onTap;
-        tap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 // MailCheckbox
 
 MailCheckbox::MailCheckbox(std::optional<bool> state, std::function<void()> onTap, QWidget* parent)

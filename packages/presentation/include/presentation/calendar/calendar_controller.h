@@ -41,6 +41,11 @@ public:
     // The first page of the organisation's users matching `query` that can
     // be invited: active, not archived, with an SSO id, not the user.
     QCoro::Task<QList<conversation_domain::UserEntity>> searchColleagues(QString query);
+    // The meetings whose conversations have unread messages; an empty list
+    // without a request when the user has no chat application.
+    QCoro::Task<common::Result<QList<conversation_domain::MeetingEntity>>> unreadMeetings();
+    // Marks the conversation of a meeting read.
+    QCoro::Task<common::Result<common::Unit>> markConversationRead(QString conversationId);
 
     shared::CalendarEntries fromMeeting(const conversation_domain::MeetingEntity& meeting) const;
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/result.h"
 #include "conversation_domain/entities/meeting_entity.h"
 #include "shared/calendar/calendar_entry_view_item.h"
 #include "shared/framework/rx.h"
@@ -22,8 +23,15 @@ namespace presentation {
 // action that marks the meeting's conversation read.
 using UnreadMeetingOpen = std::function<void(const shared::CalendarEntryViewItem&, std::function<void()> markRead)>;
 
+// Where the card's meetings come from and where a read goes: its owner's
+// controller.
+struct UnreadMeetingsSource {
+    std::function<QCoro::Task<common::Result<QList<conversation_domain::MeetingEntity>>>()> load;
+    std::function<QCoro::Task<common::Result<common::Unit>>(QString conversationId)> markRead;
+};
+
 // The card of the meetings whose conversations have unread messages. It
-// loads them itself (the newest started load sets the list), reloads 500 ms
+// loads them from its source (the newest started load sets the list), reloads 500 ms
 // after the last change of the unread counters, and hands a chosen meeting
 // to its owner with a mark-read action. Without meetings it takes no room.
 class UnreadMeetingsList : public QWidget {
@@ -33,7 +41,8 @@ public:
     static constexpr qreal kRowHeight = 60;
     static constexpr int kMostRowsShown = 3;
 
-    UnreadMeetingsList(UnreadMeetingOpen onOpen, QMargins margin, QWidget* parent = nullptr);
+    UnreadMeetingsList(UnreadMeetingsSource source, UnreadMeetingOpen onOpen, QMargins margin,
+                       QWidget* parent = nullptr);
     ~UnreadMeetingsList() override;
 
     const shared::RxList<conversation_domain::MeetingEntity>& meetings() const { return m_meetings; }
@@ -59,6 +68,7 @@ public:
 private:
     void showList();
 
+    UnreadMeetingsSource m_source;
     UnreadMeetingOpen m_onOpen;
     QMargins m_margin;
     shared::RxList<conversation_domain::MeetingEntity> m_meetings;

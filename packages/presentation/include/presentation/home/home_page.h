@@ -12,6 +12,7 @@
 #include "conversation/list/conversation_view_item.h"
 #include "conversation_domain/entities/meeting_entity.h"
 #include "presentation/home/app_launcher.h"
+#include "presentation/home/home_controller.h"
 #include "shared/framework/rx.h"
 #include "shared/framework/workers.h"
 #include "squad_domain/entities/agent_entity.h"
@@ -94,6 +95,9 @@ public:
         std::function<void()> openAgents;
         std::function<void()> openMeetings;
         const shared::Rx<bool>* homeActive = nullptr;
+        // Where the meetings and the default agent come from; the page makes
+        // its own when none is given.
+        HomeController* controller = nullptr;
     };
     explicit HomePage(Args args, QWidget* parent = nullptr);
     ~HomePage() override;
@@ -139,6 +143,7 @@ private:
     void showComingSoon();
 
     Args m_args;
+    HomeController* m_controller = nullptr;
     AppLauncher* m_launcher = nullptr;
     NudgeLoop* m_loop = nullptr;
     shared::Worker m_chatWorker;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "shared/framework/rx.h"
+#include "shared/theme/app_colors.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -44,7 +45,7 @@ struct TaskOptionLook {
 class TaskOptionSheetWidget : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kAccent = 0xFF0F766E;
+    static inline const QRgb kAccent = shared::AppColors::secondary.s2.rgba();
 
     TaskOptionSheetWidget(QString title, std::function<QList<TaskOptionLook>()> looks,
                           std::function<void(int index)> onChosen, QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 
 #include "presentation/tasks/task_view_item.h"
 #include "shared/icons/vector_icon.h"
+#include "shared/theme/app_colors.h"
 #include "tms_domain/entities/project_entity.h"
 
 namespace presentation {
@@ -41,7 +42,7 @@ struct TaskSourceStyle {
 
 // A project list's colour and icon.
 struct ProjectListStyle {
-    static constexpr QRgb kFallbackAccent = 0xFF0F766E;
+    static inline const QRgb kFallbackAccent = shared::AppColors::secondary.s2.rgba();
 
     // The icon's colour text when it is a "#" (optional) and exactly six
     // hexadecimal digits; else the colour the project's colour name stands

@@ -48,9 +48,9 @@ std::optional<CalendarRsvp> calendarRsvpFromValue(const QString& value);
 struct CalendarColors {
     static constexpr QColor primaryText = argb(0xFF0B1420);
     static constexpr QColor secondaryText = argb(0xFF3F4A5A);
-    static constexpr QColor mutedText = argb(0xFF5B6675);
+    static constexpr QColor mutedText = shared::AppColors::foreground.s3;
     static constexpr QColor faintText = argb(0xFFB5BCC5);
-    static constexpr QColor accent = argb(0xFF0F766E);
+    static constexpr QColor accent = shared::AppColors::secondary.s2;
     static constexpr QColor darkAccent = argb(0xFF115E59);
     static constexpr QColor accentTint = argb(0xFFBED9D7);
     static constexpr QColor lightSurface = argb(0xFFF4F6F8);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "shared/framework/workers.h"
+#include "shared/theme/app_colors.h"
 
 namespace shared {
 
@@ -18,7 +19,7 @@ public:
     static constexpr int kAnimationMs = 300;
     static constexpr int kOnlineMs = 2000;
     static constexpr QRgb kOfflineColor = 0xFFCF2A2A;
-    static constexpr QRgb kOnlineColor = 0xFF0F766E;
+    static inline const QRgb kOnlineColor = shared::AppColors::secondary.s2.rgba();
 
     // Reads internetConnectionController(), which must be registered.
     explicit OfflineBannerHost(QWidget* child, QWidget* parent = nullptr);

@@ -147,6 +147,29 @@ struct ColorMail {
     QColor archiveFile = argb(0xFFB45309);
 };
 
+// The workspace screens' shades (home, applications, activity, the update
+// strip): their green, its pressed shade and its pale fill, their ink, their
+// alert red, the violet of agents and a pressed grey.
+struct ColorWorkspace {
+    QColor green = argb(0xFF0F7B5F);
+    QColor greenDark = argb(0xFF0B5E48);
+    QColor greenPale = argb(0xFFD3EBE2);
+    QColor ink = argb(0xFF1F2933);
+    QColor red = argb(0xFFC9372C);
+    QColor violet = argb(0xFF5B21B6);
+    QColor hoverGrey = argb(0xFFF1F3F5);
+};
+
+// The chat's painted cards (polls, meetings, calls, files): their greys,
+// border, panel and progress track.
+struct ColorCards {
+    QColor grey = argb(0xFF6B7280);
+    QColor lightGrey = argb(0xFF9CA3AF);
+    QColor border = argb(0xFFE5E7EB);
+    QColor panel = argb(0xFFF5F6F8);
+    QColor track = argb(0xFFE5E8EC);
+};
+
 // The application's one palette. Every value is a compile-time constant:
 // nothing depends on a theme, the platform, the window or the layout.
 //   label->setStyleSheet(...AppColors::grey.s500...)
@@ -169,6 +192,8 @@ struct AppColors {
     static constexpr SemanticSuccess success{};
     static constexpr SemanticInfo info{};
     static constexpr ColorMail mail{};
+    static constexpr ColorWorkspace workspace{};
+    static constexpr ColorCards cards{};
 
     // Paired getters: each answers with the first member its name spells;
     // the second part of the name takes no part in the result.

@@ -10,6 +10,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/rx.h"
 #include "shared/icons/vector_icon.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/attachment_rows.h"
@@ -19,7 +20,7 @@
 namespace shared::chat_detail {
 
 namespace {
-constexpr QColor kTeal = argb(0xFF0F766E);
+constexpr QColor kTeal = shared::AppColors::secondary.s2;
 constexpr QColor kNearBlack = argb(0xFF111827);
 constexpr QColor kMuted = argb(0xFF8A95A4);
 constexpr QColor kPlaceholder = argb(0xFFD7DCE2);

@@ -10,7 +10,7 @@
 namespace shared {
 
 namespace {
-constexpr QColor kTeal = argb(0xFF0F766E);
+constexpr QColor kTeal = shared::AppColors::secondary.s2;
 
 bool isThreadPost(const ChatRow& row) { return row.meta(QStringLiteral("threadPost")) == QVariant(true); }
 }  // namespace

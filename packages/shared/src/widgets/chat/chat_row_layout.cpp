@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/agent_answer.h"
@@ -16,7 +17,7 @@
 namespace shared::chat_detail {
 
 namespace {
-constexpr QColor kAccent = argb(0xFF0F766E);
+constexpr QColor kAccent = shared::AppColors::secondary.s2;
 constexpr QColor kDark = argb(0xFF0A1F1D);
 constexpr QColor kGrey = argb(0xFF8A95A4);
 constexpr QColor kLine = argb(0xFFD7DCE2);

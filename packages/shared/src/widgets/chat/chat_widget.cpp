@@ -16,6 +16,7 @@
 #include "common/detach.h"
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/chat_pictures.h"
@@ -30,7 +31,7 @@ using chat_detail::Hit;
 using chat_detail::RowLayout;
 
 namespace {
-constexpr QColor kListAccent = argb(0xFF0F766E);
+constexpr QColor kListAccent = shared::AppColors::secondary.s2;
 // Cached layouts kept beyond the ones on screen, for scrolling back and forth.
 constexpr qsizetype kSpareLayouts = 48;
 // How long one idle slice of laying out rows ahead may take.

@@ -12,6 +12,7 @@
 #include <QTextBlock>
 
 #include "common/detach.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/message_text_widget.h"
 
@@ -29,9 +30,9 @@ protected:
         ComposerValue value = ComposerValue::collapsed(text, 0);
         if (m_field->composing()) value.composingStart = value.composingEnd = 0;
         QTextCharFormat link;
-        link.setForeground(argb(0xFF0F766E));
+        link.setForeground(shared::AppColors::secondary.s2);
         link.setFontUnderline(true);
-        link.setUnderlineColor(argb(0xFF0F766E));
+        link.setUnderlineColor(shared::AppColors::secondary.s2);
         QTextCharFormat hidden;
         // Squeezed to 1 % of its width, what the squeezed glyphs still take
         // taken back by the spacing: the characters keep their places in the

@@ -10,6 +10,7 @@
 
 #include "shared/framework/translations.h"
 #include "shared/icons/vector_icon.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/composer_text_field.h"
@@ -238,7 +239,8 @@ void ComposerActionButton::paintState(QPainter& p, const QString& key, const QCo
     p.setBrush(fill);
     p.drawEllipse(QPointF(0, 0), r - (light ? 0.5 : 0), r - (light ? 0.5 : 0));
     if (key == QLatin1String("send")) {
-        VectorIcon(QStringLiteral("icons/send_icon.svg"), light ? argb(0xFF0F766E) : QColor(Qt::white), r)
+        VectorIcon(QStringLiteral("icons/send_icon.svg"), light ? shared::AppColors::secondary.s2 : QColor(Qt::white),
+                   r)
             .paint(p, QRectF(-r / 2, -r / 2, r, r));
     } else if (light) {
         // A red-outlined square inset by 30 % of the size.

@@ -10,7 +10,7 @@
 namespace shared {
 
 namespace {
-constexpr QColor kLinkTeal = argb(0xFF0F766E);
+constexpr QColor kLinkTeal = shared::AppColors::secondary.s2;
 
 QTextCharFormat formatOf(const TextRun& run, const QFont& base) {
     QTextCharFormat format;

@@ -8,6 +8,7 @@
 
 #include "chat_row_layout.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/attachment_rows.h"
@@ -37,7 +38,7 @@ std::optional<PostRepliesSection> postRepliesSection(qint64 replyCount,
 namespace chat_detail {
 
 namespace {
-constexpr QColor kPostAccent = argb(0xFF0F766E);
+constexpr QColor kPostAccent = shared::AppColors::secondary.s2;
 constexpr QColor kPostDark = argb(0xFF0A1F1D);
 constexpr QColor kPostMuted = argb(0xFF6B7280);
 constexpr QColor kPostBorder = argb(0xFFE5E7EB);

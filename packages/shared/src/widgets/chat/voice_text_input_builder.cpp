@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/composer_text_field.h"
@@ -295,7 +296,7 @@ void VoiceTextInputBuilder::updateAction() {
         m_action->setState(QStringLiteral("stop"), nullptr, Qt::white, m_options.onStop);
     } else if (!item.controller->text().trimmed().isEmpty() || item.hasPendingContent() ||
                !m_options.idleActionButton) {
-        m_action->setState(QStringLiteral("send"), nullptr, argb(0xFF0F766E), send);
+        m_action->setState(QStringLiteral("send"), nullptr, shared::AppColors::secondary.s2, send);
     } else {
         m_action->setState(QStringLiteral("idle"), m_options.idleActionButton, {}, {});
     }

@@ -25,8 +25,8 @@ namespace shared {
 namespace {
 constexpr QRgb kSheetSurface = 0xFFF4F6F8;
 constexpr QRgb kHandleBorder = 0xFFE3E8EE;
-constexpr QRgb kCloseIcon = 0xFF5B6675;
-constexpr QRgb kRowText = 0xFF0F766E;
+const QRgb kCloseIcon = shared::AppColors::foreground.s3.rgba();
+const QRgb kRowText = shared::AppColors::secondary.s2.rgba();
 constexpr QRgb kCardSurface = 0xFFF4F8F7;
 constexpr QRgb kCardBorder = 0xFF0D9488;
 

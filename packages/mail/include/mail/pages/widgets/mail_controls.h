@@ -11,6 +11,7 @@
 #include "mail/pages/widgets/mail_theme.h"
 #include "mail_domain/entities/mail_address_entity.h"
 #include "mail_domain/entities/mailbox_entity.h"
+#include "shared/widgets/tap_area.h"
 
 class QLabel;
 class QMenu;
@@ -89,19 +90,12 @@ private:
 // A widget that runs its tap action on a left click released inside it and
 // on Enter, Return or Space while it has the focus; without an action it
 // takes no focus and does not react.
-class MailTapArea : public QWidget {
+// It takes the focus from the Tab key only, as the mail screens' rows do.
+class MailTapArea : public shared::TapArea {
     Q_OBJECT
 public:
-    explicit MailTapArea(std::function<void()> onTap = {}, QWidget* parent = nullptr);
-    void setOnTap(std::function<void()> onTap);
-    bool hasTap() const { return bool(m_onTap); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    std::function<void()> m_onTap;
+    explicit MailTapArea(std::function<void()> onTap = {}, QWidget* parent = nullptr)
+        : TapArea(std::move(onTap), parent, {.focus = Qt::TabFocus}) {}
 };
 
 // A 15 x 15 box inside a 4-pixel tap margin; without an action it does not react.

@@ -1,18 +1,17 @@
-// The message sound module (data/modules/message_sound.so): plays the
-// desktop's message sound through Qt Multimedia, which loads with this
-// module the first time a message alert sounds.
+// The sound module (data/modules/sound_player.so): plays the program's sounds
+// through Qt Multimedia, which loads with this module at the first sound.
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
 #include <QUrl>
 
-#include "list/message_sound_entry.h"
+#include "sound/sound_player_entry.h"
 
 namespace {
 
-class MultimediaMessageSound : public conversation::MessageSoundPlayer {
+class MultimediaSound : public shared::SoundModulePlayer {
 public:
-    MultimediaMessageSound() {
+    MultimediaSound() {
         m_player.setAudioOutput(&m_output);
         QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_context,
                          [this](QMediaPlayer::Error, const QString& text) {
@@ -20,13 +19,16 @@ public:
                          });
     }
 
-    void play(const QString& path, std::function<void(const QString&)> onFailure) override {
+    void play(const QString& path, bool looping, std::function<void(const QString&)> onFailure) override {
         m_onFailure = std::move(onFailure);
         const QUrl source = QUrl::fromLocalFile(path);
         if (m_player.source() != source) m_player.setSource(source);
+        m_player.setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
         m_player.setPosition(0);
         m_player.play();
     }
+
+    void stop() override { m_player.stop(); }
 
 private:
     QObject m_context;
@@ -37,6 +39,4 @@ private:
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT conversation::MessageSoundPlayer* quorvel_create_message_sound_player() {
-    return new MultimediaMessageSound;
-}
+extern "C" Q_DECL_EXPORT shared::SoundModulePlayer* quorvel_create_sound_player() { return new MultimediaSound; }
