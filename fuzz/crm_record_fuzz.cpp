@@ -3,7 +3,8 @@
 // second, ...); the rest is the answer's body. The strict readers of the
 // wire records may refuse a body, with common::TypeError only, and what they
 // read must read back from what they write to the same record. The lenient
-// readers never throw, and keep only what their rules allow.
+// readers never throw, and keep only what their rules allow. The readers of
+// the opportunities follow.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,8 @@
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_option_readers.h"
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
+#include "crm_data/modules/opportunities/crm_opportunity_detail_parser.h"
+#include "crm_data/modules/opportunities/crm_opportunity_status_parser.h"
 
 namespace {
 
@@ -116,8 +119,35 @@ void readCountries(const Json& json) {
     for (const auto& country : crm_data::countriesOf(json)) check(trimmedText(country.label));
 }
 
-const std::vector<Reader> kReaders = {readDomains, readTask,   readOptions,  readSourceAssets,
-                                      readValues,  readFields, readCountries};
+void readOpportunities(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::CrmOpportunitiesPageApiDto::fromJson(json);
+        writesBack(page);
+        const auto entity = page.toEntity();
+        check(entity.opportunities.size() == (page.results ? page.results->size() : 0));
+    });
+}
+
+void readOpportunity(const Json& json) {
+    using crm_data::CrmOpportunityDetailParser;
+    const auto detail = CrmOpportunityDetailParser::detail(json);
+    if (detail) {
+        check(!detail->name.isEmpty());
+        check(!detail->phone || (detail->phone->startsWith(u'+') && detail->phone->size() > 1));
+        for (const auto& field : detail->customFields) {
+            check(!field.valueText.isEmpty());
+            field.labelIn(QStringLiteral("de"));
+        }
+    }
+    for (const auto& line : CrmOpportunityDetailParser::products(json)) check(!line.productName.isEmpty());
+    const auto stages = crm_data::CrmOpportunityStatusParser::statuses(json, 10);
+    for (qsizetype i = 1; i < stages.size(); ++i)
+        check(!(stages[i].order < stages[i - 1].order) || std::isnan(stages[i - 1].order));
+    for (const auto& stage : stages) check(!stage.name.isEmpty());
+}
+
+const std::vector<Reader> kReaders = {readDomains, readTask,      readOptions,       readSourceAssets, readValues,
+                                      readFields,  readCountries, readOpportunities, readOpportunity};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_filter_options_repository_impl.h"
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
+#include "crm_data/modules/opportunities/crm_opportunities_repository_impl.h"
 
 namespace crm_data {
 
@@ -48,11 +49,14 @@ void configureCrmDataDependencies(ServiceLocator& locator) {
     registerService<CrmCustomFieldsApiService>(locator);
     registerService<CrmFilterOptionsApiService>(locator);
     registerService<CrmLifecycleApiService>(locator);
+    registerService<CrmOpportunitiesApiService>(locator);
     registerRepository<crm_domain::CrmFilterOptionsRepository, CrmFilterOptionsRepositoryImpl,
                        CrmFilterOptionsApiService>(locator);
     registerRepository<crm_domain::CrmLifecycleRepository, CrmLifecycleRepositoryImpl, CrmLifecycleApiService>(locator);
     registerRepository<crm_domain::CrmCustomFieldsRepository, CrmCustomFieldsRepositoryImpl, CrmCustomFieldsApiService>(
         locator);
+    registerRepository<crm_domain::CrmOpportunitiesRepository, CrmOpportunitiesRepositoryImpl,
+                       CrmOpportunitiesApiService>(locator);
 }
 
 }  // namespace crm_data
