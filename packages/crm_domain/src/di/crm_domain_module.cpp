@@ -1,5 +1,8 @@
 #include "crm_domain/di/crm_domain_module.h"
 
+#include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contacts_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_leads_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
@@ -36,6 +39,9 @@ void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<MoveCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
     registerUseCase<UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository>(locator);
     registerUseCase<UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<GetCrmCompaniesUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmContactsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmLeadsUseCase, CrmContactsRepository>(locator);
     registerUseCase<GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository>(locator);
     registerUseCase<GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository>(locator);
 }
