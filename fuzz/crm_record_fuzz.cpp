@@ -18,6 +18,7 @@
 #include "common/record_read.h"
 #include "crm_data/crm_values.h"
 #include "crm_data/models/index.h"
+#include "crm_data/modules/contacts/crm_contact_parser.h"
 #include "crm_data/modules/custom_fields/crm_custom_field_reader.h"
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_option_readers.h"
@@ -146,8 +147,20 @@ void readOpportunity(const Json& json) {
     for (const auto& stage : stages) check(!stage.name.isEmpty());
 }
 
+void readDirectory(const Json& json) {
+    using crm_data::CrmContactParser;
+    const auto contacts =
+        CrmContactParser::page<crm_domain::CrmContactListItemEntity>(json, &CrmContactParser::listItem);
+    for (const auto& c : contacts.items) check(!c.phone || c.phone->startsWith(u'+'));
+    const auto companies =
+        CrmContactParser::page<crm_domain::CrmCompanyListItemEntity>(json, &CrmContactParser::company);
+    for (const auto& c : companies.items) check(trimmedText(c.name));
+    const auto leads = CrmContactParser::page<crm_domain::CrmLeadListItemEntity>(json, &CrmContactParser::lead);
+    for (const auto& l : leads.items) check(trimmedText(l.name) && (!l.phone || l.phone->startsWith(u'+')));
+}
+
 const std::vector<Reader> kReaders = {readDomains, readTask,      readOptions,       readSourceAssets, readValues,
-                                      readFields,  readCountries, readOpportunities, readOpportunity};
+                                      readFields,  readCountries, readOpportunities, readOpportunity,  readDirectory};
 
 }  // namespace
 

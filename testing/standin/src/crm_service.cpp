@@ -314,6 +314,114 @@ void CrmService::addSampleData(qint64 organizationId) {
     org.fields = sampleFields();
 }
 
+namespace {
+
+const char* const kFirstNames[] = {"Mara", "Radu", "Ioana", "Victor", "Elena", "Andrei", "Sofia", "Mihai"};
+const char* const kLastNames[] = {"Ionescu", "Marin", "Dobre", "Pop", "Stan", "Rusu", "Lupu", "Munteanu"};
+
+// The phones of a contact, in the shapes the service answers with: with and
+// without a primary one, numbers written in groups, one in a text field.
+Json phonesOf(qint64 id) {
+    const std::string base = std::to_string(721000000 + id * 7);
+    switch (id % 4) {
+        case 0: return Json::array();
+        case 1:
+            return Json::array({{{"id", id * 10 + 1}, {"number", "+40 " + base}, {"is_primary", true}},
+                                {{"id", id * 10 + 2},
+                                 {"number", "+40 (21) 555-" + std::to_string(id % 1000)},
+                                 {"is_primary", false}}});
+        case 2: return Json::array({{{"id", id * 10 + 1}, {"number", "+40" + base}, {"is_primary", "true"}}});
+        default:
+            return Json::array({{{"id", id * 10 + 1}, {"number", "+373 69 " + std::to_string(100000 + id)}},
+                                {{"id", id * 10 + 2}, {"number", "+40" + base}, {"is_primary", true}}});
+    }
+}
+
+}  // namespace
+
+void CrmService::addSampleDirectory(qint64 organizationId, const QList<User>& users) {
+    Organization& org = m_organizations[organizationId];
+    const User* owner = nullptr;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && !owner) owner = &u;
+    for (qint64 i = 1; i <= 64; ++i) {
+        const std::string city = i % 2 ? "Bucharest" : "Chisinau";
+        org.companies.push_back({{"id", 600 + i},
+                                 {"name", i == 64 ? Json("  ") : Json("Company " + std::to_string(i))},
+                                 {"is_client", i % 3 == 0},
+                                 {"city", city},
+                                 {"email", "office" + std::to_string(i) + "@example.test"},
+                                 {"phone", i % 5 ? Json("+40 21 " + std::to_string(3000000 + i)) : Json(nullptr)},
+                                 {"website", "https://company" + std::to_string(i) + ".example.test"},
+                                 {"industry", {{"id", 1 + i % 3}, {"name", i % 2 ? "Retail" : "Software"}}},
+                                 {"country", i % 2 ? Json({{"id", 40}, {"name", "Romania"}}) : Json(47)},
+                                 {"responsible", owner ? personOf(*owner) : Json(nullptr)},
+                                 {"contacts", Json::array({i * 2, i * 2 + 1})}});
+    }
+    for (qint64 i = 1; i <= 70; ++i) {
+        const Json company = {{"id", 600 + (i % 64) + 1}, {"name", "Company " + std::to_string((i % 64) + 1)}};
+        Json contact = {{"id", 500 + i},
+                        {"first_name", i == 70 ? Json(nullptr) : Json(kFirstNames[i % 8])},
+                        {"last_name", std::string(kLastNames[(i / 8) % 8])},
+                        {"job_title", i % 2 ? Json("Buyer") : Json(nullptr)},
+                        {"email", "contact" + std::to_string(i) + "@example.test"},
+                        {"avatar_url", nullptr},
+                        {"is_client", i % 4 == 0},
+                        {"phone_numbers", phonesOf(i)}};
+        if (i % 5 == 0)
+            contact["companies"] = Json::array({company});
+        else
+            contact["company"] = company;
+        org.contacts.push_back(contact);
+    }
+    for (qint64 i = 1; i <= 58; ++i) {
+        const Json contact = org.contacts[size_t(i % 70)];
+        org.leads.push_back(
+            {{"id", 800 + i},
+             {"name", i % 3 ? Json("Lead from the fair " + std::to_string(i)) : Json(nullptr)},
+             {"status", {{"id", 1 + i % 3}, {"name", i % 2 ? "New" : "Contacted"}, {"color", "#22AA66"}}},
+             {"contact", i % 7 ? contact : Json(nullptr)},
+             {"company", {{"id", 601}, {"name", "Company 1"}}},
+             {"email", i % 2 ? Json(nullptr) : Json("lead" + std::to_string(i) + "@example.test")},
+             {"phone_number", i % 4 ? Json(nullptr) : Json(40720000000 + i)},
+             {"owner", owner ? personOf(*owner) : Json(nullptr)},
+             {"source", {{"id", 1}, {"name", "Website"}}},
+             {"created_at", wire::isoTime(QDateTime::currentDateTimeUtc().addDays(-i))}});
+    }
+}
+
+FakeReply CrmService::directoryPage(const Json& rows, const QString& path, const RecordedRequest& request,
+                                    std::initializer_list<const char*> keys) const {
+    const QString search = RequestFields::query(request, "search").trimmed();
+    qint64 perPage = RequestFields::query(request, "per_page").toLongLong();
+    if (perPage <= 0) perPage = 50;
+    qint64 number = RequestFields::query(request, "page").toLongLong();
+    if (number <= 0) number = 1;
+    Json matching = Json::array();
+    for (const Json& row : rows) {
+        bool found = search.isEmpty();
+        for (const char* key : keys)
+            if (row.contains(key) && row[key].is_string() &&
+                QString::fromStdString(row[key].get<std::string>()).contains(search, Qt::CaseInsensitive))
+                found = true;
+        if (found) matching.push_back(row);
+    }
+    const qint64 count = qint64(matching.size());
+    Json results = Json::array();
+    for (qint64 i = (number - 1) * perPage; i < count && i < number * perPage; ++i)
+        results.push_back(matching[size_t(i)]);
+    const auto link = [&](qint64 to) {
+        QUrlQuery query = request.query;
+        query.removeAllQueryItems(QStringLiteral("page"));
+        query.addQueryItem(QStringLiteral("page"), QString::number(to));
+        return wire::text(m_baseUrl + path + u'?' + query.toString(QUrl::FullyEncoded));
+    };
+    return FakeReply::json(200, Json{{"count", count},
+                                     {"next", number * perPage < count ? link(number + 1) : Json(nullptr)},
+                                     {"previous", number > 1 ? link(number - 1) : Json(nullptr)},
+                                     {"results", results}});
+}
+
 void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
     const User* ana = nullptr;
@@ -542,6 +650,10 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
     if (path == QLatin1String("integrations/source-assets"))
         return FakeReply::json(200, Json{{"next", nullptr}, {"results", org.sourceAssets}});
     if (path == QLatin1String("custom-fields/")) return fields(org, request);
+    if (path == QLatin1String("contacts"))
+        return directoryPage(org.contacts, path, request, {"first_name", "last_name", "email"});
+    if (path == QLatin1String("companies")) return directoryPage(org.companies, path, request, {"name", "email"});
+    if (path == QLatin1String("leads")) return directoryPage(org.leads, path, request, {"name", "email"});
     if (path == QLatin1String("custom-fields/by-pipeline/")) return pipelineFields(org, request);
     static const QStringList kOptionRoutes = sampleOptions().keys();
     if (!kOptionRoutes.contains(path)) return std::nullopt;  // not a route of this service

@@ -8,6 +8,9 @@
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "crm_di/di.h"
 #include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contacts_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_leads_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
@@ -246,6 +249,54 @@ TEST_F(CrmStandinTest, TheSampleUserWorksAnOpportunityThroughItsStages) {
     ASSERT_TRUE(products.isRight());
     ASSERT_EQ(products.right().size(), 2);
     EXPECT_EQ(products.right()[1].price, 900);
+}
+
+}  // namespace
+
+namespace {
+
+template <class U, class Row>
+QList<Row> everyPage(Device& desktop, const std::optional<QString>& search, int* pages) {
+    QList<Row> rows;
+    std::optional<qint64> page;
+    *pages = 0;
+    do {
+        const auto answer = desktop.run<U>(CrmRecordsPageUseCaseParams{search, page, 50});
+        EXPECT_TRUE(answer.isRight());
+        if (answer.isLeft()) break;
+        ++*pages;
+        rows += answer.right().items;
+        page = answer.right().nextPage;
+    } while (page && *pages < 10);
+    return rows;
+}
+
+TEST_F(CrmStandinTest, TheSampleUserPagesThroughContactsCompaniesAndLeads) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    int pages = 0;
+    const auto contacts = everyPage<GetCrmContactsUseCase, CrmContactListItemEntity>(desktop, std::nullopt, &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(contacts.size(), 70);
+    int withPhone = 0;
+    for (const auto& c : contacts) {
+        if (c.phone) ++withPhone;
+        EXPECT_TRUE(!c.phone || c.phone->startsWith(u'+'));
+        EXPECT_TRUE(c.companyName);  // from "company" or the first of "companies"
+    }
+    EXPECT_EQ(withPhone, 53);                      // every fourth has no phone
+    EXPECT_EQ(contacts.last().name(), "Ionescu");  // no first name
+    const auto companies = everyPage<GetCrmCompaniesUseCase, CrmCompanyListItemEntity>(desktop, std::nullopt, &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(companies.size(), 64);
+    EXPECT_EQ(companies.last().name, "#664");
+    EXPECT_EQ(companies.first().contactCount, 2);
+    const auto leads = everyPage<GetCrmLeadsUseCase, CrmLeadListItemEntity>(desktop, std::nullopt, &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(leads.size(), 58);
+    const auto searched =
+        everyPage<GetCrmContactsUseCase, CrmContactListItemEntity>(desktop, QStringLiteral("  contact7@  "), &pages);
+    ASSERT_EQ(searched.size(), 1);
+    EXPECT_EQ(searched.first().email, "contact7@example.test");
 }
 
 }  // namespace
