@@ -2,15 +2,21 @@
 // to entities (aim: at most twice a bare parse of the same text) and written
 // (aim: at most 1.5 times a bare dump of the same document); 2,000 custom
 // field definitions read, deduplicated and sorted (aim 10 ms); and the
-// lenient date reader (aim: a million texts a second).
+// lenient date reader (aim: a million texts a second). The opportunities:
+// 10,000 list rows, and 10,000 contact and lead rows through the directory
+// reader, read and mapped (aim: at most twice a bare parse), and one
+// opportunity with 500 custom-field values (aim 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QSet>
 
 #include "crm_data/crm_values.h"
+#include "crm_data/models/crm_opportunity_api_dto.h"
 #include "crm_data/models/task_api_dto.h"
+#include "crm_data/modules/contacts/crm_contact_parser.h"
 #include "crm_data/modules/custom_fields/crm_custom_field_reader.h"
+#include "crm_data/modules/opportunities/crm_opportunity_detail_parser.h"
 #include "testing/benchmark_main.h"
 
 namespace {
@@ -169,6 +175,129 @@ void BM_LenientDateOfOneForm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LenientDateOfOneForm)->DenseRange(0, 3);
+
+// A text of `count` items made by `item`, and a bare parse of it.
+template <class Item>
+QByteArray listText(qint64 count, Item item) {
+    Json results = Json::array();
+    for (qint64 id = 1; id <= count; ++id) results.push_back(item(id));
+    return QByteArray::fromStdString(Json{{"count", count}, {"next", 2}, {"results", results}}.dump());
+}
+
+Json opportunityRow(qint64 id) {
+    return {{"id", id},
+            {"name", "Website relaunch " + std::to_string(id)},
+            {"opportunity_number", "OPP-" + std::to_string(id)},
+            {"value", "1500.00"},
+            {"currency", {{"symbol", "€"}, {"code", "EUR"}}},
+            {"contact", {{"id", 5}, {"first_name", "Mara"}, {"last_name", "Ionescu"}}},
+            {"company", {{"id", 6}, {"name", "Northwind Studio"}}},
+            {"lead", id % 4 ? Json(nullptr) : Json(700 + id)},
+            {"status", {{"id", 101}, {"name", "Qualified"}, {"pipeline", {{"id", 10}}}}},
+            {"owner", person("sso-demo-1", "Ana Petrescu")},
+            {"probability", 40},
+            {"state", "open"},
+            {"outcome_key", nullptr},
+            {"stage_entered_at", "2025-03-05T10:00:00Z"},
+            {"status_since", "2025-03-05T10:00:00Z"},
+            {"close_date", nullptr},
+            {"created_at", "2025-02-10T08:15:00Z"},
+            {"modified_at", "2025-02-11T10:00:00.123456Z"}};
+}
+
+Json contactRow(qint64 id) {
+    return {{"id", id},
+            {"first_name", "Mara"},
+            {"last_name", "Ionescu " + std::to_string(id)},
+            {"job_title", "CTO"},
+            {"email", "mara@example.test"},
+            {"avatar_url", nullptr},
+            {"is_client", id % 2 == 0},
+            {"company", {{"id", 6}, {"name", "Northwind Studio"}}},
+            {"phone_numbers", Json::array({{{"id", 1}, {"number", "+40 721 123 456"}, {"is_primary", false}},
+                                           {{"id", 2}, {"number", "+40 721 555 014"}, {"is_primary", true}}})}};
+}
+
+Json leadRow(qint64 id) {
+    return {{"id", id},
+            {"name", id % 3 ? Json("Fair lead " + std::to_string(id)) : Json(nullptr)},
+            {"status", {{"id", 1}, {"name", "New"}, {"color", "#22AA66"}}},
+            {"contact", contactRow(id)},
+            {"company", {{"id", 6}, {"name", "Northwind Studio"}}},
+            {"email", nullptr},
+            {"phone_number", nullptr},
+            {"owner", {{"name", "Ana Petrescu"}}},
+            {"source", {{"id", 1}, {"name", "Website"}}},
+            {"created_at", "2025-02-10T08:15:00Z"}};
+}
+
+void bareParse(benchmark::State& state, const QByteArray& text) {
+    for (auto _ : state) {
+        Json parsed = Json::parse(text.constBegin(), text.constEnd());
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+
+void BM_OpportunityRowsBareParse(benchmark::State& state) { bareParse(state, listText(10'000, opportunityRow)); }
+BENCHMARK(BM_OpportunityRowsBareParse)->Unit(benchmark::kMillisecond);
+
+void BM_OpportunityRowsReadAndMapped(benchmark::State& state) {
+    const QByteArray text = listText(10'000, opportunityRow);
+    for (auto _ : state) {
+        auto page = crm_data::CrmOpportunitiesPageApiDto::fromJson(common::parseJson(text)).toEntity();
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_OpportunityRowsReadAndMapped)->Unit(benchmark::kMillisecond);
+
+void BM_ContactAndLeadRowsBareParse(benchmark::State& state) {
+    const QByteArray contacts = listText(10'000, contactRow);
+    const QByteArray leads = listText(10'000, leadRow);
+    for (auto _ : state) {
+        Json a = Json::parse(contacts.constBegin(), contacts.constEnd());
+        Json b = Json::parse(leads.constBegin(), leads.constEnd());
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(BM_ContactAndLeadRowsBareParse)->Unit(benchmark::kMillisecond);
+
+void BM_ContactAndLeadRowsReadAndMapped(benchmark::State& state) {
+    using crm_data::CrmContactParser;
+    const QByteArray contacts = listText(10'000, contactRow);
+    const QByteArray leads = listText(10'000, leadRow);
+    for (auto _ : state) {
+        auto a = CrmContactParser::page<crm_domain::CrmContactListItemEntity>(common::parseJson(contacts),
+                                                                              &CrmContactParser::listItem);
+        auto b = CrmContactParser::page<crm_domain::CrmLeadListItemEntity>(common::parseJson(leads),
+                                                                           &CrmContactParser::lead);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(BM_ContactAndLeadRowsReadAndMapped)->Unit(benchmark::kMillisecond);
+
+void BM_OpportunityWith500FieldValues(benchmark::State& state) {
+    Json items = Json::array();
+    for (int i = 0; i < 500; ++i)
+        items.push_back({{"field_id", i},
+                         {"field_type", i % 3 ? "text" : "boolean"},
+                         {"field_key_en", "Field " + std::to_string(i)},
+                         {"field_key_ro", "Câmp " + std::to_string(i)},
+                         {"values", Json::array({{{"value", i % 3 ? Json("value " + std::to_string(i)) : Json(true)}},
+                                                 {{"label", "Second"}, {"value", "b"}}})}});
+    const Json answer = {
+        {"id", 17},
+        {"name", "Northwind renewal"},
+        {"status", {{"id", 5}, {"name", "Proposal"}, {"pipeline", {{"id", 10}, {"name", "New"}}}}},
+        {"custom_field_values",
+         {{"groups", Json::array({{{"name", "All"}, {"items", items}}})}, {"ungrouped", Json::array()}}}};
+    for (auto _ : state) {
+        auto detail = crm_data::CrmOpportunityDetailParser::detail(answer);
+        benchmark::DoNotOptimize(detail);
+    }
+}
+BENCHMARK(BM_OpportunityWith500FieldValues)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 // second, ...); the rest is the answer's body. The strict readers of the
 // wire records may refuse a body, with common::TypeError only, and what they
 // read must read back from what they write to the same record. The lenient
-// readers never throw, and keep only what their rules allow.
+// readers never throw, and keep only what their rules allow. The readers of
+// the opportunities follow.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +18,13 @@
 #include "common/record_read.h"
 #include "crm_data/crm_values.h"
 #include "crm_data/models/index.h"
+#include "crm_data/modules/contacts/crm_contact_parser.h"
 #include "crm_data/modules/custom_fields/crm_custom_field_reader.h"
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_option_readers.h"
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
+#include "crm_data/modules/opportunities/crm_opportunity_detail_parser.h"
+#include "crm_data/modules/opportunities/crm_opportunity_status_parser.h"
 
 namespace {
 
@@ -116,8 +120,47 @@ void readCountries(const Json& json) {
     for (const auto& country : crm_data::countriesOf(json)) check(trimmedText(country.label));
 }
 
-const std::vector<Reader> kReaders = {readDomains, readTask,   readOptions,  readSourceAssets,
-                                      readValues,  readFields, readCountries};
+void readOpportunities(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::CrmOpportunitiesPageApiDto::fromJson(json);
+        writesBack(page);
+        const auto entity = page.toEntity();
+        check(entity.opportunities.size() == (page.results ? page.results->size() : 0));
+    });
+}
+
+void readOpportunity(const Json& json) {
+    using crm_data::CrmOpportunityDetailParser;
+    const auto detail = CrmOpportunityDetailParser::detail(json);
+    if (detail) {
+        check(!detail->name.isEmpty());
+        check(!detail->phone || (detail->phone->startsWith(u'+') && detail->phone->size() > 1));
+        for (const auto& field : detail->customFields) {
+            check(!field.valueText.isEmpty());
+            field.labelIn(QStringLiteral("de"));
+        }
+    }
+    for (const auto& line : CrmOpportunityDetailParser::products(json)) check(!line.productName.isEmpty());
+    const auto stages = crm_data::CrmOpportunityStatusParser::statuses(json, 10);
+    for (qsizetype i = 1; i < stages.size(); ++i)
+        check(!(stages[i].order < stages[i - 1].order) || std::isnan(stages[i - 1].order));
+    for (const auto& stage : stages) check(!stage.name.isEmpty());
+}
+
+void readDirectory(const Json& json) {
+    using crm_data::CrmContactParser;
+    const auto contacts =
+        CrmContactParser::page<crm_domain::CrmContactListItemEntity>(json, &CrmContactParser::listItem);
+    for (const auto& c : contacts.items) check(!c.phone || c.phone->startsWith(u'+'));
+    const auto companies =
+        CrmContactParser::page<crm_domain::CrmCompanyListItemEntity>(json, &CrmContactParser::company);
+    for (const auto& c : companies.items) check(trimmedText(c.name));
+    const auto leads = CrmContactParser::page<crm_domain::CrmLeadListItemEntity>(json, &CrmContactParser::lead);
+    for (const auto& l : leads.items) check(trimmedText(l.name) && (!l.phone || l.phone->startsWith(u'+')));
+}
+
+const std::vector<Reader> kReaders = {readDomains, readTask,      readOptions,       readSourceAssets, readValues,
+                                      readFields,  readCountries, readOpportunities, readOpportunity,  readDirectory};
 
 }  // namespace
 

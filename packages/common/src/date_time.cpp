@@ -250,7 +250,11 @@ std::optional<IsoFields> readIso(QStringView text) {
 
 std::optional<DateTime> DateTime::tryParse(QStringView text) {
     const auto f = readIso(text);
-    if (!f) return std::nullopt;
+    // A year beyond about 270,000 years either side of 1970 is more than the
+    // microseconds of a DateTime can count.
+    constexpr qint64 kMinYear = -271'821;  // 100,000,000 days either side of 1970
+    constexpr qint64 kMaxYear = 275'760;
+    if (!f || f->year < kMinYear || f->year > kMaxYear) return std::nullopt;
     return fromFields(f->zone, f->year, f->month, f->day, f->hour, f->minute - f->offsetMinutes, f->second, f->millis,
                       f->micros);
 }

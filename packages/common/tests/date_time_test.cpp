@@ -55,6 +55,10 @@ TEST(DateTime, ReadsAndWritesIsoKeepingMicroseconds) {
         EXPECT_EQ(DateTime::tryParse(parsed->toIso8601String()), parsed) << c.in;
     }
     EXPECT_EQ(DateTime::tryParse(u"today"), std::nullopt);
+    // Years a DateTime cannot count are no dates.
+    EXPECT_EQ(DateTime::tryParse(u"999999-99-90"), std::nullopt);
+    EXPECT_EQ(DateTime::tryParse(u"-999999-01-01"), std::nullopt);
+    EXPECT_TRUE(DateTime::tryParse(u"+275760-01-01"));
     EXPECT_EQ(DateTime::tryParse(u"2024-03-05T"), std::nullopt);
     EXPECT_EQ(F::formatToUtcIso(DateTime::utc(2024, 1, 2, 3, 4, 5, 6, 7)), "2024-01-02T03:04:05.006007Z");
 }
@@ -112,7 +116,7 @@ TEST(DateTime, ReadsExactlyTheIsoForms) {
         const QString s = QString::fromUtf8(text);
         const auto m = forms.match(s);
         const auto parsed = DateTime::tryParse(s);
-        ASSERT_EQ(parsed.has_value(), m.hasMatch()) << text;
+        ASSERT_EQ(parsed.has_value(), m.hasMatch() && std::abs(m.capturedView(1).toLongLong()) <= 271'821) << text;
         if (!parsed) continue;
         const auto number = [&](int group) {
             return m.capturedView(group).isEmpty() ? 0 : m.capturedView(group).toInt();

@@ -2,9 +2,11 @@
 
 #include "common/http/api_hosts.h"
 #include "common/http/network_util.h"
+#include "crm_data/modules/contacts/crm_contacts_repository_impl.h"
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_filter_options_repository_impl.h"
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
+#include "crm_data/modules/opportunities/crm_opportunities_repository_impl.h"
 
 namespace crm_data {
 
@@ -45,14 +47,19 @@ HttpClientPtr CrmDataModule::getCrmDio(const super_data::ClientParts& parts) {
 void configureCrmDataDependencies(ServiceLocator& locator) {
     locator.registerFactory<common::HttpClient>(
         [](ServiceLocator& l) { return CrmDataModule::getCrmDio(super_data::clientParts(l)); }, kCrmDio);
+    registerService<CrmContactsApiService>(locator);
     registerService<CrmCustomFieldsApiService>(locator);
     registerService<CrmFilterOptionsApiService>(locator);
     registerService<CrmLifecycleApiService>(locator);
+    registerService<CrmOpportunitiesApiService>(locator);
     registerRepository<crm_domain::CrmFilterOptionsRepository, CrmFilterOptionsRepositoryImpl,
                        CrmFilterOptionsApiService>(locator);
+    registerRepository<crm_domain::CrmContactsRepository, CrmContactsRepositoryImpl, CrmContactsApiService>(locator);
     registerRepository<crm_domain::CrmLifecycleRepository, CrmLifecycleRepositoryImpl, CrmLifecycleApiService>(locator);
     registerRepository<crm_domain::CrmCustomFieldsRepository, CrmCustomFieldsRepositoryImpl, CrmCustomFieldsApiService>(
         locator);
+    registerRepository<crm_domain::CrmOpportunitiesRepository, CrmOpportunitiesRepositoryImpl,
+                       CrmOpportunitiesApiService>(locator);
 }
 
 }  // namespace crm_data

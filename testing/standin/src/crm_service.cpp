@@ -235,6 +235,72 @@ Json byIds(const Json& all, std::initializer_list<qint64> ids) {
     return out;
 }
 
+// The stage of `stageId` in the lifecycle tree, with its pipeline, as an
+// opportunity names it; null when there is none.
+Json stageOf(const Json& domains, qint64 stageId) {
+    for (const Json& domain : domains)
+        for (const Json& pipeline : domain.value("pipelines", Json::array()))
+            for (const Json& stage : pipeline.value("stages", Json::array()))
+                if (stage["id"] == stageId)
+                    return {{"id", stageId},
+                            {"name", stage["name"]},
+                            {"color", stage["color"]},
+                            {"kind", stage["kind"]},
+                            {"pipeline",
+                             {{"id", pipeline["id"]}, {"name", pipeline.value("name", pipeline.value("code", ""))}}}};
+    return nullptr;
+}
+
+Json personOf(const User& u) {
+    return {{"id", wire::text(u.ssoId)},
+            {"name", wire::text(u.firstName + u' ' + u.lastName)},
+            {"first_name", wire::text(u.firstName)},
+            {"last_name", wire::text(u.lastName)},
+            {"photo", nullptr}};
+}
+
+Json sampleOpportunity(const Json& domains, qint64 id, const QString& name, qint64 stageId, const User& owner,
+                       const QDateTime& created) {
+    const Json stage = stageOf(domains, stageId);
+    return {{"id", id},
+            {"name", wire::text(name)},
+            {"opportunity_number", "OPP-" + std::to_string(id)},
+            {"value", std::to_string(1000 + (id * 37) % 9000) + ".00"},
+            {"currency", {{"symbol", "€"}, {"code", "EUR"}, {"name", "Euro"}}},
+            {"contact",
+             id % 3 ? Json{{"id", 500 + id % 7}, {"first_name", "Mara"}, {"last_name", "Ionescu"}} : Json(nullptr)},
+            {"company", id % 2 ? Json{{"id", 600 + id % 5}, {"name", "Northwind Studio"}} : Json(600 + id % 5)},
+            {"lead", id % 4 ? Json(nullptr) : Json(700 + id)},
+            {"status", stage},
+            {"owner", personOf(owner)},
+            {"created_by", personOf(owner)},
+            {"probability", stage.is_null() ? Json(nullptr) : Json(id % 100)},
+            {"state", "open"},
+            {"outcome_key", nullptr},
+            {"status_since", wire::isoTime(created.addDays(1))},
+            {"close_date", nullptr},
+            {"created_at", wire::isoTime(created)},
+            {"modified_at", wire::isoTime(created)},
+            {"source", {{"id", 1}, {"name", "Website"}}},
+            {"notes", nullptr},
+            {"phone_number", id % 2 ? Json(40721000000 + id) : Json(nullptr)},
+            {"reason", nullptr},
+            {"close_comment", nullptr},
+            {"is_tender", false},
+            {"tags", Json::array({{{"id", 1}, {"name", "VIP"}, {"color", "#C9372C"}}})},
+            {"custom_field_values",
+             {{"groups", Json::array({{{"name", "Commercial"},
+                                       {"items", Json::array({{{"field_id", 403},
+                                                               {"field_type", "money"},
+                                                               {"field_key_en", "Contract value"},
+                                                               {"values", Json::array({{{"value", "1200"}}})}}})}}})},
+              {"ungrouped",
+               Json::array({{{"field_id", 401},
+                             {"field_type", "user"},
+                             {"field_key_en", "Budget owner"},
+                             {"values", Json::array({{{"display_value", "Ana Petrescu"}, {"value", 1}}})}}})}}}};
+}
+
 }  // namespace
 
 CrmService::CrmService(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
@@ -248,18 +314,346 @@ void CrmService::addSampleData(qint64 organizationId) {
     org.fields = sampleFields();
 }
 
+namespace {
+
+const char* const kFirstNames[] = {"Mara", "Radu", "Ioana", "Victor", "Elena", "Andrei", "Sofia", "Mihai"};
+const char* const kLastNames[] = {"Ionescu", "Marin", "Dobre", "Pop", "Stan", "Rusu", "Lupu", "Munteanu"};
+
+// The phones of a contact, in the shapes the service answers with: with and
+// without a primary one, numbers written in groups, one in a text field.
+Json phonesOf(qint64 id) {
+    const std::string base = std::to_string(721000000 + id * 7);
+    switch (id % 4) {
+        case 0: return Json::array();
+        case 1:
+            return Json::array({{{"id", id * 10 + 1}, {"number", "+40 " + base}, {"is_primary", true}},
+                                {{"id", id * 10 + 2},
+                                 {"number", "+40 (21) 555-" + std::to_string(id % 1000)},
+                                 {"is_primary", false}}});
+        case 2: return Json::array({{{"id", id * 10 + 1}, {"number", "+40" + base}, {"is_primary", "true"}}});
+        default:
+            return Json::array({{{"id", id * 10 + 1}, {"number", "+373 69 " + std::to_string(100000 + id)}},
+                                {{"id", id * 10 + 2}, {"number", "+40" + base}, {"is_primary", true}}});
+    }
+}
+
+}  // namespace
+
+void CrmService::addSampleDirectory(qint64 organizationId, const QList<User>& users) {
+    Organization& org = m_organizations[organizationId];
+    const User* owner = nullptr;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && !owner) owner = &u;
+    for (qint64 i = 1; i <= 64; ++i) {
+        const std::string city = i % 2 ? "Bucharest" : "Chisinau";
+        org.companies.push_back({{"id", 600 + i},
+                                 {"name", i == 64 ? Json("  ") : Json("Company " + std::to_string(i))},
+                                 {"is_client", i % 3 == 0},
+                                 {"city", city},
+                                 {"email", "office" + std::to_string(i) + "@example.test"},
+                                 {"phone", i % 5 ? Json("+40 21 " + std::to_string(3000000 + i)) : Json(nullptr)},
+                                 {"website", "https://company" + std::to_string(i) + ".example.test"},
+                                 {"industry", {{"id", 1 + i % 3}, {"name", i % 2 ? "Retail" : "Software"}}},
+                                 {"country", i % 2 ? Json({{"id", 40}, {"name", "Romania"}}) : Json(47)},
+                                 {"responsible", owner ? personOf(*owner) : Json(nullptr)},
+                                 {"contacts", Json::array({i * 2, i * 2 + 1})}});
+    }
+    for (qint64 i = 1; i <= 70; ++i) {
+        const Json company = {{"id", 600 + (i % 64) + 1}, {"name", "Company " + std::to_string((i % 64) + 1)}};
+        Json contact = {{"id", 500 + i},
+                        {"first_name", i == 70 ? Json(nullptr) : Json(kFirstNames[i % 8])},
+                        {"last_name", std::string(kLastNames[(i / 8) % 8])},
+                        {"job_title", i % 2 ? Json("Buyer") : Json(nullptr)},
+                        {"email", "contact" + std::to_string(i) + "@example.test"},
+                        {"avatar_url", nullptr},
+                        {"is_client", i % 4 == 0},
+                        {"phone_numbers", phonesOf(i)}};
+        if (i % 5 == 0)
+            contact["companies"] = Json::array({company});
+        else
+            contact["company"] = company;
+        org.contacts.push_back(contact);
+    }
+    for (qint64 i = 1; i <= 58; ++i) {
+        const Json contact = org.contacts[size_t(i % 70)];
+        org.leads.push_back(
+            {{"id", 800 + i},
+             {"name", i % 3 ? Json("Lead from the fair " + std::to_string(i)) : Json(nullptr)},
+             {"status", {{"id", 1 + i % 3}, {"name", i % 2 ? "New" : "Contacted"}, {"color", "#22AA66"}}},
+             {"contact", i % 7 ? contact : Json(nullptr)},
+             {"company", {{"id", 601}, {"name", "Company 1"}}},
+             {"email", i % 2 ? Json(nullptr) : Json("lead" + std::to_string(i) + "@example.test")},
+             {"phone_number", i % 4 ? Json(nullptr) : Json(40720000000 + i)},
+             {"owner", owner ? personOf(*owner) : Json(nullptr)},
+             {"source", {{"id", 1}, {"name", "Website"}}},
+             {"created_at", wire::isoTime(QDateTime::currentDateTimeUtc().addDays(-i))}});
+    }
+}
+
+FakeReply CrmService::directoryPage(const Json& rows, const QString& path, const RecordedRequest& request,
+                                    std::initializer_list<const char*> keys) const {
+    const QString search = RequestFields::query(request, "search").trimmed();
+    qint64 perPage = RequestFields::query(request, "per_page").toLongLong();
+    if (perPage <= 0) perPage = 50;
+    qint64 number = RequestFields::query(request, "page").toLongLong();
+    if (number <= 0) number = 1;
+    Json matching = Json::array();
+    for (const Json& row : rows) {
+        bool found = search.isEmpty();
+        for (const char* key : keys)
+            if (row.contains(key) && row[key].is_string() &&
+                QString::fromStdString(row[key].get<std::string>()).contains(search, Qt::CaseInsensitive))
+                found = true;
+        if (found) matching.push_back(row);
+    }
+    const qint64 count = qint64(matching.size());
+    Json results = Json::array();
+    for (qint64 i = (number - 1) * perPage; i < count && i < number * perPage; ++i)
+        results.push_back(matching[size_t(i)]);
+    const auto link = [&](qint64 to) {
+        QUrlQuery query = request.query;
+        query.removeAllQueryItems(QStringLiteral("page"));
+        query.addQueryItem(QStringLiteral("page"), QString::number(to));
+        return wire::text(m_baseUrl + path + u'?' + query.toString(QUrl::FullyEncoded));
+    };
+    return FakeReply::json(200, Json{{"count", count},
+                                     {"next", number * perPage < count ? link(number + 1) : Json(nullptr)},
+                                     {"previous", number > 1 ? link(number - 1) : Json(nullptr)},
+                                     {"results", results}});
+}
+
+void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+    Organization& org = m_organizations[organizationId];
+    const User* ana = nullptr;
+    const User* lee = nullptr;
+    for (const User& u : users) {
+        if (u.organizations.contains(organizationId) && !ana)
+            ana = &u;
+        else if (u.organizations.contains(organizationId) && !lee)
+            lee = &u;
+    }
+    if (!ana || !lee) return;
+    // Three pages of 50 in "New business" over its stages, a few in "Renewals";
+    // 101 answers through its agent and 102 is the one the sample user paused.
+    const qint64 stages[] = {101, 102, 103, 104, 105};
+    for (qint64 i = 0; i < 150; ++i) {
+        const qint64 id = 201 + i;
+        org.opportunities.insert(
+            id, sampleOpportunity(org.domains, id, QStringLiteral("Website relaunch %1").arg(i + 1), stages[i % 5],
+                                  i % 2 ? *lee : *ana, now.addDays(-i)));
+    }
+    const struct {
+        qint64 id;
+        const char* name;
+        qint64 stage;
+    } renewals[] = {{101, "Northwind renewal", 111},
+                    {102, "Harbor print contract", 111},
+                    {103, "Studio retainer", 112},
+                    {104, "Old signage deal", 113}};
+    for (const auto& r : renewals)
+        org.opportunities.insert(
+            r.id, sampleOpportunity(org.domains, r.id, QString::fromLatin1(r.name), r.stage, *ana, now.addDays(-30)));
+}
+
+std::optional<FakeReply> CrmService::opportunities(Organization& org, const QString& path,
+                                                   const RecordedRequest& request, const Caller& caller,
+                                                   const QList<User>& users) {
+    const QByteArray& m = request.method;
+    if (path == QLatin1String("opportunities") && m == "GET")
+        return FakeReply::json(200, opportunityList(org, request));
+    if (path == QLatin1String("opportunities-statuses/list") && m == "GET") {
+        bool ok = false;
+        const qint64 pipeline = RequestFields::query(request, "pipeline").toLongLong(&ok);
+        Json results = Json::array();
+        for (const Json& domain : org.domains)
+            for (const Json& p : domain.value("pipelines", Json::array()))
+                if (ok && p["id"] == pipeline)
+                    for (Json stage : p.value("stages", Json::array())) {
+                        stage["pipeline"] = pipeline;
+                        results.push_back(stage);
+                    }
+        return FakeReply::json(200, Json{{"results", results}});
+    }
+    if (path == QLatin1String("opportunities/products") && m == "GET") {
+        bool ok = false;
+        const qint64 id = RequestFields::query(request, "opportunity").toLongLong(&ok);
+        Json results = Json::array();
+        if (ok && org.opportunities.contains(id))
+            results = Json::array({{{"id", id * 10 + 1},
+                                    {"product", {{"id", 1}, {"name", "Design retainer"}}},
+                                    {"quantity", "2.00"},
+                                    {"unit_price", "450.00"},
+                                    {"currency", {{"symbol", "€"}}}},
+                                   {{"id", id * 10 + 2},
+                                    {"product", {{"id", 2}, {"name", "Brand workshop"}}},
+                                    {"quantity", 1},
+                                    {"unit_price", nullptr},
+                                    {"custom_price", "900"},
+                                    {"currency", {{"symbol", "€"}}}}});
+        return FakeReply::json(200, Json{{"count", results.size()}, {"next", nullptr}, {"results", results}});
+    }
+    if (path == QLatin1String("opportunities") && m == "POST") {
+        const Json body = request.json();
+        if (!body.is_object() || !body.contains("pipeline"))
+            return FakeReply::json(400, Json{{"pipeline", Json::array({"This field is required."})}});
+        const User* owner = nullptr;
+        for (const User& u : users)
+            if (u.id == caller.userId) owner = &u;
+        if (!owner) return wire::fail(403, "You do not have access to this application.");
+        const qint64 id = org.nextOpportunityId++;
+        qint64 stageId = body.value("status", Json(nullptr)).is_number() ? body["status"].get<qint64>() : 0;
+        if (!stageId)  // the pipeline's first stage
+            for (const Json& domain : org.domains)
+                for (const Json& p : domain.value("pipelines", Json::array()))
+                    if (p["id"] == body["pipeline"] && !p.value("stages", Json::array()).empty())
+                        stageId = p["stages"][0]["id"].get<qint64>();
+        Json created = sampleOpportunity(org.domains, id, QStringLiteral("New opportunity"), stageId, *owner,
+                                         QDateTime::currentDateTimeUtc());
+        created["name"] = nullptr;
+        created["phone_number"] = nullptr;
+        created["tags"] = Json::array();
+        created["custom_field_values"] = {{"groups", Json::array()}, {"ungrouped", Json::array()}};
+        Json change = body;
+        change.erase("pipeline");
+        change.erase("status");
+        if (auto refused = applyChange(org, created, change, users)) return refused;
+        org.opportunities.insert(id, created);
+        return FakeReply::json(201, created);
+    }
+    if (!path.startsWith(QLatin1String("opportunities/"))) return std::nullopt;
+    const QStringList parts = path.mid(14).split(u'/');
+    bool ok = false;
+    const qint64 id = parts.value(0).toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    if (!org.opportunities.contains(id)) return wire::fail(404, "No Opportunity matches the given query.");
+    Json& opportunity = org.opportunities[id];
+    if (parts.size() == 1 && m == "GET") return FakeReply::json(200, opportunity);
+    if (parts.size() == 1 && m == "PATCH") {
+        if (auto refused = applyChange(org, opportunity, request.json(), users)) return refused;
+        return FakeReply::json(200, opportunity);
+    }
+    if (parts.size() == 2 && parts[1] == QLatin1String("move") && m == "POST") {
+        const Json body = request.json();
+        const Json stage = body.is_object() && body.value("status", Json(nullptr)).is_number()
+                               ? stageOf(org.domains, body["status"].get<qint64>())
+                               : Json(nullptr);
+        if (stage.is_null()) return FakeReply::json(400, Json{{"status", Json::array({"Invalid stage."})}});
+        // A lost stage of a pipeline that asks for an outcome reason needs one.
+        bool needsReason = false;
+        for (const Json& domain : org.domains)
+            for (const Json& p : domain.value("pipelines", Json::array()))
+                if (p["id"] == stage["pipeline"]["id"]) needsReason = p.value("requires_outcome_reason", false);
+        const Json reason = body.value("reason", Json(nullptr));
+        if (needsReason && stage["kind"] == "LOST" && !reason.is_number())
+            return FakeReply::json(400, Json{{"reason", Json::array({"This stage needs a reason."})}});
+        opportunity["status"] = stage;
+        opportunity["status_since"] = wire::isoTime(QDateTime::currentDateTimeUtc());
+        opportunity["reason"] = nullptr;
+        if (reason.is_number())
+            for (const Json& r : org.options.value(QStringLiteral("reasons/list"), Json::array()))
+                if (r["key"] == reason) opportunity["reason"] = {{"id", r["key"]}, {"name", r["label"]}};
+        opportunity["state"] = stage["kind"] == "WON" ? "won" : stage["kind"] == "LOST" ? "lost" : "open";
+        return FakeReply::json(200, Json{{"detail", "Moved."}});
+    }
+    if (parts.size() == 2 && parts[1] == QLatin1String("custom-field-values") && m == "PATCH") {
+        const Json body = request.json();
+        if (!body.is_object() || !body.value("custom_field_values", Json(nullptr)).is_array())
+            return FakeReply::json(400, Json{{"custom_field_values", Json::array({"Expected a list of items."})}});
+        Json& groups = opportunity["custom_field_values"];
+        for (const Json& value : body["custom_field_values"]) {
+            Json kept = Json::array();
+            for (const Json& item : groups["ungrouped"])
+                if (item["field_id"] != value["field_id"]) kept.push_back(item);
+            if (!value["values"].empty())
+                kept.push_back({{"field_id", value["field_id"]}, {"field_type", "text"}, {"values", value["values"]}});
+            groups["ungrouped"] = kept;
+        }
+        return FakeReply::json(200, Json{{"detail", "Saved."}});
+    }
+    return std::nullopt;
+}
+
+Json CrmService::opportunityList(const Organization& org, const RecordedRequest& request) const {
+    bool ok = false;
+    const qint64 pipeline = RequestFields::query(request, "pipeline").toLongLong(&ok);
+    const QString search = RequestFields::query(request, "search").trimmed();
+    const QStringList stages = request.query.allQueryItemValues(QStringLiteral("status"));
+    qint64 perPage = RequestFields::query(request, "per_page").toLongLong();
+    if (perPage <= 0) perPage = 50;
+    qint64 page = RequestFields::query(request, "page").toLongLong();
+    if (page <= 0) page = 1;
+    Json matching = Json::array();
+    // Newest first, as the service lists them.
+    for (auto it = org.opportunities.constEnd(); it != org.opportunities.constBegin();) {
+        --it;
+        const Json& o = it.value();
+        if (!ok || o["status"].is_null() || o["status"]["pipeline"]["id"] != pipeline) continue;
+        if (!search.isEmpty() && !QString::fromStdString(o["name"].is_string() ? o["name"].get<std::string>() : "")
+                                      .contains(search, Qt::CaseInsensitive))
+            continue;
+        if (!stages.isEmpty() && !stages.contains(QString::number(o["status"]["id"].get<qint64>()))) continue;
+        matching.push_back(o);
+    }
+    const qint64 count = qint64(matching.size());
+    Json results = Json::array();
+    for (qint64 i = (page - 1) * perPage; i < count && i < page * perPage; ++i) results.push_back(matching[size_t(i)]);
+    return {{"count", count},
+            {"next", page * perPage < count ? Json(page + 1) : Json(nullptr)},
+            {"previous", page > 1 ? Json(page - 1) : Json(nullptr)},
+            {"results", results}};
+}
+
+std::optional<FakeReply> CrmService::applyChange(const Organization& org, Json& opportunity, const Json& body,
+                                                 const QList<User>& users) const {
+    if (!body.is_object()) return FakeReply::json(400, Json{{"detail", "Expected an object."}});
+    for (const auto& [key, value] : body.items()) {
+        if (key == "phone_number") {
+            // Kept as the whole number it came as.
+            if (!value.is_null() && !value.is_number_integer())
+                return FakeReply::json(400, Json{{"phone_number", Json::array({"A valid integer is required."})}});
+            opportunity["phone_number"] = value;
+        } else if (key == "owner") {
+            Json owner = nullptr;
+            for (const User& u : users)
+                if (value.is_string() && u.ssoId.toStdString() == value.get<std::string>()) owner = personOf(u);
+            if (!value.is_null() && owner.is_null())
+                return FakeReply::json(400, Json{{"owner", Json::array({"No such user."})}});
+            opportunity["owner"] = owner;
+        } else if (key == "tags") {
+            if (!value.is_array()) return FakeReply::json(400, Json{{"tags", Json::array({"Expected a list."})}});
+            Json tags = Json::array();
+            for (const Json& tagId : value)
+                for (const Json& t : org.options.value(QStringLiteral("tags/list"), Json::array()))
+                    if (t["key"] == tagId) tags.push_back({{"id", tagId}, {"name", t["label"]}, {"color", nullptr}});
+            opportunity["tags"] = tags;
+        } else if (key == "custom_field_values") {
+            opportunity["custom_field_values"]["ungrouped"] = value;
+        } else if (key == "notes" || key == "close_date" || key == "close_comment" || key == "is_tender" ||
+                   key == "source" || key == "reason" || key == "company" || key == "contact") {
+            opportunity[key] = value;
+        } else {
+            return FakeReply::json(400, Json{{key, Json::array({"Unknown field."})}});
+        }
+    }
+    opportunity["modified_at"] = wire::isoTime(QDateTime::currentDateTimeUtc());
+    return std::nullopt;
+}
+
 std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedRequest& request, const Caller& caller,
-                                            const QList<User>& users) const {
+                                            const QList<User>& users) {
+    Organization& org = m_organizations[caller.organizationId];
+    if (auto answer = opportunities(org, path, request, caller, users)) return answer;
     if (request.method != "GET") return std::nullopt;
-    static const Organization kEmpty;
-    const auto found = m_organizations.find(caller.organizationId);
-    const Organization& org = found == m_organizations.end() ? kEmpty : *found;
     if (path == QLatin1String("lifecycle/domains")) return FakeReply::json(200, org.domains);
     if (path == QLatin1String("users/list")) return usersList(request, caller, users);
     if (path == QLatin1String("countries")) return countries(org, request);
     if (path == QLatin1String("integrations/source-assets"))
         return FakeReply::json(200, Json{{"next", nullptr}, {"results", org.sourceAssets}});
     if (path == QLatin1String("custom-fields/")) return fields(org, request);
+    if (path == QLatin1String("contacts"))
+        return directoryPage(org.contacts, path, request, {"first_name", "last_name", "email"});
+    if (path == QLatin1String("companies")) return directoryPage(org.companies, path, request, {"name", "email"});
+    if (path == QLatin1String("leads")) return directoryPage(org.leads, path, request, {"name", "email"});
     if (path == QLatin1String("custom-fields/by-pipeline/")) return pipelineFields(org, request);
     static const QStringList kOptionRoutes = sampleOptions().keys();
     if (!kOptionRoutes.contains(path)) return std::nullopt;  // not a route of this service

@@ -171,6 +171,8 @@ void StandinServices::addSampleData() {
     m_tasks->addSampleData(1, users(), QDate::currentDate());
     m_hrm->addSampleData(1, users(), QDate::currentDate());
     m_crm->addSampleData(1);
+    m_crm->addSampleOpportunities(1, users(), QDateTime::currentDateTimeUtc());
+    m_crm->addSampleDirectory(1, users());
     m_relationship->addSampleData(users(), QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, users(), now);
@@ -400,7 +402,7 @@ FakeReply StandinServices::mail(const ServiceCall& call) {
     return m_mail->handle(call.path, call.request, caller);
 }
 
-std::optional<FakeReply> StandinServices::crm(const ServiceCall& call) const {
+std::optional<FakeReply> StandinServices::crm(const ServiceCall& call) {
     return m_crm->handle(call.path, call.request, {call.user->id, call.organizationId}, call.users);
 }
 

@@ -7,11 +7,23 @@
 #include "auth_domain/usecases/request_otp_code_use_case.h"
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "crm_di/di.h"
+#include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contacts_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_leads_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_source_assets_use_case.h"
 #include "crm_domain/modules/lifecycle/usecases/get_crm_lifecycle_domains_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/create_crm_opportunity_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunities_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_products_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_statuses_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
 #include "standin_fixture.h"
 
 using namespace crm_domain;
@@ -150,6 +162,141 @@ TEST_F(CrmStandinTest, AnOrganisationWithoutTheCrmIsRefused) {
     const auto options = run<GetCrmFilterOptionsUseCase>(CrmFilterOptionKind::countries);
     ASSERT_TRUE(options.isLeft());
     EXPECT_EQ(options.left()->as<common::ServerFailure>()->statusCode(), 403);
+}
+
+}  // namespace
+
+namespace {
+
+using crm_domain::CrmOpportunityField;
+
+TEST_F(CrmStandinTest, TheSampleUserWorksAnOpportunityThroughItsStages) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+
+    // Three pages of 50 in "New business".
+    int pages = 0;
+    qint64 rows = 0;
+    std::optional<qint64> page;
+    do {
+        const auto answer =
+            run<GetCrmOpportunitiesUseCase>(GetCrmOpportunitiesUseCaseParams{.pipelineId = 10, .page = page});
+        ASSERT_TRUE(answer.isRight());
+        ++pages;
+        rows += answer.right().opportunities.size();
+        EXPECT_EQ(answer.right().count, 150);
+        page = answer.right().next;
+    } while (page && pages < 10);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(rows, 150);
+    const auto renewals = run<GetCrmOpportunitiesUseCase>(GetCrmOpportunitiesUseCaseParams{.pipelineId = 11});
+    ASSERT_TRUE(renewals.isRight());
+    QList<qint64> ids;
+    for (const auto& o : renewals.right().opportunities) ids << o.id;
+    EXPECT_TRUE(ids.contains(101) && ids.contains(102));
+
+    // A new one, in the pipeline's first stage.
+    CrmNewOpportunity fresh;
+    fresh.pipelineId = 11;
+    fresh.notes = QStringLiteral(" Met at the fair ");
+    fresh.tagIds = {2};
+    const auto created = run<CreateCrmOpportunityUseCase>(fresh);
+    ASSERT_TRUE(created.isRight());
+    const qint64 id = created.right().id;
+    EXPECT_EQ(created.right().stageId, 111);
+
+    // Its phone: an international number is stored as its digits; a national one is refused and the stored one stays.
+    const auto phoned = run<UpdateCrmOpportunityUseCase>(
+        UpdateCrmOpportunityUseCaseParams{id, {CrmOpportunityField::phone, QStringLiteral("+40 (721) 123-456")}});
+    ASSERT_TRUE(phoned.isRight());
+    EXPECT_EQ(phoned.right().phone, "+40721123456");
+    EXPECT_EQ(phoned.right().notes, "Met at the fair");
+    const auto national = run<UpdateCrmOpportunityUseCase>(
+        UpdateCrmOpportunityUseCaseParams{id, {CrmOpportunityField::phone, QStringLiteral("0721 123 456")}});
+    ASSERT_TRUE(national.isLeft());
+    EXPECT_EQ(national.left()->as<common::OtherFailure>()->message(), CrmPhoneDigits::kMessage);
+    const auto stored = run<GetCrmOpportunityUseCase>(id);
+    ASSERT_TRUE(stored.isRight());
+    EXPECT_EQ(stored.right().phone, "+40721123456");
+
+    // Into "Churned", which needs a lost reason in "Renewals".
+    const auto noReason = run<MoveCrmOpportunityUseCase>(MoveCrmOpportunityUseCaseParams{id, 113, std::nullopt});
+    ASSERT_TRUE(noReason.isLeft());
+    EXPECT_EQ(noReason.left()->as<common::ServerFailure>()->statusCode(), 400);
+    const auto lost = run<MoveCrmOpportunityUseCase>(MoveCrmOpportunityUseCaseParams{id, 113, 2});
+    ASSERT_TRUE(lost.isRight());
+    ASSERT_TRUE(lost.right().stage);
+    EXPECT_EQ(lost.right().stage->name, "Churned");
+    EXPECT_EQ(lost.right().stage->kind, "LOST");
+    ASSERT_TRUE(lost.right().reason);
+    EXPECT_EQ(lost.right().reason->name, "Went with a competitor");
+
+    // A custom value saved and one cleared.
+    const auto saved = run<UpdateCrmOpportunityCustomFieldsUseCase>(
+        UpdateCrmOpportunityCustomFieldsUseCaseParams{id, {{404, {{{"value", "2025-01-31"}}}}}});
+    ASSERT_TRUE(saved.isRight());
+    ASSERT_EQ(saved.right().customFields.size(), 1);
+    EXPECT_EQ(saved.right().customFields.first().valueText, "2025-01-31");
+    const auto cleared =
+        run<UpdateCrmOpportunityCustomFieldsUseCase>(UpdateCrmOpportunityCustomFieldsUseCaseParams{id, {{404, {}}}});
+    ASSERT_TRUE(cleared.isRight());
+    EXPECT_TRUE(cleared.right().customFields.isEmpty());
+
+    const auto stages = run<GetCrmOpportunityStatusesUseCase>(qint64(10));
+    ASSERT_TRUE(stages.isRight());
+    ASSERT_EQ(stages.right().size(), 5);
+    EXPECT_EQ(stages.right().first().name, "Qualified");
+    const auto products = run<GetCrmOpportunityProductsUseCase>(qint64(101));
+    ASSERT_TRUE(products.isRight());
+    ASSERT_EQ(products.right().size(), 2);
+    EXPECT_EQ(products.right()[1].price, 900);
+}
+
+}  // namespace
+
+namespace {
+
+template <class U, class Row>
+QList<Row> everyPage(Device& desktop, const std::optional<QString>& search, int* pages) {
+    QList<Row> rows;
+    std::optional<qint64> page;
+    *pages = 0;
+    do {
+        const auto answer = desktop.run<U>(CrmRecordsPageUseCaseParams{search, page, 50});
+        EXPECT_TRUE(answer.isRight());
+        if (answer.isLeft()) break;
+        ++*pages;
+        rows += answer.right().items;
+        page = answer.right().nextPage;
+    } while (page && *pages < 10);
+    return rows;
+}
+
+TEST_F(CrmStandinTest, TheSampleUserPagesThroughContactsCompaniesAndLeads) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    int pages = 0;
+    const auto contacts = everyPage<GetCrmContactsUseCase, CrmContactListItemEntity>(desktop, std::nullopt, &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(contacts.size(), 70);
+    int withPhone = 0;
+    for (const auto& c : contacts) {
+        if (c.phone) ++withPhone;
+        EXPECT_TRUE(!c.phone || c.phone->startsWith(u'+'));
+        EXPECT_TRUE(c.companyName);  // from "company" or the first of "companies"
+    }
+    EXPECT_EQ(withPhone, 53);                      // every fourth has no phone
+    EXPECT_EQ(contacts.last().name(), "Ionescu");  // no first name
+    const auto companies = everyPage<GetCrmCompaniesUseCase, CrmCompanyListItemEntity>(desktop, std::nullopt, &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(companies.size(), 64);
+    EXPECT_EQ(companies.last().name, "#664");
+    EXPECT_EQ(companies.first().contactCount, 2);
+    const auto leads = everyPage<GetCrmLeadsUseCase, CrmLeadListItemEntity>(desktop, std::nullopt, &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(leads.size(), 58);
+    const auto searched =
+        everyPage<GetCrmContactsUseCase, CrmContactListItemEntity>(desktop, QStringLiteral("  contact7@  "), &pages);
+    ASSERT_EQ(searched.size(), 1);
+    EXPECT_EQ(searched.first().email, "contact7@example.test");
 }
 
 }  // namespace

@@ -1,10 +1,21 @@
 #include "crm_domain/di/crm_domain_module.h"
 
+#include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contacts_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_leads_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_source_assets_use_case.h"
 #include "crm_domain/modules/lifecycle/usecases/get_crm_lifecycle_domains_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/create_crm_opportunity_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunities_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_products_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_statuses_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
+#include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
 
 namespace crm_domain {
 
@@ -20,6 +31,17 @@ void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository>(locator);
     registerUseCase<GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
     registerUseCase<GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
+    registerUseCase<CreateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<GetCrmOpportunitiesUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<GetCrmOpportunityProductsUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<GetCrmOpportunityStatusesUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<GetCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<MoveCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+    registerUseCase<GetCrmCompaniesUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmContactsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmLeadsUseCase, CrmContactsRepository>(locator);
     registerUseCase<GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository>(locator);
     registerUseCase<GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository>(locator);
 }

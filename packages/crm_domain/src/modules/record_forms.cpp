@@ -5,6 +5,8 @@
 #include "common/record_form.h"
 #include "crm_domain/modules/filters/entities/crm_filter_option_entities.h"
 #include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
+#include "crm_domain/modules/opportunities/entities/crm_opportunity_change.h"
+#include "crm_domain/modules/opportunities/entities/crm_opportunity_entity.h"
 #include "crm_domain/modules/tasks/entities/task_entity.h"
 
 namespace crm_domain {
@@ -21,6 +23,18 @@ QString toString(CrmFilterOptionKind kind) {
                                       "lostReasons", "industries", "companySizes", "countries"};
     return enumText("CrmFilterOptionKind", names, kind);
 }
+
+namespace {
+constexpr std::array kOpportunityFieldNames{"owner",    "source",  "notes",   "closeDate", "reason", "closeComment",
+                                            "isTender", "company", "contact", "tags",      "phone"};
+constexpr std::array kOpportunityFieldKeys{"owner",   "source",        "notes",       "close_date",
+                                           "reason",  "close_comment", "is_tender",   "company",
+                                           "contact", "tags",          "phone_number"};
+}  // namespace
+
+QString toString(CrmOpportunityField field) { return enumText("CrmOpportunityField", kOpportunityFieldNames, field); }
+
+QString keyOf(CrmOpportunityField field) { return QLatin1String(kOpportunityFieldKeys.at(size_t(field))); }
 
 template <class Out>
 void fieldsOf(const CrmStageEntity& r, Out& out) {
@@ -72,6 +86,47 @@ std::optional<CrmPipelineEntity> CrmLifecycleDomainEntity::defaultPipeline() con
     if (pipelines.isEmpty()) return std::nullopt;
     return pipelines.first();
 }
+
+template <class Out>
+void fieldsOf(const CrmOpportunityPersonEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("photoUrl", r.photoUrl);
+}
+
+template <class Out>
+void fieldsOf(const CrmOpportunityEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("number", r.number);
+    out.field("value", r.value);
+    out.field("currency", r.currency);
+    out.field("contactName", r.contactName);
+    out.field("companyName", r.companyName);
+    out.field("leadId", r.leadId);
+    out.field("stageId", r.stageId);
+    out.field("pipelineId", r.pipelineId);
+    out.field("owner", r.owner);
+    out.field("probability", r.probability);
+    out.field("state", r.state);
+    out.field("outcomeKey", r.outcomeKey);
+    out.field("stageEnteredAt", r.stageEnteredAt);
+    out.field("closeDate", r.closeDate);
+    out.field("createdAt", r.createdAt);
+    out.field("modifiedAt", r.modifiedAt);
+}
+
+template <class Out>
+void fieldsOf(const CrmOpportunitiesPageEntity& r, Out& out) {
+    out.field("count", r.count);
+    out.field("next", r.next);
+    out.field("previous", r.previous);
+    out.field("opportunities", r.opportunities);
+}
+
+RECORD_TEXT_AND_HASH(CrmOpportunityPersonEntity)
+RECORD_TEXT_AND_HASH(CrmOpportunityEntity)
+RECORD_TEXT_AND_HASH(CrmOpportunitiesPageEntity)
 
 template <class Out>
 void fieldsOf(const TaskTypeEntity& r, Out& out) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -35,11 +36,17 @@ public:
     explicit CrmService(QString baseUrl);
 
     void addSampleData(qint64 organizationId);
+    // 70 contacts, 64 companies and 58 leads of the organisation, in the
+    // shapes the service answers with (phones with and without a primary
+    // one, a company in "companies", blank names).
+    void addSampleDirectory(qint64 organizationId, const QList<User>& users);
+    // The organisation's opportunities, owned by the first two of its `users`.
+    void addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
     // None for a path it does not serve.
     std::optional<testing_support::FakeReply> handle(const QString& path,
                                                      const testing_support::RecordedRequest& request,
-                                                     const Caller& caller, const QList<User>& users) const;
+                                                     const Caller& caller, const QList<User>& users);
 
 private:
     struct Organization {
@@ -48,6 +55,11 @@ private:
         common::Json countries = common::Json::array();
         common::Json sourceAssets = common::Json::array();
         common::Json fields = common::Json::array();  // every definition, with its "entity_type"
+        QMap<qint64, common::Json> opportunities;     // by id, as one opportunity is answered
+        common::Json contacts = common::Json::array();
+        common::Json companies = common::Json::array();
+        common::Json leads = common::Json::array();
+        qint64 nextOpportunityId = 1000;
     };
 
     testing_support::FakeReply usersList(const testing_support::RecordedRequest& request, const Caller& caller,
@@ -57,6 +69,20 @@ private:
     testing_support::FakeReply fields(const Organization& org, const testing_support::RecordedRequest& request) const;
     testing_support::FakeReply pipelineFields(const Organization& org,
                                               const testing_support::RecordedRequest& request) const;
+    // The opportunities' routes; none for another path.
+    std::optional<testing_support::FakeReply> opportunities(Organization& org, const QString& path,
+                                                            const testing_support::RecordedRequest& request,
+                                                            const Caller& caller, const QList<User>& users);
+    // A page of contacts, companies or leads: `search` in any of `keys`,
+    // "next" as an address.
+    testing_support::FakeReply directoryPage(const common::Json& rows, const QString& path,
+                                             const testing_support::RecordedRequest& request,
+                                             std::initializer_list<const char*> keys) const;
+    common::Json opportunityList(const Organization& org, const testing_support::RecordedRequest& request) const;
+    // Applies the keys of a change or a creation to a stored opportunity;
+    // the answer that refuses it, or none.
+    std::optional<testing_support::FakeReply> applyChange(const Organization& org, common::Json& opportunity,
+                                                          const common::Json& body, const QList<User>& users) const;
     // One page of `items`, ten to a page, with "next" and "previous" links
     // of `path` and its query.
     common::Json page(const common::Json& items, qint64 number, const QString& path,

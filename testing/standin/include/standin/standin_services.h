@@ -194,7 +194,7 @@ private:
     std::optional<testing_support::FakeReply> realtimeToken(const ServiceCall& call);
     testing_support::FakeReply mail(const ServiceCall& call);
     // The CRM's routes, for the organisation of the caller's "crm" token.
-    std::optional<testing_support::FakeReply> crm(const ServiceCall& call) const;
+    std::optional<testing_support::FakeReply> crm(const ServiceCall& call);
     void print(const QString& line) const;
 
     std::unique_ptr<testing_support::FakeHttpServer> m_server;

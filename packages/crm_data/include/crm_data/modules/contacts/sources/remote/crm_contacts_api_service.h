@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "common/http/http_client.h"
+#include "common/json.h"
+
+namespace crm_data {
+
+// The contacts, companies and leads of the CRM service, on a "crm_dio"
+// client of its own. The pages are answered as they came.
+class CrmContactsApiService {
+public:
+    explicit CrmContactsApiService(common::HttpClientPtr client) : m_client(std::move(client)) {}
+
+    // The client it took at its first lookup, for good.
+    const common::HttpClientPtr& client() const { return m_client; }
+
+    QCoro::Task<common::Json> getContacts(std::optional<QString> search, std::optional<qint64> page, qint64 perPage);
+    QCoro::Task<common::Json> getCompanies(std::optional<QString> search, std::optional<qint64> page, qint64 perPage);
+    QCoro::Task<common::Json> getLeads(std::optional<QString> search, std::optional<qint64> page, qint64 perPage);
+
+private:
+    common::HttpClientPtr m_client;
+};
+
+}  // namespace crm_data
