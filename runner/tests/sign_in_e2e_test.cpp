@@ -17,6 +17,7 @@
 #include "standin/office_service.h"
 #include "standin/standin_services.h"
 #include "testing/fake_notification_service.h"
+#include "testing/test_environment.h"
 
 namespace runner_tests {
 namespace {
@@ -447,7 +448,9 @@ TEST_F(SignInEndToEndTest, ALongConversationPagesFromTheKeyboardAndEndBringsTheN
     ASSERT_TRUE(m_services.seedHistory(QStringLiteral("Design crit"), 6000));
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo long")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
-    const QByteArray paged = program.waitForLine("scenario: long history paged", 120000);
+    // Paging back through 6,000 messages takes minutes in the sanitizers' build.
+    const QByteArray paged =
+        program.waitForLine("scenario: long history paged", testing_support::sanitizedBuild() ? 480000 : 120000);
     ASSERT_FALSE(paged.isEmpty()) << program.output().constData();
     const QRegularExpressionMatch held =
         QRegularExpression(QStringLiteral("paged (\\d+) times, (\\d+) rows held, newest held no, keys moved yes"))
