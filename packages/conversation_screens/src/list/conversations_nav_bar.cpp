@@ -152,7 +152,7 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     m_status = new TapLabel([this] { ConversationListOpeners::openSetStatusSheet(this); }, m_header);
     m_status->setObjectName(QStringLiteral("myStatus"));
     m_status->setFont(shared::TextStyles::regular.builder(14, kBarGrey).font());
-    m_status->setStyleSheet(QStringLiteral("color:#5B6675;"));
+    m_status->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::foreground.s3.name()));
     statusRow->addWidget(m_status);
     auto* chevron = shared::AppIcons::chevronDown({.color = kBarGrey, .width = 18}).widget(m_header);
     statusRow->addWidget(chevron);
@@ -179,7 +179,7 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     m_cancel = new TapLabel([this] { m_controller.toggleSelect(); }, m_selection);
     m_cancel->setObjectName(QStringLiteral("cancelSelection"));
     m_cancel->setFont(shared::TextStyles::medium.builder(18, kBarTeal).font());
-    m_cancel->setStyleSheet(QStringLiteral("color:#0F766E;"));
+    m_cancel->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::secondary.s2.name()));
     shared::onLanguage(m_cancel, [this] { m_cancel->setText(shared::tr(QStringLiteral("cancel"))); });
     selectRow->addWidget(m_cancel);
     selectRow->addSpacing(12);

@@ -49,8 +49,9 @@ void TapArea::mousePressEvent(QMouseEvent* event) {
 }
 
 void TapArea::mouseReleaseEvent(QMouseEvent* event) {
-    shared::TapArea::mouseReleaseEvent(event);
+    // Before the action, which may delete the area.
     update();
+    shared::TapArea::mouseReleaseEvent(event);
 }
 
 IconButton::IconButton(QString icon, QSize size, qreal iconSize, QColor color, std::function<void()> onTap,

@@ -365,7 +365,7 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
     m_initials->setObjectName(QStringLiteral("settingsInitials"));
     m_initials->setFixedSize(44, 44);
     m_initials->setAlignment(Qt::AlignCenter);
-    const QString disc = asDialog ? QStringLiteral("#7C3AED") : QStringLiteral("#0F766E");
+    const QString disc = asDialog ? QStringLiteral("#7C3AED") : shared::AppColors::secondary.s2.name();
     m_initials->setStyleSheet(QStringLiteral("#settingsInitials{background:%1;border-radius:22px;}").arg(disc));
     (asDialog ? TextStyles::black.builder(15, Qt::white) : TextStyles::bold.builder(16, Qt::white)).applyTo(m_initials);
     userRow->addWidget(m_initials, 0, Qt::AlignTop);

@@ -15,6 +15,7 @@
 #include "conversation_screens/widgets/conversation_avatars.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
@@ -216,8 +217,10 @@ NameEditor::NameEditor(ChatInfoController* controller, bool escapeCancels, QWidg
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setPlaceholderText(shared::tr(QStringLiteral("group_name_hint")));
     m_field->setFont(cards::font(700, 18));
-    m_field->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: none; border-bottom: 2px solid #0F766E; background: transparent; padding: 4px; }"));
+    m_field->setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { border: none; border-bottom: 2px solid %1; background: transparent; padding: 4px; }")
+            .arg(shared::AppColors::secondary.s2.name()));
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     m_save = new NameIcon(
