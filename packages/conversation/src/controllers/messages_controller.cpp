@@ -129,8 +129,10 @@ QCoro::Task<> MessagesController::_loadFirstPage(QString id, std::shared_ptr<boo
     auto alive = common::guard(this);
     const Result<MessagesPageEntity> result = co_await m_queries->getMessages(id, std::nullopt, kPageSize);
     if (!alive || isClosed()) co_return;
-    *pageArrived = true;
     if (result.isRight()) {
+        // Only a page that came supersedes the cache: after a failed one the
+        // cached messages still show, whichever of the two came first.
+        *pageArrived = true;
         // The answer of a conversation left meanwhile is not merged into the new one.
         if (conversationId == id) _mergeFirstPage(result.right());
     } else {
