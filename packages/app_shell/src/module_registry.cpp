@@ -57,8 +57,7 @@ ModuleRegistry& moduleRegistry() {
     // The chat module's data wiring is made by the start-up steps, which know the store's folder.
     static ModuleRegistry registry({std::make_shared<conversation::ConversationAppModule>(),
                                     std::make_shared<eleven_agent::ElevenAgentAppModule>(),
-                                    std::make_shared<hrm::HrmAppModule>(),
-                                    std::make_shared<mail::MailAppModule>()});
+                                    std::make_shared<hrm::HrmAppModule>(), std::make_shared<mail::MailAppModule>()});
     return registry;
 }
 

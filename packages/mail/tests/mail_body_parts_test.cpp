@@ -16,14 +16,16 @@ TEST(MailBodyParts, PlainBodiesSplitAtTheirFirstQuoteLine) {
         {"thanks over an English header",
          "Thanks!\n\nOn Tue, 5 Mar 2024, Lee Moran wrote:\n> the plan\n> more",
          {"Thanks!\n\n", QStringLiteral("On Tue, 5 Mar 2024, Lee Moran wrote:\n> the plan\n> more")}},
-        {"a Romanian header", "Mulțumesc\nPe 5 mar. 2024, Lee a scris:\n> x",
+        {"a Romanian header",
+         "Mulțumesc\nPe 5 mar. 2024, Lee a scris:\n> x",
          {"Mulțumesc\n", QStringLiteral("Pe 5 mar. 2024, Lee a scris:\n> x")}},
         {"a first line that is quoted", "> all quoted\nreply under it", {"> all quoted\nreply under it", {}}},
         {"a header over two lines is no start, the next quoted line is",
          "Hi\nOn Tue, 5 Mar 2024, Lee\nMoran wrote:\n> x",
          {"Hi\nOn Tue, 5 Mar 2024, Lee\nMoran wrote:\n", QStringLiteral("> x")}},
         {"fewer than 4 characters in the header", "Hi\nOn abc wrote:\nend", {"Hi\nOn abc wrote:\nend", {}}},
-        {"more than 200 characters in the header", "Hi\nOn " + QString(201, u'x') + " wrote:\nend",
+        {"more than 200 characters in the header",
+         "Hi\nOn " + QString(201, u'x') + " wrote:\nend",
          {"Hi\nOn " + QString(201, u'x') + " wrote:\nend", {}}},
         {"no quote at all", "Just text", {"Just text", {}}},
         {"only blanks before the quote", "  \n> quoted", {"  \n> quoted", {}}},
@@ -73,7 +75,8 @@ TEST(MailBodyParts, NarrowColouredCellsBecomeLeftBorders) {
         {"a longer tag name is no cell", R"(<tdx width="1" bgcolor="#ccc"></td>)",
          R"(<tdx width="1" bgcolor="#ccc"></td>)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MailBodyParts::dividers("<tr>" + c.cell + "</tr>"), "<tr>" + c.rewritten + "</tr>") << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(MailBodyParts::dividers("<tr>" + c.cell + "</tr>"), "<tr>" + c.rewritten + "</tr>") << c.name;
 }
 
 TEST(MailBodyParts, HtmlBodiesSplitAtTheirQuoteMarker) {
@@ -82,15 +85,20 @@ TEST(MailBodyParts, HtmlBodiesSplitAtTheirQuoteMarker) {
         QString html;
         MailBodySplit split;
     } cases[] = {
-        {"only a cited blockquote", R"(<blockquote type="cite">old</blockquote>)",
+        {"only a cited blockquote",
+         R"(<blockquote type="cite">old</blockquote>)",
          {R"(<blockquote type="cite">old</blockquote>)", {}}},
-        {"text before a cited blockquote", R"(<p>New</p><blockquote type="cite">old</blockquote>)",
+        {"text before a cited blockquote",
+         R"(<p>New</p><blockquote type="cite">old</blockquote>)",
          {"<p>New</p>", QStringLiteral(R"(<blockquote type="cite">old</blockquote>)")}},
-        {"a Gmail quote among classes", R"(Yes<div class="x gmail_quote y">old</div>)",
+        {"a Gmail quote among classes",
+         R"(Yes<div class="x gmail_quote y">old</div>)",
          {"Yes", QStringLiteral(R"(<div class="x gmail_quote y">old</div>)")}},
-        {"an Outlook header", R"(Ok<div id="divRplyFwdMsg">From</div>)",
+        {"an Outlook header",
+         R"(Ok<div id="divRplyFwdMsg">From</div>)",
          {"Ok", QStringLiteral(R"(<div id="divRplyFwdMsg">From</div>)")}},
-        {"only tags and spaces before it", R"(<p>&nbsp; </p><div class="moz-cite-prefix">x</div>)",
+        {"only tags and spaces before it",
+         R"(<p>&nbsp; </p><div class="moz-cite-prefix">x</div>)",
          {R"(<p>&nbsp; </p><div class="moz-cite-prefix">x</div>)", {}}},
         {"no marker", "<p>Plain</p>", {"<p>Plain</p>", {}}},
     };
@@ -106,9 +114,9 @@ TEST(MailBodyParts, SvgIsToldByItsAddressInAnyCase) {
 }
 
 TEST(MailBodyParts, PictureTagsAndDataAddressesAreRead) {
-    const auto tags = MailBodyParts::pictureTags(
-        R"(<p><IMG SRC="https://x.test/a.png?x=1&amp;y=2" alt='Logo' width=120>)"
-        R"(<img alt="B" src=data:image/png;base64,AA height="20px"/><imgx src="n"></p>)");
+    const auto tags =
+        MailBodyParts::pictureTags(R"(<p><IMG SRC="https://x.test/a.png?x=1&amp;y=2" alt='Logo' width=120>)"
+                                   R"(<img alt="B" src=data:image/png;base64,AA height="20px"/><imgx src="n"></p>)");
     ASSERT_EQ(tags.size(), 2);
     EXPECT_EQ(tags[0].source, "https://x.test/a.png?x=1&y=2");
     EXPECT_EQ(tags[0].alt, "Logo");

@@ -12,6 +12,7 @@
 #include "shared/framework/translations.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
+#include "testing/pictures.h"
 #include "testing/screenshot.h"
 #include "web_view/web_address_policy.h"
 
@@ -23,15 +24,7 @@ namespace {
 
 const QColor kSentinel(255, 0, 255);
 
-QByteArray pngOf(QColor color, QSize size = {40, 40}) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray pngOf(QColor color) { return testing_support::pngBytes(color, {40, 40}); }
 
 testing_support::FakeReply picture(const QByteArray& bytes, const QByteArray& type) {
     testing_support::FakeReply reply = testing_support::FakeReply::text(200, bytes);
@@ -105,14 +98,14 @@ TEST_F(MailBodyViewTest, LocalFilesAndStyleSheetsAreNeverRead) {
         {"a relative name", "<img src=\"sentinel.png\">"},
         {"an asset", "<img src=\"asset:sentinel.png\">"},
         {"a table background", "<table background=\"" + url + "\" width=200 height=80><tr><td>cell</td></tr></table>"},
-        {"a style sheet", "<link rel=\"stylesheet\" href=\"" + QUrl::fromLocalFile(css.fileName()).toString() +
-                              "\"><p>styled</p>"},
+        {"a style sheet",
+         "<link rel=\"stylesheet\" href=\"" + QUrl::fromLocalFile(css.fileName()).toString() + "\"><p>styled</p>"},
         {"a background picture", "<div style=\"background-image:url(" + url + ");height:80px\">x</div>"},
         {"an SVG whose picture is a file",
          "<img src=\"data:image/svg+xml;base64," +
              QByteArray("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
-                        "width='40' height='40'><image xlink:href='" + url.toUtf8() +
-                        "' width='40' height='40'/></svg>")
+                        "width='40' height='40'><image xlink:href='" +
+                        url.toUtf8() + "' width='40' height='40'/></svg>")
                  .toBase64() +
              "\">"},
         {"an SVG whose picture is inline",
@@ -128,7 +121,9 @@ TEST_F(MailBodyViewTest, LocalFilesAndStyleSheetsAreNeverRead) {
         EXPECT_FALSE(built.document->resource(QTextDocument::ImageResource, QUrl(url)).isValid()) << c.name;
     }
     // The check sees the sentinel where a picture is allowed: an inline one.
-    EXPECT_GT(sentinelPixels(*MailBodyDocuments::html("<img src=\"" + dataPng(kSentinel) + "\">", 600, QFont()).document), 100);
+    EXPECT_GT(
+        sentinelPixels(*MailBodyDocuments::html("<img src=\"" + dataPng(kSentinel) + "\">", 600, QFont()).document),
+        100);
 }
 
 TEST_F(MailBodyViewTest, PicturesFailToTheirAlternativeTextOrNothing) {
@@ -187,10 +182,9 @@ TEST_F(MailBodyViewTest, LinksOpenOnlyThroughTheAllowList) {
         QString address;
         bool opens;
     } cases[] = {
-        {"https://quorvel.test/offer", true},  {"http://quorvel.test/", true},
-        {"mailto:lee@quorvel.test", true},     {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},         {"quorvel-custom://open", false},
-        {"data:text/html,<b>x</b>", false},    {"not a url at all", false},
+        {"https://quorvel.test/offer", true}, {"http://quorvel.test/", true}, {"mailto:lee@quorvel.test", true},
+        {"javascript:alert(1)", false},       {"file:///etc/passwd", false},  {"quorvel-custom://open", false},
+        {"data:text/html,<b>x</b>", false},   {"not a url at all", false},
     };
     for (const auto& c : cases) {
         launcher->opened.clear();
@@ -199,8 +193,9 @@ TEST_F(MailBodyViewTest, LinksOpenOnlyThroughTheAllowList) {
         EXPECT_EQ(launcher->opened.size(), c.opens ? 1 : 0) << c.address.toStdString();
     }
     // A real click on a link of a body.
-    MailBodyView* view = show("<p><a href=\"https://quorvel.test/deal\">Open the deal</a> and "
-                              "<a href=\"javascript:steal()\">this</a></p>");
+    MailBodyView* view = show(
+        "<p><a href=\"https://quorvel.test/deal\">Open the deal</a> and "
+        "<a href=\"javascript:steal()\">this</a></p>");
     launcher->opened.clear();
     MailDocumentView* part = view->visiblePart();
     ASSERT_EQ(part->linkAt(QPoint(4, 8)), "https://quorvel.test/deal");

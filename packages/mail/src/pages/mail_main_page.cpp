@@ -151,9 +151,10 @@ QWidget* MailMainPage::buildNarrow() {
         bar->addWidget(m_back);
         bar->addSpacing(8);
     }
-    m_menu = new MailIconButton(
-        {.icon = MailIcons::menu, .tooltip = shared::tr(QStringLiteral("mail_folders")), .onTap = [this] { openDrawer(); }},
-        m_topBar);
+    m_menu = new MailIconButton({.icon = MailIcons::menu,
+                                 .tooltip = shared::tr(QStringLiteral("mail_folders")),
+                                 .onTap = [this] { openDrawer(); }},
+                                m_topBar);
     m_menu->setObjectName(QStringLiteral("mailMenuButton"));
     bar->addWidget(m_menu);
     bar->addSpacing(8);
@@ -172,7 +173,8 @@ QWidget* MailMainPage::buildNarrow() {
     m_narrowList->setObjectName(QStringLiteral("mailNarrowList"));
     column->addWidget(m_narrowList, 1);
 
-    auto* fab = new MailFilledButton(MailIcons::compose, QString(), [this] { composeOnPage(); }, narrow);
+    auto* fab = new MailFilledButton(
+        MailIcons::compose, QString(), [this] { composeOnPage(); }, narrow);
     fab->setObjectName(QStringLiteral("mailComposeFab"));
     fab->setHint(shared::tr(QStringLiteral("mail_compose")));
     fab->setFixedSize(48, 48);
@@ -226,9 +228,9 @@ QWidget* MailMainPage::buildUnavailable() {
         row->addStretch(1);
         column->addWidget(bar);
     }
-    m_unavailable = new MailUnavailableView(c->accessError.value(), [c] {
-        common::detach(c->loadMailbox(), QStringLiteral("load the mailbox again"));
-    }, frame);
+    m_unavailable = new MailUnavailableView(
+        c->accessError.value(), [c] { common::detach(c->loadMailbox(), QStringLiteral("load the mailbox again")); },
+        frame);
     column->addWidget(m_unavailable, 1);
     return frame;
 }
@@ -324,9 +326,10 @@ void MailMainPage::openOnPage(const mail_domain::MailMessageEntity& message) {
     auto* reader = new MailReader(
         {.controller = c,
          .onReply = [this](const mail_domain::MailMessageEntity& m, MailReplyKind kind) { reply(m, kind); },
-         .onBack = [alive] {
-             if (alive && alive->m_pushedReader) shared::AppRouter::pop(alive->m_pushedReader);
-         }});
+         .onBack =
+             [alive] {
+                 if (alive && alive->m_pushedReader) shared::AppRouter::pop(alive->m_pushedReader);
+             }});
     reader->setObjectName(QStringLiteral("mailPushedReader"));
     m_pushedReader = reader;
     whenClosed(shared::AppRouter::pushSlideRightAny(pageOf(reader), {}), [alive] {

@@ -27,15 +27,14 @@ QString replaceTags(const QString& text, QLatin1String prefix, const QString& re
     return MailHtmlScan::replaceAtTags(
         text,
         [&](qsizetype at) -> qsizetype {
-        const qsizetype from = at + 1 + prefix.size();
-        // "<>" is no tag: at least one character stands between the two.
-        const bool named =
-            prefix.isEmpty() ? at + 1 < text.size() && text[at + 1] != u'>'
-                             : MailHtmlScan::startsWithAt(text, at + 1, prefix);
-        if (!named) return -1;
-        const qsizetype end = nextClose.from(prefix.isEmpty() ? from + 1 : from);
-        // No ">" after this: nothing later matches either.
-        return end < 0 ? MailHtmlScan::kNoMoreMatches : end + 1;
+            const qsizetype from = at + 1 + prefix.size();
+            // "<>" is no tag: at least one character stands between the two.
+            const bool named = prefix.isEmpty() ? at + 1 < text.size() && text[at + 1] != u'>'
+                                                : MailHtmlScan::startsWithAt(text, at + 1, prefix);
+            if (!named) return -1;
+            const qsizetype end = nextClose.from(prefix.isEmpty() ? from + 1 : from);
+            // No ">" after this: nothing later matches either.
+            return end < 0 ? MailHtmlScan::kNoMoreMatches : end + 1;
         },
         [&](qsizetype, qsizetype) { return replacement; });
 }

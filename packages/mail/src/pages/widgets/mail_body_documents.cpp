@@ -101,8 +101,8 @@ MailBodyDocument MailBodyDocuments::html(const QString& part, qreal width, const
         const QUrl name(QStringLiteral("mail-picture:%1").arg(next++));
         document.addResource(QTextDocument::ImageResource, name, image);
         // The picture's own size unless the tag gives one, never wider than the text.
-        double w = tag.width.value_or(tag.height ? *tag.height * image.width() / std::max(1, image.height())
-                                                 : image.width());
+        double w =
+            tag.width.value_or(tag.height ? *tag.height * image.width() / std::max(1, image.height()) : image.width());
         double h = tag.height.value_or(w * image.height() / std::max(1, image.width()));
         if (width > 0 && w > width) {
             h = h * width / w;

@@ -43,8 +43,9 @@ std::optional<QString> dividerCell(const QString& attributes) {
     static const QRegularExpression widthOf(
         QStringLiteral("(?:^|[;\\s\"])width\\s*[:=]\\s*\"?\\s*(\\d+(?:\\.\\d+)?)(?:px)?"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression colourOf(QStringLiteral("background(?:-color)?\\s*:\\s*([^;\"]+)|bgcolor\\s*=\\s*\"?([^\"\\s>]+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression colourOf(
+        QStringLiteral("background(?:-color)?\\s*:\\s*([^;\"]+)|bgcolor\\s*=\\s*\"?([^\"\\s>]+)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch width = widthOf.match(attributes);
     if (!width.hasMatch()) return std::nullopt;
     const double w = width.captured(1).toDouble();
@@ -52,7 +53,7 @@ std::optional<QString> dividerCell(const QString& attributes) {
     const QString c = (colour.hasCaptured(1) ? colour.captured(1) : colour.captured(2)).trimmed();
     if (w > 4 || c.isEmpty()) return std::nullopt;
     // A whole number is written as a decimal one ("2.0"), a width below 1 as 1.
-    const QString written = w < 1 ? QStringLiteral("1")
+    const QString written = w < 1                ? QStringLiteral("1")
                             : w == std::floor(w) ? QString::number(w, 'f', 1)
                                                  : width.captured(1);
     return QStringLiteral("<td style=\"border-left:") + written + QStringLiteral("px solid ") + c +
@@ -148,9 +149,9 @@ QStringList MailBodyParts::paragraphs(const QString& text) {
 }
 
 QString MailBodyParts::clean(const QString& html) {
-    const QString text = MailHtmlScan::withoutElements(MailHtmlScan::withoutComments(html),
-                                                       {QLatin1String("script"), QLatin1String("style"),
-                                                        QLatin1String("head"), QLatin1String("title")});
+    const QString text = MailHtmlScan::withoutElements(
+        MailHtmlScan::withoutComments(html),
+        {QLatin1String("script"), QLatin1String("style"), QLatin1String("head"), QLatin1String("title")});
     return dividers(text);
 }
 
@@ -313,8 +314,8 @@ QByteArray MailBodyParts::sealedSvg(const QByteArray& svg) {
         switch (reader.readNext()) {
             case QXmlStreamReader::StartElement: {
                 const QString name = reader.name().toString().toLower();
-                if (skipping > 0 || name == u"image" || name == u"feimage" || name == u"style" ||
-                    name == u"script" || name == u"foreignobject") {
+                if (skipping > 0 || name == u"image" || name == u"feimage" || name == u"style" || name == u"script" ||
+                    name == u"foreignobject") {
                     ++skipping;
                     break;
                 }
@@ -329,7 +330,8 @@ QByteArray MailBodyParts::sealedSvg(const QByteArray& svg) {
                     const QString attribute = a.name().toString().toLower();
                     if (attribute == u"href" && !a.value().trimmed().startsWith(u'#')) continue;
                     if (attribute.startsWith(QLatin1String("on"))) continue;
-                    if (outside(a.value()) && (attribute == u"href" || a.value().contains(QLatin1String("url(")))) continue;
+                    if (outside(a.value()) && (attribute == u"href" || a.value().contains(QLatin1String("url("))))
+                        continue;
                     writer.writeAttribute(a.qualifiedName().toString(), a.value().toString());
                 }
                 break;
@@ -343,12 +345,8 @@ QByteArray MailBodyParts::sealedSvg(const QByteArray& svg) {
             case QXmlStreamReader::Characters:
                 if (skipping == 0) writer.writeCharacters(reader.text().toString());
                 break;
-            case QXmlStreamReader::StartDocument:
-                writer.writeStartDocument();
-                break;
-            case QXmlStreamReader::EndDocument:
-                writer.writeEndDocument();
-                break;
+            case QXmlStreamReader::StartDocument: writer.writeStartDocument(); break;
+            case QXmlStreamReader::EndDocument: writer.writeEndDocument(); break;
             default:  // document type declarations, entities, processing instructions: never written
                 break;
         }

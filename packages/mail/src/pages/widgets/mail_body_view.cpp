@@ -108,8 +108,8 @@ void MailDocumentView::start(qreal width) {
     QThread* ui = thread();
     Builder builder = m_builder;
     auto alive = common::guard(this);
-    const auto run = [](QPointer<MailDocumentView> alive, int generation, QFuture<MailBodyDocument*> future)
-        -> QCoro::Task<> {
+    const auto run = [](QPointer<MailDocumentView> alive, int generation,
+                        QFuture<MailBodyDocument*> future) -> QCoro::Task<> {
         MailBodyDocument* built = co_await std::move(future);
         std::unique_ptr<MailBodyDocument> owned(built);
         // A later build, or the view gone, drops this one.
@@ -123,10 +123,10 @@ void MailDocumentView::start(qreal width) {
         emit alive->laidOut(*owned);
     };
     common::detach(run(alive, generation, QtConcurrent::run([builder, width, ui] {
-                       auto* built = new MailBodyDocument(builder(width));
-                       MailBodyDocuments::handOver(*built, ui);
-                       return built;
-                   })),
+                           auto* built = new MailBodyDocument(builder(width));
+                           MailBodyDocuments::handOver(*built, ui);
+                           return built;
+                       })),
                    QStringLiteral("lay out a message body"));
 }
 
@@ -245,24 +245,28 @@ MailBodyView::MailBodyView(const MailMessageEntity& message, QWidget* parent)
     m_picturesBar = new QWidget(this);
     m_picturesBar->setObjectName(QStringLiteral("mailPicturesBar"));
     m_picturesBar->setAttribute(Qt::WA_StyledBackground);
-    m_picturesBar->setStyleSheet(QStringLiteral("#mailPicturesBar{background:%1;border:1px solid %2;border-radius:6px;}")
-                                     .arg(MailColors::ground.name(), MailColors::line.name()));
+    m_picturesBar->setStyleSheet(
+        QStringLiteral("#mailPicturesBar{background:%1;border:1px solid %2;border-radius:6px;}")
+            .arg(MailColors::ground.name(), MailColors::line.name()));
     auto* bar = new QHBoxLayout(m_picturesBar);
     bar->setContentsMargins(10, 6, 10, 6);
     bar->addWidget(new MailIcon(MailIcons::picture, 14, MailColors::secondary, false, m_picturesBar));
     bar->addWidget(mailLabel(shared::tr(QStringLiteral("mail_pictures_hidden")), mailText(12, MailColors::secondary),
                              m_picturesBar),
                    1);
-    auto* show = new MailOutlinedButton(MailIcons::picture, shared::tr(QStringLiteral("mail_show_pictures")),
-                                        [this] { showPictures(); }, m_picturesBar);
+    auto* show = new MailOutlinedButton(
+        MailIcons::picture, shared::tr(QStringLiteral("mail_show_pictures")), [this] { showPictures(); },
+        m_picturesBar);
     show->setObjectName(QStringLiteral("mailShowPictures"));
     bar->addWidget(show);
+    m_picturesBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_picturesBar->hide();
     m_column->addWidget(m_picturesBar);
 
     m_visible = new MailDocumentView(this);
     m_visible->setObjectName(QStringLiteral("mailVisiblePart"));
     m_column->addWidget(m_visible);
+    m_column->addStretch(1);
     connect(m_visible, &MailDocumentView::laidOut, this, [this](const MailBodyDocument& built) {
         m_picturesBar->setVisible(!built.remoteSources.isEmpty() && !m_pictures.remoteShown);
         if (m_toggle || !built.quoted) return;
@@ -278,7 +282,8 @@ MailBodyView::MailBodyView(const MailMessageEntity& message, QWidget* parent)
             mailLabel(shared::tr(QStringLiteral("mail_show_quoted")), mailText(12, MailColors::secondary), m_toggle);
         row->addWidget(m_toggleLabel);
         row->addStretch(1);
-        m_column->addWidget(m_toggle);
+        m_toggle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_column->insertWidget(m_column->count() - 1, m_toggle);
     });
     m_visible->setBuilder(builderOf(std::nullopt));
 }
@@ -296,13 +301,13 @@ MailDocumentView::Builder MailBodyView::builderOf(std::optional<QString> part) c
 
 void MailBodyView::toggleQuote() {
     m_quoteShown = !m_quoteShown;
-    m_toggleLabel->setText(shared::tr(m_quoteShown ? QStringLiteral("mail_hide_quoted")
-                                                   : QStringLiteral("mail_show_quoted")));
+    m_toggleLabel->setText(
+        shared::tr(m_quoteShown ? QStringLiteral("mail_hide_quoted") : QStringLiteral("mail_show_quoted")));
     if (m_quoteShown && !m_quoted) {
         // The quoted tail is laid out when first shown.
         m_quoted = new MailDocumentView(this);
         m_quoted->setObjectName(QStringLiteral("mailQuotedPart"));
-        m_column->addWidget(m_quoted);
+        m_column->insertWidget(m_column->count() - 1, m_quoted);
         m_quoted->setBuilder(builderOf(m_quotedText));
     }
     if (m_quoted) m_quoted->setVisible(m_quoteShown);
@@ -354,7 +359,8 @@ MailAttachmentChip::MailAttachmentChip(const mail_domain::MailAttachmentEntity& 
     auto* badge = new QWidget(this);
     badge->setFixedSize(32, 32);
     badge->setAttribute(Qt::WA_StyledBackground);
-    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:6px;").arg(mailTintOverWhite(look.color, 0.11).name()));
+    badge->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:6px;").arg(mailTintOverWhite(look.color, 0.11).name()));
     auto* badgeIcon = new QHBoxLayout(badge);
     badgeIcon->setContentsMargins(0, 0, 0, 0);
     badgeIcon->addWidget(new MailIcon(look.icon, 16, look.color, false, badge), 0, Qt::AlignCenter);
@@ -370,11 +376,11 @@ MailAttachmentChip::MailAttachmentChip(const mail_domain::MailAttachmentEntity& 
     texts->addWidget(name);
     texts->addWidget(mailLabel(mailFileSize(attachment.size), mailText(11, MailColors::secondary), this));
     row->addLayout(texts, 1);
-    auto* download = new MailIconButton(
-        {.icon = MailIcons::download,
-         .tooltip = shared::tr(QStringLiteral("mail_download")),
-         .onTap = [this] { shared::AppRouter::showSnackBar(this, shared::tr(QStringLiteral("coming_soon"))); }},
-        this);
+    auto* download =
+        new MailIconButton({.icon = MailIcons::download,
+                            .tooltip = shared::tr(QStringLiteral("mail_download")),
+                            .onTap = [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }},
+                           this);
     download->setObjectName(QStringLiteral("mailAttachmentDownload"));
     row->addWidget(download);
 }
@@ -390,7 +396,8 @@ QWidget* mailAttachmentList(const QList<mail_domain::MailAttachmentEntity>& atta
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    QLabel* heading = mailLabel(mailAttachmentHeading(attachments.size()), mailText(12, MailColors::secondary, 500), list);
+    QLabel* heading =
+        mailLabel(mailAttachmentHeading(attachments.size()), mailText(12, MailColors::secondary, 500), list);
     heading->setObjectName(QStringLiteral("mailAttachmentHeading"));
     column->addWidget(heading);
     auto* flow = new ChipFlow(8, list);
@@ -421,7 +428,8 @@ QWidget* mailDetailsBox(const MailMessageEntity& message, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("mailDetailsBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#mailDetailsBox{background:%1;border-radius:6px;}").arg(MailColors::ground.name()));
+    box->setStyleSheet(
+        QStringLiteral("#mailDetailsBox{background:%1;border-radius:6px;}").arg(MailColors::ground.name()));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(10, 8, 10, 8);
     grid->setHorizontalSpacing(8);
@@ -454,7 +462,8 @@ QWidget* showMailOriginal(const MailMessageEntity& message, QWidget* parent) {
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(16, 12, 16, 16);
     auto* title = new QHBoxLayout;
-    title->addWidget(mailLabel(shared::tr(QStringLiteral("mail_original_message")), mailText(15, MailColors::ink, 600), dialog), 1);
+    title->addWidget(
+        mailLabel(shared::tr(QStringLiteral("mail_original_message")), mailText(15, MailColors::ink, 600), dialog), 1);
     const QString text = mailOriginalText(message);
     auto* copy = new MailIconButton({.icon = MailIcons::check,
                                      .tooltip = shared::tr(QStringLiteral("mail_copy")),
@@ -462,13 +471,14 @@ QWidget* showMailOriginal(const MailMessageEntity& message, QWidget* parent) {
                                          [dialog, text] {
                                              QGuiApplication::clipboard()->setText(text);
                                              shared::AppRouter::showSnackBar(dialog->parentWidget(),
-                                                                             shared::tr(QStringLiteral("mail_copied")));
+                                                                             QStringLiteral("mail_copied"));
                                          }},
                                     dialog);
     copy->setObjectName(QStringLiteral("mailOriginalCopy"));
-    auto* close = new MailIconButton(
-        {.icon = MailIcons::cross, .tooltip = shared::tr(QStringLiteral("mail_close")), .onTap = [dialog] { dialog->close(); }},
-        dialog);
+    auto* close = new MailIconButton({.icon = MailIcons::cross,
+                                      .tooltip = shared::tr(QStringLiteral("mail_close")),
+                                      .onTap = [dialog] { dialog->close(); }},
+                                     dialog);
     close->setObjectName(QStringLiteral("mailOriginalClose"));
     title->addWidget(copy);
     title->addWidget(close);

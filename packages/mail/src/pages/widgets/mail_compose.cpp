@@ -61,9 +61,12 @@ QWidget* chipOf(const MailAddressEntity& address, std::function<void()> onRemove
     QLabel* name = mailLabel(address.display(), mailText(12), chip);
     name->setText(name->fontMetrics().elidedText(address.display(), Qt::ElideRight, 200));
     row->addWidget(name);
-    auto* remove = new MailIconButton(
-        {.icon = MailIcons::cross, .tooltip = mailTr("mail_remove"), .onTap = std::move(onRemove), .iconSize = 10, .box = 16},
-        chip);
+    auto* remove = new MailIconButton({.icon = MailIcons::cross,
+                                       .tooltip = mailTr("mail_remove"),
+                                       .onTap = std::move(onRemove),
+                                       .iconSize = 10,
+                                       .box = 16},
+                                      chip);
     remove->setObjectName(QStringLiteral("mailRecipientRemove"));
     remove->setFocusPolicy(Qt::NoFocus);
     row->addWidget(remove);
@@ -109,7 +112,8 @@ void MailRecipientsField::refresh() {
     m_chips.clear();
     for (const MailAddressEntity& address : *m_list) {
         const QString email = address.email;
-        QWidget* chip = chipOf(address, [this, email] { removeEmail(email); }, this);
+        QWidget* chip = chipOf(
+            address, [this, email] { removeEmail(email); }, this);
         chip->show();
         m_chips.append(chip);
     }
@@ -291,8 +295,8 @@ QString MailCompose::quoteOf(const MailDraft& draft) {
     const QString date = mailFullDate(m.date.toQDateTime().toLocalTime());
     if (*draft.kind == MailReplyKind::forward)
         return QStringLiteral("\n\n---------- Forwarded message ----------\nFrom: ") + m.from.display() +
-               QStringLiteral(" <") + m.from.email + QStringLiteral(">\nDate: ") + date + QStringLiteral("\nSubject: ") +
-               m.subject + QStringLiteral("\n\n") + m.body;
+               QStringLiteral(" <") + m.from.email + QStringLiteral(">\nDate: ") + date +
+               QStringLiteral("\nSubject: ") + m.subject + QStringLiteral("\n\n") + m.body;
     QStringList lines;
     for (const QString& line : m.body.split(u'\n')) lines.append(QStringLiteral("> ") + line);
     return QStringLiteral("\n\nOn ") + date + QStringLiteral(", ") + m.from.display() + QStringLiteral(" wrote:\n") +
@@ -352,17 +356,19 @@ QWidget* MailCompose::buildHeader() {
     QLabel* title = mailLabel(this->title(), mailText(13, MailColors::ink, 600), header);
     title->setObjectName(QStringLiteral("mailComposeTitle"));
     row->addWidget(title, 1);
-    m_send = new MailFilledButton(MailIcons::send, mailTr("mail_send"), [this] { send(); }, header);
+    m_send = new MailFilledButton(
+        MailIcons::send, mailTr("mail_send"), [this] { send(); }, header);
     m_send->setObjectName(QStringLiteral("mailComposeSend"));
     row->addWidget(m_send);
-    m_discard = new MailIconButton(
-        {.icon = MailIcons::trash, .tooltip = mailTr("mail_discard_draft"), .onTap = [this] { discard(); },
-         .color = MailColors::danger},
-        header);
+    m_discard = new MailIconButton({.icon = MailIcons::trash,
+                                    .tooltip = mailTr("mail_discard_draft"),
+                                    .onTap = [this] { discard(); },
+                                    .color = MailColors::danger},
+                                   header);
     m_discard->setObjectName(QStringLiteral("mailComposeDiscard"));
     row->addWidget(m_discard);
-    m_close = new MailIconButton({.icon = MailIcons::cross, .tooltip = mailTr("mail_close"), .onTap = [this] { closeDraft(); }},
-                                 header);
+    m_close = new MailIconButton(
+        {.icon = MailIcons::cross, .tooltip = mailTr("mail_close"), .onTap = [this] { closeDraft(); }}, header);
     m_close->setObjectName(QStringLiteral("mailComposeClose"));
     row->addWidget(m_close);
     return header;
@@ -451,7 +457,7 @@ QWidget* MailCompose::buildRows() {
     m_subject->setFrame(false);
     m_subject->setPlaceholderText(mailTr("mail_subject"));
     mailText(13, MailColors::ink, 500).applyTo(m_subject);
-    m_subject->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;padding:6px 14px;}"));
+    m_subject->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;padding:6px 10px;}"));
     if (MailTextField* subject = d.subject()) {
         m_subject->setText(subject->text());
         connect(m_subject, &QLineEdit::textChanged, subject, [subject, this] {
@@ -564,9 +570,8 @@ bool MailCompose::onKey(MailRecipientsField* field, QKeyEvent* event) {
         case Qt::Key_Down:
         case Qt::Key_Up:
             if (!open) return false;
-            m_suggestions->setHighlighted((m_suggestions->highlighted() + (event->key() == Qt::Key_Down ? 1 : -1) +
-                                           count) %
-                                          count);
+            m_suggestions->setHighlighted(
+                (m_suggestions->highlighted() + (event->key() == Qt::Key_Down ? 1 : -1) + count) % count);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -639,7 +644,9 @@ void MailCompose::pick(MailRecipientsField* field, const MailAddressEntity& addr
     field->input()->setFocus(Qt::OtherFocusReason);
 }
 
-QString MailCompose::errorText() const { return m_error->isVisible() || !m_error->text().isEmpty() ? m_error->text() : QString(); }
+QString MailCompose::errorText() const {
+    return m_error->isVisible() || !m_error->text().isEmpty() ? m_error->text() : QString();
+}
 
 void MailCompose::setError(const QString& text) {
     m_error->setText(text);
@@ -683,7 +690,7 @@ void MailCompose::send() {
                 alive->setError(mailTr("mail_send_failed"));
                 co_return;
             }
-            shared::AppRouter::showSnackBar(alive, mailTr("mail_message_sent"));
+            shared::AppRouter::showSnackBar(alive, QStringLiteral("mail_message_sent"));
             const std::function<void()> onClose = alive->m_args.onClose;
             alive->m_args.controller->discardCompose();
             if (onClose) onClose();

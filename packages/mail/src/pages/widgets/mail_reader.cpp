@@ -25,9 +25,7 @@ using mail_domain::MailMessageEntity;
 
 namespace {
 
-QString readerTr(const char* key, const QStringList& args = {}) {
-    return shared::tr(QString::fromLatin1(key), args);
-}
+QString readerTr(const char* key, const QStringList& args = {}) { return shared::tr(QString::fromLatin1(key), args); }
 
 bool sameEmail(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -130,31 +128,36 @@ MailMessageCard::MailMessageCard(MailMessageEntity message, Args args, QWidget* 
                               mailText(12, MailColors::secondary), this),
                     0, Qt::AlignTop);
     const auto replyButton = [&](const QStringList& icon, const char* key, MailReplyKind kind, const char* name) {
-        auto* button = new MailIconButton(
-            {.icon = icon, .tooltip = readerTr(key), .onTap = [this, kind] {
-                 if (m_args.onReply) m_args.onReply(m_message, kind);
-             }},
-            this);
+        auto* button = new MailIconButton({.icon = icon,
+                                           .tooltip = readerTr(key),
+                                           .onTap =
+                                               [this, kind] {
+                                                   if (m_args.onReply) m_args.onReply(m_message, kind);
+                                               }},
+                                          this);
         button->setObjectName(QString::fromLatin1(name));
         head->addWidget(button, 0, Qt::AlignTop);
     };
     replyButton(MailIcons::reply, "mail_reply", MailReplyKind::reply, "mailCardReply");
     replyButton(MailIcons::replyAll, "mail_reply_all", MailReplyKind::replyAll, "mailCardReplyAll");
     replyButton(MailIcons::forward, "mail_forward", MailReplyKind::forward, "mailCardForward");
-    m_more = new MailIconButton({.icon = MailIcons::dots, .tooltip = readerTr("mail_more"), .onTap = [this] {
-                                     moreMenu()->popupBelow(m_more, [this](const QString& value) {
-                                         MailController* c = m_args.controller;
-                                         if (value == u"star") run(c->toggleStar(m_message), "star a message");
-                                         if (value == u"unread") run(c->toggleRead(m_message), "mark a message");
-                                         if (value == u"original") showMailOriginal(m_message, this);
-                                     });
-                                 }},
+    m_more = new MailIconButton({.icon = MailIcons::dots,
+                                 .tooltip = readerTr("mail_more"),
+                                 .onTap =
+                                     [this] {
+                                         moreMenu()->popupBelow(m_more, [this](const QString& value) {
+                                             MailController* c = m_args.controller;
+                                             if (value == u"star") run(c->toggleStar(m_message), "star a message");
+                                             if (value == u"unread") run(c->toggleRead(m_message), "mark a message");
+                                             if (value == u"original") showMailOriginal(m_message, this);
+                                         });
+                                     }},
                                 this);
     m_more->setObjectName(QStringLiteral("mailCardMore"));
     head->addWidget(m_more, 0, Qt::AlignTop);
-    m_collapse = new MailIconButton({.icon = MailIcons::chevronUp, .tooltip = readerTr("mail_collapse"), .onTap = [this] {
-                                         m_args.controller->toggleExpanded(m_message);
-                                     }},
+    m_collapse = new MailIconButton({.icon = MailIcons::chevronUp,
+                                     .tooltip = readerTr("mail_collapse"),
+                                     .onTap = [this] { m_args.controller->toggleExpanded(m_message); }},
                                     this);
     m_collapse->setObjectName(QStringLiteral("mailCardCollapse"));
     m_collapse->setVisible(m_args.collapsible);
@@ -258,10 +261,13 @@ MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std
     m_subject->setWordWrap(true);
     m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     subjectRow->addWidget(m_subject, 1);
-    m_star = new MailIconButton({.icon = MailIcons::star, .tooltip = readerTr("mail_star"), .onTap = [this] {
-                                     if (const auto open = c->openMessage.value())
-                                         run(c->toggleStar(*open), "star the open message");
-                                 }},
+    m_star = new MailIconButton({.icon = MailIcons::star,
+                                 .tooltip = readerTr("mail_star"),
+                                 .onTap =
+                                     [this] {
+                                         if (const auto open = c->openMessage.value())
+                                             run(c->toggleStar(*open), "star the open message");
+                                     }},
                                 content);
     m_star->setObjectName(QStringLiteral("mailReaderStar"));
     subjectRow->addWidget(m_star, 0, Qt::AlignTop);
@@ -281,10 +287,13 @@ MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std
     replies->setContentsMargins(0, 8, 0, 0);
     replies->setSpacing(8);
     const auto replyButton = [&](const char* key, const QStringList& icon, MailReplyKind kind) {
-        auto* button = new MailOutlinedButton(icon, readerTr(key), [this, kind] {
-            const QList<MailMessageEntity> all = conversation();
-            if (!all.isEmpty() && m_args.onReply) m_args.onReply(all.last(), kind);
-        }, m_replyButtons);
+        auto* button = new MailOutlinedButton(
+            icon, readerTr(key),
+            [this, kind] {
+                const QList<MailMessageEntity> all = conversation();
+                if (!all.isEmpty() && m_args.onReply) m_args.onReply(all.last(), kind);
+            },
+            m_replyButtons);
         replies->addWidget(button);
         return button;
     };
@@ -391,7 +400,7 @@ void MailReader::buildToolbar() {
         });
     });
     button("mailTags", MailIcons::tag, "mail_tags",
-           [this] { shared::AppRouter::showSnackBar(this, shared::tr(QStringLiteral("coming_soon"))); });
+           [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); });
     MailIconButton* more = button("mailReaderMore", MailIcons::dots, "mail_more", {});
     more->setOnTap([this, more] {
         moreMenu()->popupBelow(more, [this](const QString& value) {
@@ -486,7 +495,8 @@ QWidget* MailReader::entryFor(const MailMessageEntity& message, bool expanded, b
         return new MailMessageCard(message, {.controller = c, .collapsible = collapsible, .onReply = m_args.onReply},
                                    content);
     const bool mine = sameEmail(message.from.email, ownEmailOf(c));
-    return new MessageLine(message, mine, c->now(), [this, message] { c->toggleExpanded(message); }, content);
+    return new MessageLine(
+        message, mine, c->now(), [this, message] { c->toggleExpanded(message); }, content);
 }
 
 void MailReader::refreshConversation() {
