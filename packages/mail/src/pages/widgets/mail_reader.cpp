@@ -118,9 +118,11 @@ MailMessageCard::MailMessageCard(MailMessageEntity message, Args args, QWidget* 
         summary->setContentsMargins(0, 0, 0, 0);
         summary->setSpacing(4);
         m_summaryText = mailLabel(summaryOf(m_message, ownEmailOf(c)), mailText(12, MailColors::secondary), m_summary);
-        m_summaryText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        summary->addWidget(m_summaryText, 1);
+        m_summaryText->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        m_summaryText->setMinimumWidth(1);
+        summary->addWidget(m_summaryText);
         summary->addWidget(new MailIcon(MailIcons::chevronDown, 12, MailColors::secondary, false, m_summary));
+        summary->addStretch(1);
         who->addWidget(m_summary);
     }
     head->addLayout(who, 1);
