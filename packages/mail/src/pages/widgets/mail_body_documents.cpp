@@ -35,21 +35,13 @@ std::unique_ptr<QTextDocument> sealedDocument(const QFont& font) {
     document->setDefaultFont(font);
     document->setDocumentMargin(0);
     document->setUndoRedoEnabled(false);
-    document->setDefaultStyleSheet(QStringLiteral("body { margin: 0; color: %1; } a { color: %2; }")
+    // Lines 1.6 high in every block, set by the style sheet: going over the
+    // blocks afterwards costs more than the parse of a large body.
+    document->setDefaultStyleSheet(QStringLiteral("body { margin: 0; color: %1; } a { color: %2; } "
+                                                  "p, div, li, td, th, h1, h2, h3, h4, h5, h6, blockquote, pre, span "
+                                                  "{ line-height: 160%; }")
                                        .arg(MailColors::ink.name(), MailColors::accent.name()));
     return document;
-}
-
-// Lines 1.6 high in every block; `gap` under each block but the last.
-void spaceLines(QTextDocument& document, qreal gap) {
-    QTextCursor cursor(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        cursor.setPosition(block.position());
-        QTextBlockFormat format = block.blockFormat();
-        format.setLineHeight(160, QTextBlockFormat::ProportionalHeight);
-        if (gap > 0 && block.next().isValid()) format.setBottomMargin(gap);
-        cursor.setBlockFormat(format);
-    }
 }
 
 }  // namespace
@@ -114,7 +106,6 @@ MailBodyDocument MailBodyDocuments::html(const QString& part, qreal width, const
             .arg(qRound(h));
     });
     document.setHtml(html);
-    spaceLines(document, 0);
     document.setTextWidth(width);
     (void)document.size();  // lays the whole document out here, not when first painted
     return built;
@@ -124,29 +115,38 @@ MailBodyDocument MailBodyDocuments::plain(const QStringList& paragraphs, qreal w
     MailBodyDocument built;
     built.document = sealedDocument(font);
     QTextCursor cursor(built.document.get());
+    QTextBlockFormat format;
+    format.setLineHeight(160, QTextBlockFormat::ProportionalHeight);
+    QTextBlockFormat spaced = format;
+    spaced.setTopMargin(10);
+    cursor.setBlockFormat(format);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0) cursor.insertBlock();
+        if (i > 0) cursor.insertBlock(spaced);
         // Single line breaks stay inside the paragraph.
         QString text = paragraphs[i];
         text.replace(u'\n', QChar::LineSeparator);
         cursor.insertText(text);
     }
-    spaceLines(*built.document, 10);
     built.document->setTextWidth(width);
     (void)built.document->size();
     return built;
 }
 
 MailBodyDocument MailBodyDocuments::body(const MailBodySource& source, qreal width, const QFont& font,
-                                         const MailPictures& pictures) {
+                                         const MailPictures& pictures, qsizetype limit) {
+    const auto cut = [limit](const QString& text, QChar at) {
+        if (limit < 0 || text.size() <= limit) return text;
+        const qsizetype end = text.indexOf(at, limit);
+        return end < 0 ? text : text.left(end);
+    };
     if (!source.html) {
         const MailBodySplit split = MailBodyParts::splitPlain(source.text);
-        MailBodyDocument built = plain(MailBodyParts::paragraphs(split.visible), width, font);
+        MailBodyDocument built = plain(MailBodyParts::paragraphs(cut(split.visible, u'\n')), width, font);
         built.quoted = split.quoted;
         return built;
     }
     const MailBodySplit split = MailBodyParts::splitHtml(MailBodyParts::clean(source.text));
-    MailBodyDocument built = html(split.visible, width, font, pictures);
+    MailBodyDocument built = html(cut(split.visible, u'<'), width, font, pictures);
     built.quoted = split.quoted;
     return built;
 }

@@ -32,6 +32,8 @@ using mail_domain::MailMessageEntity;
 
 namespace {
 constexpr int kResizePauseMs = 80;
+// About a first screen of text, laid out before the whole of a long body.
+constexpr qsizetype kFirstScreenCharacters = 24 * 1024;
 
 QFont bodyFont() { return mailText(13).font(); }
 
@@ -92,8 +94,9 @@ MailDocumentView::MailDocumentView(QWidget* parent) : QWidget(parent), m_resize(
 
 MailDocumentView::~MailDocumentView() = default;
 
-void MailDocumentView::setBuilder(Builder builder) {
+void MailDocumentView::setBuilder(Builder builder, Builder firstScreen) {
     m_builder = std::move(builder);
+    m_firstScreen = std::move(firstScreen);
     if (width() > 0) start(width());
 }
 
@@ -101,33 +104,55 @@ void MailDocumentView::rebuild() {
     if (width() > 0) start(width());
 }
 
+namespace {
+QFuture<MailBodyDocument*> buildOff(MailDocumentView::Builder builder, qreal width, QThread* ui) {
+    return QtConcurrent::run([builder = std::move(builder), width, ui] {
+        auto* built = new MailBodyDocument(builder(width));
+        MailBodyDocuments::handOver(*built, ui);
+        return built;
+    });
+}
+}  // namespace
+
 void MailDocumentView::start(qreal width) {
     if (!m_builder || width <= 0) return;
     m_wantedWidth = width;
     const int generation = ++m_generation;
-    QThread* ui = thread();
-    Builder builder = m_builder;
-    auto alive = common::guard(this);
+    // The first screen only before anything is shown.
+    const bool firstScreen = m_firstScreen && !m_document;
+    m_whole = false;
+    std::optional<QFuture<MailBodyDocument*>> first;
+    if (firstScreen) first = buildOff(m_firstScreen, width, thread());
+    QFuture<MailBodyDocument*> whole = buildOff(m_builder, width, thread());
     const auto run = [](QPointer<MailDocumentView> alive, int generation,
-                        QFuture<MailBodyDocument*> future) -> QCoro::Task<> {
-        MailBodyDocument* built = co_await std::move(future);
-        std::unique_ptr<MailBodyDocument> owned(built);
-        // A later build, or the view gone, drops this one.
-        if (!alive || generation != alive->m_generation || !owned->document) co_return;
-        alive->m_builtWidth = owned->document->textWidth();
-        alive->m_document = std::move(owned->document);
-        ++alive->m_builds;
-        alive->m_anchor = alive->m_position = -1;
-        alive->setFixedHeight(qCeil(alive->m_document->size().height()));
-        alive->update();
-        emit alive->laidOut(*owned);
+                        std::optional<QFuture<MailBodyDocument*>> first,
+                        QFuture<MailBodyDocument*> whole) -> QCoro::Task<> {
+        if (first) {
+            std::unique_ptr<MailBodyDocument> shown(co_await std::move(*first));
+            // A later build, the whole document already, or the view gone, drops this one.
+            if (alive && generation == alive->m_generation && !alive->m_whole) alive->install(std::move(shown), false);
+        }
+        std::unique_ptr<MailBodyDocument> built(co_await std::move(whole));
+        if (alive && generation == alive->m_generation) alive->install(std::move(built), true);
     };
-    common::detach(run(alive, generation, QtConcurrent::run([builder, width, ui] {
-                           auto* built = new MailBodyDocument(builder(width));
-                           MailBodyDocuments::handOver(*built, ui);
-                           return built;
-                       })),
+    common::detach(run(common::guard(this), generation, std::move(first), std::move(whole)),
                    QStringLiteral("lay out a message body"));
+}
+
+void MailDocumentView::install(std::unique_ptr<MailBodyDocument> built, bool whole) {
+    if (!built->document) return;
+    m_whole = whole;
+    m_builtWidth = built->document->textWidth();
+    // The document shown so far goes off the UI thread: a large one takes long to free.
+    if (std::unique_ptr<QTextDocument> old = std::exchange(m_document, std::move(built->document))) {
+        old->moveToThread(nullptr);
+        (void)QtConcurrent::run([old = std::shared_ptr<QTextDocument>(std::move(old))]() mutable { old.reset(); });
+    }
+    ++m_builds;
+    m_anchor = m_position = -1;
+    setFixedHeight(qCeil(m_document->size().height()));
+    update();
+    emit laidOut(*built);
 }
 
 void MailDocumentView::resizeEvent(QResizeEvent*) {
@@ -285,15 +310,19 @@ MailBodyView::MailBodyView(const MailMessageEntity& message, QWidget* parent)
         m_toggle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_column->insertWidget(m_column->count() - 1, m_toggle);
     });
-    m_visible->setBuilder(builderOf(std::nullopt));
+    const bool isLong = m_source.text.size() > 2 * kFirstScreenCharacters;
+    m_visible->setBuilder(builderOf(std::nullopt),
+                          isLong ? builderOf(std::nullopt, kFirstScreenCharacters) : MailDocumentView::Builder());
 }
 
-MailDocumentView::Builder MailBodyView::builderOf(std::optional<QString> part) const {
+MailDocumentView::Builder MailBodyView::builderOf(std::optional<QString> part, qsizetype limit) const {
     const MailBodySource source = m_source;
     const QFont font = m_font;
     const MailPictures pictures = m_pictures;
     if (!part)
-        return [source, font, pictures](qreal width) { return MailBodyDocuments::body(source, width, font, pictures); };
+        return [source, font, pictures, limit](qreal width) {
+            return MailBodyDocuments::body(source, width, font, pictures, limit);
+        };
     return [text = *part, html = source.html, font, pictures](qreal width) {
         return MailBodyDocuments::part({text, html}, width, font, pictures);
     };

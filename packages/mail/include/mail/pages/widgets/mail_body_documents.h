@@ -59,8 +59,10 @@ public:
     static MailBodyDocument plain(const QStringList& paragraphs, qreal width, const QFont& font);
     // A whole body: split, its visible part laid out, its quoted tail kept
     // as text (cleaned, for HTML).
+    // With a `limit`, only about the first `limit` characters of the visible
+    // part: the first screen of a large body, shown while the whole is laid out.
     static MailBodyDocument body(const MailBodySource& source, qreal width, const QFont& font,
-                                 const MailPictures& pictures = {});
+                                 const MailPictures& pictures = {}, qsizetype limit = -1);
     // One part of a body already split (the quoted tail) laid out.
     static MailBodyDocument part(const MailBodySource& part, qreal width, const QFont& font,
                                  const MailPictures& pictures = {});

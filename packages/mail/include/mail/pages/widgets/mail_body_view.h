@@ -38,7 +38,9 @@ public:
     explicit MailDocumentView(QWidget* parent = nullptr);
     ~MailDocumentView() override;
 
-    void setBuilder(Builder builder);
+    // `firstScreen`, when given, builds a short document first, shown until
+    // the whole one is laid out.
+    void setBuilder(Builder builder, Builder firstScreen = {});
     void setLinkHandler(LinkHandler handler) { m_onLink = std::move(handler); }
     // Builds again at the same width (the pictures changed).
     void rebuild();
@@ -68,9 +70,12 @@ protected:
 
 private:
     void start(qreal width);
+    void install(std::unique_ptr<MailBodyDocument> built, bool whole);
     int positionAt(const QPoint& point) const;
 
     Builder m_builder;
+    Builder m_firstScreen;
+    bool m_whole = false;
     LinkHandler m_onLink;
     std::unique_ptr<QTextDocument> m_document;
     qreal m_builtWidth = -1;
@@ -111,7 +116,7 @@ signals:
 
 private:
     void toggleQuote();
-    MailDocumentView::Builder builderOf(std::optional<QString> part) const;
+    MailDocumentView::Builder builderOf(std::optional<QString> part, qsizetype limit = -1) const;
 
     MailBodySource m_source;
     QFont m_font;
