@@ -164,6 +164,16 @@ TEST_F(MailBodyViewTest, RemotePicturesWaitForShowPictures) {
     for (const auto& r : pictures.requests()) EXPECT_FALSE(r.header("Authorization")) << r.path.toStdString();
 }
 
+TEST_F(MailBodyViewTest, TablesWiderThanTheTextTakeItsWidth) {
+    const auto built = MailBodyDocuments::html(
+        "<table width=\"600\"><tr><td>Wide</td></tr></table><table width=200><tr><td>Narrow</td></tr></table>", 300,
+        QFont());
+    EXPECT_LE(built.document->size().width(), 301);
+    const QString html = built.document->toHtml();
+    EXPECT_TRUE(html.contains("width=\"300\"")) << html.toStdString();
+    EXPECT_TRUE(html.contains("width=\"200\"")) << html.toStdString();
+}
+
 TEST_F(MailBodyViewTest, RemotePicturesNeedHttpsOrLoopback) {
     web_view::WebAddressPolicy::setAllowLoopbackHttp(false);
     EXPECT_FALSE(MailBodyDocuments::isRemote("http://127.0.0.1:9/pic.png"));

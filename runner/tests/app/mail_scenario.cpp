@@ -238,7 +238,7 @@ QCoro::Task<> readAndReplyMail(ScenarioSteps steps) {
     view->scrollTo(view->listModel()->index(view->listModel()->rowOf(newsletter->id)));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect(view, newsletter->id).center());
     QPointer<mail::MailReader> reader = page->reader();
-    mail::MailBodyView* body = nullptr;
+    QPointer<mail::MailBodyView> body;
     if (!co_await steps.until(
             [&] {
                 mail::MailMessageCard* card = reader ? reader->cardOf(newsletter->id) : nullptr;
@@ -275,6 +275,26 @@ QCoro::Task<> readAndReplyMail(ScenarioSteps steps) {
     }
     steps.say(QStringLiteral("scenario: mail reply %1").arg(snackText()));
 
+    // Now the pictures, on the reader's bar.
+    // The newsletter's body as the reader shows it now.
+    mail::MailMessageCard* card = reader ? reader->cardOf(newsletter->id) : nullptr;
+    QPointer<mail::MailBodyView> shown = card ? card->body() : nullptr;
+    QWidget* showButton =
+        shown ? shown->picturesBar()->findChild<QWidget*>(QStringLiteral("mailShowPictures")) : nullptr;
+    if (!showButton) {
+        steps.say(QStringLiteral("scenario: mail newsletter gone"));
+        co_return;
+    }
+    bool laidOut = false;
+    QObject::connect(shown, &mail::MailBodyView::picturesLaidOut, shown, [&laidOut] { laidOut = true; });
+    QTest::mouseClick(showButton, Qt::LeftButton);
+    if (!co_await steps.until([&] { return laidOut; }, 20000)) {
+        steps.say(QStringLiteral("scenario: mail pictures not shown"));
+        co_return;
+    }
+    shootMail(QStringLiteral("pictures"));
+    steps.say(QStringLiteral("scenario: mail pictures shown"));
+
     // The reply lists in Sent.
     const auto sentId = c->idOf(mail_domain::MailFolderKind::sent);
     mail::MailSidebarRow* sentRow = sentId ? page->sidebar()->folderRow(*sentId) : nullptr;
@@ -297,24 +317,6 @@ QCoro::Task<> readAndReplyMail(ScenarioSteps steps) {
     }
     shootMail(QStringLiteral("sent"));
     steps.say(QStringLiteral("scenario: mail in sent %1").arg(answered));
-
-    // Now the pictures, on the reader's bar.
-    QPointer<mail::MailBodyView> shown = body;
-    QWidget* showButton =
-        shown ? shown->picturesBar()->findChild<QWidget*>(QStringLiteral("mailShowPictures")) : nullptr;
-    if (!showButton) {
-        steps.say(QStringLiteral("scenario: mail newsletter gone"));
-        co_return;
-    }
-    bool laidOut = false;
-    QObject::connect(shown, &mail::MailBodyView::picturesLaidOut, shown, [&laidOut] { laidOut = true; });
-    QTest::mouseClick(showButton, Qt::LeftButton);
-    if (!co_await steps.until([&] { return laidOut; }, 20000)) {
-        steps.say(QStringLiteral("scenario: mail pictures not shown"));
-        co_return;
-    }
-    shootMail(QStringLiteral("pictures"));
-    steps.say(QStringLiteral("scenario: mail pictures shown"));
 }
 
 }  // namespace runner_scenarios

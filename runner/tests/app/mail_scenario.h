@@ -14,7 +14,7 @@ QCoro::Task<> useMail(ScenarioSteps steps);
 
 // Reading and answering: the rail's mail tile, the stand-in's newsletter
 // opened from the list with its remote pictures held back, a reply sent from
-// the reader ("Message sent") that lists in Sent, then "Show pictures".
+// the reader ("Message sent"), "Show pictures", and the reply in Sent.
 // Each step prints a "scenario: mail ..." line.
 QCoro::Task<> readAndReplyMail(ScenarioSteps steps);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QBuffer>
+#include <QImage>
 #include <QSet>
 
 namespace standin {
@@ -53,9 +55,13 @@ Json pointer(const Json& value, QStringList tokens) {
 
 // A small PNG picture: the inline pictures of the sample mail.
 QByteArray samplePicture() {
-    return QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/"
-        "9hAAAAKElEQVR42mNgGAWjYBSMglEwCkbBKBgFo2AUjIJRMApGwSgYBaNgFIwCAAs0AAHb4BLKAAAAAElFTkSuQmCC");
+    QImage image(96, 32, QImage::Format_RGB32);
+    image.fill(QColor(0x0F, 0x76, 0x6E));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 }  // namespace

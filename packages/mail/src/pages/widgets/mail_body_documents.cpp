@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +13,7 @@
 #include "common/http/http_client.h"
 #include "mail/pages/widgets/mail_body_parts.h"
 #include "mail/pages/widgets/mail_theme.h"
+#include "mail_domain/text/mail_html_scan.h"
 #include "web_view/web_address_policy.h"
 
 namespace mail {
@@ -42,6 +44,30 @@ std::unique_ptr<QTextDocument> sealedDocument(const QFont& font) {
                                                   "{ line-height: 160%; }")
                                        .arg(MailColors::ink.name(), MailColors::accent.name()));
     return document;
+}
+
+// Tables wider than the text are given the text's width: a newsletter laid
+// out for 600 pixels is cut off in a narrower reader otherwise.
+QString narrowTables(const QString& html, qreal width) {
+    static const QRegularExpression fixedWidth(QStringLiteral("(\\bwidth\\s*=\\s*[\"']?)(\\d+)(?:px)?"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (width <= 0) return html;
+    mail_domain::MailNextClose nextClose(html);
+    QString tag;
+    return mail_domain::MailHtmlScan::replaceAtTags(
+        html,
+        [&](qsizetype at) -> qsizetype {
+            if (!mail_domain::MailHtmlScan::startsWithAt(html, at + 1, QLatin1String("table"))) return -1;
+            const qsizetype end = nextClose.from(at + 6);
+            if (end < 0) return mail_domain::MailHtmlScan::kNoMoreMatches;
+            tag = html.mid(at, end + 1 - at);
+            const QRegularExpressionMatch match = fixedWidth.match(tag);
+            if (!match.hasMatch() || match.captured(2).toDouble() <= width) return -1;
+            tag.replace(match.capturedStart(2), match.capturedEnd() - match.capturedStart(2),
+                        QString::number(int(width)));
+            return end + 1;
+        },
+        [&](qsizetype, qsizetype) { return tag; });
 }
 
 }  // namespace
@@ -105,7 +131,7 @@ MailBodyDocument MailBodyDocuments::html(const QString& part, qreal width, const
             .arg(qRound(w))
             .arg(qRound(h));
     });
-    document.setHtml(html);
+    document.setHtml(narrowTables(html, width));
     document.setTextWidth(width);
     (void)document.size();  // lays the whole document out here, not when first painted
     return built;

@@ -88,8 +88,11 @@ MailDocumentView::MailDocumentView(QWidget* parent) : QWidget(parent), m_resize(
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_resize->setSingleShot(true);
-    m_resize->setInterval(kResizePauseMs);
-    connect(m_resize, &QTimer::timeout, this, [this] { start(width()); });
+    connect(m_resize, &QTimer::timeout, this, [this] {
+        // The width the layouts give once they took in what changed, not the first one on the way.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!qFuzzyCompare(qreal(width()), m_wantedWidth)) start(width());
+    });
 }
 
 MailDocumentView::~MailDocumentView() = default;
@@ -97,8 +100,11 @@ MailDocumentView::~MailDocumentView() = default;
 void MailDocumentView::setBuilder(Builder builder, Builder firstScreen) {
     m_builder = std::move(builder);
     m_firstScreen = std::move(firstScreen);
-    if (width() > 0) start(width());
+    m_wantedWidth = -1;
+    if (width() > 0) m_resize->start(0);
 }
+
+bool MailDocumentView::isLaidOut() const { return m_document != nullptr && std::abs(m_builtWidth - width()) < 1; }
 
 void MailDocumentView::rebuild() {
     if (width() > 0) start(width());
@@ -157,11 +163,8 @@ void MailDocumentView::install(std::unique_ptr<MailBodyDocument> built, bool who
 
 void MailDocumentView::resizeEvent(QResizeEvent*) {
     if (!m_builder || width() <= 0 || qFuzzyCompare(qreal(width()), m_wantedWidth)) return;
-    if (!m_document && m_wantedWidth < 0) {
-        start(width());  // the first width: at once
-        return;
-    }
-    m_resize->start();
+    // The first width once the layouts of this turn are done, later ones after a pause.
+    m_resize->start(!m_document && m_wantedWidth < 0 ? 0 : kResizePauseMs);
 }
 
 void MailDocumentView::paintEvent(QPaintEvent* event) {

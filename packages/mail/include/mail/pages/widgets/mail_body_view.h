@@ -46,7 +46,8 @@ public:
     void rebuild();
 
     const QTextDocument* document() const { return m_document.get(); }
-    bool isLaidOut() const { return m_document != nullptr; }
+    // Whether a document laid out at the view's present width is shown.
+    bool isLaidOut() const;
     // The width the shown document was laid out at.
     qreal laidOutWidth() const { return m_builtWidth; }
     int builds() const { return m_builds; }
