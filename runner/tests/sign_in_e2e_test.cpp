@@ -243,7 +243,7 @@ TEST_F(SignInEndToEndTest, SigningInAsksForEachListOnce) {
 // remote pictures held back (the stand-in serves none before "Show
 // pictures", not while the reply goes out either), the reply from the reader
 // says "Message sent", the pictures load on "Show pictures", and the reply
-// lists in Sent.
+// lists in Sent; "openMail" pushes a page of its own, which closes again.
 TEST_F(SignInEndToEndTest, ASignedInPersonReadsANewsletterAndReplies) {
     m_services.server().setRecording(true);
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo mail-read")));
@@ -258,6 +258,10 @@ TEST_F(SignInEndToEndTest, ASignedInPersonReadsANewsletterAndReplies) {
     EXPECT_EQ(m_services.mail().pictureRequests(), 2);
     EXPECT_EQ(program.waitForLine("scenario: mail in sent", 30000),
               "scenario: mail in sent Re: Northwind monthly: spring edition")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: mail pushed page", 20000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: mail pushed page closed", 20000),
+              "scenario: mail pushed page closed, pane on Sent")
         << program.output().constData();
     // The reply went out in the newsletter's thread, and the pictures without the session's token.
     bool submitted = false;

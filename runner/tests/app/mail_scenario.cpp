@@ -16,6 +16,8 @@
 #include "mail/pages/widgets/mail_reader.h"
 #include "mail/pages/widgets/mail_sidebar.h"
 #include "presentation/shell/desktop_shell.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/snack_bar.h"
 #include "web_view/web_address_policy.h"
 
@@ -317,6 +319,36 @@ QCoro::Task<> readAndReplyMail(ScenarioSteps steps) {
     }
     shootMail(QStringLiteral("sent"));
     steps.say(QStringLiteral("scenario: mail in sent %1").arg(answered));
+
+    // The app-wide "openMail", as the launcher's mail tile posts it, pushes a
+    // page of its own; its back button closes it and the pane keeps working.
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("openMail"));
+    QPointer<mail::MailMainPage> pushed;
+    if (!co_await steps.until(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    for (auto* p : top->findChildren<mail::MailMainPage*>())
+                        if (!p->embedded() && p->isVisible() && !p->controller()->loading.value() &&
+                            p->controller()->mailbox.value())
+                            pushed = p;
+                return pushed != nullptr;
+            },
+            20000)) {
+        steps.say(QStringLiteral("scenario: mail no pushed page"));
+        co_return;
+    }
+    shootMail(QStringLiteral("pushed"));
+    steps.say(QStringLiteral("scenario: mail pushed page %1").arg(pushed->layoutShown()));
+    QWidget* back = pushed->layoutShown() == QStringLiteral("narrow") ? pushed->backButton() : nullptr;
+    if (back)
+        QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);
+    else
+        shared::AppRouter::pop(pushed);
+    if (!co_await steps.until([&] { return pushed == nullptr && page && page->isVisible(); }, 10000)) {
+        steps.say(QStringLiteral("scenario: mail pushed page stays"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: mail pushed page closed, pane on %1").arg(c->folder()->name));
 }
 
 }  // namespace runner_scenarios

@@ -128,6 +128,9 @@ QWidget* MailMainPage::buildWide() {
          .onReply = [this](const mail_domain::MailMessageEntity& m, MailReplyKind kind) { reply(m, kind); }},
         wide);
     m_reader->setObjectName(QStringLiteral("mailReadingArea"));
+    // The reader takes what is left and never pushes into the list.
+    m_reader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_reader->setMinimumWidth(1);
     row->addWidget(m_reader, 1);
     return wide;
 }

@@ -196,7 +196,9 @@ int MailRecipientsField::place(int width, bool apply) const {
 
 int MailRecipientsField::heightForWidth(int width) const { return place(width, false); }
 QSize MailRecipientsField::sizeHint() const { return {240, heightForWidth(std::max(width(), 240))}; }
-QSize MailRecipientsField::minimumSizeHint() const { return {kInputMinWidth, heightForWidth(std::max(width(), 1))}; }
+QSize MailRecipientsField::minimumSizeHint() const {
+    return {kInputMinWidth / 2, heightForWidth(std::max(width(), 1))};
+}
 
 void MailRecipientsField::resizeEvent(QResizeEvent*) {
     place(width(), true);
@@ -422,6 +424,7 @@ QWidget* MailCompose::buildRows() {
     copiesRow->setSpacing(2);
     const auto textButton = [&](const QString& label, std::function<void()> onTap) {
         auto* button = new MailOutlinedButton({}, label, std::move(onTap), copies);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         copiesRow->addWidget(button);
         return button;
     };
