@@ -329,7 +329,9 @@ MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std
     m_emptyText->setObjectName(QStringLiteral("mailNothingOpenText"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
-    empty->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    // The whole width: a wrapped label kept to its one-line width is cut off.
+    m_emptyText->setContentsMargins(24, 0, 24, 0);
+    empty->addWidget(m_emptyText);
     empty->addStretch(1);
     m_stack->addWidget(m_nothing);
 
