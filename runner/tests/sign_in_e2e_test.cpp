@@ -238,6 +238,8 @@ TEST_F(SignInEndToEndTest, SigningInAsksForEachListOnce) {
             << path.toStdString() << " was never asked";
     for (auto it = count.cbegin(); it != count.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " asked " << it.value() << " times";
+    quit(program);
+}
 
 // Reading and answering mail: the newsletter opens from the list with its
 // remote pictures held back (the stand-in serves none before "Show
