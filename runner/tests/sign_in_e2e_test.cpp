@@ -14,6 +14,7 @@
 
 #include "runner_process_fixture.h"
 #include "sign_in_e2e_fixture.h"
+#include "standin/mail_service.h"
 #include "standin/office_service.h"
 #include "standin/standin_services.h"
 #include "testing/fake_notification_service.h"
@@ -237,6 +238,52 @@ TEST_F(SignInEndToEndTest, SigningInAsksForEachListOnce) {
             << path.toStdString() << " was never asked";
     for (auto it = count.cbegin(); it != count.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " asked " << it.value() << " times";
+    quit(program);
+}
+
+// Reading and answering mail: the newsletter opens from the list with its
+// remote pictures held back (the stand-in serves none before "Show
+// pictures", not while the reply goes out either), the reply from the reader
+// says "Message sent", the pictures load on "Show pictures", and the reply
+// lists in Sent; "openMail" pushes a page of its own, which closes again.
+TEST_F(SignInEndToEndTest, ASignedInPersonReadsANewsletterAndReplies) {
+    m_services.server().setRecording(true);
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo mail-read")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: mail newsletter", 30000),
+              "scenario: mail newsletter shown, pictures held back")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: mail reply", 30000), "scenario: mail reply Message sent")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: mail pictures", 30000), "scenario: mail pictures shown")
+        << program.output().constData();
+    EXPECT_EQ(m_services.mail().pictureRequests(), 2);
+    EXPECT_EQ(program.waitForLine("scenario: mail in sent", 30000),
+              "scenario: mail in sent Re: Northwind monthly: spring edition")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: mail pushed page", 20000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: mail pushed page closed", 20000),
+              "scenario: mail pushed page closed, pane on Sent")
+        << program.output().constData();
+    // The reply went out in the newsletter's thread, and the pictures without the session's token.
+    bool submitted = false;
+    for (const auto& r : m_services.server().requests()) {
+        if (r.path.endsWith(QLatin1String("/jmap/api/")) && r.body.contains("EmailSubmission/set")) submitted = true;
+        if (r.path.contains(QLatin1String("/jmap/pictures/"))) {
+            EXPECT_TRUE(submitted) << "a picture was asked for before the reply went out";
+            EXPECT_FALSE(r.header("Authorization")) << r.path.toStdString();
+        }
+    }
+    EXPECT_TRUE(submitted);
+    quit(program);
+}
+
+// A colleague without a mailbox sees why mail cannot open.
+TEST_F(SignInEndToEndTest, APersonWithoutAMailboxIsToldSo) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in lee+ops@quorvel.test quorvel-demo mail-none")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: mail unavailable", 30000), "scenario: mail unavailable No mailbox yet")
+        << program.output().constData();
     quit(program);
 }
 

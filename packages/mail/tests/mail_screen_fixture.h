@@ -110,13 +110,38 @@ public:
         for (MailMessageEntity& m : folders[folderId]) m.isRead = true;
         co_return common::unit;
     }
-    QCoro::Task<common::Result<QList<mail_domain::MailAddressEntity>>> searchDirectory(QString) override {
-        co_return QList<mail_domain::MailAddressEntity>{};
+    QCoro::Task<common::Result<QList<mail_domain::MailAddressEntity>>> searchDirectory(QString text) override {
+        searches.append(text);
+        if (directoryHold) {
+            const common::Completer<> waiting = *directoryHold;
+            co_await waiting.future();
+        }
+        co_return QList<mail_domain::MailAddressEntity>(directory);
     }
-    QCoro::Task<common::Result<MailMessageEntity>> send(QString, QList<mail_domain::MailAddressEntity>, QString,
-                                                        QList<mail_domain::MailAddressEntity>,
-                                                        QList<mail_domain::MailAddressEntity>,
-                                                        std::optional<QString>) override {
+    struct Sent {
+        QString body, subject;
+        QList<mail_domain::MailAddressEntity> to, cc, bcc;
+        std::optional<QString> inReplyTo;
+    };
+    QList<Sent> sent;
+    QList<QString> searches;
+    // While set, the directory's answers wait for it.
+    std::optional<common::Completer<>> directoryHold;
+    // Answers the directory's search with these.
+    QList<mail_domain::MailAddressEntity> directory;
+    bool sendFails = false;
+    QCoro::Task<common::Result<MailMessageEntity>> send(QString body, QList<mail_domain::MailAddressEntity> cc,
+                                                        QString subject, QList<mail_domain::MailAddressEntity> to,
+                                                        QList<mail_domain::MailAddressEntity> bcc,
+                                                        std::optional<QString> inReplyTo) override {
+        if (hold) {
+            const common::Completer<> waiting = *hold;
+            co_await waiting.future();
+        }
+        sent.append({body, subject, to, cc, bcc, inReplyTo});
+        if (sendFails)
+            co_return common::Result<MailMessageEntity>(common::Left<common::FailurePtr>{
+                common::makeFailure<common::ServerFailure>(std::optional<common::Json>(), 500)});
         co_return MailMessageEntity{};
     }
 };

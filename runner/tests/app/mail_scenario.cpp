@@ -2,15 +2,24 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
 #include "mail/pages/mail_controller.h"
 #include "mail/pages/mail_main_page.h"
+#include "mail/pages/widgets/mail_body_view.h"
+#include "mail/pages/widgets/mail_compose.h"
+#include "mail/pages/widgets/mail_controls.h"
 #include "mail/pages/widgets/mail_list.h"
 #include "mail/pages/widgets/mail_list_rows.h"
+#include "mail/pages/widgets/mail_reader.h"
 #include "mail/pages/widgets/mail_sidebar.h"
 #include "presentation/shell/desktop_shell.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/root_persistent_controller.h"
+#include "shared/framework/snack_bar.h"
+#include "web_view/web_address_policy.h"
 
 namespace runner_scenarios {
 
@@ -35,6 +44,32 @@ void shootMail(const QString& what) {
 
 QRect rowRect(mail::MailListView* view, const QString& id) {
     return view->visualRect(view->listModel()->index(view->listModel()->rowOf(id)));
+}
+
+// Opens the mail pane from the rail and waits for the inbox; null when it does not come.
+QCoro::Task<QPointer<mail::MailMainPage>> openMailPane(ScenarioSteps& steps) {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await steps.until(
+            [&] {
+                return (shell = shownMail<presentation::DesktopShell>()) != nullptr &&
+                       shell->rail()->tile(presentation::DesktopSection::mail)->isVisible();
+            },
+            15000))
+        co_return QPointer<mail::MailMainPage>();
+    QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::mail), Qt::LeftButton);
+    QPointer<mail::MailMainPage> page;
+    co_await steps.until(
+        [&] {
+            return (page = shownMail<mail::MailMainPage>()) != nullptr && page->controller()->messages.size() > 0 &&
+                   !page->controller()->loading.value();
+        },
+        20000);
+    co_return page;
+}
+
+QString snackText() {
+    const shared::TopSnackBar* bar = shared::TopSnackBar::current();
+    return bar ? bar->card()->message() : QString();
 }
 
 }  // namespace
@@ -155,6 +190,165 @@ QCoro::Task<> useMail(ScenarioSteps steps) {
     }
     shootMail(QStringLiteral("search"));
     steps.say(QStringLiteral("scenario: mail search welcome %1").arg(header));
+}
+
+QCoro::Task<> openMailWithoutMailbox(ScenarioSteps steps) {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await steps.until(
+            [&] {
+                return (shell = shownMail<presentation::DesktopShell>()) != nullptr &&
+                       shell->rail()->tile(presentation::DesktopSection::mail)->isVisible();
+            },
+            15000)) {
+        steps.say(QStringLiteral("scenario: mail no tile"));
+        co_return;
+    }
+    QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::mail), Qt::LeftButton);
+    QPointer<mail::MailMainPage> page;
+    if (!co_await steps.until(
+            [&] {
+                return (page = shownMail<mail::MailMainPage>()) != nullptr &&
+                       page->layoutShown() == QStringLiteral("unavailable") && page->unavailableView()->isVisible();
+            },
+            20000)) {
+        steps.say(QStringLiteral("scenario: mail shown without a mailbox"));
+        co_return;
+    }
+    shootMail(QStringLiteral("no_mailbox"));
+    steps.say(QStringLiteral("scenario: mail unavailable %1").arg(page->unavailableView()->title()));
+}
+
+QCoro::Task<> readAndReplyMail(ScenarioSteps steps) {
+    // The stand-in serves its pictures over loopback http, which only tests allow.
+    web_view::WebAddressPolicy::setAllowLoopbackHttp(true);
+    QPointer<mail::MailMainPage> page = co_await openMailPane(steps);
+    if (!page) {
+        steps.say(QStringLiteral("scenario: mail no inbox"));
+        co_return;
+    }
+    mail::MailController* c = page->controller();
+    const QString subject = QStringLiteral("Northwind monthly: spring edition");
+    std::optional<mail_domain::MailMessageEntity> newsletter;
+    for (const auto& m : c->messages.value())
+        if (m.subject == subject) newsletter = m;
+    if (!newsletter) {
+        steps.say(QStringLiteral("scenario: mail no newsletter"));
+        co_return;
+    }
+    // A click on its row opens it in the reader.
+    mail::MailListView* view = page->list()->view();
+    view->scrollTo(view->listModel()->index(view->listModel()->rowOf(newsletter->id)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect(view, newsletter->id).center());
+    QPointer<mail::MailReader> reader = page->reader();
+    QPointer<mail::MailBodyView> body;
+    if (!co_await steps.until(
+            [&] {
+                mail::MailMessageCard* card = reader ? reader->cardOf(newsletter->id) : nullptr;
+                body = card ? card->body() : nullptr;
+                return body && body->visiblePart()->isLaidOut() && body->picturesBar()->isVisible();
+            },
+            20000)) {
+        steps.say(QStringLiteral("scenario: mail newsletter not shown"));
+        co_return;
+    }
+    shootMail(QStringLiteral("newsletter"));
+    steps.say(QStringLiteral("scenario: mail newsletter shown, pictures held back"));
+
+    // A reply from the reader's buttons.
+    const QList<mail::MailOutlinedButton*> replies = reader->replyButtons();
+    if (replies.isEmpty()) {
+        steps.say(QStringLiteral("scenario: mail no reply button"));
+        co_return;
+    }
+    QTest::mouseClick(replies.first(), Qt::LeftButton);
+    if (!co_await steps.until([&] { return reader && reader->inlineCompose() && reader->inlineCompose()->isVisible(); },
+                              5000)) {
+        steps.say(QStringLiteral("scenario: mail no reply composer"));
+        co_return;
+    }
+    QPointer<mail::MailCompose> compose = reader->inlineCompose();
+    QTest::mouseClick(compose->bodyEdit()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(compose->bodyEdit(), QStringLiteral("Thanks for the spring news!"));
+    shootMail(QStringLiteral("reply"));
+    QTest::mouseClick(compose->sendButton(), Qt::LeftButton);
+    if (!co_await steps.until([&] { return snackText() == QStringLiteral("Message sent"); }, 20000)) {
+        steps.say(QStringLiteral("scenario: mail reply not sent %1").arg(compose ? compose->errorText() : QString()));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: mail reply %1").arg(snackText()));
+
+    // Now the pictures, on the reader's bar.
+    // The newsletter's body as the reader shows it now.
+    mail::MailMessageCard* card = reader ? reader->cardOf(newsletter->id) : nullptr;
+    QPointer<mail::MailBodyView> shown = card ? card->body() : nullptr;
+    QWidget* showButton =
+        shown ? shown->picturesBar()->findChild<QWidget*>(QStringLiteral("mailShowPictures")) : nullptr;
+    if (!showButton) {
+        steps.say(QStringLiteral("scenario: mail newsletter gone"));
+        co_return;
+    }
+    bool laidOut = false;
+    QObject::connect(shown, &mail::MailBodyView::picturesLaidOut, shown, [&laidOut] { laidOut = true; });
+    QTest::mouseClick(showButton, Qt::LeftButton);
+    if (!co_await steps.until([&] { return laidOut; }, 20000)) {
+        steps.say(QStringLiteral("scenario: mail pictures not shown"));
+        co_return;
+    }
+    shootMail(QStringLiteral("pictures"));
+    steps.say(QStringLiteral("scenario: mail pictures shown"));
+
+    // The reply lists in Sent.
+    const auto sentId = c->idOf(mail_domain::MailFolderKind::sent);
+    mail::MailSidebarRow* sentRow = sentId ? page->sidebar()->folderRow(*sentId) : nullptr;
+    if (!sentRow) {
+        steps.say(QStringLiteral("scenario: mail no sent folder"));
+        co_return;
+    }
+    QTest::mouseClick(sentRow, Qt::LeftButton);
+    const QString answered = QStringLiteral("Re: ") + subject;
+    if (!co_await steps.until(
+            [&] {
+                if (!page || c->loading.value() || c->folderId.value() != *sentId) return false;
+                for (const auto& m : c->messages.value())
+                    if (m.subject == answered) return true;
+                return false;
+            },
+            20000)) {
+        steps.say(QStringLiteral("scenario: mail reply not in sent"));
+        co_return;
+    }
+    shootMail(QStringLiteral("sent"));
+    steps.say(QStringLiteral("scenario: mail in sent %1").arg(answered));
+
+    // The app-wide "openMail", as the launcher's mail tile posts it, pushes a
+    // page of its own; its back button closes it and the pane keeps working.
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("openMail"));
+    QPointer<mail::MailMainPage> pushed;
+    if (!co_await steps.until(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    for (auto* p : top->findChildren<mail::MailMainPage*>())
+                        if (!p->embedded() && p->isVisible() && !p->controller()->loading.value() &&
+                            p->controller()->mailbox.value())
+                            pushed = p;
+                return pushed != nullptr;
+            },
+            20000)) {
+        steps.say(QStringLiteral("scenario: mail no pushed page"));
+        co_return;
+    }
+    shootMail(QStringLiteral("pushed"));
+    steps.say(QStringLiteral("scenario: mail pushed page %1").arg(pushed->layoutShown()));
+    QWidget* back = pushed->layoutShown() == QStringLiteral("narrow") ? pushed->backButton() : nullptr;
+    if (back)
+        QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);
+    else
+        shared::AppRouter::pop(pushed);
+    if (!co_await steps.until([&] { return pushed == nullptr && page && page->isVisible(); }, 10000)) {
+        steps.say(QStringLiteral("scenario: mail pushed page stays"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: mail pushed page closed, pane on %1").arg(c->folder()->name));
 }
 
 }  // namespace runner_scenarios

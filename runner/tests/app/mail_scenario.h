@@ -12,4 +12,14 @@ namespace runner_scenarios {
 // Each step prints a "scenario: mail ..." line.
 QCoro::Task<> useMail(ScenarioSteps steps);
 
+// Reading and answering: the rail's mail tile, the stand-in's newsletter
+// opened from the list with its remote pictures held back, a reply sent from
+// the reader ("Message sent"), "Show pictures", and the reply in Sent.
+// Each step prints a "scenario: mail ..." line.
+QCoro::Task<> readAndReplyMail(ScenarioSteps steps);
+
+// A person without a mailbox opens mail from the rail: "scenario: mail
+// unavailable <title>" once the page says why.
+QCoro::Task<> openMailWithoutMailbox(ScenarioSteps steps);
+
 }  // namespace runner_scenarios

@@ -25,6 +25,11 @@
 //                                   section and reports each smart list's rows
 //                                   against its count, a new task, and the
 //                                   counts after a task is marked done;
+//   "sign-in <e-mail> <password> mail-read"  signs in, opens mail from the
+//                                   rail, reads the newsletter, replies, finds
+//                                   the reply in Sent, shows the pictures.
+//   "sign-in <e-mail> <password> mail-none"  signs in and opens mail from the
+//                                   rail, for a person without a mailbox.
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -1408,6 +1413,16 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("smart-lists")) {
             words.clear();
             co_await useSmartLists();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-none")) {
+            words.clear();
+            co_await runner_scenarios::openMailWithoutMailbox(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-read")) {
+            words.clear();
+            co_await runner_scenarios::readAndReplyMail(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("calendar")) {
             words.clear();
             co_await useCalendar();

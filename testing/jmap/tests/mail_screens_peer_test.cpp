@@ -3,14 +3,17 @@
 // change read back from the server.
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidgetAction>
 
 #include "jmap_peer_fixture.h"
 #include "mail/pages/mail_main_page.h"
+#include "mail/pages/widgets/mail_compose.h"
 #include "mail/pages/widgets/mail_controls.h"
 #include "mail/pages/widgets/mail_list.h"
 #include "mail/pages/widgets/mail_list_rows.h"
+#include "mail/pages/widgets/mail_reader.h"
 #include "mail/pages/widgets/mail_sidebar.h"
 #include "mail_domain/usecases/get_mail_message_use_case.h"
 #include "mail_domain/usecases/get_mail_messages_use_case.h"
@@ -177,6 +180,81 @@ TEST_F(MailScreensPeerTest, TheListAndTheSidebarChangeMailOnTheServer) {
                model->messageAt(1)->id == unreadId;
     });
     saveScreenshot(window.get(), "mail_peer_search");
+}
+
+// Writing from the screens to the real server: a new message with a blind
+// copy from the sidebar's compose button, a reply and a reply to all from
+// the reader; the SMTP sink sees each, the blind copy in the envelope only,
+// and the reply joins the answered message's thread on the server.
+TEST_F(MailScreensPeerTest, TheComposerAndTheReaderSendThroughTheServer) {
+    mail::MailController* c = page->controller();
+    waitUntil([&] { return c->messages.size() == 7 && !c->loading.value(); });
+    const auto typeInto = [](QWidget* field, const QString& text) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, text);
+    };
+    const auto waitSent = [&](mail::MailCompose* compose, int deliveries) {
+        QTest::mouseClick(compose->sendButton(), Qt::LeftButton);
+        waitUntil([&] { return int(sink.deliveries().size()) == deliveries; });
+    };
+
+    QTest::mouseClick(page->sidebar()->composeButton(), Qt::LeftButton);
+    waitUntil([&] { return page->reader()->compose() != nullptr; });
+    mail::MailCompose* compose = page->reader()->compose();
+    typeInto(compose->toField()->input(), "lee@x.test,");
+    QTest::mouseClick(compose->bccButton(), Qt::LeftButton);
+    typeInto(compose->bccField()->input(), "boss@x.test");
+    typeInto(compose->subjectEdit(), "Hello from the composer");
+    typeInto(compose->bodyEdit(), "A first line.");
+    waitSent(compose, 1);
+    const jmap_peer::SmtpDelivery first = sink.deliveries().at(0);
+    EXPECT_TRUE(first.rcptTo.contains("lee@x.test")) << first.rcptTo.join(' ').toStdString();
+    EXPECT_TRUE(first.rcptTo.contains("boss@x.test")) << first.rcptTo.join(' ').toStdString();
+    EXPECT_FALSE(first.text.contains("boss@x.test")) << first.text.constData();
+    EXPECT_TRUE(first.text.contains("A first line.")) << first.text.constData();
+
+    // A reply from the reader's buttons joins the answered thread.
+    const QString answered = ids[5];
+    QTest::mouseClick(page->list()->view()->viewport(), Qt::LeftButton, {}, rowRect(answered).center());
+    waitUntil([&] { return !page->reader()->replyButtons().isEmpty() && !c->threadLoading.value(); });
+    QTest::mouseClick(page->reader()->replyButtons().first(), Qt::LeftButton);
+    waitUntil([&] { return page->reader()->inlineCompose() != nullptr; });
+    mail::MailCompose* reply = page->reader()->inlineCompose();
+    typeInto(reply->bodyEdit(), "Agreed.");
+    waitSent(reply, 2);
+    const jmap_peer::SmtpDelivery second = sink.deliveries().at(1);
+    EXPECT_TRUE(second.rcptTo.contains("s5@x.test")) << second.rcptTo.join(' ').toStdString();
+    EXPECT_TRUE(second.text.contains("In-Reply-To: <t5@x.test>")) << second.text.constData();
+    EXPECT_TRUE(second.text.contains("> Plain words")) << second.text.constData();
+    const Json sent = await(peer->call(
+        kUser, Json::array({Json::array({"Email/query",
+                                         {{"accountId", kUser},
+                                          {"filter", {{"inMailbox", folder(MailFolderKind::sent).toStdString()}}},
+                                          {"collapseThreads", false}},
+                                         "q"}),
+                            Json::array({"Email/get",
+                                         {{"accountId", kUser},
+                                          {"#ids", {{"resultOf", "q"}, {"name", "Email/query"}, {"path", "/ids"}}},
+                                          {"properties", {"threadId"}}},
+                                         "g"}),
+                            Json::array({"Email/get",
+                                         {{"accountId", kUser}, {"ids", {answered}}, {"properties", {"threadId"}}},
+                                         "o"})})));
+    bool joined = false;
+    for (const Json& e : sent["g"]["list"]) joined = joined || e["threadId"] == sent["o"]["list"][0]["threadId"];
+    EXPECT_TRUE(joined) << sent.dump();
+
+    // A reply to all from the card's head.
+    waitUntil(
+        [&] { return page->reader()->cardOf(answered) != nullptr && page->reader()->inlineCompose() == nullptr; });
+    QTest::mouseClick(page->reader()->cardOf(answered)->findChild<QWidget*>("mailCardReplyAll"), Qt::LeftButton);
+    waitUntil([&] { return page->reader()->inlineCompose() != nullptr; });
+    mail::MailCompose* all = page->reader()->inlineCompose();
+    typeInto(all->bodyEdit(), "To everyone.");
+    waitSent(all, 3);
+    EXPECT_TRUE(sink.deliveries().at(2).rcptTo.contains("s5@x.test"));
+    EXPECT_TRUE(sink.deliveries().at(2).text.contains("In-Reply-To: <t5@x.test>"));
+    saveScreenshot(window.get(), "mail_peer_replied");
 }
 
 }  // namespace

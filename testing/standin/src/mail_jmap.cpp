@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QBuffer>
+#include <QImage>
 #include <QSet>
 
 namespace standin {
@@ -53,9 +55,13 @@ Json pointer(const Json& value, QStringList tokens) {
 
 // A small PNG picture: the inline pictures of the sample mail.
 QByteArray samplePicture() {
-    return QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/"
-        "9hAAAAKElEQVR42mNgGAWjYBSMglEwCkbBKBgFo2AUjIJRMApGwSgYBaNgFIwCAAs0AAHb4BLKAAAAAElFTkSuQmCC");
+    QImage image(96, 32, QImage::Format_RGB32);
+    image.fill(QColor(0x0F, 0x76, 0x6E));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 }  // namespace
@@ -632,7 +638,7 @@ void MailJmap::addSample(const QString& role, const QString& from, const QString
     addEmail(e);
 }
 
-void MailJmap::addSampleData(const QDateTime& now) {
+void MailJmap::addSampleData(const QDateTime& now, const QString& pictures) {
     m_mailboxes.append({newId('B'), "Clients", "", std::nullopt, 20, Json()});
     m_mailboxes.append({newId('B'), "Receipts", "", std::nullopt, 21, Json()});
     m_mailboxes.first().metadata = Json{
@@ -690,6 +696,59 @@ void MailJmap::addSampleData(const QDateTime& now) {
     addSample("inbox", "news@quorvel.test", "Quorvel News", "Welcome to your mailbox", {}, days(-365), {"$seen"}, {},
               "<html><head><style>p{color:#333}</style></head><body><h1>Welcome</h1><p>Your mail lives here now.&nbsp;"
               "Enjoy!</p></body></html>");
+    // A newsletter laid out in tables: divider cells, an inline picture, a
+    // remote picture and a remote SVG, which load only after "Show pictures".
+    addSample(
+        "inbox", "news@northwind.test", "Northwind Digest", "Northwind monthly: spring edition", {},
+        days(-1).addSecs(-7200), {"$seen"}, {{{}, {}, "banner.png", "image/png", "inline", "<banner@standin>", 0}},
+        "<html><head><title>Northwind monthly</title><style>td{font-family:Arial}</style></head><body>"
+        "<table width=\"600\" cellpadding=\"0\" cellspacing=\"0\" bgcolor=\"#ffffff\"><tr>"
+        "<td><img src=\"cid:banner@standin\" alt=\"Northwind\" width=\"120\"></td>"
+        "<td width=\"1\" bgcolor=\"#d0d5dd\">&nbsp;</td>"
+        "<td><h2>Spring edition</h2><p>Three stories from the harbour this month.</p></td></tr>"
+        "<tr><td colspan=\"3\"><img src=\"" +
+            pictures +
+            "spring.png\" alt=\"Spring at the harbour\" width=\"560\"></td></tr>"
+            "<tr><td>New routes</td><td width=\"2\" style=\"background-color:#e4e7ec\">&nbsp;</td>"
+            "<td>Two new ferry routes open in April. <a href=\"https://northwind.test/routes\">See the routes</a></td>"
+            "</tr><tr><td colspan=\"3\"><img src=\"" +
+            pictures +
+            "badge.svg\" alt=\"Award\" width=\"48\" height=\"48\"> Awarded best harbour 2026</td>"
+            "</tr></table><p>You get this because you follow Northwind.</p></body></html>");
+    // Replies that quote what they answer, in plain text and in HTML.
+    addSample("inbox", "dana@harbor.test", "Dana Harbor", "Re: Site visit",
+              "Friday suits us, thanks!\n\nOn Mon, 3 Mar 2026, Demo User wrote:\n> Could we visit the site on "
+              "Friday?\n> We would bring two people.",
+              days(-2).addSecs(-3600), {"$seen"});
+    addSample("inbox", "mara@harbor.test", "Mara Ionescu", "Re: Budget figures", {}, days(-2).addSecs(-7200), {"$seen"},
+              {},
+              "<div>Here are the corrected figures.</div><div class=\"gmail_quote\"><div>On Tue, Demo wrote:</div>"
+              "<blockquote type=\"cite\">Can you check the budget figures?</blockquote></div>");
+    // Three and five attachments.
+    addSample("inbox", "ops@harbor.test", "Harbor Ops", "Site visit photos", "Photos from the visit.",
+              days(-3).addSecs(-3600), {"$seen"},
+              {{{}, {}, "entrance.jpg", "image/jpeg", "attachment", {}, 210400},
+               {{}, {}, "dock.jpg", "image/jpeg", "attachment", {}, 198000},
+               {{}, {}, "floor-plan.pdf", "application/pdf", "attachment", {}, 88000}});
+    addSample("inbox", "finance@harbor.test", "Harbor Finance", "Quarter close pack", "The close pack for Q1.",
+              days(-3).addSecs(-7200), {"$seen"},
+              {{{}, {}, "summary.pdf", "application/pdf", "attachment", {}, 52000},
+               {{},
+                {},
+                "ledger.xlsx",
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                "attachment",
+                {},
+                61000},
+               {{},
+                {},
+                "slides.pptx",
+                "application/vnd.openxmlformats-officedocument.presentationml.presentation",
+                "attachment",
+                {},
+                320000},
+               {{}, {}, "receipts.zip", "application/zip", "attachment", {}, 900000},
+               {{}, {}, "notes.txt", "text/plain", "attachment", {}, 1200}});
     // Enough threads for the inbox to list three pages.
     for (int i = 1; i <= 64; ++i)
         addSample("inbox", "digest@quorvel.test", "Daily digest", QStringLiteral("Daily digest #%1").arg(i),

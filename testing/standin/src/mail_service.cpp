@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -33,7 +36,9 @@ void MailService::addMailbox(const QString& userEmail, QString address, QString 
     auto jmap = std::make_unique<MailJmap>(address, displayName);
     if (sample) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        jmap->addSampleData(now);
+        QString pictures = m_sessionUrl;
+        pictures.chop(QStringLiteral("session").size());
+        jmap->addSampleData(now, pictures + QStringLiteral("pictures/"));
         if (const int bulk = bulkMailFromEnvironment(); bulk > 0) jmap->addBulkMail(bulk, now);
     }
     m_accounts[address.toLower()] = std::move(jmap);
@@ -54,6 +59,10 @@ void MailService::inject(MailJmap::Fault fault, int count, const QString& detail
 }
 
 FakeReply MailService::jmap(const QString& path, const RecordedRequest& request) {
+    if (request.method == "GET" && path.startsWith(QLatin1String("pictures/"))) {
+        ++m_pictureRequests;
+        return picture(path.mid(9));
+    }
     // Only this service's own tokens, of at most 900 s, for an account it has.
     const QByteArray header = request.header("Authorization").value_or(QByteArray());
     const auto payload = header.startsWith("Bearer ")
@@ -87,8 +96,34 @@ FakeReply MailService::jmap(const QString& path, const RecordedRequest& request)
     return FakeReply::json(404, Json{{"type", "about:blank"}, {"title", "Not found"}});
 }
 
+FakeReply MailService::picture(const QString& name) {
+    FakeReply reply;
+    if (name == QLatin1String("spring.png")) {
+        QImage image(560, 180, QImage::Format_RGB32);
+        image.fill(QColor(0x3B, 0x82, 0x6E));
+        QPainter painter(&image);
+        painter.fillRect(QRect(0, 120, 560, 60), QColor(0xF2, 0xC9, 0x4C));
+        painter.end();
+        QBuffer buffer(&reply.body);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        reply.contentType = "image/png";
+        return reply;
+    }
+    if (name == QLatin1String("badge.svg")) {
+        reply.body =
+            "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>"
+            "<circle cx='24' cy='24' r='22' fill='#F2C94C'/><path d='M14 25l7 7 13-15' stroke='#1F2937' "
+            "stroke-width='4' fill='none'/></svg>";
+        reply.contentType = "image/svg+xml";
+        return reply;
+    }
+    return FakeReply::empty(404);
+}
+
 QString MailService::command(const QStringList& words) {
     const QString what = words.value(1);
+    if (what == QLatin1String("pictures")) return QStringLiteral("%1 picture requests so far").arg(m_pictureRequests);
     const int count = std::max(1, words.value(2).toInt());
     if (what == QLatin1String("401")) {
         inject(MailJmap::Fault::unauthorized);
@@ -116,7 +151,7 @@ QString MailService::command(const QStringList& words) {
         return QStringLiteral("the next mail token is back-dated");
     }
     return QStringLiteral(
-        "mail commands: 401, busy [N], error [TYPE], malformed, noaccount on|off, backdate [SECONDS]");
+        "mail commands: 401, busy [N], error [TYPE], malformed, noaccount on|off, backdate [SECONDS], pictures");
 }
 
 FakeReply MailService::handle(const QString& path, const RecordedRequest& request, const Caller& caller) {

@@ -2,6 +2,9 @@
 // process: its token service, its own JMAP server of the sample mail, and
 // its scripted faults.
 #include "standin/mail_service.h"
+
+#include <QImage>
+
 #include "mail_data/sources/jmap_client.h"
 #include "mail_di/mail_di.h"
 #include "mail_domain/entities/mail_access_failure.h"
@@ -76,7 +79,8 @@ TEST_F(MailStandinTest, PagesSearchThreadsBodiesAndScheduledMessages) {
     ASSERT_EQ(invoice.size(), 1);
     EXPECT_EQ(invoice[0].tags, (QList<QString>{"finance"}));
     EXPECT_EQ(invoice[0].attachments, (QList<mail_domain::MailAttachmentEntity>{{"invoice-march.pdf", 48213}}));
-    EXPECT_EQ(ok(repository->getMessages({false, true, false}, inbox, 0, "")).size(), 3);
+    // The invoice, the offsite photos, the contract, the site visit photos and the quarter close pack.
+    EXPECT_EQ(ok(repository->getMessages({false, true, false}, inbox, 0, "")).size(), 5);
 
     const auto planning = find(inbox, "Re: Quarterly planning");
     EXPECT_EQ(planning.threadSize, 3);
@@ -184,3 +188,33 @@ TEST_F(MailStandinTest, TheSecondSampleUserHasNoMailbox) {
 }
 
 }  // namespace
+
+// The newsletter of the sample mail: tables with divider cells, an inline
+// picture written in as data, and remote pictures the stand-in serves and
+// counts, as a sender's server would see a reader open them.
+TEST_F(MailStandinTest, TheNewsletterNamesRemotePicturesTheStandInServesAndCounts) {
+    const auto listed = find(folder(MailFolderKind::inbox), "Northwind monthly: spring edition");
+    ASSERT_FALSE(listed.id.isEmpty());
+    const auto whole = ok(repository->getMessage(listed.id));
+    ASSERT_TRUE(whole.html);
+    EXPECT_TRUE(whole.html->contains("src=\"data:image/png;base64,")) << whole.html->toStdString();
+    EXPECT_TRUE(whole.html->contains("width=\"1\" bgcolor=\"#d0d5dd\">&nbsp;</td>"));
+    EXPECT_TRUE(whole.html->contains("jmap/pictures/spring.png")) << whole.html->toStdString();
+    EXPECT_TRUE(whole.html->contains("jmap/pictures/badge.svg"));
+    EXPECT_EQ(services.mail().pictureRequests(), 0);
+    testing_support::RecordedRequest get;
+    get.method = "GET";
+    const auto png = services.mail().jmap("pictures/spring.png", get);
+    EXPECT_EQ(png.status, 200);
+    EXPECT_FALSE(QImage::fromData(png.body).isNull());
+    EXPECT_EQ(services.mail().jmap("pictures/badge.svg", get).contentType, "image/svg+xml");
+    EXPECT_EQ(services.mail().pictureRequests(), 2);
+
+    // Replies quote what they answer; messages with three and five attachments.
+    EXPECT_TRUE(ok(repository->getMessage(find(folder(MailFolderKind::inbox), "Re: Site visit").id))
+                    .body.contains("\n> Could we visit"));
+    EXPECT_EQ(
+        ok(repository->getMessage(find(folder(MailFolderKind::inbox), "Site visit photos").id)).attachments.size(), 3);
+    EXPECT_EQ(
+        ok(repository->getMessage(find(folder(MailFolderKind::inbox), "Quarter close pack").id)).attachments.size(), 5);
+}

@@ -1,10 +1,9 @@
 #include "mail_data/repositories/mail_bodies.h"
 #include "mail_data/sources/jmap_field.h"
 
-#include <array>
-#include <functional>
-
 #include <QRegularExpression>
+
+#include "mail_domain/text/mail_html_scan.h"
 
 namespace mail_data {
 
@@ -12,101 +11,32 @@ using common::Json;
 
 namespace {
 
-// The first '>' at or after a position. Positions asked for only grow between
-// two edits, so the search never goes over the same text twice.
-class NextClose {
-public:
-    explicit NextClose(const QString& text) : m_text(text) {}
-    qsizetype from(qsizetype position) {
-        if (m_found != -2 && (m_found == -1 || m_found >= position) && position >= m_from) return m_found;
-        m_from = position;
-        m_found = m_text.indexOf(u'>', position);
-        return m_found;
-    }
+using mail_domain::MailHtmlScan;
 
-private:
-    const QString& m_text;
-    qsizetype m_from = 0;
-    qsizetype m_found = -2;  // -2: not searched yet; -1: none
-};
-
-bool startsWithAt(const QString& text, qsizetype at, QLatin1String word) {
-    return QStringView(text).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-}
-
-// What a match function says when nothing starts at a position nor later.
-constexpr qsizetype kNoMoreMatches = -2;
-
-// Every match that starts at a "<" replaced by `replacement`, left to right
-// without overlap. `matchAt` gives the end (one past) of the match that
-// starts at a position, -1 when none does, or kNoMoreMatches.
-QString replaceAtTags(const QString& text, const QString& replacement,
-                      const std::function<qsizetype(qsizetype)>& matchAt) {
-    QString out;
-    out.reserve(text.size());
-    qsizetype copied = 0;
-    for (qsizetype at = text.indexOf(u'<'); at >= 0;) {
-        const qsizetype end = matchAt(at);
-        if (end == kNoMoreMatches) break;
-        if (end < 0) {
-            at = text.indexOf(u'<', at + 1);
-            continue;
-        }
-        out += QStringView(text).mid(copied, at - copied);
-        out += replacement;
-        copied = end;
-        at = text.indexOf(u'<', end);
-    }
-    out += QStringView(text).mid(copied);
-    return out;
-}
-
-// Each script, style or head element with its content: from an opening tag
-// ("<style" and any characters up to the first ">", so "<header …>" too) to
-// the nearest closing tag of the same name. An opening tag without one stays.
+// Each script, style or head element with its content.
 QString withoutHiddenElements(const QString& text) {
-    static const std::array<QLatin1String, 3> names = {QLatin1String("script"), QLatin1String("style"),
-                                                       QLatin1String("head")};
-    struct Closer {
-        QString tag;
-        qsizetype searchedFrom = -1;
-        qsizetype found = -1;
-    };
-    std::array<Closer, 3> closers;
-    for (size_t i = 0; i < names.size(); ++i) closers[i].tag = QStringLiteral("</") + names[i] + u'>';
-    NextClose nextClose(text);
-    return replaceAtTags(text, QString(), [&](qsizetype at) -> qsizetype {
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (!startsWithAt(text, at + 1, names[i])) continue;
-            const qsizetype openEnd = nextClose.from(at + 1 + names[i].size());
-            if (openEnd < 0) return kNoMoreMatches;  // no ">" later: no opening tag either
-            Closer& closer = closers[i];
-            // The nearest closer at or after a later start is the one found
-            // before, unless that lies before the start.
-            if (closer.searchedFrom < 0 || (closer.found >= 0 && closer.found <= openEnd)) {
-                closer.searchedFrom = openEnd + 1;
-                closer.found = text.indexOf(closer.tag, openEnd + 1, Qt::CaseInsensitive);
-            }
-            return closer.found >= 0 ? closer.found + closer.tag.size() : -1;
-        }
-        return -1;
-    });
+    return MailHtmlScan::withoutElements(text,
+                                         {QLatin1String("script"), QLatin1String("style"), QLatin1String("head")});
 }
 
 // Tags that start with `prefix` (letter case ignored) and run to the first
 // ">", each replaced by `replacement`; with an empty prefix every tag of at
 // least one character between "<" and ">".
 QString replaceTags(const QString& text, QLatin1String prefix, const QString& replacement) {
-    NextClose nextClose(text);
-    return replaceAtTags(text, replacement, [&](qsizetype at) -> qsizetype {
-        const qsizetype from = at + 1 + prefix.size();
-        // "<>" is no tag: at least one character stands between the two.
-        const bool named =
-            prefix.isEmpty() ? at + 1 < text.size() && text[at + 1] != u'>' : startsWithAt(text, at + 1, prefix);
-        if (!named) return -1;
-        const qsizetype end = nextClose.from(prefix.isEmpty() ? from + 1 : from);
-        return end < 0 ? kNoMoreMatches : end + 1;  // no ">" after this: nothing later matches either
-    });
+    mail_domain::MailNextClose nextClose(text);
+    return MailHtmlScan::replaceAtTags(
+        text,
+        [&](qsizetype at) -> qsizetype {
+            const qsizetype from = at + 1 + prefix.size();
+            // "<>" is no tag: at least one character stands between the two.
+            const bool named = prefix.isEmpty() ? at + 1 < text.size() && text[at + 1] != u'>'
+                                                : MailHtmlScan::startsWithAt(text, at + 1, prefix);
+            if (!named) return -1;
+            const qsizetype end = nextClose.from(prefix.isEmpty() ? from + 1 : from);
+            // No ">" after this: nothing later matches either.
+            return end < 0 ? MailHtmlScan::kNoMoreMatches : end + 1;
+        },
+        [&](qsizetype, qsizetype) { return replacement; });
 }
 
 QString decimalReferences(const QString& text) {

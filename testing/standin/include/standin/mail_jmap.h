@@ -28,7 +28,9 @@ public:
     // The folders, tags and mail of the sample user: threads in every system
     // folder, two custom folders, attachments of each file kind, inline
     // pictures, a scheduled message, dates from next week back to last year.
-    void addSampleData(const QDateTime& now);
+    // `pictures`: where the stand-in serves the newsletter's remote pictures
+    // ("…/jmap/pictures/").
+    void addSampleData(const QDateTime& now, const QString& pictures = {});
     // `count` more inbox messages, each a conversation of its own, from a few
     // senders on a few topics, one in five unread, dated back from an hour ago:
     // the large mailboxes of the measures.

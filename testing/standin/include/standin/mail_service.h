@@ -60,7 +60,11 @@ public:
 
     testing_support::FakeReply handle(const QString& path, const testing_support::RecordedRequest& request,
                                       const Caller& caller);
-    // The JMAP routes: "session", "api/", "download/<account>/<blob>/<name>".
+    // The JMAP routes: "session", "api/", "download/<account>/<blob>/<name>",
+    // and, open to anyone as on a mail sender's web server, the newsletter's
+    // remote pictures "pictures/spring.png" and "pictures/badge.svg".
+    // How many picture requests came, for tests.
+    int pictureRequests() const { return m_pictureRequests; }
     testing_support::FakeReply jmap(const QString& path, const testing_support::RecordedRequest& request);
 
     // Scripted faults of the next JMAP requests: a 401 (any request), a 400
@@ -77,6 +81,7 @@ private:
         QString displayName;
         QString status;
     };
+    static testing_support::FakeReply picture(const QString& name);
     testing_support::FakeReply token(const testing_support::RecordedRequest& request, const Caller& caller);
 
     QString m_sessionUrl;
@@ -88,6 +93,7 @@ private:
     int m_unauthorized = 0;  // JMAP requests still to refuse with 401
     qint64 m_backdate = 0;
     int m_tokensIssued = 0;
+    int m_pictureRequests = 0;
 };
 
 }  // namespace standin

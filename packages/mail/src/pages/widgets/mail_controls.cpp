@@ -313,7 +313,8 @@ MailOutlinedButton::MailOutlinedButton(QStringList icon, QString label, std::fun
 
 QSize MailOutlinedButton::sizeHint() const {
     const qreal label = QFontMetricsF(mailText(13, MailColors::ink, 500).font()).horizontalAdvance(text());
-    return {int(std::ceil(10 + 16 + 6 + label + 12)), 28};
+    // Without an icon the label alone, as the composer's "Cc" and "Bcc".
+    return {int(std::ceil((m_icon.isEmpty() ? 10 : 10 + 16 + 6) + label + 12)), 28};
 }
 
 void MailOutlinedButton::paintEvent(QPaintEvent*) {
@@ -323,10 +324,11 @@ void MailOutlinedButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(MailColors::controlBorder, 1));
     p.setBrush(underMouse() ? MailColors::hoveredRow : MailColors::white);
     p.drawRoundedRect(box, 6, 6);
-    paintMailIcon(p, QRectF(10, (height() - 16) / 2.0, 16, 16), m_icon, MailColors::ink);
+    const qreal textLeft = m_icon.isEmpty() ? 10 : 32;
+    if (!m_icon.isEmpty()) paintMailIcon(p, QRectF(10, (height() - 16) / 2.0, 16, 16), m_icon, MailColors::ink);
     p.setPen(MailColors::ink);
     p.setFont(mailText(13, MailColors::ink, 500).font());
-    p.drawText(QRectF(32, 0, width() - 32 - 10, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(QRectF(textLeft, 0, width() - textLeft - 10, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     paintFocusRing(p, QRectF(rect()), 6);
 }
 
@@ -353,7 +355,8 @@ void MailFilledButton::setBusy(bool busy) {
 QSize MailFilledButton::sizeHint() const {
     if (text().isEmpty()) return {28, 28};
     const qreal label = QFontMetricsF(mailText(13, MailColors::white, 500).font()).horizontalAdvance(text());
-    return {int(std::ceil(10 + 16 + 6 + label + 12)), 28};
+    // Without an icon the label alone, as the composer's "Cc" and "Bcc".
+    return {int(std::ceil((m_icon.isEmpty() ? 10 : 10 + 16 + 6) + label + 12)), 28};
 }
 
 void MailFilledButton::paintEvent(QPaintEvent*) {
