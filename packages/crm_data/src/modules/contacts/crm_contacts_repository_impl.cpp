@@ -27,7 +27,53 @@ QCoro::Task<Result<CrmRecordsPageEntity<T>>> pageOf(QString operation, std::shar
         });
 }
 
+using Raw = QCoro::Task<Json> (CrmContactsApiService::*)(qint64);
+
+// One record: its request and its reader, refused with `refusal` when the
+// answer is none.
+template <class T>
+QCoro::Task<Result<T>> recordOf(QString operation, std::shared_ptr<CrmContactsApiService> api, Raw fetch, qint64 id,
+                                std::optional<T> (*read)(const Json&), const char* refusal) {
+    return crmGuarded<T>(std::move(operation), CrmErrorLog::withBody,
+                         [api, fetch, id, read, refusal]() -> QCoro::Task<T> {
+                             const Json body = co_await ((*api).*fetch)(id);
+                             auto record = read(body);
+                             if (!record) throw CrmFormatError(refusal);
+                             co_return *std::move(record);
+                         });
+}
+
 }  // namespace
+
+QCoro::Task<Result<CrmCompanyDetailEntity>> CrmContactsRepositoryImpl::getCompany(qint64 id) {
+    return recordOf<CrmCompanyDetailEntity>(QStringLiteral("getCompany"), m_api, &CrmContactsApiService::getCompany, id,
+                                            &CrmContactParser::companyDetail, "Not a company");
+}
+
+QCoro::Task<Result<CrmContactDetailEntity>> CrmContactsRepositoryImpl::getContact(qint64 id) {
+    return recordOf<CrmContactDetailEntity>(QStringLiteral("getContact"), m_api, &CrmContactsApiService::getContact, id,
+                                            &CrmContactParser::detail, "Not a contact");
+}
+
+QCoro::Task<Result<CrmLeadDetailEntity>> CrmContactsRepositoryImpl::getLead(qint64 id) {
+    return recordOf<CrmLeadDetailEntity>(QStringLiteral("getLead"), m_api, &CrmContactsApiService::getLead, id,
+                                         &CrmContactParser::leadDetail, "Not a lead");
+}
+
+QCoro::Task<Result<CrmContactPermissionsEntity>> CrmContactsRepositoryImpl::getPermissions(qint64 contactId) {
+    return recordOf<CrmContactPermissionsEntity>(QStringLiteral("getPermissions"), m_api,
+                                                 &CrmContactsApiService::getPermissions, contactId,
+                                                 &CrmContactParser::permissions, "Not permissions");
+}
+
+QCoro::Task<Result<QList<CrmFilterOptionEntity>>> CrmContactsRepositoryImpl::getLeadStatuses(qint64 leadType) {
+    return crmGuarded<QList<CrmFilterOptionEntity>>(
+        QStringLiteral("getLeadStatuses"), CrmErrorLog::withBody,
+        [api = m_api, leadType]() -> QCoro::Task<QList<CrmFilterOptionEntity>> {
+            const Json body = co_await api->getLeadStatuses(leadType);
+            co_return CrmContactParser::leadStatuses(body);
+        });
+}
 
 std::optional<QString> CrmContactsRepositoryImpl::searchOf(const std::optional<QString>& search) {
     const QString trimmed = search.value_or(QString()).trimmed();

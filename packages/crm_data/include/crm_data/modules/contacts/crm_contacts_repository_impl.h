@@ -18,6 +18,12 @@ public:
     QCoro::Task<common::Result<crm_domain::CrmRecordsPageEntity<crm_domain::CrmLeadListItemEntity>>> getLeads(
         std::optional<QString> search, std::optional<qint64> page, qint64 perPage) override;
 
+    QCoro::Task<common::Result<crm_domain::CrmCompanyDetailEntity>> getCompany(qint64 id) override;
+    QCoro::Task<common::Result<crm_domain::CrmContactDetailEntity>> getContact(qint64 id) override;
+    QCoro::Task<common::Result<crm_domain::CrmLeadDetailEntity>> getLead(qint64 id) override;
+    QCoro::Task<common::Result<crm_domain::CrmContactPermissionsEntity>> getPermissions(qint64 contactId) override;
+    QCoro::Task<common::Result<QList<crm_domain::CrmFilterOptionEntity>>> getLeadStatuses(qint64 leadType) override;
+
     // The search as sent: trimmed, none when blank.
     static std::optional<QString> searchOf(const std::optional<QString>& search);
 

@@ -22,7 +22,16 @@ public:
     QCoro::Task<common::Json> getCompanies(std::optional<QString> search, std::optional<qint64> page, qint64 perPage);
     QCoro::Task<common::Json> getLeads(std::optional<QString> search, std::optional<qint64> page, qint64 perPage);
 
+    // One record each, as it came.
+    QCoro::Task<common::Json> getContact(qint64 id);
+    QCoro::Task<common::Json> getCompany(qint64 id);
+    QCoro::Task<common::Json> getLead(qint64 id);
+    QCoro::Task<common::Json> getPermissions(qint64 contactId);
+    QCoro::Task<common::Json> getLeadStatuses(qint64 leadType);
+
 private:
+    QCoro::Task<common::Json> getRaw(QString path, QList<QPair<QString, QString>> query = {});
+
     common::HttpClientPtr m_client;
 };
 
