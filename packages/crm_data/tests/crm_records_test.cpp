@@ -13,11 +13,6 @@ using Query = QList<QPair<QString, QString>>;
 
 namespace {
 
-struct ContactsFixture : CrmFixture {
-    crm_data::CrmContactsRepositoryImpl repository{
-        std::make_shared<crm_data::CrmContactsApiService>(crm_data::CrmDataModule::getCrmDio(parts))};
-};
-
 TEST(CrmRecords, AContactWithItsNamesPhonesAndCompaniesInOrder) {
     const auto c = CrmContactParser::detail(common::parseJson(R"({"id": "5", "full_name": " Ana  Maria   Petrescu ",
         "last_name": "Unused", "landline_number": "021 (312) 45-67", "additional_emails": [null, "  ", " a@x.test ", 7],
