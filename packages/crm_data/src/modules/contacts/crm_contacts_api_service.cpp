@@ -70,4 +70,17 @@ QCoro::Task<common::Json> CrmContactsApiService::getLeadStatuses(qint64 leadType
                   CrmQuery().number(QStringLiteral("lead_type"), leadType).number(QStringLiteral("per_page"), 100));
 }
 
+QCoro::Task<> CrmContactsApiService::update(QString kind, qint64 id, common::Json body) {
+    co_await m_client->patch(kind + u'/' + QString::number(id), std::move(body));
+}
+
+QCoro::Task<> CrmContactsApiService::updateCustomFieldValues(QString kind, qint64 id, common::Json body) {
+    co_await m_client->patch(kind + u'/' + QString::number(id) + QStringLiteral("/custom-field-values"),
+                             std::move(body));
+}
+
+QCoro::Task<> CrmContactsApiService::detachLeadContact(qint64 leadId, common::Json body) {
+    co_await m_client->post(QStringLiteral("leads/%1/detach-contact").arg(leadId), std::move(body));
+}
+
 }  // namespace crm_data

@@ -6,6 +6,7 @@
 
 #include "common/result.h"
 #include "crm_domain/modules/contacts/entities/crm_directory_entities.h"
+#include "crm_domain/modules/contacts/entities/crm_record_changes.h"
 #include "crm_domain/modules/contacts/entities/crm_record_entities.h"
 #include "crm_domain/modules/filters/entities/crm_filter_option_entities.h"
 
@@ -31,6 +32,18 @@ public:
     virtual QCoro::Task<common::Result<CrmContactDetailEntity>> getContact(qint64 id) = 0;
     virtual QCoro::Task<common::Result<CrmLeadDetailEntity>> getLead(qint64 id) = 0;
     virtual QCoro::Task<common::Result<CrmContactPermissionsEntity>> getPermissions(qint64 contactId) = 0;
+    // The changes send their change, then read the whole record back (a
+    // read-back that fails after the change was taken gives a
+    // CrmChangeNotReloadedFailure). Every phone goes through CrmPhoneDigits.
+    virtual QCoro::Task<common::Result<CrmCompanyDetailEntity>> updateCompany(qint64 id, CrmCompanyChange change) = 0;
+    virtual QCoro::Task<common::Result<CrmContactDetailEntity>> updateContact(qint64 id, CrmContactChange change) = 0;
+    virtual QCoro::Task<common::Result<CrmLeadDetailEntity>> updateLead(qint64 id, CrmLeadChange change) = 0;
+    virtual QCoro::Task<common::Result<CrmCompanyDetailEntity>> updateCompanyCustomFields(
+        qint64 id, QList<CrmCustomFieldValue> values) = 0;
+    virtual QCoro::Task<common::Result<CrmContactDetailEntity>> updateContactCustomFields(
+        qint64 id, QList<CrmCustomFieldValue> values) = 0;
+    virtual QCoro::Task<common::Result<CrmLeadDetailEntity>> updateLeadCustomFields(
+        qint64 id, QList<CrmCustomFieldValue> values) = 0;
     // The statuses of a lead type, one page of 100.
     virtual QCoro::Task<common::Result<QList<CrmFilterOptionEntity>>> getLeadStatuses(qint64 leadType) = 0;
 };

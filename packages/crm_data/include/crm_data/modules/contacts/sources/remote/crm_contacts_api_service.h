@@ -29,6 +29,13 @@ public:
     QCoro::Task<common::Json> getPermissions(qint64 contactId);
     QCoro::Task<common::Json> getLeadStatuses(qint64 leadType);
 
+    // The changes; their answers are not read. `kind` is "contacts",
+    // "companies" or "leads".
+    QCoro::Task<> update(QString kind, qint64 id, common::Json body);
+    QCoro::Task<> updateCustomFieldValues(QString kind, qint64 id, common::Json body);
+    // POST "leads/<id>/detach-contact".
+    QCoro::Task<> detachLeadContact(qint64 leadId, common::Json body);
+
 private:
     QCoro::Task<common::Json> getRaw(QString path, QList<QPair<QString, QString>> query = {});
 
