@@ -228,49 +228,44 @@ QCoro::Task<Result<CrmLeadDetailEntity>> CrmContactsRepositoryImpl::updateLead(q
         });
 }
 
-QCoro::Task<Result<CrmCompanyDetailEntity>> CrmContactsRepositoryImpl::updateCompanyCustomFields(
-    qint64 id, QList<CrmCustomFieldValue> values) {
-    auto api = m_api;
-    return crmChangeThenReload<CrmCompanyDetailEntity>(
-        QStringLiteral("updateCompanyCustomFields"),
-        [api, id, body = Json{{"custom_field_values", customFieldValuesJson(values)}}]() -> QCoro::Task<common::Unit> {
-            co_await api->updateCustomFieldValues(QStringLiteral("companies"), id, body);
+namespace {
+
+// Saves custom-field values of one record of `kind`, then reads it back.
+template <class T>
+QCoro::Task<Result<T>> customFieldsThenReload(QString operation, std::shared_ptr<CrmContactsApiService> api,
+                                              QString kind, qint64 id, const QList<CrmCustomFieldValue>& values,
+                                              Raw fetch, std::optional<T> (*read)(const Json&), const char* refusal) {
+    return crmChangeThenReload<T>(
+        std::move(operation),
+        [api, kind, id,
+         body = Json{{"custom_field_values", customFieldValuesJson(values)}}]() -> QCoro::Task<common::Unit> {
+            co_await api->updateCustomFieldValues(kind, id, body);
             co_return common::unit;
         },
-        [api, id]() {
-            return reread<CrmCompanyDetailEntity>(api, &CrmContactsApiService::getCompany, id,
-                                                  &CrmContactParser::companyDetail, "Not a company");
-        });
+        [api, fetch, id, read, refusal]() { return reread<T>(api, fetch, id, read, refusal); });
+}
+
+}  // namespace
+
+QCoro::Task<Result<CrmCompanyDetailEntity>> CrmContactsRepositoryImpl::updateCompanyCustomFields(
+    qint64 id, QList<CrmCustomFieldValue> values) {
+    return customFieldsThenReload<CrmCompanyDetailEntity>(
+        QStringLiteral("updateCompanyCustomFields"), m_api, QStringLiteral("companies"), id, values,
+        &CrmContactsApiService::getCompany, &CrmContactParser::companyDetail, "Not a company");
 }
 
 QCoro::Task<Result<CrmContactDetailEntity>> CrmContactsRepositoryImpl::updateContactCustomFields(
     qint64 id, QList<CrmCustomFieldValue> values) {
-    auto api = m_api;
-    return crmChangeThenReload<CrmContactDetailEntity>(
-        QStringLiteral("updateContactCustomFields"),
-        [api, id, body = Json{{"custom_field_values", customFieldValuesJson(values)}}]() -> QCoro::Task<common::Unit> {
-            co_await api->updateCustomFieldValues(QStringLiteral("contacts"), id, body);
-            co_return common::unit;
-        },
-        [api, id]() {
-            return reread<CrmContactDetailEntity>(api, &CrmContactsApiService::getContact, id,
-                                                  &CrmContactParser::detail, "Not a contact");
-        });
+    return customFieldsThenReload<CrmContactDetailEntity>(
+        QStringLiteral("updateContactCustomFields"), m_api, QStringLiteral("contacts"), id, values,
+        &CrmContactsApiService::getContact, &CrmContactParser::detail, "Not a contact");
 }
 
 QCoro::Task<Result<CrmLeadDetailEntity>> CrmContactsRepositoryImpl::updateLeadCustomFields(
     qint64 id, QList<CrmCustomFieldValue> values) {
-    auto api = m_api;
-    return crmChangeThenReload<CrmLeadDetailEntity>(
-        QStringLiteral("updateLeadCustomFields"),
-        [api, id, body = Json{{"custom_field_values", customFieldValuesJson(values)}}]() -> QCoro::Task<common::Unit> {
-            co_await api->updateCustomFieldValues(QStringLiteral("leads"), id, body);
-            co_return common::unit;
-        },
-        [api, id]() {
-            return reread<CrmLeadDetailEntity>(api, &CrmContactsApiService::getLead, id, &CrmContactParser::leadDetail,
-                                               "Not a lead");
-        });
+    return customFieldsThenReload<CrmLeadDetailEntity>(
+        QStringLiteral("updateLeadCustomFields"), m_api, QStringLiteral("leads"), id, values,
+        &CrmContactsApiService::getLead, &CrmContactParser::leadDetail, "Not a lead");
 }
 
 std::optional<QString> CrmContactsRepositoryImpl::searchOf(const std::optional<QString>& search) {
