@@ -157,6 +157,18 @@ void readDirectory(const Json& json) {
     for (const auto& c : companies.items) check(trimmedText(c.name));
     const auto leads = CrmContactParser::page<crm_domain::CrmLeadListItemEntity>(json, &CrmContactParser::lead);
     for (const auto& l : leads.items) check(trimmedText(l.name) && (!l.phone || l.phone->startsWith(u'+')));
+    if (const auto contact = CrmContactParser::detail(json)) {
+        for (qsizetype i = 1; i < contact->phones.size(); ++i)
+            check(contact->phones[i - 1].isPrimary || !contact->phones[i].isPrimary);
+        for (const auto& email : contact->additionalEmails) check(trimmedText(email));
+    }
+    if (const auto company = CrmContactParser::companyDetail(json)) {
+        check(trimmedText(company->name));
+        for (const auto& number : company->phones) check(number.startsWith(u'+'));
+    }
+    if (const auto lead = CrmContactParser::leadDetail(json)) check(trimmedText(lead->name));
+    CrmContactParser::permissions(json);
+    CrmContactParser::leadStatuses(json);
 }
 
 const std::vector<Reader> kReaders = {readDomains, readTask,      readOptions,       readSourceAssets, readValues,

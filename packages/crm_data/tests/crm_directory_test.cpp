@@ -13,11 +13,6 @@ using Query = QList<QPair<QString, QString>>;
 
 namespace {
 
-struct ContactsFixture : CrmFixture {
-    crm_data::CrmContactsRepositoryImpl repository{
-        std::make_shared<crm_data::CrmContactsApiService>(crm_data::CrmDataModule::getCrmDio(parts))};
-};
-
 TEST(CrmDirectory, EachListAsksForItsFieldsAndNormalisesTheSearch) {
     ContactsFixture f;
     for (const char* path : {"/crm/contacts", "/crm/companies", "/crm/leads"})

@@ -9,9 +9,11 @@
 #include "common/storage/auth_local_source.h"
 #include "common/storage/secure_storage.h"
 #include "crm_data/data_module.h"
+#include "crm_data/modules/contacts/crm_contacts_repository_impl.h"
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_filter_options_repository_impl.h"
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
+#include "crm_data/modules/opportunities/crm_opportunities_repository_impl.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 #include "testing/fake_token_refresher.h"
@@ -45,6 +47,17 @@ struct CrmFixture {
     std::shared_ptr<crm_domain::CrmLifecycleRepository> lifecycle;
     std::shared_ptr<crm_domain::CrmFilterOptionsRepository> options;
     std::shared_ptr<crm_domain::CrmCustomFieldsRepository> fields;
+};
+
+// The opportunities' and the contacts' repositories on clients of their own.
+struct OpportunitiesFixture : CrmFixture {
+    crm_data::CrmOpportunitiesRepositoryImpl repository{
+        std::make_shared<crm_data::CrmOpportunitiesApiService>(crm_data::CrmDataModule::getCrmDio(parts))};
+};
+
+struct ContactsFixture : CrmFixture {
+    crm_data::CrmContactsRepositoryImpl repository{
+        std::make_shared<crm_data::CrmContactsApiService>(crm_data::CrmDataModule::getCrmDio(parts))};
 };
 
 inline QList<QPair<QString, QString>> queryOf(const testing_support::RecordedRequest& request) {

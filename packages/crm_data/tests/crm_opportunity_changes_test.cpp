@@ -14,13 +14,12 @@ using testing_support::FakeReply;
 
 namespace {
 
-struct OpportunitiesFixture : CrmFixture {
-    OpportunitiesFixture() {
+// Opportunity 17 as the service holds it.
+struct ChangesFixture : OpportunitiesFixture {
+    ChangesFixture() {
         server.on("GET", "/crm/opportunities/17",
                   FakeReply::json(200, Json{{"id", 17}, {"name", "Renewal"}, {"phone_number", 40721123456}}));
     }
-    crm_data::CrmOpportunitiesRepositoryImpl repository{
-        std::make_shared<crm_data::CrmOpportunitiesApiService>(crm_data::CrmDataModule::getCrmDio(parts))};
 };
 
 TEST(CrmOpportunityChanges, EachFieldsChangeBodyByteForByte) {
@@ -48,7 +47,7 @@ TEST(CrmOpportunityChanges, EachFieldsChangeBodyByteForByte) {
         {CrmOpportunityField::phone, std::monostate{}, R"({"phone_number":null})"},
     };
     for (const auto& c : cases) {
-        OpportunitiesFixture f;
+        ChangesFixture f;
         f.server.on("PATCH", "/crm/opportunities/17", FakeReply::json(200, Json{{"ignored", true}}));
         const auto result = await(f.repository.updateOpportunity(17, {c.field, c.value}));
         ASSERT_TRUE(result.isRight()) << c.body;
@@ -64,7 +63,7 @@ TEST(CrmOpportunityChanges, EachFieldsChangeBodyByteForByte) {
 
 TEST(CrmOpportunityChanges, ANationalPhoneIsRefusedBeforeAnythingIsSent) {
     for (const char* phone : {"0721 123 456", "721 123 456", "+0721", "+1234567890123456"}) {
-        OpportunitiesFixture f;
+        ChangesFixture f;
         testing_support::LogCapture log;
         const auto result =
             await(f.repository.updateOpportunity(17, {CrmOpportunityField::phone, QString::fromUtf8(phone)}));
@@ -96,7 +95,7 @@ TEST(CrmOpportunityChanges, NewOpportunitiesCustomValuesAndMoves) {
          R"({"pipeline":10,"status":101,"source":2,"notes":"Met at the fair","close_date":"2024-06-30","is_tender":true,"tags":[3,1],"custom_field_values":[{"field_id":7,"values":[{"value":"12"}]},{"field_id":8,"values":[{"code":"s"},{"code":"m"}]}]})"},
     };
     for (const auto& c : creations) {
-        OpportunitiesFixture f;
+        ChangesFixture f;
         f.server.on("POST", "/crm/opportunities", FakeReply::json(201, Json{{"id", 300}, {"name", "New"}}));
         const auto result = await(f.repository.createOpportunity(c.opportunity));
         ASSERT_TRUE(result.isRight()) << c.name;
@@ -105,7 +104,7 @@ TEST(CrmOpportunityChanges, NewOpportunitiesCustomValuesAndMoves) {
         EXPECT_EQ(f.server.requests().first().body, QByteArray(c.body)) << c.name;
     }
 
-    OpportunitiesFixture f;
+    ChangesFixture f;
     f.server.on("PATCH", "/crm/opportunities/17/custom-field-values", FakeReply::empty(204));
     f.server.on("POST", "/crm/opportunities/17/move", FakeReply::json(200, Json::object()));
     ASSERT_TRUE(await(f.repository.updateCustomFields(17, {{7, {}}, {8, {{{"value", "true"}}}}})).isRight());
@@ -125,7 +124,7 @@ TEST(CrmOpportunityChanges, NewOpportunitiesCustomValuesAndMoves) {
 }
 
 TEST(CrmOpportunityChanges, AReadBackThatFailsAfterTheChangeIsTold) {
-    OpportunitiesFixture f;
+    ChangesFixture f;
     f.server.on("POST", "/crm/opportunities/18/move", FakeReply::json(200, Json::object()));
     f.server.on("GET", "/crm/opportunities/18", FakeReply::json(503, {{"detail", "Busy."}}));
     testing_support::LogCapture log;

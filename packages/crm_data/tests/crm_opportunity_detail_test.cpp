@@ -17,11 +17,6 @@ using Query = QList<QPair<QString, QString>>;
 
 namespace {
 
-struct OpportunitiesFixture : CrmFixture {
-    crm_data::CrmOpportunitiesRepositoryImpl repository{
-        std::make_shared<crm_data::CrmOpportunitiesApiService>(crm_data::CrmDataModule::getCrmDio(parts))};
-};
-
 CrmOpportunityDetailEntity detailOf(const char* text) {
     const auto detail = CrmOpportunityDetailParser::detail(common::parseJson(text));
     EXPECT_TRUE(detail) << text;

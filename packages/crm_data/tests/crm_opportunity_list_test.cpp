@@ -12,11 +12,6 @@ using Query = QList<QPair<QString, QString>>;
 
 namespace {
 
-struct OpportunitiesFixture : CrmFixture {
-    crm_data::CrmOpportunitiesRepositoryImpl repository{
-        std::make_shared<crm_data::CrmOpportunitiesApiService>(crm_data::CrmDataModule::getCrmDio(parts))};
-};
-
 TEST(CrmOpportunityList, TheQueryKeepsItsOrderAndEachSetsMembersOnce) {
     CrmOpportunityFilters all;
     for (qint64 id : {7, 3, 7}) CrmOpportunityFilters::addOnce(all.stageIds, id);

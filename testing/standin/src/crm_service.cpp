@@ -422,6 +422,48 @@ FakeReply CrmService::directoryPage(const Json& rows, const QString& path, const
                                      {"results", results}});
 }
 
+std::optional<FakeReply> CrmService::directoryRecord(const Organization& org, const QString& path) const {
+    const QStringList parts = path.split(u'/');
+    bool ok = false;
+    if (parts.size() == 4 && parts[0] == QLatin1String("gdpr") && parts[1] == QLatin1String("contacts") &&
+        parts[3] == QLatin1String("permissions")) {
+        const qint64 id = parts[2].toLongLong(&ok);
+        for (const Json& c : org.contacts)
+            if (ok && c["id"] == id)
+                return FakeReply::json(200, Json{{"operational_status", {{"key", "allowed"}, {"value", "allowed"}}},
+                                                 {"marketing_status", {{"key", id % 2 ? "opted_in" : "unknown"}}},
+                                                 {"marketing_personalized_allowed", id % 2 == 1},
+                                                 {"marketing_mass_allowed", false},
+                                                 {"gdpr_blocked", false},
+                                                 {"modified_at", "2024-03-05T10:00:00Z"}});
+        return wire::fail(404, "Not found.");
+    }
+    if (parts.size() != 2) return std::nullopt;
+    const qint64 id = parts[1].toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    const Json* rows = parts[0] == QLatin1String("contacts")    ? &org.contacts
+                       : parts[0] == QLatin1String("companies") ? &org.companies
+                       : parts[0] == QLatin1String("leads")     ? &org.leads
+                                                                : nullptr;
+    if (!rows) return std::nullopt;
+    for (const Json& row : *rows) {
+        if (row["id"] != id) continue;
+        Json record = row;
+        // A whole record says more than its row.
+        record["tags"] = Json::array({{{"id", 1}, {"name", "VIP"}, {"color", "#C9372C"}}});
+        record["created_at"] = record.value("created_at", Json("2024-01-10T08:00:00Z"));
+        record["custom_field_values"] = {{"groups", Json::array()}, {"ungrouped", Json::array()}};
+        if (parts[0] == QLatin1String("companies")) {
+            record["additional_phones"] = Json::array({{{"number", "+40 21 555 0100"}}, "+40 21 555 0101", "n/a"});
+            record["vat_code"] = "RO" + std::to_string(1000000 + id);
+        }
+        if (parts[0] == QLatin1String("leads") && record["status"].is_object())
+            record["status"]["lead_type"] = {{"id", 1}, {"name", "Inbound"}};
+        return FakeReply::json(200, record);
+    }
+    return wire::fail(404, "Not found.");
+}
+
 void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
     const User* ana = nullptr;
@@ -650,6 +692,17 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
     if (path == QLatin1String("integrations/source-assets"))
         return FakeReply::json(200, Json{{"next", nullptr}, {"results", org.sourceAssets}});
     if (path == QLatin1String("custom-fields/")) return fields(org, request);
+    if (auto record = directoryRecord(org, path)) return record;
+    if (path == QLatin1String("leads-statuses/list")) {
+        const QString type = RequestFields::query(request, "lead_type");
+        Json results = Json::array();
+        if (type == QLatin1String("1"))
+            results = Json::array({{{"key", 1}, {"label", "New"}, {"color", "#22AA66"}},
+                                   {{"key", 2}, {"label", "Contacted"}, {"color", "#3366FF"}},
+                                   {{"key", 3.0}, {"label", "Qualified"}},
+                                   {{"key", "4"}, {"label", "Left out: its key is a text"}}});
+        return FakeReply::json(200, Json{{"count", results.size()}, {"next", nullptr}, {"results", results}});
+    }
     if (path == QLatin1String("contacts"))
         return directoryPage(org.contacts, path, request, {"first_name", "last_name", "email"});
     if (path == QLatin1String("companies")) return directoryPage(org.companies, path, request, {"name", "email"});

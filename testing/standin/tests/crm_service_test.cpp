@@ -9,7 +9,12 @@
 #include "crm_di/di.h"
 #include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_company_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contact_permissions_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contact_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_contacts_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_lead_statuses_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_lead_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_leads_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
@@ -297,6 +302,36 @@ TEST_F(CrmStandinTest, TheSampleUserPagesThroughContactsCompaniesAndLeads) {
         everyPage<GetCrmContactsUseCase, CrmContactListItemEntity>(desktop, QStringLiteral("  contact7@  "), &pages);
     ASSERT_EQ(searched.size(), 1);
     EXPECT_EQ(searched.first().email, "contact7@example.test");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrmStandinTest, TheSampleUserReadsAContactACompanyAndALeadWhole) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const auto contact = run<GetCrmContactUseCase>(qint64(501));
+    ASSERT_TRUE(contact.isRight());
+    EXPECT_EQ(contact.right().name(), "Radu Ionescu");
+    ASSERT_EQ(contact.right().phones.size(), 2);
+    EXPECT_TRUE(contact.right().phones.first().isPrimary);
+    const auto permissions = run<GetCrmContactPermissionsUseCase>(qint64(501));
+    ASSERT_TRUE(permissions.isRight());
+    EXPECT_EQ(permissions.right().marketingStatus, "opted_in");
+    EXPECT_EQ(permissions.right().operationalStatus, "allowed");
+    const auto company = run<GetCrmCompanyUseCase>(qint64(601));
+    ASSERT_TRUE(company.isRight());
+    EXPECT_EQ(company.right().phones.size(), 3);  // the main one and two of the additional ones
+    EXPECT_EQ(company.right().industryName, "Retail");
+    const auto lead = run<GetCrmLeadUseCase>(qint64(801));
+    ASSERT_TRUE(lead.isRight());
+    EXPECT_EQ(lead.right().leadTypeId, 1);
+    const auto statuses = run<GetCrmLeadStatusesUseCase>(qint64(1));
+    ASSERT_TRUE(statuses.isRight());
+    EXPECT_EQ(statuses.right().size(), 3);
+    const auto missing = run<GetCrmContactUseCase>(qint64(9999));
+    ASSERT_TRUE(missing.isLeft());
+    EXPECT_EQ(missing.left()->as<common::ServerFailure>()->statusCode(), 404);
 }
 
 }  // namespace

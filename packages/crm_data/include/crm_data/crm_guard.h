@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "common/repository_guard.h"
+#include "crm_domain/modules/opportunities/entities/crm_change_not_reloaded_failure.h"
 
 namespace crm_data {
 
@@ -42,6 +43,21 @@ QCoro::Task<common::Result<T>> crmGuarded(QString operation, CrmErrorLog form, s
             throw;
         }
     });
+}
+
+// Sends a change, then reads the record back, each in the CRM guard with
+// the body. A failed change is its own failure; a read-back that fails after
+// it is a CrmChangeNotReloadedFailure holding the read-back's failure.
+template <class T>
+QCoro::Task<common::Result<T>> crmChangeThenReload(QString operation, std::function<QCoro::Task<common::Unit>()> change,
+                                                   std::function<QCoro::Task<T>()> reload) {
+    const auto changed = co_await crmGuarded<common::Unit>(operation, CrmErrorLog::withBody, std::move(change));
+    if (changed.isLeft()) co_return common::Result<T>(common::Left{changed.left()});
+    auto reloaded = co_await crmGuarded<T>(operation, CrmErrorLog::withBody, std::move(reload));
+    if (reloaded.isLeft())
+        co_return common::Result<T>(
+            common::Left{common::makeFailure<crm_domain::CrmChangeNotReloadedFailure>(reloaded.left())});
+    co_return reloaded;
 }
 
 }  // namespace crm_data

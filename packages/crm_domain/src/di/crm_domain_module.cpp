@@ -1,8 +1,19 @@
 #include "crm_domain/di/crm_domain_module.h"
 
 #include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_company_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contact_permissions_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_contact_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_contacts_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_lead_statuses_use_case.h"
+#include "crm_domain/modules/contacts/usecases/get_crm_lead_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_leads_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_company_custom_fields_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_company_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_contact_custom_fields_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_contact_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_lead_custom_fields_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_lead_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
@@ -40,8 +51,19 @@ void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository>(locator);
     registerUseCase<UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
     registerUseCase<GetCrmCompaniesUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmCompanyUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmContactPermissionsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmContactUseCase, CrmContactsRepository>(locator);
     registerUseCase<GetCrmContactsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmLeadStatusesUseCase, CrmContactsRepository>(locator);
+    registerUseCase<GetCrmLeadUseCase, CrmContactsRepository>(locator);
     registerUseCase<GetCrmLeadsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<UpdateCrmCompanyCustomFieldsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<UpdateCrmCompanyUseCase, CrmContactsRepository>(locator);
+    registerUseCase<UpdateCrmContactCustomFieldsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<UpdateCrmContactUseCase, CrmContactsRepository>(locator);
+    registerUseCase<UpdateCrmLeadCustomFieldsUseCase, CrmContactsRepository>(locator);
+    registerUseCase<UpdateCrmLeadUseCase, CrmContactsRepository>(locator);
     registerUseCase<GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository>(locator);
     registerUseCase<GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository>(locator);
 }

@@ -73,6 +73,9 @@ private:
     std::optional<testing_support::FakeReply> opportunities(Organization& org, const QString& path,
                                                             const testing_support::RecordedRequest& request,
                                                             const Caller& caller, const QList<User>& users);
+    // One contact, company or lead ("contacts/<id>", ...), or a contact's
+    // permissions; none for another path.
+    std::optional<testing_support::FakeReply> directoryRecord(const Organization& org, const QString& path) const;
     // A page of contacts, companies or leads: `search` in any of `keys`,
     // "next" as an address.
     testing_support::FakeReply directoryPage(const common::Json& rows, const QString& path,

@@ -44,4 +44,43 @@ QCoro::Task<common::Json> CrmContactsApiService::getLeads(std::optional<QString>
     co_return response.data;
 }
 
+QCoro::Task<common::Json> CrmContactsApiService::getRaw(QString path, QList<QPair<QString, QString>> query) {
+    const auto response = co_await m_client->get(path, std::move(query));
+    co_return response.data;
+}
+
+QCoro::Task<common::Json> CrmContactsApiService::getContact(qint64 id) {
+    return getRaw(QStringLiteral("contacts/") + QString::number(id));
+}
+
+QCoro::Task<common::Json> CrmContactsApiService::getCompany(qint64 id) {
+    return getRaw(QStringLiteral("companies/") + QString::number(id));
+}
+
+QCoro::Task<common::Json> CrmContactsApiService::getLead(qint64 id) {
+    return getRaw(QStringLiteral("leads/") + QString::number(id));
+}
+
+QCoro::Task<common::Json> CrmContactsApiService::getPermissions(qint64 contactId) {
+    return getRaw(QStringLiteral("gdpr/contacts/%1/permissions").arg(contactId));
+}
+
+QCoro::Task<common::Json> CrmContactsApiService::getLeadStatuses(qint64 leadType) {
+    return getRaw(QStringLiteral("leads-statuses/list"),
+                  CrmQuery().number(QStringLiteral("lead_type"), leadType).number(QStringLiteral("per_page"), 100));
+}
+
+QCoro::Task<> CrmContactsApiService::update(QString kind, qint64 id, common::Json body) {
+    co_await m_client->patch(kind + u'/' + QString::number(id), std::move(body));
+}
+
+QCoro::Task<> CrmContactsApiService::updateCustomFieldValues(QString kind, qint64 id, common::Json body) {
+    co_await m_client->patch(kind + u'/' + QString::number(id) + QStringLiteral("/custom-field-values"),
+                             std::move(body));
+}
+
+QCoro::Task<> CrmContactsApiService::detachLeadContact(qint64 leadId, common::Json body) {
+    co_await m_client->post(QStringLiteral("leads/%1/detach-contact").arg(leadId), std::move(body));
+}
+
 }  // namespace crm_data

@@ -7,7 +7,6 @@
 #include "crm_data/crm_guard.h"
 #include "crm_data/modules/opportunities/crm_opportunity_detail_parser.h"
 #include "crm_data/modules/opportunities/crm_opportunity_status_parser.h"
-#include "crm_domain/modules/opportunities/entities/crm_change_not_reloaded_failure.h"
 
 namespace crm_data {
 
@@ -127,23 +126,15 @@ QCoro::Task<Result<CrmOpportunityDetailEntity>> CrmOpportunitiesRepositoryImpl::
 
 namespace {
 
-// Sends a change, then reads the record back. A failed change is its own
-// failure; a failed read-back after it is a CrmChangeNotReloadedFailure.
 QCoro::Task<Result<CrmOpportunityDetailEntity>> changeThenReload(QString operation,
                                                                  std::shared_ptr<CrmOpportunitiesApiService> api,
                                                                  qint64 id,
                                                                  std::function<QCoro::Task<common::Unit>()> change) {
-    const auto changed = co_await crmGuarded<common::Unit>(operation, CrmErrorLog::withBody, std::move(change));
-    if (changed.isLeft()) co_return Result<CrmOpportunityDetailEntity>(common::Left{changed.left()});
-    auto reloaded = co_await crmGuarded<CrmOpportunityDetailEntity>(
-        operation, CrmErrorLog::withBody, [api, id]() -> QCoro::Task<CrmOpportunityDetailEntity> {
+    return crmChangeThenReload<CrmOpportunityDetailEntity>(
+        std::move(operation), std::move(change), [api, id]() -> QCoro::Task<CrmOpportunityDetailEntity> {
             const Json answer = co_await api->getOpportunity(id);
             co_return CrmOpportunitiesRepositoryImpl::detailOf(answer);
         });
-    if (reloaded.isLeft())
-        co_return Result<CrmOpportunityDetailEntity>(
-            common::Left{common::makeFailure<CrmChangeNotReloadedFailure>(reloaded.left())});
-    co_return reloaded;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "common/json.h"
 #include "crm_data/crm_values.h"
 #include "crm_domain/modules/contacts/entities/crm_directory_entities.h"
+#include "crm_domain/modules/contacts/entities/crm_record_entities.h"
+#include "crm_domain/modules/filters/entities/crm_filter_option_entities.h"
 
 namespace crm_data {
 
@@ -26,6 +28,15 @@ public:
     static std::optional<crm_domain::CrmCompanyListItemEntity> company(const common::Json& element);
     static std::optional<crm_domain::CrmLeadListItemEntity> lead(const common::Json& element);
 
+    // Whole records: none for what is no map with a whole-number "id".
+    static std::optional<crm_domain::CrmContactDetailEntity> detail(const common::Json& body);
+    static std::optional<crm_domain::CrmCompanyDetailEntity> companyDetail(const common::Json& body);
+    static std::optional<crm_domain::CrmLeadDetailEntity> leadDetail(const common::Json& body);
+    // None only for a body that is no map.
+    static std::optional<crm_domain::CrmContactPermissionsEntity> permissions(const common::Json& body);
+    // The statuses of one page: elements whose "key" is a number.
+    static QList<crm_domain::CrmFilterOptionEntity> leadStatuses(const common::Json& body);
+
     // A page number, or the "page" of an address's query.
     static std::optional<qint64> nextPage(const common::Json& value);
     // The "+" and the digits of a phone text ("+" put in front when missing).
@@ -43,6 +54,8 @@ public:
 
 private:
     static std::optional<qint64> idOf(const common::Json& element);
+    // A reference's id: a map's "id", else the value itself.
+    static std::optional<qint64> referenceId(const common::Json& value);
 };
 
 template <class T>

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/use_case.h"
+#include "crm_domain/modules/contacts/repositories/crm_contacts_repository.h"
+
+namespace crm_domain {
+
+class GetCrmContactPermissionsUseCase : public common::UseCase<CrmContactPermissionsEntity, qint64>,
+                                        public common::RepositoryHolder<CrmContactsRepository> {
+public:
+    using RepositoryHolder::RepositoryHolder;
+    QCoro::Task<common::Result<CrmContactPermissionsEntity>> call(qint64 id) override {
+        return m_repository->getPermissions(id);
+    }
+};
+
+}  // namespace crm_domain

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "common/use_case.h"
+#include "crm_domain/modules/contacts/repositories/crm_contacts_repository.h"
+
+namespace crm_domain {
+
+class GetCrmLeadUseCase : public common::UseCase<CrmLeadDetailEntity, qint64>,
+                          public common::RepositoryHolder<CrmContactsRepository> {
+public:
+    using RepositoryHolder::RepositoryHolder;
+    QCoro::Task<common::Result<CrmLeadDetailEntity>> call(qint64 id) override { return m_repository->getLead(id); }
+};
+
+}  // namespace crm_domain
