@@ -76,10 +76,14 @@ TEST_F(MailMainPageTest, TheSidebarFoldsToARailIn160Ms) {
     QElapsedTimer clock;
     clock.start();
     page->controller()->sidebarCollapsed.set(false);
-    QTest::qWait(60);
-    EXPECT_GT(page->sidebarBox()->width(), MailMainPage::kRailWidth);
-    EXPECT_LT(page->sidebarBox()->width(), MailMainPage::kSidebarWidth);
-    waitUntil([&] { return page->sidebarBox()->width() == MailMainPage::kSidebarWidth; });
+    // Every frame until the sidebar is whole: it passes widths in between.
+    bool between = false;
+    waitUntil([&] {
+        const int width = page->sidebarBox()->width();
+        between = between || (width > MailMainPage::kRailWidth && width < MailMainPage::kSidebarWidth);
+        return width == MailMainPage::kSidebarWidth;
+    });
+    EXPECT_TRUE(between) << "the sidebar grows, it does not jump";
     EXPECT_GE(clock.elapsed(), 150);
 }
 

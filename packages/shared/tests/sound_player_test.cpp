@@ -1,10 +1,12 @@
 // The program's sound player against a private sound server: what it plays
 // is a stream on the server, a loop plays on until stopped, and what cannot
 // play is told to the failure callback.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,8 +65,16 @@ TEST_F(SoundPlayerTest, PlaysOnceAndGoesQuietAtTheEnd) {
 TEST_F(SoundPlayerTest, LoopsUntilStoppedAndPlaysAgainFromTheStart) {
     m_player.loop(m_tone);
     ASSERT_TRUE(waitForStreams(1)) << "nothing played";
-    // Three times the tone's length: a single play would have ended.
-    QTest::qWait(900);
+    // For three times the tone's length, by which a single play would have
+    // ended, the stream never goes.
+    QElapsedTimer playing;
+    playing.start();
+    int fewest = 1;
+    while (playing.elapsed() < 900) {
+        fewest = std::min(fewest, SoundServerEnvironment::server().playingStreams());
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(fewest, 1) << "the loop stopped in between";
     EXPECT_EQ(SoundServerEnvironment::server().playingStreams(), 1);
     m_player.stop();
     EXPECT_TRUE(waitForStreams(0)) << "still playing after stop";
