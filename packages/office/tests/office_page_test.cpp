@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@
 #include "office_controller_fixture.h"
 #include "office_views_fixture.h"
 #include "pages/office_content.h"
+#include "shared/theme/motion.h"
 
 using namespace office;
 using namespace office_views_fixture;
@@ -274,6 +276,10 @@ TEST(OfficePage, TheSpacesMenuOpensUnderItsButtonInsideTheWindow) {
 TEST(OfficePage, TheSpacesMenuFadesIn) {
     PageFixture p(true, 300, 400);
     p.settle();
+    // The fade is stretched to four times its length, so that a frame in its
+    // middle comes on a slow or busy machine too.
+    shared::motion::setDurationScale(4);
+    const auto restore = qScopeGuard([] { shared::motion::setDurationScale(1); });
     OfficeHeader* header = p.page->header();
     const auto button = header->hit("switchSpace");
     ASSERT_TRUE(button);
@@ -294,7 +300,7 @@ TEST(OfficePage, TheSpacesMenuFadesIn) {
         }
         return shown == 1.0;
     }));
-    EXPECT_GE(clock.elapsed(), 130);
+    EXPECT_GE(clock.elapsed(), shared::motion::duration(130));
     const QColor shown = p.host.grab().toImage().pixelColor(inside);
     EXPECT_EQ(shown, QColor(Qt::white));
     ASSERT_TRUE(midway.isValid()) << "a frame shows the menu half faded in";
