@@ -565,7 +565,7 @@ QWidget* MailList::buildFilterPanel() {
     clear->setFont(mailText(12, MailColors::accent, 600).font());
     connect(clear, &QPushButton::clicked, this, [this] { m_args.controller->setFilter(MailFilter{}); });
     column->addWidget(clear, 0, Qt::AlignRight);
-    const auto follow = [=, this](const MailFilter& f) {
+    const auto follow = [=](const MailFilter& f) {
         all->setActive(!f.unread);
         unread->setActive(f.unread);
         attachments->setChecked(f.withAttachments);
