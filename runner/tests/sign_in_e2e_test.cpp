@@ -431,6 +431,10 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
             << shown.constData();
         EXPECT_TRUE(rows.contains(target + QStringLiteral("=0"))) << shown.constData();
         EXPECT_GE(rows.filter(QRegularExpression(QStringLiteral("=[1-9]\\d*$"))).size(), 2) << shown.constData();
+        // A colleague's huddle runs, and the sample user is not in a call.
+        EXPECT_EQ(program.waitForLine("scenario: own presence", 10000),
+                  "scenario: own presence with a live call yes, in call no")
+            << program.output().constData();
 
         const QByteArray waiting = program.waitForLine("scenario: waiting for a message", 10000);
         ASSERT_FALSE(waiting.isEmpty()) << program.output().constData();

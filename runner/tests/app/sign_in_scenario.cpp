@@ -114,6 +114,8 @@
 #include "chat_window_drop_scenario.h"
 #include "common/detach.h"
 #include "common/pause.h"
+#include "conversation/calls/live_calls.h"
+#include "conversation/display/message_display.h"
 #include "conversation/list/conversation_list_model.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation_screens/list/conversations_page.h"
@@ -1260,6 +1262,18 @@ QCoro::Task<> watchList(bool again) {
             .arg(allTabBadge(page))
             .arg(rows.join(u'|')));
     if (again) co_return;
+
+    // The own presence as the rail's account dot shows it, once the live
+    // calls are read: the group's huddle runs without the user.
+    const auto anyLive = [] {
+        const auto& calls = conversation::LiveCalls::byConversation().value();
+        return std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.isLive(); });
+    };
+    co_await until(anyLive, 10000);
+    say(QStringLiteral("scenario: own presence with a live call %1, in call %2")
+            .arg(anyLive() ? QStringLiteral("yes") : QStringLiteral("no"),
+                 presentation::WorkspaceSlots::isInAnyCall(conversation::currentSsoId()) ? QStringLiteral("yes")
+                                                                                         : QStringLiteral("no")));
 
     const QString target = QStringLiteral("Design crit");
     // Timed from here: the program has settled after its start, as a person looking at the list sees it.

@@ -96,7 +96,7 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
         m_calls.append(call);
     }
 
-    // The live huddle of the group, newest of all.
+    // The live huddle of the group, newest of all, which the colleague is in.
     Call huddle;
     huddle.id = QStringLiteral("call-%1-huddle").arg(organizationId);
     huddle.organizationId = organizationId;
@@ -106,8 +106,10 @@ void CallService::addSampleData(qint64 organizationId, const QList<User>& users,
     huddle.startedBy = other;
     huddle.created = now.addSecs(-15 * 60);
     huddle.answered = huddle.created.addSecs(20);
+    // The sample user was in it for three minutes and left: their own
+    // presence shows no call until they join again from the program.
     huddle.participants.append({other, QStringLiteral("joined"), 15 * 60, huddle.created, std::nullopt});
-    huddle.participants.append({me, QStringLiteral("joined"), 14 * 60 + 40, huddle.answered, std::nullopt});
+    huddle.participants.append({me, QStringLiteral("left"), 3 * 60, huddle.answered, huddle.answered->addSecs(3 * 60)});
     m_calls.prepend(huddle);
 }
 

@@ -400,9 +400,12 @@ TEST_F(StandinTest, TheCallHistoryPagesTheSampleCallsAndFiltersTheMissedOnes) {
     const CallEntity huddle = all.first();
     EXPECT_EQ(huddle.mode, CallMode::huddle);
     EXPECT_TRUE(huddle.isLive());
-    EXPECT_EQ(huddle.participants.size(), 2);
-    for (const auto& p : huddle.participants) EXPECT_EQ(p.state, CallParticipantState::joined);
-    EXPECT_EQ(huddle.myState, CallParticipantState::joined);
+    ASSERT_EQ(huddle.participants.size(), 2);
+    for (const auto& p : huddle.participants)
+        EXPECT_EQ(p.state, p.user.ssoId == "sso-demo-1" ? CallParticipantState::left : CallParticipantState::joined)
+            << p.user.ssoId.toStdString();
+    // The sample user is in no call when they sign in.
+    EXPECT_EQ(huddle.myState, CallParticipantState::left);
 
     const auto count = [&](const std::function<bool(const CallEntity&)>& kind) {
         return std::count_if(all.begin(), all.end(), kind);
