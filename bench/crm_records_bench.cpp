@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include "common/record_json.h"
 #include "crm_data/crm_values.h"
 #include "crm_data/models/crm_opportunity_api_dto.h"
 #include "crm_data/models/task_api_dto.h"
@@ -110,7 +111,20 @@ void BM_TasksBareDump(benchmark::State& state) {
 }
 BENCHMARK(BM_TasksBareDump)->Unit(benchmark::kMillisecond);
 
+// Written straight as text by the records' own writer.
 void BM_TasksWritten(benchmark::State& state) {
+    QList<crm_data::TaskApiDto> tasks;
+    for (const Json& item : common::parseJson(tasksText())) tasks.append(crm_data::TaskApiDto::fromJson(item));
+    for (auto _ : state) {
+        std::string text;
+        common::JsonTextWriter::write(text, tasks);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_TasksWritten)->Unit(benchmark::kMillisecond);
+
+// The same through the JSON tree, for comparison.
+void BM_TasksWrittenThroughTheTree(benchmark::State& state) {
     QList<crm_data::TaskApiDto> tasks;
     for (const Json& item : common::parseJson(tasksText())) tasks.append(crm_data::TaskApiDto::fromJson(item));
     for (auto _ : state) {
@@ -120,7 +134,7 @@ void BM_TasksWritten(benchmark::State& state) {
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_TasksWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksWrittenThroughTheTree)->Unit(benchmark::kMillisecond);
 
 // Ten pages of 200 definitions, every tenth one on two pages.
 void BM_FieldDefinitionsReadDeduplicatedSorted(benchmark::State& state) {

@@ -2,7 +2,8 @@
 // first byte picks the reader ('A' the first of the table below, 'B' the
 // second, ...); the rest is the answer's body. The strict readers of the
 // wire records may refuse a body, with common::TypeError only, and what they
-// read must read back from what they write to the same record. The lenient
+// read must read back from what they write to the same record, and their
+// text writer must write the tree's text byte for byte. The lenient
 // readers never throw, and keep only what their rules allow. The readers of
 // the opportunities follow.
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -50,7 +52,11 @@ void strictly(F read) {
 
 template <class Record>
 void writesBack(const Record& record) {
-    check(Record::fromJson(record.toJson()) == record);
+    const Json tree = record.toJson();
+    check(Record::fromJson(tree) == record);
+    std::string text;
+    record.writeJson(text);
+    check(text == tree.dump());
 }
 
 void readDomains(const Json& json) {

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,7 @@ struct Node {
     bool operator==(const Node&) const = default;
     QString toString() const;
     Json toJson() const;
+    void writeJson(std::string& out) const;
 };
 
 template <class Out>
@@ -135,6 +138,7 @@ void fieldsOf(const Node& r, Out& out) {
 size_t qHash(const Node& node, size_t seed) { return common::record_form::recordHash(node, seed); }
 QString Node::toString() const { return common::record_form::recordText("Node", *this); }
 Json Node::toJson() const { return common::recordJson(*this); }
+void Node::writeJson(std::string& out) const { common::writeRecordJson(*this, out); }
 
 TEST(RecordForm, ARecordHoldsListsOfItsOwnKindByValue) {
     const Node leaf{"leaf", {}, DateTime::utc(2024, 3, 5, 10)};
@@ -154,6 +158,88 @@ TEST(RecordForm, ARecordHoldsListsOfItsOwnKindByValue) {
     const auto hash = [](const Node& n) { return common::record_form::recordHash(n, 3); };
     EXPECT_EQ(hash(tree), hash(Node{"root", {leaf, Node{"other", {}, std::nullopt}}, std::nullopt}));
     EXPECT_NE(hash(tree), hash(copy));
+}
+
+// A record with the values that only wire records hold.
+struct Wire {
+    std::optional<bool> flag;
+    quint32 small = 0;
+    Json raw;
+    std::optional<Node> node;
+    QList<std::optional<QString>> notes;
+};
+
+template <class Out>
+void fieldsOf(const Wire& r, Out& out) {
+    out.field("flag", "flag", r.flag);
+    out.field("small", "small", r.small);
+    out.field("raw", "raw", r.raw);
+    out.field("node", "node", r.node);
+    out.field("notes", "notes", r.notes);
+}
+
+struct Empty {};
+template <class Out>
+void fieldsOf(const Empty&, Out&) {}
+
+// Texts the dump escapes or leaves alone: quotes, backslashes, every kind of
+// control character, DEL, letters beyond ASCII, a pair and a lone surrogate.
+const QString kOddTexts[] = {
+    QString(),
+    QStringLiteral("plain"),
+    QStringLiteral("say \"hi\" \\ back\\slash /"),
+    QStringLiteral("\b\f\n\r\t\x01\x1f end"),
+    QString(QChar(0)) + QStringLiteral("after a nul"),
+    QString(QChar(0x7F)),
+    QStringLiteral("Câmp € ă ș ț"),
+    QString::fromUtf8("\xF0\x9F\x98\x80 smile"),
+    QString(QChar(0xD800)) + QStringLiteral(" lone"),
+    QStringLiteral("tail\\"),
+};
+
+TEST(RecordForm, TextWriterWritesTheTreesDumpByteForByte) {
+    const double numbers[] = {0,
+                              -0.0,
+                              0.1,
+                              33.5,
+                              1500.0,
+                              1e21,
+                              1e-7,
+                              -2.5e-300,
+                              std::numeric_limits<double>::max(),
+                              std::nan(""),
+                              std::numeric_limits<double>::infinity()};
+    const qint64 integers[] = {0, -1, 42, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    int rows = 0;
+    for (const QString& text : kOddTexts) {
+        Sample s = sample();
+        s.name = text;
+        s.note = text;
+        s.share = numbers[rows % std::size(numbers)];
+        s.count = integers[rows % std::size(integers)];
+        s.tags = {{text, s.count}, {QString(), std::nullopt}};
+        if (rows % 2) s.main = Tag{text, 1};
+        if (rows % 3 == 0) s.samples.clear();
+        const std::string expected = common::recordJson(s).dump();
+        EXPECT_EQ(common::recordJsonText(s), expected) << expected;
+
+        const Node leaf{text, {}, DateTime::utc(2024, 3, 5, 10, 20, 30)};
+        const Wire w{rows % 3 ? std::optional(rows % 2 == 0) : std::nullopt,
+                     std::numeric_limits<quint32>::max() - quint32(rows),
+                     Json{{"text", text.toStdString()}, {"list", Json::array({1, 2.5, nullptr, "x"})}},
+                     rows % 2 ? std::optional(Node{text, {leaf, Node{}}, std::nullopt}) : std::nullopt,
+                     {text, std::nullopt}};
+        const std::string wire = common::recordJson(w).dump();
+        EXPECT_EQ(common::recordJsonText(w), wire) << wire;
+        ++rows;
+    }
+    for (const double number : numbers) {
+        Sample s = sample();
+        s.share = number;
+        EXPECT_EQ(common::recordJsonText(s), common::recordJson(s).dump()) << number;
+    }
+    EXPECT_EQ(common::recordJsonText(Empty{}), "{}");
+    EXPECT_EQ(common::recordJson(Empty{}).dump(), "{}");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/record_json.h"
+#include "crm_data/models/crm_filter_option_api_dto.h"
+#include "crm_data/models/crm_lifecycle_api_dto.h"
+#include "crm_data/models/crm_opportunity_api_dto.h"
 #include "crm_data/models/task_api_dto.h"
 #include "testing/time_zone.h"
 
@@ -74,6 +78,57 @@ TEST(CrmTaskRecord, ReadsWritesAndReadsAgainEveryKeyInOrder) {
     ASSERT_EQ(bare.size(), 26u);
     for (const auto& [key, value] : bare.items())
         if (key != "id") EXPECT_TRUE(value.is_null()) << key;
+}
+
+// The text writer against the tree's dump, over records with odd values:
+// escapes, letters beyond ASCII, empty and absent values, extreme numbers,
+// JSON values of every kind.
+TEST(CrmTaskRecord, TextWriterGivesTheTreesTextByteForByte) {
+    const char* const tasks[] = {
+        kFullTask,
+        R"({"id": 1})",
+        R"({"id": -9223372036854775808, "title": "", "description": "quote \" backslash \\ slash \/",
+            "comment": "\b\f\n\r\t\u0001\u001f\u007f\u0000 end", "completion_result": "Câmp € 😀 \ud83d\ude00",
+            "owner": {"id": ""}, "created_by": {"id": "\"", "photo": {"file": null}},
+            "checklist_items": [], "checklist_progress": {}, "pipeline_context": {"pipeline": null, "stage": null},
+            "attachments_count": 9223372036854775807, "comments_count": -0, "is_reminder": false,
+            "type": {"id": 0, "icon": {}}, "opportunity": {"id": 3, "currency": {"symbol": "\u20ac"}}})",
+    };
+    for (const char* text : tasks) {
+        const TaskApiDto task = TaskApiDto::fromJson(common::parseJson(text));
+        std::string written;
+        task.writeJson(written);
+        EXPECT_EQ(written, task.toJson().dump());
+    }
+    QList<TaskApiDto> list;
+    for (const char* text : tasks) list.append(TaskApiDto::fromJson(common::parseJson(text)));
+    std::string listText;
+    common::JsonTextWriter::write(listText, list);
+    Json tree = Json::array();
+    for (const auto& task : list) tree.push_back(task.toJson());
+    EXPECT_EQ(listText, tree.dump());
+
+    // Records that carry JSON values as they came, and lists of records.
+    const auto same = [](const auto& record) {
+        std::string written;
+        record.writeJson(written);
+        EXPECT_EQ(written, record.toJson().dump());
+    };
+    same(crm_data::CrmLifecycleDomainApiDto::fromJson(common::parseJson(R"({
+        "id": 1, "key": "sales", "label": "Sales \u00e9", "enabled": true, "position": -2,
+        "pipelines": [{"id": 10, "name": "New", "order": "1.5", "handoff_stage": 0, "stages": [
+            {"id": 101, "name": "Won", "probability": "25.50", "order": "1e+21", "is_default": null},
+            {"id": 102, "probability": "1e-7", "kind": "LOST\n"}]}],
+        "engagement_types": [{"system_kind": "call"}, {}]})")));
+    same(crm_data::CrmOpportunitiesPageApiDto::fromJson(common::parseJson(R"({
+        "count": 2, "next": 2, "previous": null, "results": [
+        {"id": 17, "name": "Tab\there", "value": "1500.00", "currency": {"symbol": "€", "code": "EUR"},
+         "contact": [1, 2.5, null, "x", {"a": 1e-7, "b": 1e21}], "company": 6, "lead": 700,
+         "probability": 2.5, "state": "open",
+         "status": {"id": 5, "pipeline": {"id": 10}}, "owner": {"id": "sso", "photo": {"file": "a"}}},
+        {"id": 18, "probability": 1500.0}]})")));
+    same(crm_data::CrmFilterOptionsPageApiDto::fromJson(
+        common::parseJson(R"({"next": null, "results": [{"key": 1, "label": "\u0002"}, {"key": "a", "label": ""}]})")));
 }
 
 TEST(CrmTaskRecord, MapsToTheEntity) {

@@ -301,6 +301,71 @@ Json sampleOpportunity(const Json& domains, qint64 id, const QString& name, qint
                              {"values", Json::array({{{"display_value", "Ana Petrescu"}, {"value", 1}}})}}})}}}};
 }
 
+// Stores `values` ([{"field_id", "values"}], as a change sends them) in a
+// record's "custom_field_values": each one, with its definition's type and
+// labels, in the group of its definition or among the ungrouped ones; an
+// empty list of values clears the field.
+void storeFieldValues(const Json& definitions, Json& stored, const Json& values) {
+    if (!stored.is_object()) stored = Json::object();
+    if (!stored.value("groups", Json(nullptr)).is_array()) stored["groups"] = Json::array();
+    if (!stored.value("ungrouped", Json(nullptr)).is_array()) stored["ungrouped"] = Json::array();
+    for (const Json& value : values) {
+        const Json fieldId = value.value("field_id", Json(nullptr));
+        const auto without = [&](const Json& items) {
+            Json kept = Json::array();
+            for (const Json& item : items)
+                if (item["field_id"] != fieldId) kept.push_back(item);
+            return kept;
+        };
+        for (Json& g : stored["groups"]) g["items"] = without(g["items"]);
+        stored["ungrouped"] = without(stored["ungrouped"]);
+        const Json items = value.value("values", Json::array());
+        if (items.empty()) continue;
+        Json definition = nullptr;
+        for (const Json& f : definitions)
+            if (f["id"] == fieldId) definition = f;
+        const Json type = definition.is_null() ? Json("text") : definition["type"];
+        Json item = {{"field_id", fieldId},
+                     {"field_type", type.is_object() ? type.value("value", Json("text")) : type},
+                     {"field_key_en", definition.is_null() ? Json(nullptr) : definition["key_en"]},
+                     {"field_key_ro", definition.is_null() ? Json(nullptr) : definition["key_ro"]},
+                     {"values", items}};
+        const Json inGroup = definition.is_null() ? Json(nullptr) : definition["group"];
+        if (!inGroup.is_object()) {
+            stored["ungrouped"].push_back(std::move(item));
+            continue;
+        }
+        Json* target = nullptr;
+        for (Json& g : stored["groups"])
+            if (g["name"] == inGroup["name"]) target = &g;
+        if (!target) {
+            stored["groups"].push_back({{"name", inGroup["name"]}, {"items", Json::array()}});
+            target = &stored["groups"].back();
+        }
+        (*target)["items"].push_back(std::move(item));
+    }
+    // A group left without values is not answered.
+    Json groups = Json::array();
+    for (const Json& g : stored["groups"])
+        if (!g["items"].empty()) groups.push_back(g);
+    stored["groups"] = groups;
+}
+
+// The custom-field values a sample contact or company starts with.
+Json sampleFieldValues(const Json& definitions, const QString& kind, qint64 id) {
+    Json values = Json::array();
+    if (kind == QLatin1String("contacts")) {
+        values.push_back({{"field_id", 201}, {"values", Json::array({{{"value", "Nick " + std::to_string(id)}}})}});
+        values.push_back({{"field_id", 204}, {"values", Json::array({{{"value", "5000"}, {"currency", "EUR"}}})}});
+        values.push_back({{"field_id", 219}, {"values", Json::array({{{"value", "they/them"}}})}});
+    } else if (kind == QLatin1String("companies")) {
+        values.push_back({{"field_id", 301}, {"values", Json::array({{{"value", "RO" + std::to_string(id)}}})}});
+        values.push_back({{"field_id", 303}, {"values", Json::array({{{"value", "https://example.test"}}})}});
+    }
+    Json stored = Json::object();
+    storeFieldValues(definitions, stored, values);
+    return stored;
+}
 }  // namespace
 
 CrmService::CrmService(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
@@ -450,18 +515,201 @@ std::optional<FakeReply> CrmService::directoryRecord(const Organization& org, co
         if (row["id"] != id) continue;
         Json record = row;
         // A whole record says more than its row.
-        record["tags"] = Json::array({{{"id", 1}, {"name", "VIP"}, {"color", "#C9372C"}}});
-        record["created_at"] = record.value("created_at", Json("2024-01-10T08:00:00Z"));
-        record["custom_field_values"] = {{"groups", Json::array()}, {"ungrouped", Json::array()}};
+        // A change stores its keys on the row, where they win over these.
+        const auto otherwise = [&](const char* key, Json value) {
+            if (!record.contains(key)) record[key] = std::move(value);
+        };
+        otherwise("tags", Json::array({{{"id", 1}, {"name", "VIP"}, {"color", "#C9372C"}}}));
+        otherwise("created_at", "2024-01-10T08:00:00Z");
+        otherwise("custom_field_values", sampleFieldValues(org.fields, parts[0], id));
         if (parts[0] == QLatin1String("companies")) {
-            record["additional_phones"] = Json::array({{{"number", "+40 21 555 0100"}}, "+40 21 555 0101", "n/a"});
-            record["vat_code"] = "RO" + std::to_string(1000000 + id);
+            otherwise("additional_phones", Json::array({{{"number", "+40 21 555 0100"}}, "+40 21 555 0101", "n/a"}));
+            otherwise("vat_code", "RO" + std::to_string(1000000 + id));
         }
         if (parts[0] == QLatin1String("leads") && record["status"].is_object())
             record["status"]["lead_type"] = {{"id", 1}, {"name", "Inbound"}};
         return FakeReply::json(200, record);
     }
     return wire::fail(404, "Not found.");
+}
+
+namespace {
+
+// The stored rows of `kind`; none for another kind.
+template <class Org>
+auto* rowsOf(Org& org, const QString& kind) {
+    return kind == QLatin1String("contacts")    ? &org.contacts
+           : kind == QLatin1String("companies") ? &org.companies
+           : kind == QLatin1String("leads")     ? &org.leads
+                                                : nullptr;
+}
+
+Json* rowOf(Json& rows, qint64 id) {
+    for (Json& row : rows)
+        if (row["id"] == id) return &row;
+    return nullptr;
+}
+
+// The option of `key` in an option list, as a record names it; null when
+// there is none.
+Json namedOption(const Json& options, const Json& key) {
+    for (const Json& o : options)
+        if (o["key"] == key) return {{"id", key}, {"name", o["label"]}};
+    return nullptr;
+}
+
+FakeReply refused(const std::string& key, const char* why) {
+    return FakeReply::json(400, Json{{key, Json::array({why})}});
+}
+
+}  // namespace
+
+std::optional<FakeReply> CrmService::directoryChange(Organization& org, const QString& path,
+                                                     const RecordedRequest& request, const QList<User>& users) const {
+    const QStringList parts = path.split(u'/');
+    const QByteArray& m = request.method;
+    if (parts.size() < 2 || parts.size() > 3 || (m != "PATCH" && m != "POST")) return std::nullopt;
+    Json* rows = rowsOf(org, parts[0]);
+    bool ok = false;
+    const qint64 id = parts[1].toLongLong(&ok);
+    if (!rows || !ok) return std::nullopt;
+    const QString action = parts.value(2);
+    const bool change = m == "PATCH" && action.isEmpty();
+    const bool fieldValues = m == "PATCH" && action == QLatin1String("custom-field-values");
+    const bool detach = m == "POST" && parts[0] == QLatin1String("leads") && action == QLatin1String("detach-contact");
+    if (!change && !fieldValues && !detach) return std::nullopt;
+    Json* row = rowOf(*rows, id);
+    if (!row) return wire::fail(404, "Not found.");
+    const Json body = request.json();
+    if (change) {
+        if (auto refusal = applyDirectoryChange(org, parts[0], *row, body, users)) return refusal;
+        return FakeReply::json(200, *row);
+    }
+    if (fieldValues) {
+        if (!body.is_object() || !body.value("custom_field_values", Json(nullptr)).is_array())
+            return refused("custom_field_values", "Expected a list of items.");
+        Json stored = row->contains("custom_field_values") ? (*row)["custom_field_values"]
+                                                           : sampleFieldValues(org.fields, parts[0], id);
+        storeFieldValues(org.fields, stored, body["custom_field_values"]);
+        (*row)["custom_field_values"] = stored;
+        return FakeReply::json(200, Json{{"detail", "Saved."}});
+    }
+    // The detach names the contact it takes off; another one is refused.
+    const Json contactId = body.is_object() ? body.value("contact_id", Json(nullptr)) : Json(nullptr);
+    if (!contactId.is_number_integer()) return refused("contact_id", "A valid integer is required.");
+    const Json& contact = (*row)["contact"];
+    if (!contact.is_object() || contact["id"] != contactId) return refused("contact_id", "Not the lead's contact.");
+    (*row)["contact"] = nullptr;
+    (*row)["modified_at"] = wire::isoTime(QDateTime::currentDateTimeUtc());
+    return FakeReply::json(200, Json{{"detail", "Contact detached."}});
+}
+
+std::optional<FakeReply> CrmService::applyDirectoryChange(Organization& org, const QString& kind, Json& row,
+                                                          const Json& body, const QList<User>& users) const {
+    if (!body.is_object()) return FakeReply::json(400, Json{{"detail", "Expected an object."}});
+    static const QMap<QString, QStringList> kKeys = {
+        {QStringLiteral("contacts"),
+         {"responsible", "email", "landline_number", "job_title", "linkedin", "company_ids", "phone_numbers", "tags"}},
+        {QStringLiteral("companies"),
+         {"responsible", "email", "website", "address", "city", "country", "industry", "size", "vat_code", "linkedin",
+          "notes", "phone", "additional_phones", "tags"}},
+        {QStringLiteral("leads"),
+         {"owner", "status", "email", "phone_number", "website", "linkedin", "city", "address", "comment", "source",
+          "industry", "size", "country", "company", "contact", "tags"}},
+    };
+    static const QMap<QString, QString> kOptionLists = {{QStringLiteral("industry"), QStringLiteral("industries/list")},
+                                                        {QStringLiteral("size"), QStringLiteral("company-sizes/list")},
+                                                        {QStringLiteral("source"), QStringLiteral("sources/list")}};
+    // Applied to a copy, so a refused key changes nothing.
+    Json changed = row;
+    for (const auto& [key, value] : body.items()) {
+        const QString name = QString::fromStdString(key);
+        if (!kKeys.value(kind).contains(name)) return refused(key, "Unknown field.");
+        if (name == QLatin1String("phone") || name == QLatin1String("phone_number") ||
+            name == QLatin1String("landline_number")) {
+            // Kept as the whole number it came as.
+            if (!value.is_null() && !value.is_number_integer()) return refused(key, "A valid integer is required.");
+            changed[key] = value;
+        } else if (name == QLatin1String("additional_phones") || name == QLatin1String("phone_numbers")) {
+            if (!value.is_array()) return refused(key, "Expected a list of items.");
+            Json phones = Json::array();
+            for (Json phone : value) {
+                if (!phone.is_object() || !phone.value("number", Json(nullptr)).is_number_integer())
+                    return refused(key, "A valid integer is required.");
+                if (name == QLatin1String("phone_numbers")) {
+                    if (!phone.contains("id")) phone["id"] = org.nextPhoneId++;
+                    phone["is_primary"] = phone.value("is_primary", false);
+                }
+                phones.push_back(phone);
+            }
+            changed[key] = phones;
+        } else if (name == QLatin1String("responsible") || name == QLatin1String("owner")) {
+            Json person = nullptr;
+            for (const User& u : users)
+                if ((value.is_string() && u.ssoId.toStdString() == value.get<std::string>()) ||
+                    (value.is_number_integer() && u.id == value.get<qint64>()))
+                    person = personOf(u);
+            if (!value.is_null() && person.is_null()) return refused(key, "No such user.");
+            changed[key] = person;
+        } else if (name == QLatin1String("tags")) {
+            if (!value.is_array()) return refused(key, "Expected a list.");
+            Json tags = Json::array();
+            for (const Json& tagId : value)
+                for (const Json& t : org.options.value(QStringLiteral("tags/list"), Json::array()))
+                    if (t["key"] == tagId) tags.push_back({{"id", tagId}, {"name", t["label"]}, {"color", nullptr}});
+            changed[key] = tags;
+        } else if (kOptionLists.contains(name) || name == QLatin1String("country") || name == QLatin1String("status") ||
+                   name == QLatin1String("company")) {
+            Json named = nullptr;
+            if (kOptionLists.contains(name))
+                named = namedOption(org.options.value(kOptionLists[name], Json::array()), value);
+            else if (name == QLatin1String("country"))
+                for (const Json& c : org.countries) {
+                    if (c["id"] == value || (c["id"].is_string() && value.is_number_integer() &&
+                                             c["id"].get<std::string>() == std::to_string(value.get<qint64>())))
+                        named = {{"id", value}, {"name", c["name"]}};
+                }
+            else if (name == QLatin1String("status") && value.is_number_integer() && value.get<qint64>() >= 1 &&
+                     value.get<qint64>() <= 3) {
+                static const char* const kStatuses[] = {"New", "Contacted", "Qualified"};
+                named = {{"id", value},
+                         {"name", kStatuses[value.get<qint64>() - 1]},
+                         {"color", "#22AA66"},
+                         {"lead_type", {{"id", 1}, {"name", "Inbound"}}}};
+            } else if (name == QLatin1String("company") && value.is_number_integer()) {
+                for (const Json& c : org.companies)
+                    if (c["id"] == value) named = {{"id", value}, {"name", c["name"]}};
+            }
+            if (!value.is_null() && named.is_null()) return refused(key, "Invalid pk - object does not exist.");
+            changed[key] = named;
+        } else if (name == QLatin1String("company_ids")) {
+            if (!value.is_array()) return refused(key, "Expected a list.");
+            Json companies = Json::array();
+            for (const Json& companyId : value) {
+                Json found = nullptr;
+                for (const Json& c : org.companies)
+                    if (c["id"] == companyId)
+                        found = {{"id", companyId}, {"name", c["name"]}, {"is_client", c.value("is_client", false)}};
+                if (found.is_null()) return refused(key, "Invalid pk - object does not exist.");
+                companies.push_back(found);
+            }
+            changed["companies"] = companies;
+            changed["company"] = companies.empty() ? Json(nullptr) : companies[0];
+        } else if (name == QLatin1String("contact")) {
+            // A link to another contact; the detach has a route of its own.
+            Json found = nullptr;
+            for (const Json& c : org.contacts)
+                if (value.is_object() && c["id"] == value.value("id", Json(nullptr))) found = c;
+            if (found.is_null()) return refused(key, "Invalid pk - object does not exist.");
+            changed[key] = found;
+        } else {
+            if (!value.is_null() && !value.is_string()) return refused(key, "Not a valid string.");
+            changed[key] = value;
+        }
+    }
+    changed["modified_at"] = wire::isoTime(QDateTime::currentDateTimeUtc());
+    row = std::move(changed);
+    return std::nullopt;
 }
 
 void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
@@ -601,15 +849,7 @@ std::optional<FakeReply> CrmService::opportunities(Organization& org, const QStr
         const Json body = request.json();
         if (!body.is_object() || !body.value("custom_field_values", Json(nullptr)).is_array())
             return FakeReply::json(400, Json{{"custom_field_values", Json::array({"Expected a list of items."})}});
-        Json& groups = opportunity["custom_field_values"];
-        for (const Json& value : body["custom_field_values"]) {
-            Json kept = Json::array();
-            for (const Json& item : groups["ungrouped"])
-                if (item["field_id"] != value["field_id"]) kept.push_back(item);
-            if (!value["values"].empty())
-                kept.push_back({{"field_id", value["field_id"]}, {"field_type", "text"}, {"values", value["values"]}});
-            groups["ungrouped"] = kept;
-        }
+        storeFieldValues(org.fields, opportunity["custom_field_values"], body["custom_field_values"]);
         return FakeReply::json(200, Json{{"detail", "Saved."}});
     }
     return std::nullopt;
@@ -685,6 +925,7 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
                                             const QList<User>& users) {
     Organization& org = m_organizations[caller.organizationId];
     if (auto answer = opportunities(org, path, request, caller, users)) return answer;
+    if (auto answer = directoryChange(org, path, request, users)) return answer;
     if (request.method != "GET") return std::nullopt;
     if (path == QLatin1String("lifecycle/domains")) return FakeReply::json(200, org.domains);
     if (path == QLatin1String("users/list")) return usersList(request, caller, users);

@@ -16,6 +16,10 @@
 #include "crm_domain/modules/contacts/usecases/get_crm_lead_statuses_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_lead_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_leads_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_company_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_contact_custom_fields_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_contact_use_case.h"
+#include "crm_domain/modules/contacts/usecases/update_crm_lead_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
@@ -332,6 +336,110 @@ TEST_F(CrmStandinTest, TheSampleUserReadsAContactACompanyAndALeadWhole) {
     const auto missing = run<GetCrmContactUseCase>(qint64(9999));
     ASSERT_TRUE(missing.isLeft());
     EXPECT_EQ(missing.left()->as<common::ServerFailure>()->statusCode(), 404);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList fieldsByGroup(const QList<CrmCustomFieldDisplay>& fields) {
+    QStringList out;
+    for (const auto& f : fields) out << f.groupName.value_or(QStringLiteral("-")) + u':' + QString::number(f.fieldId);
+    return out;
+}
+
+TEST_F(CrmStandinTest, TheSampleUserChangesACompanyAContactAndALeadAndReadsThemStored) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+
+    // A company's phones: the primary one as "phone", the rest as its
+    // additional ones, stored as whole numbers and read back as "+" and digits.
+    const QList<CrmContactPhoneEntity> phones = {{std::nullopt, QStringLiteral("0040 721 123 456"), false},
+                                                 {std::nullopt, QStringLiteral("+40 (21) 555-0199"), true}};
+    const auto phoned =
+        run<UpdateCrmCompanyUseCase>(UpdateCrmCompanyUseCaseParams{601, {CrmCompanyField::phones, phones}});
+    ASSERT_TRUE(phoned.isRight());
+    EXPECT_EQ(phoned.right().phones, (QStringList{"+40215550199", "+40721123456"}));
+    const auto city = run<UpdateCrmCompanyUseCase>(
+        UpdateCrmCompanyUseCaseParams{601, {CrmCompanyField::city, QStringLiteral(" Cluj ")}});
+    ASSERT_TRUE(city.isRight());
+    EXPECT_EQ(city.right().city, "Cluj");
+    EXPECT_EQ(city.right().phones, (QStringList{"+40215550199", "+40721123456"}));
+    // A national number is refused before anything is sent; the stored phones stay.
+    const auto national = run<UpdateCrmCompanyUseCase>(UpdateCrmCompanyUseCaseParams{
+        601,
+        {CrmCompanyField::phones, QList<CrmContactPhoneEntity>{{std::nullopt, QStringLiteral("0721 123 456"), true}}}});
+    ASSERT_TRUE(national.isLeft());
+    EXPECT_EQ(national.left()->as<common::OtherFailure>()->message(), CrmPhoneDigits::kMessage);
+    const auto company = run<GetCrmCompanyUseCase>(qint64(601));
+    ASSERT_TRUE(company.isRight());
+    EXPECT_EQ(company.right().phones, (QStringList{"+40215550199", "+40721123456"}));
+    EXPECT_EQ(company.right().city, "Cluj");
+    // Its custom-field values come in their definitions' groups.
+    EXPECT_EQ(fieldsByGroup(company.right().customFields), (QStringList{"Details:301", "Files and links:303"}));
+    // A key the service refuses changes nothing.
+    const auto unknownCountry =
+        run<UpdateCrmCompanyUseCase>(UpdateCrmCompanyUseCaseParams{601, {CrmCompanyField::country, qint64(99999)}});
+    ASSERT_TRUE(unknownCountry.isLeft());
+    EXPECT_EQ(unknownCountry.left()->as<common::ServerFailure>()->statusCode(), 400);
+    EXPECT_EQ(run<GetCrmCompanyUseCase>(qint64(601)).right().countryName, "Romania");
+
+    // A contact's landline and phones; a new phone gets its id from the service.
+    const auto landline = run<UpdateCrmContactUseCase>(
+        UpdateCrmContactUseCaseParams{501, {CrmContactField::landline, QStringLiteral("+373 22 123 456")}});
+    ASSERT_TRUE(landline.isRight());
+    EXPECT_EQ(landline.right().landline, "+37322123456");
+    const auto contactPhones = run<UpdateCrmContactUseCase>(UpdateCrmContactUseCaseParams{
+        501,
+        {CrmContactField::phones,
+         QList<CrmContactPhoneEntity>{{11, QStringLiteral("+40 721 000 001"), false},
+                                      {std::nullopt, QStringLiteral("+40 722 000 002"), true}}}});
+    ASSERT_TRUE(contactPhones.isRight());
+    ASSERT_EQ(contactPhones.right().phones.size(), 2);
+    EXPECT_EQ(contactPhones.right().phones[0].number, "+40722000002");  // the primary one first
+    EXPECT_TRUE(contactPhones.right().phones[0].isPrimary);
+    EXPECT_TRUE(contactPhones.right().phones[0].id);
+    EXPECT_EQ(contactPhones.right().phones[1].id, 11);
+    EXPECT_EQ(contactPhones.right().landline, "+37322123456");
+
+    // Its custom-field values: one grouped value changed, one cleared, one added.
+    const auto before = run<GetCrmContactUseCase>(qint64(501));
+    ASSERT_TRUE(before.isRight());
+    EXPECT_EQ(fieldsByGroup(before.right().customFields), (QStringList{"Details:201", "Commercial:204", "-:219"}));
+    const auto fields = run<UpdateCrmContactCustomFieldsUseCase>(UpdateCrmContactCustomFieldsUseCaseParams{
+        501, {{201, {{{"value", "Rada"}}}}, {204, {}}, {214, {{{"value", "rada@work.test"}}}}}});
+    ASSERT_TRUE(fields.isRight());
+    EXPECT_EQ(fieldsByGroup(fields.right().customFields), (QStringList{"Details:201", "Files and links:214", "-:219"}));
+    EXPECT_EQ(fields.right().customFields.first().valueText, "Rada");
+
+    // A lead's contact: detached, then linked to another one.
+    const auto lead = run<GetCrmLeadUseCase>(qint64(801));
+    ASSERT_TRUE(lead.isRight());
+    ASSERT_TRUE(lead.right().contact);
+    const auto detached =
+        run<UpdateCrmLeadUseCase>(UpdateCrmLeadUseCaseParams{801, {CrmLeadField::contact, std::monostate{}}});
+    ASSERT_TRUE(detached.isRight());
+    EXPECT_FALSE(detached.right().contact);
+    EXPECT_FALSE(run<GetCrmLeadUseCase>(qint64(801)).right().contact);
+    // A lead without a contact: nothing to detach, and it stays so.
+    const auto again =
+        run<UpdateCrmLeadUseCase>(UpdateCrmLeadUseCaseParams{801, {CrmLeadField::contact, std::monostate{}}});
+    ASSERT_TRUE(again.isRight());
+    EXPECT_FALSE(again.right().contact);
+    const auto linked =
+        run<UpdateCrmLeadUseCase>(UpdateCrmLeadUseCaseParams{801, {CrmLeadField::contact, qint64(503)}});
+    ASSERT_TRUE(linked.isRight());
+    ASSERT_TRUE(linked.right().contact);
+    EXPECT_EQ(linked.right().contact->id, 503);
+    const auto status = run<UpdateCrmLeadUseCase>(UpdateCrmLeadUseCaseParams{801, {CrmLeadField::status, qint64(2)}});
+    ASSERT_TRUE(status.isRight());
+    ASSERT_TRUE(status.right().status);
+    EXPECT_EQ(status.right().status->name, "Contacted");
+    EXPECT_EQ(status.right().leadTypeId, 1);
+    const auto leadPhone = run<UpdateCrmLeadUseCase>(
+        UpdateCrmLeadUseCaseParams{801, {CrmLeadField::phone, QStringLiteral("+40 744 555 666")}});
+    ASSERT_TRUE(leadPhone.isRight());
+    EXPECT_EQ(leadPhone.right().phone, "+40744555666");
+    EXPECT_EQ(leadPhone.right().contact->id, 503);
 }
 
 }  // namespace

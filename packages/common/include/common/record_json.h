@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <string>
+#include <string_view>
 
 #include <QList>
 #include <QString>
@@ -84,12 +85,107 @@ Json recordJson(const R& record) {
     return out.take();
 }
 
+// The same record written straight as JSON text, without building the tree
+// first: byte for byte the text that `recordJson(record).dump()` gives. A
+// nested record is written by its own `writeJson(out)`, or, where it has
+// only a tree writer, as the dump of its `toJson()`.
+class JsonTextWriter {
+public:
+    explicit JsonTextWriter(std::string& out) : m_out(out) {}
+
+    template <class V>
+    void field(const char* /*name*/, const char* key, const V& value) {
+        m_out += m_empty ? '{' : ',';
+        m_empty = false;
+        appendQuoted(m_out, std::string_view(key));
+        m_out += ':';
+        write(m_out, value);
+    }
+    // Closes the object; a record without fields is "{}".
+    void finish() {
+        if (m_empty) m_out += '{';
+        m_out += '}';
+    }
+
+    static void write(std::string& out, const QString& value) { appendQuoted(out, value); }
+    static void write(std::string& out, bool value) { out += value ? "true" : "false"; }
+    template <std::integral T>
+    static void write(std::string& out, T value) {
+        appendInteger(out, qint64(value));
+    }
+    // Rare in records, so the dump's own number form serves.
+    static void write(std::string& out, double value) { out += Json(value).dump(); }
+    static void write(std::string& out, const Json& value) { out += value.dump(); }
+    template <record_form::Nullable T>
+    static void write(std::string& out, const T& value) {
+        if (value)
+            write(out, *value);
+        else
+            out += "null";
+    }
+    static void write(std::string& out, const DateTime& value) { appendQuoted(out, value.toIso8601String()); }
+    template <class T>
+    static void write(std::string& out, const SharedList<T>& list) {
+        write(out, list.list());
+    }
+    template <class T>
+    static void write(std::string& out, const QList<T>& list) {
+        out += '[';
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i) out += ',';
+            write(out, list[i]);
+        }
+        out += ']';
+    }
+    template <class R>
+    static auto write(std::string& out, const R& record) -> decltype(record.writeJson(out)) {
+        record.writeJson(out);
+    }
+    template <class R>
+    requires(!requires(const R& r, std::string& s) {
+        r.writeJson(s);
+    }) static auto write(std::string& out, const R& record) -> decltype(void(record.toJson())) {
+        out += record.toJson().dump();
+    }
+
+    // The text in quotes, escaped as the dump escapes it: the quote, the
+    // backslash and the control characters, everything else as its UTF-8.
+    static void appendQuoted(std::string& out, const QString& value);
+    static void appendQuoted(std::string& out, std::string_view utf8);
+    static void appendInteger(std::string& out, qint64 value);
+
+private:
+    std::string& m_out;
+    bool m_empty = true;
+};
+
+// Appends the record's JSON text to `out`.
+template <class R>
+void writeRecordJson(const R& record, std::string& out) {
+    JsonTextWriter writer(out);
+    fieldsOf(record, writer);
+    writer.finish();
+}
+
+// The record's JSON text.
+template <class R>
+std::string recordJsonText(const R& record) {
+    std::string out;
+    writeRecordJson(record, out);
+    return out;
+}
+
 }  // namespace common
 
 // `Record::toJson()` from the record's field list; used in the namespace of the
 // record, after its `fieldsOf`.
 #define RECORD_JSON_WRITER(Record) \
     ::common::Json Record::toJson() const { return ::common::recordJson(*this); }
+
+// `Record::writeJson(std::string& out)`, the text writer, from the record's
+// field list.
+#define RECORD_JSON_TEXT_WRITER(Record) \
+    void Record::writeJson(std::string& out) const { ::common::writeRecordJson(*this, out); }
 
 // The writer and the text form, both from the field list.
 #define RECORD_JSON_AND_TEXT(Record) \

@@ -152,6 +152,7 @@ CRM_WIRE_RECORD(CrmOpportunityStatusApiDto, "status")
 CRM_WIRE_RECORD(CrmOpportunityPersonApiDto, "person")
 CRM_WIRE_RECORD(CrmOpportunitiesPageApiDto, "opportunities page")
 RECORD_JSON_WRITER(CrmOpportunityApiDto)
+RECORD_JSON_TEXT_WRITER(CrmOpportunityApiDto)
 RECORD_TEXT_AND_HASH(CrmOpportunityApiDto)
 
 CrmOpportunityApiDto CrmOpportunityApiDto::fromJson(const Json& j) {

@@ -60,9 +60,11 @@ R readRecord(const common::Json& json, const char* what) {
 
 }  // namespace crm_data
 
-// The reader, writer, text form and hash of a wire record, from its field
-// list; used in the record's namespace, after its `fieldsOf`.
+// The reader, the tree and text writers, text form and hash of a wire
+// record, from its field list; used in the record's namespace, after its
+// `fieldsOf`.
 #define CRM_WIRE_RECORD(Record, what)                                                                    \
     Record Record::fromJson(const ::common::Json& j) { return ::crm_data::readRecord<Record>(j, what); } \
     RECORD_JSON_WRITER(Record)                                                                           \
+    RECORD_JSON_TEXT_WRITER(Record)                                                                      \
     RECORD_TEXT_AND_HASH(Record)

@@ -24,6 +24,9 @@ namespace standin {
 // stand-in's users of the organisation. StandinServices checks the bearer
 // and the "crm" application token before a request gets here; the sample
 // belongs to one organisation, and another organisation has an empty CRM.
+// Changes of opportunities, contacts, companies and leads are stored: the
+// record read next is the changed one, phones kept as whole numbers and
+// custom-field values in the groups of their definitions.
 class CrmService {
 public:
     struct Caller {
@@ -60,6 +63,7 @@ private:
         common::Json companies = common::Json::array();
         common::Json leads = common::Json::array();
         qint64 nextOpportunityId = 1000;
+        qint64 nextPhoneId = 90000;
     };
 
     testing_support::FakeReply usersList(const testing_support::RecordedRequest& request, const Caller& caller,
@@ -76,6 +80,17 @@ private:
     // One contact, company or lead ("contacts/<id>", ...), or a contact's
     // permissions; none for another path.
     std::optional<testing_support::FakeReply> directoryRecord(const Organization& org, const QString& path) const;
+    // The changes of a contact, company or lead: a PATCH of the record or
+    // of its custom-field values, a lead's detach of its contact; none for
+    // another path.
+    std::optional<testing_support::FakeReply> directoryChange(Organization& org, const QString& path,
+                                                              const testing_support::RecordedRequest& request,
+                                                              const QList<User>& users) const;
+    // Applies the keys of a change to a stored contact, company or lead of
+    // `kind`; the answer that refuses it, or none, and then nothing changed.
+    std::optional<testing_support::FakeReply> applyDirectoryChange(Organization& org, const QString& kind,
+                                                                   common::Json& row, const common::Json& body,
+                                                                   const QList<User>& users) const;
     // A page of contacts, companies or leads: `search` in any of `keys`,
     // "next" as an address.
     testing_support::FakeReply directoryPage(const common::Json& rows, const QString& path,

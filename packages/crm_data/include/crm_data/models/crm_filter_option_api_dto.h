@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,7 @@ struct CrmFilterOptionApiDto {
 
     static CrmFilterOptionApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const CrmFilterOptionApiDto&) const = default;
     QString toString() const;
 };
@@ -28,6 +30,7 @@ struct CrmFilterOptionsPageApiDto {
 
     static CrmFilterOptionsPageApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const CrmFilterOptionsPageApiDto&) const = default;
     QString toString() const;
 };
@@ -40,6 +43,7 @@ struct CrmSourceAssetApiDto {
 
     static CrmSourceAssetApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const CrmSourceAssetApiDto&) const = default;
     QString toString() const;
 };
@@ -49,6 +53,7 @@ struct CrmSourceAssetsPageApiDto {
 
     static CrmSourceAssetsPageApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const CrmSourceAssetsPageApiDto&) const = default;
     QString toString() const;
 };

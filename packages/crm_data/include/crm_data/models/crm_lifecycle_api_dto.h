@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,7 @@ struct CrmStageApiDto {
 
     static CrmStageApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::CrmStageEntity toEntity() const;
     bool operator==(const CrmStageApiDto&) const = default;
     QString toString() const;
@@ -46,6 +48,7 @@ struct CrmPipelineApiDto {
 
     static CrmPipelineApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::CrmPipelineEntity toEntity() const;
     bool operator==(const CrmPipelineApiDto&) const = default;
     QString toString() const;
@@ -56,6 +59,7 @@ struct CrmEngagementTypeApiDto {
 
     static CrmEngagementTypeApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const CrmEngagementTypeApiDto&) const = default;
     QString toString() const;
 };
@@ -74,6 +78,7 @@ struct CrmLifecycleDomainApiDto {
 
     static CrmLifecycleDomainApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::CrmLifecycleDomainEntity toEntity() const;
     bool operator==(const CrmLifecycleDomainApiDto&) const = default;
     QString toString() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,7 @@ struct CrmOpportunityPipelineApiDto {
 
     static CrmOpportunityPipelineApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const CrmOpportunityPipelineApiDto&) const = default;
     QString toString() const;
 };
@@ -29,6 +31,7 @@ struct CrmOpportunityStatusApiDto {
 
     static CrmOpportunityStatusApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const CrmOpportunityStatusApiDto&) const = default;
     QString toString() const;
 };
@@ -42,6 +45,7 @@ struct CrmOpportunityPersonApiDto {
 
     static CrmOpportunityPersonApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::CrmOpportunityPersonEntity toEntity() const;
     bool operator==(const CrmOpportunityPersonApiDto&) const = default;
     QString toString() const;
@@ -69,6 +73,7 @@ struct CrmOpportunityApiDto {
 
     static CrmOpportunityApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     // Throws common::TypeError for a "lead" object whose "id" is no number.
     crm_domain::CrmOpportunityEntity toEntity() const;
     bool operator==(const CrmOpportunityApiDto&) const = default;
@@ -83,6 +88,7 @@ struct CrmOpportunitiesPageApiDto {
 
     static CrmOpportunitiesPageApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::CrmOpportunitiesPageEntity toEntity() const;
     bool operator==(const CrmOpportunitiesPageApiDto&) const = default;
     QString toString() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,9 @@
 // strictly: a required "id" missing, null or of another kind (a number for
 // the task and its integer-keyed records, a text for a person), or any key
 // of another JSON kind than its field, throws common::TypeError, so one bad
-// task fails the whole answer. The mappings to entities never fail.
+// task fails the whole answer. The mappings to entities never fail. Each
+// record writes itself as a tree (toJson) or straight as its text
+// (writeJson), the same bytes either way.
 namespace crm_data {
 
 struct TaskPhotoApiDto {
@@ -20,6 +23,7 @@ struct TaskPhotoApiDto {
 
     static TaskPhotoApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const TaskPhotoApiDto&) const = default;
     QString toString() const;
 };
@@ -30,6 +34,7 @@ struct TaskTypeIconApiDto {
 
     static TaskTypeIconApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const TaskTypeIconApiDto&) const = default;
     QString toString() const;
 };
@@ -41,6 +46,7 @@ struct TaskTypeApiDto {
 
     static TaskTypeApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::TaskTypeEntity toEntity() const;
     bool operator==(const TaskTypeApiDto&) const = default;
     QString toString() const;
@@ -55,6 +61,7 @@ struct TaskLabelApiDto {
 
     static TaskLabelApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::TaskLabelEntity toEntity() const;
     bool operator==(const TaskLabelApiDto&) const = default;
     QString toString() const;
@@ -70,6 +77,7 @@ struct TaskPersonApiDto {
 
     static TaskPersonApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::TaskPersonEntity toEntity() const;
     bool operator==(const TaskPersonApiDto&) const = default;
     QString toString() const;
@@ -82,6 +90,7 @@ struct TaskLinkApiDto {
 
     static TaskLinkApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::TaskLinkEntity toEntity() const;
     bool operator==(const TaskLinkApiDto&) const = default;
     QString toString() const;
@@ -92,6 +101,7 @@ struct TaskCurrencyApiDto {
 
     static TaskCurrencyApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const TaskCurrencyApiDto&) const = default;
     QString toString() const;
 };
@@ -104,6 +114,7 @@ struct TaskOpportunityApiDto {
 
     static TaskOpportunityApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::TaskOpportunityEntity toEntity() const;
     bool operator==(const TaskOpportunityApiDto&) const = default;
     QString toString() const;
@@ -118,6 +129,7 @@ struct TaskContactApiDto {
 
     static TaskContactApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::TaskContactEntity toEntity() const;
     bool operator==(const TaskContactApiDto&) const = default;
     QString toString() const;
@@ -129,6 +141,7 @@ struct TaskPipelineContextApiDto {
 
     static TaskPipelineContextApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const TaskPipelineContextApiDto&) const = default;
     QString toString() const;
 };
@@ -140,6 +153,7 @@ struct TaskChecklistItemApiDto {
 
     static TaskChecklistItemApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     crm_domain::TaskChecklistItemEntity toEntity() const;
     bool operator==(const TaskChecklistItemApiDto&) const = default;
     QString toString() const;
@@ -151,6 +165,7 @@ struct TaskChecklistProgressApiDto {
 
     static TaskChecklistProgressApiDto fromJson(const common::Json& json);
     common::Json toJson() const;
+    void writeJson(std::string& out) const;
     bool operator==(const TaskChecklistProgressApiDto&) const = default;
     QString toString() const;
 };
@@ -186,6 +201,8 @@ struct TaskApiDto {
     static TaskApiDto fromJson(const common::Json& json);
     // All 26 keys in order, an absent value as null.
     common::Json toJson() const;
+    // The text of toJson() appended to `out`, written without the tree.
+    void writeJson(std::string& out) const;
     crm_domain::TaskEntity toEntity() const;
     bool operator==(const TaskApiDto&) const = default;
     QString toString() const;
