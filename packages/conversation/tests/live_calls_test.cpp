@@ -226,7 +226,9 @@ TEST_F(LiveCallsRunning, StartsFromTheHistoryFollowsFramesAndReseedsOnReconnecti
     ASSERT_TRUE(processEventsUntil([&] { return LiveCalls::byConversation().value().contains(group); }));
     EXPECT_TRUE(LiveCalls::byConversation().value().value(group).isLive());
     EXPECT_TRUE(conversation::hasJoinableCall(group));
-    EXPECT_TRUE(LiveCalls::isInAnyCall(kDemoSso));
+    // The colleague is in the huddle; the sample user left it.
+    EXPECT_TRUE(LiveCalls::isInAnyCall(kLeeSso));
+    EXPECT_FALSE(LiveCalls::isInAnyCall(kDemoSso));
 
     // A call only a frame told of, then a reconnection: the history does not
     // have it live, so the replacing seed drops it and keeps the huddle.
