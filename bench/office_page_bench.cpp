@@ -25,8 +25,13 @@
 // each, by the clock and CPU: every loop running 11.1, 11.5 and 10.5 ms
 // before (CPU 9.7, 10.2, 9.3), 3.6, 6.0 and 4.5 ms after (CPU 3.5, 5.8,
 // 4.4); animations disabled 3.3 ms before, 2.5 to 2.7 ms after.
+#include <ctime>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
+#include <QTimer>
 
 #include "shared/theme/motion.h"
 #include "testing/benchmark_main.h"
@@ -128,6 +133,36 @@ void paintFrames(benchmark::State& state, bool disabled) {
     shared::motion::setAnimationsDisabled(std::nullopt);
 }
 
+// The floor left alone on screen for two seconds a round, every loop
+// running on the ticker's own clock and cadence: the share of one core the
+// process spends (CPU time over the clock's), which the page's aim puts at
+// 3 % at most. On the shared 15-core machine (load 19): 26 % at 30 frames a
+// second, every card with a loop repainting whole at each frame.
+void BM_OfficeFloorIdle(benchmark::State& state) {
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    Floor floor;
+    floor.host.resize(1216, 900);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    floor.host.repaint();
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double from = cpuNow();
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpu += cpuNow() - from;
+        wall += double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["core_percent"] = wall > 0 ? 100 * cpu / wall : 0;
+    state.counters["frames_per_second"] = 1000.0 / FrameTicker::instance().interval();
+}
+
 void BM_OfficeFloorFrame(benchmark::State& state) { paintFrames(state, false); }
 void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrames(state, true); }
 
@@ -135,5 +170,6 @@ void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrame
 
 BENCHMARK(BM_OfficeFloorFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeFloorFrameAnimationsDisabled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficeFloorIdle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }
