@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -113,9 +115,12 @@ protected:
     }
 
     // Runs the event loop until the condition holds; a test failure when it
-    // does not within the deadline.
+    // does not within the deadline, which also ends the test there (the
+    // exception), so that its next lines never read what did not come.
     static void waitUntil(const std::function<bool()>& condition) {
-        ASSERT_TRUE(testing_support::processEventsUntil(condition));
+        if (testing_support::processEventsUntil(condition)) return;
+        ADD_FAILURE() << "the awaited condition did not hold in time";
+        throw std::runtime_error("waited in vain");
     }
 
     std::shared_ptr<FakeTasksRepository> tasks = std::make_shared<FakeTasksRepository>();
