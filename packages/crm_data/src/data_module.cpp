@@ -7,6 +7,7 @@
 #include "crm_data/modules/filters/crm_filter_options_repository_impl.h"
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
 #include "crm_data/modules/opportunities/crm_opportunities_repository_impl.h"
+#include "crm_data/modules/views/crm_views_repository_impl.h"
 
 namespace crm_data {
 
@@ -52,12 +53,14 @@ void configureCrmDataDependencies(ServiceLocator& locator) {
     registerService<CrmFilterOptionsApiService>(locator);
     registerService<CrmLifecycleApiService>(locator);
     registerService<CrmOpportunitiesApiService>(locator);
+    registerService<CrmViewsApiService>(locator);
     registerRepository<crm_domain::CrmFilterOptionsRepository, CrmFilterOptionsRepositoryImpl,
                        CrmFilterOptionsApiService>(locator);
     registerRepository<crm_domain::CrmContactsRepository, CrmContactsRepositoryImpl, CrmContactsApiService>(locator);
     registerRepository<crm_domain::CrmLifecycleRepository, CrmLifecycleRepositoryImpl, CrmLifecycleApiService>(locator);
     registerRepository<crm_domain::CrmCustomFieldsRepository, CrmCustomFieldsRepositoryImpl, CrmCustomFieldsApiService>(
         locator);
+    registerRepository<crm_domain::CrmViewsRepository, CrmViewsRepositoryImpl, CrmViewsApiService>(locator);
     registerRepository<crm_domain::CrmOpportunitiesRepository, CrmOpportunitiesRepositoryImpl,
                        CrmOpportunitiesApiService>(locator);
 }

@@ -712,6 +712,70 @@ std::optional<FakeReply> CrmService::applyDirectoryChange(Organization& org, con
     return std::nullopt;
 }
 
+void CrmService::addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+    Organization& org = m_organizations[organizationId];
+    QList<const User*> members;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
+    if (members.size() < 2) return;
+    const QDate day = now.toUTC().date();
+    const auto at = [&](int hour) { return wire::isoTime(QDateTime(day, QTime(hour, 0), Qt::UTC)); };
+    const auto view = [](const char* name, Json filters, qint64 owner, Json created) {
+        Json record = {{"name", name},           {"filters", std::move(filters)},
+                       {"view", Json::object()}, {"layout", "kanban"},
+                       {"owner_id", owner},      {"scope", "domain:2"}};
+        if (!created.is_null()) record["created_at"] = std::move(created);
+        return record;
+    };
+    org.views[members[0]->id] = {
+        {"opportunity",
+         {{"view:3f0c2a9e-8d51-4b7a-9c1e-2a6f0b7d4e11",
+           view("Mine in New business", {{"pipeline", 10}, {"owner", Json::array({members[0]->id})}}, members[0]->id,
+                at(10))},
+          {"view:9b1d7c44-0e2f-4a83-b5d6-7e8f9a0b1c22",
+           view("Renewals due", {{"pipeline", 11}, {"status", Json::array({111, 112})}}, members[0]->id, at(11))},
+          {"view:c5e6f7a8-1b2c-4d3e-8f40-5a6b7c8d9e33", view("Old list", Json::object(), members[0]->id, nullptr)}}}};
+    org.views[members[1]->id] = {
+        {"opportunity",
+         {{"view:0a1b2c3d-4e5f-4a6b-8c7d-8e9f0a1b2c44",
+           view("Lee's deals", {{"owner", Json::array({members[1]->id})}}, members[1]->id, at(9))}}}};
+}
+
+std::optional<FakeReply> CrmService::views(Organization& org, const QString& path, const RecordedRequest& request,
+                                           const Caller& caller, const QList<User>& users) const {
+    const QByteArray& m = request.method;
+    if (path == QLatin1String("users/profile") && m == "GET") {
+        for (const User& u : users)
+            if (u.id == caller.userId)
+                return FakeReply::json(200, Json{{"id", u.id},
+                                                 {"sso_id", wire::text(u.ssoId)},
+                                                 {"email", wire::text(u.email)},
+                                                 {"first_name", wire::text(u.firstName)},
+                                                 {"last_name", wire::text(u.lastName)}});
+        return wire::fail(404, "Not found.");
+    }
+    const bool resolved = path == QLatin1String("view-settings/resolved") && m == "GET";
+    const bool save = path == QLatin1String("view-settings/save") && m == "POST";
+    if (!resolved && !save) return std::nullopt;
+    Json& mine = org.views[caller.userId];
+    if (!mine.is_object()) mine = Json::object();
+    if (resolved) {
+        if (RequestFields::query(request, "surface") != QLatin1String("filters"))
+            return FakeReply::json(200, Json{{"config", Json::object()}});
+        const std::string entity = RequestFields::query(request, "entity").toStdString();
+        return FakeReply::json(200, Json{{"config", mine.value(entity, Json::object())}});
+    }
+    const Json body = request.json();
+    if (!body.is_object() || body.value("surface", Json(nullptr)) != "filters" ||
+        !body.value("entity", Json(nullptr)).is_string() || !body.value("config", Json(nullptr)).is_object())
+        return FakeReply::json(400, Json{{"detail", "A surface, an entity and a config are required."}});
+    Json& config = mine[body["entity"].get<std::string>()];
+    if (!config.is_object()) config = Json::object();
+    // Each view is kept as it came, with its owner, for the calling user only.
+    for (const auto& [key, record] : body["config"].items()) config[key] = record;
+    return FakeReply::json(200, Json{{"config", config}});
+}
+
 void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
     const User* ana = nullptr;
@@ -926,6 +990,7 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
     Organization& org = m_organizations[caller.organizationId];
     if (auto answer = opportunities(org, path, request, caller, users)) return answer;
     if (auto answer = directoryChange(org, path, request, users)) return answer;
+    if (auto answer = views(org, path, request, caller, users)) return answer;
     if (request.method != "GET") return std::nullopt;
     if (path == QLatin1String("lifecycle/domains")) return FakeReply::json(200, org.domains);
     if (path == QLatin1String("users/list")) return usersList(request, caller, users);

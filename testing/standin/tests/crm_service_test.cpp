@@ -33,6 +33,8 @@
 #include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
+#include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
+#include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
 #include "standin_fixture.h"
 
 using namespace crm_domain;
@@ -440,6 +442,46 @@ TEST_F(CrmStandinTest, TheSampleUserChangesACompanyAContactAndALeadAndReadsThemS
     ASSERT_TRUE(leadPhone.isRight());
     EXPECT_EQ(leadPhone.right().phone, "+40744555666");
     EXPECT_EQ(leadPhone.right().contact->id, 503);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList namesOf(const QList<CrmSavedViewEntity>& views) {
+    QStringList names;
+    for (const auto& v : views) names << v.name;
+    return names;
+}
+
+TEST_F(CrmStandinTest, EachUserSavesAndReadsTheirOwnViews) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const auto views = run<GetCrmSavedViewsUseCase>(QStringLiteral("opportunity"));
+    ASSERT_TRUE(views.isRight());
+    // 11:00, 10:00, then the undated one.
+    EXPECT_EQ(namesOf(views.right()), (QStringList{"Renewals due", "Mine in New business", "Old list"}));
+    EXPECT_EQ(views.right().first().filters.dump(), R"({"pipeline":11,"status":[111,112]})");
+
+    const auto saved = run<SaveCrmViewUseCase>(SaveCrmViewUseCaseParams{
+        QStringLiteral("opportunity"), QStringLiteral("Big ones"),
+        common::Json{{"pipeline", 10}, {"value_over", 1000.0}}, QStringLiteral("kanban"), QStringLiteral("domain:2")});
+    ASSERT_TRUE(saved.isRight());
+    EXPECT_EQ(saved.right().name, "Big ones");
+    EXPECT_TRUE(saved.right().key.startsWith("view:"));
+    const auto again = run<GetCrmSavedViewsUseCase>(QStringLiteral("opportunity"));
+    ASSERT_TRUE(again.isRight());
+    EXPECT_EQ(namesOf(again.right()), (QStringList{"Big ones", "Renewals due", "Mine in New business", "Old list"}));
+    EXPECT_EQ(again.right().first(), saved.right());
+    EXPECT_EQ(again.right().first().filters.dump(), R"({"pipeline":10,"value_over":1000.0})");
+
+    // The second user of the sample reads only their own.
+    Device other;
+    crm_di::initCrmDi(other.locator);
+    other.signIn(QStringLiteral("lee+ops@quorvel.test"), QStringLiteral("northwind"));
+    const auto theirs = await(other.locator.get<GetCrmSavedViewsUseCase>()->call(QStringLiteral("opportunity")));
+    ASSERT_TRUE(theirs.isRight());
+    EXPECT_EQ(namesOf(theirs.right()), QStringList{"Lee's deals"});
+    EXPECT_TRUE(run<GetCrmSavedViewsUseCase>(QStringLiteral("company")).right().isEmpty());
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
+#include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
+#include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
 
 namespace crm_domain {
 
@@ -40,6 +42,8 @@ void registerUseCase(common::ServiceLocator& locator) {
 
 void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository>(locator);
+    registerUseCase<GetCrmSavedViewsUseCase, CrmViewsRepository>(locator);
+    registerUseCase<SaveCrmViewUseCase, CrmViewsRepository>(locator);
     registerUseCase<GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
     registerUseCase<GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
     registerUseCase<CreateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
