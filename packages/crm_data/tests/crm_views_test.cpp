@@ -94,8 +94,8 @@ TEST(CrmViews, ASaveSendsItsRecordUnderANewKeyAndGivesTheStoredView) {
     const DateTime before = DateTime::now();
     QSet<QString> keys;
     for (const auto& save : saves) {
-        const auto saved = await(f.repository.saveView(QStringLiteral("opportunity"), filters,
-                                                       QStringLiteral("kanban"), QStringLiteral("  Mine  "), save.scope));
+        const auto saved = await(f.repository.saveView(QStringLiteral("opportunity"), filters, QStringLiteral("kanban"),
+                                                       QStringLiteral("  Mine  "), save.scope));
         ASSERT_TRUE(saved.isRight());
         const auto& request = f.server.requests().last();
         ASSERT_EQ(request.path, "/crm/view-settings/save");

@@ -5,9 +5,9 @@
 namespace crm_data {
 
 QCoro::Task<common::Json> CrmViewsApiService::getResolved(QString surface, QString entity) {
-    const auto response =
-        co_await m_client->get(QStringLiteral("view-settings/resolved"),
-                               CrmQuery().text(QStringLiteral("surface"), surface).text(QStringLiteral("entity"), entity));
+    const auto response = co_await m_client->get(
+        QStringLiteral("view-settings/resolved"),
+        CrmQuery().text(QStringLiteral("surface"), surface).text(QStringLiteral("entity"), entity));
     co_return response.data;
 }
 

@@ -65,11 +65,10 @@ QString CrmViewsRepositoryImpl::newViewKey() {
 }
 
 QCoro::Task<common::Result<QList<CrmSavedViewEntity>>> CrmViewsRepositoryImpl::getViews(QString entity) {
-    return crmGuarded<QList<CrmSavedViewEntity>>(
-        QStringLiteral("getViews"), CrmErrorLog::withBody,
-        [api = m_api, entity]() -> QCoro::Task<QList<CrmSavedViewEntity>> {
-            co_return viewsOf(co_await api->getResolved(kSurface, entity));
-        });
+    return crmGuarded<QList<CrmSavedViewEntity>>(QStringLiteral("getViews"), CrmErrorLog::withBody,
+                                                 [api = m_api, entity]() -> QCoro::Task<QList<CrmSavedViewEntity>> {
+                                                     co_return viewsOf(co_await api->getResolved(kSurface, entity));
+                                                 });
 }
 
 QCoro::Task<common::Result<CrmSavedViewEntity>> CrmViewsRepositoryImpl::saveView(QString entity, Json filters,

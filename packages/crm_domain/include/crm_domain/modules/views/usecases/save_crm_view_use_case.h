@@ -8,10 +8,10 @@
 namespace crm_domain {
 
 struct SaveCrmViewUseCaseParams {
-    QString entity;        // "opportunity" from the CRM screens
-    QString name;          // as typed, sent unchanged
-    common::Json filters;  // stored as it is
-    QString layout;        // "kanban" from the CRM screens
+    QString entity;                // "opportunity" from the CRM screens
+    QString name;                  // as typed, sent unchanged
+    common::Json filters;          // stored as it is
+    QString layout;                // "kanban" from the CRM screens
     std::optional<QString> scope;  // "domain:" and a lifecycle domain's id
 };
 
@@ -20,8 +20,8 @@ class SaveCrmViewUseCase : public common::UseCase<CrmSavedViewEntity, SaveCrmVie
 public:
     using RepositoryHolder::RepositoryHolder;
     QCoro::Task<common::Result<CrmSavedViewEntity>> call(SaveCrmViewUseCaseParams p) override {
-        return m_repository->saveView(std::move(p.entity), std::move(p.filters), std::move(p.layout),
-                                      std::move(p.name), std::move(p.scope));
+        return m_repository->saveView(std::move(p.entity), std::move(p.filters), std::move(p.layout), std::move(p.name),
+                                      std::move(p.scope));
     }
 };
 
