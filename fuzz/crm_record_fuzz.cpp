@@ -5,7 +5,7 @@
 // read must read back from what they write to the same record, and their
 // text writer must write the tree's text byte for byte. The lenient
 // readers never throw, and keep only what their rules allow. The readers of
-// the opportunities follow.
+// the opportunities, the meetings and the saved views follow.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
 #include "crm_data/modules/opportunities/crm_opportunity_detail_parser.h"
 #include "crm_data/modules/opportunities/crm_opportunity_status_parser.h"
+#include "crm_data/modules/views/crm_views_repository_impl.h"
 
 namespace {
 
@@ -177,8 +178,33 @@ void readDirectory(const Json& json) {
     CrmContactParser::leadStatuses(json);
 }
 
-const std::vector<Reader> kReaders = {readDomains, readTask,      readOptions,       readSourceAssets, readValues,
-                                      readFields,  readCountries, readOpportunities, readOpportunity,  readDirectory};
+void readMeetings(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::CrmMeetingsPageApiDto::fromJson(json);
+        writesBack(page);
+        const auto entity = page.toEntity();
+        check(entity.meetings.size() <= (page.results ? page.results->size() : 0));
+        for (const auto& m : entity.meetings) {
+            check(!m.onlineMeetingUrl || !m.onlineMeetingUrl->isEmpty());
+            for (const auto& a : m.attendees) check(!a.photoUrl || !a.photoUrl->isEmpty());
+        }
+    });
+}
+
+void readViews(const Json& json) {
+    const auto views = crm_data::CrmViewsRepositoryImpl::viewsOf(json);
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        check(views[i].key.startsWith(QLatin1String("view:")) && !views[i].name.isEmpty());
+        check(views[i].filters.is_object());
+        // Newest first, the undated ones last.
+        if (i > 0 && views[i].createdAt)
+            check(views[i - 1].createdAt && !views[i - 1].createdAt->isBefore(*views[i].createdAt));
+    }
+}
+
+const std::vector<Reader> kReaders = {readDomains,     readTask,      readOptions,   readSourceAssets,
+                                      readValues,      readFields,    readCountries, readOpportunities,
+                                      readOpportunity, readDirectory, readMeetings,  readViews};
 
 }  // namespace
 

@@ -435,6 +435,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         co_await presentation::mainEntryAppController().listenDeepLinks(std::move(item));
     };
     services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
+    services.forgetCrmViewsOwner = [](ServiceLocator& locator) { crm_di::forgetCrmViewsOwner(locator); };
     services.clearRelationshipStore = [directory = config.relationshipStoreDirectory](ServiceLocator& locator) {
         return di::clearRelationshipStore(locator, directory);
     };

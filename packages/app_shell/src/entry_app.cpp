@@ -256,6 +256,7 @@ QCoro::Task<> EntryApp::performLogout() {
         _clearConversationsCache();
         clearAgentStore();
         clearRelationshipStore();
+        forgetCrmViewsOwner();
         if (!email.isEmpty()) {
             if (m_services.openSignInPage) m_services.openSignInPage(email, domainName);
         } else if (m_services.openIncludedOnboardingPage) {
@@ -277,6 +278,10 @@ QCoro::Task<> EntryApp::_clearConversationsCache() {
 void EntryApp::clearAgentStore() {
     if (m_services.clearAgentStore)
         common::detach(m_services.clearAgentStore(m_locator), QStringLiteral("clear the agent store"));
+}
+
+void EntryApp::forgetCrmViewsOwner() {
+    if (m_services.forgetCrmViewsOwner) m_services.forgetCrmViewsOwner(m_locator);
 }
 
 void EntryApp::clearRelationshipStore() {
@@ -326,6 +331,7 @@ QCoro::Task<> EntryApp::handleEvent(shared::EventViewModel event) {
     } else if (name == QLatin1String("organizationChanged")) {
         clearAgentStore();
         clearRelationshipStore();
+        forgetCrmViewsOwner();
     } else if (name == QLatin1String("logout")) {
         co_await _showLogoutConfirmation();
     }

@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include "app_shell/entry_app.h"
+#include "common/http/network_util.h"
+#include "crm_di/di.h"
+#include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
 #include "data/data_module.h"
 #include "data/models/box/contacts/contact_boxes.h"
 #include "data/modules/app_user/local/app_user_local_source.h"
@@ -33,6 +36,7 @@
 #include "tessival/app_shell.h"
 #include "testing/animations.h"
 #include "testing/await.h"
+#include "testing/fake_http_server.h"
 #include "testing/log_capture.h"
 
 using app_shell::EntryApp;
@@ -479,6 +483,50 @@ TEST_F(EntryAppTest, SignOutAndAChangeOfOrganisationEmptyTheAgentStore) {
     testing_support::flushEvents();
     // Each clearing reached the watchers as one empty list.
     EXPECT_EQ(seen, (QList<qsizetype>{0, 2, 0, 2, 0}));
+}
+
+// The CRM's saved views carry the owner id read from the profile of the
+// user who saved first: the next user of the machine, or the same user in
+// another organisation, must save under their own.
+TEST_F(EntryAppTest, SignOutAndAChangeOfOrganisationForgetTheCrmViewsOwner) {
+    using common::Json;
+    using testing_support::FakeReply;
+    testing_support::FakeHttpServer server;
+    // Each profile read names the next user id.
+    auto profiles = std::make_shared<int>(0);
+    server.on("GET", "/crm/users/profile", [profiles](const testing_support::RecordedRequest&) {
+        return FakeReply::json(200, Json{{"id", ++*profiles}});
+    });
+    server.on("POST", "/crm/view-settings/save", FakeReply::json(200, Json{{"config", Json::object()}}));
+    // The CRM as the workspace wires it, its clients pointed at the fake server.
+    crm_di::initCrmDi(locator);
+    locator.registerFactory<common::HttpClient>(
+        [base = server.baseUrl() + QStringLiteral("crm/")](common::ServiceLocator&) {
+            return common::NetworkUtil::buildDio(
+                [](const common::HttpClientPtr&) { return QList<common::InterceptorPtr>{}; }, base);
+        },
+        QStringLiteral("crm_dio"));
+    services.forgetCrmViewsOwner = [](common::ServiceLocator& l) { crm_di::forgetCrmViewsOwner(l); };
+    // The owner id a save sends.
+    const auto save = [&] {
+        const auto saved = testing_support::await(locator.get<crm_domain::SaveCrmViewUseCase>()->call(
+            {QStringLiteral("opportunity"), QStringLiteral("Mine"), Json::object(), QStringLiteral("kanban")}));
+        EXPECT_TRUE(saved.isRight());
+        return server.requests().last().json()["config"].begin()->at("owner_id");
+    };
+    start(ana());
+    EXPECT_EQ(save(), 1);
+    EXPECT_EQ(save(), 1);  // the profile is read again, its id kept
+
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("organizationChanged"));
+    testing_support::flushEvents();
+    EXPECT_EQ(save(), 3);
+
+    shared::rootPersistentController().addNewEvent(shared::EventViewModel("logout"));
+    ASSERT_TRUE(processEventsUntil([&] { return popupButton("confirmButton") != nullptr; }));
+    press(popupButton("confirmButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return journal->contains("signIn ana@example.test acme"); }));
+    EXPECT_EQ(save(), 4);
 }
 
 // What the relationship manager's syncs leave for user 42: contacts, tags,

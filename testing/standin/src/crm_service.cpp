@@ -712,6 +712,194 @@ std::optional<FakeReply> CrmService::applyDirectoryChange(Organization& org, con
     return std::nullopt;
 }
 
+void CrmService::addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+    Organization& org = m_organizations[organizationId];
+    QList<const User*> members;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
+    if (members.size() < 2) return;
+    const QDate day = now.toUTC().date();
+    const auto at = [&](int hour) { return wire::isoTime(QDateTime(day, QTime(hour, 0), Qt::UTC)); };
+    const auto view = [](const char* name, Json filters, qint64 owner, Json created) {
+        Json record = {{"name", name},           {"filters", std::move(filters)},
+                       {"view", Json::object()}, {"layout", "kanban"},
+                       {"owner_id", owner},      {"scope", "domain:2"}};
+        if (!created.is_null()) record["created_at"] = std::move(created);
+        return record;
+    };
+    org.views[members[0]->id] = {
+        {"opportunity",
+         {{"view:3f0c2a9e-8d51-4b7a-9c1e-2a6f0b7d4e11",
+           view("Mine in New business", {{"pipeline", 10}, {"owner", Json::array({members[0]->id})}}, members[0]->id,
+                at(10))},
+          {"view:9b1d7c44-0e2f-4a83-b5d6-7e8f9a0b1c22",
+           view("Renewals due", {{"pipeline", 11}, {"status", Json::array({111, 112})}}, members[0]->id, at(11))},
+          {"view:c5e6f7a8-1b2c-4d3e-8f40-5a6b7c8d9e33", view("Old list", Json::object(), members[0]->id, nullptr)}}}};
+    org.views[members[1]->id] = {
+        {"opportunity",
+         {{"view:0a1b2c3d-4e5f-4a6b-8c7d-8e9f0a1b2c44",
+           view("Lee's deals", {{"owner", Json::array({members[1]->id})}}, members[1]->id, at(9))}}}};
+}
+
+std::optional<FakeReply> CrmService::views(Organization& org, const QString& path, const RecordedRequest& request,
+                                           const Caller& caller, const QList<User>& users) const {
+    const QByteArray& m = request.method;
+    if (path == QLatin1String("users/profile") && m == "GET") {
+        for (const User& u : users)
+            if (u.id == caller.userId)
+                return FakeReply::json(200, Json{{"id", u.id},
+                                                 {"sso_id", wire::text(u.ssoId)},
+                                                 {"email", wire::text(u.email)},
+                                                 {"first_name", wire::text(u.firstName)},
+                                                 {"last_name", wire::text(u.lastName)}});
+        return wire::fail(404, "Not found.");
+    }
+    const bool resolved = path == QLatin1String("view-settings/resolved") && m == "GET";
+    const bool save = path == QLatin1String("view-settings/save") && m == "POST";
+    if (!resolved && !save) return std::nullopt;
+    Json& mine = org.views[caller.userId];
+    if (!mine.is_object()) mine = Json::object();
+    if (resolved) {
+        if (RequestFields::query(request, "surface") != QLatin1String("filters"))
+            return FakeReply::json(200, Json{{"config", Json::object()}});
+        const std::string entity = RequestFields::query(request, "entity").toStdString();
+        return FakeReply::json(200, Json{{"config", mine.value(entity, Json::object())}});
+    }
+    const Json body = request.json();
+    if (!body.is_object() || body.value("surface", Json(nullptr)) != "filters" ||
+        !body.value("entity", Json(nullptr)).is_string() || !body.value("config", Json(nullptr)).is_object())
+        return FakeReply::json(400, Json{{"detail", "A surface, an entity and a config are required."}});
+    Json& config = mine[body["entity"].get<std::string>()];
+    if (!config.is_object()) config = Json::object();
+    // Each view is kept as it came, with its owner, for the calling user only.
+    for (const auto& [key, record] : body["config"].items()) config[key] = record;
+    return FakeReply::json(200, Json{{"config", config}});
+}
+
+void CrmService::addSampleMeetings(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+    Organization& org = m_organizations[organizationId];
+    QList<const User*> members;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
+    if (members.size() < 2) return;
+    const auto userOf = [](const User& u) {
+        return Json{{"id", wire::text(u.ssoId)},
+                    {"name", wire::text(u.firstName + u' ' + u.lastName)},
+                    {"email", wire::text(u.email)}};
+    };
+    qint64 id = 3000;
+    const auto add = [&](const char* title, const QDateTime& start, const QDateTime& end, const User& owner) -> Json& {
+        org.meetings.push_back({{"id", ++id},
+                                {"title", title},
+                                {"body", ""},
+                                {"location", "Northwind Studio, room 2"},
+                                {"starts_at", wire::isoTime(start)},
+                                {"ends_at", wire::isoTime(end)},
+                                {"is_all_day", false},
+                                {"status", "scheduled"},
+                                {"is_online_meeting", false},
+                                {"online_meeting_url", nullptr},
+                                {"attendees", Json::array()},
+                                {"participants", Json::array({{{"user", userOf(owner)}, {"response", "accepted"}}})},
+                                {"organizer", userOf(owner)},
+                                {"host", nullptr},
+                                {"cancel_comment", nullptr},
+                                {"can_edit", true},
+                                {"can_cancel", true},
+                                {"_owner", wire::text(owner.ssoId)},
+                                {"_opportunity", nullptr},
+                                {"_company", nullptr}});
+        return org.meetings.back();
+    };
+    const User& ana = *members[0];
+    const User& lee = *members[1];
+    const QDateTime utcNow = now.toUTC();
+    const QDate today = utcNow.date();
+    Json& online = add("Northwind renewal call", utcNow.addSecs(5 * 60), utcNow.addSecs(35 * 60), ana);
+    online["is_online_meeting"] = true;
+    online["online_meeting_url"] = "https://meet.quorvel.test/northwind-renewal";
+    online["attendees"] =
+        Json::array({{{"name", "Radu Ionescu"}, {"email", "contact1@example.test"}, {"contact", 501}}});
+    online["_opportunity"] = 101;
+    Json& canceled =
+        add("Print run review", QDateTime(today, QTime(9, 0), Qt::UTC), QDateTime(today, QTime(9, 30), Qt::UTC), ana);
+    canceled["status"] = "canceled";
+    canceled["cancel_comment"] = "Moved to next week";
+    Json& allDay =
+        add("Trade fair", QDateTime(today, QTime(0, 0), Qt::UTC), QDateTime(today, QTime(23, 59), Qt::UTC), ana);
+    allDay["is_all_day"] = true;
+    add("Morning stand-up", utcNow.addSecs(-3 * 3600), utcNow.addSecs(-2 * 3600), ana)["_company"] = 601;
+    // A month of the organisation's meetings, more than one page of 200.
+    const QDate first(today.year(), today.month(), 1);
+    for (int i = 0; i < 240; ++i) {
+        const QDateTime start(first.addDays(i % first.daysInMonth()), QTime(8 + i % 9, (i % 2) * 30), Qt::UTC);
+        Json& m = add(i % 3 ? "Client visit" : "Pipeline review", start, start.addSecs(45 * 60), i % 2 ? lee : ana);
+        if (i % 7 == 0)
+            m["attendees"] = Json::array({{{"name", ""}, {"email", "contact1@example.test"}, {"contact", 501}}});
+        if (i % 11 == 0) m["_company"] = 601;
+        if (i % 13 == 0) m["_opportunity"] = 101;
+    }
+}
+
+std::optional<FakeReply> CrmService::meetings(const Organization& org, const QString& path,
+                                              const RecordedRequest& request) const {
+    if (request.method != "GET") return std::nullopt;
+    const QStringList parts = path.split(u'/');
+    bool ok = false;
+    const auto answered = [](Json m) {
+        m.erase("_owner");
+        m.erase("_opportunity");
+        m.erase("_company");
+        return m;
+    };
+    Json matching = Json::array();
+    if (parts.size() == 3 && parts[2] == QLatin1String("meetings") &&
+        (parts[0] == QLatin1String("companies") || parts[0] == QLatin1String("contacts"))) {
+        const qint64 id = parts[1].toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        for (const Json& m : org.meetings) {
+            bool linked = parts[0] == QLatin1String("companies") && m["_company"] == id;
+            for (const Json& a : m["attendees"])
+                if (parts[0] == QLatin1String("contacts") && a.value("contact", Json(nullptr)) == id) linked = true;
+            if (linked) matching.push_back(answered(m));
+        }
+    } else if (path == QLatin1String("meetings")) {
+        const QString opportunity = RequestFields::query(request, "opportunity");
+        const QDate from = QDate::fromString(RequestFields::query(request, "date_from"), Qt::ISODate);
+        const QDate to = QDate::fromString(RequestFields::query(request, "date_to"), Qt::ISODate);
+        const QString owner = RequestFields::query(request, "owner");
+        if (opportunity.isEmpty() && (!from.isValid() || !to.isValid()))
+            return FakeReply::json(400, Json{{"date_from", Json::array({"Enter a valid date."})}});
+        for (const Json& m : org.meetings) {
+            if (!opportunity.isEmpty()) {
+                if (m["_opportunity"] == opportunity.toLongLong()) matching.push_back(answered(m));
+                continue;
+            }
+            const QDate day =
+                QDateTime::fromString(QString::fromStdString(m["starts_at"].get<std::string>()), Qt::ISODateWithMs)
+                    .toUTC()
+                    .date();
+            if (day < from || day > to) continue;
+            if (!owner.isEmpty() && m["_owner"] != owner.toStdString()) continue;
+            matching.push_back(answered(m));
+        }
+    } else {
+        return std::nullopt;
+    }
+    qint64 perPage = RequestFields::query(request, "per_page").toLongLong();
+    if (perPage <= 0) perPage = 50;
+    qint64 number = RequestFields::query(request, "page").toLongLong();
+    if (number <= 0) number = 1;
+    const qint64 count = qint64(matching.size());
+    Json results = Json::array();
+    for (qint64 i = (number - 1) * perPage; i < count && i < number * perPage; ++i)
+        results.push_back(matching[size_t(i)]);
+    return FakeReply::json(200, Json{{"count", count},
+                                     {"next", number * perPage < count ? Json(number + 1) : Json(nullptr)},
+                                     {"previous", number > 1 ? Json(number - 1) : Json(nullptr)},
+                                     {"results", results}});
+}
+
 void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
     const User* ana = nullptr;
@@ -926,6 +1114,8 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
     Organization& org = m_organizations[caller.organizationId];
     if (auto answer = opportunities(org, path, request, caller, users)) return answer;
     if (auto answer = directoryChange(org, path, request, users)) return answer;
+    if (auto answer = views(org, path, request, caller, users)) return answer;
+    if (auto answer = meetings(org, path, request)) return answer;
     if (request.method != "GET") return std::nullopt;
     if (path == QLatin1String("lifecycle/domains")) return FakeReply::json(200, org.domains);
     if (path == QLatin1String("users/list")) return usersList(request, caller, users);

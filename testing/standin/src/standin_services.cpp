@@ -173,6 +173,8 @@ void StandinServices::addSampleData() {
     m_crm->addSampleData(1);
     m_crm->addSampleOpportunities(1, users(), QDateTime::currentDateTimeUtc());
     m_crm->addSampleDirectory(1, users());
+    m_crm->addSampleViews(1, users(), QDateTime::currentDateTimeUtc());
+    m_crm->addSampleMeetings(1, users(), QDateTime::currentDateTimeUtc());
     m_relationship->addSampleData(users(), QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, users(), now);

@@ -25,6 +25,7 @@
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_source_assets_use_case.h"
 #include "crm_domain/modules/lifecycle/usecases/get_crm_lifecycle_domains_use_case.h"
+#include "crm_domain/modules/meetings/usecases/get_crm_meetings_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/create_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/get_crm_opportunities_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_products_use_case.h"
@@ -33,6 +34,8 @@
 #include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
+#include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
+#include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
 #include "standin_fixture.h"
 
 using namespace crm_domain;
@@ -440,6 +443,102 @@ TEST_F(CrmStandinTest, TheSampleUserChangesACompanyAContactAndALeadAndReadsThemS
     ASSERT_TRUE(leadPhone.isRight());
     EXPECT_EQ(leadPhone.right().phone, "+40744555666");
     EXPECT_EQ(leadPhone.right().contact->id, 503);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList namesOf(const QList<CrmSavedViewEntity>& views) {
+    QStringList names;
+    for (const auto& v : views) names << v.name;
+    return names;
+}
+
+TEST_F(CrmStandinTest, EachUserSavesAndReadsTheirOwnViews) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const auto views = run<GetCrmSavedViewsUseCase>(QStringLiteral("opportunity"));
+    ASSERT_TRUE(views.isRight());
+    // 11:00, 10:00, then the undated one.
+    EXPECT_EQ(namesOf(views.right()), (QStringList{"Renewals due", "Mine in New business", "Old list"}));
+    EXPECT_EQ(views.right().first().filters.dump(), R"({"pipeline":11,"status":[111,112]})");
+
+    const auto saved = run<SaveCrmViewUseCase>(SaveCrmViewUseCaseParams{
+        QStringLiteral("opportunity"), QStringLiteral("Big ones"),
+        common::Json{{"pipeline", 10}, {"value_over", 1000.0}}, QStringLiteral("kanban"), QStringLiteral("domain:2")});
+    ASSERT_TRUE(saved.isRight());
+    EXPECT_EQ(saved.right().name, "Big ones");
+    EXPECT_TRUE(saved.right().key.startsWith("view:"));
+    const auto again = run<GetCrmSavedViewsUseCase>(QStringLiteral("opportunity"));
+    ASSERT_TRUE(again.isRight());
+    EXPECT_EQ(namesOf(again.right()), (QStringList{"Big ones", "Renewals due", "Mine in New business", "Old list"}));
+    EXPECT_EQ(again.right().first(), saved.right());
+    EXPECT_EQ(again.right().first().filters.dump(), R"({"pipeline":10,"value_over":1000.0})");
+
+    // The second user of the sample reads only their own.
+    Device other;
+    crm_di::initCrmDi(other.locator);
+    other.signIn(QStringLiteral("lee+ops@quorvel.test"), QStringLiteral("northwind"));
+    const auto theirs = await(other.locator.get<GetCrmSavedViewsUseCase>()->call(QStringLiteral("opportunity")));
+    ASSERT_TRUE(theirs.isRight());
+    EXPECT_EQ(namesOf(theirs.right()), QStringList{"Lee's deals"});
+    EXPECT_TRUE(run<GetCrmSavedViewsUseCase>(QStringLiteral("company")).right().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrmStandinTest, TheSampleUsersMeetingsOfTodayAndTheOrganisationsMonth) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const auto day = [](QDate d) { return common::DateTime::utc(d.year(), d.month(), d.day()); };
+
+    // A month over two pages of 200.
+    const QDate first(today.year(), today.month(), 1);
+    const auto month = run<GetCrmMeetingsUseCase>(
+        GetCrmMeetingsUseCaseParams{day(first), day(first.addDays(first.daysInMonth() - 1)), std::nullopt});
+    ASSERT_TRUE(month.isRight());
+    EXPECT_EQ(month.right().size(), 244);
+    QSet<qint64> ids;
+    for (const auto& m : month.right()) ids.insert(m.id);
+    EXPECT_EQ(ids.size(), 244);
+
+    // Today's of the sample user, by their SSO id.
+    const standin::User* demo = services.identity().userByEmail(kDemo);
+    ASSERT_TRUE(demo);
+    const auto mine = run<GetCrmMeetingsUseCase>(GetCrmMeetingsUseCaseParams{day(today), day(today), demo->ssoId});
+    ASSERT_TRUE(mine.isRight());
+    QStringList titles;
+    int online = 0;
+    for (const auto& m : mine.right()) {
+        titles << m.title;
+        EXPECT_EQ(m.startsAt.toUtc().year(), today.year());
+        EXPECT_EQ(m.organizer->email, kDemo);
+        if (m.onlineMeetingUrl) ++online;
+    }
+    EXPECT_TRUE(titles.contains("Northwind renewal call"));
+    EXPECT_EQ(online, 1);
+    const auto find = [&](const char* title) {
+        for (const auto& m : mine.right())
+            if (m.title == QLatin1String(title)) return m;
+        return CrmMeetingEntity{};
+    };
+    EXPECT_TRUE(find("Print run review").isCanceled());
+    EXPECT_TRUE(find("Trade fair").isAllDay);
+    EXPECT_TRUE(find("Morning stand-up").endsAt.isBefore(common::DateTime::now()));
+
+    // A record's meetings: the first page of a hundred.
+    const auto contact = run<GetCrmContactMeetingsUseCase>(qint64(501));
+    ASSERT_TRUE(contact.isRight());
+    EXPECT_EQ(contact.right().size(), 36);  // today's online call and every seventh of the month
+    EXPECT_EQ(contact.right().first().attendees.first().contactId, 501);
+    const auto opportunity = run<GetCrmOpportunityMeetingsUseCase>(qint64(101));
+    ASSERT_TRUE(opportunity.isRight());
+    EXPECT_EQ(opportunity.right().size(), 20);
+    const auto company = run<GetCrmCompanyMeetingsUseCase>(qint64(601));
+    ASSERT_TRUE(company.isRight());
+    EXPECT_EQ(company.right().size(), 23);
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ struct EntryAppServices {
     // contacts, tags, templates and profile are the last user's: at the same
     // moments.
     std::function<QCoro::Task<>(common::ServiceLocator&)> clearRelationshipStore;
+    // Forgets the owner id of the CRM's saved views, read from the last
+    // user's profile, so that the next user's views carry their own: at the
+    // same moments.
+    std::function<void(common::ServiceLocator&)> forgetCrmViewsOwner;
 
     std::function<QDateTime()> now;
 };
@@ -120,6 +124,7 @@ private:
     void confirmLogout();
     QCoro::Task<> _clearConversationsCache();
     void clearAgentStore();
+    void forgetCrmViewsOwner();
     void clearRelationshipStore();
     QCoro::Task<> openModule(QString tag);
     bool hasUser() const;

@@ -10,4 +10,9 @@ namespace crm_di {
 // registered first.
 void initCrmDi(common::ServiceLocator& locator);
 
+// Forgets the owner id that the saved views read from the last user's CRM
+// profile, so that the next save reads it again: at sign-out and when the
+// organisation changes. Sends nothing.
+void forgetCrmViewsOwner(common::ServiceLocator& locator);
+
 }  // namespace crm_di

@@ -19,6 +19,7 @@
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_source_assets_use_case.h"
 #include "crm_domain/modules/lifecycle/usecases/get_crm_lifecycle_domains_use_case.h"
+#include "crm_domain/modules/meetings/usecases/get_crm_meetings_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/create_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/get_crm_opportunities_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/get_crm_opportunity_products_use_case.h"
@@ -27,6 +28,8 @@
 #include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
+#include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
+#include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
 
 namespace crm_domain {
 
@@ -40,6 +43,8 @@ void registerUseCase(common::ServiceLocator& locator) {
 
 void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository>(locator);
+    registerUseCase<GetCrmSavedViewsUseCase, CrmViewsRepository>(locator);
+    registerUseCase<SaveCrmViewUseCase, CrmViewsRepository>(locator);
     registerUseCase<GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
     registerUseCase<GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
     registerUseCase<CreateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
@@ -66,6 +71,10 @@ void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<UpdateCrmLeadUseCase, CrmContactsRepository>(locator);
     registerUseCase<GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository>(locator);
     registerUseCase<GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository>(locator);
+    registerUseCase<GetCrmCompanyMeetingsUseCase, CrmMeetingsRepository>(locator);
+    registerUseCase<GetCrmContactMeetingsUseCase, CrmMeetingsRepository>(locator);
+    registerUseCase<GetCrmMeetingsUseCase, CrmMeetingsRepository>(locator);
+    registerUseCase<GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository>(locator);
 }
 
 }  // namespace crm_domain

@@ -43,6 +43,15 @@ public:
     // shapes the service answers with (phones with and without a primary
     // one, a company in "companies", blank names).
     void addSampleDirectory(qint64 organizationId, const QList<User>& users);
+    // The view settings of the organisation's first two `users`: three
+    // saved opportunity views of the first (saved at 10:00 and 11:00 on
+    // `now`'s day, and one undated), one of the second.
+    void addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now);
+    // The meetings of the organisation: four of its first user today (an
+    // online one starting five minutes after `now`, a canceled one, an
+    // all-day one and one that is over) and 240 over `now`'s month, some
+    // with contact 501, opportunity 101 or company 601.
+    void addSampleMeetings(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The organisation's opportunities, owned by the first two of its `users`.
     void addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
@@ -64,6 +73,13 @@ private:
         common::Json leads = common::Json::array();
         qint64 nextOpportunityId = 1000;
         qint64 nextPhoneId = 90000;
+        // The saved views of each user: by user id, an object of entity
+        // types, each an object of view keys and their records.
+        QMap<qint64, common::Json> views;
+        // Every meeting as answered, with the owner's SSO id, the
+        // opportunity and the company it belongs to under "_owner",
+        // "_opportunity" and "_company" (never answered).
+        common::Json meetings = common::Json::array();
     };
 
     testing_support::FakeReply usersList(const testing_support::RecordedRequest& request, const Caller& caller,
@@ -96,6 +112,15 @@ private:
     testing_support::FakeReply directoryPage(const common::Json& rows, const QString& path,
                                              const testing_support::RecordedRequest& request,
                                              std::initializer_list<const char*> keys) const;
+    // "users/profile", "view-settings/resolved" and "view-settings/save" of
+    // the calling user; none for another path.
+    std::optional<testing_support::FakeReply> views(Organization& org, const QString& path,
+                                                    const testing_support::RecordedRequest& request,
+                                                    const Caller& caller, const QList<User>& users) const;
+    // "meetings", "companies/<id>/meetings" and "contacts/<id>/meetings";
+    // none for another path.
+    std::optional<testing_support::FakeReply> meetings(const Organization& org, const QString& path,
+                                                       const testing_support::RecordedRequest& request) const;
     common::Json opportunityList(const Organization& org, const testing_support::RecordedRequest& request) const;
     // Applies the keys of a change or a creation to a stored opportunity;
     // the answer that refuses it, or none.
