@@ -25,6 +25,7 @@
 #include "sign_in_fixture.h"
 #include "super_domain/usecases/organization_use_cases.h"
 #include "testing/animations.h"
+#include "testing/layout_checks.h"
 
 namespace presentation_tests {
 namespace {
@@ -192,7 +193,14 @@ TEST_F(SettingsTest, TheSettingsFollowTheWindowAndEscapeClosesTheTopLayer) {
     const QRect inWindow(page->mapTo(window.get(), QPoint(0, 0)), page->size());
     EXPECT_TRUE(window->rect().contains(inWindow)) << inWindow.x() << "," << inWindow.width();
     EXPECT_EQ(inWindow.width(), 420 - 48);
+    layout_checks::expectTidy(page);
     saveShot(window.get(), QStringLiteral("settings_dialog_narrow"));
+    // In Romanian too, whose labels are longer.
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    testing_support::flushEvents();
+    layout_checks::expectTidy(page);
+    saveShot(window.get(), QStringLiteral("settings_dialog_narrow_ro"));
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
     resizeTo(1600);
     EXPECT_EQ(page->size(), wide);
     resizeTo(420);
