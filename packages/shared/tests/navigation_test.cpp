@@ -326,8 +326,9 @@ TEST_F(Navigation, AFixedSizeDialogFollowsTheWindowSize) {
         const QRect inside = content->geometry();
         EXPECT_TRUE(QRect(QPoint(0, 0), window).contains(inside)) << window.width() << "x" << window.height();
         EXPECT_EQ(inside.left(), (window.width() - inside.width()) / 2);
-        EXPECT_EQ(inside.width(), std::min(520, window.width() - 48));
-        EXPECT_EQ(inside.height(), std::min(760, window.height() - 48));
+        // A side that does not fit keeps 24 pixels from the window's edges.
+        EXPECT_EQ(inside.width(), 520 <= window.width() ? 520 : window.width() - 48);
+        EXPECT_EQ(inside.height(), 760 <= window.height() ? 760 : window.height() - 48);
     }
     pressKey(Qt::Key_Escape);
     EXPECT_TRUE(processEventsUntil([&] { return nav->depth() == 0; }));

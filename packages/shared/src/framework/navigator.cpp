@@ -64,8 +64,10 @@ public:
         const int h = height();
         if (o.kind == ModalRoute::Kind::Dialog && o.fixedSize.isValid()) {
             // A window narrower or lower than the dialog keeps it inside, with its close button.
-            const QSize room(std::max(w - 2 * kDialogInset, 0), std::max(h - 2 * kDialogInset, 0));
-            const QSize size = o.fixedSize.boundedTo(room);
+            const auto fit = [](int wanted, int room) {
+                return wanted <= room ? wanted : std::max(room - 2 * kDialogInset, 0);
+            };
+            const QSize size(fit(o.fixedSize.width(), w), fit(o.fixedSize.height(), h));
             m_content->setGeometry((w - size.width()) / 2, (h - size.height()) / 2, size.width(), size.height());
         } else if (o.kind == ModalRoute::Kind::Dialog) {
             int cw = w - 2 * kDialogInset;
