@@ -4,6 +4,7 @@
 // of the card and the phone tab's one controller. Saves pictures of each.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -25,6 +26,7 @@
 #include "shared/calendar/calendar_bar_widgets.h"
 #include "shared/calendar/mobile_calendar_view.h"
 #include "shared/theme/motion.h"
+#include "testing/layout_checks.h"
 
 namespace calendar_test {
 namespace {
@@ -111,6 +113,35 @@ TEST_F(CalendarPageTest, TheToolbarMovesByMonthsAndSwitchesViews) {
     }
     click(page->todayButton());
     EXPECT_EQ(c->cursor(), QDate::currentDate());
+}
+
+// A click on a segment leaves no focus mark on it; the keyboard reaches each
+// toolbar button, in the order they stand, and the ring shows on it.
+TEST_F(CalendarPageTest, TheToolbarTakesTheKeysWithTheRingAndAClickLeavesNoMark) {
+    CalendarPage* page = openPage();
+    page->window()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return page->window()->isActiveWindow(); }));
+    QPushButton* week = page->viewButton(CalendarView::week);
+    click(week);
+    EXPECT_EQ(page->controller()->view(), CalendarView::week);
+    EXPECT_FALSE(week->hasFocus());
+    const QList<QPushButton*> order = {page->todayButton(),
+                                       page->monthButton(),
+                                       page->previousButton(),
+                                       page->nextButton(),
+                                       page->viewButton(CalendarView::month),
+                                       week,
+                                       page->viewButton(CalendarView::day)};
+    for (QPushButton* button : order) layout_checks::expectFocusRingShows(button, button->parentWidget());
+    page->todayButton()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(order[i]->hasFocus()) << order[i]->objectName().toStdString();
+    }
+    saveScreenshot(page->window(), QStringLiteral("calendar_toolbar_focused_day"));
+    // Space on the focused segment picks it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(page->controller()->view(), CalendarView::day);
 }
 
 TEST_F(CalendarPageTest, TheMonthArrowsShowTheirTooltipsAfterHalfASecond) {

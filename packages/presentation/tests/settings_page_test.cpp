@@ -1,6 +1,7 @@
 // The settings page, its notification switches and the workspace switch
 // against the stand-in services, signed in as the sample user: real clicks
 // on rows, sheets and the drop-down.
+#include <QApplication>
 #include <QLabel>
 
 #include "auth_domain/usecases/login_use_case.h"
@@ -23,6 +24,8 @@
 #include "shared/widgets/language/language_selection.h"
 #include "sign_in_fixture.h"
 #include "super_domain/usecases/organization_use_cases.h"
+#include "testing/animations.h"
+#include "testing/layout_checks.h"
 
 namespace presentation_tests {
 namespace {
@@ -144,6 +147,65 @@ TEST_F(SettingsTest, TheDialogShowsTheUserAndTheRowsAndSwitchesTheLanguage) {
     click(page->row(SettingType::logout));
     ASSERT_TRUE(waitFor([&] { return events.contains("logout"); }));
     EXPECT_TRUE(page->isVisible());
+}
+
+// The settings across the breakpoint and the keys: the phone page becomes the
+// dialog when the window grows; Escape closes the language sheet and then the
+// dialog; a dialog open while the window shrinks to 420 pixels stays inside
+// it, closable, and takes its size again when the window grows.
+TEST_F(SettingsTest, TheSettingsFollowTheWindowAndEscapeClosesTheTopLayer) {
+    const auto resizeTo = [&](int width) {
+        window->resize(width, 820);
+        navigator->setGeometry(window->rect());
+        testing_support::flushEvents();
+    };
+    const auto pressEscape = [] {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClick(focused, Qt::Key_Escape);
+    };
+    window->activateWindow();
+    SuperSettingsPage* page = openSettings(600);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->asDialog());
+    resizeTo(1280);
+    ASSERT_TRUE(waitFor([&] { return (page = shown<SuperSettingsPage>()) && page->asDialog(); }));
+    EXPECT_EQ(navigator->depth(), 1) << "the phone page went";
+    ASSERT_TRUE(testing_support::settleAnimations());
+    saveShot(window.get(), QStringLiteral("settings_dialog_after_growing"));
+
+    click(page->row(SettingType::changeLanguage));
+    ASSERT_TRUE(waitFor([&] { return shown<shared::LanguageSheet>() != nullptr; }));
+    ASSERT_TRUE(testing_support::settleAnimations());
+    pressEscape();
+    ASSERT_TRUE(waitFor([&] { return shown<shared::LanguageSheet>() == nullptr; }));
+    EXPECT_NE(shown<SuperSettingsPage>(), nullptr) << "only the sheet closed";
+    ASSERT_TRUE(testing_support::settleAnimations());
+    pressEscape();
+    ASSERT_TRUE(waitFor([&] { return shown<SuperSettingsPage>() == nullptr; }));
+
+    common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("settings"));
+    ASSERT_TRUE(waitFor([&] { return (page = shown<SuperSettingsPage>()) != nullptr; }));
+    ASSERT_TRUE(testing_support::settleAnimations());
+    const QSize wide = page->size();
+    resizeTo(420);
+    ASSERT_TRUE(testing_support::settleAnimations());
+    const QRect inWindow(page->mapTo(window.get(), QPoint(0, 0)), page->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << inWindow.x() << "," << inWindow.width();
+    EXPECT_EQ(inWindow.width(), 420 - 48);
+    layout_checks::expectTidy(page);
+    saveShot(window.get(), QStringLiteral("settings_dialog_narrow"));
+    // In Romanian too, whose labels are longer.
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    testing_support::flushEvents();
+    layout_checks::expectTidy(page);
+    saveShot(window.get(), QStringLiteral("settings_dialog_narrow_ro"));
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    resizeTo(1600);
+    EXPECT_EQ(page->size(), wide);
+    resizeTo(420);
+    pressEscape();
+    EXPECT_TRUE(waitFor([&] { return shown<SuperSettingsPage>() == nullptr; }));
 }
 
 TEST_F(SettingsTest, TheWorkspaceSwitchesFromTheMenuAndFromTheSheet) {

@@ -2,6 +2,7 @@
 // fake server: the rail's sections follow the applications, the chat
 // badge, the new agent chats, the agent hooks given back when it goes, a
 // clicked chat toast on a private bus and the taskbar count docks read.
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "testing/fake_notification_service.h"
+#include "testing/layout_checks.h"
 #include "testing/session_bus.h"
 
 namespace presentation_tests {
@@ -138,6 +140,16 @@ protected:
         m_shell->show();
         EXPECT_TRUE(waitFor([&] { return m_shell->paneAt(7) != nullptr; })) << "the hidden panes follow";
         return m_shell;
+    }
+
+    // The page after sign-in in a window 600 wide, once its bottom bar shows.
+    presentation::MainIncludedPage* openPhoneLayout() {
+        openWindow(600, 800);
+        auto* page = new presentation::MainIncludedPage(presentation::ChatServiceHooks{}, {}, m_window.get());
+        page->setGeometry(0, 0, 600, 800);
+        page->show();
+        if (!waitFor([&] { return page->bottomBar() && page->bottomBar()->isVisible(); })) return nullptr;
+        return page;
     }
 
     void clickTile(DesktopSection section) {
@@ -454,11 +466,8 @@ TEST_F(DesktopShellTest, LosingTheChatApplicationLeavesTheChatSectionForGood) {
 // program window's minimum, so only offscreen), the desktop shell from 900.
 TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900) {
     setApps({ApplicationType::chat, ApplicationType::tms});
-    openWindow(600, 800);
-    auto* page = new presentation::MainIncludedPage(presentation::ChatServiceHooks{}, {}, m_window.get());
-    page->setGeometry(0, 0, 600, 800);
-    page->show();
-    ASSERT_TRUE(waitFor([&] { return page->bottomBar() && page->bottomBar()->isVisible(); }));
+    auto* page = openPhoneLayout();
+    ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->showsDesktop());
     EXPECT_EQ(page->desktopShell(), nullptr) << "nothing of the desktop layout is built";
     QStringList labels;
@@ -494,6 +503,84 @@ TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900)
     page->setGeometry(0, 0, 1100, 800);
     ASSERT_TRUE(waitFor([&] { return page->showsDesktop() && page->desktopShell()->isVisible(); }));
     EXPECT_EQ(page->desktopShell()->rail()->shownTiles().size(), 7);
+    delete page;
+}
+
+// The keyboard walks the rail from top to foot: each section, the bell, the
+// help and the account show the ring, and Enter opens the focused section.
+TEST_F(DesktopShellTest, TheKeysWalkTheRailWithTheRing) {
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    openShell(true);
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    presentation::DesktopRail* rail = m_shell->rail();
+    QList<QWidget*> order;
+    for (auto* tile : rail->shownTiles()) order << tile;
+    order << rail->notificationsButton() << rail->helpButton() << rail->accountButton();
+    ASSERT_FALSE(order.contains(nullptr));
+    for (QWidget* control : order) layout_checks::expectFocusRingShows(control, rail);
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(order[i]->hasFocus()) << order[i]->objectName().toStdString();
+    }
+    rail->tile(DesktopSection::tasks)->setFocus(Qt::TabFocusReason);
+    saveScreenshot(m_window.get(), QStringLiteral("shell_rail_focused_tasks"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::tasks);
+    // A click opens a section without leaving a ring on its tile.
+    clickTile(DesktopSection::calendar);
+    EXPECT_FALSE(rail->tile(DesktopSection::calendar)->hasFocus());
+}
+
+// Crossing the breakpoint either way keeps the place: the phone's tasks tab
+// opens the desktop's tasks, the desktop's office the phone's office tab.
+TEST_F(DesktopShellTest, CrossingTheBreakpointKeepsTheCurrentSection) {
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    auto* page = openPhoneLayout();
+    ASSERT_NE(page, nullptr);
+    const auto resizeTo = [&](int width) {
+        m_window->resize(width, 800);
+        page->setGeometry(0, 0, width, 800);
+        testing_support::flushEvents();
+    };
+    const auto tapBar = [&](int position) {
+        ASSERT_TRUE(waitFor([&] { return !page->bottomBar()->isChangingTab(); }));
+        auto tabs = page->bottomBar()->tabs();
+        ASSERT_GT(tabs.size(), position);
+        QTest::mouseClick(tabs[position], Qt::LeftButton, {}, tabs[position]->rect().center());
+        testing_support::flushEvents();
+    };
+    tapBar(2);  // tasks
+    ASSERT_TRUE(waitFor([&] { return page->state()->index() == int(presentation::MainTab::tasks); }));
+
+    resizeTo(1100);
+    ASSERT_TRUE(waitFor([&] { return page->showsDesktop(); }));
+    m_shell = page->desktopShell();
+    EXPECT_EQ(page->desktopShell()->effectiveSection(), DesktopSection::tasks);
+    EXPECT_TRUE(page->desktopShell()->rail()->tile(DesktopSection::tasks)->isSelected());
+
+    clickTile(DesktopSection::office);
+    resizeTo(600);
+    ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
+    EXPECT_EQ(page->state()->index(), int(presentation::MainTab::office));
+    EXPECT_EQ(page->bottomBar()->args().selectedIndex, 1);
+
+    tapBar(3);  // calendar
+    ASSERT_TRUE(waitFor([&] { return page->state()->index() == int(presentation::MainTab::calendar); }));
+    resizeTo(1100);
+    ASSERT_TRUE(waitFor([&] { return page->showsDesktop(); }));
+    EXPECT_EQ(page->desktopShell()->effectiveSection(), DesktopSection::calendar);
+    // A section the phone has no tab for leaves the phone on its tab.
+    clickTile(DesktopSection::activity);
+    resizeTo(600);
+    ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
+    EXPECT_EQ(page->state()->index(), int(presentation::MainTab::calendar));
+    // A width change inside one layout moves nothing.
+    resizeTo(1100);
+    resizeTo(1300);
+    EXPECT_EQ(page->desktopShell()->effectiveSection(), DesktopSection::calendar);
+    m_shell = nullptr;
     delete page;
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDate>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include "account_fixture.h"
 #include "painter_warnings.h"
 #include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "shared/theme/app_colors.h"
@@ -75,6 +79,54 @@ TEST(SignInBrandTest, StartButtonIsHalfTransparentAndDeafUntilItCanStart) {
     // Turned on again while the view shows, the button hops.
     shared::motion::setAnimationsDisabled(false);
     EXPECT_TRUE(view.hop()->isRunning());
+}
+
+// Tab passes over the log-in button while it cannot be pressed, reaches it
+// once it can, and the button stands where it stood when disabled.
+TEST(SignInBrandTest, ADisabledStartTakesNoFocusAndKeepsItsPlace) {
+    shared::motion::setAnimationsDisabled(true);
+    const auto restore = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    layout->addWidget(before);
+    auto* view = new DesktopWelcomeView(
+        nullptr, false, [] {}, &window);
+    layout->addWidget(view, 1);
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* button = view->startButton();
+    testing_support::flushEvents();
+    const QPoint disabledAt = button->mapTo(&window, QPoint(0, 0));
+    before->setFocus();
+    const auto tabReaches = [&] {
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (button->hasFocus()) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(tabReaches());
+    // Outside its rounded corners the pill shows the page, not a square of its colour.
+    const auto cornerColour = [&] {
+        const QImage image = window.grab().toImage();
+        return image.pixelColor(button->mapTo(&window, QPoint(1, 1)) * image.devicePixelRatio());
+    };
+    EXPECT_EQ(cornerColour(), AppColors::surface.s3) << cornerColour().name().toStdString();
+    account_test::saveScreenshot(&window, QStringLiteral("sign_in_welcome_disabled"));
+
+    view->setCanStart(true);
+    testing_support::flushEvents();
+    EXPECT_EQ(button->mapTo(&window, QPoint(0, 0)), disabledAt);
+    EXPECT_TRUE(tabReaches());
+    view->setFocus();
+    EXPECT_EQ(cornerColour(), AppColors::surface.s3) << cornerColour().name().toStdString();
+    button->setFocus(Qt::TabFocusReason);
+    account_test::saveScreenshot(&window, QStringLiteral("sign_in_welcome_focused"));
+    view->setCanStart(false);
+    EXPECT_FALSE(button->hasFocus()) << "the focus leaves it as it becomes disabled";
 }
 
 TEST(SignInBrandTest, FooterNamesThisYearAndItsLinksOpenThePages) {

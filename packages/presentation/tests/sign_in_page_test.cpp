@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 
 #include <QScopeGuard>
@@ -124,6 +125,24 @@ TEST_P(SignInPageTest, PasswordSignInOpensTheWorkspace) {
     EXPECT_TRUE(accessToken());
 }
 
+// Each step has the keys as it shows: what a person types first lands in the
+// e-mail, and after Enter in the password; none of it is lost.
+TEST_P(SignInPageTest, EachStepFocusesItsFieldWhenItShows) {
+    auto* page = open();
+    const auto typeIntoFocus = [](const QString& text) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClicks(focused, text);
+    };
+    typeIntoFocus(kDemo);
+    EXPECT_EQ(page->emailField()->lineEdit()->text(), kDemo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return page->passwordField() && page->passwordField()->lineEdit()->hasFocus(); }));
+    typeIntoFocus(QStringLiteral("abc"));
+    EXPECT_EQ(page->passwordField()->lineEdit()->text(), QStringLiteral("abc"));
+    EXPECT_EQ(page->emailField()->lineEdit()->text(), kDemo);
+}
+
 TEST_P(SignInPageTest, EditingTheEmailGoesBackToTheEmailStep) {
     auto* page = open();
     lookUp(page, kDemo);
@@ -162,8 +181,9 @@ TEST_P(SignInPageTest, OrganisationOnlyWithCodeSignsInThroughTheCodePage) {
     screenshot(window.get(), shot("otp"));
 
     // Five digits do nothing; the sixth verifies. Pasted groups lose their blank.
-    otp->codeInput()->lineEdit()->setFocus();
-    QTest::keyClicks(otp->codeInput()->lineEdit(), code->left(3) + " " + code->mid(3, 2));
+    // The code boxes have the keys as the page shows.
+    ASSERT_TRUE(waitFor([&] { return otp->codeInput()->lineEdit()->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), code->left(3) + " " + code->mid(3, 2));
     tap(otp->signInButton()->bouncing());
     // A press calls at once: a check would be under way now, or asked already.
     testing_support::flushEvents();

@@ -2,6 +2,7 @@
 // task-service record, the status sheet filling when the statuses arrive,
 // a failed change told at the bottom, and the activity tab.
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <QLabel>
 
@@ -148,6 +149,16 @@ TEST_F(DetailPageTest, TheStatusSheetFillsWhenTheStatusesArriveAndAFailedChangeI
     ASSERT_TRUE(waitFor([&] { return sheet->optionRows().size() == 3; })) << "rows replace the indicator";
     EXPECT_FALSE(sheet->progress()->isVisible());
     EXPECT_EQ(sheet->selectedRow(), 1);
+    // The keys start on the current status and move with the arrows, stopping at the ends.
+    EXPECT_TRUE(sheet->optionRows().at(1)->hasFocus());
+    const struct {
+        Qt::Key key;
+        int focused;
+    } moves[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}};
+    for (const auto& move : moves) {
+        QTest::keyClick(QApplication::focusWidget(), move.key);
+        EXPECT_TRUE(sheet->optionRows().at(move.focused)->hasFocus()) << move.focused;
+    }
     saveScreenshot(m_window.get(), QStringLiteral("tasks_status_sheet_desktop"));
 
     click(sheet->optionRows().at(2));
@@ -173,8 +184,10 @@ TEST_F(DetailPageTest, PriorityIsChosenInItsSheetAndStored) {
     ASSERT_EQ(sheet->optionRows().size(), 4);
     EXPECT_EQ(sheet->selectedRow(), 0);
     saveScreenshot(m_window.get(), QStringLiteral("tasks_priority_sheet_phone"));
-    sheet->optionRows().at(3)->setFocus();
-    QTest::keyClick(sheet->optionRows().at(3), Qt::Key_Return);
+    // Down to the last option, then Enter chooses it.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_TRUE(sheet->optionRows().at(3)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(page->priorityPill()->text(), "Low") << "shown at once";
     ASSERT_TRUE(waitFor([&] { return requestsTo(taskPath(1)) == 1; }));
     EXPECT_EQ(server.requestsTo(taskPath(1)).first().json(), (Json{{"priority", "low"}}));

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "framework_fixture.h"
 #include "screenshot.h"
 #include "shared/framework/app_router.h"
+#include "shared/popups/app_popup.h"
 #include "shared/theme/text_styles.h"
 
 using namespace shared;
@@ -217,4 +221,144 @@ TEST_F(Navigation, WithoutANavigatorNothingOpens) {
     EXPECT_TRUE(sheet.done);
     AppRouter::showSnackBar(nullptr, QString("hello"));
     EXPECT_EQ(TopSnackBar::current(), nullptr);
+}
+
+namespace {
+
+// Escape as a person presses it: to whatever has the keyboard focus.
+void pressKey(Qt::Key key) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(focused, key);
+}
+
+}  // namespace
+
+// Escape closes the top layer only, from whatever has the focus inside it, and
+// keeps doing so after a sheet over a dialog closed: the focus comes back.
+TEST_F(Navigation, EscapeClosesTheTopLayerAlsoAfterASheetAboveItClosed) {
+    Navigator* nav = openWindow(1200, 800);
+    Pending<int> home, page;
+    collect(AppRouter::pushSlideRight<int>(new QLabel("home")), home);
+    collect(AppRouter::pushSlideRight<int>(new QLabel("page")), page);
+    framework_test::settle();
+    QPushButton* pick = nullptr;
+    Pending<QString> dialog;
+    collect(AppRouter::showSheet<QString>(sheetContent(&pick)), dialog);
+    framework_test::settle();
+    pick->setFocus();
+    Pending<QString> sheet;
+    collect(AppRouter::showSheet<QString>(sheetContent()), sheet);
+    framework_test::settle();
+    ASSERT_EQ(nav->depth(), 4);
+
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet.done; }));
+    EXPECT_FALSE(dialog.done);
+    EXPECT_EQ(QApplication::focusWidget(), pick) << "the focus goes back where it was";
+    framework_test::settle();
+
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.done; }));
+    EXPECT_EQ(dialog.value, std::nullopt);
+    framework_test::settle();
+    // The pushed page goes back; the page the view opens on stays.
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return page.done; }));
+    framework_test::settle();
+    pressKey(Qt::Key_Escape);
+    framework_test::settle();
+    EXPECT_EQ(nav->depth(), 1);
+    EXPECT_FALSE(home.done);
+
+    // A dialog that the barrier may not close stays on Escape too.
+    Pending<QString> kept;
+    collect(AppRouter::showSheet<QString>(sheetContent(), {.isDismissible = false}), kept);
+    framework_test::settle();
+    pressKey(Qt::Key_Escape);
+    framework_test::settle();
+    EXPECT_FALSE(kept.done);
+    EXPECT_EQ(nav->depth(), 2);
+}
+
+// Enter that no control takes presses the dialog's default button ("Log out");
+// on another focused button it presses that one.
+TEST_F(Navigation, EnterPressesTheDefaultButtonOfAConfirmation) {
+    openWindow(1200, 800);
+    int confirmed = 0;
+    AppPopup::openConfirmPopup(QStringLiteral("Log out"), QStringLiteral("You will need to log in again."),
+                               QStringLiteral("Log out"), [&] {
+                                   ++confirmed;
+                                   AppRouter::pop(AppRouter::currentContext());
+                               });
+    framework_test::settle();
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return confirmed == 1; }, 1000));
+    framework_test::settle();
+
+    AppPopup::openConfirmPopup(QStringLiteral("Log out"), QStringLiteral("You will need to log in again."),
+                               QStringLiteral("Log out"), [&] { ++confirmed; });
+    framework_test::settle();
+    Navigator* nav = AppRouter::navigator();
+    ASSERT_EQ(nav->depth(), 1);
+    QWidget* cancel = nav->findChild<QWidget*>(QStringLiteral("cancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus();
+    pressKey(Qt::Key_Enter);
+    EXPECT_TRUE(processEventsUntil([&] { return nav->depth() == 0; })) << "Cancel took the key and closed";
+    EXPECT_EQ(confirmed, 1);
+}
+
+// A dialog of a fixed size stays inside a window that shrinks under it, with
+// its corners on screen, and takes its size again when the window grows.
+TEST_F(Navigation, AFixedSizeDialogFollowsTheWindowSize) {
+    Navigator* nav = openWindow(1600, 1000);
+    ModalRoute::Options options;
+    options.fixedSize = QSize(520, 760);
+    auto* content = new QLabel("settings");
+    nav->push(std::make_unique<ModalRoute>(content, options, RouteSettings{QStringLiteral("settings"), {}}));
+    framework_test::settle();
+    EXPECT_EQ(content->size(), QSize(520, 760));
+    for (const QSize window : {QSize(420, 800), QSize(420, 500), QSize(1600, 1000)}) {
+        m_window->resize(window);
+        nav->resize(window);
+        testing_support::flushEvents();
+        const QRect inside = content->geometry();
+        EXPECT_TRUE(QRect(QPoint(0, 0), window).contains(inside)) << window.width() << "x" << window.height();
+        EXPECT_EQ(inside.left(), (window.width() - inside.width()) / 2);
+        // A side that does not fit keeps 24 pixels from the window's edges.
+        EXPECT_EQ(inside.width(), 520 <= window.width() ? 520 : window.width() - 48);
+        EXPECT_EQ(inside.height(), 760 <= window.height() ? 760 : window.height() - 48);
+    }
+    pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return nav->depth() == 0; }));
+}
+
+// The click that closes a dialog on its barrier stays there: a quick second
+// click (the rest of a double click) does not press what lies beneath; once
+// the double-click time is over, clicks reach it again.
+TEST_F(Navigation, TheBarrierClickThatClosesADialogIsNotPassedOn) {
+    Navigator* nav = openWindow(1000, 700);
+    auto* below = new QPushButton("Join", nav);
+    below->setGeometry(20, 20, 160, 40);
+    below->show();
+    int joined = 0;
+    QObject::connect(below, &QPushButton::clicked, below, [&] { ++joined; });
+    Pending<QString> dialog;
+    collect(AppRouter::showSheet<QString>(sheetContent()), dialog);
+    framework_test::settle();
+    QWindow* window = m_window->windowHandle();
+    const QPoint onButton = below->mapTo(m_window.get(), below->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onButton);
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.done; }));
+    // The second click comes as the dialog has faded out, well inside the double-click time.
+    const QPointer<QWidget> content = nav->findChild<QWidget*>("sheetContent");
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !content || !content->isVisible() || nav->findChildren<QWidget*>("dialogBarrier").isEmpty(); }));
+    QTest::mouseClick(window, Qt::LeftButton, {}, onButton);
+    testing_support::flushEvents();
+    EXPECT_EQ(joined, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return nav->findChildren<QWidget*>("dialogBarrier").isEmpty(); }));
+    QTest::mouseClick(window, Qt::LeftButton, {}, onButton);
+    EXPECT_TRUE(processEventsUntil([&] { return joined == 1; }));
 }

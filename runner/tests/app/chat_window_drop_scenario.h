@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <qcoro/qcorotask.h>
+#include <QApplication>
 #include <QPointer>
 #include <QString>
 
@@ -17,6 +18,26 @@ struct ScenarioSteps {
     std::function<void(const QString&)> say;
     std::function<QCoro::Task<bool>(std::function<bool()>, int)> until;
 };
+
+// The first shown widget of type T in the program's windows.
+template <class T>
+T* shownWidget() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (T* w : top->findChildren<T*>())
+            if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// Saves a picture of the widest shown window in QUORVEL_SCREENSHOTS as
+// sign_in_e2e_<scenario>_<what>.png.
+inline void saveScenarioShot(const QString& scenario, const QString& what) {
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && (!window || top->width() > window->width())) window = top;
+    if (window) window->grab().save(QStringLiteral("%1/sign_in_e2e_%2_%3.png").arg(folder, scenario, what));
+}
 
 // Opens the conversation of `pane` in a chat window of its own through the
 // chat menu's "open_in_new_window" and reports, for another process that

@@ -8,6 +8,10 @@
 //   "sign-in <e-mail> <password> settings"  signs in, opens the settings from
 //                                   the rail's account button and switches the
 //                                   language;
+//   "sign-in <e-mail> <password> keys"  signs in, closes the settings and
+//                                   their language sheet with Escape, and
+//                                   shrinks the window under the settings and
+//                                   widens it again (keys_scenario.h);
 //   "settings-sign-out"             opens the settings and signs out through
 //                                   its last row;
 //   "sign-in <e-mail> <password> tasks"  signs in, then on the workspace's
@@ -128,6 +132,7 @@
 #include "conversation_screens/pickers/colleague_picker_body.h"
 #include "conversation_screens/pickers/picker_frame.h"
 #include "hrm_scenario.h"
+#include "keys_scenario.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
@@ -1484,6 +1489,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("list-again")) {
             words.clear();
             co_await watchList(true);
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("keys")) {
+            words.clear();
+            co_await runner_scenarios::useKeysAndSizes(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("settings")) {
             words.clear();
             co_await useSettings(false);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
@@ -66,6 +68,39 @@ protected:
 private:
     QColor m_background;
     qreal m_radius;
+};
+
+// A page of the phone layout that the desktop layout shows as a dialog: when
+// the window grows past the breakpoint while it is on top, it closes and
+// `reopen` opens the desktop's form in its place.
+class DesktopReopener : public QObject {
+public:
+    DesktopReopener(QWidget* page, Navigator* navigator, std::function<void()> reopen)
+        : QObject(page), m_page(page), m_navigator(navigator), m_reopen(std::move(reopen)) {
+        navigator->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_navigator && event->type() == QEvent::Resize && !m_done && m_page &&
+            shared::isDesktopLayout(m_navigator) && m_navigator->topRoute() &&
+            m_navigator->topRoute()->widget() == m_page) {
+            m_done = true;
+            // Out of the resize, which is still being delivered.
+            QTimer::singleShot(0, m_navigator, [page = m_page, reopen = m_reopen] {
+                if (!page) return;
+                AppRouter::pop(page);
+                reopen();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_page;
+    QPointer<Navigator> m_navigator;
+    std::function<void()> m_reopen;
+    bool m_done = false;
 };
 
 QCoro::Task<> push(QWidget* page, const QString& name = {}) {
@@ -151,7 +186,11 @@ QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
     if (shared::isDesktopLayout(navigator)) {
         co_await openDesktopDialog(DesktopDialog::deviceManager, new DeviceManagerPage(true));
     } else {
-        co_await push(new DeviceManagerPage(false));
+        auto* page = new DeviceManagerPage(false);
+        new DesktopReopener(page, navigator, [] {
+            common::detach(openDeviceManagerPage(), QStringLiteral("open the devices as a dialog"));
+        });
+        co_await push(page);
     }
 }
 
@@ -195,7 +234,11 @@ QCoro::Task<> MainAppRouter::openSuperSettingsPage() {
     if (shared::isDesktopLayout(navigator)) {
         co_await openDesktopDialog(DesktopDialog::settings, new SuperSettingsPage(true));
     } else {
-        co_await push(new SuperSettingsPage(false));
+        auto* page = new SuperSettingsPage(false);
+        new DesktopReopener(page, navigator, [] {
+            common::detach(openSuperSettingsPage(), QStringLiteral("open the settings as a dialog"));
+        });
+        co_await push(page);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/motion.h"
+#include "shared/widgets/controls/focus_ring_overlay.h"
 #include "shared/widgets/graphics_effects.h"
 #include "tasks/task_form_parts.h"
 
@@ -35,6 +36,13 @@ using shared::CalendarView;
 namespace {
 
 const char* const kFilled = "filled";
+
+// A toolbar button that the keyboard reaches and a click leaves unfocused,
+// with the design system's ring instead of the style's square.
+void keyboardFocusRing(QPushButton* button) {
+    button->setFocusPolicy(Qt::TabFocus);
+    new shared::FocusRingOverlay(button, 8);
+}
 
 // The month arrows show their tooltips after 500 ms rather than the style's
 // own wait: the application asks the hovered widget's style how long to wait.
@@ -225,8 +233,9 @@ CalendarPage::CalendarPage(QWidget* parent)
     m_today->setCursor(Qt::PointingHandCursor);
     m_today->setFont(lookFont(shared::TextStyles::bold, 13));
     m_today->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #D0D5DD;border-radius:8px;"
-                                          "padding:0 14px;color:%1;}")
+                                          "padding:0 14px;color:%1;outline:none;}")
                                .arg(kDark.name()));
+    keyboardFocusRing(m_today);
     bar->addWidget(m_today);
     m_month = new QPushButton(toolbar);
     m_month->setObjectName(QStringLiteral("calendarMonth"));
@@ -236,7 +245,9 @@ CalendarPage::CalendarPage(QWidget* parent)
     m_month->setLayoutDirection(Qt::RightToLeft);
     m_month->setIcon(shared::AppIcons::chevronDown({kDark, 12}).icon());
     m_month->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;color:%1;padding:0 6px;text-align:left;}").arg(kDark.name()));
+        QStringLiteral("QPushButton{border:none;color:%1;padding:0 6px;text-align:left;outline:none;}")
+            .arg(kDark.name()));
+    keyboardFocusRing(m_month);
     bar->addWidget(m_month);
     auto arrow = [&](const shared::VectorIcon& icon, const QString& name) {
         auto* b = new QPushButton(toolbar);
@@ -248,8 +259,9 @@ CalendarPage::CalendarPage(QWidget* parent)
         style->setParent(b);
         b->setStyle(style);
         b->setStyleSheet(
-            QStringLiteral("QPushButton{border:none;border-radius:8px;}"
+            QStringLiteral("QPushButton{border:none;border-radius:8px;outline:none;}"
                            "QPushButton:hover{background:#F2F4F7;}"));
+        keyboardFocusRing(b);
         bar->addWidget(b);
         return b;
     };
@@ -291,6 +303,7 @@ CalendarPage::CalendarPage(QWidget* parent)
             if (controller()) controller()->setView(v);
         });
         b->installEventFilter(this);
+        keyboardFocusRing(b);
         segmentRow->addWidget(b);
         m_views << b;
     }
@@ -368,7 +381,7 @@ void CalendarPage::showToolbar() {
         m_views[i]->setProperty("current", current);
         m_views[i]->setFont(lookFont(current ? shared::TextStyles::bold : shared::TextStyles::medium, 13));
         m_views[i]->setStyleSheet(
-            QStringLiteral("QPushButton{background:transparent;border:none;padding:0 14px;color:%1;}")
+            QStringLiteral("QPushButton{background:transparent;border:none;padding:0 14px;color:%1;outline:none;}")
                 .arg((current ? kDark : kGrey).name()));
     }
     QPushButton* target = m_views.value(int(c->view()));

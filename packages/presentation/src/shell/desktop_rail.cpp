@@ -1,6 +1,7 @@
 #include "presentation/shell/desktop_rail.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/images/custom_network_image_widget.h"
 
 namespace presentation {
@@ -53,6 +55,8 @@ public:
         setFixedSize(qRound(units::h(44)), qRound(units::h(40)));
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        // The keyboard reaches it; a click leaves no ring behind.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -64,14 +68,27 @@ protected:
             p.setBrush(QColor::fromRgba(kHelpHover));
             p.drawRoundedRect(QRectF(rect()), 10, 10);
         }
+        if (hasFocus()) paintFocusRing(p, QRectF(rect()), 10);
         const VectorIcon icon = m_icon({.color = QColor::fromRgba(kRailIcon), .width = units::h(21)});
         const QSizeF size = icon.size();
         icon.paint(p, QRectF(QRectF(rect()).center() - QPointF(size.width() / 2, size.height() / 2), size));
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        if (isActivationKey(event) && !event->isAutoRepeat()) return click();
+        QAbstractButton::keyPressEvent(event);
+    }
+
 private:
     IconBuilder m_icon;
 };
+
+// Enter, Return or Space on a focused rail control: its tap.
+bool tapOnKey(QKeyEvent* event, const std::function<void()>& onTap) {
+    if (!isActivationKey(event) || event->isAutoRepeat() || !onTap) return false;
+    onTap();
+    return true;
+}
 
 }  // namespace
 
@@ -79,6 +96,7 @@ RailTile::RailTile(DesktopSection section, QWidget* parent) : QWidget(parent), m
     setObjectName(QStringLiteral("railTile_") + labelKey(section));
     setFixedSize(72 - 2, 40);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     onLanguage(this, [this] { setToolTip(shared::tr(labelKey(m_section))); });
 }
 
@@ -125,6 +143,7 @@ void RailTile::paintEvent(QPaintEvent*) {
     const VectorIcon icon = railIcon(m_section, QColor::fromRgba(m_selected ? kSelectedIcon : kRailIcon));
     const QSizeF size = icon.size();
     icon.paint(p, QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size));
+    if (hasFocus()) paintFocusRing(p, box.adjusted(-2, -2, 2, 2), 12);
     const QString text = badgeText();
     if (text.isEmpty()) return;
     const TextStyle style = TextStyles::black.builder(10, Qt::white);
@@ -144,11 +163,16 @@ void RailTile::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
 }
 
+void RailTile::keyPressEvent(QKeyEvent* event) {
+    if (!tapOnKey(event, onTap)) QWidget::keyPressEvent(event);
+}
+
 AccountButton::AccountButton(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("accountButton"));
     const int side = qRound(units::h(34));
     setFixedSize(side + 4, side + 4);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     onLanguage(this, [this] { setWorkspace(m_workspace); });
 }
 
@@ -196,10 +220,15 @@ void AccountButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.setFont(TextStyles::black.builder(12, Qt::white).font());
     p.drawText(disc, Qt::AlignCenter, m_initials);
+    if (hasFocus()) paintFocusRing(p, QRectF(rect()), width() / 2.0);
 }
 
 void AccountButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
+}
+
+void AccountButton::keyPressEvent(QKeyEvent* event) {
+    if (!tapOnKey(event, onTap)) QWidget::keyPressEvent(event);
 }
 
 // The presence dot is a child so that it stands over the photo.

@@ -43,6 +43,33 @@ VectorIcon tabIcon(int index, QColor color) {
     return {};
 }
 
+// The same place in the other layout: a phone tab's section and a section's
+// phone tab (the activity, mail and CRM have none).
+DesktopSection desktopSectionOf(int tab) {
+    switch (MainTab(tab)) {
+        case MainTab::conversations: return DesktopSection::chat;
+        case MainTab::tasks: return DesktopSection::tasks;
+        case MainTab::office: return DesktopSection::office;
+        case MainTab::calendar: return DesktopSection::calendar;
+        case MainTab::home: return DesktopSection::apps;
+    }
+    return DesktopSection::office;
+}
+
+std::optional<int> phoneTabOf(DesktopSection section) {
+    switch (section) {
+        case DesktopSection::chat: return int(MainTab::conversations);
+        case DesktopSection::tasks: return int(MainTab::tasks);
+        case DesktopSection::office: return int(MainTab::office);
+        case DesktopSection::calendar: return int(MainTab::calendar);
+        case DesktopSection::apps: return int(MainTab::home);
+        case DesktopSection::activity:
+        case DesktopSection::mail:
+        case DesktopSection::crm: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 MainIncludedPage::MainIncludedPage(QWidget* parent) : QWidget(parent) {
@@ -115,14 +142,21 @@ void MainIncludedPage::bindLayouts() {
 
 void MainIncludedPage::chooseLayout(int width) {
     const bool desktop = width >= kDesktopWidth;
+    // Crossing the breakpoint keeps the place the user was in.
+    const bool crossing = m_layouts->count() > 0 && desktop != showsDesktop();
     if (desktop) {
         if (!m_desktop) {
             m_desktop = new DesktopShell(m_state->chat.value(), m_layouts);
             m_layouts->addWidget(m_desktop);
         }
+        if (crossing) m_desktop->select(desktopSectionOf(m_state->index()));
         m_layouts->setCurrentWidget(m_desktop);
     } else {
         buildPhone();
+        if (crossing && m_desktop) {
+            const std::optional<int> tab = phoneTabOf(m_desktop->effectiveSection());
+            if (tab && m_state->shownTabs().contains(*tab)) m_state->onSelectBottomItem(*tab);
+        }
         m_layouts->setCurrentWidget(m_phone);
     }
 }

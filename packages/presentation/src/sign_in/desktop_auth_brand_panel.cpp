@@ -135,6 +135,29 @@ protected:
     }
 };
 
+// Fills the whole of `widget` with `color`, its corners rounded by `radius`.
+void fillRounded(QWidget* widget, const QColor& color, qreal radius) {
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+}
+
+// The log-in pill: a rounded fill painted by itself, with nothing square
+// around its corners in any state.
+class PillFill : public QWidget {
+public:
+    PillFill(QColor color, qreal radius) : m_color(std::move(color)), m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { fillRounded(this, m_color, m_radius); }
+
+private:
+    QColor m_color;
+    qreal m_radius;
+};
+
 }  // namespace
 
 DesktopAuthBrandPanel::DesktopAuthBrandPanel(std::function<void()> onPrivacyPolicy, std::function<void()> onCookies,
@@ -358,13 +381,9 @@ bool DimVeil::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DimVeil::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     QColor veil = m_background;
     veil.setAlphaF(0.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(veil);
-    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    fillRounded(this, veil, m_radius);
 }
 
 DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, std::function<void()> onStart,
@@ -400,7 +419,7 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     col->addWidget(subtitle, 0, Qt::AlignHCenter);
     if (termsCheckBox) col->addWidget(termsCheckBox, 0, Qt::AlignHCenter);
 
-    auto* pill = new QWidget;
+    auto* pill = new PillFill(AppColors::secondary.s3, units::h(24));
     auto* pl = new QHBoxLayout(pill);
     pl->setContentsMargins(int(units::w(28)), int(units::h(14)), int(units::w(28)), int(units::h(14)));
     pl->setSpacing(int(units::w(10)));
@@ -408,14 +427,12 @@ DesktopWelcomeView::DesktopWelcomeView(QWidget* termsCheckBox, bool canStart, st
     pl->addWidget(start);
     pl->addWidget(shared::AppIcons::arrowRightIcon({.color = Qt::white, .width = units::h(18)}).widget(pill));
     pill->setObjectName(QStringLiteral("welcomeStart"));
-    pill->setStyleSheet(QStringLiteral("#welcomeStart { background: %1; border-radius: %2px; }")
-                            .arg(AppColors::secondary.s3.name())
-                            .arg(int(units::h(24))));
-    pill->setAttribute(Qt::WA_StyledBackground);
     m_dim = new DimVeil(AppColors::surface.s3, units::h(24), pill);
-    m_button = new shared::BouncingWidget(pill, [this] {
+    auto* button = new shared::BouncingWidget(pill, [this] {
         if (m_canStart && m_onStart) m_onStart();
     });
+    button->setFocusRadius(units::h(24));
+    m_button = button;
     m_hop = new BouncingHop(m_button, content);
     col->addWidget(m_hop, 0, Qt::AlignHCenter);
     scroll->setWidget(content);
@@ -431,6 +448,8 @@ void DesktopWelcomeView::setCanStart(bool canStart) {
     m_canStart = canStart;
     m_dim->setVisible(!canStart);
     m_button->setAttribute(Qt::WA_TransparentForMouseEvents, !canStart);
+    // Disabled, it takes no focus either.
+    static_cast<shared::BouncingWidget*>(m_button)->setPressEnabled(canStart);
     m_hop->setActive(canStart);
 }
 

@@ -197,6 +197,8 @@ void OtpSignInPage::build() {
     m_input = new OtpCodeInput(
         m_desktop, [this](const QString& c) { onVerify(c); }, m_column);
     fc->addWidget(m_input, 0, Qt::AlignHCenter);
+    // The page takes the keys as it shows: the code boxes.
+    setFocusProxy(m_input);
     fc->addSpacing(28);
     // The phone keeps the resend text over the button at the bottom; the desktop puts it under the button.
     m_bottom = new QBoxLayout(QBoxLayout::TopToBottom);

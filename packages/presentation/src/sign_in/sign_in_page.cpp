@@ -167,6 +167,8 @@ void SignInPage::build() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
     m_built = true;
+    // The page takes the keys as it shows: the e-mail is the field of the first step.
+    setFocusProxy(m_emailField->lineEdit());
     applyLayout();
     syncState();
 }
@@ -325,9 +327,10 @@ void SignInPage::bindState() {
         },
         this));
     bindings->keep(c->authMethods.listen(
-        [this](const std::optional<QList<AuthMethodType>>&) {
+        [this](const std::optional<QList<AuthMethodType>>& methods) {
             rebuildSection();
             syncState();
+            if (methods) focusPassword();
         },
         this));
     bindings->keep(c->fields.listen(
@@ -552,6 +555,13 @@ void SignInPage::onEmailSubmitted() {
         return;
     }
     if (m_section && m_section->primaryButton()) onLoginUser();
+}
+
+void SignInPage::focusPassword() {
+    // The password step shows with its field ready for the first key.
+    if (!allowFormMethod() || m_codeMode) return;
+    QLineEdit* password = m_passwordField->lineEdit();
+    if (!password->hasFocus()) password->setFocus(Qt::OtherFocusReason);
 }
 
 void SignInPage::onFindOrganizations() {

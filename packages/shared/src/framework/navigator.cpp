@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kModalMs = 200;
 constexpr int kDialogInset = 24;
+constexpr const char* kDefaultButtonProperty = "defaultButton";
 
 // The barrier of a modal route: paints the barrier colour, places the
 // content, closes on a tap outside it (when allowed) and lets a bottom
@@ -41,6 +43,19 @@ public:
         update();
     }
     QRect contentRect() const { return m_content ? m_content->geometry() : QRect(); }
+    // How much longer the barrier stays after it closed the route: a click
+    // on the barrier closes it, and the second click of a double click (or a
+    // quick second click) must not land on what lies beneath.
+    int lingerMs() const {
+        if (!m_closedByBarrier.isValid()) return 0;
+        return std::max(0, QApplication::doubleClickInterval() - int(m_closedByBarrier.elapsed()));
+    }
+    // Gone but still there: the content goes, the barrier keeps taking the pointer.
+    void linger() {
+        if (m_content) m_content->hide();
+        m_progress = 0;
+        update();
+    }
 
     void layoutContent() {
         if (!m_content) return;
@@ -48,7 +63,11 @@ public:
         const int w = width();
         const int h = height();
         if (o.kind == ModalRoute::Kind::Dialog && o.fixedSize.isValid()) {
-            const QSize size = o.fixedSize;
+            // A window narrower or lower than the dialog keeps it inside, with its close button.
+            const auto fit = [](int wanted, int room) {
+                return wanted <= room ? wanted : std::max(room - 2 * kDialogInset, 0);
+            };
+            const QSize size(fit(o.fixedSize.width(), w), fit(o.fixedSize.height(), h));
             m_content->setGeometry((w - size.width()) / 2, (h - size.height()) / 2, size.width(), size.height());
         } else if (o.kind == ModalRoute::Kind::Dialog) {
             int cw = w - 2 * kDialogInset;
@@ -104,12 +123,25 @@ protected:
             layoutContent();
             return;
         }
-        if (!contentRect().contains(e->position().toPoint()) && m_options.barrierDismissible) dismiss();
+        if (!contentRect().contains(e->position().toPoint()) && m_options.barrierDismissible) {
+            m_closedByBarrier.start();
+            dismiss();
+        }
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Escape && m_options.barrierDismissible) {
-            dismiss();
-            return;
+        // Enter that no control took presses the dialog's default button.
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && !e->isAutoRepeat() && m_content) {
+            for (QWidget* button : m_content->findChildren<QWidget*>()) {
+                if (!button->property(kDefaultButtonProperty).toBool() || !button->isVisible() || !button->isEnabled())
+                    continue;
+                QWidget* target = button;
+                while (target->focusProxy()) target = target->focusProxy();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(target, &press);
+                e->accept();
+                return;
+            }
         }
         QWidget::keyPressEvent(e);
     }
@@ -130,6 +162,7 @@ private:
     qreal m_progress = 0.0;
     int m_drag = 0;
     qreal m_pressY = 0;
+    QElapsedTimer m_closedByBarrier;
     bool m_pressed = false;
     bool m_pressInContent = false;
 };
@@ -222,14 +255,19 @@ QWidget* ModalRoute::build(QWidget* host) { return new ModalHost(host, *this, m_
 
 void ModalRoute::animateIn() {
     auto* host = static_cast<ModalHost*>(widget());
-    host->setFocus();
     runAnimation(host, kModalMs, 0.0, 1.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, {});
 }
 
 void ModalRoute::animateOut(std::function<void()> done) {
     auto* host = static_cast<ModalHost*>(widget());
     runAnimation(
-        host, kModalMs, 1.0, 0.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); }, std::move(done));
+        host, kModalMs, 1.0, 0.0, easeOutCurve(), [host](qreal v) { host->setProgress(v); },
+        [host, done = std::move(done)] {
+            const int linger = host->lingerMs();
+            if (linger <= 0) return done();
+            host->linger();
+            QTimer::singleShot(linger, host, done);
+        });
 }
 
 // ---- Navigator ----
@@ -247,14 +285,26 @@ Navigator::~Navigator() {
     }
 }
 
+namespace {
+
+bool holdsFocus(const QWidget* widget) {
+    const QWidget* focused = QApplication::focusWidget();
+    return widget && focused && (focused == widget || widget->isAncestorOf(focused));
+}
+
+}  // namespace
+
 void Navigator::place(Route& route, bool animate) {
     route.m_navigator = this;
+    route.m_focusBefore = QApplication::focusWidget();
     QWidget* w = route.build(this);
     route.m_widget = w;
     w->setGeometry(rect());
     w->show();
     w->raise();
     raiseOverlay();
+    // The new top takes the keys, unless a field of its own took them as it showed.
+    if (!holdsFocus(w)) w->setFocus(Qt::OtherFocusReason);
     if (!animate) {
         updateVisibility();
         return;
@@ -308,12 +358,41 @@ bool Navigator::pop(std::any result) {
     if (m_routes.empty()) return false;
     std::shared_ptr<Route> route(m_routes.back().release());
     m_routes.pop_back();
+    const bool hadFocus = !QApplication::focusWidget() || holdsFocus(route->widget());
     updateVisibility();
+    if (hadFocus) restoreFocus(*route);
     route->complete(std::move(result));
     // The route (and its widget) goes when the exit animation ends.
     auto holder = std::make_shared<std::shared_ptr<Route>>(route);
     route->animateOut([holder] { holder->reset(); });
     return true;
+}
+
+void Navigator::restoreFocus(const Route& gone) {
+    // The focus goes back where it was before the route came when that is
+    // still there to take it, else to the route now on top.
+    QWidget* before = gone.m_focusBefore;
+    if (before && isAncestorOf(before) && before->isVisible() && before->isEnabled() &&
+        before->focusPolicy() != Qt::NoFocus) {
+        before->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* top = m_routes.empty() ? nullptr : m_routes.back()->widget();
+    (top ? top : this)->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+    // Escape from whatever has the focus inside reaches here unless a control took it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_routes.empty()) {
+        const Route& top = *m_routes.back();
+        const bool pageOverPage = top.isOpaque() && m_routes.size() > 1;
+        if (top.closesOnEscape() && (!top.isOpaque() || pageOverPage)) {
+            pop();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QStringList Navigator::routeNames() const {
@@ -365,6 +444,8 @@ bool isDesktopLayout(const QWidget* context) {
     if (!context) return false;
     return context->window()->width() >= 900;
 }
+
+void setDefaultButton(QWidget* button) { button->setProperty(kDefaultButtonProperty, true); }
 
 void hideKeyboard(QWidget* context) {
     Q_UNUSED(context);

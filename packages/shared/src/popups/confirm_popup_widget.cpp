@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "shared/framework/app_router.h"
+#include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -115,6 +116,7 @@ ConfirmPopupWidget::ConfirmPopupWidget(ConfirmPopupArgs args, QWidget* parent)
                                .loading = m_args.isLoading && m_args.isLoading->value()};
     m_confirm = new ButtonWidget(confirm);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    setDefaultButton(m_confirm);
     row->addWidget(m_confirm, 1);
     column->addLayout(row);
     if (m_args.isLoading) {

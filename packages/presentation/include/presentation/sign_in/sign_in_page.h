@@ -101,6 +101,7 @@ private:
 
     void onEmailChanged();
     void onEmailSubmitted();
+    void focusPassword();
     void onFindOrganizations();
     void onOrganizationSelected();
     void onToggleCodeMode();

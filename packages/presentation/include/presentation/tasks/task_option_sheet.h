@@ -41,7 +41,8 @@ struct TaskOptionLook {
 // A single-choice sheet: a title, the options with their coloured icons, the
 // current one marked. A choice closes the sheet first and is then reported;
 // the close button and every other dismissal report nothing. An empty list
-// shows a progress indicator until the options arrive.
+// shows a progress indicator until the options arrive. The keys start on the
+// current option; Up and Down move, Enter or Space chooses.
 class TaskOptionSheetWidget : public QWidget {
     Q_OBJECT
 public:
@@ -64,8 +65,13 @@ public:
     // The index of the marked row, or -1.
     int selectedRow() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void choose(int index);
+    void focusRow(int index);
 
     std::function<QList<TaskOptionLook>()> m_looks;
     std::function<void(int)> m_onChosen;

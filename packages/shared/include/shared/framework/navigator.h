@@ -35,6 +35,9 @@ public:
     const RouteSettings& settings() const { return m_settings; }
     // Whether the route covers the routes below it completely.
     virtual bool isOpaque() const { return true; }
+    // Whether Escape closes the route when it is on top (a page only closes
+    // over another one).
+    virtual bool closesOnEscape() const { return true; }
     // The widget the navigator lays over its whole area.
     QWidget* widget() const { return m_widget; }
     Navigator* navigator() const { return m_navigator; }
@@ -56,6 +59,8 @@ private:
     RouteSettings m_settings;
     QPointer<QWidget> m_widget;
     QPointer<Navigator> m_navigator;
+    // What had the keyboard focus when the route came: it gets it back when the route goes.
+    QPointer<QWidget> m_focusBefore;
     common::Completer<std::any> m_result;
 };
 
@@ -88,7 +93,7 @@ public:
         QColor barrierColor = QColor::fromRgba(0x66000000);
         bool barrierDismissible = true;
         int maxWidth = 0;  // 0: no limit (dialogs keep 24 px from the edges)
-        QSize fixedSize;   // valid: a dialog of exactly this size, centred, whatever the room
+        QSize fixedSize;   // valid: a dialog of this size, centred, smaller only where the room is
         bool enableDrag = true;
         bool isScrollControlled = true;
     };
@@ -97,6 +102,7 @@ public:
     ~ModalRoute() override;
 
     bool isOpaque() const override { return false; }
+    bool closesOnEscape() const override { return m_options.barrierDismissible; }
     const Options& options() const { return m_options; }
     QWidget* content() const { return m_content; }
 
@@ -112,6 +118,9 @@ private:
 
 // Hosts a stack of routes over its whole area, plus an overlay of floating
 // entries (snack bars) that stay above every route. One navigator per view.
+// The top route takes the keyboard focus when it comes and gives it back
+// when it goes; Escape from anywhere inside closes the top route when it
+// allows it (a dismissible dialog or sheet, a page pushed over another).
 class Navigator : public QWidget {
     Q_OBJECT
 public:
@@ -142,12 +151,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QCoro::Task<std::any> pushRoute(std::unique_ptr<Route> route, bool animate);
     void place(Route& route, bool animate = true);
     void raiseOverlay();
     void updateVisibility();
+    void restoreFocus(const Route& gone);
 
     std::vector<std::unique_ptr<Route>> m_routes;
     QList<QPointer<QWidget>> m_overlay;
@@ -158,6 +169,11 @@ QEasingCurve easeOutCurve();
 
 // True when the view holding `context` is at least 900 logical pixels wide.
 bool isDesktopLayout(const QWidget* context);
+
+// Makes `button` (a control that Return presses while it or its focus proxy
+// has the focus) the default of the dialog or sheet holding it: Enter or Return that no other
+// control takes presses it.
+void setDefaultButton(QWidget* button);
 
 // Takes the keyboard focus away from the application's focused field.
 void hideKeyboard(QWidget* context);

@@ -14,6 +14,7 @@
 #include "common/repository_guard.h"
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/controls_focus.h"
+#include "shared/widgets/controls/focus_ring_overlay.h"
 #include "shared/widgets/graphics_effects.h"
 
 namespace shared {
@@ -47,35 +48,13 @@ private:
     qreal m_scale = 1.0;
 };
 
-namespace {
-
-// The focus ring over the wrapped child, shown while the wrapper has the focus.
-class FocusRing : public QWidget {
-public:
-    explicit FocusRing(QWidget* owner) : QWidget(owner) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    qreal radius = 8;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!parentWidget()->hasFocus()) return;
-        QPainter painter(this);
-        paintFocusRing(painter, rect(), radius);
-    }
-};
-
-}  // namespace
-
 BouncingWidget::BouncingWidget(QWidget* child, std::function<void()> onPressed, bool enabled, QWidget* parent)
     : QWidget(parent), m_child(child), m_onPressed(std::move(onPressed)), m_enabled(enabled) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_child);
-    m_ring = new FocusRing(this);
-    m_ring->raise();
+    m_ring = new FocusRingOverlay(this, 8);
 
     m_animation.setDuration(motion::duration(kAnimationMs));
     m_animation.setEasingCurve(QEasingCurve::Linear);
@@ -109,10 +88,7 @@ void BouncingWidget::setPressEnabled(bool enabled) {
     updateFocusPolicy();
 }
 
-void BouncingWidget::setFocusRadius(qreal radius) {
-    static_cast<FocusRing*>(m_ring)->radius = radius;
-    m_ring->update();
-}
+void BouncingWidget::setFocusRadius(qreal radius) { m_ring->setRadius(radius); }
 
 void BouncingWidget::updateFocusPolicy() {
     const bool focusable = m_enabled && m_onPressed;
@@ -209,26 +185,6 @@ void BouncingWidget::keyPressEvent(QKeyEvent* event) {
     } catch (...) {
         common::consoleLog(QStringLiteral("tap action failed ") + common::exceptionText(std::current_exception()));
     }
-}
-
-void BouncingWidget::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    m_ring->update();
-}
-
-void BouncingWidget::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    m_ring->update();
-}
-
-void BouncingWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_ring->setGeometry(rect());
-}
-
-void BouncingWidget::childEvent(QChildEvent* event) {
-    QWidget::childEvent(event);
-    if (event->added() && m_ring && event->child() != m_ring && event->child()->isWidgetType()) m_ring->raise();
 }
 
 qreal BounceOnChangeWidget::scaleAnimation(qreal t) {

@@ -10,6 +10,7 @@
 namespace shared {
 
 class BounceScaleEffect;
+class FocusRingOverlay;
 
 // The press wrapper of tappable controls: `child` shrinks a little while
 // pressed, and `onPressed` runs at most once per burst of taps (a tap less
@@ -54,10 +55,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void childEvent(QChildEvent* event) override;
 
 private:
     void onTapDown();
@@ -70,7 +67,7 @@ private:
     void updateFocusPolicy();
 
     QWidget* m_child = nullptr;
-    QWidget* m_ring = nullptr;
+    FocusRingOverlay* m_ring = nullptr;
     QPointer<BounceScaleEffect> m_effect;
     std::function<void()> m_onPressed;
     bool m_enabled = true;

@@ -1,0 +1,95 @@
+#include "keys_scenario.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include "presentation/settings/super_settings_page.h"
+#include "presentation/shell/desktop_shell.h"
+#include "presentation/shell/main_included_page.h"
+#include "shared/widgets/language/language_selection.h"
+
+namespace runner_scenarios {
+
+namespace {
+
+void shootKeys(const QString& what) { saveScenarioShot(QStringLiteral("keys"), what); }
+
+// A key as a person presses it: to whatever has the keyboard focus.
+bool press(Qt::Key key) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) return false;
+    QTest::keyClick(focused, key);
+    return true;
+}
+
+// The settings dialog from the rail's account button, once it has settled.
+QCoro::Task<QPointer<presentation::SuperSettingsPage>> openSettings(ScenarioSteps& steps) {
+    QPointer<presentation::DesktopShell> shell = shownWidget<presentation::DesktopShell>();
+    QPointer<presentation::SuperSettingsPage> page;
+    if (!shell) co_return page;
+    co_await steps.until([] { return false; }, 450);  // clear of the previous press's burst
+    if (shell) QTest::mouseClick(shell->rail()->accountButton(), Qt::LeftButton);
+    co_await steps.until([&] { return (page = shownWidget<presentation::SuperSettingsPage>()) != nullptr; }, 10000);
+    co_await steps.until([] { return false; }, 400);
+    co_return page;
+}
+
+bool inside(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    return window->rect().contains(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
+}  // namespace
+
+QCoro::Task<> useKeysAndSizes(ScenarioSteps steps) {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await steps.until([&] { return (shell = shownWidget<presentation::DesktopShell>()) != nullptr; }, 15000))
+        co_return;
+    QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::tasks), Qt::LeftButton);
+    QPointer<presentation::SuperSettingsPage> settings = co_await openSettings(steps);
+    if (!settings) {
+        steps.say(QStringLiteral("scenario: keys no settings"));
+        co_return;
+    }
+    QTest::mouseClick(settings->row(shared::SettingType::changeLanguage), Qt::LeftButton);
+    QPointer<shared::LanguageSheet> sheet;
+    if (!co_await steps.until([&] { return (sheet = shownWidget<shared::LanguageSheet>()) != nullptr; }, 10000))
+        co_return;
+    co_await steps.until([] { return false; }, 400);
+    shootKeys(QStringLiteral("1_language_sheet"));
+    if (!press(Qt::Key_Escape)) steps.say(QStringLiteral("scenario: keys nothing has the focus"));
+    if (co_await steps.until([&] { return !sheet || !sheet->isVisible(); }, 5000))
+        steps.say(QStringLiteral("scenario: keys escape closed the language sheet"));
+    co_await steps.until([] { return false; }, 400);
+    if (!press(Qt::Key_Escape)) steps.say(QStringLiteral("scenario: keys nothing has the focus"));
+    if (co_await steps.until([&] { return !settings || !settings->isVisible(); }, 5000))
+        steps.say(QStringLiteral("scenario: keys escape closed the settings"));
+
+    settings = co_await openSettings(steps);
+    if (!settings) co_return;
+    QPointer<QWidget> window = settings->window();
+    // The program's window keeps a desktop minimum; the scenario lifts it to
+    // try the phone width, as a tester's window manager may.
+    window->setMinimumSize(0, 0);
+    window->resize(420, window->height());
+    if (co_await steps.until([&] { return settings && window->width() == 420 && inside(settings); }, 5000)) {
+        co_await steps.until([] { return false; }, 400);
+        shootKeys(QStringLiteral("2_narrow_settings"));
+        steps.say(QStringLiteral("scenario: keys narrow settings inside %1").arg(settings->width()));
+    }
+    press(Qt::Key_Escape);
+    if (co_await steps.until([&] { return !settings || !settings->isVisible(); }, 5000))
+        steps.say(QStringLiteral("scenario: keys escape closed the narrow settings"));
+    co_await steps.until([] { return false; }, 400);
+    shootKeys(QStringLiteral("3_phone"));
+    if (window) window->resize(1600, window->height());
+    if (!co_await steps.until([&] { return (shell = shownWidget<presentation::DesktopShell>()) != nullptr; }, 5000))
+        co_return;
+    co_await steps.until([] { return false; }, 400);
+    shootKeys(QStringLiteral("4_desktop_again"));
+    steps.say(QStringLiteral("scenario: keys desktop again on %1")
+                  .arg(presentation::RailTile::labelKey(shell->effectiveSection())));
+}
+
+}  // namespace runner_scenarios
