@@ -51,6 +51,8 @@ public:
         row->addWidget(iconLabel);
         auto* label = new QLabel(this);
         label->setFixedWidth(qRound(units::w(104)));
+        // A longer name ("Timp înregistrat") takes a second line instead of being cut.
+        label->setWordWrap(true);
         TextStyles::regular.style({.color = AppColors::foreground.s4, .size = 16}).applyTo(label);
         onLanguage(label, [label, labelKey] { label->setText(shared::tr(labelKey)); });
         row->addWidget(label);
