@@ -79,6 +79,12 @@ TEST_F(DetailPageTest, FieldNamesFitInRomanian) {
                 layout_checks::expectLabelFits(label);
             }
         EXPECT_TRUE(named) << key.toStdString();
+        // A value drawn again for the language shows once.
+        QWidget* value = row->findChild<QWidget*>(QStringLiteral("taskFieldValue"));
+        ASSERT_NE(value, nullptr);
+        int shown = 0;
+        for (QWidget* part : value->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) shown += part->isVisible();
+        EXPECT_LE(shown, 2) << key.toStdString();  // the value and its chevron
     }
     saveScreenshot(m_window.get(), QStringLiteral("tasks_detail_ro_phone"));
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));

@@ -112,7 +112,12 @@ protected:
 
 private:
     void clearCustom() {
-        if (m_custom) m_custom->deleteLater();
+        // Out of sight and out of the row at once: the value drawn anew must not stand beside it until it goes.
+        if (m_custom) {
+            m_custom->hide();
+            m_valueRow->removeWidget(m_custom);
+            m_custom->deleteLater();
+        }
         m_custom = nullptr;
         m_customText.clear();
     }
