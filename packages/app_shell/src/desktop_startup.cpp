@@ -231,7 +231,7 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     };
     // The shell's chat pane: the conversations on the left, the open one's
     // messages page on the right; the phone's conversations tab pushes the
-    // page.
+    // page. Both layouts list the meetings' chats in a tab of their own.
     presentation::WorkspaceSlots::conversationList = [](QWidget* parent,
                                                         std::function<void(const QString&)> openConversation) {
         const bool desktop = bool(openConversation);
@@ -239,9 +239,8 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
         auto* page = new conversation::ConversationsPage(
             {.showNavBar = true,
              .desktop = desktop,
-             .extraTab = desktop ? std::nullopt
-                                 : std::optional<conversation::ConversationsPageParams::ExtraTab>(
-                                       {QStringLiteral("folder_meetings_description"), QStringLiteral("meetings")}),
+             .extraTab = conversation::ConversationsPageParams::ExtraTab{QStringLiteral("folder_meetings_description"),
+                                                                         QStringLiteral("meetings")},
              .showAgents = presentation::currentUserController().hasSquadApp()},
             parent);
         if (desktop)

@@ -27,11 +27,10 @@ bool isSameDate(const std::optional<DateTime>& a, const std::optional<DateTime>&
 }
 
 QString formatToDisplay(const DateTime& time) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // The month's short name in the interface language (the default locale).
     const QDate date = time.date();
     return QStringLiteral("%1 %2, %3 - %4:%5")
-        .arg(QLatin1String(kMonths[date.month() - 1]))
+        .arg(QLocale().monthName(date.month(), QLocale::ShortFormat))
         .arg(date.day())
         .arg(date.year())
         .arg(twoDigits(time.hour()), twoDigits(time.minute()));

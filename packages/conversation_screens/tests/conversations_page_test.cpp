@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -288,6 +289,11 @@ TEST_F(ConversationsScreen, SearchShowsRecentLoadingResultsOrNoMatchAndBackClose
         EXPECT_EQ(content->view(), conversation::ConversationsSearchContentWidget::View::idle);
         EXPECT_EQ(content->recentList()->rows()->size(), qMin<qsizetype>(10, controller().conversations.size()));
         shoot(QStringLiteral("%1_search_recent").arg(layout.name));
+        // The heading stands off the left edge as the rows' texts do.
+        auto* heading = content->findChild<QLabel*>(QStringLiteral("recentChatsHeading"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_GE(heading->contentsRect().left(), 16);
+        EXPECT_GE(heading->contentsRect().top(), 4);
         QLineEdit* field = page->searchBar()->field();
         QTest::keyClicks(field, QStringLiteral("   "));
         EXPECT_EQ(content->view(), conversation::ConversationsSearchContentWidget::View::idle);

@@ -130,6 +130,13 @@ TEST_F(DeviceManagerTest, ListsOtherSessionsInBothLayouts) {
         EXPECT_TRUE(rows[0]->secondLine().startsWith("192.168.1.1 / "));
         EXPECT_EQ(rows[1]->secondLine(), "192.168.1.2");
         EXPECT_FALSE(page->emptyView()->isVisible());
+        // This device stands above the others, tagged and without a revoke action.
+        ASSERT_NE(page->thisDeviceRow(), nullptr);
+        EXPECT_TRUE(page->thisDeviceRow()->isVisibleTo(page));
+        EXPECT_EQ(page->thisDeviceRow()->tapTarget(), nullptr);
+        EXPECT_EQ(page->thisDeviceRow()->findChild<QLabel*>("sessionName")->text(), "This laptop");
+        EXPECT_EQ(page->thisDeviceRow()->findChild<QLabel*>("thisDeviceTag")->text(), shared::tr("this_device"));
+        EXPECT_TRUE(page->revokeAll()->isEnabled());
         settle();
         saveScreenshot(m_window.get(), width < 900 ? "account_device_manager_phone" : "account_device_manager_desktop");
         if (width >= 900) {
@@ -175,9 +182,16 @@ TEST_F(DeviceManagerTest, RevokeAllShowsProgressThenTheEmptyList) {
         click(page->revokeAll());  // the progress circle does not react
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->rows().isEmpty(); }));
         EXPECT_EQ(m_repository->revokedAll, 1);
-        EXPECT_TRUE(page->emptyView()->isVisible());
+        // This device is still signed in: it stays listed, and there is nothing left to revoke.
+        EXPECT_FALSE(page->emptyView()->isVisible());
+        ASSERT_NE(page->thisDeviceRow(), nullptr);
+        EXPECT_TRUE(page->thisDeviceRow()->isVisibleTo(page));
         EXPECT_FALSE(page->revokeAll()->property("busy").toBool());
+        EXPECT_FALSE(page->revokeAll()->isEnabled());
         EXPECT_EQ(snackBarText(), "All other devices were signed out");
+        click(page->revokeAll());
+        settle();
+        EXPECT_EQ(m_repository->revokedAll, 1);
         settle();
         saveScreenshot(m_window.get(),
                        width < 900 ? "account_device_manager_empty_phone" : "account_device_manager_empty_desktop");

@@ -188,8 +188,7 @@ TEST(HomeRowsTest, MeetingRowsByTimeOfTheBuild) {
         const QString range =
             c.start.toString("HH:mm") + QStringLiteral(" – ") + c.start.addSecs(1800).toString("HH:mm");
         EXPECT_EQ(v.detail,
-                  c.guests ? range + QStringLiteral(" · ") + shared::tr("calendar_guests", {QString::number(c.guests)})
-                           : range);
+                  c.guests ? range + QStringLiteral(" · ") + shared::trCount("calendar_guests", c.guests) : range);
     }
     // No conversation: no call button even when it runs.
     MeetingEntity lone = meeting("Lone", now.addSecs(-60), 30);

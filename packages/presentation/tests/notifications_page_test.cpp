@@ -11,6 +11,8 @@
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/widgets/bars/swipe_pages.h"
 #include "shared/widgets/refresh/smart_refresher.h"
+#include "standin/notification_items.h"
+#include "testing/layout_checks.h"
 
 using namespace presentation;
 using namespace notifications_test;
@@ -172,6 +174,31 @@ TEST_F(NotificationsPageTest, LoadingErrorAndEmptyStates) {
     EXPECT_FALSE(all->errorBlock()->isVisible());
     EXPECT_EQ(page->summary()->text(), shared::tr("notifications_all_caught_up"));
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_empty"));
+}
+
+// The sample user's notifications in Romanian, in both layouts: the page
+// passes the layout checks and its tab names are words of the language.
+TEST_F(NotificationsPageTest, TheSampleNotificationsInRomanianInBothLayouts) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    Json samples = standin::notificationItemsPage(1, m_now).at("results");
+    for (const Json& record : standin::notificationItemsPage(2, m_now).at("results")) samples.push_back(record);
+    server.on("GET", kItems, FakeReply::json(200, notificationsPage(samples, std::nullopt)));
+    for (const int width : {tasks_test::kPhoneWidth, 1100}) {
+        SCOPED_TRACE(width);
+        NotificationsPage* page = open(width);
+        ASSERT_TRUE(waitFor([&] { return page->tabPage(0)->model()->rowCount() == int(samples.size()); }));
+        testing_support::flushEvents();
+        layout_checks::expectTidy(page);
+        QStringList tabs;
+        for (int i = 0; i < NotificationsPage::kTabs; ++i) tabs << page->tabLabel(i)->text();
+        EXPECT_TRUE(tabs.contains(shared::tr("tasks"))) << tabs.join(", ").toStdString();
+        EXPECT_FALSE(tabs.contains("TMS"));
+        tasks_test::saveScreenshot(m_window.get(), width < 900 ? QStringLiteral("notifications_page_ro_phone")
+                                                               : QStringLiteral("notifications_page_ro_desktop"));
+        delete m_page;
+        m_page = nullptr;
+    }
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST_F(NotificationsPageTest, ShowsAtDesktopWidth) {

@@ -1,8 +1,11 @@
 #include <QSignalSpy>
 
 #include "common/detach.h"
-
+#include "notifications_data/dto/notification_dtos.h"
+#include "notifications_data/dto/notification_mappers.h"
 #include "notifications_fixture.h"
+#include "standin/notification_items.h"
+#include "testing/layout_checks.h"
 
 using namespace presentation;
 using namespace notifications_test;
@@ -88,10 +91,14 @@ TEST(NotificationRulesTest, BodiesBecomePlainTextWithTheChangeTakenOut) {
          QStringLiteral("Lead"), QStringLiteral("Won")},
         {"markup and a heading",
          QStringLiteral("<p>Deal updated with changes:</p><ul><li>- Amount:  100 -> 250 </li></ul>"),
-         QStringLiteral("Deal updated with."), QStringLiteral("100"), QStringLiteral("250")},
-        {"a second change keeps the heading",
+         QStringLiteral("Deal updated."), QStringLiteral("100"), QStringLiteral("250")},
+        {"a second change keeps the heading, bulleted, with an arrow every font has",
          QStringLiteral("Task changes:<br>* Status: Open => Done<br/>* Owner: Ana ⮕ Ion"),
-         QStringLiteral("Task changes:\n\n* Owner: Ana ⮕ Ion"), QStringLiteral("Open"), QStringLiteral("Done")},
+         QStringLiteral("Task changes:\n\n• Owner: Ana → Ion"), QStringLiteral("Open"), QStringLiteral("Done")},
+        {"markdown bullets", QStringLiteral("Agenda:\n* slides\n- demo\n-5 degrees"),
+         QStringLiteral("Agenda:\n• slides\n• demo\n-5 degrees"), std::nullopt, std::nullopt},
+        {"named and numeric entities", QStringLiteral("3 days off&nbsp;(12&ndash;14 June) &#8594; &rarr;"),
+         QStringLiteral("3 days off (12\u201314 June) \u2192 \u2192"), std::nullopt, std::nullopt},
         {"entities, escaped last", QStringLiteral("a&nbsp;&lt;b&gt; &quot;c&quot; &#39;d&#39; &amp;lt;"),
          QStringLiteral("a <b> \"c\" 'd' &lt;"), std::nullopt, std::nullopt},
         {"blank lines and trailing blanks", QStringLiteral("<div>one  </div><br><br><br><br>two\t<BR />"),
@@ -108,6 +115,52 @@ TEST(NotificationRulesTest, BodiesBecomePlainTextWithTheChangeTakenOut) {
         EXPECT_EQ(parsed.changeFrom, c.from);
         EXPECT_EQ(parsed.changeTo, c.to);
     }
+}
+
+TEST(NotificationRulesTest, ChatAddressesNameTheirConversation) {
+    const std::pair<std::optional<QString>, std::optional<QString>> cases[] = {
+        {QStringLiteral("/chat/conversations/c-launch/"), QStringLiteral("c-launch")},
+        {QStringLiteral("https://app.example.test/chat/conversations/c_9"), QStringLiteral("c_9")},
+        {QStringLiteral("/chat/conversations/"), std::nullopt},
+        {QStringLiteral("/chat/conversations/../../crm/"), std::nullopt},
+        {QStringLiteral("/chat/conversations/c-1/messages/4/"), std::nullopt},
+        {QStringLiteral("/crm/leads/7/"), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& [address, conversation] : cases) {
+        SCOPED_TRACE(address.value_or(QStringLiteral("(none)")).toStdString());
+        EXPECT_EQ(NotificationRules::conversationOf(address), conversation);
+    }
+}
+
+// Every notification of the sample user, in each language: no entity, key,
+// markdown bullet, glyph box or half sentence, and no row without words.
+TEST(NotificationRulesTest, TheSampleNotificationsReadAsWords) {
+    const QFont font(QStringLiteral("Inter"));
+    for (const QString& language : shared::LocalizationLoader::languageCodes()) {
+        SCOPED_TRACE(language.toStdString());
+        shared::Translations::instance().setLocale(language, language);
+        for (const int page : {1, 2}) {
+            const Json records = standin::notificationItemsPage(page, QDateTime::currentDateTime()).at("results");
+            for (const Json& record : records) {
+                const NotificationViewItem row = NotificationRules::viewItem(
+                    notifications_data::toEntity(notifications_data::NotificationApiDto::fromJson(record)), language);
+                SCOPED_TRACE(record.at("message_category").get<std::string>());
+                EXPECT_FALSE(row.body.isEmpty());
+                for (const QString& text :
+                     {row.subject, row.body, row.changeFrom.value_or(QString()), row.changeTo.value_or(QString()),
+                      row.app ? notificationAppLabel(*row.app) : QString()}) {
+                    EXPECT_EQ(layout_checks::unreadableIn(text, font), QString()) << text.toStdString();
+                    EXPECT_FALSE(text.contains(QLatin1String(" with.")) || text.contains(QLatin1String("* ")) ||
+                                 text == QLatin1String("TMS"))
+                        << text.toStdString();
+                }
+                if (record.at("message_category") == "chat_mention")
+                    EXPECT_EQ(row.conversationId, QStringLiteral("c-launch"));
+            }
+        }
+    }
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST(NotificationRulesTest, EnumsHaveTheirTextForms) {

@@ -165,7 +165,7 @@ TEST_F(AgentsTest, TheDetailsShowTheAgentsFeaturesAndActionsInBothForms) {
          true,
          "Calls leads"},
         {"almost voice", QStringLiteral("Voice"), 0, "", QStringLiteral("   "), {}, false, ""},
-        {"no kind", std::nullopt, 1, "", std::nullopt, {"1 skills"}, false, ""},
+        {"no kind", std::nullopt, 1, "", std::nullopt, {"1 skill"}, false, ""},
     };
     openWindow(1280);
     for (const Case& c : cases) {

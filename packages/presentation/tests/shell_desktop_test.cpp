@@ -83,10 +83,11 @@ public slots:
 class RecordingLauncher : public shared::UrlLauncher {
 public:
     QList<QUrl> opened;
+    bool browserFound = true;  // false: the desktop has no browser to hand the address to
     QCoro::Task<bool> canLaunch(const QUrl&) override { co_return true; }
     QCoro::Task<bool> launch(const QUrl& url, shared::LaunchMode) override {
         opened << url;
-        co_return true;
+        co_return browserFound;
     }
 };
 
@@ -337,6 +338,12 @@ TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     QTest::mouseClick(m_shell->rail()->helpButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !launcher->opened.isEmpty(); }));
     EXPECT_EQ(launcher->opened.first().host(), "quorvel.com");
+    // Without a browser the click says so instead of doing nothing.
+    launcher->browserFound = false;
+    QTest::mouseClick(m_shell->rail()->helpButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return launcher->opened.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return snackBarText() == shared::tr("help_no_browser", {"https://quorvel.com/"}); }))
+        << snackBarText().toStdString();
     shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
 }
 

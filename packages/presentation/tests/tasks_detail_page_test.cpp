@@ -15,6 +15,7 @@
 
 // The private parts the page is made of.
 #include "tasks/task_detail_parts.h"
+#include "testing/layout_checks.h"
 
 namespace tasks_test {
 namespace {
@@ -61,6 +62,34 @@ protected:
         return shown<TaskDetailPage>();
     }
 };
+
+// In Romanian the longer field names ("Timp înregistrat") wrap inside their
+// column instead of being cut.
+TEST_F(DetailPageTest, FieldNamesFitInRomanian) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    TaskDetailPage* page = openPage(makeTaskRow(TaskListController::fromTms(record())), kPhoneWidth);
+    ASSERT_NE(page, nullptr);
+    testing_support::flushEvents();
+    for (const QString& key : page->fieldKeys()) {
+        auto* row = page->findChild<QWidget*>(QStringLiteral("taskField_") + key);
+        ASSERT_NE(row, nullptr) << key.toStdString();
+        bool named = false;
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            if (label->text() == shared::tr(key)) {
+                named = true;
+                layout_checks::expectLabelFits(label);
+            }
+        EXPECT_TRUE(named) << key.toStdString();
+        // A value drawn again for the language shows once.
+        QWidget* value = row->findChild<QWidget*>(QStringLiteral("taskFieldValue"));
+        ASSERT_NE(value, nullptr);
+        int shown = 0;
+        for (QWidget* part : value->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) shown += part->isVisible();
+        EXPECT_LE(shown, 2) << key.toStdString();  // the value and its chevron
+    }
+    saveScreenshot(m_window.get(), QStringLiteral("tasks_detail_ro_phone"));
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+}
 
 TEST_F(DetailPageTest, ATaskOfTheServiceShowsEveryRowAndEditablePills) {
     TaskDetailPage* page = openPage(makeTaskRow(TaskListController::fromTms(record())), kPhoneWidth);

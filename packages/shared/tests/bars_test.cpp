@@ -15,6 +15,7 @@
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/bars/scroll_away_header_widget.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "testing/gestures.h"
 #include "testing/layout_checks.h"
 
 using namespace shared;
@@ -326,6 +327,45 @@ TEST(FilterTabsTest, TabsSwitchWithMouseAndKeyboardAndUnderlineTheSelectedLabel)
     QTest::keyClick(&bar, Qt::Key_Left);
     EXPECT_EQ(seen, (QList<int>{1, 2, 1}));
     saveScreenshot(&bar, QStringLiteral("bars_filter_tabs"));
+}
+
+// The conversation list's tabs in the narrow pane and at phone width: each
+// keeps its whole label and badge, and the row scrolls to the one chosen
+// and under the wheel.
+TEST(FilterTabsTest, ANarrowBarScrollsInsteadOfCuttingItsTabs) {
+    for (const int width : {380, 320}) {
+        SCOPED_TRACE(width);
+        FilterTabController controller(6);
+        QList<FilterTabWidget*> tabs;
+        for (const char* label : {"All", "Chats", "Channels", "Groups", "AI agents", "Meetings"})
+            tabs << new FilterTabWidget(QString::fromLatin1(label), tabs.isEmpty(), tabs.size() % 2 ? 12 : 3);
+        FilterTabBarWidget bar(&controller, QList<QWidget*>(tabs.begin(), tabs.end()));
+        bar.resize(width, bar.height());
+        bar.show();
+        testing_support::flushEvents();
+        for (FilterTabWidget* tab : tabs) {
+            EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->accessibleName().toStdString() << " is cut";
+            EXPECT_GE(tab->parentWidget()->width(), tab->width());
+        }
+        QWidget* last = tabs.last()->parentWidget();
+        EXPECT_GT(last->mapTo(&bar, QPoint(last->width(), 0)).x(), width);  // beyond the edge, not squeezed in
+
+        // The wheel turned over the row brings the last tab in.
+        QWidget* first = tabs.first()->parentWidget();
+        const QPoint before = first->mapTo(&bar, QPoint(0, 0));
+        for (int turn = 0; turn < 12; ++turn) testing_support::turnWheel(first, -120);
+        EXPECT_LT(first->mapTo(&bar, QPoint(0, 0)).x(), before.x());
+        EXPECT_LE(last->mapTo(&bar, QPoint(last->width(), 0)).x(), width + 1);
+
+        // Going back by keys brings the first tab back in view.
+        bar.setFocus();
+        controller.animateTo(5);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(&bar, Qt::Key_Left);
+        testing_support::flushEvents();
+        EXPECT_EQ(controller.index(), 0);
+        EXPECT_GE(first->mapTo(&bar, QPoint(0, 0)).x(), 0);
+        if (width == 380) saveScreenshot(&bar, QStringLiteral("bars_filter_tabs_narrow"));
+    }
 }
 
 TEST_F(TopBarsTest, TopBarsAreTidy) {

@@ -6,6 +6,7 @@
 #include "common/detach.h"
 #include "framework_fixture.h"
 #include "screenshot.h"
+#include "shared/icons/vector_icon.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/chat/attachment_rows.h"
 #include "shared/widgets/chat/chat_pictures.h"
@@ -48,6 +49,42 @@ TEST(AttachmentRules, FileSizesFromBytesToMegabytes) {
                  {10240, "10 KB"},    {1048575, "1024 KB"},
                  {1048576, "1.0 MB"}, {5 * 1048576 + 1048576 / 4, "5.3 MB"}};
     for (const auto& c : cases) EXPECT_EQ(formatFileSize(c.size).toStdString(), c.text) << c.size.value_or(-1);
+}
+
+TEST(AttachmentRules, AFileIsKnownByItsMediaTypeThenItsEnding) {
+    const struct {
+        const char* name;
+        const char* mime;
+        FileKind kind;
+    } cases[] = {
+        {"backup.zip", "application/zip", FileKind::archive},
+        {"logs.tar.gz", "", FileKind::archive},
+        {"notes.txt", "text/plain", FileKind::text},
+        {"export.CSV", "", FileKind::text},
+        {"Quarterly report 2026.pdf", "application/pdf", FileKind::document},
+        {"plan", "application/vnd.openxmlformats-officedocument.wordprocessingml.document", FileKind::document},
+        {"slides.pptx", "application/octet-stream", FileKind::document},
+        {"photo", "image/heic", FileKind::picture},
+        {"scan.PNG", "", FileKind::picture},
+        {"note.m4a", "audio/mp4", FileKind::audio},
+        {"clip.mp4", "video/mp4", FileKind::video},
+        {"setup.bin", "application/octet-stream", FileKind::other},
+        {"", "", FileKind::other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fileKindOf(c.name, c.mime), c.kind) << c.name;
+    // Each kind has its own drawing, shipped with the program.
+    QList<QImage> drawn;
+    for (const FileKind kind : {FileKind::archive, FileKind::text, FileKind::document, FileKind::picture,
+                                FileKind::audio, FileKind::video, FileKind::other}) {
+        const QImage image = VectorIcon(fileKindIcon(kind), QColor(Qt::white), 20).pixmap(2).toImage();
+        ASSERT_FALSE(image.isNull()) << fileKindIcon(kind).toStdString();
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) lit += qAlpha(image.pixel(x, y)) > 128;
+        EXPECT_GT(lit, 20) << fileKindIcon(kind).toStdString() << " draws nothing";
+        EXPECT_FALSE(drawn.contains(image)) << fileKindIcon(kind).toStdString() << " looks like another kind";
+        drawn << image;
+    }
 }
 
 TEST(AttachmentRules, FittedBoxesTouchOneBound) {
@@ -409,6 +446,10 @@ TEST_F(AttachmentRowsTest, ScreenshotsOfPicturesFilesAndVideosInBothLayouts) {
         ChatRow::fileRow("f1:a", "ana", minutesAgo(6), "https://f.test/r.pdf", "Quarterly report 2026.pdf", 245760,
                          "application/pdf"),
         ChatRow::fileRow("f2:a", kMe, minutesAgo(5), "https://f.test/v.mp4", "walkthrough.mp4", 3 << 20, "video/mp4"),
+        ChatRow::fileRow("f3:a", "ana", minutesAgo(4), "https://f.test/b.zip", "brand assets.zip", 9 << 20,
+                         "application/zip"),
+        ChatRow::fileRow("f4:a", kMe, minutesAgo(3), "https://f.test/n.txt", "meeting notes.txt", 2048, "text/plain"),
+        ChatRow::fileRow("f5:a", "ana", minutesAgo(2), "https://f.test/t.mp3", "theme.mp3", 4 << 20, "audio/mpeg"),
     };
     const struct {
         const char* name;

@@ -105,6 +105,13 @@ const ExpectedMember kExpectedMembers[] = {{"addIcon", "add_icon.svg"},
                                            {"expandedCheckmark", "expanded_checkmark.svg"},
                                            {"eyeHiddenIcon", "eye_hidden_icon.svg"},
                                            {"eyeShownIcon", "eye_shown_icon.svg"},
+                                           {"fileArchive", "file_archive.svg"},
+                                           {"fileAudio", "file_audio.svg"},
+                                           {"fileDocument", "file_document.svg"},
+                                           {"fileOther", "file_other.svg"},
+                                           {"filePicture", "file_picture.svg"},
+                                           {"fileText", "file_text.svg"},
+                                           {"fileVideo", "file_video.svg"},
                                            {"fingerprintIcon", "fingerprint_icon.svg"},
                                            {"gallery", "gallery.svg"},
                                            {"global", "global.svg"},
@@ -304,8 +311,8 @@ QImage render(const VectorIcon& icon) { return icon.pixmap(1.0).toImage().conver
 }  // namespace
 
 TEST(AppIconsTest, EveryMemberDrawsAnExistingSvg) {
-    EXPECT_EQ(std::size(kExpectedMembers), 271u);
-    EXPECT_EQ(AppIcons::vectorMembers().size(), 271);
+    EXPECT_EQ(std::size(kExpectedMembers), 278u);
+    EXPECT_EQ(AppIcons::vectorMembers().size(), 278);
     for (const auto& expected : kExpectedMembers) {
         const auto* member = findMember(QLatin1String(expected.name));
         ASSERT_NE(member, nullptr) << expected.name;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -76,6 +78,36 @@ TEST(LayoutChecks, EachFaultIsFoundAndATidyPagePasses) {
              grid->addWidget(label(QStringLiteral("two")), 0, 0);
          },
          "overlaps"},
+        {"words, a decoded rich text and a drawn arrow",
+         [](QWidget& page) {
+             auto* column = new QVBoxLayout(&page);
+             column->addWidget(label(QStringLiteral("Owner: Ana \u2192 Lee, 12\u201314 June")));
+             column->addWidget(label(QStringLiteral("<b>Salt &amp; pepper</b>")));
+             column->addWidget(new QPushButton(QStringLiteral("Log out")));
+         },
+         nullptr},
+        {"a translation key",
+         [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(label(QStringLiteral("no_messages"))); },
+         "a translation key"},
+        {"a key on a button",
+         [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(new QPushButton(QStringLiteral("coming_soon"))); },
+         "a translation key"},
+        {"an entity not decoded",
+         [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(label(QStringLiteral("12&ndash;14 June"))); },
+         "the HTML entity &ndash;"},
+        {"an entity escaped twice in rich text",
+         [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(label(QStringLiteral("<p>A &amp;quot;B</p>"))); },
+         "the HTML entity &quot;"},
+        {"a character no font has",
+         [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(label(QStringLiteral("Ana \u2B95 Lee"))); }, "U+2b95"},
+        {"a tab named by its key",
+         [](QWidget& page) {
+             auto* tabs = new QTabBar;
+             tabs->addTab(QStringLiteral("Chats"));
+             tabs->addTab(QStringLiteral("all_key"));
+             (new QVBoxLayout(&page))->addWidget(tabs);
+         },
+         "a translation key"},
         {"a part out of its parent",
          [](QWidget& page) {
              auto* out = label(QStringLiteral("out"), &page);

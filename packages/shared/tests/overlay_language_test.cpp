@@ -6,6 +6,7 @@
 #include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/language/language_selection.h"
+#include "testing/layout_checks.h"
 
 using namespace shared;
 using namespace overlay_test;
@@ -52,6 +53,42 @@ TEST_F(OverlayLanguage, SheetMarksTheCurrentLanguageAndReportsOnlyAChange) {
         settle();
         reported.clear();
     }
+}
+
+// Each language is listed in the interface language and in its own, so a
+// person who chose a language they cannot read finds theirs again.
+TEST_F(OverlayLanguage, EachLanguageShowsItsOwnNameToo) {
+    struct Case {
+        const char* interface;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"en", {"English", u"Romanian (Română)"_qs, u"Russian (Русский)"_qs}},
+        {"ro", {u"Engleză (English)"_qs, u"Română"_qs, u"Rusă (Русский)"_qs}},
+        {"ru", {u"Английский (English)"_qs, u"Румынский (Română)"_qs, u"Русский"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interface);
+        Translations::instance().setLocale(c.interface, c.interface);
+        openWindow(kNarrow.width, kNarrow.height);
+        AppRouter::showSheetAny(new LanguageSheet(c.interface, [](const QString&) {}));
+        settle();
+        LanguageSheet* sheet = findShown<LanguageSheet>(m_window.get());
+        ASSERT_NE(sheet, nullptr);
+        QStringList shown;
+        for (QWidget* row : sheet->rows()) shown << row->findChild<QLabel*>()->text();
+        EXPECT_EQ(shown, c.names);
+        layout_checks::expectTidy(sheet);
+        if (QLatin1String(c.interface) == QLatin1String("ro")) {
+            flushEvents();
+            saveScreenshot(m_window.get(), QStringLiteral("overlay_language_sheet_ro"));
+        }
+        ChangeLanguagePage page([](const QString&) {}, c.interface);
+        for (int i = 0; i < page.languages().size(); ++i) EXPECT_EQ(page.languages()[i].name, c.names[i]);
+        AppRouter::pop(sheet);
+        settle();
+    }
+    Translations::instance().setLocale("en", "en");
 }
 
 TEST_F(OverlayLanguage, PageKeepsOnePendingChoiceUntilItIsSaved) {

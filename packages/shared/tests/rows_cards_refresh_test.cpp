@@ -45,6 +45,8 @@ TEST_F(RefreshTest, PullingPastSeventyRefreshesOncePerGesture) {
     refresher.show();
     testing_support::flushEvents();
 
+    // Never refreshed: no "Last updated -" line.
+    EXPECT_EQ(refresher.lastUpdatedLine(tr("last_updated")), QString());
     drag(list->viewport(), 40);  // not far enough
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(refresher.headerStatus(), RefreshStatus::idle);
@@ -56,8 +58,13 @@ TEST_F(RefreshTest, PullingPastSeventyRefreshesOncePerGesture) {
     saveScreenshot(&refresher, QStringLiteral("refresh_header_refreshing"));
     drag(list->viewport(), 120);  // a pull while refreshing starts nothing
     EXPECT_EQ(refreshes, 1);
+    const QTime before = QTime::currentTime();
     refresher.refreshCompleted();
     EXPECT_EQ(refresher.headerStatus(), RefreshStatus::idle);  // not held
+    const QString line = refresher.lastUpdatedLine(tr("last_updated"));
+    EXPECT_TRUE(line == tr("last_updated") + ' ' + before.toString("HH:mm") ||
+                line == tr("last_updated") + ' ' + QTime::currentTime().toString("HH:mm"))
+        << line.toStdString();
     EXPECT_EQ(refresher.pullDistance(), 0);
 
     // The wheel at the top pulls too; the gesture ends when the wheel stops.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include "common/json.h"
 #include "framework_fixture.h"
 #include "shared/framework/translations.h"
 #include "testing/log_capture.h"
@@ -78,8 +81,104 @@ TEST_F(TranslationFiles, SwitchingTheLanguageRebuildsBoundTexts) {
     EXPECT_EQ(label.text(), "Salvează");
 }
 
+TEST_F(TranslationFiles, MonthAndDayNamesFollowTheInterfaceLanguage) {
+    write("en", R"({"save": "Save"})");
+    write("ro", R"({"save": "Salvează"})");
+    write("ru", R"({"save": "Сохранить"})");
+    const QDate date(2026, 3, 2);  // a Monday
+    const struct {
+        const char* language;
+        const char* month;
+        const char* day;
+    } cases[] = {{"ro", "martie", "luni"}, {"ru", "марта", "понедельник"}, {"en", "March", "Monday"}};
+    for (const auto& c : cases) {
+        Translations::instance().setLocale(c.language, c.language);
+        EXPECT_EQ(QLocale().toString(date, "d MMMM"), QStringLiteral("2 ") + QString::fromUtf8(c.month)) << c.language;
+        EXPECT_EQ(QLocale().dayName(date.dayOfWeek()), QString::fromUtf8(c.day)) << c.language;
+    }
+}
+
 TEST(LocalizationLoaderCodes, FourLanguagesInOrder) {
     EXPECT_EQ(LocalizationLoader::languageCodes(), (QStringList{"ro", "ru", "en", "de"}));
+}
+
+namespace {
+
+// The keys of one shipped language file as written, without the English
+// fallback that the loader adds.
+QSet<QString> keysOfFile(const QString& code) {
+    QFile file(LocalizationLoader::fileFor(code));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code.toStdString();
+    const auto json = common::Json::parse(file.readAll().toStdString(), nullptr, false);
+    EXPECT_TRUE(json.is_object()) << code.toStdString();
+    QSet<QString> keys;
+    if (json.is_object())
+        for (const auto& [key, value] : json.items()) {
+            EXPECT_TRUE(value.is_string() && !value.get<std::string>().empty()) << code.toStdString() << " " << key;
+            keys.insert(QString::fromStdString(key));
+        }
+    return keys;
+}
+
+}  // namespace
+
+// Every file has every English key; beyond them a language has only the
+// plural forms its grammar uses ("_few", "_many") of a counted text.
+TEST(ShippedTranslations, EveryFileHasTheEnglishKeysAndItsOwnPluralForms) {
+    const QSet<QString> english = keysOfFile("en");
+    ASSERT_GT(english.size(), 100);
+    for (const QString& code : LocalizationLoader::languageCodes()) {
+        const QSet<QString> keys = keysOfFile(code);
+        for (const QString& key : english - keys) ADD_FAILURE() << code.toStdString() << " lacks " << key.toStdString();
+        for (const QString& key : keys - english) {
+            const qsizetype cut = key.lastIndexOf(u'_');
+            const bool pluralForm = cut > 0 && english.contains(key.left(cut) + "_one") &&
+                                    Translations::pluralForms(code).contains(key.mid(cut + 1));
+            if (!pluralForm)
+                ADD_FAILURE() << code.toStdString() << " has " << key.toStdString() << ", which English lacks";
+        }
+    }
+}
+
+TEST(PluralForms, EachLanguageCountsByItsOwnRule) {
+    struct Case {
+        const char* language;
+        QList<qint64> counts;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"en", {1}, "one"},
+        {"en", {0, 2, 11, 21, 101}, "other"},
+        {"de", {1}, "one"},
+        {"de", {0, 5}, "other"},
+        {"ro", {1}, "one"},
+        {"ro", {0, 2, 19, 101, 119}, "few"},
+        {"ro", {20, 21, 100, 1000}, "other"},
+        {"ru", {1, 21, 101}, "one"},
+        {"ru", {2, 4, 22, 104}, "few"},
+        {"ru", {0, 5, 11, 12, 14, 20, 111}, "many"},
+    };
+    for (const Case& c : cases)
+        for (const qint64 n : c.counts)
+            EXPECT_EQ(Translations::pluralForm(c.language, n), c.form) << c.language << " " << n;
+}
+
+TEST_F(TranslationFiles, ACountTakesItsFormAndFallsBackToOtherThenTheKey) {
+    write("en", R"({"guests": "{} guests", "guests_one": "{} guest", "files_one": "{} file in {}",
+                    "files_other": "{} files in {}", "plain": "{} items"})");
+    write("ro", R"({"guests": "{} de invitați", "guests_one": "Un invitat", "guests_few": "{} invitați",
+                    "files_one": "{} fișier în {}", "files_other": "{} fișiere în {}", "plain": "{} articole"})");
+    Translations::instance().setLocale("reset", "en");
+    EXPECT_EQ(trCount("guests", 1), "1 guest");
+    EXPECT_EQ(trCount("guests", 2), "2 guests");
+    EXPECT_EQ(trCount("files", 3, {"Inbox"}), "3 files in Inbox");
+    EXPECT_EQ(trCount("plain", 1), "1 items");  // no forms: the key's own text
+    Translations::instance().setLocale("ro", "ro");
+    EXPECT_EQ(trCount("guests", 1), "Un invitat");
+    EXPECT_EQ(trCount("guests", 3), "3 invitați");
+    EXPECT_EQ(trCount("guests", 20), "20 de invitați");
+    EXPECT_EQ(trCount("files", 1, {"Inbox"}), "1 fișier în Inbox");
+    EXPECT_EQ(trCount("files", 7, {"Inbox"}), "7 fișiere în Inbox");
 }
 
 TEST(ShippedTranslations, EveryLanguageHasEveryEnglishKey) {

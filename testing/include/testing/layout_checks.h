@@ -1,17 +1,25 @@
 #pragma once
 
 // What a person checks on a screen, as assertions: no text cut off, nothing
-// overlapping its neighbours or sticking out of its parent, and a focus ring
-// that shows.
+// overlapping its neighbours or sticking out of its parent, every text
+// readable (no translation key, HTML entity or missing glyph), and a focus
+// ring that shows.
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QMetaProperty>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QString>
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QWidget>
 #include <string>
 
@@ -49,10 +57,86 @@ inline void expectLabelFits(const QLabel* label) {
     EXPECT_LE(needed, room.width() + 1) << describe(label) << " is cut off";
 }
 
-// Checks `root` and everything in it: labels fit, siblings that a layout
-// places do not overlap, and no child sticks out of its parent.
+// The texts `w` shows as a person reads them: its text, placeholder and
+// title properties (labels, buttons, fields and our own widgets that have
+// them, rich text as it is drawn), a tab bar's tabs and the first rows of an
+// item view.
+inline QStringList shownTexts(const QWidget* w) {
+    QStringList texts;
+    const QMetaObject* meta = w->metaObject();
+    for (const char* name : {"text", "placeholderText", "title"}) {
+        const int index = meta->indexOfProperty(name);
+        if (index < 0 || meta->property(index).metaType().id() != QMetaType::QString) continue;
+        const QString text = meta->property(index).read(w).toString();
+        if (text.isEmpty()) continue;
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool rich = label ? label->textFormat() == Qt::RichText ||
+                                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))
+                                : false;
+        texts << (rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text);
+    }
+    if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+        for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < std::min(model->rowCount(view->rootIndex()), 100); ++row) {
+            const QVariant shown = model->index(row, 0, view->rootIndex()).data(Qt::DisplayRole);
+            if (shown.metaType().id() == QMetaType::QString) texts << shown.toString();
+        }
+    }
+    return texts;
+}
+
+// Some character of `text` is drawn in `font` as the missing-glyph box:
+// neither the font nor any fallback of the machine has it.
+inline bool hasMissingGlyph(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(1e6);
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) return true;
+    return false;
+}
+
+// The first fault of `text` drawn in `font`: a translation key shown as it
+// is ("no_messages"), an HTML entity not decoded ("&ndash;"), or a character
+// that no font on the machine has (drawn as a box); empty when it reads well.
+inline QString unreadableIn(const QString& text, const QFont& font) {
+    static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(?:_[a-z0-9]+)+$"));
+    static const QRegularExpression entity(
+        QStringLiteral("&(?:[A-Za-z][A-Za-z0-9]{1,31}|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
+    if (key.match(text.trimmed()).hasMatch()) return QStringLiteral("a translation key");
+    if (const QRegularExpressionMatch m = entity.match(text); m.hasMatch())
+        return QStringLiteral("the HTML entity ") + m.captured(0);
+    QString drawn = text;
+    drawn.replace(u'\n', QChar::LineSeparator);
+    if (!hasMissingGlyph(drawn, font)) return {};
+    // Which character: the first that is missing alone.
+    for (const char32_t c : drawn.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (hasMissingGlyph(one, font))
+            return QStringLiteral("a character no font has (U+%1)").arg(quint32(c), 4, 16, QLatin1Char('0'));
+    }
+    return QStringLiteral("a character no font has");
+}
+
+// Every text `w` shows reads as words: see `unreadableIn`.
+inline void expectReadable(const QWidget* w) {
+    for (const QString& text : shownTexts(w)) {
+        const QString fault = unreadableIn(text, w->font());
+        EXPECT_TRUE(fault.isEmpty()) << describe(w) << " shows " << fault.toStdString() << " in \""
+                                     << text.toStdString() << '"';
+    }
+}
+
+// Checks `root` and everything in it: labels fit, texts read as words,
+// siblings that a layout places do not overlap, and no child sticks out of
+// its parent.
 inline void expectTidy(const QWidget* root) {
     if (const auto* label = qobject_cast<const QLabel*>(root)) expectLabelFits(label);
+    expectReadable(root);
     const QList<QWidget*> children = visibleChildren(root);
     // A scroll area's viewport moves a taller or wider content under it on purpose.
     const auto* area = qobject_cast<const QAbstractScrollArea*>(root->parentWidget());

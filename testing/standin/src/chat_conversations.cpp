@@ -358,6 +358,9 @@ Json ChatConversations::conversationJson(const Conversation& c, const QString& v
     for (auto m = c.messages.crbegin(); m != c.messages.crend() && !last; ++m)
         if (!m->threadSeq) last = &*m;
     Json lastMessage = nullptr;
+    Json lastMentioned = Json::object();
+    if (last)
+        for (const QString& id : last->mentioned) lastMentioned[id.toStdString()] = m_people.senderJson(id, users);
     if (last)
         lastMessage =
             Json{{"id", text(last->id)},
@@ -369,6 +372,7 @@ Json ChatConversations::conversationJson(const Conversation& c, const QString& v
                  {"created_at", iso(last->createdAt)},
                  {"deleted_at", isoOrNull(last->deletedAt)},
                  {"system_event", last->systemEvent},
+                 {"mentioned_users", lastMentioned},
                  {"mentions_all", last->mentionsAll}};
     // A direct conversation names the other member first, as the service does.
     QList<const Member*> previewed;

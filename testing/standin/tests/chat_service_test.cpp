@@ -125,6 +125,14 @@ TEST_F(ChatStandinTest, TheSampleConversationsReadAsChatRecords) {
     EXPECT_EQ(archived, 1);
     EXPECT_GE(unread, 5);
     EXPECT_EQ(inMeetings, 2);
+    // A preview that mentions someone carries the names the list writes for the tokens.
+    int mentioning = 0;
+    for (const ConversationEntity& c : all.conversations) {
+        if (!c.lastMessage || !c.lastMessage->text.contains("<@sso-demo-1>")) continue;
+        ++mentioning;
+        EXPECT_EQ(c.lastMessage->mentionedUsers.value("sso-demo-1"), "Ana Petrescu") << c.title.toStdString();
+    }
+    EXPECT_GE(mentioning, 1);
     const auto withoutAgents = conversation_data::ConversationsPageApiDto::fromJson(
         ana.send("GET", QStringLiteral("api/conversations/?kind=group&kind=dm")));
     EXPECT_EQ(withoutAgents.results->size(), 21);

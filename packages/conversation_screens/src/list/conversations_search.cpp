@@ -84,8 +84,8 @@ ConversationsSearchContentWidget::ConversationsSearchContentWidget(ConversationL
     QFont headingFont = shared::TextStyles::medium.builder(11, kSearchGrey).font();
     headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color:#8A95A4;"));
-    heading->setContentsMargins(16, 4, 16, 4);
+    // The inset is the style sheet's: a style sheet replaces the label's own contents margins.
+    heading->setStyleSheet(QStringLiteral("color:#8A95A4; padding: 4px 16px;"));
     shared::onLanguage(heading, [heading] { heading->setText(shared::tr(QStringLiteral("recent_chats")).toUpper()); });
     recentColumn->addWidget(heading);
     m_recentList = new ConversationsListWidget(&m_recent, options, m_recentPage);

@@ -13,6 +13,7 @@
 #include "live_kit/routing/calls_app_router.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
+#include "shared/framework/translations.h"
 #include "websocket/usecases/realtime_use_cases.h"
 
 namespace office {
@@ -90,7 +91,7 @@ int OfficeController::selectedSpace() const {
 
 QString OfficeController::officeTitle() const {
     const QString name = lobby.value() ? lobby.value()->officeName.trimmed() : QString();
-    return name.isEmpty() ? QStringLiteral("Office") : name;
+    return name.isEmpty() ? shared::tr(QStringLiteral("office")) : name;
 }
 
 std::optional<QString> OfficeController::hereRoomId() const {
@@ -228,9 +229,9 @@ void OfficeController::onKnockAnswered(const OfficeKnockEntity& answered) {
             }
     switch (answered.state) {
         case OfficeKnockState::admitted: enterRoom(answered.roomId, name); break;
-        case OfficeKnockState::declined: say(name + QStringLiteral(" can't let you in right now")); break;
-        case OfficeKnockState::cancelled: say(QStringLiteral("The door closed")); break;
-        case OfficeKnockState::expired: say(QStringLiteral("No one answered the door")); break;
+        case OfficeKnockState::declined: say(shared::tr(QStringLiteral("office_cant_let_in"), {name})); break;
+        case OfficeKnockState::cancelled: say(shared::tr(QStringLiteral("office_door_closed_on_you"))); break;
+        case OfficeKnockState::expired: say(shared::tr(QStringLiteral("office_no_answer"))); break;
         case OfficeKnockState::waiting: break;
     }
 }
@@ -252,15 +253,15 @@ QCoro::Task<> OfficeController::knockOn(OfficeEntity office) {
     if (code == QLatin1String("door_open"))
         enterRoom(office.id, office.title);
     else if (code == QLatin1String("nobody_online"))
-        say(office.title + QStringLiteral(" isn't around to let you in. Send them a message instead."), true);
+        say(shared::tr(QStringLiteral("office_not_around"), {office.title}), true);
     else if (code == QLatin1String("door_dnd"))
-        say(office.title + QStringLiteral(" doesn't want to be disturbed"), true);
+        say(shared::tr(QStringLiteral("office_do_not_disturb"), {office.title}), true);
     else if (code == QLatin1String("already_knocking"))
-        say(QStringLiteral("You're already knocking on ") + office.title + QStringLiteral("'s door"));
+        say(shared::tr(QStringLiteral("office_already_knocking"), {office.title}));
     else if (code == QLatin1String("knock_cooldown"))
-        say(QStringLiteral("Wait a minute before knocking again"), true);
+        say(shared::tr(QStringLiteral("office_knock_wait")), true);
     else
-        say(QStringLiteral("Couldn't knock"), true);
+        say(shared::tr(QStringLiteral("office_knock_failed")), true);
 }
 
 QCoro::Task<> OfficeController::cancelKnock() {
@@ -276,11 +277,11 @@ QCoro::Task<> OfficeController::answerKnock(QString roomId, bool admit) {
     const Result<OfficeLobbyEntity> result = co_await m_answerKnock->call({roomId, admit, std::nullopt});
     if (!alive) co_return;
     if (result.isLeft()) {
-        say(QStringLiteral("Couldn't answer the knock"), true);
+        say(shared::tr(QStringLiteral("office_answer_failed")), true);
         co_return;
     }
     lobby.set(result.right());
-    if (admit) enterRoom(roomId, QStringLiteral("Your office"));
+    if (admit) enterRoom(roomId, shared::tr(QStringLiteral("office_yours")));
 }
 
 void OfficeController::enterRoom(const QString& roomId, const QString& name) {
@@ -318,11 +319,10 @@ QCoro::Task<bool> OfficeController::runRoomCall(QString roomId, QString name, bo
 
 std::optional<QString> OfficeController::joinFailure(const QString& code, const QString& name) {
     if (code == QLatin1String("knock_first")) return name + QStringLiteral("'s door is closed. Knock to enter.");
-    if (code == QLatin1String("door_dnd")) return name + QStringLiteral(" doesn't want to be disturbed");
-    if (code == QLatin1String("room_full")) return name + QStringLiteral(" is full");
-    if (code == QLatin1String("call_full")) return QStringLiteral("The call in ") + name + QStringLiteral(" is full");
-    if (code == QLatin1String("room_seated"))
-        return QStringLiteral("You're in ") + name + QStringLiteral(". The call starts once someone joins you.");
+    if (code == QLatin1String("door_dnd")) return shared::tr(QStringLiteral("office_do_not_disturb"), {name});
+    if (code == QLatin1String("room_full")) return shared::tr(QStringLiteral("office_room_full"), {name});
+    if (code == QLatin1String("call_full")) return shared::tr(QStringLiteral("office_call_full"), {name});
+    if (code == QLatin1String("room_seated")) return shared::tr(QStringLiteral("office_alone_in_room"), {name});
     return std::nullopt;
 }
 

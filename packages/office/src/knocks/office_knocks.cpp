@@ -18,6 +18,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/navigator.h"
+#include "shared/framework/translations.h"
 #include "shared/sound/sound_player.h"
 #include "shared/theme/motion.h"
 #include "websocket/usecases/realtime_use_cases.h"
@@ -92,15 +93,17 @@ QCoro::Task<> DesktopKnockAlert::show(QString knockId, QString name, std::option
     try {
         if (!co_await shared::DesktopNotifications::initialize()) co_return;
         shared::ToastDetails details;
-        details.actions = {{QStringLiteral("Not now"), toastText(DesktopKnockAction::decline, knockId)},
-                           {QStringLiteral("Let in"), toastText(DesktopKnockAction::admit, knockId)}};
+        details.actions = {
+            {shared::tr(QStringLiteral("office_not_now")), toastText(DesktopKnockAction::decline, knockId)},
+            {shared::tr(QStringLiteral("office_let_in_short")), toastText(DesktopKnockAction::admit, knockId)}};
         // Silent (the program's own knock sound plays) and kept until answered, as a reminder is.
         details.hints = {{QStringLiteral("suppress-sound"), true},
                          {QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
                          {QStringLiteral("category"), QStringLiteral("im.received")}};
         co_await shared::DesktopNotifications::plugin().show(
-            shared::DesktopNotifications::idFor(kKnockPrefix + knockId), name + QStringLiteral(" is knocking"),
-            QString(), details, toastText(DesktopKnockAction::open, knockId));
+            shared::DesktopNotifications::idFor(kKnockPrefix + knockId),
+            shared::tr(QStringLiteral("office_is_knocking"), {name}), QString(), details,
+            toastText(DesktopKnockAction::open, knockId));
     } catch (...) {
         common::consoleLog(QStringLiteral("Office: knock notification failed ") +
                            common::exceptionText(std::current_exception()));
@@ -338,9 +341,10 @@ void OfficeKnocks::present() {
     if (s.toastShown) return;
     s.toastShown = true;
     const auto knocker = knockerOf(*s.current);
-    common::detach(DesktopKnockAlert::show(s.current->id, knocker ? knocker->name : QStringLiteral("Someone"),
-                                           knocker ? knocker->photo : std::nullopt),
-                   QStringLiteral("knock toast"));
+    common::detach(
+        DesktopKnockAlert::show(s.current->id, knocker ? knocker->name : shared::tr(QStringLiteral("office_someone")),
+                                knocker ? knocker->photo : std::nullopt),
+        QStringLiteral("knock toast"));
 }
 
 void OfficeKnocks::onAlertAction(const DesktopKnockToastAction& action) {
@@ -363,11 +367,11 @@ QCoro::Task<> OfficeKnocks::answer(OfficeKnockEntity knock, bool admit) {
     const auto result = co_await useCase->call({knock.roomId, admit, knock.id});
     if (result.isLeft()) {
         if (QWidget* context = shared::AppRouter::currentContext())
-            shared::AppRouter::showSnackBar(context, QStringLiteral("Couldn't answer the knock"), true);
+            shared::AppRouter::showSnackBar(context, QStringLiteral("office_answer_failed"), true);
         co_return;
     }
     if (OfficeController* controller = OfficeController::found()) controller->lobby.set(result.right());
-    if (admit) OfficeController::enterRoomCall(knock.roomId, QStringLiteral("Your office"), false, false);
+    if (admit) OfficeController::enterRoomCall(knock.roomId, shared::tr(QStringLiteral("office_yours")), false, false);
 }
 
 // ---- KnockPopup ----
@@ -389,7 +393,8 @@ double KnockPopup::buttonHover(int button) const { return m_buttonFades->amount(
 KnockPopup::~KnockPopup() { FrameTicker::instance().remove(this); }
 
 QString KnockPopup::title() const {
-    return (m_knocker ? m_knocker->name : QStringLiteral("Someone")) + QStringLiteral(" is knocking");
+    return shared::tr(QStringLiteral("office_is_knocking"),
+                      {m_knocker ? m_knocker->name : shared::tr(QStringLiteral("office_someone"))});
 }
 
 QRect KnockPopup::declineRect() const {
@@ -457,8 +462,10 @@ void KnockPopup::paintEvent(QPaintEvent*) {
     }
     drawText(p, QPointF(x, y), 32, title(), f, colors::text, textMax);
 
-    controls::drawBtn(p, declineRect(), QStringLiteral("Not now"), false, true, Icon::clock, true, buttonHover(0));
-    controls::drawBtn(p, admitRect(), QStringLiteral("Let in"), true, false, Icon::door, true, buttonHover(1));
+    controls::drawBtn(p, declineRect(), shared::tr(QStringLiteral("office_not_now")), false, true, Icon::clock, true,
+                      buttonHover(0));
+    controls::drawBtn(p, admitRect(), shared::tr(QStringLiteral("office_let_in_short")), true, false, Icon::door, true,
+                      buttonHover(1));
 }
 
 void KnockPopup::mouseMoveEvent(QMouseEvent* event) {

@@ -13,6 +13,7 @@
 #include "common/detach.h"
 #include "pages/office_content.h"
 #include "shared/framework/controller.h"
+#include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "widgets/office_controls.h"
@@ -44,10 +45,10 @@ OfficeEntity shownOffice(const OfficeEntity& office, const std::optional<OfficeL
     away.status = OfficeStatus::away;
     away.occupant.reset();
     away.visitor.reset();
-    away.where = QStringLiteral("Elsewhere");
+    away.where = shared::tr(QStringLiteral("office_elsewhere"));
     if (lobby)
         for (const auto& room : lobby->rooms)
-            if (room.id == *hereRoomId) away.where = QStringLiteral("In ") + room.name;
+            if (room.id == *hereRoomId) away.where = shared::tr(QStringLiteral("office_in_room"), {room.name});
     return away;
 }
 
@@ -59,8 +60,8 @@ OfficeContent::OfficeContent(OfficeController* controller, int bottomInset, QWid
     m_skeleton = new OfficeSkeleton(this);
     m_aside = new FloorAside(this);
     makeBlock(QStringLiteral("failed"), [this](QPainter* p, double width, OfficeView& view) {
-        const QString text = QStringLiteral("Couldn't load the office");
-        const QString retry = QStringLiteral("Try again");
+        const QString text = shared::tr(QStringLiteral("office_load_failed"));
+        const QString retry = shared::tr(QStringLiteral("try_again"));
         const double retryWidth = textWidth(retry, officeFont(13, 600));
         if (p) {
             drawText(*p, QPointF((width - textWidth(text, officeFont(14))) / 2, 80), 18.2, text, officeFont(14),
@@ -75,8 +76,8 @@ OfficeContent::OfficeContent(OfficeController* controller, int bottomInset, QWid
         return 80 + 18.2 + 12 + 17;
     });
     makeBlock(QStringLiteral("noFloors"), [](QPainter* p, double width, OfficeView&) {
-        const QString title = QStringLiteral("No floors yet");
-        const QString text = QStringLiteral("This office's floors and rooms will show here once they're set up.");
+        const QString title = shared::tr(QStringLiteral("office_no_floors"));
+        const QString text = shared::tr(QStringLiteral("office_no_floors_text"));
         if (p) {
             drawText(*p, QPointF((width - textWidth(title, officeFont(14, 600))) / 2, 80), 18.2, title,
                      officeFont(14, 600), colors::text);
@@ -93,17 +94,17 @@ OfficeContent::OfficeContent(OfficeController* controller, int bottomInset, QWid
         return kSectionTitleHeight;
     });
     makeBlock(QStringLiteral("noRooms"), [](QPainter* p, double width, OfficeView&) {
-        const QString text = QStringLiteral("Reception, stages and meeting rooms will show here once they are added.");
+        const QString text = shared::tr(QStringLiteral("office_no_rooms_text"));
         if (p)
             drawEmptyBlock(*p, QRectF(0, 0, width, emptyBlockHeight(width, text)), Icon::users,
-                           QStringLiteral("No rooms on this floor"), text);
+                           shared::tr(QStringLiteral("office_no_rooms")), text);
         return emptyBlockHeight(width, text);
     });
     makeBlock(QStringLiteral("noOffices"), [](QPainter* p, double width, OfficeView&) {
-        const QString text = QStringLiteral("People's offices will show here once they are added.");
+        const QString text = shared::tr(QStringLiteral("office_no_offices_text"));
         if (p)
             drawEmptyBlock(*p, QRectF(0, 14, width, emptyBlockHeight(width, text)), Icon::door,
-                           QStringLiteral("No offices on this floor"), text);
+                           shared::tr(QStringLiteral("office_no_offices")), text);
         return 14 + emptyBlockHeight(width, text);
     });
     makeBlock(QStringLiteral("officesHeading"), [this](QPainter* p, double, OfficeView&) {
@@ -111,11 +112,11 @@ OfficeContent::OfficeContent(OfficeController* controller, int bottomInset, QWid
             int online = 0;
             const auto& offices = m_controller->lobby.value()->offices;
             for (const auto& o : offices) online += o.status != OfficeStatus::offline;
-            const QString title = QStringLiteral("Offices");
+            const QString title = shared::tr(QStringLiteral("office_offices"));
             const QFont titleFont = officeFont(13.5, 600);
             drawText(*p, QPointF(0, 14), 17.55, title, titleFont, colors::text);
-            const QString counts = QString::number(online) + QStringLiteral(" online · ") +
-                                   QString::number(offices.size() - online) + QStringLiteral(" offline");
+            const QString counts = shared::tr(QStringLiteral("office_online_offline"),
+                                              {QString::number(online), QString::number(offices.size() - online)});
             drawText(*p, QPointF(textWidth(title, titleFont) + 8, 14), 17.55, counts, officeFont(12.5), colors::muted);
         }
         return 14 + 17.55 + 2;
@@ -299,8 +300,9 @@ OfficeHeader::OfficeHeader(OfficeController* controller, QWidget* parent)
 
 QString OfficeHeader::summary() const {
     if (!m_controller->lobby.value()) return {};
-    return QString::number(m_controller->onlineCount()) + QStringLiteral(" of ") +
-           QString::number(m_controller->lobby.value()->offices.size()) + QStringLiteral(" online");
+    return shared::tr(
+        QStringLiteral("office_online_of"),
+        {QString::number(m_controller->onlineCount()), QString::number(m_controller->lobby.value()->offices.size())});
 }
 
 void OfficeHeader::paintView(QPainter& p) {
@@ -324,7 +326,7 @@ void OfficeHeader::paintView(QPainter& p) {
     drawText(p, QPointF(x, 0), 52, title, titleFont, colors::text, titleWidth + 0.5);
     x += titleWidth + 8;
     const QRectF button(x, 12, 28, 28);
-    addHit({QStringLiteral("switchSpace"), button, QStringLiteral("Switch space"),
+    addHit({QStringLiteral("switchSpace"), button, shared::tr(QStringLiteral("office_switch_space")),
             [this, button] { showSpacesAt(this, button.toRect(), m_controller); }});
     drawIconBtn(p, button.topLeft(), Icon::chevronDown, false, hoverAmount(QStringLiteral("switchSpace")));
 }
@@ -476,7 +478,7 @@ QWidget* OfficePage::navBar(QWidget* parent) {
     // The title is the registered controller's at the time the bar is built.
     QPointer<OfficeController> atBuild = OfficeController::found();
     title->setPainter([atBuild](QPainter* p, double width, OfficeView& view) {
-        const QString text = atBuild ? atBuild->officeTitle() : QStringLiteral("Office");
+        const QString text = atBuild ? atBuild->officeTitle() : shared::tr(QStringLiteral("office"));
         const QFont f = officeFont(26, 700);
         if (p) {
             drawIcon(*p, Icon::globe, QPointF(0, (view.height() - 22) / 2.0), 22, colors::secondary);
@@ -485,10 +487,11 @@ QWidget* OfficePage::navBar(QWidget* parent) {
             drawText(*p, QPointF(30, 0), view.height(), text, spaced, colors::text, width - 30 - 32);
             const double shownWidth = std::min(textWidth(text, spaced), width - 30 - 32);
             const QRectF button(30 + shownWidth + 4, (view.height() - 28) / 2.0, 28, 28);
-            static_cast<BlockView&>(view).add(
-                {QStringLiteral("switchSpace"), button, QStringLiteral("Switch space"), [&view, button] {
-                     if (OfficeController* now = OfficeController::found()) showSpacesAt(&view, button.toRect(), now);
-                 }});
+            static_cast<BlockView&>(view).add({QStringLiteral("switchSpace"), button,
+                                               shared::tr(QStringLiteral("office_switch_space")), [&view, button] {
+                                                   if (OfficeController* now = OfficeController::found())
+                                                       showSpacesAt(&view, button.toRect(), now);
+                                               }});
             drawIconBtn(*p, button.topLeft(), Icon::chevronDown, false,
                         static_cast<BlockView&>(view).hoveredSpot(QStringLiteral("switchSpace")));
         }
@@ -497,7 +500,7 @@ QWidget* OfficePage::navBar(QWidget* parent) {
     auto fit = [title, atBuild, factor] {
         QFont f = officeFont(26, 700);
         f.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
-        const QString text = atBuild ? atBuild->officeTitle() : QStringLiteral("Office");
+        const QString text = atBuild ? atBuild->officeTitle() : shared::tr(QStringLiteral("office"));
         title->setHint(QSize(int(std::ceil(30 + textWidth(text, f) + 4 + 28)), int(std::round(64 * factor))));
         title->update();
     };

@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "shared/framework/translations.h"
 #include "widgets/office_controls.h"
 
 namespace office {
@@ -116,11 +117,12 @@ QString RoomCard::statusText() const {
     if (m_room.speakerId)
         for (const auto& person : people)
             if (person.id == *m_room.speakerId) {
-                parts << person.name + QStringLiteral(" is speaking");
+                parts << shared::tr(QStringLiteral("office_is_speaking"), {person.name});
                 break;
             }
     for (const auto& person : people)
-        if (m_room.raisedHandIds.contains(person.id)) parts << person.name + QStringLiteral(" raised a hand");
+        if (m_room.raisedHandIds.contains(person.id))
+            parts << shared::tr(QStringLiteral("office_raised_hand"), {person.name});
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -129,8 +131,8 @@ QString RoomCard::subtitle() const {
 }
 
 QString RoomCard::screenText() const {
-    return m_room.present.isEmpty() ? QStringLiteral("No one is presenting")
-                                    : m_room.present.first().name + QStringLiteral(" is presenting");
+    return m_room.present.isEmpty() ? shared::tr(QStringLiteral("office_no_one_presenting"))
+                                    : shared::tr(QStringLiteral("office_is_presenting"), {m_room.present.first().name});
 }
 
 std::optional<qint64> RoomCard::clockSeconds() const {
@@ -158,18 +160,19 @@ double RoomCard::layOut(QPainter* p, double width) {
     bool trailingLive = false;
     switch (m_room.kind) {
         case OfficeRoomKind::reception:
-            if (n == 0) items.append({HeadItem::badge, QStringLiteral("Free")});
+            if (n == 0) items.append({HeadItem::badge, shared::tr(QStringLiteral("office_free"))});
             break;
         case OfficeRoomKind::stage:
-            trailingBadge = m_room.liveSince ? QStringLiteral("Live") : QStringLiteral("Idle");
+            trailingBadge = m_room.liveSince ? shared::tr(QStringLiteral("office_live"))
+                                             : shared::tr(QStringLiteral("office_idle"));
             trailingLive = m_room.liveSince.has_value();
             break;
         case OfficeRoomKind::meeting:
             if (m_room.liveSince) {
-                items.append({HeadItem::liveBadge, QStringLiteral("Live")});
+                items.append({HeadItem::liveBadge, shared::tr(QStringLiteral("office_live"))});
                 items.append({HeadItem::clock, {}, *clockSeconds()});
             } else if (n == 0) {
-                items.append({HeadItem::badge, QStringLiteral("Free")});
+                items.append({HeadItem::badge, shared::tr(QStringLiteral("office_free"))});
             }
             break;
     }
@@ -246,7 +249,7 @@ double RoomCard::layOut(QPainter* p, double width) {
     }
     if (m_room.kind == OfficeRoomKind::reception) {
         const QPointF at(left + cw - 28, top + headHeight / 2 - 14);
-        const QString tip = QStringLiteral("Invite a guest to ") + m_room.name;
+        const QString tip = shared::tr(QStringLiteral("office_invite_guest"), {m_room.name});
         addHit({QStringLiteral("invite"), QRectF(at, QSizeF(28, 28)), tip, [] {}});
         drawIconBtn(*p, at, Icon::mail, false, hoverAmount(QStringLiteral("invite")));
     } else if (!trailingBadge.isEmpty()) {
@@ -257,7 +260,7 @@ double RoomCard::layOut(QPainter* p, double width) {
 
     // Free seats and slotCount: offered unless the user sits in this room.
     auto freeSpot = [&](const QString& name, const QRectF& rect) {
-        Hit hit{name, rect, QStringLiteral("Take a seat in ") + m_room.name, m_onEnter};
+        Hit hit{name, rect, shared::tr(QStringLiteral("office_take_seat"), {m_room.name}), m_onEnter};
         if (seated) hit = Hit{name, rect, QString(), nullptr, false};
         addHit(hit);
     };
@@ -342,14 +345,16 @@ Frame OfficeCard::frame() const {
 
 QString OfficeCard::statusText() const {
     switch (m_office.status) {
-        case OfficeStatus::offline: return QStringLiteral("Offline");
-        case OfficeStatus::inOffice: return m_knocking ? QStringLiteral("Knocking…") : QStringLiteral("Knock to enter");
-        case OfficeStatus::focus: return QStringLiteral("Focus · knocks held");
-        case OfficeStatus::talking: return QStringLiteral("In conversation");
-        case OfficeStatus::idle: return QStringLiteral("Away");
+        case OfficeStatus::offline: return shared::tr(QStringLiteral("office_offline"));
+        case OfficeStatus::inOffice:
+            return m_knocking ? shared::tr(QStringLiteral("office_knocking"))
+                              : shared::tr(QStringLiteral("office_knock_to_enter"));
+        case OfficeStatus::focus: return shared::tr(QStringLiteral("office_focus"));
+        case OfficeStatus::talking: return shared::tr(QStringLiteral("office_in_conversation"));
+        case OfficeStatus::idle: return shared::tr(QStringLiteral("office_away"));
         case OfficeStatus::mine:
-            return m_office.knocker ? m_office.knocker->name + QStringLiteral(" is knocking")
-                                    : QStringLiteral("Door closed");
+            return m_office.knocker ? shared::tr(QStringLiteral("office_is_knocking"), {m_office.knocker->name})
+                                    : shared::tr(QStringLiteral("office_door_closed"));
         case OfficeStatus::away: return m_office.where.value_or(QString());
     }
     return {};
@@ -370,8 +375,8 @@ void OfficeCard::paintView(QPainter& p) {
     double titleWidth = cw;
     if (m_office.occupant) {
         const QPointF at(left + cw - 28, y);
-        const QString tip =
-            m_office.mine ? QStringLiteral("Open my calendar") : QStringLiteral("Schedule time with ") + m_office.title;
+        const QString tip = m_office.mine ? shared::tr(QStringLiteral("office_open_my_calendar"))
+                                          : shared::tr(QStringLiteral("office_schedule_with"), {m_office.title});
         addHit({QStringLiteral("calendar"), QRectF(at, QSizeF(28, 28)), tip, [] {}});
         drawIconBtn(p, at, Icon::calendar, false, hoverAmount(QStringLiteral("calendar")));
         titleWidth -= 28 + 6;
@@ -398,11 +403,11 @@ void OfficeCard::paintView(QPainter& p) {
         addHit({QStringLiteral("visitor"), QRectF(QPointF(x, rowTop), QSizeF(32, 32)), visitor->name, nullptr});
     } else if (m_office.mine && m_office.status == OfficeStatus::away) {
         addHit({QStringLiteral("backSeat"), QRectF(QPointF(x, rowTop), QSizeF(32, 32)),
-                QStringLiteral("Back to your office"), m_actions.back});
+                shared::tr(QStringLiteral("office_back_to_yours")), m_actions.back});
         drawSeat(p, QPointF(x, rowTop), false, hoverAmount(QStringLiteral("backSeat")), true);
     } else if (knockOffered()) {
         addHit({QStringLiteral("knockSeat"), QRectF(QPointF(x, rowTop), QSizeF(32, 32)),
-                QStringLiteral("Knock to enter"), m_actions.knock});
+                shared::tr(QStringLiteral("office_knock_to_enter")), m_actions.knock});
         const double lit = std::max(hoverAmount(QStringLiteral("knockSeat")), cardHoverAmount());
         drawSeat(p, QPointF(x, rowTop), false, lit, lit > 0);
     } else {
@@ -413,10 +418,11 @@ void OfficeCard::paintView(QPainter& p) {
         const QPointF admit(decline.x() - 4 - 28, y + 3);
         auto answer = m_actions.answer;
         addHit({QStringLiteral("admit"), QRectF(admit, QSizeF(28, 28)),
-                QStringLiteral("Let ") + m_office.knocker->name + QStringLiteral(" in"), [answer] {
+                shared::tr(QStringLiteral("office_let_in"), {m_office.knocker->name}), [answer] {
                     if (answer) answer(true);
                 }});
-        addHit({QStringLiteral("decline"), QRectF(decline, QSizeF(28, 28)), QStringLiteral("Decline"), [answer] {
+        addHit({QStringLiteral("decline"), QRectF(decline, QSizeF(28, 28)),
+                shared::tr(QStringLiteral("office_decline")), [answer] {
                     if (answer) answer(false);
                 }});
         drawIconBtn(p, admit, Icon::check, true, hoverAmount(QStringLiteral("admit")), colors::accent);
@@ -432,7 +438,7 @@ void OfficeCard::paintView(QPainter& p) {
             break;
         case OfficeStatus::inOffice:
             if (m_knocking) {
-                const QString label = QStringLiteral("Cancel");
+                const QString label = shared::tr(QStringLiteral("office_cancel"));
                 const double w = btnWidth(label, false, false);
                 const QRectF button(row.right() - w, row.top(), w, 28);
                 addHit({QStringLiteral("cancel"), button, QString(), m_actions.cancel});
@@ -440,7 +446,7 @@ void OfficeCard::paintView(QPainter& p) {
                            colors::knockingText, statusText(), colors::knockingText, 500, t);
                 drawBtn(p, button, label, false, true, std::nullopt, false, hoverAmount(QStringLiteral("cancel")));
             } else {
-                const QString label = QStringLiteral("Knock to enter");
+                const QString label = shared::tr(QStringLiteral("office_knock_to_enter"));
                 const QRectF button(row.left(), row.top(), std::min(btnWidth(label, true, false), cw), 28);
                 addHit({QStringLiteral("knockButton"), button, QString(), m_actions.knock});
                 drawBtn(p, button, label, false, false, Icon::door, false, hoverAmount(QStringLiteral("knockButton")));
@@ -511,7 +517,9 @@ double FloorAside::layOut(QPainter* p, double width) {
     const double t = loopTime();
     bool animated = false;
     double y = 0;
-    if (p) drawSectionTitle(*p, QRectF(0, 0, width, kSectionTitleHeight), QStringLiteral("Floors"), Icon::building);
+    if (p)
+        drawSectionTitle(*p, QRectF(0, 0, width, kSectionTitleHeight), shared::tr(QStringLiteral("office_floors")),
+                         Icon::building);
     y += kSectionTitleHeight + 10;
     const double cw = std::max(0.0, width - 26);
     const double cell = (cw - 30) / 6;
@@ -543,7 +551,7 @@ double FloorAside::layOut(QPainter* p, double width) {
                 const QPointF at(right - 28, rowTop);
                 // Listed before the card, so the arrow wins over the card's own tap.
                 m_hitsFront.append({QStringLiteral("open:") + floor.id, QRectF(at, QSizeF(28, 28)),
-                                    QStringLiteral("Open ") + floor.name + QStringLiteral(" floor"), [this, floor] {
+                                    shared::tr(QStringLiteral("office_open_floor"), {floor.name}), [this, floor] {
                                         if (m_onOpen) m_onOpen(floor);
                                     }});
                 drawIconBtn(*p, at, Icon::arrowRight, false, hoverAmount(QStringLiteral("open:") + floor.id));
@@ -571,13 +579,11 @@ double FloorAside::layOut(QPainter* p, double width) {
             const int live = floor.liveRooms();
             const QRectF line(14, gy, cw, 28);
             if (live < 1)
-                drawStatus(*p, line, Mark::none, std::nullopt, {}, QStringLiteral("No live rooms"), colors::muted, 400,
-                           t);
+                drawStatus(*p, line, Mark::none, std::nullopt, {}, shared::tr(QStringLiteral("office_no_live_rooms")),
+                           colors::muted, 400, t);
             else
-                drawStatus(
-                    *p, line, Mark::eq, std::nullopt, {},
-                    live == 1 ? QStringLiteral("1 live room") : QString::number(live) + QStringLiteral(" live rooms"),
-                    colors::secondary, 400, t),
+                drawStatus(*p, line, Mark::eq, std::nullopt, {},
+                           shared::trCount(QStringLiteral("office_live_rooms"), live), colors::secondary, 400, t),
                     animated = true;
             if (shown) {
                 p->save();
@@ -596,9 +602,9 @@ double FloorAside::layOut(QPainter* p, double width) {
         bool on;
         bool live;
     };
-    const QList<KeyItem> keys{{QStringLiteral("Online"), true, false},
-                              {QStringLiteral("Offline"), false, false},
-                              {QStringLiteral("Live room"), true, true}};
+    const QList<KeyItem> keys{{shared::tr(QStringLiteral("office_online")), true, false},
+                              {shared::tr(QStringLiteral("office_offline")), false, false},
+                              {shared::tr(QStringLiteral("office_live_room")), true, true}};
     QList<QSizeF> sizes;
     for (const auto& key : keys)
         sizes.append(QSizeF((key.live ? 16 : 10) + 6 + textWidth(key.label, officeFont(12)), 12 * 1.3));

@@ -147,10 +147,13 @@ SessionItemWidget::SessionItemWidget(const AccountSessionViewItem& item, std::fu
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(name->fontMetrics().elidedText(item.displayName, Qt::ElideRight, qRound(units::w(260))));
     first->addWidget(name, 1);
-    auto* revoke = new QLabel(shared::tr(QStringLiteral("revoke")));
-    TextStyles::medium.style({.color = AppColors::danger.s1, .size = 12}).applyTo(revoke);
+    // This device cannot be revoked from here: a tag says which it is.
+    const QColor tagColor = item.isCurrent ? AppColors::success.s2 : AppColors::danger.s1;
+    auto* revoke = new QLabel(shared::tr(item.isCurrent ? QStringLiteral("this_device") : QStringLiteral("revoke")));
+    revoke->setObjectName(item.isCurrent ? QStringLiteral("thisDeviceTag") : QStringLiteral("revokeTag"));
+    TextStyles::medium.style({.color = tagColor, .size = 12}).applyTo(revoke);
     revoke->setContentsMargins(8, 2, 8, 2);
-    revoke->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 8px;").arg(AppColors::danger.s1.name()));
+    revoke->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 8px;").arg(tagColor.name()));
     first->addWidget(revoke, 0, Qt::AlignTop);
     lines->addLayout(first);
     m_secondLine = item.ipAddress;
@@ -168,6 +171,10 @@ SessionItemWidget::SessionItemWidget(const AccountSessionViewItem& item, std::fu
     }
     row->addLayout(lines, 1);
 
+    if (item.isCurrent) {
+        column(this)->addWidget(card);
+        return;
+    }
     auto* tap = new BouncingWidget(card, std::move(onTap));
     tap->setFocusRadius(units::r(14));
     m_tap = tap;
@@ -210,6 +217,8 @@ DeviceManagerPage::DeviceManagerPage(bool isDialog, QWidget* parent)
         },
         this));
     holder->keep(c->pendingIds.listen([this](const QList<QString>&) { showRevokeAll(); }, this));
+    shared::bind<std::optional<AccountSessionViewItem>>(
+        c->thisDevice, this, [this](const std::optional<AccountSessionViewItem>& item) { showThisDevice(item); });
     c->getSessions();
 }
 
@@ -283,6 +292,10 @@ QWidget* DeviceManagerPage::buildContent() {
     paired->addWidget(m_revokeAllSlot);
     layout->addLayout(paired);
 
+    m_thisDeviceSlot = new QWidget;
+    column(m_thisDeviceSlot);
+    m_thisDeviceSlot->hide();
+    layout->addWidget(m_thisDeviceSlot);
     m_empty = emptySessionsWidget();
     layout->addWidget(m_empty);
     m_list = new AnimatedRowsColumn(qRound(units::h(10)));
@@ -322,23 +335,42 @@ void DeviceManagerPage::showSessions(const QList<AccountSessionViewItem>& sessio
         return new QWidget(parent);
     });
     m_rows = std::move(next);
-    m_empty->setVisible(sessions.isEmpty());
+    m_empty->setVisible(sessions.isEmpty() && !m_thisDevice);
+    showRevokeAll();
+}
+
+void DeviceManagerPage::showThisDevice(const std::optional<AccountSessionViewItem>& item) {
+    if (!m_thisDeviceSlot) return;
+    delete m_thisDevice;
+    m_thisDevice = item ? new SessionItemWidget(*item, {}, m_thisDeviceSlot) : nullptr;
+    if (m_thisDevice) {
+        m_thisDevice->setObjectName(QStringLiteral("thisDevice"));
+        m_thisDeviceSlot->layout()->addWidget(m_thisDevice);
+    }
+    m_thisDeviceSlot->setVisible(m_thisDevice != nullptr);
+    m_empty->setVisible(m_rows.isEmpty() && !m_thisDevice);
 }
 
 void DeviceManagerPage::showRevokeAll() {
     if (!m_revokeAllSlot) return;
     const bool busy = controller()->containPendingKey(QString::fromLatin1(kRevokeAllPendingId));
-    if (m_revokeAll && m_revokeAll->property("busy").toBool() == busy) return;
+    // Nothing to revoke: the action shows, greyed, and takes no click.
+    const bool any = !controller()->sessions.isEmpty();
+    if (m_revokeAll && m_revokeAll->property("busy").toBool() == busy && m_revokeAll->isEnabled() == any) return;
     delete m_revokeAll;
     if (busy) {
         m_revokeAll = new LoadingIndicatorWidget(units::h(18), AppColors::danger.s1);
     } else {
-        auto* label = styledLabel(shared::tr(QStringLiteral("revoke_all")),
-                                  TextStyles::bold.style({.color = AppColors::danger.s1, .size = 14}), false);
+        auto* label = styledLabel(
+            shared::tr(QStringLiteral("revoke_all")),
+            TextStyles::bold.style({.color = any ? AppColors::danger.s1 : AppColors::foreground.s4, .size = 14}),
+            false);
         m_revokeAll = new BouncingWidget(label, [this] {
+            if (controller()->sessions.isEmpty()) return;
             controller()->revokeAllSessions(
                 [] { AppRouter::showSnackBar(AppRouter::currentContext(), QStringLiteral("all_done_revoked")); });
         });
+        m_revokeAll->setEnabled(any);
     }
     m_revokeAll->setObjectName(QStringLiteral("revokeAll"));
     m_revokeAll->setProperty("busy", busy);

@@ -520,9 +520,9 @@ QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
     s->addWidget(person, 0, Qt::AlignHCenter);
     int missed = 0;
     for (const auto& c : item.calls) missed += c.type == CallLogType::missed;
-    auto* status = textLabel(
-        missed > 0 ? shared::tr(QStringLiteral("activity_missed_count"), {QString::number(missed)}) : item.subtitle,
-        TextStyles::regular.style({.color = missed > 0 ? kRed : kGrey, .size = 14}), summary);
+    auto* status =
+        textLabel(missed > 0 ? shared::trCount(QStringLiteral("activity_missed_count"), missed) : item.subtitle,
+                  TextStyles::regular.style({.color = missed > 0 ? kRed : kGrey, .size = 14}), summary);
     status->setObjectName(QStringLiteral("activityCallStatus"));
     s->addWidget(status, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;

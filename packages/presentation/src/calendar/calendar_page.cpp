@@ -136,8 +136,7 @@ CalendarPeekCardWidget::CalendarPeekCardWidget(CalendarEntryViewItem entry, Acti
     column->addWidget(source);
     if (m_entry.guestCount > 0)
         m_guests = iconLine(shared::AppIcons::people({kGrey, 16}),
-                            shared::tr(QStringLiteral("calendar_guests"), {QString::number(m_entry.guestCount)}), this,
-                            column);
+                            shared::trCount(QStringLiteral("calendar_guests"), m_entry.guestCount), this, column);
     if (m_entry.location && !m_entry.location->isEmpty())
         m_location = iconLine(shared::AppIcons::calendarPlace({kGrey, 16}), *m_entry.location, this, column);
 

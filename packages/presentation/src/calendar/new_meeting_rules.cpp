@@ -41,7 +41,7 @@ QString NewMeetingRules::durationLabel(int minutes) {
 
 QString NewMeetingRules::reminderLabel(int minutes) {
     if (minutes == 0) return shared::tr(QStringLiteral("meeting_no_reminder"));
-    if (minutes < 60) return shared::tr(QStringLiteral("meeting_minutes_before"), {QString::number(minutes)});
+    if (minutes < 60) return shared::trCount(QStringLiteral("meeting_minutes_before"), minutes);
     if (minutes == 60) return shared::tr(QStringLiteral("meeting_hour_before"));
     return shared::tr(QStringLiteral("meeting_day_before"));
 }

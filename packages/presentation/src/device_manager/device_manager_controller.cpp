@@ -117,6 +117,7 @@ AccountSessionViewItem DeviceManagerController::toViewItem(const AccountSessionE
     if (const auto created = common::DateTimeExtension::toLocalDateTime(entity.createdAt))
         item.createdAt = common::FormatDateTimeExtension::formatToDisplay(*created);
     item.isMobile = isMobile(entity.deviceName, entity.userAgent);
+    item.isCurrent = entity.isCurrent;
     return item;
 }
 
@@ -125,10 +126,13 @@ void DeviceManagerController::getSessions() {
     m_sessionsSubscription = getUseCase<StreamAccountSessionUseCase>()->callStream().listen(
         [this](const QList<AccountSessionEntity>& list) {
             QList<AccountSessionViewItem> rows;
+            std::optional<AccountSessionViewItem> own;
             for (const AccountSessionEntity& session : list) {
+                if (session.isCurrent) own = toViewItem(session);
                 if (session.isCurrent || !session.authMethod) continue;
                 rows.push_back(toViewItem(session));
             }
+            thisDevice.set(own);
             sessions.assignAll(rows);
         },
         this);

@@ -105,8 +105,7 @@ MeetingRowView HomePage::meetingRow(const UpcomingMeeting& entry, const QDateTim
     const QDateTime end = start.addSecs(m.durationMinutes * 60);
     v.detail = v.time + QStringLiteral(" – ") + end.toString(QStringLiteral("HH:mm"));
     const qsizetype guests = m.guestInvitations().size();
-    if (guests > 0)
-        v.detail += QStringLiteral(" · ") + shared::tr(QStringLiteral("calendar_guests"), {QString::number(guests)});
+    if (guests > 0) v.detail += QStringLiteral(" · ") + shared::trCount(QStringLiteral("calendar_guests"), guests);
     v.callButton = start.addSecs(-600) < now && m.conversationId && !m.conversationId->isEmpty();
     const bool mine = m.createdBy && !mySsoId.isEmpty() && m.createdBy->ssoId == mySsoId;
     v.callLabel = shared::tr(mine ? QStringLiteral("home_start") : QStringLiteral("home_join"));

@@ -23,14 +23,21 @@ struct rulesBodyPatterns {
     QRegularExpression tag{QStringLiteral("<[^>]+>")};
     QRegularExpression change{QStringLiteral("^\\s*[•\\-*]\\s*[^:\\n]+:\\s*(.+?)\\s*(?:⮕|→|->|=>)\\s*(.+?)\\s*$"),
                               QRegularExpression::MultilineOption};
-    QRegularExpression heading{QStringLiteral("[.\\s]*changes:\\s*$"),
+    // "Deal updated with changes:" becomes "Deal updated.", "Stage changes:" "Stage.".
+    QRegularExpression heading{QStringLiteral("(?:\\s+with)?[.\\s]*changes:\\s*$"),
                                QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption};
+    // A further change line, written again with a bullet and an arrow that every font has.
+    QRegularExpression otherChange{
+        QStringLiteral("^[ \\t]*[•\\-*][ \\t]*([^:\\n]+?):[ \\t]*(.+?)[ \\t]*(?:⮕|→|->|=>)[ \\t]*(.+?)[ \\t]*$"),
+        QRegularExpression::MultilineOption};
+    // A markdown bullet at the start of a line.
+    QRegularExpression bullet{QStringLiteral("^[ \\t]*[*\\-][ \\t]+"), QRegularExpression::MultilineOption};
     QRegularExpression blanksBeforeNewline{QStringLiteral("[ \\t]+\\n")};
     QRegularExpression manyNewlines{QStringLiteral("\\n{3,}")};
 
     rulesBodyPatterns() {
-        for (QRegularExpression* p :
-             {&lineBreak, &blockEnd, &tag, &change, &heading, &blanksBeforeNewline, &manyNewlines})
+        for (QRegularExpression* p : {&lineBreak, &blockEnd, &tag, &change, &heading, &otherChange, &bullet,
+                                      &blanksBeforeNewline, &manyNewlines})
             p->optimize();
     }
 };
@@ -62,9 +69,9 @@ QString toString(NotificationPeriod value) {
 QString notificationAppLabel(NotificationApp app) {
     switch (app) {
         case NotificationApp::chat: return shared::tr(QStringLiteral("chat"));
-        case NotificationApp::crm: return QStringLiteral("CRM");
-        case NotificationApp::tms: return QStringLiteral("TMS");
-        case NotificationApp::hrm: return QStringLiteral("HRM");
+        case NotificationApp::crm: return shared::tr(QStringLiteral("CRM"));
+        case NotificationApp::tms: return shared::tr(QStringLiteral("tasks"));
+        case NotificationApp::hrm: return shared::tr(QStringLiteral("HRM"));
     }
     return {};
 }
@@ -106,6 +113,15 @@ std::optional<NotificationAction> NotificationRules::actionOf(const std::optiona
     if (path.contains(QLatin1String("/leads/"))) return NotificationAction::openLead;
     if (path.contains(QLatin1String("/tasks/"))) return NotificationAction::openTask;
     return NotificationAction::open;
+}
+
+std::optional<QString> NotificationRules::conversationOf(const std::optional<QString>& redirectUrl) {
+    if (!redirectUrl) return std::nullopt;
+    static const QRegularExpression chat(QStringLiteral("^/chat/conversations/([A-Za-z0-9_-]{1,128})/?$"));
+    const QUrl url(*redirectUrl, QUrl::StrictMode);
+    const QRegularExpressionMatch match = chat.match(url.isValid() ? url.path() : QString());
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1);
 }
 
 std::optional<qint64> NotificationRules::daysAgo(const std::optional<common::DateTime>& sentAt) {
@@ -176,6 +192,8 @@ ParsedNotificationBody NotificationRules::parseBody(const QString& html) {
         text.remove(change.capturedStart(), change.capturedLength());
         if (!rulesMayHoldChange(text) || !p.change.match(text).hasMatch()) text.replace(p.heading, QStringLiteral("."));
     }
+    if (rulesMayHoldChange(text)) text.replace(p.otherChange, QStringLiteral("• \\1: \\2 → \\3"));
+    if (text.contains(u'*') || text.contains(u'-')) text.replace(p.bullet, QStringLiteral("• "));
     if (text.contains(u'\n')) {
         text.replace(p.blanksBeforeNewline, QStringLiteral("\n"));
         text.replace(p.manyNewlines, QStringLiteral("\n\n"));
@@ -196,6 +214,9 @@ NotificationViewItem NotificationRules::viewItem(const notifications_domain::Not
     const std::optional<QDateTime> local = n.sentAt ? std::optional<QDateTime>(n.sentAt->toQDateTime()) : std::nullopt;
     const std::optional<qint64> days = local ? std::optional<qint64>(local->date().daysTo(batch.today)) : std::nullopt;
     const bool hasChange = parsed.changeFrom && parsed.changeTo;
+    // A reaction that came without words still says what happened.
+    if (parsed.body.isEmpty() && !hasChange && n.category.contains(QLatin1String("reaction"), Qt::CaseInsensitive))
+        parsed.body = shared::tr(QStringLiteral("notifications_reaction_body"));
     return NotificationViewItem{
         .id = QString::number(n.id),
         .app = appOf(n.category),
@@ -205,6 +226,7 @@ NotificationViewItem NotificationRules::viewItem(const notifications_domain::Not
         .body = std::move(parsed.body),
         .time = local ? timeAt(*local, *days, batch) : QString(),
         .action = actionOf(n.redirectUrl),
+        .conversationId = conversationOf(n.redirectUrl),
         .changeFrom = std::move(parsed.changeFrom),
         .changeTo = std::move(parsed.changeTo),
         .unread = !n.isRead,

@@ -9,6 +9,7 @@
 
 #include "common/detach.h"
 #include "common/guard.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/home/line_glyphs.h"
 #include "shared/framework/app_router.h"
@@ -175,7 +176,11 @@ NotificationTabPage::NotificationTabPage(NotificationsController* controller, st
     m_delegate->onTap = [this](const NotificationViewItem& item) {
         if (m_controller) m_controller->markAsRead(item);
     };
-    m_delegate->onAction = [this](const NotificationViewItem&) {
+    m_delegate->onAction = [this](const NotificationViewItem& item) {
+        if (item.conversationId) {
+            conversation::ConversationAppRouter::openMessagesPage(*item.conversationId);
+            return;
+        }
         shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon"));
     };
     m_list->setModel(m_model);

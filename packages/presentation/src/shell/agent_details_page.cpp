@@ -261,7 +261,7 @@ public:
             m_descriptionGap->setVisible(!description.isEmpty());
             m_voicePill->setText(shared::tr(QStringLiteral("agents_voice")));
             m_voicePill->setVisible(isVoice(*agent));
-            m_skillsPill->setText(shared::tr(QStringLiteral("agents_skills"), {QString::number(agent->skillCount)}));
+            m_skillsPill->setText(shared::trCount(QStringLiteral("agents_skills"), agent->skillCount));
             m_skillsPill->setVisible(agent->skillCount > 0);
             m_modelPill->setText(agent->model);
             m_modelPill->setVisible(!agent->model.isEmpty());

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -56,6 +57,19 @@ QString shellWebsite() {
     return configured.isEmpty() ? QStringLiteral("https://quorvel.com/") : configured;
 }
 
+// Opens the web site; where the desktop has no browser to open it with, a
+// snack bar says so and names the address.
+QCoro::Task<> openWebsite(QWidget* context) {
+    const QPointer<QWidget> guard(context);
+    const QString address = shellWebsite();
+    const QUrl url(address, QUrl::StrictMode);
+    bool opened = false;
+    if (url.isValid() && UrlLauncherUtils::isAllowed(url))
+        opened = co_await UrlLauncherUtils::launcher().launch(url, shared::LaunchMode::externalApplication);
+    if (opened || !guard) co_return;
+    AppRouter::showSnackBar(guard, shared::tr(QStringLiteral("help_no_browser"), {address}), true);
+}
+
 // The chat pane's right side while no conversation is picked.
 QWidget* pickConversationPane(QWidget* parent) {
     auto* pane = new QWidget(parent);
@@ -93,10 +107,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
         {.onSelect = [this](DesktopSection s) { select(s); },
          .onNotifications =
              [] { common::detach(MainAppRouter::openNotificationsPage(), QStringLiteral("open the notifications")); },
-         .onHelp =
-             [] {
-                 common::detach(UrlLauncherUtils::launchBasicUrl(shellWebsite()), QStringLiteral("open the web site"));
-             },
+         .onHelp = [this] { common::detach(openWebsite(this), QStringLiteral("open the web site")); },
          .onAccount =
              [] { common::detach(MainAppRouter::openSuperSettingsPage(), QStringLiteral("open the settings")); }},
         this);

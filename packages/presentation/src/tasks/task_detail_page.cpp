@@ -51,6 +51,8 @@ public:
         row->addWidget(iconLabel);
         auto* label = new QLabel(this);
         label->setFixedWidth(qRound(units::w(104)));
+        // A longer name ("Timp înregistrat") takes a second line instead of being cut.
+        label->setWordWrap(true);
         TextStyles::regular.style({.color = AppColors::foreground.s4, .size = 16}).applyTo(label);
         onLanguage(label, [label, labelKey] { label->setText(shared::tr(labelKey)); });
         row->addWidget(label);
@@ -110,7 +112,12 @@ protected:
 
 private:
     void clearCustom() {
-        if (m_custom) m_custom->deleteLater();
+        // Out of sight and out of the row at once: the value drawn anew must not stand beside it until it goes.
+        if (m_custom) {
+            m_custom->hide();
+            m_valueRow->removeWidget(m_custom);
+            m_custom->deleteLater();
+        }
         m_custom = nullptr;
         m_customText.clear();
     }

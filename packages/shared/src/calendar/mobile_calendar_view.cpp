@@ -266,8 +266,7 @@ MobileAgendaCardWidget::MobileAgendaCardWidget(CalendarEntryViewItem entry, std:
 QString MobileAgendaCardWidget::metaText(const CalendarEntryViewItem& entry) {
     QStringList parts{shared::tr(calendarSourceLabelKey(entry.source))};
     if (entry.location && !entry.location->isEmpty()) parts << *entry.location;
-    if (entry.guestCount > 0)
-        parts << shared::tr(QStringLiteral("calendar_guests"), {QString::number(entry.guestCount)});
+    if (entry.guestCount > 0) parts << shared::trCount(QStringLiteral("calendar_guests"), entry.guestCount);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -169,8 +169,7 @@ MobileEventSheet::MobileEventSheet(CalendarEntryViewItem entry, std::function<vo
     }
     if (m_entry.reminderMinutes >= 1) {
         addRow(column, QStringLiteral("bell"),
-               shared::tr(QStringLiteral("calendar_remind_minutes_before"), {QString::number(m_entry.reminderMinutes)}),
-               {});
+               shared::trCount(QStringLiteral("calendar_remind_minutes_before"), m_entry.reminderMinutes), {});
     }
 
     // Answers.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <QFile>
+#include <QLocale>
 
 #include "common/assets.h"
 #include "common/json.h"
@@ -68,6 +69,16 @@ QList<std::pair<QString, std::optional<QString>>> LocalizationLoader::load(const
         if (value.is_string()) text = QString::fromStdString(value.get<std::string>());
         table.append({QString::fromStdString(key), text});
     }
+    // The plural forms that only this language's grammar has ("_few", "_many").
+    const QStringList forms = Translations::pluralForms(language);
+    for (const auto& [key, value] : current.items()) {
+        const auto cut = key.rfind('_');
+        if (cut == std::string::npos || english.contains(key) || !value.is_string() ||
+            !forms.contains(QString::fromStdString(key.substr(cut + 1))) ||
+            !english.contains(key.substr(0, cut) + "_one"))
+            continue;
+        table.append({QString::fromStdString(key), QString::fromStdString(value.get<std::string>())});
+    }
     return table;
 }
 
@@ -85,6 +96,9 @@ void Translations::setLocale(const QString& code, const QString& language) {
         common::consoleLog(QStringLiteral("translations not loaded ") + QString::fromUtf8(e.what()));
     }
     m_table = std::move(table);
+    m_language = language;
+    // Month and day names, and every other text the locale writes, follow the interface language.
+    QLocale::setDefault(QLocale(language));
     m_loaded = true;
     m_locale.update([&code](QString& current) { current = code; });
 }
@@ -105,6 +119,46 @@ QString Translations::translate(const QString& key, const QStringList& args) {
         from = at + arg.size();
     }
     return text;
+}
+
+bool Translations::has(const QString& key) const {
+    const auto it = m_table.constFind(key);
+    return it != m_table.constEnd() && it->has_value();
+}
+
+QString Translations::translateCount(const QString& key, qint64 count, const QStringList& args) {
+    if (!m_loaded) setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    const QStringList all = QStringList{QString::number(count)} + args;
+    for (const QString& form : {pluralForm(m_language, count), QStringLiteral("other")}) {
+        const QString formKey = key + u'_' + form;
+        if (has(formKey)) return translate(formKey, all);
+    }
+    return translate(key, all);
+}
+
+QString Translations::pluralForm(const QString& language, qint64 count) {
+    const qint64 n = count < 0 ? -count : count;
+    const qint64 n10 = n % 10;
+    const qint64 n100 = n % 100;
+    const QString code = language.left(2).toLower();
+    if (code == QLatin1String("ru")) {
+        if (n10 == 1 && n100 != 11) return QStringLiteral("one");
+        if (n10 >= 2 && n10 <= 4 && (n100 < 12 || n100 > 14)) return QStringLiteral("few");
+        return QStringLiteral("many");
+    }
+    if (code == QLatin1String("ro")) {
+        if (n == 1) return QStringLiteral("one");
+        if (n == 0 || (n100 >= 1 && n100 <= 19)) return QStringLiteral("few");
+        return QStringLiteral("other");
+    }
+    return n == 1 ? QStringLiteral("one") : QStringLiteral("other");
+}
+
+QStringList Translations::pluralForms(const QString& language) {
+    const QString code = language.left(2).toLower();
+    if (code == QLatin1String("ru")) return {QStringLiteral("one"), QStringLiteral("few"), QStringLiteral("many")};
+    if (code == QLatin1String("ro")) return {QStringLiteral("one"), QStringLiteral("few")};
+    return {QStringLiteral("one")};
 }
 
 void onLanguage(QObject* owner, std::function<void()> apply) {

@@ -442,9 +442,12 @@ void DateSheet::tap(const QDate& day) {
 }
 
 QStringList DateSheet::presetLabels() {
-    return {QStringLiteral("Today"),        QStringLiteral("Yesterday"),  QStringLiteral("Last 7 days"),
-            QStringLiteral("Last 30 days"), QStringLiteral("This month"), QStringLiteral("Last month"),
-            QStringLiteral("This year")};
+    QStringList labels;
+    for (const char* key :
+         {"date_preset_today", "date_preset_yesterday", "date_preset_last_7_days", "date_preset_last_30_days",
+          "date_preset_this_month", "date_preset_last_month", "date_preset_this_year"})
+        labels << shared::tr(QString::fromLatin1(key));
+    return labels;
 }
 
 void DateSheet::applyPreset(int index) {

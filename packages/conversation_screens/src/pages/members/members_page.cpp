@@ -137,7 +137,7 @@ MembersPage::~MembersPage() { dispose(); }
 void MembersPage::refresh() {
     const MembersController* c = controller();
     const auto& rows = c->members.value();
-    m_count->setText(shared::tr(QStringLiteral("members_count"), {QString::number(rows.size())}));
+    m_count->setText(shared::trCount(QStringLiteral("members_count"), rows.size()));
     m_list->setMembers(rows);
     m_spinner->setVisible(rows.isEmpty() && c->isLoading.value());
     m_empty->setVisible(rows.isEmpty() && !c->isLoading.value());

@@ -26,8 +26,8 @@ MessagesPageTexts::Line MessagesPageTexts::presenceSubtitle(
     if (!conversation) return {};
     const ConversationEntity& c = *conversation;
     if (c.kind == ConversationKind::channel)
-        return {shared::tr("followers_count", {QString::number(c.memberCount)}), {}};
-    if (c.kind == ConversationKind::group) return {shared::tr("members_count", {QString::number(c.memberCount)}), {}};
+        return {shared::trCount(QStringLiteral("followers_count"), c.memberCount), {}};
+    if (c.kind == ConversationKind::group) return {shared::trCount(QStringLiteral("members_count"), c.memberCount), {}};
     if (c.kind != ConversationKind::dm) return {};
     const ConversationMemberEntity* other = otherMember(c);
     const std::optional<bool> online = c.isOnline ? c.isOnline : (other ? other->isOnline : std::nullopt);

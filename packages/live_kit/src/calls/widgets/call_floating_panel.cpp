@@ -287,7 +287,7 @@ void CallFloatingPanel::showLobby() {
     const int waiting = m_controller ? int(m_controller->lobbyGuests.value().size()) : 0;
     m_chip->setVisible(waiting > 0);
     if (waiting == 0) return;
-    m_chipText->setText(shared::tr(QStringLiteral("call_lobby_waiting"), {QString::number(waiting)}));
+    m_chipText->setText(shared::trCount(QStringLiteral("call_lobby_waiting"), waiting));
     m_chip->adjustSize();
     m_chip->move(10, 10);
     m_chip->raise();

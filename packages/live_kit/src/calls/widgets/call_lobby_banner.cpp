@@ -62,7 +62,7 @@ CallLobbyBanner::CallLobbyBanner(Answer answer, QWidget* parent) : QWidget(paren
 
 QString CallLobbyBanner::headerText() const {
     return m_guests.size() == 1 ? shared::tr(QStringLiteral("call_lobby_title"))
-                                : shared::tr(QStringLiteral("call_lobby_waiting"), {QString::number(m_guests.size())});
+                                : shared::trCount(QStringLiteral("call_lobby_waiting"), m_guests.size());
 }
 
 void CallLobbyBanner::setGuests(const QList<call_domain::LobbyGuestEntity>& guests) {

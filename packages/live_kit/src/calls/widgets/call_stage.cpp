@@ -245,7 +245,7 @@ QString CallStatusText::text() const {
         parts << formatCallDuration(common::DateTime::now().microsecondsSinceEpoch() -
                                     call->answeredAt->microsecondsSinceEpoch());
     if (m_controller->peopleCount() > 2)
-        parts << shared::tr(QStringLiteral("call_participants"), {QString::number(m_controller->peopleCount())});
+        parts << shared::trCount(QStringLiteral("call_participants"), m_controller->peopleCount());
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -48,8 +48,10 @@ private:
     QString m_chip;
 };
 
-// The signed-in account's other device sessions: revoke one or all, and (on
-// the page form) scan another device's sign-in code and approve it.
+// The signed-in account's device sessions: this device first, then the
+// others, each of which can be revoked, or all at once (only while there are
+// any); and (on the page form) scan another device's sign-in code and
+// approve it.
 class DeviceManagerPage : public QWidget, public shared::BaseState<DeviceManagerController> {
     Q_OBJECT
 public:
@@ -62,6 +64,8 @@ public:
 
     bool isDialog() const { return m_isDialog; }
     QList<SessionItemWidget*> rows() const;
+    // This device's card above the others; none while the store has no session marked current.
+    SessionItemWidget* thisDeviceRow() const { return m_thisDevice; }
     QWidget* emptyView() const { return m_empty; }
     QWidget* revokeAll() const { return m_revokeAll; }
     QWidget* closeButton() const { return m_close; }
@@ -75,6 +79,7 @@ private:
     QWidget* buildContent();
     void showSessions(const QList<AccountSessionViewItem>& sessions);
     void showRevokeAll();
+    void showThisDevice(const std::optional<AccountSessionViewItem>& item);
     void revoke(const QString& id);
 
     bool m_isDialog;
@@ -84,6 +89,8 @@ private:
     QWidget* m_empty = nullptr;
     QWidget* m_revokeAllSlot = nullptr;
     QWidget* m_revokeAll = nullptr;
+    QWidget* m_thisDeviceSlot = nullptr;
+    SessionItemWidget* m_thisDevice = nullptr;
     QWidget* m_close = nullptr;
     QWidget* m_addSection = nullptr;
     QList<std::shared_ptr<AccountSessionViewItem>> m_rows;

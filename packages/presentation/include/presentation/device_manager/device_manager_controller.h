@@ -23,6 +23,7 @@ struct AccountSessionViewItem {
     std::optional<QString> authMethod;
     std::optional<QString> createdAt;
     bool isMobile = false;
+    bool isCurrent = false;  // this device's own session
 
     bool operator==(const AccountSessionViewItem&) const = default;
 };
@@ -47,6 +48,8 @@ public:
     shared::InfinitePageLoader sessionsLoader;
     shared::Rx<std::optional<SessionDeviceViewItem>> pendingDevice;
     shared::RxList<AccountSessionViewItem> sessions;
+    // This device's own session, shown apart from the others; none until the store has it.
+    shared::Rx<std::optional<AccountSessionViewItem>> thisDevice;
 
     void getSessions();
     void syncSessions();

@@ -22,7 +22,7 @@ QString toString(NotificationKind value);
 QString toString(NotificationAction value);
 QString toString(NotificationPeriod value);
 
-// The tab label of an application: the translated "chat", else "CRM", "TMS", "HRM".
+// The tab label of an application, translated: "Chat", "CRM", "Tasks", "HRM".
 QString notificationAppLabel(NotificationApp app);
 
 // One row of the notifications page, made once from a notification.
@@ -35,6 +35,8 @@ struct NotificationViewItem {
     QString body;
     QString time;
     std::optional<NotificationAction> action;
+    // The chat conversation the notification points at ("/chat/conversations/<id>/"), which its action opens.
+    std::optional<QString> conversationId;
     std::optional<QString> changeFrom;
     std::optional<QString> changeTo;
     bool unread = false;
@@ -62,6 +64,8 @@ public:
     static std::optional<NotificationApp> appOf(const QString& category);
     static NotificationKind kindOf(const QString& category, bool hasChange);
     static std::optional<NotificationAction> actionOf(const std::optional<QString>& redirectUrl);
+    // The conversation id of a chat address; none for any other address.
+    static std::optional<QString> conversationOf(const std::optional<QString>& redirectUrl);
     // Calendar days from the day of `sentAt` to today (local dates, so a
     // clock change never moves a day); none without a time.
     static std::optional<qint64> daysAgo(const std::optional<common::DateTime>& sentAt);

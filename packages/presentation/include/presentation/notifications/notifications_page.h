@@ -32,6 +32,7 @@ public:
     void set(bool selected, int unread);
     bool selected() const { return m_selected; }
     int unread() const { return m_unread; }
+    const QString& text() const { return m_text; }
     QSize sizeHint() const override;
 
 protected:

@@ -12,7 +12,9 @@ namespace shared {
 
 // Builds the table of interface texts for the interface language: the keys of
 // the English file, each with the text of the current language when that file
-// has the key (a null there stays null), else the English text.
+// has the key (a null there stays null), else the English text; and the
+// plural forms that only the current language has ("guests_few" beside the
+// English "guests_one").
 class LocalizationLoader {
 public:
     static LocalizationLoader& instance();
@@ -33,22 +35,43 @@ public:
     static Translations& instance();
 
     // Rebuilds the table when `code` differs from the current locale; the
-    // table is built for `language` (the interface language), not for `code`.
+    // table is built for `language` (the interface language), not for `code`,
+    // and the default QLocale becomes that language's, so that month and day
+    // names follow it.
     void setLocale(const QString& code, const QString& language);
     const Rx<QString>& locale() const { return m_locale; }
 
     // The text of `key`, with "{}" placeholders filled in order; the key
     // itself (and a warning in the log) when the table has no text for it.
     QString translate(const QString& key, const QStringList& args = {});
+    // The text of `key` in the plural form that `count` takes in the
+    // interface language (see `pluralForm`): "key_one", "key_few" or
+    // "key_many" where the table has it, else "key_other", else "key". The
+    // count fills the first "{}", `args` the ones after it.
+    QString translateCount(const QString& key, qint64 count, const QStringList& args = {});
+
+    // The plural form of `count` in `language` by the common plural rules:
+    // "one", "few", "many" or "other" (English and German: one, other;
+    // Romanian: one, few, other; Russian: one, few, many).
+    static QString pluralForm(const QString& language, qint64 count);
+    // The plural forms `language` has besides "other".
+    static QStringList pluralForms(const QString& language);
 
 private:
+    bool has(const QString& key) const;
+
     QHash<QString, std::optional<QString>> m_table;
+    QString m_language;
     Rx<QString> m_locale;
     bool m_loaded = false;
 };
 
 inline QString tr(const QString& key, const QStringList& args = {}) {
     return Translations::instance().translate(key, args);
+}
+
+inline QString trCount(const QString& key, qint64 count, const QStringList& args = {}) {
+    return Translations::instance().translateCount(key, count, args);
 }
 
 // Runs `apply` now and after every change of the interface language, until

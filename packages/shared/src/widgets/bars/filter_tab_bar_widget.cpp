@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
@@ -47,6 +48,8 @@ void FilterTabController::animateTo(int index) {
 FilterTabWidget::FilterTabWidget(QString label, bool selected, std::optional<int> count, QWidget* parent)
     : QWidget(parent), m_label(std::move(label)), m_selected(selected), m_count(count) {
     setAccessibleName(m_label);
+    // Never narrower than its label and badge: a row too narrow for its tabs scrolls.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
 void FilterTabWidget::setSelected(bool selected) {
@@ -137,6 +140,7 @@ FilterTabBarWidget::FilterTabBarWidget(FilterTabController* controller, QList<QW
         m_tabs[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         sl->addWidget(m_tabs[i]);
         slot->installEventFilter(this);
+        slot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(slot);
         m_slots << slot;
     }
@@ -155,6 +159,16 @@ bool FilterTabBarWidget::eventFilter(QObject* watched, QEvent* event) {
         const int i = int(m_slots.indexOf(slot));
         if (i >= 0 && me->button() == Qt::LeftButton && slot->rect().contains(me->position().toPoint())) {
             m_controller->animateTo(i);
+            return true;
+        }
+    }
+    // A row wider than the bar scrolls sideways under the wheel, either way it turns.
+    if (event->type() == QEvent::Wheel) {
+        auto* we = static_cast<QWheelEvent*>(event);
+        QScrollBar* bar = m_scroll->horizontalScrollBar();
+        const int delta = we->angleDelta().x() != 0 ? we->angleDelta().x() : we->angleDelta().y();
+        if (bar->maximum() > 0 && delta != 0) {
+            bar->setValue(bar->value() - delta / 2);
             return true;
         }
     }

@@ -4,6 +4,46 @@
 
 namespace shared {
 
+FileKind fileKindOf(const QString& name, const QString& mimeType) {
+    const QString mime = mimeType.toLower();
+    if (mime.startsWith(QLatin1String("image/"))) return FileKind::picture;
+    if (mime.startsWith(QLatin1String("audio/"))) return FileKind::audio;
+    if (mime.startsWith(QLatin1String("video/"))) return FileKind::video;
+    static const QStringList archives{"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "zst"};
+    static const QStringList texts{"txt", "md", "csv", "log", "json", "xml", "yaml", "yml", "ini", "tsv"};
+    static const QStringList documents{"pdf", "doc",  "docx", "odt",   "rtf",     "xls", "xlsx", "ods",
+                                       "ppt", "pptx", "odp",  "pages", "numbers", "key", "epub"};
+    static const QStringList pictures{"png", "jpg", "jpeg", "gif", "webp", "heic", "bmp", "svg", "tif", "tiff"};
+    static const QStringList sounds{"mp3", "m4a", "wav", "ogg", "oga", "opus", "flac", "aac"};
+    static const QStringList videos{"mp4", "mov", "mkv", "webm", "avi", "m4v"};
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString ending = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    if (archives.contains(ending) || mime.contains(QLatin1String("zip")) || mime.contains(QLatin1String("compressed")))
+        return FileKind::archive;
+    if (documents.contains(ending) || mime == QLatin1String("application/pdf") ||
+        mime.contains(QLatin1String("officedocument")) || mime.contains(QLatin1String("opendocument")) ||
+        mime == QLatin1String("application/msword"))
+        return FileKind::document;
+    if (texts.contains(ending) || mime.startsWith(QLatin1String("text/"))) return FileKind::text;
+    if (pictures.contains(ending)) return FileKind::picture;
+    if (sounds.contains(ending)) return FileKind::audio;
+    if (videos.contains(ending)) return FileKind::video;
+    return FileKind::other;
+}
+
+QString fileKindIcon(FileKind kind) {
+    switch (kind) {
+        case FileKind::archive: return QStringLiteral("icons/file_archive.svg");
+        case FileKind::text: return QStringLiteral("icons/file_text.svg");
+        case FileKind::document: return QStringLiteral("icons/file_document.svg");
+        case FileKind::picture: return QStringLiteral("icons/file_picture.svg");
+        case FileKind::audio: return QStringLiteral("icons/file_audio.svg");
+        case FileKind::video: return QStringLiteral("icons/file_video.svg");
+        case FileKind::other: break;
+    }
+    return QStringLiteral("icons/file_other.svg");
+}
+
 QString formatFileSize(std::optional<qint64> size) {
     if (!size) return {};
     const qint64 bytes = *size;

@@ -62,13 +62,13 @@ void paintFrame(QPainter& p, const QRectF& box, qreal radius, const QColor& colo
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
-// The white document icon, drawn once per pixel ratio (a tinted vector icon
-// is rendered anew at each paint otherwise).
-QPixmap documentIcon(qreal ratio) {
+// The white icon of a file kind, drawn once per kind and pixel ratio (a
+// tinted vector icon is rendered anew at each paint otherwise).
+QPixmap fileIcon(FileKind kind, qreal ratio) {
     static QHash<int, QPixmap> drawn;
-    const int key = qRound(ratio * 100);
+    const int key = qRound(ratio * 100) * 16 + int(kind);
     if (const auto it = drawn.constFind(key); it != drawn.cend()) return *it;
-    const QPixmap pixmap = VectorIcon(QStringLiteral("icons/document-text.svg"), QColor(Qt::white), 20).pixmap(ratio);
+    const QPixmap pixmap = VectorIcon(fileKindIcon(kind), QColor(Qt::white), 20).pixmap(ratio);
     drawn.insert(key, pixmap);
     return pixmap;
 }
@@ -265,13 +265,14 @@ Block fileBubble(const ChatRow& row, const RowContext& ctx) {
         metaBlock(row, ctx.mine, options.isPeopleChat ? std::optional(ChatBubbleColors::meta(ctx.mine)) : std::nullopt);
     Block content;
     content.size = QSizeF(qMax(42 + 12 + std::ceil(textWidth), meta.size.width()), lineHeight + 4 + meta.size.height());
+    const FileKind kind = fileKindOf(row.name, row.mimeType);
     content.parts.push_back(
-        {QRectF(0, (lineHeight - 42) / 2, 42, 42), [](QPainter& p, const QRectF& r, const PaintContext&) {
+        {QRectF(0, (lineHeight - 42) / 2, 42, 42), [kind](QPainter& p, const QRectF& r, const PaintContext&) {
              p.setPen(Qt::NoPen);
              p.setBrush(kTeal);
              p.drawEllipse(r);
              p.drawPixmap(QRectF(r.center() - QPointF(10, 10), QSizeF(20, 20)),
-                          documentIcon(p.device() ? p.device()->devicePixelRatioF() : 1), QRectF());
+                          fileIcon(kind, p.device() ? p.device()->devicePixelRatioF() : 1), QRectF());
          }});
     const qreal textTop = (lineHeight - nameMetrics.height() - 2 - sizeMetrics.height()) / 2;
     content.parts.push_back(

@@ -169,8 +169,8 @@ Block latestReplyBlock(const PostReplyPreview& reply, qint64 replyCount, bool ti
     Block block;
     qreal y = 12;
     if (replyCount > 0) {
-        Block count = postLabel(tr(QStringLiteral("replies_count"), {QString::number(replyCount)}), 500, 14,
-                                kPostAccent, width - 2 * kPad);
+        Block count =
+            postLabel(trCount(QStringLiteral("replies_count"), replyCount), 500, 14, kPostAccent, width - 2 * kPad);
         const qreal h = count.size.height();
         place(block, std::move(count), kPad, y);
         y += h + 12;
@@ -373,7 +373,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
             if (section->link == PostRepliesSection::Link::showEarlier) {
                 const bool local = section->expandsLocally;
                 Block link = toggleLink(
-                    tr(QStringLiteral("show_earlier_replies"), {QString::number(section->hidden)}), true,
+                    trCount(QStringLiteral("show_earlier_replies"), section->hidden), true,
                     [change, id, open, row, local] {
                         if (local) {
                             change(id, [](PostCardState& s) { s.earlierRepliesShown = true; });

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -137,6 +138,18 @@ const QList<std::pair<QString, QString>>& selectableLanguages() {
     return languages;
 }
 
+QString languageChoiceName(const QString& code, const QString& nameKey) {
+    const QString translated = shared::tr(nameKey);
+    // English's own name without the country that Qt's locale data adds ("American English").
+    const QLocale locale(code);
+    QString own = locale.language() == QLocale::English ? QLocale::languageToString(QLocale::English)
+                                                        : locale.nativeLanguageName();
+    if (own.isEmpty()) return translated;
+    own[0] = own[0].toUpper();
+    if (own.compare(translated, Qt::CaseInsensitive) == 0) return translated;
+    return translated + QStringLiteral(" (") + own + u')';
+}
+
 // ---- SelectLanguageButtonWidget ----
 
 SelectLanguageButtonWidget::SelectLanguageButtonWidget(const QString& languageCode, std::function<void()> onTap,
@@ -201,7 +214,7 @@ LanguageSheet::LanguageSheet(const QString& currentLanguage, std::function<void(
     for (const auto& [code, key] : selectableLanguages()) {
         const QString c = code;
         auto* row = new LanguageRow(
-            code, shared::tr(key), code == m_current, [this, c] { tapRow(c); }, this);
+            code, languageChoiceName(code, key), code == m_current, [this, c] { tapRow(c); }, this);
         column->addSpacing(qRound(units::h(4)));
         column->addWidget(row);
         column->addSpacing(qRound(units::h(4)));
@@ -248,7 +261,7 @@ ChangeLanguagePage::ChangeLanguagePage(std::function<void(const QString&)> onSav
     for (const auto& [code, key] : selectableLanguages()) {
         LanguageViewItem item;
         item.code = code;
-        item.name = shared::tr(key);
+        item.name = languageChoiceName(code, key);
         item.flag = code == QLatin1String("en") ? AppIcons::en() : AppIcons::getFlag(code);
         item.isSelected = code == currentLanguage;
         m_languages << item;

@@ -90,11 +90,12 @@ void paintSpinner(QPainter& p, QPointF centre, qreal radius, qint64 ms) {
 void paintTexts(QPainter& p, const QRectF& box, const QString& state, const QString& second) {
     const QFontMetricsF sm(stateStyle().font());
     const QFontMetricsF tm(timeStyle().font());
-    const qreal total = sm.height() + tm.height();
+    const qreal total = sm.height() + (second.isEmpty() ? 0 : tm.height());
     const qreal top = box.center().y() - total / 2;
     p.setFont(stateStyle().font());
     p.setPen(stateStyle().color);
     p.drawText(QRectF(box.left(), top, box.width(), sm.height()), Qt::AlignLeft | Qt::AlignVCenter, state);
+    if (second.isEmpty()) return;
     p.setFont(timeStyle().font());
     p.drawText(QRectF(box.left(), top + sm.height(), box.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                second);
@@ -116,9 +117,7 @@ protected:
         const auto& cfg = m_owner->m_args.header;
         const RefreshStatus s = m_owner->m_header;
         const QString state = cfg.textFor(s);
-        const QString second =
-            cfg.lastUpdatedText + u' ' +
-            (m_owner->m_lastUpdated.isValid() ? m_owner->m_lastUpdated.toString(QStringLiteral("HH:mm")) : u"-"_qs);
+        const QString second = m_owner->lastUpdatedLine(cfg.lastUpdatedText);
         const qreal textWidth = std::max(QFontMetricsF(stateStyle().font()).horizontalAdvance(state),
                                          QFontMetricsF(timeStyle().font()).horizontalAdvance(second));
         const qreal total = 24 + 16 + textWidth;
@@ -168,9 +167,7 @@ protected:
         else if (s == LoadStatus::failed)
             AppIcons::infoCircle({.color = AppColors::grey.s500, .width = 20})
                 .paint(p, QRectF(iconCentre - QPointF(10, 10), QSizeF(20, 20)));
-        const QString second =
-            cfg.lastUpdatedText + u' ' +
-            (m_owner->m_lastUpdated.isValid() ? m_owner->m_lastUpdated.toString(QStringLiteral("HH:mm")) : u"-"_qs);
+        const QString second = m_owner->lastUpdatedLine(cfg.lastUpdatedText);
         paintTexts(p, QRectF(iconCentre.x() + 12 + 16, 0, width(), height()), cfg.textFor(s), second);
     }
 
@@ -292,6 +289,11 @@ void SmartRefresher::release() {
         setHeader(RefreshStatus::idle);
         place();
     }
+}
+
+QString SmartRefresher::lastUpdatedLine(const QString& label) const {
+    if (!m_lastUpdated.isValid()) return {};
+    return label + u' ' + m_lastUpdated.toString(QStringLiteral("HH:mm"));
 }
 
 void SmartRefresher::refreshCompleted() {

@@ -21,6 +21,13 @@ namespace shared {
 // one decimal. No size gives the empty text.
 QString formatFileSize(std::optional<qint64> size);
 
+// What a file is, for the icon of its bubble: by its media type, else by the
+// ending of its name.
+enum class FileKind { archive, text, document, picture, audio, video, other };
+FileKind fileKindOf(const QString& name, const QString& mimeType);
+// The icon of a kind, white line art for the bubble's disc ("icons/file_archive.svg").
+QString fileKindIcon(FileKind kind);
+
 // The addresses of all pictures of an image row's message ("image_sources"),
 // when it holds more than one: then the row shows a grid.
 QStringList imageGridSources(const ChatRow& row);

@@ -22,6 +22,10 @@ struct LanguageViewItem : BaseViewItem {
 
 // The languages the interface can be switched to, in order: (code, name key).
 const QList<std::pair<QString, QString>>& selectableLanguages();
+// A language as a chooser lists it: its name in the interface language and,
+// where that differs, its own name too ("Engleză (English)"), so that a
+// person who switched by mistake finds the way back.
+QString languageChoiceName(const QString& code, const QString& nameKey);
 
 // A small pill with the current language code in capitals; a tap calls onTap.
 class SelectLanguageButtonWidget : public QWidget {

@@ -75,6 +75,9 @@ public:
     QAbstractScrollArea* list() const { return m_list; }
     QWidget* headerView() const { return m_headerView; }
     QWidget* footerView() const { return m_footerView; }
+    // The second line of the header and footer: `label` and the time of the
+    // last refresh or load; empty while the list has had neither.
+    QString lastUpdatedLine(const QString& label) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
