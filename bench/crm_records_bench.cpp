@@ -5,20 +5,29 @@
 // lenient date reader (aim: a million texts a second). The opportunities:
 // 10,000 list rows, and 10,000 contact and lead rows through the directory
 // reader, read and mapped (aim: at most twice a bare parse), and one
-// opportunity with 500 custom-field values (aim 2 ms).
+// opportunity with 500 custom-field values (aim 2 ms). The meetings: 2,000
+// in ten pages from a local fake server through the range use case (aim
+// 150 ms, the mapping 10 ms of it); the activity feed: 10,000 entries read
+// and mapped (aim: at most twice a bare parse).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QSet>
 
+#include "common/http/network_util.h"
 #include "common/record_json.h"
 #include "crm_data/crm_values.h"
+#include "crm_data/models/crm_activity_api_dto.h"
 #include "crm_data/models/crm_opportunity_api_dto.h"
 #include "crm_data/models/task_api_dto.h"
 #include "crm_data/modules/contacts/crm_contact_parser.h"
 #include "crm_data/modules/custom_fields/crm_custom_field_reader.h"
+#include "crm_data/modules/meetings/crm_meetings_repository_impl.h"
 #include "crm_data/modules/opportunities/crm_opportunity_detail_parser.h"
+#include "crm_domain/modules/meetings/usecases/get_crm_meetings_use_case.h"
+#include "testing/await.h"
 #include "testing/benchmark_main.h"
+#include "testing/fake_http_server.h"
 
 namespace {
 
@@ -312,6 +321,101 @@ void BM_OpportunityWith500FieldValues(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpportunityWith500FieldValues)->Unit(benchmark::kMillisecond);
+
+Json meetingJson(qint64 id) {
+    return {{"id", id},
+            {"title", "Client visit " + std::to_string(id)},
+            {"body", "Bring the print samples."},
+            {"location", "Northwind Studio, room 2"},
+            {"starts_at", "2025-03-05T09:00:00Z"},
+            {"ends_at", "2025-03-05T09:45:00.123456Z"},
+            {"is_all_day", false},
+            {"status", id % 9 ? "scheduled" : "canceled"},
+            {"is_online_meeting", id % 2 == 0},
+            {"online_meeting_url", "https://meet.quorvel.test/" + std::to_string(id)},
+            {"attendees", Json::array({{{"name", ""}, {"email", "mara@example.test"}, {"contact", 501}}})},
+            {"participants",
+             Json::array({{{"user", {{"id", "sso-demo-1"}, {"name", "Ana Petrescu"}}}, {"response", "accepted"}}})},
+            {"organizer", {{"id", "sso-demo-1"}, {"name", "Ana Petrescu"}, {"email", "demo@quorvel.test"}}},
+            {"host", nullptr},
+            {"cancel_comment", nullptr},
+            {"can_edit", true},
+            {"can_cancel", true}};
+}
+
+// Ten pages of 200 from a server on 127.0.0.1.
+void BM_MeetingsOfARangeInTenPages(benchmark::State& state) {
+    testing_support::FakeHttpServer server;
+    QList<testing_support::FakeReply> pages;
+    for (int p = 1; p <= 10; ++p) {
+        Json results = Json::array();
+        for (int i = 0; i < 200; ++i) results.push_back(meetingJson(p * 1000 + i));
+        pages.append(testing_support::FakeReply::json(
+            200, Json{{"count", 2000}, {"next", p < 10 ? Json(p + 1) : Json(nullptr)}, {"results", results}}));
+    }
+    const auto client = common::NetworkUtil::buildDio(
+        [](const common::HttpClientPtr&) { return QList<common::InterceptorPtr>{}; }, server.baseUrl());
+    crm_domain::GetCrmMeetingsUseCase range(std::make_shared<crm_data::CrmMeetingsRepositoryImpl>(
+        std::make_shared<crm_data::CrmMeetingsApiService>(client)));
+    const crm_domain::GetCrmMeetingsUseCaseParams month{common::DateTime::utc(2025, 3, 1),
+                                                        common::DateTime::utc(2025, 3, 31), std::nullopt};
+    for (auto _ : state) {
+        server.onSequence("GET", "/meetings", pages);
+        auto meetings = testing_support::await(range.call(month));
+        if (meetings.isLeft() || meetings.right().size() != 2000) state.SkipWithError("the range did not read");
+        benchmark::DoNotOptimize(meetings);
+    }
+}
+BENCHMARK(BM_MeetingsOfARangeInTenPages)->Unit(benchmark::kMillisecond);
+
+void BM_MeetingsMapped(benchmark::State& state) {
+    Json results = Json::array();
+    for (int i = 0; i < 2000; ++i) results.push_back(meetingJson(i));
+    const Json page = {{"count", 2000}, {"next", nullptr}, {"results", results}};
+    for (auto _ : state) {
+        auto mapped = crm_data::CrmMeetingsPageApiDto::fromJson(page).toEntity();
+        benchmark::DoNotOptimize(mapped);
+    }
+}
+BENCHMARK(BM_MeetingsMapped)->Unit(benchmark::kMillisecond);
+
+Json feedEntry(qint64 id) {
+    return {{"id", id},
+            {"category", "chat"},
+            {"type", "message"},
+            {"action", "created"},
+            {"channel", "whatsapp"},
+            {"description", "Answered on WhatsApp"},
+            {"description_en", "Answered on WhatsApp"},
+            {"description_ro", "A răspuns pe WhatsApp"},
+            {"description_ru", ""},
+            {"description_it", "Ha risposto su WhatsApp"},
+            {"comment", id % 3 ? Json(nullptr) : Json("Follow up")},
+            {"is_system", false},
+            {"is_hidden", id % 50 == 0},
+            {"deleted_at", nullptr},
+            {"created_at", "2025-03-05T10:00:00.123456Z"},
+            {"created_by", {{"id", "sso-demo-1"}, {"name", "Ana Petrescu"}, {"photo", {{"file", "https://p/a.png"}}}}},
+            {"record", {{"kind", "opportunity"}, {"id", 101}, {"name", "Northwind renewal"}}}};
+}
+
+void BM_FeedBareParse(benchmark::State& state) {
+    Json results = Json::array();
+    for (qint64 id = 1; id <= 10'000; ++id) results.push_back(feedEntry(id));
+    bareParse(state, QByteArray::fromStdString(Json{{"next", 2}, {"results", results}}.dump()));
+}
+BENCHMARK(BM_FeedBareParse)->Unit(benchmark::kMillisecond);
+
+void BM_FeedReadAndMapped(benchmark::State& state) {
+    Json results = Json::array();
+    for (qint64 id = 1; id <= 10'000; ++id) results.push_back(feedEntry(id));
+    const QByteArray text = QByteArray::fromStdString(Json{{"next", 2}, {"results", results}}.dump());
+    for (auto _ : state) {
+        auto page = crm_data::CrmActivityPageApiDto::fromJson(common::parseJson(text)).toEntity();
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_FeedReadAndMapped)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 // read must read back from what they write to the same record, and their
 // text writer must write the tree's text byte for byte. The lenient
 // readers never throw, and keep only what their rules allow. The readers of
-// the opportunities, the meetings and the saved views follow.
+// the opportunities, the meetings, the saved views and the activity feed
+// follow.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -191,6 +192,18 @@ void readMeetings(const Json& json) {
     });
 }
 
+void readFeed(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::CrmActivityPageApiDto::fromJson(json);
+        writesBack(page);
+        for (const auto& a : page.toEntity().activities) {
+            check(!a.comment || !a.comment->isEmpty());
+            check(!a.createdBy || !a.createdBy->photoUrl || !a.createdBy->photoUrl->isEmpty());
+            for (const auto& [code, text] : a.descriptions) check(!text.isEmpty() && a.describedIn(code) == text);
+        }
+    });
+}
+
 void readViews(const Json& json) {
     const auto views = crm_data::CrmViewsRepositoryImpl::viewsOf(json);
     for (qsizetype i = 0; i < views.size(); ++i) {
@@ -202,9 +215,9 @@ void readViews(const Json& json) {
     }
 }
 
-const std::vector<Reader> kReaders = {readDomains,     readTask,      readOptions,   readSourceAssets,
-                                      readValues,      readFields,    readCountries, readOpportunities,
-                                      readOpportunity, readDirectory, readMeetings,  readViews};
+const std::vector<Reader> kReaders = {readDomains,  readTask,      readOptions,       readSourceAssets, readValues,
+                                      readFields,   readCountries, readOpportunities, readOpportunity,  readDirectory,
+                                      readMeetings, readViews,     readFeed};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/http/api_hosts.h"
 #include "common/http/network_util.h"
+#include "crm_data/modules/activity/crm_activity_repository_impl.h"
 #include "crm_data/modules/contacts/crm_contacts_repository_impl.h"
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_filter_options_repository_impl.h"
@@ -49,6 +50,7 @@ HttpClientPtr CrmDataModule::getCrmDio(const super_data::ClientParts& parts) {
 void configureCrmDataDependencies(ServiceLocator& locator) {
     locator.registerFactory<common::HttpClient>(
         [](ServiceLocator& l) { return CrmDataModule::getCrmDio(super_data::clientParts(l)); }, kCrmDio);
+    registerService<CrmActivityApiService>(locator);
     registerService<CrmContactsApiService>(locator);
     registerService<CrmCustomFieldsApiService>(locator);
     registerService<CrmFilterOptionsApiService>(locator);
@@ -60,6 +62,7 @@ void configureCrmDataDependencies(ServiceLocator& locator) {
                        CrmFilterOptionsApiService>(locator);
     registerRepository<crm_domain::CrmContactsRepository, CrmContactsRepositoryImpl, CrmContactsApiService>(locator);
     registerRepository<crm_domain::CrmLifecycleRepository, CrmLifecycleRepositoryImpl, CrmLifecycleApiService>(locator);
+    registerRepository<crm_domain::CrmActivityRepository, CrmActivityRepositoryImpl, CrmActivityApiService>(locator);
     registerRepository<crm_domain::CrmCustomFieldsRepository, CrmCustomFieldsRepositoryImpl, CrmCustomFieldsApiService>(
         locator);
     registerRepository<crm_domain::CrmViewsRepository, CrmViewsRepositoryImpl, CrmViewsApiService>(locator);

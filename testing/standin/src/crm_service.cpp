@@ -900,6 +900,55 @@ std::optional<FakeReply> CrmService::meetings(const Organization& org, const QSt
                                      {"results", results}});
 }
 
+void CrmService::addSampleFeed(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
+    Organization& org = m_organizations[organizationId];
+    QList<const User*> members;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
+    if (members.size() < 2) return;
+    const struct {
+        const char* category;
+        const char* en;
+        const char* ro;
+        const char* ru;
+        const char* it;
+    } kinds[] = {
+        {"note", "Added a note", "A adăugat o notă", "Добавил заметку", "Ha aggiunto una nota"},
+        {"chat", "Answered on WhatsApp", "A răspuns pe WhatsApp", "Ответил в WhatsApp", "Ha risposto su WhatsApp"},
+        {"task", "Completed a task", "A finalizat o sarcină", "Завершил задачу", "Ha completato un'attività"},
+        {"document", "Signed the offer", "A semnat oferta", "Подписал предложение", "Ha firmato l'offerta"},
+        {"lifecycle", "Moved to Proposal", "Mutat în Ofertă", "Перемещено в Предложение", "Spostato in Proposta"},
+    };
+    for (int i = 0; i < 30; ++i) {
+        const auto& kind = kinds[i % 5];
+        const User& author = *members[i % 2];
+        Json entry = {{"id", 9000 + i},
+                      {"category", kind.category},
+                      {"type", kind.category},
+                      {"action", "created"},
+                      {"channel", i % 5 == 1 ? Json("whatsapp") : Json(nullptr)},
+                      {"description", kind.en},
+                      {"description_en", kind.en},
+                      {"description_ro", kind.ro},
+                      {"description_ru", i % 4 ? Json(kind.ru) : Json("")},
+                      {"description_it", kind.it},
+                      {"comment", i % 3 ? Json(nullptr) : Json("Follow up next week")},
+                      {"is_system", i % 5 == 4},
+                      {"is_hidden", false},
+                      {"deleted_at", nullptr},
+                      {"created_at", wire::isoTime(now.addSecs(-3600 * (i + 1)))},
+                      {"created_by",
+                       {{"id", wire::text(author.ssoId)},
+                        {"name", wire::text(author.firstName + u' ' + author.lastName)},
+                        {"photo", i % 2 ? Json(nullptr) : Json{{"file", nullptr}}}}},
+                      {"record", {{"kind", "opportunity"}, {"id", i % 2 ? 101 : 102}, {"name", "Northwind renewal"}}}};
+        if (i == 3) entry["is_hidden"] = true;
+        if (i == 7) entry["deleted_at"] = wire::isoTime(now.addDays(-1));
+        if (i == 11) entry["created_at"] = nullptr;
+        org.feed.push_back(entry);
+    }
+}
+
 void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
     const User* ana = nullptr;
@@ -1116,6 +1165,23 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
     if (auto answer = directoryChange(org, path, request, users)) return answer;
     if (auto answer = views(org, path, request, caller, users)) return answer;
     if (auto answer = meetings(org, path, request)) return answer;
+    if (path == QLatin1String("logs/inbox/feed") && request.method == "GET") {
+        // Twenty to a page, of the categories asked for (one value, joined by commas).
+        const QStringList categories = RequestFields::query(request, "category").split(u',', Qt::SkipEmptyParts);
+        Json matching = Json::array();
+        for (const Json& entry : org.feed)
+            if (categories.contains(QString::fromStdString(entry["category"].get<std::string>())))
+                matching.push_back(entry);
+        qint64 number = RequestFields::query(request, "page").toLongLong();
+        if (number <= 0) number = 1;
+        constexpr qint64 kFeedPage = 20;
+        Json results = Json::array();
+        for (qint64 i = (number - 1) * kFeedPage; i < qint64(matching.size()) && i < number * kFeedPage; ++i)
+            results.push_back(matching[size_t(i)]);
+        return FakeReply::json(
+            200, Json{{"next", number * kFeedPage < qint64(matching.size()) ? Json(number + 1) : Json(nullptr)},
+                      {"results", results}});
+    }
     if (request.method != "GET") return std::nullopt;
     if (path == QLatin1String("lifecycle/domains")) return FakeReply::json(200, org.domains);
     if (path == QLatin1String("users/list")) return usersList(request, caller, users);

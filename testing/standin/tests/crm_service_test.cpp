@@ -7,6 +7,7 @@
 #include "auth_domain/usecases/request_otp_code_use_case.h"
 #include "auth_domain/usecases/verify_otp_code_use_case.h"
 #include "crm_di/di.h"
+#include "crm_domain/modules/activity/usecases/get_crm_activity_feed_use_case.h"
 #include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_company_use_case.h"
@@ -539,6 +540,34 @@ TEST_F(CrmStandinTest, TheSampleUsersMeetingsOfTodayAndTheOrganisationsMonth) {
     const auto company = run<GetCrmCompanyMeetingsUseCase>(qint64(601));
     ASSERT_TRUE(company.isRight());
     EXPECT_EQ(company.right().size(), 23);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrmStandinTest, TheSampleUserReadsTheActivityFeedInTheirLanguage) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const QStringList overview = {"note", "chat", "task", "document", "lifecycle"};
+    const auto first = run<GetCrmActivityFeedUseCase>(GetCrmActivityFeedUseCaseParams{overview, std::nullopt});
+    ASSERT_TRUE(first.isRight());
+    ASSERT_EQ(first.right().next, 2);
+    // The first page of twenty without the hidden, the deleted and the undated entry.
+    ASSERT_EQ(first.right().activities.size(), 17);
+    const auto& newest = first.right().activities.first();
+    EXPECT_EQ(newest.describedIn("ro"), "A adăugat o notă");
+    EXPECT_EQ(newest.describedIn("ru"), "Added a note");  // its Russian text is empty
+    EXPECT_EQ(newest.comment, "Follow up next week");
+    ASSERT_TRUE(newest.record);
+    EXPECT_EQ(newest.record->id, 102);
+    const auto second = run<GetCrmActivityFeedUseCase>(GetCrmActivityFeedUseCaseParams{overview, 2});
+    ASSERT_TRUE(second.isRight());
+    EXPECT_FALSE(second.right().next);
+    EXPECT_EQ(second.right().activities.size(), 10);
+    const auto chats = run<GetCrmActivityFeedUseCase>(GetCrmActivityFeedUseCaseParams{{"chat"}, std::nullopt});
+    ASSERT_TRUE(chats.isRight());
+    EXPECT_EQ(chats.right().activities.size(), 5);  // one of the six has no date
+    for (const auto& a : chats.right().activities) EXPECT_EQ(a.channel, "whatsapp");
 }
 
 }  // namespace

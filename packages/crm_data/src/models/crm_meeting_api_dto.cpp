@@ -78,12 +78,7 @@ CRM_WIRE_RECORD(CrmMeetingApiDto, "meeting")
 CRM_WIRE_RECORD(CrmMeetingsPageApiDto, "meetings page")
 
 CrmMeetingUserEntity CrmMeetingUserApiDto::toEntity() const {
-    QString text;
-    if (id.is_string())
-        text = QString::fromStdString(id.get<std::string>());
-    else if (!id.is_null())
-        text = common::jsonTextForm(id);  // a number as its decimal text
-    return {text, firstGiven(name, email), orEmpty(email)};
+    return {id.is_null() ? QString() : valueText(id), firstGiven(name, email), orEmpty(email)};
 }
 
 CrmMeetingAttendeeEntity CrmMeetingAttendeeApiDto::toEntity() const {

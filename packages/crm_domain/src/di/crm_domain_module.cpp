@@ -1,5 +1,6 @@
 #include "crm_domain/di/crm_domain_module.h"
 
+#include "crm_domain/modules/activity/usecases/get_crm_activity_feed_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_companies_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_company_use_case.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_contact_permissions_use_case.h"
@@ -45,6 +46,7 @@ void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository>(locator);
     registerUseCase<GetCrmSavedViewsUseCase, CrmViewsRepository>(locator);
     registerUseCase<SaveCrmViewUseCase, CrmViewsRepository>(locator);
+    registerUseCase<GetCrmActivityFeedUseCase, CrmActivityRepository>(locator);
     registerUseCase<GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
     registerUseCase<GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
     registerUseCase<CreateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);

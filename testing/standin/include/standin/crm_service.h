@@ -52,6 +52,10 @@ public:
     // all-day one and one that is over) and 240 over `now`'s month, some
     // with contact 501, opportunity 101 or company 601.
     void addSampleMeetings(qint64 organizationId, const QList<User>& users, const QDateTime& now);
+    // The organisation's activity feed: 30 entries of every category over
+    // the last days, their texts in four languages, among them a hidden, a
+    // deleted and an undated one.
+    void addSampleFeed(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The organisation's opportunities, owned by the first two of its `users`.
     void addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
@@ -80,6 +84,7 @@ private:
         // opportunity and the company it belongs to under "_owner",
         // "_opportunity" and "_company" (never answered).
         common::Json meetings = common::Json::array();
+        common::Json feed = common::Json::array();  // newest first
     };
 
     testing_support::FakeReply usersList(const testing_support::RecordedRequest& request, const Caller& caller,
