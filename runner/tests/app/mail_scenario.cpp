@@ -339,11 +339,12 @@ QCoro::Task<> readAndReplyMail(ScenarioSteps steps) {
     }
     shootMail(QStringLiteral("pushed"));
     steps.say(QStringLiteral("scenario: mail pushed page %1").arg(pushed->layoutShown()));
-    QWidget* back = pushed->layoutShown() == QStringLiteral("narrow") ? pushed->backButton() : nullptr;
-    if (back)
-        QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);
-    else
-        shared::AppRouter::pop(pushed);
+    QWidget* back = pushed->layoutShown() == QStringLiteral("narrow") ? pushed->backButton() : pushed->wideBackButton();
+    if (!back || !back->isVisible()) {
+        steps.say(QStringLiteral("scenario: mail pushed page has no back button"));
+        co_return;
+    }
+    QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);  // its press area
     if (!co_await steps.until([&] { return pushed == nullptr && page && page->isVisible(); }, 10000)) {
         steps.say(QStringLiteral("scenario: mail pushed page stays"));
         co_return;
