@@ -3,7 +3,8 @@
 // A 2 MB HTML message (paragraphs with links, small tables, a quoted tail):
 // from the body view made to its first screen painted (aim: at most 200 ms),
 // with the longest stall of the UI thread meanwhile (counter "ui_stall_ms",
-// aim: at most 8 ms; the layout runs off the UI thread).
+// aim: at most 8 ms; the layout runs off the UI thread). The first body of
+// the process, shown before the measure, has its own counter.
 // A single table of 2,900 rows: the same figures; its whole layout is long,
 // the UI thread must not wait for it.
 // Cleaning 256 KiB of unclosed "<title>" tags, which the patterns of old
@@ -48,44 +49,82 @@ QString longTable() {
     return html + QStringLiteral("</table>");
 }
 
-// Shows the body, waits for its first screen (the time measured) and then
-// for the whole (counter "whole_ms"), and reports the longest gap between
-// the UI thread's 1 ms ticks over both (counter "ui_stall_ms").
+// Counts the paints a widget gets, as the program's frames paint it.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+struct Showing {
+    double firstScreenSeconds = 0;
+    double wholeMs = 0;
+    double stallMs = 0;
+};
+
+// Shows the body, waits for its first screen painted and then for the whole,
+// and measures the longest gap between the UI thread's 1 ms ticks over both.
+Showing showOnce(const mail_domain::MailMessageEntity& message) {
+    QWidget window;
+    window.resize(900, 800);
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer tick;
+    tick.start();
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+    ticker.start();
+    auto* view = new mail::MailBodyView(message, &window);
+    view->setGeometry(0, 0, 880, 780);
+    PaintCount painted(view->visiblePart());
+    // The paints before each document went in.
+    QList<int> paintsAtBuild;
+    QObject::connect(view->visiblePart(), &mail::MailDocumentView::laidOut, view,
+                     [&] { paintsAtBuild.append(painted.paints); });
+    view->show();
+    // Painted once its `builds`th document is in: the first screen, then the whole body laid out behind it.
+    const auto shownAfter = [&](int builds) {
+        while (paintsAtBuild.size() < builds || painted.paints <= paintsAtBuild[builds - 1])
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
+    shownAfter(1);
+    longest = std::max(longest, tick.elapsed());
+    Showing out;
+    out.firstScreenSeconds = double(clock.nsecsElapsed()) / 1e9;
+    shownAfter(2);
+    out.stallMs = double(std::max(longest, tick.elapsed()));
+    out.wholeMs = double(clock.elapsed());
+    return out;
+}
+
+// The time to the first screen, the whole body (counter "whole_ms") and the
+// longest stall (counter "ui_stall_ms") of bodies shown one after another.
+// The first body of the process also loads the mail faces and builds the
+// style of its controls, as the mail pane has done before a body is opened
+// in the program: it is shown before the measure, its stall reported as
+// "first_body_ui_stall_ms".
 void showBody(benchmark::State& state, const QString& html) {
     mail_domain::MailMessageEntity message;
     message.id = QStringLiteral("big");
     message.html = html;
+    const Showing first = showOnce(message);
     double stall = 0;
     double whole = 0;
     for (auto _ : state) {
-        QWidget window;
-        window.resize(900, 800);
-        window.show();
-        QElapsedTimer clock;
-        clock.start();
-        QElapsedTimer tick;
-        tick.start();
-        qint64 longest = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
-        ticker.start();
-        auto* view = new mail::MailBodyView(message, &window);
-        view->setGeometry(0, 0, 880, 780);
-        view->show();
-        while (!view->visiblePart()->isLaidOut()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        (void)window.grab(QRect(0, 0, 880, 780));
-        longest = std::max(longest, tick.elapsed());
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        // Then the whole body, laid out behind the first screen.
-        while (view->visiblePart()->builds() < 2) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        (void)window.grab(QRect(0, 0, 880, 780));
-        longest = std::max(longest, tick.elapsed());
-        whole = std::max(whole, double(clock.elapsed()));
-        stall = std::max(stall, double(longest));
+        const Showing shown = showOnce(message);
+        state.SetIterationTime(shown.firstScreenSeconds);
+        whole = std::max(whole, shown.wholeMs);
+        stall = std::max(stall, shown.stallMs);
     }
     state.counters["ui_stall_ms"] = stall;
     state.counters["whole_ms"] = whole;
+    state.counters["first_body_ui_stall_ms"] = first.stallMs;
 }
 
 void BM_TwoMegabyteMessage(benchmark::State& state) { showBody(state, bigMessage()); }

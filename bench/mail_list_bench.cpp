@@ -8,10 +8,15 @@
 // A search in a 10,000-message mailbox served by the stand-in in this
 // process: from the end of the 300 ms pause to the result page painted (aim:
 // at most 100 ms), and the client's own part of it, the reply taken in and
-// the page painted (aim: at most 15 ms, counter "client_ms").
+// the page painted (aim: at most 15 ms, counter "client_ms"); the server's
+// part, from the end of the pause to its reply taken in, is "server_ms".
+// With --peer the same search runs against a Cyrus server of this run
+// (testing/jmap) holding 10,000 inbox messages (QUORVEL_BENCH_PEER_MAIL
+// other than that), indexed for text search; its part is "peer_ms".
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <cstring>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +25,8 @@
 #include <QScrollBar>
 
 #include "auth_domain/usecases/login_use_case.h"
+#include "jmap/cyrus_peer.h"
+#include "jmap/smtp_sink.h"
 #include "mail/pages/mail_controller.h"
 #include "mail/pages/widgets/mail_list.h"
 #include "mail/pages/widgets/mail_list_rows.h"
@@ -29,6 +36,7 @@
 #include "shared/fakes/manual_timer.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
+#include "standin/mail_service.h"
 #include "standin_fixture.h"
 #include "testing/benchmark_main.h"
 
@@ -180,12 +188,69 @@ void BM_MemoryOfTheList(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryOfTheList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The search against the stand-in in this process, with 10,000 more inbox messages.
-void BM_SearchInTenThousandMessages(benchmark::State& state) {
+constexpr int kSearchedMessages = 10'000;
+const QStringList kSearchWords = {QStringLiteral("roadmap"), QStringLiteral("harbor"), QStringLiteral("invoice")};
+
+// "--peer": the search against a Cyrus server instead of the stand-in's own mail.
+bool g_peer = false;
+
+// The peer's mailbox: `count` plain messages, one in ten naming each of the
+// searched words, the rest other words of the same kind.
+QList<QByteArray> peerMail(int count) {
+    static const char* const words[] = {"roadmap", "harbor", "invoice", "quarter",  "figures",
+                                        "meeting", "draft",  "launch",  "contract", "office"};
+    QList<QByteArray> out;
+    out.reserve(count);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < count; ++i) {
+        const QString word = QLatin1String(words[i % std::size(words)]);
+        out << QStringLiteral(
+                   "From: Sender %1 <sender%1@example.com>\r\nTo: Ana Petrescu <demo@quorvel.test>\r\n"
+                   "Subject: Notes %2 on the %3\r\nMessage-ID: <bulk%2@peer.quorvel.test>\r\n"
+                   "Date: %4\r\nContent-Type: text/plain\r\n\r\n"
+                   "Notes about the %3 and the %5, number %2.\r\n")
+                   .arg(i % 40)
+                   .arg(i + 1)
+                   .arg(word, now.addSecs(-3600 - qint64(i) * 1000).toString(Qt::RFC2822Date),
+                        QLatin1String(words[(i / 10) % std::size(words)]))
+                   .toUtf8();
+    }
+    return out;
+}
+
+// The search in a 10,000-message mailbox: the stand-in's in this process,
+// or with --peer a Cyrus server's.
+void searchInTenThousandMessages(benchmark::State& state) {
     prepare();
-    qputenv("QUORVEL_STANDIN_MAIL_BULK", "10000");
+    qputenv("QUORVEL_STANDIN_MAIL_BULK", QByteArray::number(kSearchedMessages));
     standin::StandinServices services;
     services.addSampleData();
+    std::unique_ptr<jmap_peer::SmtpSink> sink;
+    std::unique_ptr<jmap_peer::CyrusPeer> peer;
+    if (g_peer) {
+        try {
+            sink = std::make_unique<jmap_peer::SmtpSink>();
+            peer = std::make_unique<jmap_peer::CyrusPeer>(sink->port());
+            QElapsedTimer seeding;
+            seeding.start();
+            // Cyrus indexes slowly (10,000 messages took over 15 minutes on a loaded machine):
+            // QUORVEL_BENCH_PEER_MAIL seeds fewer.
+            const int count = qEnvironmentVariableIsSet("QUORVEL_BENCH_PEER_MAIL")
+                                  ? qEnvironmentVariableIntValue("QUORVEL_BENCH_PEER_MAIL")
+                                  : kSearchedMessages;
+            state.counters["messages"] = count;
+            peer->deliverAll(QStringLiteral("demo@quorvel.test"), peerMail(count));
+            state.counters["delivered_s"] = double(seeding.restart()) / 1000;
+            peer->indexMail(1800);
+            state.counters["indexed_s"] = double(seeding.elapsed()) / 1000;
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            for (auto _ : state) {
+            }
+            return;
+        }
+        services.mail().usePeer(standin::MailService::Peer{peer->sessionUrl(), peer->key()});
+    }
     common::ApiUrl::setHosts(services.hosts());
     Device device;
     device.signIn(kDemo, QStringLiteral("northwind"));
@@ -202,28 +267,52 @@ void BM_SearchInTenThousandMessages(benchmark::State& state) {
     list.show();
     QCoreApplication::processEvents();
     QImage target(360, 720, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer pause;
     QElapsedTimer applied;
+    double server = 0;
     double client = 0;
-    auto sub = controller.messages.listen([&](const QList<MailMessageEntity>&) { applied.start(); });
+    qint64 answered = 0;
+    auto sub = controller.messages.listen([&](const QList<MailMessageEntity>&) {
+        answered = pause.nsecsElapsed();
+        applied.start();
+    });
     int round = 0;
-    const QStringList words = {QStringLiteral("roadmap"), QStringLiteral("harbor"), QStringLiteral("invoice")};
     for (auto _ : state) {
-        const QString word = words[round++ % words.size()];
+        const QString word = kSearchWords[round++ % kSearchWords.size()];
         controller.search(word);
         const int generation = controller.loadGeneration();
+        pause.start();
         timer->end();  // the end of the pause
         testing_support::processEventsUntil(
             [&] { return controller.loadGeneration() > generation && !controller.loading.value(); },
             std::chrono::seconds(30));
         QPainter painter(&target);
         list.view()->viewport()->render(&painter);
+        server += double(answered) / 1e6;
         client += double(applied.nsecsElapsed()) / 1e6;
     }
     state.counters["client_ms"] = client / double(state.iterations());
+    state.counters[g_peer ? "peer_ms" : "server_ms"] = server / double(state.iterations());
+    state.counters["results"] = double(controller.messages.size());
     sub = {};
 }
-BENCHMARK(BM_SearchInTenThousandMessages)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    // "--peer" is this program's own; the rest goes to Qt and the benchmark library.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--peer") == 0)
+            g_peer = true;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::RegisterBenchmark(g_peer ? "BM_SearchInTenThousandMessages/peer" : "BM_SearchInTenThousandMessages",
+                                 searchInTenThousandMessages)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    return testing_support::runBenchmarks<QApplication>(count, args.data());
+}

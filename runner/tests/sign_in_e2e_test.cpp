@@ -293,6 +293,23 @@ TEST_F(SignInEndToEndTest, ASignedInPersonReadsANewsletterAndReplies) {
     quit(program);
 }
 
+// The launchers' mail tiles push the mail page, wide from the rail's
+// applications pane and narrow from the phone layout's at 800 wide; its back
+// button closes it each time.
+TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo mail-launcher")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    for (const char* layout : {"wide", "narrow"}) {
+        EXPECT_EQ(program.waitForLine("scenario: mail launcher page", 40000),
+                  QByteArray("scenario: mail launcher page ") + layout + ", 30 rows")
+            << program.output().constData();
+        EXPECT_EQ(program.waitForLine("scenario: mail launcher page closed", 20000),
+                  QByteArray("scenario: mail launcher page closed, ") + layout + " applications shown")
+            << program.output().constData();
+    }
+    quit(program);
+}
+
 // A colleague without a mailbox sees why mail cannot open.
 TEST_F(SignInEndToEndTest, APersonWithoutAMailboxIsToldSo) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in lee+ops@quorvel.test quorvel-demo mail-none")));

@@ -172,6 +172,42 @@ TEST_F(MailMainPageTest, UnavailableMailShowsItsViewEmbeddedAndPushed) {
     }
 }
 
+TEST_F(MailMainPageTest, APushedPageGoesBackByItsButtonInBothLayouts) {
+    MailMainPage* embedded = showPage({1000, 700});
+    EXPECT_EQ(embedded->wideBackButton(), nullptr);  // the shell gives the frame
+    for (const QSize size : {QSize(1000, 700), QSize(800, 700)}) {
+        resizeTo(embedded, size);
+        const int depth = navigator->depth();
+        mail::MailAppModule module;
+        module.open();
+        settle();
+        ASSERT_EQ(navigator->depth(), depth + 1) << size.width();
+        QWidget* top = navigator->topRoute()->widget();
+        auto* pushed =
+            qobject_cast<MailMainPage*>(top) ? qobject_cast<MailMainPage*>(top) : top->findChild<MailMainPage*>();
+        ASSERT_NE(pushed, nullptr);
+        waitUntil([&] { return pushed->controller()->messages.size() == 4; });
+        settle();
+        const bool wide = size.width() >= MailMainPage::kWideFrom;
+        EXPECT_EQ(pushed->layoutShown(), wide ? "wide" : "narrow");
+        QWidget* back = wide ? pushed->wideBackButton() : pushed->backButton();
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(back->isVisible());
+        if (wide) {
+            // Over the panes, which keep their widths below it.
+            const QRect shown(back->mapTo(pushed, QPoint(0, 0)), back->size());
+            EXPECT_TRUE(QRect(0, 0, pushed->width(), MailMainPage::kTopBarHeight).contains(shown));
+            EXPECT_EQ(pushed->list()->width(), MailMainPage::kListWidth);
+            EXPECT_GE(pushed->list()->mapTo(pushed, QPoint(0, 0)).y(), MailMainPage::kTopBarHeight);
+            saveScreenshot(pushed, "mail_page_pushed_wide");
+        }
+        QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);  // its press area
+        waitUntil([&] { return navigator->depth() == depth; });
+        settle();
+    }
+    EXPECT_TRUE(embedded->isVisible());
+}
+
 TEST_F(MailMainPageTest, AnEmbeddedAndAPushedPageLiveSideBySide) {
     MailMainPage* embedded = showPage({1000, 700});
     mail::MailController* first = embedded->controller();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QLocale>
 #include <QSvgRenderer>
+#include <QTest>
 #include <QXmlStreamReader>
 
+#include "mail/pages/widgets/mail_controls.h"
 #include "mail/pages/widgets/mail_theme.h"
 #include "mail_domain/entities/mail_address_entity.h"
 #include "shared/framework/translations.h"
@@ -208,6 +212,57 @@ TEST(MailThemeTest, IconsAreStrokedSvgDocumentsOfTheirPaths) {
     EXPECT_TRUE(QString(mailIconSvg({"M0 0"}, Qt::black)).contains("stroke-opacity=\"1\""));
     for (const QStringList& icon : {MailIcons::archive, MailIcons::inbox, MailIcons::settings, MailIcons::paperclip})
         EXPECT_TRUE(QSvgRenderer(mailIconSvg(icon, Qt::black)).isValid());
+}
+
+TEST(MailThemeTest, TheUnavailableViewSaysWhyPerErrorAndOffersARetryOnlyWhenItCanHelp) {
+    using mail_domain::MailAccessError;
+    const struct {
+        std::optional<MailAccessError> error;
+        const char *title, *text, *german;
+        bool retry;
+    } cases[] = {
+        {MailAccessError::notAMember, "No access", "You are not a member of this workspace.", "Kein Zugriff", false},
+        {MailAccessError::noMailbox, "No mailbox yet", "Your workspace admin hasn't created a mailbox for you.",
+         "Noch kein Postfach", false},
+        {MailAccessError::mailboxSuspended, "Mailbox suspended", "Your mailbox is suspended. Ask your workspace admin.",
+         "Postfach gesperrt", false},
+        {MailAccessError::mailSuspended, "Mail is off", "Mail is turned off for this workspace.", "E-Mail ist aus",
+         false},
+        {MailAccessError::other, "Mail couldn't be loaded", "Check your connection and try again.",
+         "E-Mail konnte nicht geladen werden", true},
+        {std::nullopt, "Mail couldn't be loaded", "Check your connection and try again.",
+         "E-Mail konnte nicht geladen werden", true},
+    };
+    for (const auto& c : cases) {
+        const QString name = c.error ? mail_domain::mailAccessErrorName(*c.error) : QStringLiteral("none");
+        int retries = 0;
+        // Made for another error first: setError retexts the same view.
+        MailUnavailableView view(c.retry ? MailAccessError::noMailbox : MailAccessError::other, [&] { ++retries; });
+        view.resize(480, 360);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.setError(c.error);
+        EXPECT_EQ(view.error(), c.error) << name.toStdString();
+        EXPECT_EQ(view.title(), c.title) << name.toStdString();
+        EXPECT_EQ(view.text(), c.text) << name.toStdString();
+        EXPECT_EQ(view.retryButton()->isVisible(), c.retry) << name.toStdString();
+        if (c.retry) {
+            EXPECT_EQ(view.retryButton()->text(), "Try again");
+            QTest::mouseClick(view.retryButton(), Qt::LeftButton);
+            EXPECT_EQ(retries, 1) << name.toStdString();
+        }
+        {
+            LanguageScope german("de");
+            EXPECT_EQ(view.title(), c.german) << name.toStdString();
+            if (c.retry) EXPECT_EQ(view.retryButton()->text(), "Erneut versuchen");
+        }
+        EXPECT_EQ(view.title(), c.title) << name.toStdString();
+        // The whole text fits once the layout took it in: nothing is cut off.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QLabel* text = view.findChild<QLabel*>(QStringLiteral("mailUnavailableText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << name.toStdString();
+    }
 }
 
 TEST(MailThemeTest, TheMailFaceIsInterWithItsAlternatesAtTheExactSize) {

@@ -15,10 +15,15 @@
 #include "mail/pages/widgets/mail_list_rows.h"
 #include "mail/pages/widgets/mail_reader.h"
 #include "mail/pages/widgets/mail_sidebar.h"
+#include "presentation/home/home_page.h"
+#include "presentation/home/super_home_page.h"
 #include "presentation/shell/desktop_shell.h"
+#include "presentation/shell/main_included_page.h"
+#include "presentation/shell/main_included_state.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/snack_bar.h"
+#include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "web_view/web_address_policy.h"
 
 namespace runner_scenarios {
@@ -30,6 +35,16 @@ T* shownMail() {
     for (QWidget* top : QApplication::topLevelWidgets())
         for (T* w : top->findChildren<T*>())
             if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// The shown mail page of its own (not the shell's) once its inbox is loaded; null before.
+mail::MailMainPage* pushedMailPage() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* p : top->findChildren<mail::MailMainPage*>())
+            if (!p->embedded() && p->isVisible() && !p->controller()->loading.value() &&
+                p->controller()->mailbox.value() && p->controller()->messages.size() > 0)
+                return p;
     return nullptr;
 }
 
@@ -46,17 +61,23 @@ QRect rowRect(mail::MailListView* view, const QString& id) {
     return view->visualRect(view->listModel()->index(view->listModel()->rowOf(id)));
 }
 
-// Opens the mail pane from the rail and waits for the inbox; null when it does not come.
-QCoro::Task<QPointer<mail::MailMainPage>> openMailPane(ScenarioSteps& steps) {
+// Clicks the rail's tile of `section` once the shell shows it; false when it does not come.
+QCoro::Task<bool> clickRailTile(ScenarioSteps& steps, presentation::DesktopSection section) {
     QPointer<presentation::DesktopShell> shell;
     if (!co_await steps.until(
             [&] {
                 return (shell = shownMail<presentation::DesktopShell>()) != nullptr &&
-                       shell->rail()->tile(presentation::DesktopSection::mail)->isVisible();
+                       shell->rail()->tile(section)->isVisible();
             },
             15000))
-        co_return QPointer<mail::MailMainPage>();
-    QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::mail), Qt::LeftButton);
+        co_return false;
+    QTest::mouseClick(shell->rail()->tile(section), Qt::LeftButton);
+    co_return true;
+}
+
+// Opens the mail pane from the rail and waits for the inbox; null when it does not come.
+QCoro::Task<QPointer<mail::MailMainPage>> openMailPane(ScenarioSteps& steps) {
+    if (!co_await clickRailTile(steps, presentation::DesktopSection::mail)) co_return QPointer<mail::MailMainPage>();
     QPointer<mail::MailMainPage> page;
     co_await steps.until(
         [&] {
@@ -193,17 +214,10 @@ QCoro::Task<> useMail(ScenarioSteps steps) {
 }
 
 QCoro::Task<> openMailWithoutMailbox(ScenarioSteps steps) {
-    QPointer<presentation::DesktopShell> shell;
-    if (!co_await steps.until(
-            [&] {
-                return (shell = shownMail<presentation::DesktopShell>()) != nullptr &&
-                       shell->rail()->tile(presentation::DesktopSection::mail)->isVisible();
-            },
-            15000)) {
+    if (!co_await clickRailTile(steps, presentation::DesktopSection::mail)) {
         steps.say(QStringLiteral("scenario: mail no tile"));
         co_return;
     }
-    QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::mail), Qt::LeftButton);
     QPointer<mail::MailMainPage> page;
     if (!co_await steps.until(
             [&] {
@@ -324,31 +338,126 @@ QCoro::Task<> readAndReplyMail(ScenarioSteps steps) {
     // page of its own; its back button closes it and the pane keeps working.
     shared::rootPersistentController().addNewEvent(shared::EventViewModel("openMail"));
     QPointer<mail::MailMainPage> pushed;
-    if (!co_await steps.until(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    for (auto* p : top->findChildren<mail::MailMainPage*>())
-                        if (!p->embedded() && p->isVisible() && !p->controller()->loading.value() &&
-                            p->controller()->mailbox.value())
-                            pushed = p;
-                return pushed != nullptr;
-            },
-            20000)) {
+    if (!co_await steps.until([&] { return (pushed = pushedMailPage()) != nullptr; }, 20000)) {
         steps.say(QStringLiteral("scenario: mail no pushed page"));
         co_return;
     }
     shootMail(QStringLiteral("pushed"));
     steps.say(QStringLiteral("scenario: mail pushed page %1").arg(pushed->layoutShown()));
-    QWidget* back = pushed->layoutShown() == QStringLiteral("narrow") ? pushed->backButton() : nullptr;
-    if (back)
-        QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);
-    else
-        shared::AppRouter::pop(pushed);
+    QWidget* back = pushed->layoutShown() == QStringLiteral("narrow") ? pushed->backButton() : pushed->wideBackButton();
+    if (!back || !back->isVisible()) {
+        steps.say(QStringLiteral("scenario: mail pushed page has no back button"));
+        co_return;
+    }
+    QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);  // its press area
     if (!co_await steps.until([&] { return pushed == nullptr && page && page->isVisible(); }, 10000)) {
         steps.say(QStringLiteral("scenario: mail pushed page stays"));
         co_return;
     }
     steps.say(QStringLiteral("scenario: mail pushed page closed, pane on %1").arg(c->folder()->name));
+}
+
+namespace {
+
+// The child named `name` of the shown `Page` once it is visible; null when it does not come.
+template <class Page>
+QCoro::Task<QPointer<QWidget>> shownChild(ScenarioSteps& steps, QString name) {
+    QPointer<QWidget> child;
+    co_await steps.until(
+        [&] {
+            Page* page = shownMail<Page>();
+            child = page ? page->template findChild<QWidget*>(name) : nullptr;
+            return child && child->isVisible();
+        },
+        15000);
+    co_return child;
+}
+
+// Clicks a launcher's mail tile, waits for the mail page it pushes on the
+// inbox ("scenario: mail launcher page <layout>, <n> rows") and closes it by
+// its back button ("scenario: mail launcher page closed"); false when a step
+// did not come.
+QCoro::Task<bool> openAndCloseFromTile(ScenarioSteps& steps, QPointer<QWidget> tile) {
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QPointer<mail::MailMainPage> pushed;
+    if (!co_await steps.until([&] { return (pushed = pushedMailPage()) != nullptr; }, 20000)) {
+        steps.say(QStringLiteral("scenario: mail launcher opened no page"));
+        co_return false;
+    }
+    const QString layout = pushed->layoutShown();
+    shootMail(QStringLiteral("launcher_page_") + layout);
+    steps.say(QStringLiteral("scenario: mail launcher page %1, %2 rows")
+                  .arg(layout)
+                  .arg(pushed->controller()->messages.size()));
+    QWidget* back = layout == QStringLiteral("wide") ? pushed->wideBackButton() : pushed->backButton();
+    if (!back || !back->isVisible()) {
+        steps.say(QStringLiteral("scenario: mail launcher page has no back button"));
+        co_return false;
+    }
+    QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);  // its press area
+    if (!co_await steps.until([&] { return pushed == nullptr && tile && tile->isVisible(); }, 10000)) {
+        steps.say(QStringLiteral("scenario: mail launcher page stays"));
+        co_return false;
+    }
+    steps.say(QStringLiteral("scenario: mail launcher page closed, %1 applications shown").arg(layout));
+    co_return true;
+}
+
+}  // namespace
+
+QCoro::Task<> openMailFromTheLauncher(ScenarioSteps steps) {
+    // At the window's own width (900 at least): the rail's applications pane.
+    if (!co_await clickRailTile(steps, presentation::DesktopSection::apps)) {
+        steps.say(QStringLiteral("scenario: mail no applications tile"));
+        co_return;
+    }
+    QPointer<QWidget> card = co_await shownChild<presentation::SuperHomePage>(steps, QStringLiteral("appCard_mail"));
+    if (!card) {
+        steps.say(QStringLiteral("scenario: mail no launcher card"));
+        co_return;
+    }
+    shootMail(QStringLiteral("launcher_wide"));
+    if (!co_await openAndCloseFromTile(steps, card)) co_return;
+
+    // Below 900: the phone layout. The program's window keeps to 900 at
+    // least, so the scenario lifts that bound as a smaller screen would.
+    QPointer<presentation::MainIncludedPage> workspace = shownMail<presentation::MainIncludedPage>();
+    if (!workspace) {
+        steps.say(QStringLiteral("scenario: mail no workspace"));
+        co_return;
+    }
+    QWidget* window = workspace->window();
+    window->setMinimumWidth(0);
+    window->resize(800, window->height());
+    if (!co_await steps.until(
+            [&] { return workspace && workspace->bottomBar() && workspace->bottomBar()->isVisible(); }, 10000)) {
+        steps.say(QStringLiteral("scenario: mail no narrow layout %1").arg(window->width()));
+        co_return;
+    }
+    const int home =
+        presentation::main_tabs::barPosition(int(presentation::MainTab::home), workspace->state()->shownTabs());
+    QTest::mouseClick(workspace->bottomBar()->tabs().value(home), Qt::LeftButton);
+    QPointer<QWidget> allApps = co_await shownChild<presentation::HomePage>(steps, QStringLiteral("homeAllApps"));
+    if (!allApps) {
+        steps.say(QStringLiteral("scenario: mail no home tab"));
+        co_return;
+    }
+    QTest::mouseClick(allApps, Qt::LeftButton);
+    QPointer<QWidget> tile;
+    if (!co_await steps.until(
+            [&] {
+                presentation::SuperHomePage* apps = shownMail<presentation::SuperHomePage>();
+                if (!apps) return false;
+                for (presentation::AppItemWidget* row : apps->findChildren<presentation::AppItemWidget*>())
+                    if (row->isVisible() && row->item().app == presentation::IncludedAppType::mail) tile = row;
+                return tile != nullptr;
+            },
+            15000)) {
+        steps.say(QStringLiteral("scenario: mail no launcher tile"));
+        co_return;
+    }
+    shootMail(QStringLiteral("launcher_narrow"));
+    (void)co_await openAndCloseFromTile(steps, tile);
 }
 
 }  // namespace runner_scenarios

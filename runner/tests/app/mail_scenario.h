@@ -22,4 +22,11 @@ QCoro::Task<> readAndReplyMail(ScenarioSteps steps);
 // unavailable <title>" once the page says why.
 QCoro::Task<> openMailWithoutMailbox(ScenarioSteps steps);
 
+// Mail from the launcher: the rail's applications pane, whose mail card
+// pushes the mail page, wide, and then, with the window made 800 wide, the
+// home tab's "All apps", whose mail tile pushes it narrow. Each time
+// "scenario: mail launcher page <layout>, <n> rows", and after its back
+// button "scenario: mail launcher page closed, <layout> applications shown".
+QCoro::Task<> openMailFromTheLauncher(ScenarioSteps steps);
+
 }  // namespace runner_scenarios

@@ -34,6 +34,10 @@
 //                                   the reply in Sent, shows the pictures.
 //   "sign-in <e-mail> <password> mail-none"  signs in and opens mail from the
 //                                   rail, for a person without a mailbox.
+//   "sign-in <e-mail> <password> mail-launcher"  signs in, opens mail from the
+//                                   applications pane's card and, the window
+//                                   made 800 wide, from the phone launcher's
+//                                   tile, closing it by its back button.
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -1435,6 +1439,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-none")) {
             words.clear();
             co_await runner_scenarios::openMailWithoutMailbox(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-launcher")) {
+            words.clear();
+            co_await runner_scenarios::openMailFromTheLauncher(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-read")) {

@@ -168,24 +168,28 @@ QString CyrusPeer::token(const QString& user, qint64 ageSeconds) const {
     return signHs256(m_key, mailTokenClaims(user, ageSeconds));
 }
 
-void CyrusPeer::deliver(const QString& to, const QByteArray& message) {
+void CyrusPeer::deliver(const QString& to, const QByteArray& message) { deliverAll(to, {message}); }
+
+void CyrusPeer::deliverAll(const QString& to, const QList<QByteArray>& messages) {
     QLocalSocket socket;
     socket.connectToServer(path("conf/socket/lmtp"));
     if (!socket.waitForConnected(10'000)) fail("no LMTP: " + socket.errorString());
     lmtpReply(socket);
     lmtp(socket, "LHLO quorvel", '2');
-    lmtp(socket, "MAIL FROM:<seed@quorvel.test>", '2');
-    lmtp(socket, "RCPT TO:<" + to.toUtf8() + ">", '2');
-    lmtp(socket, "DATA", '3');
-    QByteArray text = message;
-    text.replace("\r\n", "\n").replace("\n", "\r\n");
-    text.replace("\r\n.", "\r\n..");
-    if (!text.endsWith("\r\n")) text += "\r\n";
-    lmtp(socket, text + ".", '2');
+    for (const QByteArray& message : messages) {
+        lmtp(socket, "MAIL FROM:<seed@quorvel.test>", '2');
+        lmtp(socket, "RCPT TO:<" + to.toUtf8() + ">", '2');
+        lmtp(socket, "DATA", '3');
+        QByteArray text = message;
+        text.replace("\r\n", "\n").replace("\n", "\r\n");
+        text.replace("\r\n.", "\r\n..");
+        if (!text.endsWith("\r\n")) text += "\r\n";
+        lmtp(socket, text + ".", '2');
+    }
     lmtp(socket, "QUIT", '2');
 }
 
-void CyrusPeer::indexMail() {
+void CyrusPeer::indexMail(int seconds) {
     QProcess squatter;
     squatter.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList arguments = {kCyrusBin + "squatter", QStringLiteral("-C"), path("imapd.conf")};
@@ -197,7 +201,7 @@ void CyrusPeer::indexMail() {
     else
         squatter.start(arguments.first(), arguments.mid(1));
     squatter.closeWriteChannel();
-    QDeadlineTimer deadline(60'000);
+    QDeadlineTimer deadline(qint64(seconds) * 1000);
     while (squatter.state() != QProcess::NotRunning && !deadline.hasExpired()) squatter.waitForFinished(200);
     if (squatter.state() != QProcess::NotRunning || squatter.exitStatus() != QProcess::NormalExit ||
         squatter.exitCode() != 0)

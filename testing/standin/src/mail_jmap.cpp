@@ -267,12 +267,20 @@ bool MailJmap::matches(const Email& email, const Json& filter) const {
         if (has != filter["hasAttachment"].get<bool>()) return false;
     }
     if (filter.contains("text")) {
-        const QString needle = textIn(filter, "text");
-        QString haystack = email.subject + u' ' + email.text + u' ' + email.html;
-        for (const Json* list : {&email.from, &email.to, &email.cc})
-            for (const Json& a : *list) haystack += u' ' + textIn(a, "name") + u' ' + textIn(a, "email");
-        for (const QString& word : needle.split(u' ', Qt::SkipEmptyParts))
-            if (!haystack.contains(word, Qt::CaseInsensitive)) return false;
+        // Each word somewhere: in the subject, the bodies or an address.
+        const auto has = [&email](const QString& word) {
+            if (email.subject.contains(word, Qt::CaseInsensitive) || email.text.contains(word, Qt::CaseInsensitive) ||
+                email.html.contains(word, Qt::CaseInsensitive))
+                return true;
+            for (const Json* list : {&email.from, &email.to, &email.cc})
+                for (const Json& a : *list)
+                    if (textIn(a, "name").contains(word, Qt::CaseInsensitive) ||
+                        textIn(a, "email").contains(word, Qt::CaseInsensitive))
+                        return true;
+            return false;
+        };
+        for (const QString& word : textIn(filter, "text").split(u' ', Qt::SkipEmptyParts))
+            if (!has(word)) return false;
     }
     return true;
 }
@@ -292,8 +300,9 @@ Json MailJmap::emailQuery(const Json& arguments) const {
     const bool collapse = arguments.value("collapseThreads", false);
     QList<QString> ids;
     QSet<QString> threads;
+    const Json filter = arguments.value("filter", Json());
     for (const Email* e : sortedByReceived(ascending)) {
-        if (!matches(*e, arguments.value("filter", Json()))) continue;
+        if (!matches(*e, filter)) continue;
         if (collapse && threads.contains(e->threadId)) continue;
         threads.insert(e->threadId);
         ids.append(e->id);

@@ -48,6 +48,20 @@ QWidget* pageOf(QWidget* content) {
     return page;
 }
 
+// The bar over a page of its own: the shared back button, which closes the page.
+QWidget* backBar(QWidget* parent, const QString& name, const std::function<void()>& onBack, QWidget** button) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(name + QStringLiteral("Bar"));
+    bar->setFixedHeight(MailMainPage::kTopBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    *button = new shared::AppNavBarBackButton(onBack, Qt::white, bar);
+    (*button)->setObjectName(name);
+    row->addWidget(*button);
+    row->addStretch(1);
+    return bar;
+}
+
 // Runs `closed` when the pushed page has gone, by whatever means.
 void whenClosed(QCoro::Task<std::any> push, std::function<void()> closed) {
     common::detach(
@@ -100,9 +114,19 @@ QWidget* MailMainPage::buildWide() {
     MailController* c = controller();
     auto* wide = new QWidget(this);
     wide->setObjectName(QStringLiteral("mailWideLayout"));
-    auto* row = new QHBoxLayout(wide);
+    auto* column = new QVBoxLayout(wide);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // A page of its own has a way back in this layout too; embedded, the shell gives the frame.
+    if (!m_args.embedded) {
+        column->addWidget(backBar(
+            wide, QStringLiteral("mailWideBack"), [this] { shared::AppRouter::pop(this); }, &m_wideBack));
+        column->addWidget(paneDivider(wide, false));
+    }
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    column->addLayout(row, 1);
     m_sidebarBox = new QWidget(wide);
     m_sidebarBox->setObjectName(QStringLiteral("mailSidebarBox"));
     auto* box = new QVBoxLayout(m_sidebarBox);
@@ -220,17 +244,10 @@ QWidget* MailMainPage::buildUnavailable() {
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!m_args.embedded) {
-        auto* bar = new QWidget(frame);
-        bar->setFixedHeight(kTopBarHeight);
-        auto* row = new QHBoxLayout(bar);
-        row->setContentsMargins(12, 0, 12, 0);
-        m_unavailableBack = new shared::AppNavBarBackButton([this] { shared::AppRouter::pop(this); }, Qt::white, bar);
-        m_unavailableBack->setObjectName(QStringLiteral("mailUnavailableBack"));
-        row->addWidget(m_unavailableBack);
-        row->addStretch(1);
-        column->addWidget(bar);
-    }
+    if (!m_args.embedded)
+        column->addWidget(backBar(
+            frame, QStringLiteral("mailUnavailableBack"), [this] { shared::AppRouter::pop(this); },
+            &m_unavailableBack));
     m_unavailable = new MailUnavailableView(
         c->accessError.value(), [c] { common::detach(c->loadMailbox(), QStringLiteral("load the mailbox again")); },
         frame);

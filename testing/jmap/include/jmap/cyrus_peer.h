@@ -35,8 +35,10 @@ public:
     // One delivery over LMTP (the first one creates the user's mailboxes);
     // throws when the server refuses it.
     void deliver(const QString& to, const QByteArray& message);
-    // Indexes what came in, for text search.
-    void indexMail();
+    // Many deliveries over one LMTP connection, in order.
+    void deliverAll(const QString& to, const QList<QByteArray>& messages);
+    // Indexes what came in, for text search; throws past `seconds`.
+    void indexMail(int seconds = 60);
 
     // One JMAP request of `user` with the core, mail and submission
     // capabilities; the method responses by call id.

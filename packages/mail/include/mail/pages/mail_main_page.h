@@ -59,6 +59,8 @@ public:
     MailReader* reader() const { return m_reader; }
     QWidget* sidebarBox() const { return m_sidebarBox; }
     QWidget* readingArea() const;
+    // The back button over the wide layout of a page of its own; null embedded.
+    QWidget* wideBackButton() const { return m_wideBack; }
     // The narrow layout's.
     MailList* narrowList() const { return m_narrowList; }
     QWidget* topBar() const { return m_topBar; }
@@ -101,6 +103,7 @@ private:
     QWidget* m_unavailableFrame = nullptr;
     MailUnavailableView* m_unavailable = nullptr;
     QWidget* m_unavailableBack = nullptr;
+    QWidget* m_wideBack = nullptr;
     QWidget* m_sidebarBox = nullptr;
     MailSidebar* m_sidebar = nullptr;
     MailList* m_list = nullptr;
