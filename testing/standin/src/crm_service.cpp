@@ -1,5 +1,7 @@
 #include "standin/crm_service.h"
 
+#include <algorithm>
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -815,7 +817,11 @@ void CrmService::addSampleMeetings(qint64 organizationId, const QList<User>& use
     const User& lee = *members[1];
     const QDateTime utcNow = now.toUTC();
     const QDate today = utcNow.date();
-    Json& online = add("Northwind renewal call", utcNow.addSecs(5 * 60), utcNow.addSecs(35 * 60), ana);
+    // Kept within today, whenever in the day the stand-in starts.
+    const QDateTime dayStart(today, QTime(0, 0), Qt::UTC);
+    const QDateTime soon = std::min(utcNow.addSecs(5 * 60), dayStart.addSecs(23 * 3600 + 20 * 60));
+    const QDateTime earlier = std::max(utcNow.addSecs(-3 * 3600), dayStart);
+    Json& online = add("Northwind renewal call", soon, soon.addSecs(30 * 60), ana);
     online["is_online_meeting"] = true;
     online["online_meeting_url"] = "https://meet.quorvel.test/northwind-renewal";
     online["attendees"] =
@@ -828,7 +834,7 @@ void CrmService::addSampleMeetings(qint64 organizationId, const QList<User>& use
     Json& allDay =
         add("Trade fair", QDateTime(today, QTime(0, 0), Qt::UTC), QDateTime(today, QTime(23, 59), Qt::UTC), ana);
     allDay["is_all_day"] = true;
-    add("Morning stand-up", utcNow.addSecs(-3 * 3600), utcNow.addSecs(-2 * 3600), ana)["_company"] = 601;
+    add("Morning stand-up", earlier, std::min(earlier.addSecs(3600), utcNow), ana)["_company"] = 601;
     // A month of the organisation's meetings, more than one page of 200.
     const QDate first(today.year(), today.month(), 1);
     for (int i = 0; i < 240; ++i) {

@@ -49,7 +49,7 @@ public:
     void addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The meetings of the organisation: four of its first user today (an
     // online one starting five minutes after `now`, a canceled one, an
-    // all-day one and one that is over) and 240 over `now`'s month, some
+    // all-day one and one that is over, all within `now`'s day) and 240 over `now`'s month, some
     // with contact 501, opportunity 101 or company 601.
     void addSampleMeetings(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The organisation's activity feed: 30 entries of every category over
