@@ -106,6 +106,31 @@ TEST_F(RefreshTest, ReachingTheEndLoadsMoreOnceUntilTheLoadEnds) {
     EXPECT_EQ(refresher.footerStatus(), LoadStatus::noMore);
 }
 
+// A list shorter than its view: "no more" stands right after the last row;
+// a long one keeps it at the view's foot.
+TEST_F(RefreshTest, TheNoMoreFooterFollowsTheLastRowOfAShortList) {
+    for (const int rows : {3, 300}) {
+        SCOPED_TRACE(rows);
+        QListView* list = longList(rows);
+        SmartRefresher refresher(list, {.enablePullUp = true});
+        refresher.resize(320, 480);
+        refresher.show();
+        testing_support::flushEvents();
+        refresher.loadNoData();
+        testing_support::flushEvents();
+        ASSERT_TRUE(refresher.footerView()->isVisible());
+        const QRect last = list->visualRect(list->model()->index(rows - 1, 0));
+        const int lastBottom = list->viewport()->mapTo(&refresher, last.bottomLeft()).y() + 1;
+        if (rows == 3) {
+            EXPECT_EQ(refresher.footerView()->y(), lastBottom);
+            EXPECT_LT(refresher.footerView()->geometry().bottom(), 480 - 60);
+            saveScreenshot(&refresher, QStringLiteral("refresh_footer_short_list"));
+        } else {
+            EXPECT_EQ(refresher.footerView()->geometry().bottom(), 479);
+        }
+    }
+}
+
 TEST_F(RefreshTest, AFailedLoadAsksAgainOnTheNextWheelTurnAtTheEnd) {
     int loads = 0;
     QListView* list = longList(300);

@@ -1,5 +1,6 @@
 #include "shared/widgets/refresh/smart_refresher.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QPainter>
@@ -362,7 +363,19 @@ void SmartRefresher::place() {
     m_headerView->setVisible(pull > 0);
     const int footer = m_footerView->isVisibleTo(this) ? 60 : 0;
     m_list->setGeometry(0, pull, width(), std::max(0, height() - pull - footer));
-    m_footerView->setGeometry(0, height() - footer, width(), footer);
+    // A list shorter than its view has the footer right after its last row, not at the view's foot.
+    int footerTop = height() - footer;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(m_list.data());
+        footer > 0 && view && view->model() && view->verticalScrollBar()->maximum() == 0) {
+        const int rows = view->model()->rowCount(view->rootIndex());
+        const QRect last = rows > 0 ? view->visualRect(view->model()->index(rows - 1, 0, view->rootIndex())) : QRect();
+        const int end = last.isValid() ? view->viewport()->mapTo(this, last.bottomLeft()).y() + 1 : pull;
+        footerTop = std::clamp(end, pull, footerTop);
+        // Its rows all show: the view keeps its whole height and the footer lies over the empty part.
+        m_list->setGeometry(0, pull, width(), std::max(0, height() - pull));
+    }
+    m_footerView->setGeometry(0, footerTop, width(), footer);
+    m_footerView->raise();
 }
 
 }  // namespace shared
