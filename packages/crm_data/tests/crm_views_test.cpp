@@ -106,7 +106,9 @@ TEST(CrmViews, ASaveSendsItsRecordUnderANewKeyAndGivesTheStoredView) {
         EXPECT_TRUE(body["pipeline"].is_null());
         EXPECT_EQ(body["scope"], "me");
         ASSERT_EQ(body["config"].size(), 1u);
-        const auto& [key, record] = *body["config"].items().begin();
+        const Json& config = body.at("config");
+        const std::string key = config.begin().key();
+        const Json& record = config.begin().value();
         EXPECT_EQ(QString::fromStdString(key), saved.right().key);
         keys.insert(saved.right().key);
         const QStringList recordKeys =

@@ -181,7 +181,8 @@ TEST_F(NotificationsPageTest, LoadingErrorAndEmptyStates) {
 TEST_F(NotificationsPageTest, TheSampleNotificationsInRomanianInBothLayouts) {
     shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
     Json samples = standin::notificationItemsPage(1, m_now).at("results");
-    for (const Json& record : standin::notificationItemsPage(2, m_now).at("results")) samples.push_back(record);
+    const Json second = standin::notificationItemsPage(2, m_now);
+    for (const Json& record : second.at("results")) samples.push_back(record);
     server.on("GET", kItems, FakeReply::json(200, notificationsPage(samples, std::nullopt)));
     for (const int width : {tasks_test::kPhoneWidth, 1100}) {
         SCOPED_TRACE(width);

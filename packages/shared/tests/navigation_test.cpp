@@ -279,6 +279,11 @@ TEST_F(Navigation, EscapeClosesTheTopLayerAlsoAfterASheetAboveItClosed) {
     framework_test::settle();
     EXPECT_FALSE(kept.done);
     EXPECT_EQ(nav->depth(), 2);
+    // Closing the window ends the routes still open, while what they report
+    // to is still here.
+    AppRouter::setNavigator(nullptr);
+    m_window.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return home.done && kept.done; }));
 }
 
 // Enter that no control takes presses the dialog's default button ("Log out");
