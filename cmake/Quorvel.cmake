@@ -66,9 +66,15 @@ function(quorvel_package)
     target_compile_definitions(${PKG_NAME}_tests PRIVATE
       QUORVEL_VERSION="${QUORVEL_VERSION}" QUORVEL_BUILD_NUMBER="${QUORVEL_BUILD_NUMBER}")
     add_test(NAME ${PKG_NAME} COMMAND ${PKG_NAME}_tests)
+    # The widget tests of the larger packages take minutes in a sanitizer
+    # build, beside the other programs running at once.
+    set(package_test_timeout 600)
+    if(QUORVEL_SANITIZE)
+      set(package_test_timeout 1800)
+    endif()
     set_tests_properties(${PKG_NAME} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots"
-      TIMEOUT 600)
+      TIMEOUT ${package_test_timeout})
   endif()
 endfunction()
 

@@ -90,6 +90,11 @@ SignInPage::SignInPage(SignInPageArgs args, QWidget* parent)
     initState();
     auto* c = controller();
     c->initItems(m_args.email);
+    // The fields show the controller's records: when it closes first (the
+    // program's end), they let go of them before their window goes.
+    connect(c, &QObject::destroyed, this, [this] {
+        for (auto* field : findChildren<shared::EditTextRoundedWidget*>()) field->forgetItem();
+    });
     // Redirect and QR sign-ins sync the profile in the controller; what is left is the workspace.
     c->onSignedIn = [] { common::detach(MainAppRouter::openSuperMainPage(), QStringLiteral("open the workspace")); };
     m_desktop = width() >= kDesktopWidth;

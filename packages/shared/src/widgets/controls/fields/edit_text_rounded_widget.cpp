@@ -359,7 +359,13 @@ void EditTextRoundedWidget::submit() {
     if (m_item->keyboardType == TextInputType::emailAddress && m_item->isRequired) validateEmail();
 }
 
+void EditTextRoundedWidget::forgetItem() {
+    m_debounce.stop();
+    m_item = nullptr;
+}
+
 void EditTextRoundedWidget::validateEmail() {
+    if (!m_item) return;
     if (!m_item->text || m_item->text->isEmpty()) {
         m_item->errorMessageKey = QStringLiteral("field_required");
     } else if (!AppRegex::matches(AppRegex::emailValidation(), *m_item->text)) {
@@ -370,7 +376,7 @@ void EditTextRoundedWidget::validateEmail() {
 
 bool EditTextRoundedWidget::eventFilter(QObject* watched, QEvent* event) {
     QWidget* input = m_line ? static_cast<QWidget*>(m_line) : m_multi;
-    if (watched == input && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (m_item && watched == input && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool focused = event->type() == QEvent::FocusIn;
         if (m_suffix) m_suffix->setVisible(focused);
         m_box->update();

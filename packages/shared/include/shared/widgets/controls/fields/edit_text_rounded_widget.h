@@ -44,6 +44,10 @@ public:
     // record's text replaces the shown text when they differ.
     void setItem(EditTextViewItem* item);
     void refresh() { setItem(m_item); }
+    // The record is going away before the field (its screen's controller
+    // closed at the program's end): the field stops reading and writing it,
+    // also for the focus it loses as its window goes.
+    void forgetItem();
 
     bool isSelectMode() const { return m_item->type == EditTextType::selectable; }
     bool isSearchMode() const { return m_item->type == EditTextType::search; }
