@@ -1,6 +1,7 @@
 #include "mail_scenario.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -389,6 +390,24 @@ QCoro::Task<bool> openAndCloseFromTile(ScenarioSteps& steps, QPointer<QWidget> t
     steps.say(QStringLiteral("scenario: mail launcher page %1, %2 rows")
                   .arg(layout)
                   .arg(pushed->controller()->messages.size()));
+    // A person clicks back once the page has come to rest, not while it slides in.
+    QPoint at(-1, -1);
+    QElapsedTimer resting;
+    resting.start();
+    co_await steps.until(
+        [&] {
+            const QPoint now = pushed ? pushed->mapTo(pushed->window(), QPoint()) : QPoint();
+            if (now != at) {
+                at = now;
+                resting.restart();
+            }
+            return !pushed || resting.elapsed() > 300;
+        },
+        10000);
+    if (!pushed) {
+        steps.say(QStringLiteral("scenario: mail launcher page went by itself"));
+        co_return false;
+    }
     QWidget* back = layout == QStringLiteral("wide") ? pushed->wideBackButton() : pushed->backButton();
     if (!back || !back->isVisible()) {
         steps.say(QStringLiteral("scenario: mail launcher page has no back button"));
