@@ -449,7 +449,9 @@ TEST_F(PhoneTasksTest, SearchingListsCreatedTasksAndClosingClearsTheText) {
 }
 
 TEST_F(PhoneTasksTest, TheSearchToggleTurnsAndTheLayersCrossFade) {
-    shared::motion::setDurationScale(1);
+    // Four times their length, so that frames in the middle come on a slow
+    // or busy machine too.
+    shared::motion::setDurationScale(4);
     const auto restore = qScopeGuard([] { shared::motion::setDurationScale(0); });
     // The tab as the shell shows it: its top bar over the page.
     openWindow(tasks_test::kPhoneWidth, 820);
