@@ -16,6 +16,9 @@
 
 namespace {
 
+// The test tone's length.
+constexpr int kToneMs = 300;
+
 // A mono 16-bit tone of `ms` milliseconds at 16 kHz.
 QString writeTone(const QTemporaryDir& folder, int ms) {
     const QString path = folder.filePath(QStringLiteral("tone.wav"));
@@ -40,7 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(soundServerRuns()) << SoundServerEnvironment::server().error().toStdString();
         ASSERT_TRUE(m_folder.isValid());
-        m_tone = writeTone(m_folder, 300);
+        m_tone = writeTone(m_folder, kToneMs);
         ASSERT_FALSE(m_tone.isEmpty());
     }
     static bool waitForStreams(int count) {
@@ -70,7 +73,7 @@ TEST_F(SoundPlayerTest, LoopsUntilStoppedAndPlaysAgainFromTheStart) {
     QElapsedTimer playing;
     playing.start();
     int fewest = 1;
-    while (playing.elapsed() < 900) {
+    while (playing.elapsed() < 3 * kToneMs) {
         fewest = std::min(fewest, SoundServerEnvironment::server().playingStreams());
         QTest::qWait(20);
     }
