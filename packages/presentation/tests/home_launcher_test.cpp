@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -410,6 +411,31 @@ TEST_F(AppsPageTest, AnOpeningModuleShowsItsSpinnerOnBothForms) {
     settle();
     EXPECT_EQ(posted, QStringList{"openCrm"});
     saveShot("apps_page_phone_opening");
+}
+
+// A reload of the applications that brings the same tiles keeps the cards a
+// person may be pointing at; one that changes them lays them out anew.
+TEST_F(AppsPageTest, ADesktopReloadKeepsTheCardsWhenTheTilesStay) {
+    setApps({named(Type::chat, "Chat"), named(Type::crm, "Sales")});
+    SuperHomePage* page = openApps({.desktop = true}, 1100);
+    presentation::DesktopAppsView* view = page->desktopView();
+    ASSERT_TRUE(view);
+    QList<QPointer<QWidget>> before;
+    for (QWidget* card : view->cards()) before << card;
+    ASSERT_EQ(before.size(), 3);
+    users->addPendingIds({QStringLiteral("getApps")});
+    testing_support::flushEvents();
+    setApps({named(Type::chat, "Chat"), named(Type::crm, "Sales")});
+    users->removePendingIds({QStringLiteral("getApps")});
+    testing_support::flushEvents();
+    for (const QPointer<QWidget>& card : before) {
+        ASSERT_TRUE(card) << "a card was laid out anew";
+        EXPECT_TRUE(view->cards().contains(card.data()));
+    }
+    setApps({named(Type::chat, "Chat"), named(Type::hrm, "People")});
+    testing_support::flushEvents();
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("appCard_People")));
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("appCard_Sales")));
 }
 
 TEST_F(AppsPageTest, DesktopGridFiltersAndWorkspace) {

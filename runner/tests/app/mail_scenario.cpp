@@ -1,5 +1,7 @@
 #include "mail_scenario.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -377,8 +379,14 @@ QCoro::Task<QPointer<QWidget>> shownChild(ScenarioSteps& steps, QString name) {
 // Clicks a launcher's mail tile, waits for the mail page it pushes on the
 // inbox ("scenario: mail launcher page <layout>, <n> rows") and closes it by
 // its back button ("scenario: mail launcher page closed"); false when a step
-// did not come.
-QCoro::Task<bool> openAndCloseFromTile(ScenarioSteps& steps, QPointer<QWidget> tile) {
+// did not come. `findTile` gives the shown tile: the launcher may lay its
+// tiles out anew while the page is open (a reload that changed them).
+QCoro::Task<bool> openAndCloseFromTile(ScenarioSteps& steps, std::function<QWidget*()> findTile) {
+    QWidget* tile = findTile();
+    if (!tile) {
+        steps.say(QStringLiteral("scenario: mail launcher tile went"));
+        co_return false;
+    }
     QTest::mouseClick(tile, Qt::LeftButton);
     QPointer<mail::MailMainPage> pushed;
     if (!co_await steps.until([&] { return (pushed = pushedMailPage()) != nullptr; }, 20000)) {
@@ -414,7 +422,12 @@ QCoro::Task<bool> openAndCloseFromTile(ScenarioSteps& steps, QPointer<QWidget> t
         co_return false;
     }
     QTest::mouseClick(back->childAt(back->rect().center()), Qt::LeftButton);  // its press area
-    if (!co_await steps.until([&] { return pushed == nullptr && tile && tile->isVisible(); }, 10000)) {
+    if (!co_await steps.until(
+            [&] {
+                QWidget* shown = pushed ? nullptr : findTile();
+                return shown && shown->isVisible();
+            },
+            10000)) {
         steps.say(QStringLiteral("scenario: mail launcher page stays"));
         co_return false;
     }
@@ -430,13 +443,17 @@ QCoro::Task<> openMailFromTheLauncher(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: mail no applications tile"));
         co_return;
     }
-    QPointer<QWidget> card = co_await shownChild<presentation::SuperHomePage>(steps, QStringLiteral("appCard_mail"));
-    if (!card) {
+    const QString cardName = QStringLiteral("appCard_mail");
+    if (!co_await shownChild<presentation::SuperHomePage>(steps, cardName)) {
         steps.say(QStringLiteral("scenario: mail no launcher card"));
         co_return;
     }
     shootMail(QStringLiteral("launcher_wide"));
-    if (!co_await openAndCloseFromTile(steps, card)) co_return;
+    const auto findCard = [cardName]() -> QWidget* {
+        presentation::SuperHomePage* apps = shownMail<presentation::SuperHomePage>();
+        return apps ? apps->findChild<QWidget*>(cardName) : nullptr;
+    };
+    if (!co_await openAndCloseFromTile(steps, findCard)) co_return;
 
     // Below 900: the phone layout. The program's window keeps to 900 at
     // least, so the scenario lifts that bound as a smaller screen would.
@@ -462,21 +479,19 @@ QCoro::Task<> openMailFromTheLauncher(ScenarioSteps steps) {
         co_return;
     }
     QTest::mouseClick(allApps, Qt::LeftButton);
-    QPointer<QWidget> tile;
-    if (!co_await steps.until(
-            [&] {
-                presentation::SuperHomePage* apps = shownMail<presentation::SuperHomePage>();
-                if (!apps) return false;
-                for (presentation::AppItemWidget* row : apps->findChildren<presentation::AppItemWidget*>())
-                    if (row->isVisible() && row->item().app == presentation::IncludedAppType::mail) tile = row;
-                return tile != nullptr;
-            },
-            15000)) {
+    const auto findRow = []() -> QWidget* {
+        presentation::SuperHomePage* apps = shownMail<presentation::SuperHomePage>();
+        if (!apps) return nullptr;
+        for (presentation::AppItemWidget* row : apps->findChildren<presentation::AppItemWidget*>())
+            if (row->isVisible() && row->item().app == presentation::IncludedAppType::mail) return row;
+        return nullptr;
+    };
+    if (!co_await steps.until([&] { return findRow() != nullptr; }, 15000)) {
         steps.say(QStringLiteral("scenario: mail no launcher tile"));
         co_return;
     }
     shootMail(QStringLiteral("launcher_narrow"));
-    (void)co_await openAndCloseFromTile(steps, tile);
+    (void)co_await openAndCloseFromTile(steps, findRow);
 }
 
 }  // namespace runner_scenarios

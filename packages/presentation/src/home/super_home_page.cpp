@@ -389,7 +389,10 @@ QList<QWidget*> DesktopAppsView::cards() const {
 }
 
 void DesktopAppsView::setArgs(Args args) {
-    const bool tilesChanged = args.items != m_args.items || args.loading != m_args.loading;
+    // A reload that brings the same tiles keeps the cards: only the spinner
+    // of a first load (loading with nothing yet) replaces them.
+    const auto waiting = [](const Args& a) { return a.loading && a.items.isEmpty(); };
+    const bool tilesChanged = args.items != m_args.items || waiting(args) != waiting(m_args);
     m_args = std::move(args);
     m_workspace->setVisible(m_args.workspaceName.has_value());
     if (m_args.workspaceName)
