@@ -54,9 +54,10 @@ QString writeClosedHostsFile(const QString& folder) {
 }  // namespace
 
 QByteArrayList keptQuorvelVariables() {
-    // The calls tests' stand-in SFU: where it listens and its test key.
+    // The calls tests' stand-in SFU: where it listens and its test key; the
+    // stall limit of the test support's watchdog.
     return {"QUORVEL_REQUIRE_DBUS", "QUORVEL_SCREENSHOTS",    "QUORVEL_KEYCHAIN_TEST", "QUORVEL_LIVEKIT_URL",
-            "QUORVEL_LIVEKIT_KEY",  "QUORVEL_LIVEKIT_SECRET", "QUORVEL_CALLS_FIGURES"};
+            "QUORVEL_LIVEKIT_KEY",  "QUORVEL_LIVEKIT_SECRET", "QUORVEL_CALLS_FIGURES", "QUORVEL_TEST_STALL_SECONDS"};
 }
 
 void isolateTestEnvironment(const QString& hostsFolder) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "testing/stall_watchdog.h"
 #include "testing/test_environment.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         qWarning("cannot start a private session bus: the D-Bus tests have none");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    testing_support::installStallWatchdog();
     const int result = RUN_ALL_TESTS();
     // The tests end as the program does, through the end of its event loop:
     // whatever still waits for an answer then ends (the HTTP client cancels
