@@ -74,8 +74,8 @@ private:
             const unsigned generation = m_generation;
             if (m_changed.wait_until(lock, m_since + m_limit, [&] { return m_stop || m_generation != generation; }))
                 continue;
-            std::fprintf(stderr, "\n%s has run for %lld s: it is taken as hung. The threads' stacks:\n",
-                         m_test.c_str(), static_cast<long long>(m_limit.count()));
+            std::fprintf(stderr, "\n%s has run for %lld s: it is taken as hung. The threads' stacks:\n", m_test.c_str(),
+                         static_cast<long long>(m_limit.count()));
             std::fflush(stderr);
             printStacks();
             std::fflush(stderr);

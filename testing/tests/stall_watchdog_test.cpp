@@ -14,8 +14,8 @@ TEST(StallWatchdog, AHungTestEndsItsProgramWithTheStacks) {
     env.insert(QStringLiteral("QUORVEL_TEST_STALL_SECONDS"), QStringLiteral("1"));
     env.remove(QStringLiteral("GTEST_OUTPUT"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=StallWatchdogChild.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StallWatchdogChild.*"),
+                                                          QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForFinished(40000)) << "the hung test was not ended";
     const QByteArray err = child.readAllStandardError();
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << err.constData();

@@ -257,6 +257,37 @@ TEST(DesktopIncomingCall, TheNextCallRingsWhileThePageOfADeclinedOneIsStillGoing
     EXPECT_EQ(f.declines(QStringLiteral("c2")), 0);
 }
 
+// Declined or answered on the page in the window: the toast goes from the
+// desktop at once, and a call that rings before the service says the first
+// one ended rings with its toast and its page.
+TEST(DesktopIncomingCall, AnAnswerOnThePageEndsTheToastAndTheNextCallRingsAtOnce) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        ToastFixture f;
+        auto* navigator = f.windows->window(0)->navigator;
+        const uint toast = f.ringAndWait({.video = true}).id;
+        ASSERT_TRUE(processEventsUntil([&] { return IncomingCallPage::shownCallId() == QStringLiteral("c1"); }));
+        auto* page = qobject_cast<IncomingCallPage*>(navigator->topRoute()->widget());
+        ASSERT_NE(page, nullptr);
+        QWidget* button = accept ? page->acceptButton() : page->declineButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_FALSE(DesktopIncomingCall::ringingCallId());
+        ASSERT_TRUE(processEventsUntil([&] { return f.notifications->closed.contains(toast); }))
+            << "the toast stays on the desktop";
+        if (accept) {
+            EXPECT_EQ(f.declines(), 0);
+            continue;
+        }
+        // No word from the service that the first call ended: the next one rings.
+        f.send(ringingFrame({.id = QStringLiteral("c2"), .video = true}));
+        ASSERT_TRUE(f.waitForToasts(2));
+        EXPECT_EQ(DesktopIncomingCall::ringingCallId(), QStringLiteral("c2"));
+        ASSERT_TRUE(processEventsUntil([&] { return IncomingCallPage::shownCallId() == QStringLiteral("c2"); }));
+        ASSERT_TRUE(processEventsUntil([&] { return f.declines() == 1; }));
+    }
+}
+
 TEST(DesktopCallAlert, TheCallersPhotoComesFromHttpIntoThePrivateFolderOrNotAtAll) {
     if (!haveBus()) GTEST_SKIP() << "no session bus";
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(2048, 'x');

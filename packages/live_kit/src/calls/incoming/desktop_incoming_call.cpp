@@ -335,6 +335,8 @@ void DesktopIncomingCall::ring(const CallRingingEntity& ringing, const QString& 
     });
 }
 
+void DesktopIncomingCall::end(const QString& callId) { endToast(callId); }
+
 std::optional<QString> DesktopIncomingCall::ringingCallId() { return toast().callId; }
 
 bool DesktopIncomingCall::ringPlaying() { return toast().ring && toast().ring->playing(); }

@@ -12,6 +12,7 @@
 #include "calls/incoming/incoming_support.h"
 #include "calls/widgets/call_glyphs.h"
 #include "live_kit/calls/call_support.h"
+#include "live_kit/calls/incoming/desktop_incoming_call.h"
 #include "live_kit/calls/widgets/call_controls.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "shared/framework/navigator.h"
@@ -232,6 +233,8 @@ void IncomingCallPage::accept(bool video) {
     m_done = true;
     m_ring->stop();
     popSelf();
+    // Answered here: its toast goes from the desktop.
+    DesktopIncomingCall::end(m_ringing.call.id);
     incoming::acceptCall(m_ringing, video);
 }
 
@@ -239,6 +242,9 @@ void IncomingCallPage::decline() {
     if (m_done) return;
     m_ring->stop();
     leave();
+    // Declined here: its toast goes, and the next call rings at once
+    // instead of waiting for the service to say this one ended.
+    DesktopIncomingCall::end(m_ringing.call.id);
     incoming::declineCall(m_ringing.call.id, std::nullopt);
 }
 

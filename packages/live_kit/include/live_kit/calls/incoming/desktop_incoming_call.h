@@ -63,6 +63,9 @@ public:
 
     // Starts ringing `ringing` for the user `ssoId`; returns at once.
     static void ring(const call_domain::CallRingingEntity& ringing, const QString& ssoId);
+    // Ends the toast of `callId`, answered or declined in the window: it goes
+    // from the desktop and the next call rings.
+    static void end(const QString& callId);
     // The call whose toast rings; none when no toast rings.
     static std::optional<QString> ringingCallId();
     // The toast's own ring loops (while no incoming call page rings the call).
