@@ -5,8 +5,8 @@
 // read must read back from what they write to the same record, and their
 // text writer must write the tree's text byte for byte. The lenient
 // readers never throw, and keep only what their rules allow. The readers of
-// the opportunities, the meetings, the saved views and the activity feed
-// follow.
+// the opportunities, the meetings, the saved views, the activity feed and
+// the inbox's conversations and messages follow.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -215,9 +215,43 @@ void readViews(const Json& json) {
     }
 }
 
-const std::vector<Reader> kReaders = {readDomains,  readTask,      readOptions,       readSourceAssets, readValues,
-                                      readFields,   readCountries, readOpportunities, readOpportunity,  readDirectory,
-                                      readMeetings, readViews,     readFeed};
+void readConversations(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::CrmConversationsPageApiDto::fromJson(json);
+        writesBack(page);
+        const auto entity = page.toEntity();
+        check(entity.conversations.size() == (page.results ? page.results->size() : 0));
+        for (const auto& c : entity.conversations) {
+            check(!c.avatarUrl || !c.avatarUrl->isEmpty());
+            check(c.isOpen() == (c.state != QLatin1String("done")));
+            check(!c.assignee || c.assignee->name.isEmpty() || trimmedText(c.assignee->name));
+            check(!c.lastMessageAt || !c.lastMessageAt->isUtc());
+        }
+    });
+}
+
+void readMessages(const Json& json) {
+    // "next" in any shape gives a number or none, never an error.
+    if (json.is_object()) crm_data::CrmMessagesPageApiDto::pageOf(common::json::at(json, "next"));
+    strictly([&] {
+        const auto page = crm_data::CrmMessagesPageApiDto::fromJson(json);
+        writesBack(page);
+        const auto entity = page.toEntity();
+        check(entity.next == page.next);
+        check(entity.messages.size() == (page.results ? page.results->size() : 0));
+        for (const auto& m : entity.messages) {
+            check(!m.errorMessage || (!m.errorMessage->isEmpty() && m.hasFailed()));
+            check(m.authorName.isEmpty() || trimmedText(m.authorName));
+            if (!m.attachment) continue;
+            check(m.attachment->title.isEmpty() || trimmedText(m.attachment->title));
+            if (m.attachment->type == QLatin1String("voice")) check(m.attachment->isAudio());
+        }
+    });
+}
+
+const std::vector<Reader> kReaders = {readDomains,  readTask,      readOptions,       readSourceAssets,  readValues,
+                                      readFields,   readCountries, readOpportunities, readOpportunity,   readDirectory,
+                                      readMeetings, readViews,     readFeed,          readConversations, readMessages};
 
 }  // namespace
 

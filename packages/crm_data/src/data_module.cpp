@@ -4,6 +4,7 @@
 #include "common/http/network_util.h"
 #include "crm_data/modules/activity/crm_activity_repository_impl.h"
 #include "crm_data/modules/contacts/crm_contacts_repository_impl.h"
+#include "crm_data/modules/conversations/crm_conversations_repository_impl.h"
 #include "crm_data/modules/custom_fields/crm_custom_fields_repository_impl.h"
 #include "crm_data/modules/filters/crm_filter_options_repository_impl.h"
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
@@ -52,6 +53,7 @@ void configureCrmDataDependencies(ServiceLocator& locator) {
         [](ServiceLocator& l) { return CrmDataModule::getCrmDio(super_data::clientParts(l)); }, kCrmDio);
     registerService<CrmActivityApiService>(locator);
     registerService<CrmContactsApiService>(locator);
+    registerService<CrmConversationsApiService>(locator);
     registerService<CrmCustomFieldsApiService>(locator);
     registerService<CrmFilterOptionsApiService>(locator);
     registerService<CrmLifecycleApiService>(locator);
@@ -62,6 +64,8 @@ void configureCrmDataDependencies(ServiceLocator& locator) {
                        CrmFilterOptionsApiService>(locator);
     registerRepository<crm_domain::CrmContactsRepository, CrmContactsRepositoryImpl, CrmContactsApiService>(locator);
     registerRepository<crm_domain::CrmLifecycleRepository, CrmLifecycleRepositoryImpl, CrmLifecycleApiService>(locator);
+    registerRepository<crm_domain::CrmConversationsRepository, CrmConversationsRepositoryImpl,
+                       CrmConversationsApiService>(locator);
     registerRepository<crm_domain::CrmActivityRepository, CrmActivityRepositoryImpl, CrmActivityApiService>(locator);
     registerRepository<crm_domain::CrmCustomFieldsRepository, CrmCustomFieldsRepositoryImpl, CrmCustomFieldsApiService>(
         locator);

@@ -1171,6 +1171,7 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
     if (auto answer = directoryChange(org, path, request, users)) return answer;
     if (auto answer = views(org, path, request, caller, users)) return answer;
     if (auto answer = meetings(org, path, request)) return answer;
+    if (auto answer = inbox(org, path, request, caller, users)) return answer;
     if (path == QLatin1String("logs/inbox/feed") && request.method == "GET") {
         // Twenty to a page, of the categories asked for (one value, joined by commas).
         const QStringList categories = RequestFields::query(request, "category").split(u',', Qt::SkipEmptyParts);

@@ -176,6 +176,7 @@ void StandinServices::addSampleData() {
     m_crm->addSampleViews(1, users(), QDateTime::currentDateTimeUtc());
     m_crm->addSampleMeetings(1, users(), QDateTime::currentDateTimeUtc());
     m_crm->addSampleFeed(1, users(), QDateTime::currentDateTimeUtc());
+    m_crm->addSampleInbox(1, users(), QDateTime::currentDateTimeUtc());
     m_relationship->addSampleData(users(), QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, users(), now);

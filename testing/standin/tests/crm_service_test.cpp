@@ -21,6 +21,8 @@
 #include "crm_domain/modules/contacts/usecases/update_crm_contact_custom_fields_use_case.h"
 #include "crm_domain/modules/contacts/usecases/update_crm_contact_use_case.h"
 #include "crm_domain/modules/contacts/usecases/update_crm_lead_use_case.h"
+#include "crm_domain/modules/conversations/usecases/get_crm_conversation_messages_use_case.h"
+#include "crm_domain/modules/conversations/usecases/get_crm_conversations_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
@@ -37,6 +39,8 @@
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
 #include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
 #include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
+#include "squad_data/di/squad_data_module.h"
+#include "squad_domain/usecases/get_card_pause_use_case.h"
 #include "standin_fixture.h"
 
 using namespace crm_domain;
@@ -568,6 +572,150 @@ TEST_F(CrmStandinTest, TheSampleUserReadsTheActivityFeedInTheirLanguage) {
     ASSERT_TRUE(chats.isRight());
     EXPECT_EQ(chats.right().activities.size(), 5);  // one of the six has no date
     for (const auto& a : chats.right().activities) EXPECT_EQ(a.channel, "whatsapp");
+}
+
+}  // namespace
+
+namespace {
+
+// Every page of one inbox view, following "next".
+QList<CrmConversationEntity> wholeView(Device& device, const char* scope, std::optional<QString> state, int& pages) {
+    QList<CrmConversationEntity> rows;
+    std::optional<qint64> page;
+    pages = 0;
+    do {
+        const auto answer = device.run<GetCrmConversationsUseCase>(
+            GetCrmConversationsUseCaseParams{QLatin1String(scope), state, std::nullopt, page});
+        if (!answer.isRight()) return {};
+        ++pages;
+        rows += answer.right().conversations;
+        page = answer.right().next;
+    } while (page && pages < 20);
+    return rows;
+}
+
+TEST_F(CrmStandinTest, TheSampleUsersChatsInFourViewsAndEveryKindOfMessage) {
+    await(squad_data::initSquadDi(desktop.locator, desktop.dir.filePath(QStringLiteral("obx-squad"))));
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+
+    // The four views of the chats tab, each over pages of ten.
+    int pages = 0;
+    const auto all = wholeView(desktop, "all", std::nullopt, pages);
+    EXPECT_EQ(all.size(), 39);
+    EXPECT_EQ(pages, 4);
+    const auto mine = wholeView(desktop, "my", QStringLiteral("open"), pages);
+    ASSERT_FALSE(mine.isEmpty());
+    EXPECT_GE(pages, 2);
+    for (const auto& c : mine) {
+        ASSERT_TRUE(c.assignee) << c.id.toStdString();
+        EXPECT_TRUE(c.assignee->isMe);
+        EXPECT_EQ(c.assignee->name, "Ana Petrescu");
+        EXPECT_FALSE(c.isUnassigned);
+        EXPECT_TRUE(c.isOpen());
+    }
+    const auto unassigned = wholeView(desktop, "unassigned", QStringLiteral("open"), pages);
+    ASSERT_FALSE(unassigned.isEmpty());
+    for (const auto& c : unassigned) {
+        EXPECT_TRUE(c.isUnassigned && !c.assignee && c.isOpen()) << c.id.toStdString();
+    }
+    const auto closed = wholeView(desktop, "all", QStringLiteral("done"), pages);
+    ASSERT_FALSE(closed.isEmpty());
+    for (const auto& c : closed) EXPECT_FALSE(c.isOpen());
+    bool someoneElses = false;
+    QSet<QString> channels;
+    int unread = 0;
+    for (const auto& c : all) {
+        channels.insert(c.channelCode);
+        if (c.assignee && !c.assignee->isMe) someoneElses = true;
+        if (!c.isRead) ++unread;
+    }
+    EXPECT_TRUE(someoneElses);
+    EXPECT_GT(unread, 0);
+    EXPECT_EQ(channels, (QSet<QString>{"widget", "quorvel_chat", "email", "whatsapp", "telegram", "phone", "signal"}));
+    const auto byId = [&](const char* id) {
+        for (const auto& c : all)
+            if (c.id == QLatin1String(id)) return c;
+        return CrmConversationEntity{};
+    };
+    // Shown as WhatsApp, addressed as the web chat.
+    EXPECT_EQ(byId("wd-proxy").channel, "whatsapp");
+    EXPECT_EQ(byId("wd-proxy").channelCode, "widget");
+
+    // The two chats of opportunities with an agent: 101 answers, 102 the sample user paused.
+    const auto northwind = byId("wa-northwind");
+    const auto harbor = byId("tg-harbor");
+    EXPECT_EQ(northwind.opportunityId, 101);
+    EXPECT_TRUE(northwind.isUnassigned);
+    EXPECT_EQ(harbor.opportunityId, 102);
+    ASSERT_TRUE(harbor.assignee);
+    EXPECT_TRUE(harbor.assignee->isMe);
+    const auto answering = desktop.run<squad_domain::GetCardPauseUseCase>(qint64(101));
+    ASSERT_TRUE(answering.isRight());
+    EXPECT_TRUE(answering.right().hasAgent && !answering.right().isPaused);
+    const auto paused = desktop.run<squad_domain::GetCardPauseUseCase>(qint64(102));
+    ASSERT_TRUE(paused.isRight());
+    EXPECT_TRUE(paused.right().isPaused);
+    EXPECT_EQ(paused.right().pausedBySsoId, harbor.assignee->id);
+
+    // A search narrows the view.
+    const auto found = desktop.run<GetCrmConversationsUseCase>(
+        GetCrmConversationsUseCaseParams{QStringLiteral("all"), std::nullopt, QStringLiteral("harbor"), std::nullopt});
+    ASSERT_TRUE(found.isRight());
+    ASSERT_EQ(found.right().conversations.size(), 1);
+    EXPECT_EQ(found.right().conversations.first().id, "tg-harbor");
+
+    // Northwind's history over three pages, newest first, with every kind of bubble.
+    QList<CrmMessageEntity> messages;
+    std::optional<qint64> page;
+    pages = 0;
+    do {
+        const auto answer = desktop.run<GetCrmConversationMessagesUseCase>(
+            GetCrmConversationMessagesUseCaseParams{northwind.channelCode, northwind.id, page});
+        ASSERT_TRUE(answer.isRight());
+        ++pages;
+        messages += answer.right().messages;
+        page = answer.right().next;
+    } while (page && pages < 10);
+    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(messages.size(), 47);
+    for (qsizetype i = 1; i < messages.size(); ++i)
+        EXPECT_FALSE(messages[i - 1].createdAt->isBefore(*messages[i].createdAt));
+    int images = 0, pdfs = 0, voices = 0, videos = 0, deleted = 0, failed = 0, automated = 0, edited = 0, read = 0;
+    for (const auto& m : messages) {
+        if (m.attachment && m.attachment->isImage()) ++images;
+        if (m.attachment && m.attachment->contentType == "application/pdf") ++pdfs;
+        if (m.attachment && m.attachment->isAudio()) ++voices;
+        if (m.attachment && m.attachment->isVideo()) ++videos;
+        deleted += m.isDeleted;
+        failed += m.hasFailed();
+        automated += m.isByAutomation;
+        edited += m.editedAt.has_value();
+        read += m.readAt.has_value();
+        EXPECT_EQ(m.authorName, m.authorName.trimmed());
+    }
+    EXPECT_GT(images, 0);
+    EXPECT_GT(pdfs, 0);
+    EXPECT_GT(voices, 0);
+    EXPECT_GT(videos, 0);
+    EXPECT_GT(deleted, 0);
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(automated, 0);
+    EXPECT_GT(edited, 0);
+    EXPECT_GT(read, 0);
+
+    // A conversation asked for on another channel than its own is not found.
+    const auto wrong = desktop.run<GetCrmConversationMessagesUseCase>(
+        GetCrmConversationMessagesUseCaseParams{QStringLiteral("email"), northwind.id, std::nullopt});
+    ASSERT_TRUE(wrong.isLeft());
+    EXPECT_EQ(wrong.left()->as<common::ServerFailure>()->statusCode(), 404);
+
+    // The second user sees the same inbox, with their own chats as theirs.
+    Device other;
+    crm_di::initCrmDi(other.locator);
+    other.signIn(QStringLiteral("lee+ops@quorvel.test"), QStringLiteral("northwind"));
+    const auto leesOwn = wholeView(other, "my", QStringLiteral("open"), pages);
+    ASSERT_FALSE(leesOwn.isEmpty());
+    for (const auto& c : leesOwn) EXPECT_EQ(c.assignee->name, "Lee Moran");
 }
 
 }  // namespace

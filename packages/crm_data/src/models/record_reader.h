@@ -15,7 +15,8 @@
 // as their writer and text form (common/record_json.h): each field is read
 // from its key by its type. An integer or a text field is required; an
 // optional one gives none for a missing key or null; a value of another
-// JSON kind throws common::TypeError.
+// JSON kind throws common::TypeError; so does an optional JSON field
+// (an object kept whole) that holds anything but an object.
 namespace crm_data {
 
 class JsonFieldReader {
@@ -36,6 +37,12 @@ private:
     void read(const char* key, std::optional<QString>& value) { value = common::json::optString(m_object, key); }
     void read(const char* key, std::optional<bool>& value) { value = common::json::optBool(m_object, key); }
     void read(const char* key, common::Json& value) { value = common::json::at(m_object, key); }
+    // An object kept whole; none when missing or null.
+    void read(const char* key, std::optional<common::Json>& value) {
+        const common::Json& found = common::json::at(m_object, key);
+        if (found.is_null()) return;
+        value = common::json::expectObject(found, key);
+    }
     template <class Dto>
     void read(const char* key, std::optional<Dto>& value) {
         value = common::json::optRecord<Dto>(m_object, key);

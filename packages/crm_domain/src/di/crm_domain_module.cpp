@@ -15,6 +15,8 @@
 #include "crm_domain/modules/contacts/usecases/update_crm_contact_use_case.h"
 #include "crm_domain/modules/contacts/usecases/update_crm_lead_custom_fields_use_case.h"
 #include "crm_domain/modules/contacts/usecases/update_crm_lead_use_case.h"
+#include "crm_domain/modules/conversations/usecases/get_crm_conversation_messages_use_case.h"
+#include "crm_domain/modules/conversations/usecases/get_crm_conversations_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_entity_custom_fields_use_case.h"
 #include "crm_domain/modules/custom_fields/usecases/get_crm_pipeline_custom_fields_use_case.h"
 #include "crm_domain/modules/filters/usecases/get_crm_filter_options_use_case.h"
@@ -43,6 +45,8 @@ void registerUseCase(common::ServiceLocator& locator) {
 }  // namespace
 
 void configureCrmDomainDependencies(common::ServiceLocator& locator) {
+    registerUseCase<GetCrmConversationMessagesUseCase, CrmConversationsRepository>(locator);
+    registerUseCase<GetCrmConversationsUseCase, CrmConversationsRepository>(locator);
     registerUseCase<GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository>(locator);
     registerUseCase<GetCrmSavedViewsUseCase, CrmViewsRepository>(locator);
     registerUseCase<SaveCrmViewUseCase, CrmViewsRepository>(locator);

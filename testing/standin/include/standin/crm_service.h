@@ -56,6 +56,14 @@ public:
     // the last days, their texts in four languages, among them a hidden, a
     // deleted and an undated one.
     void addSampleFeed(qint64 organizationId, const QList<User>& users, const QDateTime& now);
+    // The organisation's inbox: conversations on every channel (and one of a
+    // code the program does not know), held by the first of its `users`, by
+    // others or by nobody, unread and closed ones, two of them on the
+    // opportunities 101 (its agent answers) and 102 (paused by the first
+    // user), ten to a page; the messages of each, newest first, twenty to a
+    // page with "next" links, of every kind (pictures, a PDF, voice, video,
+    // deleted, failed, automated, edited, read).
+    void addSampleInbox(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The organisation's opportunities, owned by the first two of its `users`.
     void addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
@@ -85,6 +93,11 @@ private:
         // "_opportunity" and "_company" (never answered).
         common::Json meetings = common::Json::array();
         common::Json feed = common::Json::array();  // newest first
+        // Every conversation as answered, newest first, with the user id of
+        // its assignee under "_assignee" (never answered; "assignee" and its
+        // "is_me" are made for the caller).
+        common::Json conversations = common::Json::array();
+        QMap<QString, common::Json> messages;  // by conversation id, newest first
     };
 
     testing_support::FakeReply usersList(const testing_support::RecordedRequest& request, const Caller& caller,
@@ -126,6 +139,11 @@ private:
     // none for another path.
     std::optional<testing_support::FakeReply> meetings(const Organization& org, const QString& path,
                                                        const testing_support::RecordedRequest& request) const;
+    // "integrations/conversations" and "integrations/<channel>/messages";
+    // none for another path.
+    std::optional<testing_support::FakeReply> inbox(const Organization& org, const QString& path,
+                                                    const testing_support::RecordedRequest& request,
+                                                    const Caller& caller, const QList<User>& users) const;
     common::Json opportunityList(const Organization& org, const testing_support::RecordedRequest& request) const;
     // Applies the keys of a change or a creation to a stored opportunity;
     // the answer that refuses it, or none.
