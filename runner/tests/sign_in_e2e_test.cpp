@@ -165,6 +165,32 @@ TEST_F(SignInEndToEndTest, ASignedInPersonFiltersTheRecruitingTasks) {
     quit(program);
 }
 
+// The CRM as a signed-in person reaches it: the rail's tile shows the CRM's
+// overview with the stand-in's meetings of today (one about to start, so
+// joinable), the more tab names the person, the create sheet opens and
+// closes, and the tile shows the same page again after another section.
+TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo crm")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    const QByteArray meetings = program.waitForLine("scenario: crm meetings", 40000);
+    EXPECT_GE(meetings.split(' ').value(3).chopped(1).toInt(), 4) << program.output().constData();
+    for (const char* title : {"Northwind renewal call", "Print run review", "Trade fair", "Morning stand-up"})
+        EXPECT_TRUE(meetings.contains(title)) << meetings.constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm joinable", 20000), "scenario: crm joinable 1")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm tasks", 20000), "scenario: crm tasks Coming soon")
+        << program.output().constData();
+    const QByteArray activity = program.waitForLine("scenario: crm activity", 20000);
+    EXPECT_GT(activity.split(' ').value(3).toInt(), 0) << activity.constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm profile", 20000), "scenario: crm profile Ana Petrescu")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: crm create sheet closed", 20000).isEmpty())
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm page kept", 20000), "scenario: crm page kept yes on More")
+        << program.output().constData();
+    quit(program);
+}
+
 // Mail as a signed-in person uses it: the rail's tile shows the stand-in's
 // inbox with its unread badge; a star from a row's hover bar, two unread rows
 // dragged onto Archive (gone from the list at once, Archive's count up by two)

@@ -34,6 +34,7 @@
 #include "conversation_screens/routing/list_sheets.h"
 #include "conversation_screens/routing/people_screens.h"
 #include "conversation_screens/sheets/set_status_sheet.h"
+#include "crm/pages/crm_main_page.h"
 #include "crm_di/di.h"
 #include "di/init_di.h"
 #include "file_compression_plus/file_compressor.h"
@@ -198,7 +199,13 @@ void DesktopStartupSteps::registerMail(ServiceLocator& locator) {
     };
 }
 
-void DesktopStartupSteps::registerCrm(ServiceLocator& locator) { crm_di::initCrmDi(locator); }
+void DesktopStartupSteps::registerCrm(ServiceLocator& locator) {
+    crm_di::initCrmDi(locator);
+    // The shell's CRM section: the main page embedded, without its close button.
+    presentation::WorkspaceSlots::crmPane = [](QWidget* parent) -> QWidget* {
+        return new crm::CrmMainPage({.embedded = true}, parent);
+    };
+}
 
 void DesktopStartupSteps::registerNotifications(ServiceLocator& locator) {
     notifications_data::configureNotificationsDataDependencies(locator);

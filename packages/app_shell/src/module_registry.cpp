@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "conversation_screens/di/conversation_app_module.h"
+#include "crm/routing/crm_router.h"
 #include "eleven_agent/routing/eleven_agent_router.h"
 #include "hrm/routing/hrm_app_router.h"
 #include "mail/routing/mail_app_router.h"
@@ -57,7 +58,8 @@ ModuleRegistry& moduleRegistry() {
     // The chat module's data wiring is made by the start-up steps, which know the store's folder.
     static ModuleRegistry registry({std::make_shared<conversation::ConversationAppModule>(),
                                     std::make_shared<eleven_agent::ElevenAgentAppModule>(),
-                                    std::make_shared<hrm::HrmAppModule>(), std::make_shared<mail::MailAppModule>()});
+                                    std::make_shared<hrm::HrmAppModule>(), std::make_shared<mail::MailAppModule>(),
+                                    std::make_shared<crm::CrmAppModule>()});
     return registry;
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app_shell/module_registry.h"
+#include "crm/pages/crm_main_page.h"
 #include "eleven_agent/pages/eleven_agent_page.h"
 #include "fake_module.h"
 #include "hrm/pages/hrm_main_page.h"
@@ -165,6 +166,25 @@ TEST(ModuleRegistry, TheProgramOpensTheHrMainPage) {
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back->focusProxy(), Qt::LeftButton);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 2; }));
+}
+
+// The launcher's CRM card posts "openCrm": the program's registry takes it
+// and opens the CRM main page, with its close button, on the navigator.
+TEST(ModuleRegistry, TheProgramOpensTheCrmMainPage) {
+    ProgramNavigator program;
+    shared::Navigator& navigator = program.navigator;
+    ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openCrm")));
+    await(app_shell::moduleRegistry().dispatch(QStringLiteral("openCrm"), program.locator));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 2; }));
+    EXPECT_EQ(navigator.routeNames(), (QStringList{"/", "CrmMainPage"}));
+    auto* page = qobject_cast<crm::CrmMainPage*>(navigator.topRoute()->widget());
+    ASSERT_NE(page, nullptr);
+    testing_support::settleAnimations();
+    QWidget* close = page->findChild<QWidget*>(QStringLiteral("miniAppClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 1; }));
 }
 
 }  // namespace

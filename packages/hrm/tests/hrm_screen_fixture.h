@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "fake_hrm_repositories.h"
+#include "shared/fakes/navigator_window.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/snack_bar.h"
@@ -26,27 +27,12 @@
 // the fake repositories, at a phone or a desktop width.
 namespace hrm_screens {
 
-struct Layout {
-    const char* name;
-    int width;
-    int height;
-};
+using screen_test::click;
+using screen_test::findShown;
+using screen_test::Layout;
+
 inline constexpr Layout kNarrow{"narrow", 420, 820};
 inline constexpr Layout kWide{"wide", 1200, 800};
-
-template <class T>
-T* findShown(const QString& name = {}) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (T* w : top->findChildren<T*>(name))
-            if (w->isVisible()) return w;
-    return nullptr;
-}
-
-// A real press and release at `at` (the widget's centre when none).
-inline void click(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.value_or(widget->rect().center()));
-}
 
 // A pull down on a list's viewport, by `dy`.
 inline void pullDown(QWidget* viewport, int dy = 120) {
@@ -76,45 +62,26 @@ protected:
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
     }
     void TearDown() override {
-        if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
-        if (m_navigator)
-            while (m_navigator->depth() > 0) m_navigator->pop();
-        testing_support::settleAnimations();
-        shared::AppRouter::setNavigator(nullptr);
-        m_window.reset();
+        m_shown.close();
         HrmControllerTest::TearDown();
         shared::motion::setDurationScale(1);
     }
 
     shared::Navigator* openWindow(Layout layout = kNarrow) {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(layout.width, layout.height);
-        shared::ScreenScale::instance().setViewSize(QSizeF(layout.width, layout.height));
-        m_navigator = new shared::Navigator(m_window.get());
-        m_navigator->setGeometry(0, 0, layout.width, layout.height);
-        m_window->show();
-        shared::AppRouter::setNavigator(m_navigator);
+        m_navigator = m_shown.open(layout.width, layout.height);
+        m_window = m_shown.window();
         return m_navigator;
     }
 
     static void settle() { ASSERT_TRUE(testing_support::settleAnimations()); }
 
-    static QString snackText() {
-        auto* bar = shared::TopSnackBar::current();
-        return bar && bar->card() ? bar->card()->message() : QString();
-    }
+    static QString snackText() { return NavigatorWindow::snackText(); }
 
     // Saves the window for a person to look at and checks it as one would.
-    void look(const QString& name) {
-        settle();
-        layout_checks::expectTidy(m_window.get());
-        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        m_window->grab().save(QDir(dir).filePath(QStringLiteral("hrm_") + name + QStringLiteral(".png")));
-    }
+    void look(const QString& name) { m_shown.look(QStringLiteral("hrm_"), name); }
 
-    std::unique_ptr<QWidget> m_window;
+    NavigatorWindow m_shown;
+    QWidget* m_window = nullptr;
     shared::Navigator* m_navigator = nullptr;
 };
 

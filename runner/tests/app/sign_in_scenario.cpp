@@ -135,6 +135,7 @@
 #include "conversation_screens/pages/people/invite_members_page.h"
 #include "conversation_screens/pickers/colleague_picker_body.h"
 #include "conversation_screens/pickers/picker_frame.h"
+#include "crm_scenario.h"
 #include "hrm_scenario.h"
 #include "keys_scenario.h"
 #include "live_kit/calls/active_call.h"
@@ -1423,6 +1424,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("tasks")) {
             words.clear();
             co_await useTasks();
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("crm")) {
+            words.clear();
+            co_await runner_scenarios::useCrm(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("hrm")) {
             words.clear();
             co_await runner_scenarios::useHrm(

@@ -376,7 +376,9 @@ void DesktopShell::refresh() {
     if (wanted(5) && !paneAt(5))
         setPane(5, WorkspaceSlots::mailPane ? WorkspaceSlots::mailPane(slotBox(5)) : comingSoonPane(nullptr));
     if (wanted(6)) {
-        if (crm && m_crmVisited && !paneAt(6)) {
+        if (crm && m_crmVisited && !paneAt(6) && WorkspaceSlots::crmPane) {
+            setPane(6, WorkspaceSlots::crmPane(slotBox(6)));
+        } else if (crm && m_crmVisited && !paneAt(6)) {
             setPane(6, new DesktopHomePage({.chatEnabled = m_chat,
                                             .onOpenTask = [this](const TaskRow& t) { openTaskElsewhere(t); },
                                             .onOpenChat = [this](const QString& id) { openChat(id); },

@@ -19,9 +19,15 @@ quint32 textHash(const QString& text) {
     return h == 0 ? 1 : h;
 }
 
-QString twoInitials(const QString& name) {
+QString twoInitials(const QString& name, InitialsOf of) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = name.split(blanks, Qt::SkipEmptyParts);
+    static const QRegularExpression others(QStringLiteral("[^\\p{L}\\p{M}\\p{Nd}]"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QStringList words = name.split(blanks, Qt::SkipEmptyParts);
+    if (of == InitialsOf::lettersAndDigits) {
+        for (QString& word : words) word.remove(others);
+        words.removeAll(QString());
+    }
     QString initials;
     for (qsizetype i = 0; i < words.size() && i < 2; ++i) {
         const QString& word = words[i];

@@ -16,7 +16,7 @@ namespace presentation {
 class DesktopTasksPage;
 
 // The places of the workspace that other screens fill: the conversation
-// list and the chat screen of the shell's chat pane, the mail pane. Empty,
+// list and the chat screen of the shell's chat pane, the mail and CRM panes. Empty,
 // the pane shows the translated "coming_soon".
 struct WorkspaceSlots {
     // The conversation list; `openConversation` opens one in the chat pane.
@@ -33,6 +33,9 @@ struct WorkspaceSlots {
     static inline std::function<QWidget*(QWidget* parent)> officePane;
     // The mail section's pane; without it the mail tile answers "coming_soon".
     static inline std::function<QWidget*(QWidget* parent)> mailPane;
+    // The CRM section's pane, built at its first selection and kept; without
+    // it the section shows the sample day view.
+    static inline std::function<QWidget*(QWidget* parent)> crmPane;
 };
 
 // The body of the main window on a desktop layout: the rail of sections at

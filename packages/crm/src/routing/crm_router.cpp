@@ -1,0 +1,49 @@
+#include "crm/routing/crm_router.h"
+
+#include "common/detach.h"
+#include "crm/pages/crm_main_page.h"
+#include "shared/framework/app_router.h"
+
+namespace crm {
+
+void CrmAppRouter::openMainPage() {
+    common::detach(shared::AppRouter::pushSlideRightAny(new CrmMainPage({.embedded = false}),
+                                                        {.pageName = QStringLiteral("CrmMainPage")}),
+                   QStringLiteral("opening the CRM"));
+}
+
+shared::BasePageArgs CrmAppRouter::fullScreenArgs(std::function<QWidget*(QWidget*)> body, QColor background) {
+    shared::BasePageArgs args;
+    args.body = std::move(body);
+    args.roundedTop = false;
+    args.resizeToAvoidBottomInset = false;
+    args.backgroundColor = background;
+    args.bodyColor = background;
+    return args;
+}
+
+QCoro::Task<> CrmAppRouter::openFullScreen(std::function<QWidget*(QWidget*)> body, QColor background) {
+    co_await shared::AppRouter::pushSlideRightAny(new shared::BasePage(fullScreenArgs(std::move(body), background)));
+}
+
+QCoro::Task<> CrmAppRouter::comingSoon() {
+    shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("coming_soon"));
+    co_return;
+}
+
+QCoro::Task<> CrmAppRouter::openPipelinePage(bool, bool) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openContactPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openCompanyPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openLeadPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openMeetingsPage() { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openNewMeetingPage() { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openTask(crm_domain::TaskEntity) { return comingSoon(); }
+
+QCoro::Task<> CrmAppModule::init(common::ServiceLocator&) { co_return; }
+
+void CrmAppModule::open() { CrmAppRouter::openMainPage(); }
+
+}  // namespace crm

@@ -1,0 +1,257 @@
+#include <QLabel>
+
+#include "common/detach.h"
+#include "crm/pages/create/crm_create_sheet.h"
+#include "crm/pages/crm_main_page.h"
+#include "crm/pages/more/crm_more_page.h"
+#include "crm/pages/overview/crm_overview_controller.h"
+#include "crm/pages/overview/crm_overview_page.h"
+#include "crm/routing/crm_router.h"
+#include "crm_screen_fixture.h"
+#include "shared/popups/desktop_sheet_dialog.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
+#include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
+#include "testing/gestures.h"
+
+namespace crm {
+namespace {
+
+using namespace crm_screens;
+
+class CrmMainPageTest : public CrmScreenTest {
+protected:
+    CrmMainPage* openMain(Layout layout = kNarrow) {
+        openWindow(layout);
+        CrmAppModule module;
+        module.open();
+        CrmMainPage* page = nullptr;
+        waitUntil([&] { return (page = findShown<CrmMainPage>()) != nullptr; });
+        settle();
+        return page;
+    }
+    static void tapTab(CrmMainPage* page, CrmTabItem tab) {
+        click(page->bottomNav(), page->bottomNav()->cellRect(tab).center());
+    }
+    QString headerTitle(CrmMainPage* page) {
+        QWidget* header = page->shownHeader();
+        if (!header) return {};
+        const auto labels = header->findChildren<QLabel*>();
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    }
+};
+
+TEST_F(CrmMainPageTest, TheModuleOpensTheMainPageOnTheOverview) {
+    signIn();
+    CrmAppModule module;
+    EXPECT_EQ(module.eventTag(), QStringLiteral("openCrm"));
+    CrmMainPage* page = openMain();
+    EXPECT_EQ(m_navigator->depth(), 1);
+    EXPECT_EQ(m_navigator->topRoute()->settings().name, QStringLiteral("CrmMainPage"));
+    EXPECT_EQ(page->current(), CrmTabItem::overview);
+    // Only the overview is built; its header sits in the header area.
+    EXPECT_NE(page->tabPage(CrmTabItem::overview), nullptr);
+    EXPECT_EQ(page->tabPage(CrmTabItem::chats), nullptr);
+    EXPECT_EQ(page->tabPage(CrmTabItem::more), nullptr);
+    waitUntil([&] { return headerTitle(page) == QLatin1String("Overview"); });
+    // The navigation bar's close button leaves the CRM.
+    QWidget* close = page->findChild<QWidget*>(QStringLiteral("miniAppClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    meetings->calls.value(0)->succeed({});
+    feed->calls.value(0)->succeed({});
+    look(QStringLiteral("main_narrow"));
+    click(close);
+    settle();
+    EXPECT_EQ(m_navigator->depth(), 0);
+}
+
+TEST_F(CrmMainPageTest, TabsChangeByTapSwipeAndTheMorePage) {
+    signIn();
+    CrmMainPage* page = openMain();
+    // A tap on the current tab changes nothing.
+    tapTab(page, CrmTabItem::overview);
+    EXPECT_EQ(page->current(), CrmTabItem::overview);
+    EXPECT_FALSE(page->isAnimating());
+    tapTab(page, CrmTabItem::chats);
+    EXPECT_EQ(page->current(), CrmTabItem::chats);
+    EXPECT_EQ(page->bottomNav()->current(), CrmTabItem::chats);
+    settle();
+    waitUntil([&] { return page->pager()->currentPage() == 1; });
+    waitUntil([&] { return headerTitle(page) == QLatin1String("Chats"); });
+    // A swipe to the left moves on to the opportunities.
+    QWidget* chats = page->tabPage(CrmTabItem::chats);
+    ASSERT_NE(chats, nullptr);
+    testing_support::dragHorizontally(chats, chats->rect().center(), -chats->width() / 2);
+    settle();
+    EXPECT_EQ(page->current(), CrmTabItem::opportunities);
+    EXPECT_EQ(page->bottomNav()->current(), CrmTabItem::opportunities);
+    waitUntil([&] { return headerTitle(page) == QLatin1String("Opportunities"); });
+    tapTab(page, CrmTabItem::more);
+    settle();
+    auto* more = qobject_cast<CrmMorePage*>(page->tabPage(CrmTabItem::more));
+    ASSERT_NE(more, nullptr);
+    waitUntil([&] { return headerTitle(page) == QLatin1String("More"); });
+    // The more page's Opportunities row switches the tab and pushes nothing.
+    click(more->row(QStringLiteral("Opportunities")));
+    EXPECT_EQ(page->current(), CrmTabItem::opportunities);
+    settle();
+    EXPECT_EQ(m_navigator->depth(), 1);
+    // A page that is not there yet says so, and nothing is pushed.
+    tapTab(page, CrmTabItem::more);
+    settle();
+    click(more->row(QStringLiteral("Contacts")));
+    waitUntil([&] { return !snackText().isEmpty(); });
+    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+    EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+// With the transitions at their real length, going from the overview to
+// "more" passes the chats and opportunities pages: the tab stays "more".
+TEST_F(CrmMainPageTest, MoreFromTheOverviewMarksNoPagePassed) {
+    signIn();
+    CrmMainPage* page = openMain();
+    shared::motion::setDurationScale(1);
+    QList<CrmTabItem> seen;
+    tapTab(page, CrmTabItem::more);
+    waitUntil([&] {
+        seen << page->bottomNav()->current() << page->current();
+        return page->pager()->currentPage() == 3 && !page->isAnimating();
+    });
+    for (CrmTabItem tab : seen) EXPECT_EQ(tab, CrmTabItem::more);
+    shared::motion::setDurationScale(0);
+}
+
+TEST_F(CrmMainPageTest, TheBadgeShowsTheWholeCount) {
+    signIn();
+    CrmMainPage* page = openMain();
+    EXPECT_TRUE(page->bottomNav()->badgeRect().isEmpty());
+    page->bottomNav()->setBadge(137);
+    EXPECT_EQ(page->bottomNav()->badgeText(), QStringLiteral("137"));
+    const QRect badge = page->bottomNav()->badgeRect();
+    EXPECT_GE(badge.width(), badge.height());
+    EXPECT_TRUE(page->bottomNav()->rect().contains(badge));
+    look(QStringLiteral("main_badge"));
+    page->bottomNav()->setBadge(0);
+    EXPECT_TRUE(page->bottomNav()->badgeRect().isEmpty());
+}
+
+TEST_F(CrmMainPageTest, TheEmbeddedPageHasNoCloseButtonAndItsOwnOverview) {
+    signIn();
+    openWindow(kWide);
+    auto* first = new CrmMainPage({.embedded = true}, m_navigator);
+    first->setGeometry(m_navigator->rect());
+    first->show();
+    settle();
+    QWidget* close = first->findChild<QWidget*>(QStringLiteral("miniAppClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->isVisible());
+    meetings->calls.value(0)->succeed({});
+    feed->calls.value(0)->succeed({});
+    look(QStringLiteral("main_wide"));
+    auto* overview = qobject_cast<CrmOverviewPage*>(first->tabPage(CrmTabItem::overview));
+    ASSERT_NE(overview, nullptr);
+    const QString tag = overview->tag();
+    delete first;
+    EXPECT_FALSE(shared::Controllers::isRegistered<CrmOverviewController>(tag));
+}
+
+TEST_F(CrmMainPageTest, TheCreateSheetClosesBeforeItOpensAnything) {
+    for (const Layout layout : {kNarrow, kWide}) {
+        SCOPED_TRACE(layout.name);
+        signIn();
+        CrmMainPage* page = openMain(layout);
+        const auto openSheet = [&] {
+            click(page->bottomNav(), page->bottomNav()->createRect().center());
+            CrmCreateSheet* sheet = nullptr;
+            waitUntil([&] { return (sheet = findShown<CrmCreateSheet>()) != nullptr; });
+            settle();
+            return sheet;
+        };
+        CrmCreateSheet* sheet = openSheet();
+        // A dialog at desktop width, without the drag handle.
+        EXPECT_EQ(sheet->dragHandle()->isVisible(), layout.width < 900);
+        EXPECT_EQ(shared::DesktopSheetDialog::isShown(sheet), layout.width >= 900);
+        look(QStringLiteral("create_sheet_") + QString::fromUtf8(layout.name));
+        click(sheet->tile(QStringLiteral("Contact")));
+        settle();
+        EXPECT_EQ(findShown<CrmCreateSheet>(), nullptr);
+        EXPECT_TRUE(snackText().isEmpty());
+        sheet = openSheet();
+        click(sheet->quickCapture(1));
+        settle();
+        EXPECT_EQ(findShown<CrmCreateSheet>(), nullptr);
+        sheet = openSheet();
+        click(sheet->tile(QStringLiteral("Deal")));
+        settle();
+        EXPECT_EQ(findShown<CrmCreateSheet>(), nullptr);
+        EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+        EXPECT_EQ(m_navigator->depth(), 1);
+        sheet = openSheet();
+        click(sheet->closeButton());
+        settle();
+        EXPECT_EQ(findShown<CrmCreateSheet>(), nullptr);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CrmMainPageTest, AFullScreenPageCompletesWhenItIsPopped) {
+    openWindow(kNarrow);
+    bool done = false;
+    QPointer<QWidget> shown;
+    common::detach(
+        [](bool& done, QPointer<QWidget>& shown) -> QCoro::Task<> {
+            co_await CrmAppRouter::openFullScreen([&shown](QWidget* context) -> QWidget* {
+                auto* page = new QLabel(QStringLiteral("A record"), context);
+                shown = page;
+                return page;
+            });
+            done = true;
+        }(done, shown),
+        QStringLiteral("a full-screen page"));
+    settle();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(done);
+    m_navigator->pop();
+    waitUntil([&] { return done; });
+    // A page that is not built yet completes at once.
+    bool soon = false;
+    common::detach(
+        [](bool& soon) -> QCoro::Task<> {
+            co_await CrmAppRouter::openContactPage(7);
+            soon = true;
+        }(soon),
+        QStringLiteral("a contact"));
+    EXPECT_TRUE(soon);
+    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+}
+
+TEST_F(CrmMainPageTest, TheMorePageShowsTheSignedInPerson) {
+    struct Case {
+        const char* job;
+        const char* line;
+    };
+    for (const Case c : {Case{"Account manager", "Account manager"}, Case{"  ", "demo@quorvel.test"}}) {
+        shared::CurrentUserModel user = demoUser();
+        user.jobTitle = QString::fromUtf8(c.job);
+        signIn(user);
+        CrmMainPage* page = openMain();
+        tapTab(page, CrmTabItem::more);
+        settle();
+        auto* more = qobject_cast<CrmMorePage*>(page->tabPage(CrmTabItem::more));
+        ASSERT_NE(more, nullptr);
+        EXPECT_EQ(more->profileCard()->findChild<QLabel*>(QStringLiteral("crmProfileName"))->text(),
+                  QStringLiteral("Dana Pop"));
+        EXPECT_EQ(more->profileCard()->findChild<QLabel*>(QStringLiteral("crmProfileLine"))->text(),
+                  QString::fromUtf8(c.line));
+        QWidget* avatar = more->profileCard()->findChild<QWidget*>(QStringLiteral("crmProfileAvatar"));
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->findChild<QLabel*>()->text(), QStringLiteral("DP"));
+        look(QStringLiteral("more_narrow"));
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace crm

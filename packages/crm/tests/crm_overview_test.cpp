@@ -1,0 +1,228 @@
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/detach.h"
+#include "crm/pages/overview/crm_overview_controller.h"
+#include "crm/pages/overview/crm_overview_page.h"
+#include "crm/widgets/crm_card_parts.h"
+#include "crm_screen_fixture.h"
+#include "shared/fakes/recording_launcher.h"
+#include "shared/framework/url_launcher.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
+
+namespace crm {
+namespace {
+
+using crm_domain::CrmActivityEntity;
+using crm_domain::CrmMeetingEntity;
+using namespace crm_screens;
+
+CrmMeetingEntity meeting(qint64 id, const QString& title, common::DateTime start, int minutes) {
+    CrmMeetingEntity m;
+    m.id = id;
+    m.title = title;
+    m.startsAt = start;
+    m.endsAt = start.addSeconds(minutes * 60);
+    return m;
+}
+
+QStringList texts(QWidget* card, const QString& name) {
+    QStringList out;
+    for (auto* label : card->findChildren<QLabel*>(name))
+        if (label->isVisibleTo(card)) out << label->text();
+    return out;
+}
+
+class CrmOverviewTest : public CrmScreenTest {
+protected:
+    // 10:00 on a Thursday.
+    common::DateTime m_now = common::DateTime::local(2026, 3, 5, 10, 0);
+
+    CrmOverviewPage* openOverview() {
+        openWindow(kNarrow);
+        auto* page = new CrmOverviewPage({.onOpenTasks = [this] { ++m_tasksOpened; },
+                                          .onOpenMeetings = [this] { ++m_meetingsOpened; },
+                                          .now = [this] { return m_now; }},
+                                         m_navigator);
+        page->setGeometry(m_navigator->rect());
+        page->show();
+        return page;
+    }
+    CrmMeetingEntity at(int hour, int minute, int minutes, const QString& title) {
+        return meeting(hour * 100 + minute, title, common::DateTime::local(2026, 3, 5, hour, minute), minutes);
+    }
+
+    int m_tasksOpened = 0;
+    int m_meetingsOpened = 0;
+};
+
+TEST_F(CrmOverviewTest, TodaysMeetingsShowTheirStateAndTheJoinButtonFromTenMinutesBefore) {
+    signIn();
+    auto launcher = std::make_shared<RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
+    CrmOverviewPage* page = openOverview();
+    ASSERT_EQ(meetings->calls.size(), 1);
+    // The owner's meetings of today: both bounds at local midnight.
+    const MeetingsAsked asked = meetings->calls[0]->asked;
+    EXPECT_EQ(asked.owner, QStringLiteral("sso-demo"));
+    EXPECT_EQ(asked.from, common::DateTime::local(2026, 3, 5));
+    EXPECT_EQ(asked.to, common::DateTime::local(2026, 3, 5));
+    EXPECT_EQ(asked.page, std::nullopt);
+    EXPECT_EQ(texts(page->meetingsCard(), QStringLiteral("crmCardStateText")), QStringList());
+
+    CrmMeetingEntity soon = at(10, 9, 45, QStringLiteral("Pricing call"));
+    soon.onlineMeetingUrl = QStringLiteral("https://meet.quorvel.test/pricing");
+    CrmMeetingEntity later = at(10, 11, 60, QStringLiteral("Roadmap"));
+    later.onlineMeetingUrl = QStringLiteral("https://meet.quorvel.test/roadmap");
+    CrmMeetingEntity done = at(8, 0, 90, QStringLiteral("Standup"));
+    done.onlineMeetingUrl = QStringLiteral("https://meet.quorvel.test/standup");
+    done.location = QStringLiteral("Room 2");
+    CrmMeetingEntity canceled = at(12, 0, 30, QStringLiteral("Lunch demo"));
+    canceled.status = QStringLiteral("canceled");
+    canceled.onlineMeetingUrl = QStringLiteral("https://meet.quorvel.test/lunch");
+    canceled.attendees = {{.name = QStringLiteral("Ana Pop")}, {.name = QStringLiteral("Radu")}};
+    CrmMeetingEntity allDay = at(0, 0, 24 * 60, QStringLiteral("Trade fair"));
+    allDay.isAllDay = true;
+    // Out of order: the card sorts by start.
+    meetings->calls[0]->succeed({.meetings = {later, canceled, soon, done, allDay}});
+    waitUntil([&] { return page->meetingsCard()->findChildren<shared::MiniAppRow*>().size() == 5; });
+
+    EXPECT_EQ(texts(page->meetingsCard(), QStringLiteral("meetingTitle")),
+              (QStringList{"Trade fair", "Standup", "Pricing call", "Roadmap", "Lunch demo"}));
+    EXPECT_EQ(texts(page->meetingsCard(), QStringLiteral("meetingTime")),
+              (QStringList{"All day", "08:00", "10:09", "10:11", "12:00"}));
+    EXPECT_EQ(texts(page->meetingsCard(), QStringLiteral("meetingLength")),
+              (QStringList{"1 h 30", "45 min", "1 h", "30 min"}));
+    EXPECT_EQ(texts(page->meetingsCard(), QStringLiteral("meetingDetail")),
+              (QStringList{"Done · Room 2", "Canceled · Ana Pop, Radu"}));
+    EXPECT_EQ(page->meetingsCard()->findChild<QLabel*>(QStringLiteral("cardTitleCount"))->text(), "5");
+    // Only the meeting starting in nine minutes can be joined.
+    const auto joins = page->meetingsCard()->findChildren<QPushButton*>(QStringLiteral("meetingJoin"));
+    ASSERT_EQ(joins.size(), 1);
+    for (auto* title : page->meetingsCard()->findChildren<QLabel*>(QStringLiteral("meetingTitle")))
+        EXPECT_EQ(title->font().strikeOut(), title->text() == QLatin1String("Lunch demo"))
+            << title->text().toStdString();
+    look(QStringLiteral("overview_meetings"));
+    click(joins[0]);
+    waitUntil([&] { return !launcher->opened.isEmpty(); });
+    EXPECT_EQ(launcher->opened, QStringList{QStringLiteral("https://meet.quorvel.test/pricing")});
+    EXPECT_EQ(m_meetingsOpened, 0);
+    // A tap on a row opens the calendar; "See all" too.
+    click(page->meetingsCard()->findChildren<shared::MiniAppRow*>().first());
+    click(page->meetingsCard()->findChild<QWidget*>(QStringLiteral("seeAll")));
+    EXPECT_EQ(m_meetingsOpened, 2);
+    shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
+}
+
+TEST_F(CrmOverviewTest, AnAddressTheDesktopMayNotOpenIsNotHandedOn) {
+    signIn();
+    auto launcher = std::make_shared<RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
+    CrmOverviewPage* page = openOverview();
+    CrmMeetingEntity script = at(10, 5, 30, QStringLiteral("Odd"));
+    script.onlineMeetingUrl = QStringLiteral("file:///etc/passwd");
+    meetings->calls[0]->succeed({.meetings = {script}});
+    QPushButton* join = nullptr;
+    waitUntil([&] { return (join = page->meetingsCard()->findChild<QPushButton*>(QStringLiteral("meetingJoin"))); });
+    click(join);
+    testing_support::flushEvents();
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
+}
+
+TEST_F(CrmOverviewTest, AFailedLoadOffersTryAgainOnlyOnAnEmptyCard) {
+    signIn();
+    CrmOverviewPage* page = openOverview();
+    CrmOverviewController* controller = page->controller();
+    ASSERT_EQ(meetings->calls.size(), 1);
+    ASSERT_EQ(feed->calls.size(), 1);
+    auto* state = page->meetingsCard()->findChild<CrmCardStateLine*>();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->shown(), QStringLiteral("loading"));
+    meetings->calls[0]->fail(503);
+    waitUntil([&] { return controller->meetings.error.value(); });
+    EXPECT_EQ(state->shown(), QStringLiteral("Couldn't load them"));
+    ASSERT_TRUE(state->retryButton()->isVisible());
+    look(QStringLiteral("overview_failed"));
+    click(state->retryButton());
+    ASSERT_EQ(meetings->calls.size(), 2);
+    EXPECT_FALSE(state->retryButton()->isVisible());  // no retry while loading
+    meetings->calls[1]->succeed({.meetings = {at(15, 0, 30, QStringLiteral("Review"))}});
+    waitUntil([&] { return controller->meetings.items.size() == 1; });
+    EXPECT_FALSE(controller->meetings.error.value());
+    EXPECT_FALSE(state->isVisible());
+    // A failure now keeps the rows and flags nothing.
+    common::detach(controller->loadMeetings(), QStringLiteral("again"));
+    ASSERT_EQ(meetings->calls.size(), 3);
+    meetings->calls[2]->fail(500);
+    waitUntil([&] { return !controller->meetings.loading.value(); });
+    EXPECT_EQ(controller->meetings.items.size(), 1);
+    EXPECT_FALSE(controller->meetings.error.value());
+    EXPECT_FALSE(state->isVisible());
+}
+
+TEST_F(CrmOverviewTest, NobodySignedInLoadsNoMeetingsButTheActivity) {
+    signIn(std::nullopt);
+    CrmOverviewPage* page = openOverview();
+    EXPECT_TRUE(meetings->calls.isEmpty());
+    ASSERT_EQ(feed->calls.size(), 1);
+    EXPECT_EQ(page->meetingsCard()->findChild<CrmCardStateLine*>()->shown(), QStringLiteral("No meetings today"));
+    EXPECT_FALSE(page->meetingsCard()->findChild<CrmCardStateLine*>()->retryButton()->isVisible());
+}
+
+TEST_F(CrmOverviewTest, TheActivityShowsTheFirstSixEntriesWithTheirMetaLine) {
+    signIn();
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    CrmOverviewPage* page = openOverview();
+    ASSERT_EQ(feed->calls.size(), 1);
+    EXPECT_EQ(feed->calls[0]->asked.categories, (QStringList{"note", "chat", "task", "document", "lifecycle"}));
+    EXPECT_EQ(feed->calls[0]->asked.page, std::nullopt);
+    QList<CrmActivityEntity> entries;
+    for (int i = 0; i < 8; ++i) {
+        CrmActivityEntity e;
+        e.id = i;
+        e.category = QStringList{"task", "chat", "note", "document", "lifecycle", "call"}.value(i % 6);
+        e.description = QStringLiteral("Entry %1").arg(i);
+        e.createdAt = common::DateTime::local(2026, 3, 5, 9, 30);
+        entries << e;
+    }
+    entries[0].descriptions = {{QStringLiteral("en"), QStringLiteral("Ana finished the call")}};
+    entries[0].createdBy = crm_domain::CrmActivityPersonEntity{.name = QStringLiteral("Ana Pop")};
+    entries[0].record = crm_domain::CrmActivityRecordEntity{.kind = "opportunity", .id = 1, .name = "Roof repair"};
+    entries[1].createdAt = common::DateTime::local(2026, 3, 4, 9, 12);
+    entries[1].descriptions = {{QStringLiteral("en"), QString()}};
+    entries[2].createdAt = common::DateTime::local(2025, 11, 2, 14, 5);
+    entries[2].comment = QStringLiteral("Left a note");
+    feed->calls[0]->succeed({.activities = entries});
+    waitUntil([&] { return page->activityCard()->findChildren<shared::MiniAppRow*>().size() == 6; });
+    const QStringList shown = texts(page->activityCard(), QStringLiteral("activityText"));
+    EXPECT_EQ(shown, (QStringList{"Ana finished the call", "Entry 1", "Entry 2", "Entry 3", "Entry 4", "Entry 5"}));
+    const QStringList meta = texts(page->activityCard(), QStringLiteral("activityMeta"));
+    EXPECT_EQ(meta.value(0), QStringLiteral("Ana Pop · Roof repair · 09:30"));
+    EXPECT_EQ(meta.value(1), QStringLiteral("Yesterday 09:12"));
+    EXPECT_EQ(meta.value(2), QStringLiteral("2 Nov 2025 14:05"));
+    // Nothing due here yet: the task card says the tasks are to come.
+    EXPECT_EQ(texts(page->tasksCard(), QStringLiteral("crmCardStateText")),
+              QStringList{shared::tr(QStringLiteral("coming_soon"))});
+    click(page->tasksCard()->findChild<QWidget*>(QStringLiteral("seeAll")));
+    EXPECT_EQ(m_tasksOpened, 1);
+    meetings->calls[0]->succeed({});
+    look(QStringLiteral("overview_activity"));
+}
+
+TEST_F(CrmOverviewTest, TheControllerLivesAsLongAsThePage) {
+    signIn();
+    CrmOverviewPage* page = openOverview();
+    const QString tag = page->tag();
+    EXPECT_TRUE(tag.startsWith(QStringLiteral("crm_overview_")));
+    EXPECT_TRUE(shared::Controllers::isRegistered<CrmOverviewController>(tag));
+    delete page;
+    EXPECT_FALSE(shared::Controllers::isRegistered<CrmOverviewController>(tag));
+    // The answers that come after it are dropped.
+    meetings->calls[0]->succeed({});
+    feed->calls[0]->succeed({});
+    testing_support::flushEvents();
+}
+
+}  // namespace
+}  // namespace crm

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "common/service_locator.h"
+#include "crm_domain/di/crm_domain_module.h"
+#include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
+#include "crm_domain/modules/filters/repositories/crm_filter_options_repository.h"
+#include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
+#include "shared/fakes/navigator_window.h"
+#include "shared/framework/app_module.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
+#include "testing/animations.h"
+#include "testing/answered_calls.h"
+#include "testing/await.h"
+
+// The CRM screens in a shown window whose navigator is the app-wide one, on
+// repositories whose every call waits for the test's answer.
+namespace crm_screens {
+
+using testing_support::AnsweredCallPtr;
+
+struct MeetingsAsked {
+    common::DateTime from;
+    common::DateTime to;
+    std::optional<QString> owner;
+    std::optional<qint64> page;
+};
+using MeetingsCall = AnsweredCallPtr<crm_domain::CrmMeetingsPageEntity, MeetingsAsked>;
+
+class FakeMeetingsRepository : public crm_domain::CrmMeetingsRepository {
+public:
+    QList<MeetingsCall> calls;
+    QCoro::Task<common::Result<crm_domain::CrmMeetingsPageEntity>> getMeetings(common::DateTime from,
+                                                                               common::DateTime to,
+                                                                               std::optional<QString> owner,
+                                                                               std::optional<qint64> page,
+                                                                               qint64) override {
+        return testing_support::waitForAnswer(calls, MeetingsAsked{from, to, std::move(owner), page});
+    }
+    QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getCompanyMeetings(qint64) override {
+        throw std::logic_error("not asked of the overview");
+    }
+    QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getContactMeetings(qint64) override {
+        throw std::logic_error("not asked of the overview");
+    }
+    QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getOpportunityMeetings(qint64) override {
+        throw std::logic_error("not asked of the overview");
+    }
+};
+
+struct FeedAsked {
+    QStringList categories;
+    std::optional<qint64> page;
+};
+using FeedCall = AnsweredCallPtr<crm_domain::CrmActivityPageEntity, FeedAsked>;
+
+class FakeActivityRepository : public crm_domain::CrmActivityRepository {
+public:
+    QList<FeedCall> calls;
+    QCoro::Task<common::Result<crm_domain::CrmActivityPageEntity>> getFeed(QStringList categories,
+                                                                           std::optional<qint64> page) override {
+        return testing_support::waitForAnswer(calls, FeedAsked{std::move(categories), page});
+    }
+};
+
+using OptionsCall = AnsweredCallPtr<QList<crm_domain::CrmFilterOptionEntity>, crm_domain::CrmFilterOptionKind>;
+
+class FakeOptionsRepository : public crm_domain::CrmFilterOptionsRepository {
+public:
+    QList<OptionsCall> calls;
+    QCoro::Task<common::Result<QList<crm_domain::CrmFilterOptionEntity>>> getOptions(
+        crm_domain::CrmFilterOptionKind kind) override {
+        return testing_support::waitForAnswer(calls, kind);
+    }
+    QCoro::Task<common::Result<QList<crm_domain::CrmSourceAssetEntity>>> getSourceAssets() override {
+        throw std::logic_error("not asked of these screens");
+    }
+};
+
+// Who is signed in, as the current-user controller tells it.
+class SignedInUser : public shared::Controller, public shared::ICurrentUserProvider {
+public:
+    explicit SignedInUser(std::optional<shared::CurrentUserModel> user) { m_user.set(std::move(user)); }
+    const shared::Rx<std::optional<shared::CurrentUserModel>>& coreUserModel() const override { return m_user; }
+
+private:
+    shared::Rx<std::optional<shared::CurrentUserModel>> m_user;
+};
+
+inline shared::CurrentUserModel demoUser() {
+    shared::CurrentUserModel user;
+    user.ssoId = QStringLiteral("sso-demo");
+    user.firstName = QStringLiteral("Dana");
+    user.lastName = QStringLiteral("Pop");
+    user.email = QStringLiteral("demo@quorvel.test");
+    user.jobTitle = QStringLiteral("Account manager");
+    return user;
+}
+
+using screen_test::click;
+using screen_test::findShown;
+using screen_test::Layout;
+
+inline constexpr Layout kNarrow{"narrow", 420, 860};
+inline constexpr Layout kWide{"wide", 1200, 820};
+
+class CrmScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& locator = common::ServiceLocator::instance();
+        locator.reset();
+        locator.registerSingleton<crm_domain::CrmMeetingsRepository>(meetings);
+        locator.registerSingleton<crm_domain::CrmActivityRepository>(feed);
+        locator.registerSingleton<crm_domain::CrmFilterOptionsRepository>(options);
+        crm_domain::configureCrmDomainDependencies(locator);
+        shared::motion::setDurationScale(0);
+        shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    }
+    void TearDown() override {
+        m_shown.close();
+        shared::Controllers::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testing_support::failUnanswered(meetings->calls);
+        testing_support::failUnanswered(feed->calls);
+        testing_support::failUnanswered(options->calls);
+        testing_support::flushEvents();
+        common::ServiceLocator::instance().reset();
+        shared::motion::setDurationScale(1);
+    }
+
+    void signIn(std::optional<shared::CurrentUserModel> user = demoUser()) {
+        shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<SignedInUser>(std::move(user)));
+    }
+
+    shared::Navigator* openWindow(Layout layout = kNarrow) {
+        m_navigator = m_shown.open(layout.width, layout.height);
+        return m_navigator;
+    }
+
+    static void waitUntil(const std::function<bool()>& condition) {
+        if (testing_support::processEventsUntil(condition)) return;
+        ADD_FAILURE() << "the awaited condition did not hold in time";
+        throw std::runtime_error("waited in vain");
+    }
+    static void settle() { ASSERT_TRUE(testing_support::settleAnimations()); }
+
+    static QString snackText() { return NavigatorWindow::snackText(); }
+    void look(const QString& name) { m_shown.look(QStringLiteral("crm_"), name); }
+
+    std::shared_ptr<FakeMeetingsRepository> meetings = std::make_shared<FakeMeetingsRepository>();
+    std::shared_ptr<FakeActivityRepository> feed = std::make_shared<FakeActivityRepository>();
+    std::shared_ptr<FakeOptionsRepository> options = std::make_shared<FakeOptionsRepository>();
+    NavigatorWindow m_shown;
+    shared::Navigator* m_navigator = nullptr;
+};
+
+}  // namespace crm_screens

@@ -1,0 +1,123 @@
+#include "crm_scenario.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include "crm/pages/create/crm_create_sheet.h"
+#include "crm/pages/crm_main_page.h"
+#include "crm/pages/more/crm_more_page.h"
+#include "crm/pages/overview/crm_overview_controller.h"
+#include "crm/pages/overview/crm_overview_page.h"
+#include "presentation/shell/desktop_rail.h"
+#include "presentation/shell/desktop_shell.h"
+
+namespace runner_scenarios {
+
+namespace {
+
+// Whether the windows are still: no transition that ends runs in them.
+bool crmSettled() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* animation : top->findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return false;
+    return true;
+}
+
+void shootCrm(const QString& what) { saveScenarioShot(QStringLiteral("crm"), what); }
+
+QStringList labelsNamed(QWidget* root, const QString& name) {
+    QStringList texts;
+    if (!root) return texts;
+    for (auto* label : root->findChildren<QLabel*>(name))
+        if (label->isVisible()) texts << label->text();
+    return texts;
+}
+
+QCoro::Task<bool> tapTab(ScenarioSteps& steps, QPointer<crm::CrmMainPage> page, crm::CrmTabItem tab) {
+    if (!page) co_return false;
+    QTest::mouseClick(page->bottomNav(), Qt::LeftButton, {}, page->bottomNav()->cellRect(tab).center());
+    const bool shown = co_await steps.until([&] { return page && page->tabPage(tab) && page->current() == tab; }, 5000);
+    co_await steps.until(crmSettled, 5000);
+    co_return shown;
+}
+
+}  // namespace
+
+QCoro::Task<> useCrm(ScenarioSteps steps) {
+    QPointer<presentation::DesktopShell> shell;
+    if (!co_await steps.until([&] { return (shell = shownWidget<presentation::DesktopShell>()) != nullptr; }, 15000)) {
+        steps.say(QStringLiteral("scenario: crm no desktop shell"));
+        co_return;
+    }
+    presentation::RailTile* tile = shell->rail()->tile(presentation::DesktopSection::crm);
+    if (!tile) {
+        steps.say(QStringLiteral("scenario: crm no tile"));
+        co_return;
+    }
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QPointer<crm::CrmMainPage> page;
+    QPointer<crm::CrmOverviewPage> overview;
+    if (!co_await steps.until(
+            [&] {
+                page = shownWidget<crm::CrmMainPage>();
+                overview =
+                    page ? qobject_cast<crm::CrmOverviewPage*>(page->tabPage(crm::CrmTabItem::overview)) : nullptr;
+                return overview && !overview->controller()->meetings.items.isEmpty() &&
+                       !overview->controller()->activity.items.isEmpty();
+            },
+            20000)) {
+        steps.say(QStringLiteral("scenario: crm no overview"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("overview"));
+    const QStringList meetings = labelsNamed(overview->meetingsCard(), QStringLiteral("meetingTitle"));
+    steps.say(
+        QStringLiteral("scenario: crm meetings %1: %2").arg(meetings.size()).arg(meetings.join(QStringLiteral(", "))));
+    const int joins = overview->meetingsCard()->findChildren<QWidget*>(QStringLiteral("meetingJoin")).size();
+    steps.say(QStringLiteral("scenario: crm joinable %1").arg(joins));
+    steps.say(QStringLiteral("scenario: crm tasks %1")
+                  .arg(labelsNamed(overview->tasksCard(), QStringLiteral("crmCardStateText")).join(u' ')));
+    steps.say(QStringLiteral("scenario: crm activity %1").arg(overview->controller()->activity.items.size()));
+
+    // Who is signed in, on the more tab.
+    if (!co_await tapTab(steps, page, crm::CrmTabItem::more)) {
+        steps.say(QStringLiteral("scenario: crm no more tab"));
+        co_return;
+    }
+    auto* more = qobject_cast<crm::CrmMorePage*>(page->tabPage(crm::CrmTabItem::more));
+    shootCrm(QStringLiteral("more"));
+    steps.say(QStringLiteral("scenario: crm profile %1")
+                  .arg(labelsNamed(more ? more->profileCard() : nullptr, QStringLiteral("crmProfileName")).join(u' ')));
+
+    // The create sheet opens as a dialog and its close button closes it.
+    QTest::mouseClick(page->bottomNav(), Qt::LeftButton, {}, page->bottomNav()->createRect().center());
+    QPointer<crm::CrmCreateSheet> sheet;
+    if (!co_await steps.until([&] { return (sheet = shownWidget<crm::CrmCreateSheet>()) != nullptr; }, 5000)) {
+        steps.say(QStringLiteral("scenario: crm no create sheet"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("create"));
+    if (sheet) QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    if (!co_await steps.until([&] { return !shownWidget<crm::CrmCreateSheet>(); }, 5000)) {
+        steps.say(QStringLiteral("scenario: crm sheet stays"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: crm create sheet closed"));
+
+    // Away and back: the tile shows the same page, on the tab it was left on.
+    const QPointer<crm::CrmMainPage> first = page;
+    if (shell) QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::calendar), Qt::LeftButton);
+    co_await steps.until([&] { return first && !first->isVisible(); }, 5000);
+    if (shell) QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::crm), Qt::LeftButton);
+    co_await steps.until([&] { return first && first->isVisible(); }, 5000);
+    steps.say(QStringLiteral("scenario: crm page kept %1 on %2")
+                  .arg(first && shownWidget<crm::CrmMainPage>() == first ? QStringLiteral("yes") : QStringLiteral("no"))
+                  .arg(first ? crm::crmTabLabel(first->current()) : QString()));
+}
+
+}  // namespace runner_scenarios
