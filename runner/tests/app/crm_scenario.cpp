@@ -3,9 +3,11 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QTest>
 
+#include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/create/crm_create_sheet.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/more/crm_more_page.h"
@@ -13,6 +15,7 @@
 #include "crm/pages/overview/crm_overview_page.h"
 #include "presentation/shell/desktop_rail.h"
 #include "presentation/shell/desktop_shell.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
 
 namespace runner_scenarios {
 
@@ -82,6 +85,35 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
     steps.say(QStringLiteral("scenario: crm tasks %1")
                   .arg(labelsNamed(overview->tasksCard(), QStringLiteral("crmCardStateText")).join(u' ')));
     steps.say(QStringLiteral("scenario: crm activity %1").arg(overview->controller()->activity.items.size()));
+
+    // The inbox, on the chats tab: the badge counts what its rows hold unread.
+    if (!co_await tapTab(steps, page, crm::CrmTabItem::chats)) {
+        steps.say(QStringLiteral("scenario: crm no chats tab"));
+        co_return;
+    }
+    QPointer<crm::CrmChatsPage> chats = qobject_cast<crm::CrmChatsPage*>(page->tabPage(crm::CrmTabItem::chats));
+    if (!co_await steps.until([&] { return chats && chats->model(crm::CrmChatsFilter::all)->rowCount() > 0; }, 15000)) {
+        steps.say(QStringLiteral("scenario: crm no chats"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("chats"));
+    steps.say(QStringLiteral("scenario: crm chats %1 rows, badge %2")
+                  .arg(chats->model(crm::CrmChatsFilter::all)->rowCount())
+                  .arg(page->bottomNav()->badgeText()));
+    // The unassigned view, by a tap on its tab.
+    if (QWidget* tab = chats->tabBar()->tabAt(int(crm::CrmChatsFilter::unassigned)))
+        QTest::mouseClick(tab, Qt::LeftButton);
+    co_await steps.until(
+        [&] {
+            return chats && chats->filter() == crm::CrmChatsFilter::unassigned &&
+                   chats->countOf(crm::CrmChatsFilter::unassigned).has_value();
+        },
+        10000);
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("chats_unassigned"));
+    steps.say(QStringLiteral("scenario: crm unassigned %1")
+                  .arg(chats ? chats->countOf(crm::CrmChatsFilter::unassigned).value_or(QString()) : QString()));
 
     // Who is signed in, on the more tab.
     if (!co_await tapTab(steps, page, crm::CrmTabItem::more)) {

@@ -41,6 +41,7 @@ QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openMeetingsPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openNewMeetingPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openTask(crm_domain::TaskEntity) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openConversationPage(crm_domain::CrmConversationEntity) { return comingSoon(); }
 
 QCoro::Task<> CrmAppModule::init(common::ServiceLocator&) { co_return; }
 
