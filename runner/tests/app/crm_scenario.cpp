@@ -8,11 +8,14 @@
 #include <QTest>
 
 #include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/conversation/crm_conversation_controller.h"
+#include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/create/crm_create_sheet.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/more/crm_more_page.h"
 #include "crm/pages/overview/crm_overview_controller.h"
 #include "crm/pages/overview/crm_overview_page.h"
+#include "crm/widgets/crm_conversation_widgets.h"
 #include "presentation/shell/desktop_rail.h"
 #include "presentation/shell/desktop_shell.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
@@ -101,6 +104,35 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
     steps.say(QStringLiteral("scenario: crm chats %1 rows, badge %2")
                   .arg(chats->model(crm::CrmChatsFilter::all)->rowCount())
                   .arg(page->bottomNav()->badgeText()));
+    // A conversation, opened by a click on its row, and back.
+    QListView* list = chats->list(crm::CrmChatsFilter::all);
+    const QString title = crm::crmDisplayTitle(chats->model(crm::CrmChatsFilter::all)->at(0).title,
+                                               chats->model(crm::CrmChatsFilter::all)->at(0).channel);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QPointer<crm::CrmConversationPage> conversation;
+    if (!co_await steps.until(
+            [&] {
+                conversation = shownWidget<crm::CrmConversationPage>();
+                return conversation && !conversation->controller()->messages.isEmpty();
+            },
+            15000)) {
+        steps.say(QStringLiteral("scenario: crm no conversation"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("conversation"));
+    steps.say(QStringLiteral("scenario: crm conversation %1, %2 messages")
+                  .arg(title)
+                  .arg(conversation->controller()->messages.size()));
+    QWidget* back = conversation->backButton();
+    QTest::mouseClick(back->focusProxy() ? back->focusProxy() : back, Qt::LeftButton);
+    if (!co_await steps.until([&] { return !conversation && chats && chats->isVisible(); }, 10000)) {
+        steps.say(QStringLiteral("scenario: crm conversation stays"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    steps.say(QStringLiteral("scenario: crm back on the chats"));
+
     // The unassigned view, by a tap on its tab.
     if (QWidget* tab = chats->tabBar()->tabAt(int(crm::CrmChatsFilter::unassigned)))
         QTest::mouseClick(tab, Qt::LeftButton);
