@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "common/service_locator.h"
+#include "frame_checks.h"
 #include "hrm/controllers/hrm_tasks_controller.h"
 #include "hrm/pages/hrm_candidate_page.h"
 #include "hrm/pages/hrm_candidate_tasks_tab.h"
@@ -177,15 +178,6 @@ BENCHMARK(BM_ThousandPagesOf50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The answer of 2,000 tasks arrives: the list view takes the rows in and
 // paints its first frame.
-// Whether a frame shows rows: their ink, not only the page behind them.
-bool showsRows(const QImage& frame) {
-    int dark = 0;
-    for (int y = 0; y < frame.height(); y += 2)
-        for (int x = 0; x < frame.width(); x += 2)
-            if (qGray(frame.pixel(x, y)) < 100) ++dark;
-    return dark > 200;
-}
-
 void BM_FirstFrameOf2000ListedTasks(benchmark::State& state) {
     shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
     const QList<TaskEntity> tasks = mappedTasks(1, 2000);

@@ -167,7 +167,9 @@ TEST_F(SignInEndToEndTest, ASignedInPersonFiltersTheRecruitingTasks) {
 
 // The CRM as a signed-in person reaches it: the rail's tile shows the CRM's
 // overview with the stand-in's meetings of today (one about to start, so
-// joinable), the more tab names the person, the create sheet opens and
+// joinable), the chats tab lists the inbox's first page with its unread
+// badge, a conversation opens and its back button returns, the unassigned
+// view shows, the more tab names the person, the create sheet opens and
 // closes, and the tile shows the same page again after another section.
 TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo crm")));
@@ -182,6 +184,16 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
         << program.output().constData();
     const QByteArray activity = program.waitForLine("scenario: crm activity", 20000);
     EXPECT_GT(activity.split(' ').value(3).toInt(), 0) << activity.constData();
+    const QByteArray chats = program.waitForLine("scenario: crm chats", 20000);
+    EXPECT_TRUE(chats.startsWith("scenario: crm chats 10 rows, badge ")) << program.output().constData();
+    EXPECT_GT(chats.split(' ').value(6).toInt(), 0) << chats.constData();
+    const QByteArray opened = program.waitForLine("scenario: crm conversation", 20000);
+    EXPECT_TRUE(opened.startsWith("scenario: crm conversation ") && opened.endsWith(" messages"))
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: crm back on the chats", 20000).isEmpty())
+        << program.output().constData();
+    const QByteArray unassigned = program.waitForLine("scenario: crm unassigned", 20000);
+    EXPECT_GT(unassigned.split(' ').value(3).replace('+', "").toInt(), 0) << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm profile", 20000), "scenario: crm profile Ana Petrescu")
         << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: crm create sheet closed", 20000).isEmpty())

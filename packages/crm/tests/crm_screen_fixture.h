@@ -13,6 +13,7 @@
 #include "common/service_locator.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
+#include "crm_domain/modules/conversations/repositories/crm_conversations_repository.h"
 #include "crm_domain/modules/filters/repositories/crm_filter_options_repository.h"
 #include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
 #include "shared/fakes/navigator_window.h"
@@ -88,6 +89,37 @@ public:
     }
 };
 
+struct InboxAsked {
+    std::optional<QString> scope;
+    std::optional<QString> state;
+    std::optional<QString> search;
+    std::optional<qint64> page;
+};
+using InboxCall = AnsweredCallPtr<crm_domain::CrmConversationsPageEntity, InboxAsked>;
+struct MessagesAsked {
+    QString channel;
+    QString conversationId;
+    std::optional<qint64> page;
+};
+using MessagesCall = AnsweredCallPtr<crm_domain::CrmMessagesPageEntity, MessagesAsked>;
+
+class FakeConversationsRepository : public crm_domain::CrmConversationsRepository {
+public:
+    QList<InboxCall> inbox;
+    QList<MessagesCall> messages;
+    QCoro::Task<common::Result<crm_domain::CrmConversationsPageEntity>> getConversations(
+        std::optional<QString> scope, std::optional<QString> state, std::optional<QString> search,
+        std::optional<qint64> page) override {
+        return testing_support::waitForAnswer(inbox,
+                                              InboxAsked{std::move(scope), std::move(state), std::move(search), page});
+    }
+    QCoro::Task<common::Result<crm_domain::CrmMessagesPageEntity>> getMessages(QString channel, QString conversationId,
+                                                                               std::optional<qint64> page) override {
+        return testing_support::waitForAnswer(messages,
+                                              MessagesAsked{std::move(channel), std::move(conversationId), page});
+    }
+};
+
 // Who is signed in, as the current-user controller tells it.
 class SignedInUser : public shared::Controller, public shared::ICurrentUserProvider {
 public:
@@ -123,6 +155,7 @@ protected:
         locator.registerSingleton<crm_domain::CrmMeetingsRepository>(meetings);
         locator.registerSingleton<crm_domain::CrmActivityRepository>(feed);
         locator.registerSingleton<crm_domain::CrmFilterOptionsRepository>(options);
+        locator.registerSingleton<crm_domain::CrmConversationsRepository>(conversations);
         crm_domain::configureCrmDomainDependencies(locator);
         shared::motion::setDurationScale(0);
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -134,6 +167,8 @@ protected:
         testing_support::failUnanswered(meetings->calls);
         testing_support::failUnanswered(feed->calls);
         testing_support::failUnanswered(options->calls);
+        testing_support::failUnanswered(conversations->inbox);
+        testing_support::failUnanswered(conversations->messages);
         testing_support::flushEvents();
         common::ServiceLocator::instance().reset();
         shared::motion::setDurationScale(1);
@@ -161,6 +196,7 @@ protected:
     std::shared_ptr<FakeMeetingsRepository> meetings = std::make_shared<FakeMeetingsRepository>();
     std::shared_ptr<FakeActivityRepository> feed = std::make_shared<FakeActivityRepository>();
     std::shared_ptr<FakeOptionsRepository> options = std::make_shared<FakeOptionsRepository>();
+    std::shared_ptr<FakeConversationsRepository> conversations = std::make_shared<FakeConversationsRepository>();
     NavigatorWindow m_shown;
     shared::Navigator* m_navigator = nullptr;
 };

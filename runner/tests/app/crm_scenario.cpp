@@ -3,16 +3,22 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QTest>
 
+#include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/conversation/crm_conversation_controller.h"
+#include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/create/crm_create_sheet.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/more/crm_more_page.h"
 #include "crm/pages/overview/crm_overview_controller.h"
 #include "crm/pages/overview/crm_overview_page.h"
+#include "crm/widgets/crm_conversation_widgets.h"
 #include "presentation/shell/desktop_rail.h"
 #include "presentation/shell/desktop_shell.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
 
 namespace runner_scenarios {
 
@@ -82,6 +88,64 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
     steps.say(QStringLiteral("scenario: crm tasks %1")
                   .arg(labelsNamed(overview->tasksCard(), QStringLiteral("crmCardStateText")).join(u' ')));
     steps.say(QStringLiteral("scenario: crm activity %1").arg(overview->controller()->activity.items.size()));
+
+    // The inbox, on the chats tab: the badge counts what its rows hold unread.
+    if (!co_await tapTab(steps, page, crm::CrmTabItem::chats)) {
+        steps.say(QStringLiteral("scenario: crm no chats tab"));
+        co_return;
+    }
+    QPointer<crm::CrmChatsPage> chats = qobject_cast<crm::CrmChatsPage*>(page->tabPage(crm::CrmTabItem::chats));
+    if (!co_await steps.until([&] { return chats && chats->model(crm::CrmChatsFilter::all)->rowCount() > 0; }, 15000)) {
+        steps.say(QStringLiteral("scenario: crm no chats"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("chats"));
+    steps.say(QStringLiteral("scenario: crm chats %1 rows, badge %2")
+                  .arg(chats->model(crm::CrmChatsFilter::all)->rowCount())
+                  .arg(page->bottomNav()->badgeText()));
+    // A conversation, opened by a click on its row, and back.
+    QListView* list = chats->list(crm::CrmChatsFilter::all);
+    const QString title = crm::crmDisplayTitle(chats->model(crm::CrmChatsFilter::all)->at(0).title,
+                                               chats->model(crm::CrmChatsFilter::all)->at(0).channel);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QPointer<crm::CrmConversationPage> conversation;
+    if (!co_await steps.until(
+            [&] {
+                conversation = shownWidget<crm::CrmConversationPage>();
+                return conversation && !conversation->controller()->messages.isEmpty();
+            },
+            15000)) {
+        steps.say(QStringLiteral("scenario: crm no conversation"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("conversation"));
+    steps.say(QStringLiteral("scenario: crm conversation %1, %2 messages")
+                  .arg(title)
+                  .arg(conversation->controller()->messages.size()));
+    QWidget* back = conversation->backButton();
+    QTest::mouseClick(back->focusProxy() ? back->focusProxy() : back, Qt::LeftButton);
+    if (!co_await steps.until([&] { return !conversation && chats && chats->isVisible(); }, 10000)) {
+        steps.say(QStringLiteral("scenario: crm conversation stays"));
+        co_return;
+    }
+    co_await steps.until(crmSettled, 5000);
+    steps.say(QStringLiteral("scenario: crm back on the chats"));
+
+    // The unassigned view, by a tap on its tab.
+    if (QWidget* tab = chats->tabBar()->tabAt(int(crm::CrmChatsFilter::unassigned)))
+        QTest::mouseClick(tab, Qt::LeftButton);
+    co_await steps.until(
+        [&] {
+            return chats && chats->filter() == crm::CrmChatsFilter::unassigned &&
+                   chats->countOf(crm::CrmChatsFilter::unassigned).has_value();
+        },
+        10000);
+    co_await steps.until(crmSettled, 5000);
+    shootCrm(QStringLiteral("chats_unassigned"));
+    steps.say(QStringLiteral("scenario: crm unassigned %1")
+                  .arg(chats ? chats->countOf(crm::CrmChatsFilter::unassigned).value_or(QString()) : QString()));
 
     // Who is signed in, on the more tab.
     if (!co_await tapTab(steps, page, crm::CrmTabItem::more)) {

@@ -7,11 +7,13 @@
 #include <QVariantAnimation>
 
 #include "common/detach.h"
+#include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/create/crm_create_sheet.h"
 #include "crm/pages/overview/crm_overview_page.h"
 #include "crm/routing/crm_router.h"
 #include "crm/theme/crm_theme.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/motion.h"
@@ -49,8 +51,11 @@ CrmMainPage::CrmMainPage(CrmMainPageArgs args, QWidget* parent)
                    return body;
                }),
                parent),
-      m_args(std::move(args)) {
+      m_args(std::move(args)),
+      m_chatsTag(QStringLiteral("crm_chats_") + QString::number(quintptr(this))) {
     setObjectName(QStringLiteral("crmMainPage"));
+    // The inbox starts loading with the page, whichever tab shows: the badge counts its unread.
+    m_chats = shared::Controllers::put(std::make_unique<CrmChatsController>(), m_chatsTag);
     QWidget* body = findChild<QWidget*>(QStringLiteral("crmMainBody"));
     auto* column = static_cast<QVBoxLayout*>(body->layout());
     column->setSpacing(0);
@@ -60,6 +65,7 @@ CrmMainPage::CrmMainPage(CrmMainPageArgs args, QWidget* parent)
          .onCreate = [] { common::detach(CrmCreateSheet::show(), QStringLiteral("the create sheet")); }},
         body);
     column->addWidget(m_nav);
+    m_unread = m_chats->changes.listen([this](const int&) { m_nav->setBadge(int(m_chats->unreadTotal())); }, this);
     ensurePage(CrmTabItem::overview);
     showHeader();
 }
@@ -70,6 +76,8 @@ CrmMainPage::~CrmMainPage() {
     delete m_shownHeader.data();
     for (auto& holder : m_headers)
         if (holder && holder->value()) delete holder->value().data();
+    m_unread.cancel();
+    shared::Controllers::remove<CrmChatsController>(m_chatsTag);
 }
 
 QWidget* CrmMainPage::buildBody(QWidget* context) {
@@ -134,7 +142,15 @@ void CrmMainPage::ensurePage(CrmTabItem tab) {
                      [] { common::detach(CrmAppRouter::openMeetingsPage(), QStringLiteral("opening the meetings")); },
                  .now = m_args.now});
             break;
-        case CrmTabItem::chats: page = notBuiltTab(QStringLiteral("Chats")); break;
+        case CrmTabItem::chats:
+            page = new CrmChatsPage({.controller = m_chats,
+                                     .onOpen =
+                                         [](const crm_domain::CrmConversationEntity& conversation) {
+                                             common::detach(CrmAppRouter::openConversationPage(conversation),
+                                                            QStringLiteral("opening a conversation"));
+                                         },
+                                     .now = m_args.now});
+            break;
         case CrmTabItem::opportunities: page = notBuiltTab(QStringLiteral("Opportunities")); break;
         case CrmTabItem::more: page = new CrmMorePage([this](CrmMoreTarget target) { openModule(target); }); break;
     }

@@ -1,6 +1,7 @@
 #include "crm/routing/crm_router.h"
 
 #include "common/detach.h"
+#include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
 #include "shared/framework/app_router.h"
 
@@ -41,6 +42,10 @@ QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openMeetingsPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openNewMeetingPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openTask(crm_domain::TaskEntity) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openConversationPage(crm_domain::CrmConversationEntity conversation) {
+    return openFullScreen(
+        [conversation](QWidget* context) -> QWidget* { return new CrmConversationPage(conversation, context); });
+}
 
 QCoro::Task<> CrmAppModule::init(common::ServiceLocator&) { co_return; }
 

@@ -1,5 +1,7 @@
 #include "crm/widgets/crm_labels.h"
 
+#include <QEvent>
+
 #include "shared/widgets/scaffolds/mini_app_painted.h"
 
 namespace crm {

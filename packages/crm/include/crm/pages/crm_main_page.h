@@ -9,6 +9,7 @@
 
 #include "common/date_time.h"
 #include "common/stream.h"
+#include "crm/pages/chats/crm_chats_controller.h"
 #include "crm/pages/more/crm_more_page.h"
 #include "crm/widgets/crm_bottom_nav.h"
 #include "shared/screens/base_page.h"
@@ -38,6 +39,10 @@ public:
     QWidget* tabPage(CrmTabItem tab) const;
     // The header the header area shows now.
     QWidget* shownHeader() const { return m_shownHeader; }
+    // The inbox's controller, registered under "crm_chats_" and this page's
+    // identity for the page's life; the chats tab and the badge read it.
+    CrmChatsController* chats() const { return m_chats; }
+    QString chatsTag() const { return m_chatsTag; }
     // Whether a change of tab still animates the pager.
     bool isAnimating() const { return m_animating; }
 
@@ -54,6 +59,9 @@ private:
     void showHeader();
 
     CrmMainPageArgs m_args;
+    QString m_chatsTag;
+    CrmChatsController* m_chats = nullptr;
+    common::Subscription m_unread;
     CrmTabItem m_current = CrmTabItem::overview;
     std::array<std::unique_ptr<shared::MiniAppHeaderHolder>, 4> m_headers;
     std::vector<common::Subscription> m_listening;

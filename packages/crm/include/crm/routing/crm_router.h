@@ -4,9 +4,11 @@
 #include <QColor>
 #include <QWidget>
 
+#include "crm_domain/modules/conversations/entities/crm_conversation_entities.h"
 #include "crm_domain/modules/tasks/entities/task_entity.h"
 #include "shared/framework/app_module.h"
 #include "shared/screens/base_page.h"
+#include "shared/theme/app_colors.h"
 
 namespace crm {
 
@@ -32,6 +34,7 @@ public:
     static QCoro::Task<> openMeetingsPage();
     static QCoro::Task<> openNewMeetingPage();
     static QCoro::Task<> openTask(crm_domain::TaskEntity task);
+    static QCoro::Task<> openConversationPage(crm_domain::CrmConversationEntity conversation);
 
     // The frame of a full-screen CRM page: no pending ids, square top
     // corners, no shrinking above the on-screen keyboard, `background` both

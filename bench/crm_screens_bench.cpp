@@ -1,0 +1,198 @@
+// The CRM's screens: the rail's tile (or "openCrm") to the main page's first
+// frame (aim 100 ms), with today's meetings and the activity already
+// answered, so the frame shows the overview as the person sees it; the chats
+// inbox taking in 10,000 conversations and painting its first screen (aim
+// 50 ms), and one frame of it while it scrolls (aim 8 ms), laying out only
+// the rows it shows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QListView>
+#include <QScrollBar>
+
+#include "common/service_locator.h"
+#include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/crm_main_page.h"
+#include "crm_domain/di/crm_domain_module.h"
+#include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
+#include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
+#include "frame_checks.h"
+#include "shared/framework/app_module.h"
+#include "shared/framework/controller.h"
+#include "shared/theme/screen_scale.h"
+#include "testing/await.h"
+#include "testing/benchmark_main.h"
+
+namespace {
+
+using namespace crm_domain;
+
+// Today's eight meetings and a page of activity, answered at once.
+class AnsweringRepositories : public CrmMeetingsRepository, public CrmActivityRepository {
+public:
+    QCoro::Task<common::Result<CrmMeetingsPageEntity>> getMeetings(common::DateTime from, common::DateTime,
+                                                                   std::optional<QString>, std::optional<qint64>,
+                                                                   qint64) override {
+        CrmMeetingsPageEntity page;
+        for (int i = 0; i < 8; ++i) {
+            CrmMeetingEntity m;
+            m.id = i;
+            m.title = QStringLiteral("Client visit %1").arg(i);
+            m.location = QStringLiteral("Northwind Studio, room 2");
+            m.startsAt = from.addSeconds((8 + i) * 3600);
+            m.endsAt = m.startsAt.addSeconds(45 * 60);
+            page.meetings << m;
+        }
+        co_return page;
+    }
+    QCoro::Task<common::Result<QList<CrmMeetingEntity>>> getCompanyMeetings(qint64) override {
+        co_return QList<CrmMeetingEntity>{};
+    }
+    QCoro::Task<common::Result<QList<CrmMeetingEntity>>> getContactMeetings(qint64) override {
+        co_return QList<CrmMeetingEntity>{};
+    }
+    QCoro::Task<common::Result<QList<CrmMeetingEntity>>> getOpportunityMeetings(qint64) override {
+        co_return QList<CrmMeetingEntity>{};
+    }
+    QCoro::Task<common::Result<CrmActivityPageEntity>> getFeed(QStringList, std::optional<qint64>) override {
+        CrmActivityPageEntity page;
+        for (int i = 0; i < 20; ++i) {
+            CrmActivityEntity e;
+            e.id = i;
+            e.category = QStringLiteral("note");
+            e.description = QStringLiteral("Added a note to the Northwind renewal");
+            e.createdAt = common::DateTime::now();
+            page.activities << e;
+        }
+        co_return page;
+    }
+};
+
+class SignedIn : public shared::Controller, public shared::ICurrentUserProvider {
+public:
+    SignedIn() {
+        shared::CurrentUserModel user;
+        user.ssoId = QStringLiteral("sso-demo-1");
+        user.firstName = QStringLiteral("Ana");
+        user.lastName = QStringLiteral("Petrescu");
+        m_user.set(user);
+    }
+    const shared::Rx<std::optional<shared::CurrentUserModel>>& coreUserModel() const override { return m_user; }
+
+private:
+    shared::Rx<std::optional<shared::CurrentUserModel>> m_user;
+};
+
+void BM_MainPageFirstFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(1280, 820));
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    auto repositories = std::make_shared<AnsweringRepositories>();
+    locator.registerSingleton<CrmMeetingsRepository>(repositories);
+    locator.registerSingleton<CrmActivityRepository>(repositories);
+    configureCrmDomainDependencies(locator);
+    shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<SignedIn>());
+    QWidget pane;
+    pane.resize(1220, 820);
+    pane.show();
+    QImage frame(pane.size(), QImage::Format_ARGB32_Premultiplied);
+    int rows = 0;
+    for (auto _ : state) {
+        auto* page = new crm::CrmMainPage({.embedded = true}, &pane);
+        page->setGeometry(pane.rect());
+        page->show();
+        // The answers come in on the event loop, as they do from the service.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        pane.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        rows = int(page->findChildren<QWidget*>(QStringLiteral("meetingRow")).size());
+        delete page;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (rows != 8) state.SkipWithError("the first frame shows no meetings");
+    state.counters["meeting_rows"] = double(rows);
+    shared::Controllers::reset();
+    locator.reset();
+}
+BENCHMARK(BM_MainPageFirstFrame)->Unit(benchmark::kMillisecond);
+
+QList<CrmConversationEntity> inbox(int count) {
+    QList<CrmConversationEntity> rows;
+    rows.reserve(count);
+    const QStringList channels{"whatsapp", "telegram", "widget", "email", "viber"};
+    for (int i = 0; i < count; ++i) {
+        CrmConversationEntity c;
+        c.id = QString::number(i);
+        c.title = QStringLiteral("Client %1 of Northwind").arg(i);
+        c.channel = channels[i % channels.size()];
+        c.channelCode = c.channel;
+        c.unreadCount = i % 4;
+        c.lastMessageText = QStringLiteral("Could you send the **offer** again? We lost the first one.");
+        c.lastMessageAt = common::DateTime::now().addSeconds(-i * 600);
+        rows << c;
+    }
+    return rows;
+}
+
+// A list of the inbox as the chats page builds it, without its controller.
+struct InboxList {
+    InboxList() {
+        view.setModel(&model);
+        view.setItemDelegate(new crm::CrmChatRowDelegate(nullptr, {}, &view));
+        view.setUniformItemSizes(true);
+        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view.resize(420, 700);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    crm::CrmChatsModel model;
+    QListView view;
+};
+
+void BM_InboxOf10000FirstScreen(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<CrmConversationEntity> rows = inbox(10000);
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<InboxList>();
+        QImage frame(list->view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        list->model.setRows(rows);
+        list->view.doItemsLayout();
+        list->view.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        shown = list->model.rowCount() == 10000 && showsRows(frame);
+        list.reset();
+        state.ResumeTiming();
+    }
+    if (!shown) state.SkipWithError("the first screen shows no rows");
+}
+BENCHMARK(BM_InboxOf10000FirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_InboxOf10000ScrollFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    InboxList list;
+    list.model.setRows(inbox(10000));
+    list.view.doItemsLayout();
+    QImage frame(list.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = list.view.verticalScrollBar();
+    int offset = 0;
+    for (auto _ : state) {
+        offset = (offset + 640) % std::max(1, bar->maximum());
+        bar->setValue(offset);
+        list.view.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    if (!showsRows(frame)) state.SkipWithError("the frames show no rows");
+}
+BENCHMARK(BM_InboxOf10000ScrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

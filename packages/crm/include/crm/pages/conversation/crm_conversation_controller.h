@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "crm_domain/modules/conversations/entities/crm_conversation_entities.h"
+#include "crm_domain/modules/conversations/entities/crm_message_entities.h"
+#include "shared/framework/base_getx_controller.h"
+#include "shared/framework/rx.h"
+#include "shared/widgets/chat/chat_row_store.h"
+#include "squad_domain/entities/card_pause_entity.h"
+
+namespace crm {
+
+// One conversation of the inbox: its messages, newest first, page after page
+// towards the oldest, and the AI agent's pause state of its opportunity. It
+// reads only; the chat list shows its rows.
+class CrmConversationController : public shared::BaseGetXController {
+    Q_OBJECT
+public:
+    explicit CrmConversationController(crm_domain::CrmConversationEntity conversation, QObject* parent = nullptr);
+
+    const crm_domain::CrmConversationEntity conversation;
+    shared::RxList<crm_domain::CrmMessageEntity> messages;
+    shared::Rx<bool> loading{false};
+    shared::Rx<bool> loadingMore{false};
+    shared::Rx<bool> failed{false};
+    shared::Rx<std::optional<qint64>> nextPage;
+    shared::Rx<std::optional<squad_domain::CardPauseEntity>> cardPause;
+    // The messages as the chat list draws them, oldest first.
+    shared::ChatRowStore* rows() { return &m_rows; }
+    // The author id of the signed-in side's messages in the rows.
+    static QString outboundAuthor() { return QStringLiteral("crm_outbound"); }
+
+    void onInit() override;
+    QCoro::Task<> load();
+    QCoro::Task<> loadMore();
+    QCoro::Task<> loadAiState();
+    static shared::ChatRow rowOf(const crm_domain::CrmMessageEntity& message);
+
+private:
+    int m_generation = 0;
+    shared::ChatRowStore m_rows;
+};
+
+}  // namespace crm

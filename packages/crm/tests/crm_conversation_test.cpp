@@ -1,0 +1,215 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "common/detach.h"
+#include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/conversation/crm_conversation_controller.h"
+#include "crm/pages/conversation/crm_conversation_page.h"
+#include "crm/pages/crm_main_page.h"
+#include "crm/routing/crm_router.h"
+#include "crm/widgets/crm_responsible_sheet.h"
+#include "crm_screen_fixture.h"
+#include "shared/widgets/chat/chat_widget.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
+#include "squad_domain/repositories/card_pause_repository.h"
+#include "squad_domain/usecases/get_card_pause_use_case.h"
+
+namespace crm {
+namespace {
+
+using crm_domain::CrmConversationEntity;
+using crm_domain::CrmMessageEntity;
+using squad_domain::CardPauseEntity;
+using namespace crm_screens;
+
+using PauseCall = AnsweredCallPtr<CardPauseEntity, qint64>;
+class FakePauses : public squad_domain::CardPauseRepository {
+public:
+    QList<PauseCall> calls;
+    QCoro::Task<common::Result<CardPauseEntity>> getCardPause(qint64 id) override {
+        return testing_support::waitForAnswer(calls, id);
+    }
+};
+
+CrmConversationEntity conversation(std::optional<qint64> opportunity) {
+    CrmConversationEntity c;
+    c.id = QStringLiteral("c-17");
+    c.title = QStringLiteral("Radu Ionescu");
+    c.channel = QStringLiteral("whatsapp");
+    c.channelCode = QStringLiteral("whatsapp");
+    c.opportunityId = opportunity;
+    c.isUnassigned = false;
+    c.assignee = crm_domain::CrmConversationPersonEntity{.id = "3", .name = "Ana Petrescu", .isMe = false};
+    return c;
+}
+
+QList<CrmMessageEntity> messages(qint64 from, int count) {
+    QList<CrmMessageEntity> out;
+    for (qint64 id = from; id > from - count; --id) {
+        CrmMessageEntity m;
+        m.id = id;
+        m.isOutbound = id % 2 == 0;
+        m.text = QStringLiteral("Message %1").arg(id);
+        m.createdAt = common::DateTime::local(2026, 3, 5, 9, 0).addSeconds(id * 60);
+        out << m;
+    }
+    return out;
+}
+
+class CrmConversationTest : public CrmScreenTest {
+protected:
+    void SetUp() override {
+        CrmScreenTest::SetUp();
+        common::ServiceLocator::instance().registerSingleton<squad_domain::GetCardPauseUseCase>(
+            std::make_shared<squad_domain::GetCardPauseUseCase>(pauses));
+    }
+    void TearDown() override {
+        testing_support::failUnanswered(pauses->calls);
+        CrmScreenTest::TearDown();
+    }
+    CrmConversationPage* open(std::optional<qint64> opportunity) {
+        openWindow(kNarrow);
+        common::detach(CrmAppRouter::openConversationPage(conversation(opportunity)), QStringLiteral("open"));
+        CrmConversationPage* page = nullptr;
+        waitUntil([&] { return (page = findShown<CrmConversationPage>()) != nullptr; });
+        settle();
+        return page;
+    }
+    std::shared_ptr<FakePauses> pauses = std::make_shared<FakePauses>();
+};
+
+TEST_F(CrmConversationTest, AnInboxRowOpensItsConversationAndTheBackButtonLeavesIt) {
+    signIn();
+    openWindow(kNarrow);
+    common::detach(CrmAppRouter::openFullScreen(
+                       [](QWidget* context) -> QWidget* { return new CrmMainPage({.embedded = false}, context); }),
+                   QStringLiteral("main"));
+    CrmMainPage* main = nullptr;
+    waitUntil([&] { return (main = findShown<CrmMainPage>()) != nullptr; });
+    settle();
+    conversations->inbox[0]->succeed({.conversations = {conversation(std::nullopt)}});
+    click(main->bottomNav(), main->bottomNav()->cellRect(CrmTabItem::chats).center());
+    settle();
+    auto* chats = qobject_cast<CrmChatsPage*>(main->tabPage(CrmTabItem::chats));
+    ASSERT_NE(chats, nullptr);
+    QListView* list = chats->list(CrmChatsFilter::all);
+    waitUntil([&] { return list->model()->rowCount() == 1; });
+    click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+    CrmConversationPage* page = nullptr;
+    waitUntil([&] { return (page = findShown<CrmConversationPage>()) != nullptr; });
+    settle();
+    ASSERT_EQ(conversations->messages.size(), 1);
+    EXPECT_EQ(conversations->messages[0]->asked.channel, QStringLiteral("whatsapp"));
+    EXPECT_EQ(conversations->messages[0]->asked.conversationId, QStringLiteral("c-17"));
+    EXPECT_EQ(conversations->messages[0]->asked.page, std::nullopt);
+    // No opportunity: no banner, no AI request, the composer.
+    EXPECT_EQ(page->opportunityBanner(), nullptr);
+    EXPECT_TRUE(pauses->calls.isEmpty());
+    EXPECT_FALSE(page->aiSwitch()->isVisible());
+    EXPECT_TRUE(page->composer()->isVisible());
+    EXPECT_EQ(page->ownerLabel(), QStringLiteral("Ana Petrescu"));
+    EXPECT_EQ(page->messagesState(), QStringLiteral("loading"));
+    conversations->messages[0]->succeed({.next = 2, .messages = messages(40, 20)});
+    waitUntil([&] { return page->controller()->rows()->size() == 20; });
+    EXPECT_EQ(page->messagesState(), QString());
+    // It opens on the newest message, at the foot.
+    waitUntil([&] { return page->chat()->visibleRowIds().contains(QStringLiteral("40")); });
+    EXPECT_FALSE(page->chat()->visibleRowIds().contains(QStringLiteral("21")));
+    look(QStringLiteral("conversation_narrow"));
+    const QString tag = page->tag();
+    click(page->backButton()->focusProxy() ? page->backButton()->focusProxy() : page->backButton());
+    settle();
+    EXPECT_EQ(findShown<CrmConversationPage>(), nullptr);
+    EXPECT_FALSE(shared::Controllers::isRegistered<CrmConversationController>(tag));
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(CrmConversationTest, OlderPagesAddOnlyNewMessagesAndAReloadDropsThem) {
+    CrmConversationPage* page = open(std::nullopt);
+    CrmConversationController* controller = page->controller();
+    conversations->messages[0]->succeed({.next = 2, .messages = messages(40, 20)});
+    waitUntil([&] { return controller->messages.size() == 20; });
+    common::detach(controller->loadMore(), QStringLiteral("older"));
+    ASSERT_EQ(conversations->messages.size(), 2);
+    EXPECT_EQ(conversations->messages[1]->asked.page, 2);
+    // Only one older page at a time.
+    common::detach(controller->loadMore(), QStringLiteral("older again"));
+    EXPECT_EQ(conversations->messages.size(), 2);
+    conversations->messages[1]->succeed({.next = 3, .messages = messages(22, 10)});
+    waitUntil([&] { return controller->messages.size() == 28; });
+    EXPECT_EQ(controller->rows()->size(), 28);
+    // Oldest first in the list: the older page stands before the rows held.
+    EXPECT_EQ(controller->rows()->rows().first().id, QStringLiteral("13"));
+    EXPECT_EQ(controller->rows()->rows().last().id, QStringLiteral("40"));
+    // A reload while an older page is on its way: that page is dropped.
+    common::detach(controller->loadMore(), QStringLiteral("older"));
+    common::detach(controller->load(), QStringLiteral("reload"));
+    ASSERT_EQ(conversations->messages.size(), 4);
+    conversations->messages[2]->succeed({.messages = messages(12, 5)});
+    testing_support::flushEvents();
+    EXPECT_EQ(controller->messages.size(), 28);
+    conversations->messages[3]->succeed({.messages = messages(41, 3)});
+    waitUntil([&] { return controller->messages.size() == 3; });
+    EXPECT_EQ(controller->nextPage.value(), std::nullopt);
+}
+
+TEST_F(CrmConversationTest, AFailedFirstPageOffersTryAgain) {
+    CrmConversationPage* page = open(std::nullopt);
+    conversations->messages[0]->fail(500);
+    waitUntil([&] { return page->messagesState() == shared::tr(QStringLiteral("crm_conversation_load_failed")); });
+    QWidget* retry = nullptr;
+    for (auto* button : page->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == shared::tr(QStringLiteral("try_again"))) retry = button;
+    ASSERT_NE(retry, nullptr);
+    click(retry);
+    ASSERT_EQ(conversations->messages.size(), 2);
+    conversations->messages[1]->succeed({.messages = messages(3, 3)});
+    waitUntil([&] { return page->messagesState().isEmpty(); });
+}
+
+// The agent answers until the switch or the take-over says otherwise; a
+// responsible picked by name takes the take-over back. Nothing is sent.
+TEST_F(CrmConversationTest, TheAiSwitchTakeOverAndResponsibleChangeOnlyThePage) {
+    CrmConversationPage* page = open(101);
+    ASSERT_EQ(pauses->calls.size(), 1);
+    EXPECT_EQ(pauses->calls[0]->asked, 101);
+    ASSERT_NE(page->opportunityBanner(), nullptr);
+    EXPECT_FALSE(page->aiSwitch()->isVisible());
+    pauses->calls[0]->succeed({.isPaused = false, .hasAgent = true});
+    waitUntil([&] { return page->aiSwitch()->isVisible(); });
+    conversations->messages[0]->succeed({.messages = messages(10, 5)});
+    EXPECT_TRUE(page->aiAnswering());
+    EXPECT_TRUE(page->viewOnlyBar()->isVisible());
+    EXPECT_FALSE(page->composer()->isVisible());
+    look(QStringLiteral("conversation_ai"));
+    click(page->aiSwitch());
+    EXPECT_FALSE(page->aiAnswering());
+    EXPECT_TRUE(page->composer()->isVisible());
+    click(page->aiSwitch());
+    EXPECT_TRUE(page->aiAnswering());
+    click(page->takeOverButton());
+    EXPECT_FALSE(page->aiAnswering());
+    EXPECT_EQ(page->ownerLabel(), shared::tr(QStringLiteral("crm_chat_you")));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("crmConversationTaken"))->isVisible());
+    click(page->aiSwitch());
+    EXPECT_FALSE(page->aiAnswering());  // taken over: paused whatever is tapped
+    // The picker marks the current person by name; "unassigned" empties the pill.
+    click(page->ownerPill());
+    CrmResponsibleSheet* sheet = nullptr;
+    waitUntil([&] { return (sheet = findShown<CrmResponsibleSheet>()) != nullptr && !options->calls.isEmpty(); });
+    options->calls[0]->succeed({{3, QStringLiteral("Ana Petrescu")}, {9, QStringLiteral("Lee Moran")}});
+    waitUntil([&] { return sheet->list()->count() == 3; });
+    EXPECT_EQ(sheet->marked(), QStringLiteral("Ana Petrescu"));
+    QListWidget* list = sheet->list();
+    click(list->viewport(), list->visualItemRect(list->item(sheet->rowOf(shared::tr("unassigned")))).center());
+    waitUntil([&] { return page->ownerLabel() == shared::tr(QStringLiteral("unassigned")); });
+    // The switch was tapped since the take-over: it reads its own value again.
+    EXPECT_TRUE(page->aiAnswering());
+    EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+}  // namespace
+}  // namespace crm
