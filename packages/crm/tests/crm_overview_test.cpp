@@ -85,7 +85,8 @@ TEST_F(CrmOverviewTest, TodaysMeetingsShowTheirStateAndTheJoinButtonFromTenMinut
     allDay.isAllDay = true;
     // Out of order: the card sorts by start.
     meetings->calls[0]->succeed({.meetings = {later, canceled, soon, done, allDay}});
-    waitUntil([&] { return page->meetingsCard()->findChildren<shared::MiniAppRow*>().size() == 5; });
+    // The rows' texts, not the loading rows before them.
+    waitUntil([&] { return texts(page->meetingsCard(), QStringLiteral("meetingTitle")).size() == 5; });
 
     EXPECT_EQ(texts(page->meetingsCard(), QStringLiteral("meetingTitle")),
               (QStringList{"Trade fair", "Standup", "Pricing call", "Roadmap", "Lunch demo"}));
@@ -194,7 +195,7 @@ TEST_F(CrmOverviewTest, TheActivityShowsTheFirstSixEntriesWithTheirMetaLine) {
     entries[2].createdAt = common::DateTime::local(2025, 11, 2, 14, 5);
     entries[2].comment = QStringLiteral("Left a note");
     feed->calls[0]->succeed({.activities = entries});
-    waitUntil([&] { return page->activityCard()->findChildren<shared::MiniAppRow*>().size() == 6; });
+    waitUntil([&] { return texts(page->activityCard(), QStringLiteral("activityText")).size() == 6; });
     const QStringList shown = texts(page->activityCard(), QStringLiteral("activityText"));
     EXPECT_EQ(shown, (QStringList{"Ana finished the call", "Entry 1", "Entry 2", "Entry 3", "Entry 4", "Entry 5"}));
     const QStringList meta = texts(page->activityCard(), QStringLiteral("activityMeta"));
