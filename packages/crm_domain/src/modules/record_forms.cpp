@@ -7,6 +7,7 @@
 #include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_change.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_entity.h"
+#include "crm_domain/modules/tasks/entities/task_board_entities.h"
 #include "crm_domain/modules/tasks/entities/task_entity.h"
 
 namespace crm_domain {
@@ -221,5 +222,26 @@ RECORD_TEXT_AND_HASH(TaskOpportunityEntity)
 RECORD_TEXT_AND_HASH(TaskContactEntity)
 RECORD_TEXT_AND_HASH(TaskChecklistItemEntity)
 RECORD_TEXT_AND_HASH(TaskEntity)
+
+template <class Out>
+void fieldsOf(const TasksPageEntity& r, Out& out) {
+    out.field("count", r.count);
+    out.field("next", r.next);
+    out.field("previous", r.previous);
+    out.field("tasks", r.tasks);
+}
+
+template <class Out>
+void fieldsOf(const TaskBoardColumnEntity& r, Out& out) {
+    out.field("key", r.key);
+    out.field("label", r.label);
+    out.field("code", r.code);
+    out.field("color", r.color);
+    out.field("tasks", r.tasks);
+    out.field("hasMore", r.hasMore);
+}
+
+RECORD_TEXT_AND_HASH(TasksPageEntity)
+RECORD_TEXT_AND_HASH(TaskBoardColumnEntity)
 
 }  // namespace crm_domain
