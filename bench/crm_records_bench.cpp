@@ -8,7 +8,9 @@
 // opportunity with 500 custom-field values (aim 2 ms). The meetings: 2,000
 // in ten pages from a local fake server through the range use case (aim
 // 150 ms, the mapping 10 ms of it); the activity feed: 10,000 entries read
-// and mapped (aim: at most twice a bare parse).
+// and mapped (aim: at most twice a bare parse); a page of 1,000 messages
+// of a conversation, each with a picture, read and mapped (aim: at most
+// twice a bare parse).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include "common/record_json.h"
 #include "crm_data/crm_values.h"
 #include "crm_data/models/crm_activity_api_dto.h"
+#include "crm_data/models/crm_message_api_dto.h"
 #include "crm_data/models/crm_opportunity_api_dto.h"
 #include "crm_data/models/task_api_dto.h"
 #include "crm_data/modules/contacts/crm_contact_parser.h"
@@ -416,6 +419,56 @@ void BM_FeedReadAndMapped(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FeedReadAndMapped)->Unit(benchmark::kMillisecond);
+
+Json messageJson(qint64 id) {
+    return {{"id", id},
+            {"direction", id % 2 ? "outbound" : "inbound"},
+            {"author", "sso-demo-1"},
+            {"author_name", " Ana Petrescu "},
+            {"sent_by_automation", id % 5 == 0},
+            {"text", "The offer for the spring run, as promised " + std::to_string(id)},
+            {"type", "image"},
+            {"attachment",
+             {{"title", " shelf.jpg "},
+              {"type", "image"},
+              {"file", "https://files.quorvel.test/crm/" + std::to_string(id) + "/shelf.jpg"},
+              {"download_url", "https://files.quorvel.test/crm/" + std::to_string(id) + "/download"},
+              {"preview",
+               {{"width", 1280},
+                {"height", 960},
+                {"thumb_url", "https://files.quorvel.test/t.jpg"},
+                {"display_url", "https://files.quorvel.test/d.jpg"},
+                {"full_url", "https://files.quorvel.test/f.jpg"}}},
+              {"metadata", {{"_content_type", "image/jpeg"}, {"_size", 284211.0}}}}},
+            {"status", "delivered"},
+            {"error_message", nullptr},
+            {"is_deleted", false},
+            {"read_at", "2025-03-05T10:02:00Z"},
+            {"edited_at", nullptr},
+            {"created_at", "2025-03-05T10:00:00.123456Z"}};
+}
+
+QByteArray messagesPage() {
+    Json results = Json::array();
+    for (qint64 id = 1; id <= 1000; ++id) results.push_back(messageJson(id));
+    return QByteArray::fromStdString(Json{
+        {"next", "https://crm.quorvel.test/crm/integrations/widget/messages?identity=c1&page=2"},
+        {"results", results}}.dump());
+}
+
+void BM_MessagesBareParse(benchmark::State& state) { bareParse(state, messagesPage()); }
+BENCHMARK(BM_MessagesBareParse)->Unit(benchmark::kMillisecond);
+
+// A page of 1,000 messages, each with a picture: read and mapped.
+void BM_MessagesReadAndMapped(benchmark::State& state) {
+    const QByteArray text = messagesPage();
+    for (auto _ : state) {
+        auto page = crm_data::CrmMessagesPageApiDto::fromJson(common::parseJson(text)).toEntity();
+        if (page.messages.size() != 1000 || page.next != 2) state.SkipWithError("the page did not read");
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_MessagesReadAndMapped)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 // text writer must write the tree's text byte for byte. The lenient
 // readers never throw, and keep only what their rules allow. The readers of
 // the opportunities, the meetings, the saved views, the activity feed and
-// the inbox's conversations and messages follow.
+// the inbox's conversations and messages, and the task pages and board
+// follow.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -249,9 +250,26 @@ void readMessages(const Json& json) {
     });
 }
 
-const std::vector<Reader> kReaders = {readDomains,  readTask,      readOptions,       readSourceAssets,  readValues,
-                                      readFields,   readCountries, readOpportunities, readOpportunity,   readDirectory,
-                                      readMeetings, readViews,     readFeed,          readConversations, readMessages};
+void readTaskLists(const Json& json) {
+    strictly([&] {
+        const auto page = crm_data::TasksPageApiDto::fromJson(json);
+        writesBack(page);
+        const auto entity = page.toEntity();
+        check(entity.tasks.size() == (page.results ? page.results->size() : 0));
+    });
+    strictly([&] {
+        const auto board = crm_data::TaskBoardApiDto::fromJson(json);
+        writesBack(board);
+        const auto columns = board.toEntity();
+        check(columns.size() == (board.columns ? board.columns->size() : 0));
+        for (const auto& column : columns) check(!column.color || !column.color->isEmpty());
+    });
+}
+
+const std::vector<Reader> kReaders = {readDomains,     readTask,          readOptions,   readSourceAssets,
+                                      readValues,      readFields,        readCountries, readOpportunities,
+                                      readOpportunity, readDirectory,     readMeetings,  readViews,
+                                      readFeed,        readConversations, readMessages,  readTaskLists};
 
 }  // namespace
 

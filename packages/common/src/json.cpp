@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -156,9 +157,25 @@ namespace {
 
 const Json* find(const Json& object, const char* key) {
     if (!object.is_object()) throw TypeError("expected a map");
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return nullptr;
-    return &*it;
+    // By hand: the map's own find makes a std::string of the key first, on
+    // the heap for a key of more than fifteen characters. A record is read
+    // mostly in the order the service writes its keys, so the search starts
+    // after the key found last in the same map and goes round once.
+    thread_local const Json::object_t* lastMap = nullptr;
+    thread_local size_t lastIndex = 0;
+    const std::string_view wanted(key);
+    const auto& items = object.get_ref<const Json::object_t&>();
+    const size_t count = items.size();
+    const size_t start = lastMap == &items && lastIndex + 1 < count ? lastIndex + 1 : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const size_t i = start + step < count ? start + step : start + step - count;
+        const auto& [name, value] = *(items.begin() + std::ptrdiff_t(i));
+        if (name != wanted) continue;
+        lastMap = &items;
+        lastIndex = i;
+        return value.is_null() ? nullptr : &value;
+    }
+    return nullptr;
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ TEST(RecordForm, TextListsEveryFieldByNameInOrder) {
         {valueText(std::chrono::milliseconds(1500)), "1500ms"},
         {valueText(QList<std::optional<bool>>{false, std::nullopt}), "[false, null]"},
         {valueText(0.1), "0.1"},
+        {valueText(QList<std::pair<QString, QString>>{{"ro", "Notă"}, {"en", "Note"}}), "{ro: Notă, en: Note}"},
         {valueText(Json::parse(R"({"b":[1,"x"],"a":null})")), "{b: [1, x], a: null}"},
     };
     for (const auto& [text, expected] : values) EXPECT_EQ(text.toStdString(), expected);

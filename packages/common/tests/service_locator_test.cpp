@@ -38,3 +38,22 @@ TEST(ServiceLocator, SingletonsLazySingletonsFactoriesAndNames) {
     locator.reset();
     EXPECT_FALSE(locator.isRegistered<Counter>());
 }
+
+TEST(ServiceLocator, KeepsEveryRegistrationInTheOrderMade) {
+    using Lifetime = ServiceLocator::Lifetime;
+    using Registration = ServiceLocator::Registration;
+    ServiceLocator locator;
+    locator.registerFactory<Counter>([](ServiceLocator&) { return std::make_shared<Counter>(); }, "fresh");
+    locator.registerSingleton<int>(std::make_shared<int>(4));
+    locator.registerLazySingleton<Counter>([](ServiceLocator&) { return std::make_shared<Counter>(); });
+    locator.registerSingleton<int>(std::make_shared<int>(5));  // replaced, and both kept in the log
+    locator.get<Counter>();                                    // a lookup registers nothing
+    const std::vector<Registration> expected = {{typeid(Counter), "fresh", Lifetime::factory},
+                                                {typeid(int), {}, Lifetime::instance},
+                                                {typeid(Counter), {}, Lifetime::lazySingleton},
+                                                {typeid(int), {}, Lifetime::instance}};
+    EXPECT_EQ(locator.registrations(), expected);
+    EXPECT_EQ(*locator.get<int>(), 5);
+    locator.reset();
+    EXPECT_TRUE(locator.registrations().empty());
+}

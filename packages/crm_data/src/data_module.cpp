@@ -10,6 +10,7 @@
 #include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
 #include "crm_data/modules/meetings/crm_meetings_repository_impl.h"
 #include "crm_data/modules/opportunities/crm_opportunities_repository_impl.h"
+#include "crm_data/modules/tasks/tasks_repository_impl.h"
 #include "crm_data/modules/views/crm_views_repository_impl.h"
 
 namespace crm_data {
@@ -59,9 +60,11 @@ void configureCrmDataDependencies(ServiceLocator& locator) {
     registerService<CrmLifecycleApiService>(locator);
     registerService<CrmMeetingsApiService>(locator);
     registerService<CrmOpportunitiesApiService>(locator);
+    registerService<TasksApiService>(locator);
     registerService<CrmViewsApiService>(locator);
     registerRepository<crm_domain::CrmFilterOptionsRepository, CrmFilterOptionsRepositoryImpl,
                        CrmFilterOptionsApiService>(locator);
+    registerRepository<crm_domain::TasksRepository, TasksRepositoryImpl, TasksApiService>(locator);
     registerRepository<crm_domain::CrmContactsRepository, CrmContactsRepositoryImpl, CrmContactsApiService>(locator);
     registerRepository<crm_domain::CrmLifecycleRepository, CrmLifecycleRepositoryImpl, CrmLifecycleApiService>(locator);
     registerRepository<crm_domain::CrmConversationsRepository, CrmConversationsRepositoryImpl,

@@ -113,10 +113,8 @@ Json sampleMessage(const QString& conversation, qint64 id, int i, const QDateTim
 
 void CrmService::addSampleInbox(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
-    QList<const User*> members;
-    for (const User& u : users)
-        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
-    if (members.size() < 2) return;
+    const QList<const User*> members = sampleOwners(organizationId, users);
+    if (members.isEmpty()) return;
     const User& me = *members[0];
     const User& lee = *members[1];
     const QDateTime utcNow = now.toUTC();

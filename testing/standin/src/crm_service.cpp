@@ -716,10 +716,8 @@ std::optional<FakeReply> CrmService::applyDirectoryChange(Organization& org, con
 
 void CrmService::addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
-    QList<const User*> members;
-    for (const User& u : users)
-        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
-    if (members.size() < 2) return;
+    const QList<const User*> members = sampleOwners(organizationId, users);
+    if (members.isEmpty()) return;
     const QDate day = now.toUTC().date();
     const auto at = [&](int hour) { return wire::isoTime(QDateTime(day, QTime(hour, 0), Qt::UTC)); };
     const auto view = [](const char* name, Json filters, qint64 owner, Json created) {
@@ -780,10 +778,8 @@ std::optional<FakeReply> CrmService::views(Organization& org, const QString& pat
 
 void CrmService::addSampleMeetings(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
-    QList<const User*> members;
-    for (const User& u : users)
-        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
-    if (members.size() < 2) return;
+    const QList<const User*> members = sampleOwners(organizationId, users);
+    if (members.isEmpty()) return;
     const auto userOf = [](const User& u) {
         return Json{{"id", wire::text(u.ssoId)},
                     {"name", wire::text(u.firstName + u' ' + u.lastName)},
@@ -908,10 +904,8 @@ std::optional<FakeReply> CrmService::meetings(const Organization& org, const QSt
 
 void CrmService::addSampleFeed(qint64 organizationId, const QList<User>& users, const QDateTime& now) {
     Organization& org = m_organizations[organizationId];
-    QList<const User*> members;
-    for (const User& u : users)
-        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
-    if (members.size() < 2) return;
+    const QList<const User*> members = sampleOwners(organizationId, users);
+    if (members.isEmpty()) return;
     const struct {
         const char* category;
         const char* en;
@@ -1172,6 +1166,7 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
     if (auto answer = views(org, path, request, caller, users)) return answer;
     if (auto answer = meetings(org, path, request)) return answer;
     if (auto answer = inbox(org, path, request, caller, users)) return answer;
+    if (auto answer = tasks(org, path, request, caller, users)) return answer;
     if (path == QLatin1String("logs/inbox/feed") && request.method == "GET") {
         // Twenty to a page, of the categories asked for (one value, joined by commas).
         const QStringList categories = RequestFields::query(request, "category").split(u',', Qt::SkipEmptyParts);
@@ -1226,6 +1221,14 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
         results.push_back({{"key", row["key"]}, {"label", row["label"]}});
     }
     return FakeReply::json(200, Json{{"next", nullptr}, {"results", results}});
+}
+
+QList<const User*> CrmService::sampleOwners(qint64 organizationId, const QList<User>& users) {
+    QList<const User*> members;
+    for (const User& u : users)
+        if (u.organizations.contains(organizationId) && members.size() < 2) members.append(&u);
+    if (members.size() < 2) return {};
+    return members;
 }
 
 FakeReply CrmService::usersList(const RecordedRequest& request, const Caller& caller, const QList<User>& users) const {

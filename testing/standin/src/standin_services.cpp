@@ -177,6 +177,7 @@ void StandinServices::addSampleData() {
     m_crm->addSampleMeetings(1, users(), QDateTime::currentDateTimeUtc());
     m_crm->addSampleFeed(1, users(), QDateTime::currentDateTimeUtc());
     m_crm->addSampleInbox(1, users(), QDateTime::currentDateTimeUtc());
+    m_crm->addSampleTasks(1, users(), QDateTime::currentDateTime());
     m_relationship->addSampleData(users(), QDate::currentDate());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChatService::SampleConversations sample = m_chat->addSampleData(1, users(), now);

@@ -37,6 +37,14 @@
 #include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
+#include "crm_domain/modules/tasks/usecases/add_task_checklist_item_use_case.h"
+#include "crm_domain/modules/tasks/usecases/create_task_use_case.h"
+#include "crm_domain/modules/tasks/usecases/get_task_board_use_case.h"
+#include "crm_domain/modules/tasks/usecases/get_task_use_case.h"
+#include "crm_domain/modules/tasks/usecases/get_tasks_use_case.h"
+#include "crm_domain/modules/tasks/usecases/update_task_owner_use_case.h"
+#include "crm_domain/modules/tasks/usecases/update_task_priority_use_case.h"
+#include "crm_domain/modules/tasks/usecases/update_task_status_use_case.h"
 #include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
 #include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
 #include "squad_data/di/squad_data_module.h"
@@ -716,6 +724,96 @@ TEST_F(CrmStandinTest, TheSampleUsersChatsInFourViewsAndEveryKindOfMessage) {
     const auto leesOwn = wholeView(other, "my", QStringLiteral("open"), pages);
     ASSERT_FALSE(leesOwn.isEmpty());
     for (const auto& c : leesOwn) EXPECT_EQ(c.assignee->name, "Lee Moran");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrmStandinTest, TheSampleUsersDueTasksAndTheBoard) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    // The overview's list: the user's own, following "next" as a page number.
+    QList<TaskEntity> mine;
+    std::optional<qint64> page;
+    int pages = 0;
+    do {
+        const auto answer = run<GetTasksUseCase>(GetTasksUseCaseParams{page, QStringLiteral("sso-demo-1"), std::nullopt,
+                                                                       std::nullopt, std::nullopt, std::nullopt});
+        ASSERT_TRUE(answer.isRight());
+        ++pages;
+        mine += answer.right().tasks;
+        page = answer.right().next;
+    } while (page && pages < 10);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(mine.size(), 13);
+    const QDate today = QDate::currentDate();
+    QStringList due;
+    int completed = 0;
+    for (const auto& t : mine) {
+        EXPECT_EQ(t.owner->id, "sso-demo-1");
+        if (t.completedAt) ++completed;
+        if (!t.deadline || t.completedAt) continue;
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(t.deadline->microsecondsSinceEpoch() / 1000);
+        due << QStringLiteral("%1 %2").arg(today.daysTo(at.date())).arg(at.time().toString(QStringLiteral("HH:mm")));
+    }
+    EXPECT_EQ(due, (QStringList{"-1 10:00", "0 15:30", "0 23:59", "1 11:00"}));
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(mine[0].opportunity->id, 101);
+    EXPECT_EQ(mine[0].contact->name, "Radu Ionescu");
+    EXPECT_EQ(mine[1].checklistTotal, 3);
+    EXPECT_EQ(mine[1].checklistDone, 1);
+    EXPECT_EQ(mine[2].company->id, 601);
+    EXPECT_EQ(mine[4].lead->id, 701);
+    EXPECT_EQ(mine[4].completionResult, "Signed and filed");
+
+    // The board: every task under the column of its status, keyed as numbers and as texts.
+    const auto board = run<GetTaskBoardUseCase>();
+    ASSERT_TRUE(board.isRight());
+    QStringList keys;
+    qsizetype cards = 0;
+    for (const auto& column : board.right()) {
+        keys << column.key + u' ' + column.label;
+        cards += column.tasks.size();
+        for (const auto& t : column.tasks) EXPECT_EQ(QString::number(t.status->id), column.key);
+    }
+    EXPECT_EQ(keys, (QStringList{"1 To do", "2 In progress", "4 Waiting", "3 Done"}));
+    EXPECT_EQ(cards, 22);
+
+    // A task of an opportunity page, its checklist, and a move on the board.
+    const auto created = run<CreateTaskUseCase>(
+        CrmNewTask{QStringLiteral("  Send the renewal terms "), QStringLiteral(" "), common::DateTime::now().toUtc(),
+                   std::nullopt, std::nullopt, 101, std::nullopt, std::nullopt});
+    ASSERT_TRUE(created.isRight());
+    ASSERT_TRUE(created.right());
+    const qint64 id = created.right()->id;
+    EXPECT_EQ(created.right()->title, "Send the renewal terms");
+    EXPECT_FALSE(created.right()->description);
+    EXPECT_EQ(created.right()->owner->id, "sso-demo-1");
+    const auto item =
+        run<AddTaskChecklistItemUseCase>(AddTaskChecklistItemUseCaseParams{id, QStringLiteral("Draft"), 1});
+    ASSERT_TRUE(item.isRight());
+    EXPECT_EQ(item.right()->name, "Draft");
+    const auto moved =
+        run<UpdateTaskStatusUseCase>(UpdateTaskStatusUseCaseParams{id, board.right()[1].key.toLongLong()});
+    ASSERT_TRUE(moved.isRight());
+    EXPECT_EQ(moved.right()->status->name, "In progress");
+    ASSERT_TRUE(run<UpdateTaskPriorityUseCase>(UpdateTaskPriorityUseCaseParams{id, 3}).isRight());
+    ASSERT_TRUE(run<UpdateTaskOwnerUseCase>(UpdateTaskOwnerUseCaseParams{id, QStringLiteral("sso-demo-2")}).isRight());
+    const auto stored = run<GetTaskUseCase>(id);
+    ASSERT_TRUE(stored.isRight());
+    EXPECT_EQ(stored.right().owner->name, "Lee Moran");
+    EXPECT_EQ(stored.right().priority->name, "High");
+    EXPECT_EQ(stored.right().checklistTotal, 1);
+    const auto unowned = run<UpdateTaskOwnerUseCase>(UpdateTaskOwnerUseCaseParams{id, std::nullopt});
+    ASSERT_TRUE(unowned.isRight());
+    EXPECT_FALSE(unowned.right()->owner);
+    const auto refused = run<UpdateTaskPriorityUseCase>(UpdateTaskPriorityUseCaseParams{id, 99});
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.left()->as<common::ServerFailure>()->statusCode(), 400);
+    const auto ofRecord = run<GetTasksUseCase>(
+        GetTasksUseCaseParams{std::nullopt, std::nullopt, 101, std::nullopt, std::nullopt, std::nullopt});
+    ASSERT_TRUE(ofRecord.isRight());
+    EXPECT_EQ(ofRecord.right().count, 2);
 }
 
 }  // namespace

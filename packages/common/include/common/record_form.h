@@ -31,7 +31,7 @@
 // The text form is "Name(first: value, second: value)": texts as they are,
 // numbers in decimal, no value as "null", date-times in ISO-8601, lists as
 // "[a, b]", maps as "{key: value}", JSON as common::jsonTextForm,
-// enumerations by their `toString(value)` and every other value by its own
+// enumerations by their `toString(value)`, a list of pairs as a map and every other value by its own
 // `toString()`. The hash agrees with equality: lists in order, nested records
 // and other values by their own `qHash`.
 namespace common::record_form {
@@ -66,6 +66,8 @@ template <Nullable T>
 QString valueText(const T& value);
 template <class T>
 QString valueText(const QList<T>& values);
+template <class K, class V>
+QString valueText(const QList<std::pair<K, V>>& pairs);
 template <class T>
 QString valueText(const SharedList<T>& values);
 template <class K, class V>
@@ -85,6 +87,13 @@ QString valueText(const QList<T>& values) {
     QStringList parts;
     for (const T& value : values) parts.append(valueText(value));
     return u'[' + parts.join(QStringLiteral(", ")) + u']';
+}
+// Pairs in their order, written as a map is.
+template <class K, class V>
+QString valueText(const QList<std::pair<K, V>>& pairs) {
+    QStringList parts;
+    for (const auto& [key, value] : pairs) parts.append(valueText(key) + QStringLiteral(": ") + valueText(value));
+    return u'{' + parts.join(QStringLiteral(", ")) + u'}';
 }
 template <class T>
 QString valueText(const SharedList<T>& values) {

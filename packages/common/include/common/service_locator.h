@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
+#include <vector>
 
 #include <QString>
 
@@ -18,13 +19,21 @@ public:
     template <class T>
     using Factory = std::function<std::shared_ptr<T>(ServiceLocator&)>;
 
+    enum class Lifetime { instance, lazySingleton, factory };
+    struct Registration {
+        std::type_index type;
+        QString name;
+        Lifetime lifetime;
+        bool operator==(const Registration&) const = default;
+    };
+
     static ServiceLocator& instance();
 
     template <class T>
     void registerSingleton(std::shared_ptr<T> instance, const QString& name = {}) {
         Entry entry;
         entry.instance = std::move(instance);
-        put<T>(name, std::move(entry));
+        put<T>(name, std::move(entry), Lifetime::instance);
     }
 
     template <class T>
@@ -32,7 +41,7 @@ public:
         Entry entry;
         entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> { return factory(l); };
         entry.lazy = true;
-        put<T>(name, std::move(entry));
+        put<T>(name, std::move(entry), Lifetime::lazySingleton);
     }
 
     // A lazy singleton of `Made` (registered as T) built from the registered
@@ -46,8 +55,12 @@ public:
     void registerFactory(Factory<T> factory, const QString& name = {}) {
         Entry entry;
         entry.make = [factory = std::move(factory)](ServiceLocator& l) -> std::shared_ptr<void> { return factory(l); };
-        put<T>(name, std::move(entry));
+        put<T>(name, std::move(entry), Lifetime::factory);
     }
+
+    // Every registration in the order it was made, those replaced since
+    // included, so that a wiring's order can be checked.
+    const std::vector<Registration>& registrations() const { return m_registrations; }
 
     // The service; throws std::out_of_range when nothing is registered.
     template <class T>
@@ -74,7 +87,10 @@ public:
     }
 
     // Forgets every registration (tests start from a clean locator).
-    void reset() { m_entries.clear(); }
+    void reset() {
+        m_entries.clear();
+        m_registrations.clear();
+    }
 
 private:
     struct Key {
@@ -92,11 +108,13 @@ private:
     };
 
     template <class T>
-    void put(const QString& name, Entry entry) {
+    void put(const QString& name, Entry entry, Lifetime lifetime) {
         m_entries.insert_or_assign(Key{std::type_index(typeid(T)), name}, std::move(entry));
+        m_registrations.push_back({std::type_index(typeid(T)), name, lifetime});
     }
 
     std::map<Key, Entry> m_entries;
+    std::vector<Registration> m_registrations;
 };
 
 }  // namespace common

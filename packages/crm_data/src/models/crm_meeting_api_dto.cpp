@@ -100,9 +100,15 @@ std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
     e.status = orEmpty(status);
     if (isOnlineMeeting.value_or(false) && onlineMeetingUrl && !onlineMeetingUrl->isEmpty())
         e.onlineMeetingUrl = onlineMeetingUrl;
-    for (const auto& a : attendees.value_or(QList<CrmMeetingAttendeeApiDto>())) e.attendees.append(a.toEntity());
-    for (const auto& p : participants.value_or(QList<CrmMeetingParticipantApiDto>()))
-        if (p.user) e.participants.append({p.user->toEntity(), orEmpty(p.response)});
+    if (attendees) {
+        e.attendees.reserve(attendees->size());
+        for (const auto& a : *attendees) e.attendees.append(a.toEntity());
+    }
+    if (participants) {
+        e.participants.reserve(participants->size());
+        for (const auto& p : *participants)
+            if (p.user) e.participants.append({p.user->toEntity(), orEmpty(p.response)});
+    }
     if (organizer) e.organizer = organizer->toEntity();
     if (host) e.host = host->toEntity();
     e.cancelComment = orEmpty(cancelComment);
@@ -113,7 +119,9 @@ std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
 
 CrmMeetingsPageEntity CrmMeetingsPageApiDto::toEntity() const {
     CrmMeetingsPageEntity page{count.value_or(0), next, previous, {}};
-    for (const auto& m : results.value_or(QList<CrmMeetingApiDto>()))
+    if (!results) return page;
+    page.meetings.reserve(results->size());
+    for (const auto& m : *results)
         if (auto meeting = m.toEntity()) page.meetings.append(*std::move(meeting));
     return page;
 }

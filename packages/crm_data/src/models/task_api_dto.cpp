@@ -222,4 +222,61 @@ CRM_WIRE_RECORD(TaskChecklistItemApiDto, "checklist item")
 CRM_WIRE_RECORD(TaskChecklistProgressApiDto, "checklist progress")
 CRM_WIRE_RECORD(TaskApiDto, "task")
 
+template <class Out>
+void fieldsOf(const TasksPageApiDto& r, Out& out) {
+    out.field("count", "count", r.count);
+    out.field("next", "next", r.next);
+    out.field("previous", "previous", r.previous);
+    out.field("results", "results", r.results);
+}
+
+template <class Out>
+void fieldsOf(const TaskBoardColumnApiDto& r, Out& out) {
+    out.field("key", "key", r.key);
+    out.field("label", "label", r.label);
+    out.field("code", "code", r.code);
+    out.field("color", "color", r.color);
+    out.field("cards", "cards", r.cards);
+    out.field("hasMore", "has_more", r.hasMore);
+}
+
+template <class Out>
+void fieldsOf(const TaskBoardApiDto& r, Out& out) {
+    out.field("columns", "columns", r.columns);
+}
+
+CRM_WIRE_RECORD(TasksPageApiDto, "tasks page")
+CRM_WIRE_RECORD(TaskBoardColumnApiDto, "board column")
+CRM_WIRE_RECORD(TaskBoardApiDto, "task board")
+
+namespace {
+
+QList<TaskEntity> tasksOf(const std::optional<QList<TaskApiDto>>& dtos) {
+    QList<TaskEntity> tasks;
+    if (!dtos) return tasks;
+    tasks.reserve(dtos->size());
+    for (const TaskApiDto& dto : *dtos) tasks.append(dto.toEntity());
+    return tasks;
+}
+
+}  // namespace
+
+TasksPageEntity TasksPageApiDto::toEntity() const { return {count.value_or(0), next, previous, tasksOf(results)}; }
+
+TaskBoardColumnEntity TaskBoardColumnApiDto::toEntity() const {
+    return {key.is_null() ? QString() : valueText(key),
+            label.value_or(QString()),
+            code,
+            color && !color->isEmpty() ? color : std::nullopt,
+            tasksOf(cards),
+            hasMore.value_or(false)};
+}
+
+QList<TaskBoardColumnEntity> TaskBoardApiDto::toEntity() const {
+    QList<TaskBoardColumnEntity> board;
+    for (const TaskBoardColumnApiDto& column : columns.value_or(QList<TaskBoardColumnApiDto>()))
+        board.append(column.toEntity());
+    return board;
+}
+
 }  // namespace crm_data

@@ -31,6 +31,14 @@
 #include "crm_domain/modules/opportunities/usecases/move_crm_opportunity_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_custom_fields_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/update_crm_opportunity_use_case.h"
+#include "crm_domain/modules/tasks/usecases/add_task_checklist_item_use_case.h"
+#include "crm_domain/modules/tasks/usecases/create_task_use_case.h"
+#include "crm_domain/modules/tasks/usecases/get_task_board_use_case.h"
+#include "crm_domain/modules/tasks/usecases/get_task_use_case.h"
+#include "crm_domain/modules/tasks/usecases/get_tasks_use_case.h"
+#include "crm_domain/modules/tasks/usecases/update_task_owner_use_case.h"
+#include "crm_domain/modules/tasks/usecases/update_task_priority_use_case.h"
+#include "crm_domain/modules/tasks/usecases/update_task_status_use_case.h"
 #include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
 #include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
 
@@ -77,6 +85,14 @@ void configureCrmDomainDependencies(common::ServiceLocator& locator) {
     registerUseCase<UpdateCrmLeadUseCase, CrmContactsRepository>(locator);
     registerUseCase<GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository>(locator);
     registerUseCase<GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository>(locator);
+    registerUseCase<AddTaskChecklistItemUseCase, TasksRepository>(locator);
+    registerUseCase<CreateTaskUseCase, TasksRepository>(locator);
+    registerUseCase<GetTaskBoardUseCase, TasksRepository>(locator);
+    registerUseCase<GetTaskUseCase, TasksRepository>(locator);
+    registerUseCase<GetTasksUseCase, TasksRepository>(locator);
+    registerUseCase<UpdateTaskOwnerUseCase, TasksRepository>(locator);
+    registerUseCase<UpdateTaskPriorityUseCase, TasksRepository>(locator);
+    registerUseCase<UpdateTaskStatusUseCase, TasksRepository>(locator);
     registerUseCase<GetCrmCompanyMeetingsUseCase, CrmMeetingsRepository>(locator);
     registerUseCase<GetCrmContactMeetingsUseCase, CrmMeetingsRepository>(locator);
     registerUseCase<GetCrmMeetingsUseCase, CrmMeetingsRepository>(locator);

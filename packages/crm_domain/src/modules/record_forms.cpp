@@ -3,10 +3,13 @@
 #include <array>
 
 #include "common/record_form.h"
+#include "crm_domain/modules/activity/entities/crm_activity_entities.h"
 #include "crm_domain/modules/filters/entities/crm_filter_option_entities.h"
 #include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
+#include "crm_domain/modules/meetings/entities/crm_meeting_entities.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_change.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_entity.h"
+#include "crm_domain/modules/tasks/entities/task_board_entities.h"
 #include "crm_domain/modules/tasks/entities/task_entity.h"
 
 namespace crm_domain {
@@ -221,5 +224,123 @@ RECORD_TEXT_AND_HASH(TaskOpportunityEntity)
 RECORD_TEXT_AND_HASH(TaskContactEntity)
 RECORD_TEXT_AND_HASH(TaskChecklistItemEntity)
 RECORD_TEXT_AND_HASH(TaskEntity)
+
+template <class Out>
+void fieldsOf(const TasksPageEntity& r, Out& out) {
+    out.field("count", r.count);
+    out.field("next", r.next);
+    out.field("previous", r.previous);
+    out.field("tasks", r.tasks);
+}
+
+template <class Out>
+void fieldsOf(const TaskBoardColumnEntity& r, Out& out) {
+    out.field("key", r.key);
+    out.field("label", r.label);
+    out.field("code", r.code);
+    out.field("color", r.color);
+    out.field("tasks", r.tasks);
+    out.field("hasMore", r.hasMore);
+}
+
+RECORD_TEXT_AND_HASH(TasksPageEntity)
+RECORD_TEXT_AND_HASH(TaskBoardColumnEntity)
+
+template <class Out>
+void fieldsOf(const CrmActivityPersonEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("photoUrl", r.photoUrl);
+}
+
+template <class Out>
+void fieldsOf(const CrmActivityRecordEntity& r, Out& out) {
+    out.field("kind", r.kind);
+    out.field("id", r.id);
+    out.field("name", r.name);
+}
+
+template <class Out>
+void fieldsOf(const CrmActivityEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("category", r.category);
+    out.field("type", r.type);
+    out.field("action", r.action);
+    out.field("channel", r.channel);
+    out.field("description", r.description);
+    out.field("descriptions", r.descriptions);
+    out.field("comment", r.comment);
+    out.field("isSystem", r.isSystem);
+    out.field("createdAt", r.createdAt);
+    out.field("createdBy", r.createdBy);
+    out.field("record", r.record);
+}
+
+template <class Out>
+void fieldsOf(const CrmActivityPageEntity& r, Out& out) {
+    out.field("next", r.next);
+    out.field("activities", r.activities);
+}
+
+RECORD_TEXT_AND_HASH(CrmActivityPersonEntity)
+RECORD_TEXT_AND_HASH(CrmActivityRecordEntity)
+RECORD_TEXT_AND_HASH(CrmActivityEntity)
+RECORD_TEXT_AND_HASH(CrmActivityPageEntity)
+
+template <class Out>
+void fieldsOf(const CrmMeetingUserEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("name", r.name);
+    out.field("email", r.email);
+}
+
+template <class Out>
+void fieldsOf(const CrmMeetingParticipantEntity& r, Out& out) {
+    out.field("user", r.user);
+    out.field("response", r.response);
+}
+
+template <class Out>
+void fieldsOf(const CrmMeetingAttendeeEntity& r, Out& out) {
+    out.field("name", r.name);
+    out.field("email", r.email);
+    out.field("photoUrl", r.photoUrl);
+    out.field("contactId", r.contactId);
+    out.field("response", r.response);
+}
+
+template <class Out>
+void fieldsOf(const CrmMeetingEntity& r, Out& out) {
+    out.field("id", r.id);
+    out.field("title", r.title);
+    out.field("body", r.body);
+    out.field("location", r.location);
+    out.field("startsAt", r.startsAt);
+    out.field("endsAt", r.endsAt);
+    out.field("isAllDay", r.isAllDay);
+    out.field("status", r.status);
+    out.field("onlineMeetingUrl", r.onlineMeetingUrl);
+    out.field("attendees", r.attendees);
+    out.field("participants", r.participants);
+    out.field("organizer", r.organizer);
+    out.field("host", r.host);
+    out.field("cancelComment", r.cancelComment);
+    out.field("canEdit", r.canEdit);
+    out.field("canCancel", r.canCancel);
+}
+
+template <class Out>
+void fieldsOf(const CrmMeetingsPageEntity& r, Out& out) {
+    out.field("count", r.count);
+    out.field("next", r.next);
+    out.field("previous", r.previous);
+    out.field("meetings", r.meetings);
+}
+
+RECORD_TEXT_AND_HASH(CrmMeetingUserEntity)
+RECORD_TEXT_AND_HASH(CrmMeetingParticipantEntity)
+RECORD_TEXT_AND_HASH(CrmMeetingAttendeeEntity)
+RECORD_TEXT_AND_HASH(CrmMeetingEntity)
+RECORD_TEXT_AND_HASH(CrmMeetingsPageEntity)
 
 }  // namespace crm_domain

@@ -64,6 +64,14 @@ public:
     // page with "next" links, of every kind (pictures, a PDF, voice, video,
     // deleted, failed, automated, edited, read).
     void addSampleInbox(qint64 organizationId, const QList<User>& users, const QDateTime& now);
+    // The organisation's CRM tasks and their board: of its first user, tasks
+    // due yesterday, today at 15:30 and at 23:59 (local time) and tomorrow,
+    // one completed, linked to opportunities, a contact, a company and a
+    // lead; more of both first users without a deadline; ten to a page. The
+    // board's columns are keyed by status ids, some as numbers and some as
+    // texts. New tasks, checklist items and changes of owner, priority and
+    // status are stored.
+    void addSampleTasks(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The organisation's opportunities, owned by the first two of its `users`.
     void addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
@@ -98,8 +106,14 @@ private:
         // "is_me" are made for the caller).
         common::Json conversations = common::Json::array();
         QMap<QString, common::Json> messages;  // by conversation id, newest first
+        QMap<qint64, common::Json> tasks;      // by id, as one task is answered
+        qint64 nextTaskId = 900;
+        qint64 nextChecklistItemId = 9500;
     };
 
+    // The first two of `users` in the organisation, the sample's owners;
+    // empty when it has fewer.
+    static QList<const User*> sampleOwners(qint64 organizationId, const QList<User>& users);
     testing_support::FakeReply usersList(const testing_support::RecordedRequest& request, const Caller& caller,
                                          const QList<User>& users) const;
     testing_support::FakeReply countries(const Organization& org,
@@ -142,6 +156,11 @@ private:
     // "integrations/conversations" and "integrations/<channel>/messages";
     // none for another path.
     std::optional<testing_support::FakeReply> inbox(const Organization& org, const QString& path,
+                                                    const testing_support::RecordedRequest& request,
+                                                    const Caller& caller, const QList<User>& users) const;
+    // "tasks", "tasks/<id>", "tasks/<id>/checklist-items" and
+    // "v2/tasks/board"; none for another path.
+    std::optional<testing_support::FakeReply> tasks(Organization& org, const QString& path,
                                                     const testing_support::RecordedRequest& request,
                                                     const Caller& caller, const QList<User>& users) const;
     common::Json opportunityList(const Organization& org, const testing_support::RecordedRequest& request) const;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "common/json.h"
+#include "crm_domain/modules/tasks/entities/task_board_entities.h"
 #include "crm_domain/modules/tasks/entities/task_entity.h"
 
 // The CRM task as the CRM service sends it, with its nested records. Read
@@ -208,6 +209,49 @@ struct TaskApiDto {
     QString toString() const;
 };
 
+// A page of tasks; "next" and "previous" are page numbers.
+struct TasksPageApiDto {
+    std::optional<qint64> count;
+    std::optional<qint64> next;
+    std::optional<qint64> previous;
+    std::optional<QList<TaskApiDto>> results;
+
+    static TasksPageApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
+    void writeJson(std::string& out) const;
+    crm_domain::TasksPageEntity toEntity() const;
+    bool operator==(const TasksPageApiDto&) const = default;
+    QString toString() const;
+};
+
+struct TaskBoardColumnApiDto {
+    common::Json key;  // a number or a text, as it came; null when none
+    std::optional<QString> label;
+    std::optional<QString> code;
+    std::optional<QString> color;
+    std::optional<QList<TaskApiDto>> cards;
+    std::optional<bool> hasMore;
+
+    static TaskBoardColumnApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
+    void writeJson(std::string& out) const;
+    crm_domain::TaskBoardColumnEntity toEntity() const;
+    bool operator==(const TaskBoardColumnApiDto&) const = default;
+    QString toString() const;
+};
+
+struct TaskBoardApiDto {
+    std::optional<QList<TaskBoardColumnApiDto>> columns;
+
+    static TaskBoardApiDto fromJson(const common::Json& json);
+    common::Json toJson() const;
+    void writeJson(std::string& out) const;
+    // The columns in the answer's order.
+    QList<crm_domain::TaskBoardColumnEntity> toEntity() const;
+    bool operator==(const TaskBoardApiDto&) const = default;
+    QString toString() const;
+};
+
 size_t qHash(const TaskPhotoApiDto& record, size_t seed = 0);
 size_t qHash(const TaskTypeIconApiDto& record, size_t seed = 0);
 size_t qHash(const TaskTypeApiDto& record, size_t seed = 0);
@@ -221,5 +265,8 @@ size_t qHash(const TaskPipelineContextApiDto& record, size_t seed = 0);
 size_t qHash(const TaskChecklistItemApiDto& record, size_t seed = 0);
 size_t qHash(const TaskChecklistProgressApiDto& record, size_t seed = 0);
 size_t qHash(const TaskApiDto& record, size_t seed = 0);
+size_t qHash(const TasksPageApiDto& record, size_t seed = 0);
+size_t qHash(const TaskBoardColumnApiDto& record, size_t seed = 0);
+size_t qHash(const TaskBoardApiDto& record, size_t seed = 0);
 
 }  // namespace crm_data

@@ -17,6 +17,7 @@ struct CrmActivityPersonEntity {
     std::optional<QString> photoUrl;  // never empty
 
     bool operator==(const CrmActivityPersonEntity&) const = default;
+    QString toString() const;
 };
 
 struct CrmActivityRecordEntity {
@@ -25,6 +26,7 @@ struct CrmActivityRecordEntity {
     QString name;
 
     bool operator==(const CrmActivityRecordEntity&) const = default;
+    QString toString() const;
 };
 
 struct CrmActivityEntity {
@@ -49,6 +51,7 @@ struct CrmActivityEntity {
         return description;
     }
     bool operator==(const CrmActivityEntity&) const = default;
+    QString toString() const;
 };
 
 struct CrmActivityPageEntity {
@@ -56,6 +59,12 @@ struct CrmActivityPageEntity {
     QList<CrmActivityEntity> activities;
 
     bool operator==(const CrmActivityPageEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const CrmActivityPersonEntity& record, size_t seed = 0);
+size_t qHash(const CrmActivityRecordEntity& record, size_t seed = 0);
+size_t qHash(const CrmActivityEntity& record, size_t seed = 0);
+size_t qHash(const CrmActivityPageEntity& record, size_t seed = 0);
 
 }  // namespace crm_domain

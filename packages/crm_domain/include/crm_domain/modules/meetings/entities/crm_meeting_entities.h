@@ -16,6 +16,7 @@ struct CrmMeetingUserEntity {
     QString email;
 
     bool operator==(const CrmMeetingUserEntity&) const = default;
+    QString toString() const;
 };
 
 // A member of the workspace invited to the meeting.
@@ -24,6 +25,7 @@ struct CrmMeetingParticipantEntity {
     QString response;
 
     bool operator==(const CrmMeetingParticipantEntity&) const = default;
+    QString toString() const;
 };
 
 // An outside attendee.
@@ -35,6 +37,7 @@ struct CrmMeetingAttendeeEntity {
     QString response;
 
     bool operator==(const CrmMeetingAttendeeEntity&) const = default;
+    QString toString() const;
 };
 
 struct CrmMeetingEntity {
@@ -57,6 +60,7 @@ struct CrmMeetingEntity {
 
     bool isCanceled() const { return status == QLatin1String("canceled"); }
     bool operator==(const CrmMeetingEntity&) const = default;
+    QString toString() const;
 };
 
 struct CrmMeetingsPageEntity {
@@ -66,6 +70,13 @@ struct CrmMeetingsPageEntity {
     QList<CrmMeetingEntity> meetings;
 
     bool operator==(const CrmMeetingsPageEntity&) const = default;
+    QString toString() const;
 };
+
+size_t qHash(const CrmMeetingUserEntity& record, size_t seed = 0);
+size_t qHash(const CrmMeetingParticipantEntity& record, size_t seed = 0);
+size_t qHash(const CrmMeetingAttendeeEntity& record, size_t seed = 0);
+size_t qHash(const CrmMeetingEntity& record, size_t seed = 0);
+size_t qHash(const CrmMeetingsPageEntity& record, size_t seed = 0);
 
 }  // namespace crm_domain
