@@ -396,6 +396,20 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
     }
     GstElement* level = makeElement("level");
     g_object_set(level, "audio-level-meta", TRUE, "post-messages", FALSE, nullptr);
+    // A microphone that fails before it says its format ends its stream
+    // without one, and the meter cannot time an end of a stream it never had
+    // (GStreamer's "denom != 0"): such an end goes no further. The track stays
+    // muted until another microphone is chosen.
+    GstPad* levelIn = gst_element_get_static_pad(level, "sink");
+    gst_pad_add_probe(
+        levelIn, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+        [](GstPad* pad, GstPadProbeInfo* info, gpointer) {
+            const GstEventType type = GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info));
+            const bool formatless = (type == GST_EVENT_EOS || type == GST_EVENT_GAP) && !gst_pad_has_current_caps(pad);
+            return formatless ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+        },
+        nullptr, nullptr);
+    gst_object_unref(levelIn);
     m_mute = makeElement("volume");
     GstElement* convert = makeElement("audioconvert");
     GstElement* encoder = makeElement("opusenc");

@@ -3,6 +3,10 @@
 // and our subscriber takes RED when a server offers it.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
+
 #include <QRegularExpression>
 
 #include "devices/test_devices.h"
@@ -90,4 +94,46 @@ TEST(WebrtcPeerConnection, OffersRedBeforeOpusOnlyWhenTheRoomWantsItAndTakesItWh
         }
         await(publisher.acceptAnswer(answer));
     }
+}
+
+// A microphone that cannot open ends its stream before it says its format:
+// it fails to start without a GStreamer critical or warning (the level meter
+// would time the end of a stream it never had).
+TEST(WebrtcPeerConnection, AMicrophoneThatEndsBeforeItsFormatRaisesNoCritical) {
+    ASSERT_TRUE(ensureInitialised());
+    GstMediaDevices devices([](const QString&) {});
+    void* plugin = dlopen(QUORVEL_TEST_GST_PLUGIN_DIR "/libgstquorveltestdevices.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(plugin) << "the test devices plug-in is not loaded (GST_PLUGIN_PATH?)";
+    auto* add = reinterpret_cast<QuorvelTestAddMicrophoneFunction*>(dlsym(plugin, "quorvel_test_add_microphone"));
+    ASSERT_TRUE(add);
+    const QString broken = QStringLiteral(QUORVEL_TEST_BROKEN_PREFIX "microphone");
+    add(broken.toUtf8().constData(), "Broken microphone");
+    // The provider's device list takes the new microphone on its own thread.
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        GstElement* source = devices.createElement(broken, true);
+        const bool ours = source && QLatin1String(GST_OBJECT_NAME(gst_element_get_factory(source))) == "appsrc";
+        if (source) gst_object_unref(gst_object_ref_sink(source));
+        return ours;
+    }));
+
+    std::atomic<int> criticals = 0;
+    const guint handler = g_log_set_handler(
+        "GStreamer", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) { ++*static_cast<std::atomic<int>*>(count); },
+        &criticals);
+    {
+        MediaSettings settings;
+        settings.options.echoCancellation = settings.options.noiseSuppression = settings.options.autoGainControl =
+            false;
+        settings.devices = &devices;
+        settings.inputId = broken;
+        settings.outputId = QStringLiteral(QUORVEL_TEST_SPEAKER);
+        settings.echoProbeName = QStringLiteral("broken-microphone-probe");
+        WebrtcPeerConnection publisher(MediaEngine::Role::Publisher, {}, settings, [](const QString&) {});
+        // It never starts (the call then joins muted), and the end of its
+        // stream has passed the meter by then.
+        EXPECT_THROW(await(publisher.addMicrophone(QStringLiteral("TR_mic"))), std::exception);
+    }
+    g_log_remove_handler("GStreamer", handler);
+    EXPECT_EQ(criticals.load(), 0);
 }

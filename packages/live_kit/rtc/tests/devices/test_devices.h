@@ -32,3 +32,6 @@ typedef void QuorvelTestAddMicrophoneFunction(const char* id, const char* label)
 #define QUORVEL_TEST_MICROPHONE "quorvel-test-microphone"
 #define QUORVEL_TEST_SPEAKER "quorvel-test-speaker"
 #define QUORVEL_TEST_CAMERA "quorvel-test-camera"
+// A microphone added under an id that starts so ends its stream at once,
+// before it says its format, as a device that cannot open does.
+#define QUORVEL_TEST_BROKEN_PREFIX "quorvel-test-broken-"

@@ -2,6 +2,7 @@
 // microphone (a live tone that the test switches on and off) and a test
 // speaker (an analyser of what is played). See test_devices.h.
 #include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
 #include <chrono>
@@ -87,6 +88,7 @@ struct _QuorvelTestDevice {
     GstDevice parent;
     gboolean input;
     gboolean camera;
+    gboolean broken;
 };
 G_DEFINE_TYPE(QuorvelTestDevice, quorvel_test_device, GST_TYPE_DEVICE)
 
@@ -97,6 +99,13 @@ static GstElement* quorvel_test_device_create_element(GstDevice* device, const g
         gst_util_set_object_arg(G_OBJECT(camera), "pattern", "ball");
         g_object_set(camera, "is-live", TRUE, nullptr);
         return camera;
+    }
+    if (QUORVEL_TEST_DEVICE(device)->broken) {
+        // No format, and the end of its stream as soon as it runs.
+        GstElement* source = gst_element_factory_make("appsrc", name);
+        g_object_set(source, "is-live", TRUE, nullptr);
+        gst_app_src_end_of_stream(GST_APP_SRC(source));
+        return source;
     }
     if (QUORVEL_TEST_DEVICE(device)->input) {
         GstElement* source = gst_element_factory_make("audiotestsrc", name);
@@ -134,6 +143,7 @@ static GstDevice* makeDevice(const char* id, const char* label, gboolean input, 
                                                     "caps", caps, "properties", properties, nullptr));
     device->input = input;
     device->camera = camera;
+    device->broken = g_str_has_prefix(id, QUORVEL_TEST_BROKEN_PREFIX);
     gst_caps_unref(caps);
     gst_structure_free(properties);
     return GST_DEVICE(device);
