@@ -12,6 +12,8 @@
 #include "crm/routing/crm_router.h"
 #include "crm/widgets/crm_responsible_sheet.h"
 #include "crm_screen_fixture.h"
+#include "shared/fakes/recording_launcher.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "squad_domain/repositories/card_pause_repository.h"
@@ -154,6 +156,36 @@ TEST_F(CrmConversationTest, OlderPagesAddOnlyNewMessagesAndAReloadDropsThem) {
     conversations->messages[3]->succeed({.messages = messages(41, 3)});
     waitUntil([&] { return controller->messages.size() == 3; });
     EXPECT_EQ(controller->nextPage.value(), std::nullopt);
+}
+
+// A file's address goes to the desktop; one the desktop may not open is
+// neither shown nor handed on.
+TEST_F(CrmConversationTest, AFileOpensOnTheDesktopOnlyFromAnAddressItMayOpen) {
+    auto launcher = std::make_shared<RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
+    CrmConversationPage* page = open(std::nullopt);
+    QList<CrmMessageEntity> page1 = messages(3, 3);
+    page1[0].type = QStringLiteral("file");
+    page1[0].attachment =
+        crm_domain::CrmMessageAttachmentEntity{.title = "offer.pdf",
+                                               .type = "file",
+                                               .contentType = "application/pdf",
+                                               .size = 2048,
+                                               .url = "https://files.quorvel.test/offer.pdf",
+                                               .downloadUrl = "https://files.quorvel.test/offer.pdf/download"};
+    page1[1].type = QStringLiteral("file");
+    page1[1].attachment =
+        crm_domain::CrmMessageAttachmentEntity{.title = "run.sh", .type = "file", .url = "file:///tmp/run.sh"};
+    conversations->messages[0]->succeed({.messages = page1});
+    waitUntil([&] { return page->chat()->visibleRowIds().contains(QStringLiteral("3")); });
+    settle();
+    EXPECT_EQ(page->controller()->rows()->row(QStringLiteral("2"))->source, QString());
+    const auto box = page->chat()->messageRect(QStringLiteral("3"));
+    ASSERT_TRUE(box.has_value());
+    click(page->chat(), box->center().toPoint());
+    waitUntil([&] { return !launcher->opened.isEmpty(); });
+    EXPECT_EQ(launcher->opened, QStringList{QStringLiteral("https://files.quorvel.test/offer.pdf/download")});
+    shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
 }
 
 TEST_F(CrmConversationTest, AFailedFirstPageOffersTryAgain) {

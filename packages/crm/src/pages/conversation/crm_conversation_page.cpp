@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
@@ -15,6 +16,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/screen_scale.h"
@@ -169,6 +171,17 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
         for (const auto& m : controller->messages.value())
             if (QString::number(m.id) == row.messageId() && !m.authorName.isEmpty()) return m.authorName;
         return std::nullopt;
+    };
+    // A picture opens over the window; a file goes to the desktop (the rows hold only addresses it may open).
+    options.onOpenFile = [](const shared::ChatRow& row) {
+        if (row.source.isEmpty()) return;
+        if (row.kind == shared::ChatRowKind::image) {
+            common::detach(shared::AppRouter::openFullscreenChatImage(row.id, row.source),
+                           QStringLiteral("showing a picture"));
+            return;
+        }
+        if (!shared::UrlLauncherUtils::isAllowed(QUrl(row.source))) return;
+        common::detach(shared::UrlLauncherUtils::launchBasicUrl(row.source), QStringLiteral("opening a file"));
     };
     m_chat = new shared::ChatWidget(options, this);
     m_chat->setObjectName(QStringLiteral("crmConversationChat"));
