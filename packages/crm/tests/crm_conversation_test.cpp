@@ -243,5 +243,41 @@ TEST_F(CrmConversationTest, TheAiSwitchTakeOverAndResponsibleChangeOnlyThePage) 
     EXPECT_EQ(m_navigator->depth(), 1);
 }
 
+// From 900 px on: the inbox and a conversation, as a person checks them.
+TEST_F(CrmConversationTest, TheInboxAndAConversationAtDesktopWidth) {
+    signIn();
+    openWindow(kWide);
+    auto* main = new CrmMainPage({.embedded = true}, m_navigator);
+    main->setGeometry(m_navigator->rect());
+    main->show();
+    settle();
+    CrmConversationEntity unread = conversation(101);
+    unread.unreadCount = 4;
+    unread.lastMessageText = QStringLiteral("Can we move the delivery to **Thursday**?");
+    unread.lastMessageAt = common::DateTime::now();
+    CrmConversationEntity closed = conversation(std::nullopt);
+    closed.id = QStringLiteral("c-18");
+    closed.title.clear();
+    closed.channel = QStringLiteral("widget");
+    closed.state = QStringLiteral("done");
+    conversations->inbox[0]->succeed({.next = 2, .conversations = {unread, closed}});
+    click(main->bottomNav(), main->bottomNav()->cellRect(CrmTabItem::chats).center());
+    settle();
+    auto* chats = qobject_cast<CrmChatsPage*>(main->tabPage(CrmTabItem::chats));
+    ASSERT_NE(chats, nullptr);
+    waitUntil([&] { return chats->model(CrmChatsFilter::all)->rowCount() == 2; });
+    look(QStringLiteral("chats_wide"));
+    common::detach(CrmAppRouter::openConversationPage(closed), QStringLiteral("open"));
+    CrmConversationPage* page = nullptr;
+    waitUntil([&] { return (page = findShown<CrmConversationPage>()) != nullptr; });
+    conversations->messages.last()->succeed({.messages = messages(6, 6)});
+    waitUntil([&] { return page->messagesState().isEmpty(); });
+    // A closed web chat without a title is named after its channel.
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("crmConversationTitle"))->text(), QStringLiteral("Web chat"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("crmConversationChannel"))->text(),
+              QStringLiteral("Web chat · ") + shared::tr(QStringLiteral("crm_chat_closed")));
+    look(QStringLiteral("conversation_wide"));
+}
+
 }  // namespace
 }  // namespace crm
