@@ -188,6 +188,52 @@ TEST_F(CrmConversationTest, AFileOpensOnTheDesktopOnlyFromAnAddressItMayOpen) {
     shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
 }
 
+// Three days of messages, newest first: a separator above the first message
+// of each day; the oldest day's only once no older page is left; never above
+// a message without a time.
+TEST_F(CrmConversationTest, DaySeparatorsStandAboveEachDaysFirstMessage) {
+    CrmConversationPage* page = open(std::nullopt);
+    CrmConversationController* controller = page->controller();
+    QList<CrmMessageEntity> page1;
+    const auto at = [](qint64 id, int day, int hour) {
+        CrmMessageEntity m;
+        m.id = id;
+        m.text = QStringLiteral("Message %1").arg(id);
+        m.createdAt = common::DateTime::local(2026, 3, day, hour, 0);
+        return m;
+    };
+    page1 << at(6, 5, 10) << at(5, 5, 9) << at(4, 4, 18) << at(3, 4, 8) << at(2, 3, 12);
+    CrmMessageEntity undated = at(7, 5, 11);
+    undated.createdAt.reset();
+    page1.prepend(undated);
+    conversations->messages[0]->succeed({.next = 2, .messages = page1});
+    waitUntil([&] { return controller->rows()->size() == 6; });
+    const auto separated = [&] {
+        QStringList ids;
+        const QList<shared::ChatRow>& rows = controller->rows()->rows();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (controller->separatorAbove(rows[i], i ? &rows[i - 1] : nullptr)) ids << rows[i].id;
+        return ids;
+    };
+    EXPECT_EQ(separated(), (QStringList{"3", "5"}));
+    common::detach(controller->loadMore(), QStringLiteral("older"));
+    ASSERT_EQ(conversations->messages.size(), 2);
+    conversations->messages[1]->succeed({.messages = {at(1, 3, 9)}});
+    waitUntil([&] { return controller->rows()->size() == 7; });
+    EXPECT_EQ(separated(), (QStringList{"1", "3", "5"}));
+
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    const common::DateTime now = common::DateTime::local(2026, 3, 5, 0, 1);
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2026, 3, 5, 0, 0), now),
+              shared::tr(QStringLiteral("today")));
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2026, 3, 4, 23, 59), now),
+              shared::tr(QStringLiteral("yesterday")));
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2026, 3, 1, 12, 0), now),
+              QStringLiteral("1 March"));
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2025, 12, 30, 12, 0), now),
+              QStringLiteral("30 December 2025"));
+}
+
 TEST_F(CrmConversationTest, AFailedFirstPageOffersTryAgain) {
     CrmConversationPage* page = open(std::nullopt);
     conversations->messages[0]->fail(500);

@@ -183,6 +183,12 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
         if (!shared::UrlLauncherUtils::isAllowed(QUrl(row.source))) return;
         common::detach(shared::UrlLauncherUtils::launchBasicUrl(row.source), QStringLiteral("opening a file"));
     };
+    options.separatorAbove = [controller](const shared::ChatRow& row, const shared::ChatRow* older) {
+        return controller->separatorAbove(row, older);
+    };
+    options.separatorText = [](const shared::ChatRow& row) {
+        return CrmConversationController::dayOf(row.createdAt, common::DateTime::now());
+    };
     m_chat = new shared::ChatWidget(options, this);
     m_chat->setObjectName(QStringLiteral("crmConversationChat"));
     m_chat->setGreetsWhenEmpty(false);
@@ -245,6 +251,10 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
     for (auto* value : {&controller->loading, &controller->failed})
         shared::bind<bool>(*value, this, [this](bool) { refresh(); });
     shared::bind<QList<crm_domain::CrmMessageEntity>>(controller->messages, this, [this](const auto&) { refresh(); });
+    // Once no older page is left, the oldest message shows its day.
+    shared::bind<std::optional<qint64>>(controller->nextPage, this, [this, controller](const std::optional<qint64>&) {
+        if (!controller->rows()->rows().isEmpty()) m_chat->relayoutRow(controller->rows()->rows().first().id);
+    });
     shared::bind<std::optional<squad_domain::CardPauseEntity>>(controller->cardPause, this,
                                                                [this](const auto&) { refresh(); });
 }
