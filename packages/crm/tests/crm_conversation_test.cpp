@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "common/detach.h"
+#include "crm/desktop/crm_desktop_widgets.h"
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
@@ -284,6 +285,10 @@ TEST_F(CrmConversationTest, TheAiSwitchTakeOverAndResponsibleChangeOnlyThePage) 
     QListWidget* list = sheet->list();
     click(list->viewport(), list->visualItemRect(list->item(sheet->rowOf(shared::tr("unassigned")))).center());
     waitUntil([&] { return page->ownerLabel() == shared::tr(QStringLiteral("unassigned")); });
+    auto* avatar = page->ownerPill()->findChild<CrmDeskAvatar*>();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->initials(), QStringLiteral("?"));
+    EXPECT_EQ(avatar->color(), shared::argb(0xFF8A94A0));
     // The switch was tapped since the take-over: it reads its own value again.
     EXPECT_TRUE(page->aiAnswering());
     EXPECT_EQ(m_navigator->depth(), 1);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "crm/desktop/crm_desktop_widgets.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/routing/crm_router.h"
 #include "crm/theme/crm_theme.h"
@@ -118,10 +119,7 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
     auto* ownerRow = new QHBoxLayout(m_owner);
     ownerRow->setContentsMargins(qRound(units::w(6)), 0, qRound(units::w(10)), 0);
     ownerRow->setSpacing(qRound(units::w(6)));
-    m_ownerInitials = new QLabel(m_owner);
-    m_ownerInitials->setAlignment(Qt::AlignCenter);
-    m_ownerInitials->setFixedSize(qRound(units::h(20)), qRound(units::h(20)));
-    shared::TextStyles::black.builder(units::h(8), Qt::white).applyTo(m_ownerInitials);
+    m_ownerInitials = new CrmDeskAvatar({.size = 20}, m_owner);
     ownerRow->addWidget(m_ownerInitials);
     m_ownerText = new CrmClampedLabel(QString(), 1, m_owner);
     m_ownerText->setObjectName(QStringLiteral("crmOwnerText"));
@@ -299,10 +297,14 @@ void CrmConversationPage::refresh() {
                       : name ? *name
                              : shared::tr(QStringLiteral("unassigned")));
     const std::optional<QString> initialsOf = isMe ? (assignee ? std::optional(assignee->name) : std::nullopt) : name;
-    m_ownerInitials->setText(hasOwner && initialsOf ? crmInitials(*initialsOf) : QStringLiteral("?"));
-    m_ownerInitials->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:%2px;")
-                                       .arg(hasOwner ? "#7C3AED" : "#8A94A0")
-                                       .arg(qRound(units::h(10))));
+    // The initials of the owner on violet, "?" on grey without one.
+    auto* avatar = new CrmDeskAvatar({.name = hasOwner && initialsOf ? *initialsOf : QString(),
+                                      .size = 20,
+                                      .color = hasOwner ? argb(0xFF7C3AED) : argb(0xFF8A94A0)},
+                                     m_owner);
+    static_cast<QHBoxLayout*>(m_owner->layout())->replaceWidget(m_ownerInitials, avatar);
+    delete m_ownerInitials;
+    m_ownerInitials = avatar;
     const bool answering = aiAnswering();
     m_ai->setVisible(hasAgent());
     m_aiText->setText(shared::tr(answering ? QStringLiteral("crm_conversation_ai_answering")
