@@ -3,7 +3,9 @@
 // answered, so the frame shows the overview as the person sees it; the chats
 // inbox taking in 10,000 conversations and painting its first screen (aim
 // 50 ms), and one frame of it while it scrolls (aim 8 ms), laying out only
-// the rows it shows.
+// the rows it shows; a conversation of 5,000 messages: its first screen (aim
+// 50 ms), one frame while it scrolls (aim 8 ms), and 50 older messages put in
+// front while the view stays where it was.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 
 #include "common/service_locator.h"
 #include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
@@ -21,6 +24,7 @@
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/chat/chat_widget.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
 
@@ -192,6 +196,107 @@ void BM_InboxOf10000ScrollFrame(benchmark::State& state) {
     if (!showsRows(frame)) state.SkipWithError("the frames show no rows");
 }
 BENCHMARK(BM_InboxOf10000ScrollFrame)->Unit(benchmark::kMillisecond);
+
+QList<shared::ChatRow> conversationRows(qint64 newest, int count) {
+    QList<shared::ChatRow> rows;
+    rows.reserve(count);
+    const common::DateTime now = common::DateTime::now();
+    for (qint64 id = newest - count + 1; id <= newest; ++id) {
+        CrmMessageEntity m;
+        m.id = id;
+        m.isOutbound = id % 3 == 0;
+        m.text = QStringLiteral("Message %1 about the Northwind order, with the delivery dates").arg(id);
+        m.createdAt = now.addSeconds((id - newest) * 900);
+        rows << crm::CrmConversationController::rowOf(m);
+    }
+    return rows;
+}
+
+struct ConversationList {
+    ConversationList() {
+        shared::ChatWidget::Options o;
+        o.rowStore = &store;
+        o.currentUserId = crm::CrmConversationController::outboundAuthor();
+        o.reversedList = false;
+        list = std::make_unique<shared::ChatWidget>(o);
+        list->resize(420, 700);
+        list->show();
+        QCoreApplication::processEvents();
+    }
+    shared::ChatRowStore store;
+    std::unique_ptr<shared::ChatWidget> list;
+};
+
+void BM_ConversationOf5000FirstScreen(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<shared::ChatRow> rows = conversationRows(5000, 5000);
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = std::make_unique<ConversationList>();
+        QImage frame(c->list->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        c->store.setRows(rows);
+        c->list->jumpToEnd();
+        c->list->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        shown = c->list->visibleRowIds().contains(QStringLiteral("5000")) && showsRows(frame);
+        c.reset();
+        state.ResumeTiming();
+    }
+    if (!shown) state.SkipWithError("the first screen does not show the newest message");
+}
+BENCHMARK(BM_ConversationOf5000FirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_ConversationOf5000ScrollFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    ConversationList c;
+    c.store.setRows(conversationRows(5000, 5000));
+    c.list->jumpToEnd();
+    QImage frame(c.list->size(), QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        // Up a screen at a time, back to the foot every hundred frames.
+        if (++step % 100 == 0)
+            c.list->jumpToEnd();
+        else
+            c.list->scrollBy(-640);
+        c.list->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    if (!showsRows(frame)) state.SkipWithError("the frames show no rows");
+}
+BENCHMARK(BM_ConversationOf5000ScrollFrame)->Unit(benchmark::kMillisecond);
+
+// An older page comes in while the person reads: the rows on screen stay put.
+void BM_FiftyOlderMessagesInFront(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    ConversationList c;
+    qint64 oldest = 5000 - 5000 + 1;
+    c.store.setRows(conversationRows(5000, 5000));
+    c.list->jumpToEnd();
+    c.list->scrollBy(-2000);
+    QImage frame(c.list->size(), QImage::Format_ARGB32_Premultiplied);
+    c.list->render(&frame);
+    bool still = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QStringList before = c.list->visibleRowIds();
+        const std::optional<QRectF> at = before.isEmpty() ? std::nullopt : c.list->rowRect(before.first());
+        const QList<shared::ChatRow> older = conversationRows(oldest - 1, 50);
+        state.ResumeTiming();
+        c.store.insertRows(older, 0);
+        c.list->render(&frame);
+        state.PauseTiming();
+        oldest -= 50;
+        const std::optional<QRectF> after = before.isEmpty() ? std::nullopt : c.list->rowRect(before.first());
+        if (!at || !after || std::abs(at->top() - after->top()) > 0.5) still = false;
+        state.ResumeTiming();
+    }
+    if (!still) state.SkipWithError("the view moved when older messages came in");
+}
+BENCHMARK(BM_FiftyOlderMessagesInFront)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "common/detach.h"
+#include "crm/desktop/crm_desktop_widgets.h"
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
@@ -12,6 +13,8 @@
 #include "crm/routing/crm_router.h"
 #include "crm/widgets/crm_responsible_sheet.h"
 #include "crm_screen_fixture.h"
+#include "shared/fakes/recording_launcher.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "squad_domain/repositories/card_pause_repository.h"
@@ -156,6 +159,82 @@ TEST_F(CrmConversationTest, OlderPagesAddOnlyNewMessagesAndAReloadDropsThem) {
     EXPECT_EQ(controller->nextPage.value(), std::nullopt);
 }
 
+// A file's address goes to the desktop; one the desktop may not open is
+// neither shown nor handed on.
+TEST_F(CrmConversationTest, AFileOpensOnTheDesktopOnlyFromAnAddressItMayOpen) {
+    auto launcher = std::make_shared<RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
+    CrmConversationPage* page = open(std::nullopt);
+    QList<CrmMessageEntity> page1 = messages(3, 3);
+    page1[0].type = QStringLiteral("file");
+    page1[0].attachment =
+        crm_domain::CrmMessageAttachmentEntity{.title = "offer.pdf",
+                                               .type = "file",
+                                               .contentType = "application/pdf",
+                                               .size = 2048,
+                                               .url = "https://files.quorvel.test/offer.pdf",
+                                               .downloadUrl = "https://files.quorvel.test/offer.pdf/download"};
+    page1[1].type = QStringLiteral("file");
+    page1[1].attachment =
+        crm_domain::CrmMessageAttachmentEntity{.title = "run.sh", .type = "file", .url = "file:///tmp/run.sh"};
+    conversations->messages[0]->succeed({.messages = page1});
+    waitUntil([&] { return page->chat()->visibleRowIds().contains(QStringLiteral("3")); });
+    settle();
+    EXPECT_EQ(page->controller()->rows()->row(QStringLiteral("2"))->source, QString());
+    const auto box = page->chat()->messageRect(QStringLiteral("3"));
+    ASSERT_TRUE(box.has_value());
+    click(page->chat(), box->center().toPoint());
+    waitUntil([&] { return !launcher->opened.isEmpty(); });
+    EXPECT_EQ(launcher->opened, QStringList{QStringLiteral("https://files.quorvel.test/offer.pdf/download")});
+    shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
+}
+
+// Three days of messages, newest first: a separator above the first message
+// of each day; the oldest day's only once no older page is left; never above
+// a message without a time.
+TEST_F(CrmConversationTest, DaySeparatorsStandAboveEachDaysFirstMessage) {
+    CrmConversationPage* page = open(std::nullopt);
+    CrmConversationController* controller = page->controller();
+    QList<CrmMessageEntity> page1;
+    const auto at = [](qint64 id, int day, int hour) {
+        CrmMessageEntity m;
+        m.id = id;
+        m.text = QStringLiteral("Message %1").arg(id);
+        m.createdAt = common::DateTime::local(2026, 3, day, hour, 0);
+        return m;
+    };
+    page1 << at(6, 5, 10) << at(5, 5, 9) << at(4, 4, 18) << at(3, 4, 8) << at(2, 3, 12);
+    CrmMessageEntity undated = at(7, 5, 11);
+    undated.createdAt.reset();
+    page1.prepend(undated);
+    conversations->messages[0]->succeed({.next = 2, .messages = page1});
+    waitUntil([&] { return controller->rows()->size() == 6; });
+    const auto separated = [&] {
+        QStringList ids;
+        const QList<shared::ChatRow>& rows = controller->rows()->rows();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (controller->separatorAbove(rows[i], i ? &rows[i - 1] : nullptr)) ids << rows[i].id;
+        return ids;
+    };
+    EXPECT_EQ(separated(), (QStringList{"3", "5"}));
+    common::detach(controller->loadMore(), QStringLiteral("older"));
+    ASSERT_EQ(conversations->messages.size(), 2);
+    conversations->messages[1]->succeed({.messages = {at(1, 3, 9)}});
+    waitUntil([&] { return controller->rows()->size() == 7; });
+    EXPECT_EQ(separated(), (QStringList{"1", "3", "5"}));
+
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    const common::DateTime now = common::DateTime::local(2026, 3, 5, 0, 1);
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2026, 3, 5, 0, 0), now),
+              shared::tr(QStringLiteral("today")));
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2026, 3, 4, 23, 59), now),
+              shared::tr(QStringLiteral("yesterday")));
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2026, 3, 1, 12, 0), now),
+              QStringLiteral("1 March"));
+    EXPECT_EQ(CrmConversationController::dayOf(common::DateTime::local(2025, 12, 30, 12, 0), now),
+              QStringLiteral("30 December 2025"));
+}
+
 TEST_F(CrmConversationTest, AFailedFirstPageOffersTryAgain) {
     CrmConversationPage* page = open(std::nullopt);
     conversations->messages[0]->fail(500);
@@ -206,9 +285,49 @@ TEST_F(CrmConversationTest, TheAiSwitchTakeOverAndResponsibleChangeOnlyThePage) 
     QListWidget* list = sheet->list();
     click(list->viewport(), list->visualItemRect(list->item(sheet->rowOf(shared::tr("unassigned")))).center());
     waitUntil([&] { return page->ownerLabel() == shared::tr(QStringLiteral("unassigned")); });
+    auto* avatar = page->ownerPill()->findChild<CrmDeskAvatar*>();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->initials(), QStringLiteral("?"));
+    EXPECT_EQ(avatar->color(), shared::argb(0xFF8A94A0));
     // The switch was tapped since the take-over: it reads its own value again.
     EXPECT_TRUE(page->aiAnswering());
     EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+// From 900 px on: the inbox and a conversation, as a person checks them.
+TEST_F(CrmConversationTest, TheInboxAndAConversationAtDesktopWidth) {
+    signIn();
+    openWindow(kWide);
+    auto* main = new CrmMainPage({.embedded = true}, m_navigator);
+    main->setGeometry(m_navigator->rect());
+    main->show();
+    settle();
+    CrmConversationEntity unread = conversation(101);
+    unread.unreadCount = 4;
+    unread.lastMessageText = QStringLiteral("Can we move the delivery to **Thursday**?");
+    unread.lastMessageAt = common::DateTime::now();
+    CrmConversationEntity closed = conversation(std::nullopt);
+    closed.id = QStringLiteral("c-18");
+    closed.title.clear();
+    closed.channel = QStringLiteral("widget");
+    closed.state = QStringLiteral("done");
+    conversations->inbox[0]->succeed({.next = 2, .conversations = {unread, closed}});
+    click(main->bottomNav(), main->bottomNav()->cellRect(CrmTabItem::chats).center());
+    settle();
+    auto* chats = qobject_cast<CrmChatsPage*>(main->tabPage(CrmTabItem::chats));
+    ASSERT_NE(chats, nullptr);
+    waitUntil([&] { return chats->model(CrmChatsFilter::all)->rowCount() == 2; });
+    look(QStringLiteral("chats_wide"));
+    common::detach(CrmAppRouter::openConversationPage(closed), QStringLiteral("open"));
+    CrmConversationPage* page = nullptr;
+    waitUntil([&] { return (page = findShown<CrmConversationPage>()) != nullptr; });
+    conversations->messages.last()->succeed({.messages = messages(6, 6)});
+    waitUntil([&] { return page->messagesState().isEmpty(); });
+    // A closed web chat without a title is named after its channel.
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("crmConversationTitle"))->text(), QStringLiteral("Web chat"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("crmConversationChannel"))->text(),
+              QStringLiteral("Web chat · ") + shared::tr(QStringLiteral("crm_chat_closed")));
+    look(QStringLiteral("conversation_wide"));
 }
 
 }  // namespace

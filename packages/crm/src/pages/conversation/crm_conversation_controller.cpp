@@ -1,5 +1,6 @@
 #include "crm/pages/conversation/crm_conversation_controller.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QUrl>
 
@@ -23,11 +24,35 @@ void CrmConversationController::onInit() {
     common::detach(loadAiState(), QStringLiteral("reading the AI agent's state"));
 }
 
+namespace {
+// A message without a time is marked: it stands under no day separator.
+shared::ChatRow undated(shared::ChatRow row, const CrmMessageEntity& m) {
+    return m.createdAt ? row : row.withMetadata({{CrmConversationController::kUndated, true}});
+}
+}  // namespace
+
+bool CrmConversationController::separatorAbove(const shared::ChatRow& row, const shared::ChatRow* older) const {
+    if (row.meta(kUndated).toBool()) return false;
+    // The oldest row held: older messages of its day may still come.
+    if (!older) return !nextPage.value().has_value();
+    return older->meta(kUndated).toBool() || row.createdAt.toLocal().date() != older->createdAt.toLocal().date();
+}
+
+QString CrmConversationController::dayOf(const common::DateTime& time, const common::DateTime& now) {
+    const QDate day = time.toLocal().date();
+    const qint64 days = day.daysTo(now.toLocal().date());
+    if (days <= 0) return shared::tr(QStringLiteral("today"));
+    if (days == 1) return shared::tr(QStringLiteral("yesterday"));
+    return QLocale().toString(
+        day, day.year() == now.toLocal().date().year() ? QStringLiteral("d MMMM") : QStringLiteral("d MMMM yyyy"));
+}
+
 shared::ChatRow CrmConversationController::rowOf(const CrmMessageEntity& m) {
     const QString id = QString::number(m.id);
     const QString author = m.isOutbound ? outboundAuthor() : QStringLiteral("crm_contact");
     const common::DateTime at = m.createdAt.value_or(common::DateTime());
-    if (m.isDeleted) return shared::ChatRow::systemRow(id, author, at, shared::tr(QStringLiteral("message_deleted")));
+    if (m.isDeleted)
+        return undated(shared::ChatRow::systemRow(id, author, at, shared::tr(QStringLiteral("message_deleted"))), m);
     // Only addresses the desktop may open are shown or offered.
     const auto allowed = [](const std::optional<QString>& address) {
         return address && shared::UrlLauncherUtils::isAllowed(QUrl(*address)) ? *address : QString();
@@ -36,15 +61,17 @@ shared::ChatRow CrmConversationController::rowOf(const CrmMessageEntity& m) {
         const auto& a = *m.attachment;
         const QString shown = allowed(a.url);
         if (a.isImage() && !shown.isEmpty())
-            return shared::ChatRow::imageRow(id, author, at, shown,
-                                             m.text.isEmpty() ? std::nullopt : std::optional(m.text));
+            return undated(shared::ChatRow::imageRow(id, author, at, shown,
+                                                     m.text.isEmpty() ? std::nullopt : std::optional(m.text)),
+                           m);
         const QString file = allowed(a.downloadUrl).isEmpty() ? shown : allowed(a.downloadUrl);
-        return shared::ChatRow::fileRow(id, author, at, file, a.title.isEmpty() ? m.type : a.title, a.size.value_or(0),
-                                        a.contentType.value_or(QString()));
+        return undated(shared::ChatRow::fileRow(id, author, at, file, a.title.isEmpty() ? m.type : a.title,
+                                                a.size.value_or(0), a.contentType.value_or(QString())),
+                       m);
     }
     shared::ChatRow row = shared::ChatRow::textRow(id, author, at, m.text);
     if (m.isOutbound) row.status = m.hasFailed() ? shared::ChatRowStatus::error : shared::ChatRowStatus::sent;
-    return row;
+    return undated(row, m);
 }
 
 QCoro::Task<> CrmConversationController::load() {
@@ -60,12 +87,12 @@ QCoro::Task<> CrmConversationController::load() {
         co_return;
     }
     failed.set(false);
-    nextPage.set(answer.right().next);
     // The list holds the rows oldest first, the newest at its foot.
     QList<shared::ChatRow> rows;
     for (const CrmMessageEntity& m : answer.right().messages) rows.prepend(rowOf(m));
     messages.assignAll(answer.right().messages);
     m_rows.setRows(rows);
+    nextPage.set(answer.right().next);
 }
 
 QCoro::Task<> CrmConversationController::loadMore() {
@@ -79,7 +106,6 @@ QCoro::Task<> CrmConversationController::loadMore() {
     if (!self) co_return;
     loadingMore.set(false);
     if (generation != m_generation || answer.isLeft()) co_return;
-    nextPage.set(answer.right().next);
     QSet<qint64> known;
     for (const CrmMessageEntity& m : messages.value()) known.insert(m.id);
     QList<CrmMessageEntity> added;
@@ -93,6 +119,7 @@ QCoro::Task<> CrmConversationController::loadMore() {
     // Older messages go before the rows held: taking them in costs what the page holds.
     messages.addAll(added);
     m_rows.insertRows(rows, 0);
+    nextPage.set(answer.right().next);
 }
 
 QCoro::Task<> CrmConversationController::loadAiState() {

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "crm/desktop/crm_desktop_widgets.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/routing/crm_router.h"
 #include "crm/theme/crm_theme.h"
@@ -15,6 +17,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/screen_scale.h"
@@ -116,10 +119,7 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
     auto* ownerRow = new QHBoxLayout(m_owner);
     ownerRow->setContentsMargins(qRound(units::w(6)), 0, qRound(units::w(10)), 0);
     ownerRow->setSpacing(qRound(units::w(6)));
-    m_ownerInitials = new QLabel(m_owner);
-    m_ownerInitials->setAlignment(Qt::AlignCenter);
-    m_ownerInitials->setFixedSize(qRound(units::h(20)), qRound(units::h(20)));
-    shared::TextStyles::black.builder(units::h(8), Qt::white).applyTo(m_ownerInitials);
+    m_ownerInitials = new CrmDeskAvatar({.size = 20}, m_owner);
     ownerRow->addWidget(m_ownerInitials);
     m_ownerText = new CrmClampedLabel(QString(), 1, m_owner);
     m_ownerText->setObjectName(QStringLiteral("crmOwnerText"));
@@ -169,6 +169,23 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
         for (const auto& m : controller->messages.value())
             if (QString::number(m.id) == row.messageId() && !m.authorName.isEmpty()) return m.authorName;
         return std::nullopt;
+    };
+    // A picture opens over the window; a file goes to the desktop (the rows hold only addresses it may open).
+    options.onOpenFile = [](const shared::ChatRow& row) {
+        if (row.source.isEmpty()) return;
+        if (row.kind == shared::ChatRowKind::image) {
+            common::detach(shared::AppRouter::openFullscreenChatImage(row.id, row.source),
+                           QStringLiteral("showing a picture"));
+            return;
+        }
+        if (!shared::UrlLauncherUtils::isAllowed(QUrl(row.source))) return;
+        common::detach(shared::UrlLauncherUtils::launchBasicUrl(row.source), QStringLiteral("opening a file"));
+    };
+    options.separatorAbove = [controller](const shared::ChatRow& row, const shared::ChatRow* older) {
+        return controller->separatorAbove(row, older);
+    };
+    options.separatorText = [](const shared::ChatRow& row) {
+        return CrmConversationController::dayOf(row.createdAt, common::DateTime::now());
     };
     m_chat = new shared::ChatWidget(options, this);
     m_chat->setObjectName(QStringLiteral("crmConversationChat"));
@@ -232,6 +249,10 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
     for (auto* value : {&controller->loading, &controller->failed})
         shared::bind<bool>(*value, this, [this](bool) { refresh(); });
     shared::bind<QList<crm_domain::CrmMessageEntity>>(controller->messages, this, [this](const auto&) { refresh(); });
+    // Once no older page is left, the oldest message shows its day.
+    shared::bind<std::optional<qint64>>(controller->nextPage, this, [this, controller](const std::optional<qint64>&) {
+        if (!controller->rows()->rows().isEmpty()) m_chat->relayoutRow(controller->rows()->rows().first().id);
+    });
     shared::bind<std::optional<squad_domain::CardPauseEntity>>(controller->cardPause, this,
                                                                [this](const auto&) { refresh(); });
 }
@@ -276,10 +297,14 @@ void CrmConversationPage::refresh() {
                       : name ? *name
                              : shared::tr(QStringLiteral("unassigned")));
     const std::optional<QString> initialsOf = isMe ? (assignee ? std::optional(assignee->name) : std::nullopt) : name;
-    m_ownerInitials->setText(hasOwner && initialsOf ? crmInitials(*initialsOf) : QStringLiteral("?"));
-    m_ownerInitials->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:%2px;")
-                                       .arg(hasOwner ? "#7C3AED" : "#8A94A0")
-                                       .arg(qRound(units::h(10))));
+    // The initials of the owner on violet, "?" on grey without one.
+    auto* avatar = new CrmDeskAvatar({.name = hasOwner && initialsOf ? *initialsOf : QString(),
+                                      .size = 20,
+                                      .color = hasOwner ? argb(0xFF7C3AED) : argb(0xFF8A94A0)},
+                                     m_owner);
+    static_cast<QHBoxLayout*>(m_owner->layout())->replaceWidget(m_ownerInitials, avatar);
+    delete m_ownerInitials;
+    m_ownerInitials = avatar;
     const bool answering = aiAnswering();
     m_ai->setVisible(hasAgent());
     m_aiText->setText(shared::tr(answering ? QStringLiteral("crm_conversation_ai_answering")

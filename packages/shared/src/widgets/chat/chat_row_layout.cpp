@@ -477,8 +477,10 @@ struct Joins {
 
 Joins joinsOf(const ChatRow& row, const RowContext& ctx) {
     Joins j;
-    j.newDay = !ctx.previous ||
-               !ChatListRules::isSameDay(ChatListRules::localTime(*ctx.previous), ChatListRules::localTime(row));
+    j.newDay = ctx.options->separatorAbove
+                   ? ctx.options->separatorAbove(row, ctx.previous)
+                   : !ctx.previous || !ChatListRules::isSameDay(ChatListRules::localTime(*ctx.previous),
+                                                                ChatListRules::localTime(row));
     if (ctx.options->isPeopleChat) {
         j.previous = !j.newDay && ChatListRules::joins(ctx.previous, &row);
         j.next = ChatListRules::joins(&row, ctx.next);
@@ -490,7 +492,8 @@ Joins joinsOf(const ChatRow& row, const RowContext& ctx) {
 
 // The day separator standing above a row; its height.
 qreal addSeparator(RowLayout& layout, const ChatRow& row, const ChatWidget::Options& options, qreal width) {
-    const QString text = ChatListRules::formatDateSeparator(ChatListRules::localTime(row));
+    const QString text = options.separatorText ? options.separatorText(row)
+                                               : ChatListRules::formatDateSeparator(ChatListRules::localTime(row));
     if (options.isPeopleChat) {
         const Label l = label(text, 500, 13, argb(0xFF374151), width - 40);
         const QRectF pill((width - l.size.width() - 24) / 2, 8, l.size.width() + 24, l.size.height() + 8);

@@ -38,6 +38,12 @@ public:
     QCoro::Task<> loadMore();
     QCoro::Task<> loadAiState();
     static shared::ChatRow rowOf(const crm_domain::CrmMessageEntity& message);
+    // The metadata key of a row whose message has no time.
+    static constexpr const char* kUndated = "crm_undated";
+    // Whether a day separator stands above `row`, given the older row before it.
+    bool separatorAbove(const shared::ChatRow& row, const shared::ChatRow* older) const;
+    // A day separator's text: "today", "yesterday", else "d MMMM" (with the year before this one); calendar days.
+    static QString dayOf(const common::DateTime& time, const common::DateTime& now);
 
 private:
     int m_generation = 0;

@@ -69,7 +69,7 @@ private:
     QLabel* m_aiText = nullptr;
     QWidget* m_owner = nullptr;
     CrmClampedLabel* m_ownerText = nullptr;
-    QLabel* m_ownerInitials = nullptr;
+    QWidget* m_ownerInitials = nullptr;
     QWidget* m_opportunity = nullptr;
     shared::ChatWidget* m_chat = nullptr;
     QWidget* m_state = nullptr;

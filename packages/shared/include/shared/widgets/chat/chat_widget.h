@@ -89,6 +89,12 @@ public:
         RowBuilder optionsBuilder;
         // Opens a file row (a tap on its bubble or video tile); without it files take no taps.
         std::function<void(const ChatRow&)> onOpenFile;
+        // Whether a day separator stands above a row, and what it reads;
+        // without them, above the first row and each row of another calendar
+        // day than the one before it, reading formatDateSeparator. A screen
+        // whose answer changes for a row laid out already lays it out again.
+        std::function<bool(const ChatRow& row, const ChatRow* previous)> separatorAbove;
+        std::function<QString(const ChatRow& row)> separatorText;
         // The screen's views of voice notes and videos; without them audio
         // rows are file bubbles and videos preview tiles.
         RowBuilder audioRowBuilder;
