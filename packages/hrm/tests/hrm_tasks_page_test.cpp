@@ -341,7 +341,7 @@ TEST_F(HrmTasksPageTest, TheOptionPickerAnswersTheArrowKeys) {
         SCOPED_TRACE(layout.name);
         openWindow(layout);
         m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
         const HrmOptionLoader loader = []() -> QCoro::Task<std::optional<QList<HrmOptionEntity>>> {
             co_return QList<HrmOptionEntity>{
                 {"sso-demo-1", "Ana Petrescu"}, {"sso-demo-2", "Lee Moran"}, {"sso-demo-3", "Maria Leone"}};

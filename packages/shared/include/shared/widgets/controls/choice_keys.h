@@ -32,8 +32,7 @@ public:
 
     // Choices that are widgets taking the focus: the place is the row that
     // has the focus, and every row is watched, also the ones `rows` gives later.
-    static ChoiceKeys* forRows(QObject* parent, std::function<QList<QWidget*>()> rows,
-                               std::function<void(int)> choose);
+    static ChoiceKeys* forRows(QObject* parent, std::function<QList<QWidget*>()> rows, std::function<void(int)> choose);
 
     void watch(QObject* target);
     // Moves the place to `index`, kept within the choices; nothing when there are none.
