@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -328,7 +329,7 @@ TEST(OfficePage, ThePhoneBarNamesTheRegisteredOffice) {
     (void)lateTitle->grab();
     EXPECT_GT(lateTitle->sizeHint().width(), 0);
     // The title stands at the bar's left inset, as on the other phone tabs, and holds only its text.
-    late->layout()->activate();
+    QApplication::processEvents();
     lateTitle->parentWidget()->layout()->activate();
     EXPECT_EQ(lateTitle->mapTo(late, QPoint(0, 0)).x(), qRound(shared::units::h(16)));
     EXPECT_LT(lateTitle->width(), 400 / 2);

@@ -15,6 +15,7 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "widgets/office_controls.h"
 
 namespace office {
@@ -24,11 +25,6 @@ using namespace controls;
 using office_domain::OfficeEntity;
 using office_domain::OfficeLobbyEntity;
 using office_domain::OfficeStatus;
-
-namespace {
-// The title size of the phone tabs' top bars.
-constexpr double kNavTitleSize = 22;
-}  // namespace
 
 PageGeometry pageGeometry(double areaWidth, bool hasFloors) {
     PageGeometry g;
@@ -472,17 +468,10 @@ OfficePage::~OfficePage() {
 
 QWidget* OfficePage::navBar(QWidget* parent) {
     const double factor = shared::units::h(1);
-    // Like the other phone tabs' bars: the title at the left, in their title size.
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("officeNavBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#officeNavBar{background:%1;}").arg(colors::page.name()));
-    bar->setFixedHeight(int(std::round(64 * factor)));
-    auto* row = new QWidget(bar);
+    auto* row = new QWidget;
     row->setObjectName(QStringLiteral("officeNavRow"));
-    auto* outer = new QHBoxLayout(bar);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(row);
+    // The row spans the bar, so that the title stands at its left.
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(int(std::round(16 * factor)), 0, int(std::round(16 * factor)), 0);
     layout->setSpacing(0);
@@ -492,7 +481,7 @@ QWidget* OfficePage::navBar(QWidget* parent) {
     QPointer<OfficeController> atBuild = OfficeController::found();
     title->setPainter([atBuild](QPainter* p, double width, OfficeView& view) {
         const QString text = atBuild ? atBuild->officeTitle() : shared::tr(QStringLiteral("office"));
-        const QFont f = officeFont(kNavTitleSize, 700);
+        const QFont f = officeFont(26, 700);
         if (p) {
             drawIcon(*p, Icon::globe, QPointF(0, (view.height() - 22) / 2.0), 22, colors::secondary);
             QFont spaced = f;
@@ -511,7 +500,7 @@ QWidget* OfficePage::navBar(QWidget* parent) {
         return 64;
     });
     auto fit = [title, atBuild, factor] {
-        QFont f = officeFont(kNavTitleSize, 700);
+        QFont f = officeFont(26, 700);
         f.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
         const QString text = atBuild ? atBuild->officeTitle() : shared::tr(QStringLiteral("office"));
         title->setHint(QSize(int(std::ceil(30 + textWidth(text, f) + 4 + 28)), int(std::round(64 * factor))));
@@ -521,6 +510,14 @@ QWidget* OfficePage::navBar(QWidget* parent) {
     if (atBuild) shared::bind<std::optional<OfficeLobbyEntity>>(atBuild->lobby, title, [fit](const auto&) { fit(); });
     layout->addWidget(title);
     layout->addStretch(1);
+    shared::SimpleNavBarArgs args;
+    args.navBarHeight = 64 * factor;
+    args.backgroundColorNavBar = colors::page;
+    args.showBottomLine = false;
+    args.showBack = false;
+    args.rightWidget = row;
+    auto* bar = new shared::SimpleNavBarWidget(args, parent);
+    bar->setObjectName(QStringLiteral("officeNavBar"));
     return bar;
 }
 
