@@ -13,7 +13,9 @@
 #include "conversation/calls/live_calls.h"
 #include "conversation_screens/calls/live_call_views.h"
 #include "conversation_screens/list/conversation_list_openers.h"
+#include "conversation_screens/pages/chat_info/chat_info_items.h"
 #include "conversation_screens/pages/chat_info/chat_info_page.h"
+#include "conversation_screens/pages/chat_info/chat_info_views.h"
 #include "conversation_screens/pages/chat_info/chat_profile_panel.h"
 #include "conversation_screens/pages/chat_info/chat_settings_sheet.h"
 #include "conversation_screens/pages/members/members_page.h"
@@ -22,7 +24,9 @@
 #include "conversation_screens/routing/people_screens.h"
 #include "live_calls_fixture.h"
 #include "pages/chat_info/chat_info_parts.h"
+#include "shared/framework/translations.h"
 #include "shared/popups/action_popup_widget.h"
+#include "widgets/painted_card.h"
 
 using conversation::ChatInfoPage;
 using conversation::ChatInfoTab;
@@ -163,6 +167,40 @@ TEST(ChatInfoPage, TabsShowItemsMembersAndTheirEmptyTexts) {
     EXPECT_FALSE(page->searchField()->isVisible());
     EXPECT_EQ(page->searchField()->text(), "");
     f.screenshot("chat_info_page_links");
+}
+
+// The panel's tab row: every label whole in its cell (bold, as when selected),
+// the cells side by side inside the row, in the four languages.
+TEST(ChatProfilePanel, TheTabRowKeepsEveryLabelWholeInEveryLanguage) {
+    const QList<ChatInfoTab> all{ChatInfoTab::media, ChatInfoTab::files, ChatInfoTab::links, ChatInfoTab::voice,
+                                 ChatInfoTab::members};
+    for (const char* language : {"en", "ro", "ru", "de"}) {
+        SCOPED_TRACE(language);
+        shared::Translations::instance().setLocale(QString::fromLatin1(language), QString::fromLatin1(language));
+        for (const QList<ChatInfoTab>& tabs : {all, all.mid(0, 2)}) {
+            conversation::ChatInfoTabsBar bar(true, {});
+            bar.resize(ChatProfilePanel::kWidth, conversation::ChatInfoTabsBar::kHeight);
+            bar.setTabs(tabs, ChatInfoTab::members);
+            int right = 0;
+            for (const ChatInfoTab tab : tabs) {
+                const QRect cell = bar.tabRect(tab);
+                const QString label = shared::tr(conversation::labelKey(tab));
+                // The label is painted 4 px in from each side of its cell.
+                EXPECT_GE(cell.width() - 8,
+                          QFontMetrics(conversation::cards::font(700, bar.labelSize())).horizontalAdvance(label))
+                    << label.toStdString() << " is cut";
+                EXPECT_GE(cell.left(), right);
+                right = cell.right() + 1;
+            }
+            EXPECT_LE(right, bar.width());
+            EXPECT_GE(bar.labelSize(), 12);
+            if (tabs.size() == 2) {
+                EXPECT_EQ(bar.labelSize(), 15) << "room enough for the full size";
+                EXPECT_EQ(bar.tabRect(tabs[0]).width(), bar.tabRect(tabs[1]).width()) << "equal cells";
+            }
+        }
+    }
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST(ChatInfoPage, WheelScrollingAsksTheNextPageWithin400OfTheEnd) {

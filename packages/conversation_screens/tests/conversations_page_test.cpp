@@ -23,6 +23,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "testing/animations.h"
+#include "testing/layout_checks.h"
 
 using conversation::ConversationsController;
 using conversation::ConversationsPage;
@@ -319,6 +320,9 @@ TEST_F(ConversationsScreen, SearchShowsRecentLoadingResultsOrNoMatchAndBackClose
         QTest::keyClick(field, Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([&] { return !page->searchBar()->isVisible(); }));
         EXPECT_FALSE(controller().isSearchOpen.value());
+        // The list comes back whole on screen, without a pointer move to repaint it.
+        ASSERT_TRUE(testing_support::settleAnimations());
+        layout_checks::expectNothingStale(page.get(), "closing the search");
         click(page->navBar()->searchButton());
         ASSERT_TRUE(processEventsUntil([&] { return page->searchBar()->isVisible(); }));
         EXPECT_TRUE(field->text().isEmpty());

@@ -115,6 +115,42 @@ TEST(HoverToolbar, OverTheListItOffersWhatTheMessageAllows) {
     EXPECT_TRUE(f.controller->myReactions(f.row("m57")).contains(kThumb));
 }
 
+// A reaction leaves the toolbar where it stood, so the next click lands on
+// the button it aimed at; a button's tip goes when its toolbar goes, also
+// without the pointer leaving it first.
+TEST(HoverToolbar, AReactionKeepsTheToolbarInPlaceAndATipGoesWithItsButton) {
+    ToolbarFixture f;
+    f.pointAt("m57");
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.toolbar() && f.toolbar()->button(kThumb); }));
+    HoverToolbarButton* thumb = f.toolbar()->button(kThumb);
+    QTest::mouseMove(thumb, thumb->rect().center());
+    const QRect before = f.list->hoverActions()->toolbarGeometry();
+    f.click(thumb);
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return f.controller->myReactions(f.row("m57")).contains(kThumb); }));
+    testing_support::flushEvents();
+    EXPECT_EQ(f.list->hoverActions()->toolbarGeometry(), before) << "the toolbar moved under the pointer";
+}
+
+// A button's tip that still waits for its delay never shows once its toolbar
+// went under a resting pointer.
+TEST(HoverToolbar, AButtonsTipNeverShowsAfterItsToolbarWent) {
+    MessageHoverToolbar toolbar(
+        {}, nullptr, [] {}, nullptr, [](QRect) -> QCoro::Task<> { co_return; });
+    toolbar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+    QWidget* reply = toolbar.button("reply");
+    ASSERT_NE(reply, nullptr);
+    QTest::mouseMove(&toolbar, QPoint(1, 1));
+    QTest::mouseMove(reply, reply->rect().center());
+    QTest::qWait(HoverToolbarButton::kToolTipMs / 2);
+    // The pointer stays where it was: no leave reaches the button.
+    toolbar.hide();
+    QTest::qWait(HoverToolbarButton::kToolTipMs);
+    EXPECT_FALSE(QToolTip::isVisible()) << "the tip outlived its button: " << QToolTip::text().toStdString();
+    QToolTip::hideText();
+}
+
 TEST(HoverToolbar, AnOpenMenuKeepsTheToolbarAndMoreActive) {
     ToolbarFixture f;
     f.pointAt("m57");

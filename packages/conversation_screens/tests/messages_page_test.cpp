@@ -24,6 +24,7 @@
 #include "file_compression_plus/file_compressor.h"
 #include "messages_page_fixture.h"
 #include "shared/desktop/desktop_windows.h"
+#include "shared/framework/translations.h"
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
@@ -151,7 +152,8 @@ TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {
             c.meetings ? std::function<void(QWidget*, const QString&, const QString&)>(
                              [](QWidget*, const QString&, const QString&) {})
                        : nullptr;
-        MessagesPage& p = show(c.embedded, c.embedded ? 1000 : 420, c.windowKey);
+        // Inside the test screen (800 wide), so that only the window holds the menu in.
+        MessagesPage& p = show(c.embedded, c.embedded ? 780 : 420, c.windowKey);
         EXPECT_EQ(p.chatMenuItems(), c.items);
         // The menu shows the same items, disabled ones greyed.
         click(p.headerButton(QStringLiteral("more")));
@@ -162,6 +164,14 @@ TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {
             EXPECT_EQ(menu->actions()[i]->data().toString(), c.items[i].value);
             EXPECT_EQ(menu->actions()[i]->isEnabled(), c.items[i].enabled);
         }
+        // It opens under its button, whole inside the window, right edges aligned.
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return menu->isVisible(); }));
+        EXPECT_TRUE(top->geometry().contains(menu->geometry()))
+            << menu->geometry().x() << ',' << menu->geometry().y() << ' ' << menu->width() << 'x' << menu->height()
+            << " outside the window " << top->width() << 'x' << top->height();
+        QWidget* more = p.headerButton(QStringLiteral("more"));
+        EXPECT_EQ(menu->geometry().right(), more->mapToGlobal(QPoint(more->width() - 1, 0)).x());
+        EXPECT_GE(menu->geometry().top(), more->mapToGlobal(QPoint(0, more->height())).y());
         menu->close();
         page.reset();
     }
@@ -302,6 +312,30 @@ TEST_F(MessagesPageTest, theHintFollowsModeAndTitle) {
     MessagesPage& p = show();
     EXPECT_EQ(p._hint(), QStringLiteral("Message Ana"));
     EXPECT_EQ(p.desktopComposer()->options().hint, QStringLiteral("Message Ana"));
+}
+
+// A language chosen while a chat is open retexts its header and composer in place, in both layouts.
+TEST_F(MessagesPageTest, anOpenChatFollowsANewLanguage) {
+    conversationJson["kind"] = "dm";
+    conversationJson["name"] = "Lee Park";
+    conversationJson["presence"] = {{"online", false}};
+    for (const bool embedded : {true, false}) {
+        SCOPED_TRACE(embedded ? "desktop" : "phone");
+        shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+        MessagesPage& p = show(embedded, embedded ? 1000 : 420);
+        auto hint = [&] {
+            return embedded ? p.desktopComposer()->options().hint : p.phoneComposer()->field()->placeholderText();
+        };
+        EXPECT_EQ(hint(), QStringLiteral("Message Lee"));
+        EXPECT_EQ(p.subtitleLabel()->text(), QStringLiteral("Offline"));
+        shared::Translations::instance().setLocale(QStringLiteral("ru"), QStringLiteral("ru"));
+        EXPECT_EQ(hint(), QStringLiteral("Сообщение для Lee"));
+        EXPECT_EQ(p.subtitleLabel()->text(), QStringLiteral("Не в сети"));
+        shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+        EXPECT_EQ(hint(), QStringLiteral("Mesaj către Lee"));
+        EXPECT_EQ(p.subtitleLabel()->text(), QStringLiteral("Deconectat"));
+    }
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST_F(MessagesPageTest, filesDroppedOnTheMainWindowAreCopiedAndAttached) {

@@ -2,6 +2,7 @@
 // keys, on repositories whose answers the test gives.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +24,7 @@
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
+#include "testing/key_walk.h"
 
 using namespace hrm;
 using namespace hrm_domain;
@@ -329,6 +331,71 @@ TEST_F(HrmTasksPageTest, TheStatesAndAPickerAtDesktopWidth) {
     look(QStringLiteral("picker_wide"));
     QTest::keyClick(sheet->parentWidget()->parentWidget(), Qt::Key_Escape);
     testing_support::await(std::move(picking));
+}
+
+// The keys: without a search field they start on the current option, the
+// arrows move (stopping at the ends) with the ring on the row, Space picks;
+// with one, typing comes first and Down enters the rows, Enter picks.
+TEST_F(HrmTasksPageTest, TheOptionPickerAnswersTheArrowKeys) {
+    for (const Layout& layout : {kNarrow, kWide}) {
+        SCOPED_TRACE(layout.name);
+        openWindow(layout);
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        const HrmOptionLoader loader = []() -> QCoro::Task<std::optional<QList<HrmOptionEntity>>> {
+            co_return QList<HrmOptionEntity>{
+                {"sso-demo-1", "Ana Petrescu"}, {"sso-demo-2", "Lee Moran"}, {"sso-demo-3", "Maria Leone"}};
+        };
+        struct Picked {
+            bool done = false;
+            std::optional<HrmOptionPick> pick;
+        };
+        const auto run = [](HrmOptionLoader l, bool searchable, std::shared_ptr<Picked> into) -> QCoro::Task<> {
+            into->pick = co_await HrmOptionSheet::show(std::move(l), QStringLiteral("sso-demo-2"),
+                                                       QStringLiteral("Assigned to"), searchable);
+            into->done = true;
+        };
+        auto first = std::make_shared<Picked>();
+        run(loader, false, first);
+        HrmOptionSheet* sheet = openPicker();
+        ASSERT_NE(sheet, nullptr);
+        waitUntil([&] { return sheet->isLoaded() && sheet->list()->hasFocus(); });
+        EXPECT_EQ(sheet->list()->currentIndex().row(), 2) << "on Lee Moran, the current one";
+        const QImage onLee = sheet->list()->viewport()->grab(sheet->rowRect(2)).toImage();
+        testing_support::expectKeyWalk({{Qt::Key_Down, 3},
+                                        {Qt::Key_Down, 3},
+                                        {Qt::Key_Up, 2},
+                                        {Qt::Key_Up, 1},
+                                        {Qt::Key_Up, 0},
+                                        {Qt::Key_Up, 0},
+                                        {Qt::Key_Down, 1}},
+                                       [&] { return sheet->list()->currentIndex().row(); });
+        EXPECT_NE(sheet->list()->viewport()->grab(sheet->rowRect(2)).toImage(), onLee) << "the ring went along";
+        look(QStringLiteral("picker_keys_") + layout.name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        waitUntil([&] { return first->done; });
+        ASSERT_TRUE(first->pick && first->pick->option);
+        EXPECT_EQ(first->pick->option->label, "Ana Petrescu");
+        settle();
+
+        auto second = std::make_shared<Picked>();
+        run(loader, true, second);
+        sheet = openPicker();
+        ASSERT_NE(sheet, nullptr);
+        waitUntil([&] { return sheet->isLoaded(); });
+        sheet->searchField()->input()->setFocus();
+        typeText(sheet->searchField()->input(), QStringLiteral("le"));
+        EXPECT_EQ(sheet->searchField()->input()->text(), "le") << "the letters stay the field's";
+        QTest::keyClick(sheet->searchField()->input(), Qt::Key_Down);
+        EXPECT_TRUE(sheet->list()->hasFocus());
+        EXPECT_EQ(sheet->list()->currentIndex().row(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        waitUntil([&] { return second->done; });
+        ASSERT_TRUE(second->pick && second->pick->option);
+        EXPECT_EQ(second->pick->option->label, "Maria Leone");
+        settle();
+    }
 }
 
 TEST_F(HrmTasksPageTest, TheOptionPickerSearchesLoadsAgainAndDropsLateAnswers) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -10,6 +11,7 @@
 #include "office_views_fixture.h"
 #include "pages/office_content.h"
 #include "shared/theme/motion.h"
+#include "shared/theme/screen_scale.h"
 
 using namespace office;
 using namespace office_views_fixture;
@@ -326,6 +328,11 @@ TEST(OfficePage, ThePhoneBarNamesTheRegisteredOffice) {
     auto* lateTitle = late->findChild<BlockView*>("officeNavTitle");
     (void)lateTitle->grab();
     EXPECT_GT(lateTitle->sizeHint().width(), 0);
+    // The title stands at the bar's left inset, as on the other phone tabs, and holds only its text.
+    QApplication::processEvents();
+    lateTitle->parentWidget()->layout()->activate();
+    EXPECT_EQ(lateTitle->mapTo(late, QPoint(0, 0)).x(), qRound(shared::units::h(16)));
+    EXPECT_LT(lateTitle->width(), 400 / 2);
     QTest::mouseClick(title, Qt::LeftButton, {}, title->hit("switchSpace")->rect.center().toPoint());
     EXPECT_TRUE(host.findChild<SpacesMenu*>());
     // The phone page keeps no header.

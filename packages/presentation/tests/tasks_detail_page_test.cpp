@@ -15,6 +15,7 @@
 
 // The private parts the page is made of.
 #include "tasks/task_detail_parts.h"
+#include "testing/key_walk.h"
 #include "testing/layout_checks.h"
 
 namespace tasks_test {
@@ -88,6 +89,36 @@ TEST_F(DetailPageTest, FieldNamesFitInRomanian) {
         EXPECT_LE(shown, 2) << key.toStdString();  // the value and its chevron
     }
     saveScreenshot(m_window.get(), QStringLiteral("tasks_detail_ro_phone"));
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+}
+
+// The service's own status and kind names read in the interface language, on
+// the pills, the rows, the list's line and the status sheet; a team's own
+// status keeps its name.
+TEST_F(DetailPageTest, TheServicesStatusesAndKindsReadInTheInterfaceLanguage) {
+    server.on("GET", kStatuses,
+              FakeReply::json(200, pageJson(Json::array({statusJson(1, "To do", "unstarted", false, "#64748b"),
+                                                         statusJson(2, "In progress", "started", false, "#2563eb"),
+                                                         statusJson(7, "Waiting on legal", "started", false, "#f59e0b"),
+                                                         statusJson(5, "Done", "done", true, "#16a34a")}),
+                                            false)));
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const TaskViewItem item = TaskListController::fromTms(record());
+    EXPECT_EQ(item.subtitle, QStringLiteral("SPR-7 · În lucru"));
+    TaskDetailPage* page = openPage(makeTaskRow(item), kDesktopWidth);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->statusPill()->text(), QStringLiteral("În lucru"));
+    EXPECT_EQ(page->fieldText("task_status"), QStringLiteral("În lucru"));
+    EXPECT_EQ(page->fieldText("task_type"), QStringLiteral("Sarcină"));
+    click(page->statusPill());
+    testing_support::settleAnimations();
+    auto* sheet = shown<TaskOptionSheetWidget>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return sheet->optionRows().size() == 4; }));
+    QStringList labels;
+    for (QWidget* row : sheet->optionRows()) labels << row->accessibleName();
+    EXPECT_EQ(labels, (QStringList{"De făcut", "În lucru", "Finalizat", "Waiting on legal"}));
+    saveScreenshot(m_window.get(), QStringLiteral("tasks_status_sheet_ro_desktop"));
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
@@ -180,14 +211,9 @@ TEST_F(DetailPageTest, TheStatusSheetFillsWhenTheStatusesArriveAndAFailedChangeI
     EXPECT_EQ(sheet->selectedRow(), 1);
     // The keys start on the current status and move with the arrows, stopping at the ends.
     EXPECT_TRUE(sheet->optionRows().at(1)->hasFocus());
-    const struct {
-        Qt::Key key;
-        int focused;
-    } moves[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}};
-    for (const auto& move : moves) {
-        QTest::keyClick(QApplication::focusWidget(), move.key);
-        EXPECT_TRUE(sheet->optionRows().at(move.focused)->hasFocus()) << move.focused;
-    }
+    testing_support::expectKeyWalk(
+        {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}},
+        [&] { return int(sheet->optionRows().indexOf(QApplication::focusWidget())); });
     saveScreenshot(m_window.get(), QStringLiteral("tasks_status_sheet_desktop"));
 
     click(sheet->optionRows().at(2));

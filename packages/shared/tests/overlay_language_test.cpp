@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -6,6 +7,7 @@
 #include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/language/language_selection.h"
+#include "testing/key_walk.h"
 #include "testing/layout_checks.h"
 
 using namespace shared;
@@ -13,19 +15,23 @@ using namespace overlay_test;
 using testing_support::flushEvents;
 using testing_support::processEventsUntil;
 
-using OverlayLanguage = FrameworkTest;
+class OverlayLanguage : public FrameworkTest {
+protected:
+    // Opens the sheet over the window on `current`; a chosen code goes to `reported`.
+    LanguageSheet* openSheet(const QString& current) {
+        AppRouter::showSheetAny(new LanguageSheet(current, [this](const QString& code) { reported << code; }));
+        settle();
+        return findShown<LanguageSheet>(m_window.get());
+    }
+    QStringList reported;
+};
 
 TEST_F(OverlayLanguage, SheetMarksTheCurrentLanguageAndReportsOnlyAChange) {
     for (const Layout& layout : {kNarrow, kWide}) {
         SCOPED_TRACE(layout.name);
         Navigator* nav = openWindow(layout.width, layout.height);
-        QStringList reported;
-        const auto open = [&](const QString& current) {
-            AppRouter::showSheetAny(new LanguageSheet(current, [&](const QString& code) { reported << code; }));
-            settle();
-            return findShown<LanguageSheet>(m_window.get());
-        };
-        LanguageSheet* sheet = open("ro");
+        reported.clear();
+        LanguageSheet* sheet = openSheet("ro");
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(sheet->isMarked("ro"));
         EXPECT_FALSE(sheet->isMarked("en"));
@@ -37,14 +43,14 @@ TEST_F(OverlayLanguage, SheetMarksTheCurrentLanguageAndReportsOnlyAChange) {
         EXPECT_TRUE(reported.isEmpty());
         settle();
 
-        sheet = open("ro");
+        sheet = openSheet("ro");
         QTest::mouseClick(sheet->rows()[0], Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return nav->depth() == 0; }));
         EXPECT_EQ(reported, QStringList({"en"}));
         settle();
 
         // A code outside the list marks nothing; the keyboard picks a row too.
-        sheet = open("de");
+        sheet = openSheet("de");
         for (const char* code : {"en", "ro", "ru"}) EXPECT_FALSE(sheet->isMarked(code));
         sheet->rows()[2]->setFocus();
         QTest::keyClick(sheet->rows()[2], Qt::Key_Return);
@@ -52,6 +58,42 @@ TEST_F(OverlayLanguage, SheetMarksTheCurrentLanguageAndReportsOnlyAChange) {
         EXPECT_EQ(reported, QStringList({"en", "ru"}));
         settle();
         reported.clear();
+    }
+}
+
+// The sheet opens with the keys on the current language (the first when the
+// current one is not listed); the arrows move, stopping at the ends, the
+// focused row draws the ring, and Space or Enter choose.
+TEST_F(OverlayLanguage, TheArrowsMoveAmongTheLanguagesAndSpaceChooses) {
+    for (const Layout& layout : {kNarrow, kWide}) {
+        SCOPED_TRACE(layout.name);
+        Navigator* nav = openWindow(layout.width, layout.height);
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        reported.clear();
+        LanguageSheet* sheet = openSheet("ro");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->rows()[1]->hasFocus());
+        const QImage focused = sheet->rows()[1]->grab().toImage();
+        testing_support::expectKeyWalk(
+            {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}},
+            [&] { return int(sheet->rows().indexOf(QApplication::focusWidget())); });
+        EXPECT_NE(sheet->rows()[1]->grab().toImage(), focused) << "the ring left with the focus";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        flushEvents();
+        saveScreenshot(m_window.get(), QStringLiteral("overlay_language_sheet_keys_%1").arg(layout.name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(processEventsUntil([&] { return nav->depth() == 0; }));
+        EXPECT_EQ(reported, QStringList({"ru"}));
+        settle();
+
+        sheet = openSheet("de");
+        EXPECT_TRUE(sheet->rows()[0]->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        ASSERT_TRUE(processEventsUntil([&] { return nav->depth() == 0; }));
+        EXPECT_EQ(reported, QStringList({"ru", "en"}));
+        settle();
     }
 }
 

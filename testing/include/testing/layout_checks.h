@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QMetaProperty>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QString>
 #include <QTabBar>
@@ -174,6 +175,35 @@ inline void expectFocusRingShows(QWidget* target, QWidget* area) {
     // The ring may fade in: wait until it shows.
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return area->grab().toImage() != before; }))
         << "focusing " << describe(target) << " shows nothing";
+}
+
+// Where the screen still shows paint that the window's widgets no longer
+// draw: the bounding box, in window coordinates, of the pixels where the
+// window on screen (its backing store, with no pointer move to repaint it)
+// differs from a fresh rendering of its widgets; empty when nothing stale
+// is left. Pending repaints are let through first.
+inline QRect staleOnScreen(QWidget* window) {
+    window = window->window();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != drawn.size()) return QRect(QPoint(0, 0), window->size());
+    QRect stale;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if (a[x] != b[x]) stale |= QRect(x, y, 1, 1);
+    }
+    return stale;
+}
+
+// Nothing stale on screen: see `staleOnScreen`.
+inline void expectNothingStale(QWidget* window, const char* after) {
+    const QRect stale = staleOnScreen(window);
+    EXPECT_TRUE(stale.isEmpty()) << "after " << after << " the screen still shows old paint at " << stale.x() << ','
+                                 << stale.y() << ' ' << stale.width() << 'x' << stale.height();
 }
 
 }  // namespace layout_checks

@@ -69,9 +69,16 @@ HoverToolbarButton::HoverToolbarButton(QString name, QString icon, QString emoji
     m_toolTip.setSingleShot(true);
     m_toolTip.setInterval(kToolTipMs);
     connect(&m_toolTip, &QTimer::timeout, this, [this] {
-        if (underMouse() && !toolTip().isEmpty())
+        if (isVisible() && underMouse() && !toolTip().isEmpty())
             QToolTip::showText(mapToGlobal(QPoint(width() / 2, height() + 4)), toolTip(), this);
     });
+}
+
+HoverToolbarButton::~HoverToolbarButton() { dropToolTip(); }
+
+void HoverToolbarButton::dropToolTip() {
+    m_toolTip.stop();
+    if (QToolTip::isVisible() && QToolTip::text() == toolTip()) QToolTip::hideText();
 }
 
 bool HoverToolbarButton::event(QEvent* event) {
@@ -81,6 +88,7 @@ bool HoverToolbarButton::event(QEvent* event) {
             m_toolTip.stop();
             QToolTip::hideText();
             break;
+        case QEvent::Hide: dropToolTip(); break;
         case QEvent::ToolTip: return true;  // the button's own delay decides
         default: break;
     }

@@ -305,10 +305,6 @@ ConversationsPage::ConversationsPage(ConversationsPageParams params, QWidget* pa
     grid->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(body);
     m_stack->setObjectName(QStringLiteral("tabPages"));
-    m_pagesFade = new QGraphicsOpacityEffect(m_stack);
-    m_pagesFade->setOpacity(1);
-    m_pagesFade->setEnabled(false);
-    m_stack->setGraphicsEffect(m_pagesFade);
     grid->addWidget(m_stack, 0, 0);
     m_searchContent = new ConversationsSearchContentWidget(
         &m_controller.conversations, &m_controller.searchResults,
@@ -327,10 +323,7 @@ ConversationsPage::ConversationsPage(ConversationsPageParams params, QWidget* pa
     column->addWidget(m_header, 1);
     m_fade = new QVariantAnimation(this);
     m_fade->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_pagesFade->setOpacity(v.toReal());
-        m_pagesFade->setEnabled(v.toReal() < 1);
-    });
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setPagesOpacity(v.toReal()); });
 
     // The first tab: the meetings tab when it was left open, else the
     // selected kind's, else all; then the agents tab when asked for.
@@ -612,7 +605,7 @@ void ConversationsPage::syncSearch() {
         if (open) m_searchBar->field()->setFocus();
         m_stack->setAttribute(Qt::WA_TransparentForMouseEvents, open);
         m_fade->stop();
-        m_fade->setStartValue(m_pagesFade->opacity());
+        m_fade->setStartValue(m_pagesFade ? m_pagesFade->opacity() : 1.0);
         m_fade->setEndValue(open ? 0.0 : 1.0);
         m_fade->setDuration(shared::motion::duration(kSearchFadeMs));
         m_fade->start();
@@ -620,6 +613,21 @@ void ConversationsPage::syncSearch() {
     }
     m_searchBar->setQuery(m_controller.searchQuery.value());
     m_searchContent->setState(m_controller.searchQuery.value(), m_controller.isSearching.value());
+}
+
+void ConversationsPage::setPagesOpacity(qreal opacity) {
+    // The fade's effect lives only while the pages are faded: an effect left on
+    // the pages, even a disabled one, keeps their old frames on screen.
+    if (opacity >= 1) {
+        m_stack->setGraphicsEffect(nullptr);
+        m_pagesFade = nullptr;
+        return;
+    }
+    if (!m_pagesFade) {
+        m_pagesFade = new QGraphicsOpacityEffect(m_stack);
+        m_stack->setGraphicsEffect(m_pagesFade);
+    }
+    m_pagesFade->setOpacity(opacity);
 }
 
 void ConversationsPage::closeSearch() {

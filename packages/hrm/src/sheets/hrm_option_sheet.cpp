@@ -18,6 +18,8 @@
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/controls/choice_keys.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 
 namespace hrm {
@@ -89,11 +91,9 @@ public:
         const QRectF text(box.left() + side, box.top(), iconBox.left() - box.left() - 2 * side, box.height());
         p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                     p->fontMetrics().elidedText(row.label, Qt::ElideRight, int(text.width())));
-        if (option.state & QStyle::State_HasFocus && option.state & QStyle::State_KeyboardFocusChange) {
-            p->setPen(QPen(MiniAppColors::accent, 1.5));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
-        }
+        // The keys' place: the current row while the list has the focus (a click picks and closes).
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (view && view->hasFocus() && view->currentIndex() == index) shared::paintFocusRing(*p, box, radius);
         p->restore();
     }
 
@@ -175,6 +175,19 @@ HrmOptionSheet::HrmOptionSheet(const QString& title, HrmOptionLoader loader, std
 
     children << HrmSheetFrame::flexible(body);
     addChildren(children);
+    // Up and Down move among the rows, from the search field too; Enter or Space picks.
+    m_keys =
+        new shared::ChoiceKeys({.count = [this] { return int(m_rows.size()); },
+                                .current = [this] { return m_list->hasFocus() ? m_list->currentIndex().row() : -1; },
+                                .moveTo =
+                                    [this](int row) {
+                                        m_list->setFocus(Qt::TabFocusReason);
+                                        m_list->setCurrentIndex(m_model->index(row));
+                                    },
+                                .choose = [this](int row) { pick(row); }},
+                               this);
+    m_keys->watch(m_list);
+    if (m_search) m_keys->watch(m_search->input());
     refresh();
     common::detach(load(), QStringLiteral("loading HR options"));
 }
@@ -197,6 +210,19 @@ QCoro::Task<> HrmOptionSheet::load() {
     m_options = std::move(answer);
     m_failed = !m_options.has_value();
     refresh();
+    if (isVisible()) placeKeys();
+}
+
+void HrmOptionSheet::showEvent(QShowEvent* event) {
+    HrmSheetFrame::showEvent(event);
+    placeKeys();
+}
+
+void HrmOptionSheet::placeKeys() {
+    // Without a search field the keys start on the current option; with one, typing comes first.
+    if (m_search || !isLoaded()) return;
+    const auto marked = std::find_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.selected; });
+    m_keys->moveTo(marked == m_rows.end() ? 0 : int(marked - m_rows.begin()));
 }
 
 void HrmOptionSheet::setQuery(const QString& text) {

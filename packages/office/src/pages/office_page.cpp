@@ -470,6 +470,8 @@ QWidget* OfficePage::navBar(QWidget* parent) {
     const double factor = shared::units::h(1);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("officeNavRow"));
+    // The row spans the bar, so that the title stands at its left.
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(int(std::round(16 * factor)), 0, int(std::round(16 * factor)), 0);
     layout->setSpacing(0);
@@ -506,7 +508,8 @@ QWidget* OfficePage::navBar(QWidget* parent) {
     };
     fit();
     if (atBuild) shared::bind<std::optional<OfficeLobbyEntity>>(atBuild->lobby, title, [fit](const auto&) { fit(); });
-    layout->addWidget(title, 1);
+    layout->addWidget(title);
+    layout->addStretch(1);
     shared::SimpleNavBarArgs args;
     args.navBarHeight = 64 * factor;
     args.backgroundColorNavBar = colors::page;

@@ -415,7 +415,7 @@ void TaskDetailPage::showTask() {
         canEdit ? std::function<void()>([this] { common::detach(pickPriority(), QStringLiteral("priority")); })
                 : std::function<void()>();
     if (t && t->status)
-        m_statusPill->set(t->status->name, statusColor(*t->status), QString(), statusTap);
+        m_statusPill->set(taskStatusText(t->status->name), statusColor(*t->status), QString(), statusTap);
     else
         m_statusPill->set(shared::tr(TaskStatusStyle::labelKey(m_task->status)),
                           TaskStatusStyle::colors(m_task->status)[2], QString(), statusTap);
@@ -466,7 +466,7 @@ void TaskDetailPage::showTask() {
         } else if (key == QLatin1String("task_status")) {
             present = t && t->status;
             if (present) {
-                row->setText(t->status->name);
+                row->setText(taskStatusText(t->status->name));
                 row->setOnTap([this] { common::detach(pickStatus(), QStringLiteral("status")); });
             }
         } else if (key == QLatin1String("task_priority")) {
@@ -474,7 +474,7 @@ void TaskDetailPage::showTask() {
             row->setOnTap(priorityTap);
         } else if (key == QLatin1String("task_type")) {
             present = t && t->type;
-            if (present) row->setText(t->type->name);
+            if (present) row->setText(taskTypeText(t->type->name));
         } else if (key == QLatin1String("task_dates")) {
             bool hasStart = false;
             const QString start = startText(t, locale(), &hasStart);
@@ -621,7 +621,7 @@ QCoro::Task<> TaskDetailPage::pickStatus() {
             for (const TaskStatusEntity& s : c->statuses.value()) {
                 const bool done =
                     s.isClosed || s.stateGroup == QLatin1String("done") || s.stateGroup == QLatin1String("closed");
-                options << TaskOption<qint64>{s.id, s.name, statusColor(s),
+                options << TaskOption<qint64>{s.id, taskStatusText(s.name), statusColor(s),
                                               done ? QStringLiteral("check_circle") : QStringLiteral("circle")};
             }
             return options;

@@ -86,7 +86,7 @@ TaskViewItem TaskListController::fromTms(const TaskEntity& task) {
     item.description = task.description.value_or(QString());
     QStringList parts;
     if (!task.key.isEmpty()) parts << task.key;
-    if (task.status && !task.status->name.isEmpty()) parts << task.status->name;
+    if (task.status && !task.status->name.isEmpty()) parts << taskStatusText(task.status->name);
     item.subtitle = parts.join(QStringLiteral(" · "));
     item.source = TaskSource::project;
     if (task.dueDate) item.dueDate = task.dueDate->toLocal().toQDateTime();

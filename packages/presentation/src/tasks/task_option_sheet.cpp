@@ -1,7 +1,6 @@
 #include "presentation/tasks/task_option_sheet.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +15,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/choice_keys.h"
 #include "shared/widgets/controls/controls_focus.h"
 #include "task_form_parts.h"
 #include "task_sheet_surface.h"
@@ -130,6 +130,8 @@ TaskOptionSheetWidget::TaskOptionSheetWidget(QString title, std::function<QList<
     progressBox->setObjectName(QStringLiteral("taskOptionProgress"));
     m_progress = progressBox;
     column->addWidget(progressBox);
+    m_keys = ChoiceKeys::forRows(
+        this, [this] { return m_rows; }, [this](int index) { choose(index); });
     rebuild();
 }
 
@@ -145,7 +147,7 @@ void TaskOptionSheetWidget::rebuild() {
     for (int i = 0; i < looks.size(); ++i) {
         auto* row = new OptionRow(
             looks[i], [this, i] { choose(i); }, m_list->parentWidget());
-        row->installEventFilter(this);
+        m_keys->watch(row);
         m_list->addWidget(row);
         m_rows << row;
         if (looks[i].selected) m_selected = i;
@@ -158,31 +160,13 @@ void TaskOptionSheetWidget::rebuild() {
     m_scroll->setMinimumHeight(std::min(rowsHeight, m_surface->windowHeight() * 7 / 10 - qRound(units::h(80))));
     updateGeometry();
     m_surface->updateGeometry();
-    if (isVisible()) focusRow(m_selected);
-}
-
-void TaskOptionSheetWidget::focusRow(int index) {
-    if (m_rows.isEmpty()) return;
-    m_rows.at(std::clamp(index, 0, int(m_rows.size()) - 1))->setFocus(Qt::TabFocusReason);
-}
-
-bool TaskOptionSheetWidget::eventFilter(QObject* watched, QEvent* event) {
-    // Up and Down move among the options, stopping at the ends; Enter chooses the focused one.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const int at = int(m_rows.indexOf(static_cast<QWidget*>(watched)));
-        if (at >= 0 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-            focusRow(at + (key == Qt::Key_Down ? 1 : -1));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    if (isVisible()) m_keys->moveTo(m_selected);
 }
 
 void TaskOptionSheetWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The sheet opens with the keys on the current option (the first when none is).
-    focusRow(m_selected);
+    m_keys->moveTo(m_selected);
 }
 
 int TaskOptionSheetWidget::selectedRow() const { return m_selected; }

@@ -61,6 +61,35 @@ QString TaskStatusStyle::labelKey(TaskStatus status) {
     return {};
 }
 
+namespace {
+
+// The built-in English name, compared without case, and the key of its text.
+QString builtInText(const QString& serviceName, std::initializer_list<std::pair<const char*, const char*>> names) {
+    const QString name = serviceName.trimmed();
+    for (const auto& [english, key] : names)
+        if (name.compare(QLatin1String(english), Qt::CaseInsensitive) == 0) return shared::tr(QString::fromLatin1(key));
+    return serviceName;
+}
+
+}  // namespace
+
+QString taskStatusText(const QString& serviceName) {
+    return builtInText(serviceName, {{"To do", "task_status_todo"},
+                                     {"In progress", "task_status_in_progress"},
+                                     {"In review", "task_status_in_review"},
+                                     {"Done", "task_status_done"},
+                                     {"Cancelled", "task_status_cancelled"},
+                                     {"Blocked", "task_blocked"}});
+}
+
+QString taskTypeText(const QString& serviceName) {
+    return builtInText(serviceName, {{"Task", "task_type_task"},
+                                     {"Bug", "task_type_bug"},
+                                     {"Feature", "task_type_feature"},
+                                     {"Story", "task_type_story"},
+                                     {"Epic", "task_type_epic"}});
+}
+
 QString TaskSourceStyle::tagKey(TaskSource source) {
     switch (source) {
         case TaskSource::personal: return QStringLiteral("task_source_personal");

@@ -21,6 +21,7 @@ class HoverToolbarButton : public QWidget {
 public:
     HoverToolbarButton(QString name, QString icon, QString emoji, std::function<void(HoverToolbarButton*)> onTap,
                        QWidget* parent = nullptr);
+    ~HoverToolbarButton() override;
 
     bool active() const { return m_active; }
     void setActive(bool active);
@@ -34,6 +35,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The tip goes with the button, also when the button goes under a resting pointer.
+    void dropToolTip();
+
     QTimer m_toolTip;
     QString m_icon;
     QString m_emoji;

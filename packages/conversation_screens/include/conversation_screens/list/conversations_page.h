@@ -229,6 +229,7 @@ private:
     void bounceChangedBadges();
     void bounceTab(OptKind kind);
     void syncSearch();
+    void setPagesOpacity(qreal opacity);
     void closeSearch();
     int indexOfTab(const Tab& tab) const;
 
@@ -247,6 +248,7 @@ private:
     shared::FilterTabBarWidget* m_tabBar = nullptr;
     shared::FilterTabController* m_tabController = nullptr;
     QStackedWidget* m_stack = nullptr;
+    // The pages' fade while the search opens or closes; none at full opacity.
     QGraphicsOpacityEffect* m_pagesFade = nullptr;
     QVariantAnimation* m_fade = nullptr;
     std::map<QString, TabPage*> m_pages;

@@ -464,12 +464,38 @@ void ChatInfoTabsBar::setTabs(QList<ChatInfoTab> tabs, ChatInfoTab selected) {
     update();
 }
 
+qreal ChatInfoTabsBar::labelSize() const {
+    // The page's row has room; the panel's cells take a smaller size where the labels need it (down to 12).
+    if (!m_equal) return 15;
+    for (qreal size = 15; size > 12; size -= 0.5) {
+        int total = 0;
+        for (const ChatInfoTab t : m_tabs)
+            total += QFontMetrics(cards::font(700, size)).horizontalAdvance(shared::tr(labelKey(t))) + kCellPadding;
+        if (total <= width()) return size;
+    }
+    return 12;
+}
+
 QRect ChatInfoTabsBar::tabRect(ChatInfoTab tab) const {
     const qsizetype index = m_tabs.indexOf(tab);
     if (index < 0) return {};
     if (m_equal) {
-        const int cell = width() / std::max<int>(1, int(m_tabs.size()));
-        return {int(index) * cell, 0, cell, 44};
+        // Equal cells while every label fits its cell; else each cell holds its
+        // label and the room left is shared out equally.
+        const int count = int(m_tabs.size());
+        const QFont font = cards::font(700, labelSize());
+        QList<int> needs;
+        int total = 0;
+        for (const ChatInfoTab t : m_tabs) {
+            needs << QFontMetrics(font).horizontalAdvance(shared::tr(labelKey(t))) + kCellPadding;
+            total += needs.last();
+        }
+        const int cell = width() / std::max(1, count);
+        if (*std::max_element(needs.begin(), needs.end()) <= cell) return {int(index) * cell, 0, cell, 44};
+        const int spare = std::max(0, width() - total) / count;
+        int x = 0;
+        for (int i = 0; i < index; ++i) x += needs[i] + spare;
+        return {x, 0, needs[index] + spare, 44};
     }
     int x = 16;
     for (qsizetype i = 0; i < m_tabs.size(); ++i) {
@@ -486,11 +512,12 @@ void ChatInfoTabsBar::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), m_equal ? QColor(Qt::white) : cards::kPanel);
     p.fillRect(QRectF(0, height() - 1, width(), 1), cards::kBorder);
+    const qreal size = labelSize();
     for (const ChatInfoTab tab : m_tabs) {
         const QRect box = tabRect(tab);
         const bool selected = tab == m_selected;
         paintElided(p, m_equal ? QRectF(box).adjusted(4, 0, -4, 0) : QRectF(box).adjusted(-2, 0, 2, 0),
-                    shared::tr(labelKey(tab)), cards::font(selected ? 700 : 500, 15),
+                    shared::tr(labelKey(tab)), cards::font(selected ? 700 : 500, size),
                     selected ? cards::kAccent : cards::kGrey, Qt::AlignCenter);
         if (!selected) continue;
         const QRectF bar = m_equal ? QRectF(box.left() + 8, box.bottom() - 2, box.width() - 16, 3)

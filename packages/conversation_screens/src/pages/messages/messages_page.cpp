@@ -372,9 +372,12 @@ void MessagesPage::buildFrame() {
     connect(&c.rowStore, &shared::ChatRowStore::rowUpdated, this, [this] {
         if (isAgentChat()) updateComposer();
     });
-    updateHeader();
-    updateComposer();
-    updateEmptyView();
+    // The header's presence line, the composer's hint and the empty view follow the language.
+    shared::onLanguage(this, [this] {
+        updateHeader();
+        updateComposer();
+        updateEmptyView();
+    });
 }
 
 shared::ChatWidget::Options MessagesPage::chatOptions() {

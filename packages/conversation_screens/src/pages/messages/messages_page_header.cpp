@@ -1,5 +1,7 @@
 // The header bars of the messages page (desktop, phone, AI agent) and the
 // chat menu behind their "more" button.
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -450,9 +452,15 @@ QMenu* MessagesPage::_showChatMenu() {
             if (self) self->runMenuValue(value);
         });
     });
+    // The menu hangs under the button, its right edge on the button's, and stays inside the window.
     QWidget* more = m_buttons.value(QStringLiteral("more"));
-    const QPoint anchor = more ? more->mapToGlobal(QPoint(0, more->height() + (m_params.embedded ? 6 : 4)))
-                               : mapToGlobal(QPoint(width() - 200, 64));
+    const QSize size = menu->sizeHint();
+    const QPoint under = more ? more->mapToGlobal(QPoint(more->width(), more->height() + (m_params.embedded ? 6 : 4)))
+                              : mapToGlobal(QPoint(width(), 64));
+    const QRect inside = window()->geometry();
+    const QPoint anchor(
+        std::clamp(under.x() - size.width(), inside.left(), std::max(inside.left(), inside.right() + 1 - size.width())),
+        std::clamp(under.y(), inside.top(), std::max(inside.top(), inside.bottom() + 1 - size.height())));
     menu->popup(anchor);
     return menu;
 }

@@ -16,8 +16,9 @@ class QPushButton;
 class QStackedWidget;
 
 namespace shared {
+class ChoiceKeys;
 class MiniAppSearchField;
-}
+}  // namespace shared
 
 namespace hrm {
 
@@ -32,7 +33,9 @@ using HrmOptionLoader = std::function<QCoro::Task<std::optional<QList<hrm_domain
 // The picker behind every HR choice: an optional search field, then the
 // options (the row "Any" first while nothing is searched), the current one
 // marked. Loads once when it opens; a failure offers "Try again". An answer
-// that comes after the picker closed is dropped.
+// that comes after the picker closed is dropped. Up and Down move among the
+// rows (from the search field too, else starting on the current option),
+// Enter or Space picks.
 class HrmOptionSheet : public HrmSheetFrame {
     Q_OBJECT
 public:
@@ -63,8 +66,12 @@ public:
     // The rectangle of row `row` in the list's viewport.
     QRect rowRect(int row) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<> load();
+    void placeKeys();
     void setQuery(const QString& text);
     void refresh();
     void pick(int row);
@@ -87,6 +94,7 @@ private:
     QListView* m_list = nullptr;
     QLabel* m_nothing = nullptr;
     class OptionRowsModel* m_model = nullptr;
+    shared::ChoiceKeys* m_keys = nullptr;
 };
 
 }  // namespace hrm

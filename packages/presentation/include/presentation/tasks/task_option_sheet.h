@@ -14,6 +14,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace shared {
+class ChoiceKeys;
+}
+
 namespace presentation {
 
 namespace tasks_detail {
@@ -66,12 +70,10 @@ public:
     int selectedRow() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void choose(int index);
-    void focusRow(int index);
 
     std::function<QList<TaskOptionLook>()> m_looks;
     std::function<void(int)> m_onChosen;
@@ -82,6 +84,7 @@ private:
     QWidget* m_close = nullptr;
     QList<QWidget*> m_rows;
     int m_selected = -1;
+    shared::ChoiceKeys* m_keys = nullptr;
 };
 
 // The sheet over values of T.

@@ -31,6 +31,12 @@ struct TaskStatusStyle {
     static QString labelKey(TaskStatus status);
 };
 
+// The task service names its built-in statuses and kinds in English ("To do",
+// "In progress", "Done", "Task", "Bug", ...): those show in the interface
+// language. A name a team gave its own status or kind shows as it is.
+QString taskStatusText(const QString& serviceName);
+QString taskTypeText(const QString& serviceName);
+
 // The tag a row shows for its source.
 struct TaskSourceStyle {
     static QString tagKey(TaskSource source);

@@ -137,7 +137,11 @@ void SimpleNavBarWidget::layoutChildren() {
     if (m_right) {
         // A fixed-size button without a layout has no size hint: its own size holds.
         const QSize hint = m_right->sizeHint().isValid() ? m_right->sizeHint() : m_right->size();
-        m_right->setGeometry(width() - hint.width(), (h - hint.height()) / 2, hint.width(), hint.height());
+        // A right widget that asks to expand takes the bar's width beside the back button.
+        const int from = m_back ? m_back->geometry().right() + 1 : 0;
+        const bool expands = m_right->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        const int w = expands ? std::max(hint.width(), width() - from) : hint.width();
+        m_right->setGeometry(width() - w, (h - hint.height()) / 2, w, hint.height());
     }
     if (m_middle) {
         const int inset = int(titleInset());

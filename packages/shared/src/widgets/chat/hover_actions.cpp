@@ -159,7 +159,11 @@ void HoverActions::measure() {
     }
     const QRectF rect(QPointF(m_list->mapTo(layer, local->topLeft().toPoint())), local->size());
     if (m_measured == rect && m_host->isVisible()) return;
+    // Under the pointer the toolbar keeps its place (a reaction reshapes the
+    // message), so that the next click lands where it aimed.
+    const bool keep = m_overToolbar && m_measured && m_host->isVisible();
     m_measured = rect;
+    if (keep) return;
     const QSize size = m_host->sizeHint();
     const qreal e = qMin(kOverlap, rect.width());
     qreal left = 0;

@@ -1,5 +1,7 @@
 #include "shared/widgets/language/language_selection.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/choice_keys.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "widgets/widget_parts.h"
 
 namespace shared {
@@ -96,6 +100,20 @@ public:
     bool marked() const { return m_marked; }
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        RoundedBox::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        paintFocusRing(p, QRectF(rect()), units::r(12));
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        RoundedBox::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        RoundedBox::focusOutEvent(e);
+        update();
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
     }
@@ -220,6 +238,8 @@ LanguageSheet::LanguageSheet(const QString& currentLanguage, std::function<void(
         column->addSpacing(qRound(units::h(4)));
         m_rows << row;
     }
+    m_keys = ChoiceKeys::forRows(
+        this, [this] { return m_rows; }, [this](int index) { tapRow(selectableLanguages().at(index).first); });
 }
 
 bool LanguageSheet::isMarked(const QString& code) const {
@@ -239,6 +259,13 @@ void LanguageSheet::tapRow(const QString& code) {
 bool LanguageSheet::event(QEvent* e) {
     if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show)
         m_handle->setVisible(!DesktopSheetDialog::isShown(this));
+    // The sheet opens with the keys on the current language.
+    if (e->type() == QEvent::Show) {
+        const QList<std::pair<QString, QString>>& languages = selectableLanguages();
+        const auto current = std::find_if(languages.begin(), languages.end(),
+                                          [this](const auto& language) { return language.first == m_current; });
+        m_keys->moveTo(current == languages.end() ? 0 : int(current - languages.begin()));
+    }
     return QWidget::event(e);
 }
 

@@ -137,7 +137,8 @@ private:
 
 // The tab row: one label per tab, the selected one bold in the accent colour
 // with a bar under it. The page spaces them 22 apart from the left; the
-// panel gives each an equal cell.
+// panel gives each an equal cell where the labels fit, else each label its
+// own width, in a smaller size where even that does not fit.
 class ChatInfoTabsBar : public QWidget {
     Q_OBJECT
 public:
@@ -148,12 +149,17 @@ public:
     const QList<ChatInfoTab>& tabs() const { return m_tabs; }
     ChatInfoTab selected() const { return m_selected; }
     QRect tabRect(ChatInfoTab tab) const;
+    // The labels' pixel size: 15, or less in the panel's cells where the labels need it.
+    qreal labelSize() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A panel cell's room beside its label: 4 on each side inside, 8 between cells.
+    static constexpr int kCellPadding = 16;
+
     bool m_equal;
     std::function<void(ChatInfoTab)> m_onSelect;
     QList<ChatInfoTab> m_tabs;

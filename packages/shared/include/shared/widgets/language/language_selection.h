@@ -12,6 +12,8 @@ class QLabel;
 
 namespace shared {
 
+class ChoiceKeys;
+
 // One language of ChangeLanguagePage.
 struct LanguageViewItem : BaseViewItem {
     QString code;  // "en", "ro", "ru"
@@ -44,8 +46,9 @@ private:
 };
 
 // The list sheet of the languages: a tap on a row closes the sheet and, when
-// the row is not the current language, reports its code. Shown by its caller
-// through AppRouter::showSheet.
+// the row is not the current language, reports its code. The keys start on
+// the current language; Up and Down move, Enter or Space chooses. Shown by
+// its caller through AppRouter::showSheet.
 class LanguageSheet : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +73,7 @@ private:
     QList<QWidget*> m_rows;
     QWidget* m_close;
     QWidget* m_handle;
+    ChoiceKeys* m_keys = nullptr;
 };
 
 // A grid of flag cards with a pending choice; the host confirms it through
