@@ -348,6 +348,27 @@ TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
     quit(program);
 }
 
+// The relationship manager from the applications pane's card: one main page
+// however quickly the card is tapped twice, both tabs saying their content
+// is coming, the search switching to contacts, and the bar's close button
+// back to the applications.
+TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking main page", 40000), "scenario: networking main page, 1 pushed")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking tab 0", 10000), "scenario: networking tab 0 Home: Coming soon")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking tab 1", 10000),
+              "scenario: networking tab 1 Contacts: Coming soon")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: networking search opened the contacts tab", 10000).isEmpty())
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: networking closed, applications shown", 20000).isEmpty())
+        << program.output().constData();
+    quit(program);
+}
+
 // A colleague without a mailbox sees why mail cannot open.
 TEST_F(SignInEndToEndTest, APersonWithoutAMailboxIsToldSo) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in lee+ops@quorvel.test quorvel-demo mail-none")));

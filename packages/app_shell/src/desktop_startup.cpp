@@ -43,6 +43,7 @@
 #include "live_kit/routing/calls_app_router.h"
 #include "mail/pages/mail_main_page.h"
 #include "mail_di/mail_di.h"
+#include "networking/controllers/binding/root_binding.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
 #include "office_data/di/office_data_module.h"
@@ -82,7 +83,9 @@ namespace app_shell {
 using common::ServiceLocator;
 
 DesktopStartupSteps::DesktopStartupSteps(DesktopStartupConfig config, ServiceLocator& locator)
-    : m_config(std::move(config)), m_locator(locator) {}
+    : m_config(std::move(config)), m_locator(locator) {
+    setRelationshipStoreDirectory(m_config.relationshipStoreDirectory);
+}
 
 void DesktopStartupSteps::ensureToolkit() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -443,6 +446,8 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
     services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
     services.forgetCrmViewsOwner = [](ServiceLocator& locator) { crm_di::forgetCrmViewsOwner(locator); };
     services.clearRelationshipStore = [directory = config.relationshipStoreDirectory](ServiceLocator& locator) {
+        // The global controllers hold the last user's lists: they start again with the store.
+        networking::RootBinding::resetControllers();
         return di::clearRelationshipStore(locator, directory);
     };
     services.initCountries = [] { return shared::mainSuperAppController().initCountries(); };

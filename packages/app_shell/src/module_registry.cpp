@@ -7,6 +7,7 @@
 #include "eleven_agent/routing/eleven_agent_router.h"
 #include "hrm/routing/hrm_app_router.h"
 #include "mail/routing/mail_app_router.h"
+#include "networking/networking_module.h"
 
 namespace app_shell {
 
@@ -54,12 +55,21 @@ QCoro::Task<> ModuleRegistry::dispatch(QString tag, common::ServiceLocator& loca
     state->module->open();
 }
 
+QString& relationshipStoreFolder() {
+    static QString folder;
+    return folder;
+}
+
+void setRelationshipStoreDirectory(QString directory) { relationshipStoreFolder() = std::move(directory); }
+
 ModuleRegistry& moduleRegistry() {
     // The chat module's data wiring is made by the start-up steps, which know the store's folder.
-    static ModuleRegistry registry({std::make_shared<conversation::ConversationAppModule>(),
-                                    std::make_shared<eleven_agent::ElevenAgentAppModule>(),
-                                    std::make_shared<hrm::HrmAppModule>(), std::make_shared<mail::MailAppModule>(),
-                                    std::make_shared<crm::CrmAppModule>()});
+    // The relationship manager wires its own at its first event, in the folder start-up was given.
+    static ModuleRegistry registry(
+        {std::make_shared<conversation::ConversationAppModule>(),
+         std::make_shared<eleven_agent::ElevenAgentAppModule>(), std::make_shared<hrm::HrmAppModule>(),
+         std::make_shared<mail::MailAppModule>(), std::make_shared<crm::CrmAppModule>(),
+         std::make_shared<networking::NetworkingAppModule>([] { return relationshipStoreFolder(); })});
     return registry;
 }
 

@@ -135,3 +135,28 @@ TEST_F(ControllerRegistry, ResetAndShutdownAlsoEndWhatClosingRegistered) {
         EXPECT_TRUE(g_late.isNull()) << c.name;
     }
 }
+
+// A controller owned elsewhere: the registry starts and closes it, and every
+// way out of the registry leaves the object alive for its owner.
+TEST_F(ControllerRegistry, NotOwnedEntriesAreClosedButNeverDeleted) {
+    const struct {
+        const char* name;
+        void (*end)();
+    } cases[] = {{"remove", [] { Controllers::remove<Probe>("kept"); }},
+                 {"reset", &Controllers::reset},
+                 {"shutdown", &Controllers::shutdown}};
+    for (const auto& c : cases) {
+        g_journal.clear();
+        Probe owned("owned");
+        EXPECT_EQ(Controllers::putNotOwned(&owned, "kept"), &owned) << c.name;
+        Probe other("other");
+        EXPECT_EQ(Controllers::putNotOwned(&other, "kept"), &owned) << c.name;  // the first stays
+        EXPECT_EQ(&Controllers::find<Probe>("kept"), &owned) << c.name;
+        c.end();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Controllers::isRegistered<Probe>("kept")) << c.name;
+        EXPECT_TRUE(owned.isClosed()) << c.name;
+        EXPECT_FALSE(other.isInitialized()) << c.name;
+        EXPECT_EQ(g_journal, (QStringList{"owned.init", "owned.close"})) << c.name;
+    }
+}

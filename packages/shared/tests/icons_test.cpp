@@ -198,6 +198,7 @@ const ExpectedMember kExpectedMembers[] = {{"addIcon", "add_icon.svg"},
                                            {"settingsLearn", "settings_learn.svg"},
                                            {"settingsLogout", "settings_logout.svg"},
                                            {"settingsNotifications", "settings_notifications.svg"},
+                                           {"settingsOutline", "settings_outline.svg"},
                                            {"settingsPrivacy", "settings_privacy.svg"},
                                            {"settingsRecorder", "settings_recorder.svg"},
                                            {"settingsResources", "settings_resources.svg"},
@@ -311,8 +312,8 @@ QImage render(const VectorIcon& icon) { return icon.pixmap(1.0).toImage().conver
 }  // namespace
 
 TEST(AppIconsTest, EveryMemberDrawsAnExistingSvg) {
-    EXPECT_EQ(std::size(kExpectedMembers), 278u);
-    EXPECT_EQ(AppIcons::vectorMembers().size(), 278);
+    EXPECT_EQ(std::size(kExpectedMembers), 279u);
+    EXPECT_EQ(AppIcons::vectorMembers().size(), 279);
     for (const auto& expected : kExpectedMembers) {
         const auto* member = findMember(QLatin1String(expected.name));
         ASSERT_NE(member, nullptr) << expected.name;

@@ -190,3 +190,29 @@ TEST(ShippedTranslations, EveryLanguageHasEveryEnglishKey) {
     }
     EXPECT_EQ(LocalizationLoader::instance().load("de").first().second, "Nicht gefunden");
 }
+
+// A count of 0 takes the files' "_zero" text where there is one; other
+// counts, and a key without it, follow the language's plural rule.
+TEST_F(TranslationFiles, PluralTakesTheZeroFormForNoneAndTheRuleOtherwise) {
+    write("en", R"({"weeks": "{} weeks", "weeks_zero": "Every week", "weeks_one": "Every {} week",
+                    "weeks_other": "Every {} weeks", "days_one": "{} day", "days_other": "{} days"})");
+    write("ru", R"({"weeks": "{} недель", "weeks_zero": "Каждую неделю", "weeks_one": "Каждую {} неделю",
+                    "weeks_few": "Каждые {} недели", "weeks_many": "Каждые {} недель",
+                    "weeks_other": "Каждые {} недели", "days_one": "{} день", "days_other": "{} дня"})");
+    Translations::instance().setLocale("reset", "en");
+    const struct {
+        const char* language;
+        const char* key;
+        qint64 count;
+        const char* text;
+    } cases[] = {
+        {"en", "weeks", 0, "Every week"},      {"en", "weeks", 1, "Every 1 week"},
+        {"en", "weeks", 3, "Every 3 weeks"},   {"en", "days", 0, "0 days"},
+        {"ru", "weeks", 0, "Каждую неделю"},   {"ru", "weeks", 3, "Каждые 3 недели"},
+        {"ru", "weeks", 5, "Каждые 5 недель"}, {"ru", "weeks", 21, "Каждую 21 неделю"},
+    };
+    for (const auto& c : cases) {
+        Translations::instance().setLocale(c.language, c.language);
+        EXPECT_EQ(plural(c.key, c.count), QString::fromUtf8(c.text)) << c.language << " " << c.count;
+    }
+}

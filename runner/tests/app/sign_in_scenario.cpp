@@ -38,6 +38,10 @@
 //                                   applications pane's card and, the window
 //                                   made 800 wide, from the phone launcher's
 //                                   tile, closing it by its back button.
+//   "sign-in <e-mail> <password> networking"  signs in, opens the relationship
+//                                   manager from the applications pane's card,
+//                                   shows both tabs and closes it
+//                                   (networking_scenario.h).
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -147,6 +151,7 @@
 #include "live_kit/calls/widgets/call_stage.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "mail_scenario.h"
+#include "networking_scenario.h"
 #include "office/knocks/office_knocks.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/onboarding_page.h"
@@ -1450,6 +1455,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-launcher")) {
             words.clear();
             co_await runner_scenarios::openMailFromTheLauncher(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("networking")) {
+            words.clear();
+            co_await runner_scenarios::openNetworkingFromTheLauncher(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-read")) {

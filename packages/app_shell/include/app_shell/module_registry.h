@@ -41,4 +41,9 @@ private:
 // has; a feature that is not part of the program has no module here.
 ModuleRegistry& moduleRegistry();
 
+// The relationship store's folder that the relationship manager's module
+// opens at its first event; empty (the default) for the user's
+// application-data folder. Set by start-up before any event.
+void setRelationshipStoreDirectory(QString directory);
+
 }  // namespace app_shell

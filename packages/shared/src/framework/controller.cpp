@@ -16,7 +16,8 @@ struct Entry {
     void* asType = nullptr;
     std::function<std::pair<Controller*, void*>()> make;
     bool permanent = false;
-    quint64 made = 0;  // when the controller was made: 1 for the first
+    quint64 made = 0;   // when the controller was made: 1 for the first
+    bool owned = true;  // false: closed, never deleted, by the registry
 };
 
 quint64 nextMade() {
@@ -44,11 +45,11 @@ void Controllers::start(Controller* controller) {
     });
 }
 
-void Controllers::close(Controller* controller) {
+void Controllers::close(Controller* controller, bool owned) {
     if (!controller || controller->m_closed) return;
     controller->m_closed = true;
     if (controller->m_initialized) controller->onClose();
-    controller->deleteLater();
+    if (owned) controller->deleteLater();
 }
 
 void* Controllers::insert(const Key& key, Controller* controller, void* asType, bool permanent) {
@@ -68,6 +69,15 @@ void* Controllers::insertAlias(const Key& key, Controller* controller, void* asT
     const auto k = mapKey(key.type, key.tag);
     if (map.contains(k)) return lookup(key, key.type.name());
     map.emplace(k, Entry{controller, asType, {}, permanent});
+    return asType;
+}
+
+void* Controllers::insertNotOwned(const Key& key, Controller* controller, void* asType) {
+    auto& map = entries();
+    const auto k = mapKey(key.type, key.tag);
+    if (map.contains(k)) return lookup(key, key.type.name());
+    map.emplace(k, Entry{controller, asType, {}, false, nextMade(), false});
+    start(controller);
     return asType;
 }
 
@@ -103,8 +113,9 @@ bool Controllers::erase(const Key& key, bool force) {
     if (it == map.end()) return false;
     if (it->second.permanent && !force) return false;
     QPointer<Controller> controller = it->second.controller;
+    const bool owned = it->second.owned;
     map.erase(it);
-    close(controller);
+    close(controller, owned);
     return true;
 }
 
@@ -115,7 +126,7 @@ bool Controllers::erase(const Key& key, bool force) {
 void Controllers::reset() {
     while (!entries().empty()) {
         auto map = std::exchange(entries(), {});
-        for (auto& [k, entry] : map) close(entry.controller);
+        for (auto& [k, entry] : map) close(entry.controller, entry.owned);
     }
 }
 
@@ -123,17 +134,22 @@ void Controllers::shutdown() {
     while (!entries().empty()) {
         auto map = std::exchange(entries(), {});
         // An alias shares its controller (and is not counted as made): once each.
-        std::vector<std::pair<quint64, QPointer<Controller>>> made;
+        struct Made {
+            quint64 order;
+            QPointer<Controller> controller;
+            bool owned;
+        };
+        std::vector<Made> made;
         for (auto& [k, entry] : map)
-            if (entry.controller && entry.made != 0) made.emplace_back(entry.made, entry.controller);
-        std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (auto& [order, controller] : made) {
+            if (entry.controller && entry.made != 0) made.push_back({entry.made, entry.controller, entry.owned});
+        std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.order > b.order; });
+        for (auto& [order, controller, owned] : made) {
             if (!controller) continue;  // deleted by one closed before it
             if (!controller->m_closed) {
                 controller->m_closed = true;
                 if (controller->m_initialized) controller->onClose();
             }
-            delete controller.data();
+            if (owned) delete controller.data();
         }
     }
 }

@@ -136,6 +136,13 @@ QString Translations::translateCount(const QString& key, qint64 count, const QSt
     return translate(key, all);
 }
 
+QString Translations::plural(const QString& key, qint64 count, const QStringList& args) {
+    if (!m_loaded) setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    const QString zeroKey = key + QStringLiteral("_zero");
+    if (count == 0 && has(zeroKey)) return translate(zeroKey, QStringList{QString::number(count)} + args);
+    return translateCount(key, count, args);
+}
+
 QString Translations::pluralForm(const QString& language, qint64 count) {
     const qint64 n = count < 0 ? -count : count;
     const qint64 n10 = n % 10;

@@ -77,6 +77,15 @@ public:
         return static_cast<I*>(insertAlias(key<I>(tag), controller, asInterface, permanent));
     }
 
+    // Registers a controller that something else owns and runs its onInit:
+    // remove, reset and shutdown close it (onClose) but never delete it.
+    // When an entry exists already it stays and `controller` is left alone.
+    template <class T>
+    static T* putNotOwned(T* controller, const QString& tag = {}) {
+        static_assert(std::is_base_of_v<Controller, T>, "controllers derive from shared::Controller");
+        return static_cast<T*>(insertNotOwned(key<T>(tag), controller, static_cast<void*>(controller)));
+    }
+
     // Registers a factory; the controller is made and initialised at its first find.
     template <class T>
     static void lazyPut(Factory<T> factory, const QString& tag = {}, bool permanent = false) {
@@ -133,12 +142,13 @@ private:
 
     static void* insert(const Key& key, Controller* controller, void* asType, bool permanent);
     static void* insertAlias(const Key& key, Controller* controller, void* asType, bool permanent);
+    static void* insertNotOwned(const Key& key, Controller* controller, void* asType);
     static void insertLazy(const Key& key, std::function<std::pair<Controller*, void*>()> make, bool permanent);
     static void* lookup(const Key& key, const char* typeName);
     static bool contains(const Key& key);
     static bool erase(const Key& key, bool force);
     static void start(Controller* controller);
-    static void close(Controller* controller);
+    static void close(Controller* controller, bool owned = true);
 };
 
 }  // namespace shared

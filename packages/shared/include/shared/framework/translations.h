@@ -57,6 +57,10 @@ public:
     // The plural forms `language` has besides "other".
     static QStringList pluralForms(const QString& language);
 
+    // As translateCount, except that 0 takes "key_zero" where the table has
+    // it (the files' own form for none, which the plural rules do not know).
+    QString plural(const QString& key, qint64 count, const QStringList& args = {});
+
 private:
     bool has(const QString& key) const;
 
@@ -72,6 +76,10 @@ inline QString tr(const QString& key, const QStringList& args = {}) {
 
 inline QString trCount(const QString& key, qint64 count, const QStringList& args = {}) {
     return Translations::instance().translateCount(key, count, args);
+}
+
+inline QString plural(const QString& key, qint64 count, const QStringList& args = {}) {
+    return Translations::instance().plural(key, count, args);
 }
 
 // Runs `apply` now and after every change of the interface language, until

@@ -108,6 +108,12 @@ struct TemplateViewItem : BaseViewItem {
     }
 };
 
-struct PictureViewItem : BaseViewItem {};
+// A picture a screen shows and may change: its address, the attachment's id
+// and whether it is a file picked here that is not uploaded yet.
+struct PictureViewItem : BaseViewItem {
+    QString url;
+    std::optional<qint64> id;
+    bool isLocal = false;
+};
 
 }  // namespace shared

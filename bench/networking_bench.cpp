@@ -1,0 +1,73 @@
+// The relationship manager's mappings: 10,000 contacts, each with 3
+// reminders and 5 interactions, from entities to view models to view items
+// with their relationship summaries (aim 40 ms for the whole list).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "networking/util/model_mapping.h"
+#include "networking/util/view_item_mapping.h"
+#include "testing/benchmark_main.h"
+
+namespace {
+
+using common::DateTime;
+
+QList<domain::ContactEntity> contacts(int count, const DateTime& now) {
+    QList<domain::ContactEntity> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        domain::ContactEntity c;
+        c.id = i + 1;
+        c.userId = QStringLiteral("u-1");
+        c.firstName = QStringLiteral("First %1").arg(i);
+        c.lastName = QStringLiteral("Last");
+        c.phone = QStringLiteral("+4072%1").arg(i, 7, 10, QChar(u'0'));
+        c.fullName = c.firstName + u' ' + c.lastName;
+        c.dateAdded = now.addSeconds(-86400 * (i % 300));
+        QList<domain::ReminderEntity> reminders;
+        for (int r = 0; r < 3; ++r) {
+            domain::ReminderEntity reminder;
+            reminder.id = i * 3 + r;
+            reminder.dateStart = now.addSeconds(3600 * (r - 1) + i);
+            reminder.repetitionFreq = r == 0 ? std::optional<QString>(QStringLiteral("WEEKLY")) : std::nullopt;
+            reminder.specificDays = QList<QString>{QStringLiteral("MO"), QStringLiteral("TH")};
+            reminder.contact = i + 1;
+            reminder.statusType = QStringLiteral("active");
+            reminders.append(reminder);
+        }
+        c.reminders = reminders;
+        QList<domain::InteractionEntity> interactions;
+        for (int k = 0; k < 5; ++k) {
+            domain::InteractionEntity interaction;
+            interaction.id = i * 5 + k;
+            interaction.contactId = i + 1;
+            interaction.interactionType = QStringLiteral("call");
+            interaction.datetime = now.addSeconds(-86400 * k).toUtc();
+            interaction.message = QStringLiteral("Talked about the project");
+            interactions.append(interaction);
+        }
+        c.interactions = interactions;
+        c.tags = QList<domain::TagEntity>{{1, QStringLiteral("friends")}};
+        list.append(c);
+    }
+    return list;
+}
+
+void BM_TenThousandContactsToItems(benchmark::State& state) {
+    const DateTime now = DateTime::now();
+    const QList<domain::ContactEntity> entities = contacts(10000, now);
+    for (auto _ : state) {
+        QList<networking::ContactViewItem> items;
+        items.reserve(entities.size());
+        for (const auto& entity : entities)
+            items.append(networking::ContactViewItemExtension::modelToViewItem(
+                networking::ContactModelExtension::entityToModel(entity, now), now));
+        benchmark::DoNotOptimize(items);
+    }
+}
+BENCHMARK(BM_TenThousandContactsToItems)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+#include <QStringList>
+
+#include "networking/controllers/app_current_user_controller.h"
+#include "networking/controllers/crm_controller.h"
+
+namespace networking {
+
+// The relationship manager's global controllers. The binding makes each
+// once, owns it for the rest of the run (they go with the application
+// object), and registers it with the registry of controllers, which closes
+// it when it is removed but never deletes it. Made in this order: the
+// current user, then the CRM import; the groups, contacts, search, reminders
+// and shared-data controllers take their places between them as they come.
+struct RootBinding {
+    // Registers the controllers one after the other, each started before the
+    // next is made. Their constructors load nothing; a second call registers
+    // nothing again.
+    static QCoro::Task<> dependencies();
+    // The class names in the order they were registered.
+    static const QStringList& registrationOrder();
+    // Every controller back to its constructed state, at sign-out and when
+    // the organisation changes; nothing before the first registration.
+    static void resetControllers();
+};
+
+// The finders: each looks its controller up at the first call and keeps that
+// instance for the run, also after the registry let it go. Reading one before
+// the registration throws shared::ControllerNotFound.
+AppCurrentUserController& appUserController();
+CrmController& crmController();
+
+}  // namespace networking

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+#include <QStackedWidget>
+
+#include "shared/screens/base_page.h"
+#include "shared/widgets/bars/app_bottom_nav_widget.h"
+
+namespace networking {
+
+// The selected tab of the main page: 0 home, 1 contacts. Setting the index it
+// already has tells nobody.
+class TabController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    int index() const { return m_index; }
+    void setIndex(int index);
+
+signals:
+    void changed(int index);
+
+private:
+    int m_index = 0;
+};
+
+// The relationship manager's home tab. Its sections are not part of this
+// build yet: it says so.
+class HomePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomePage(QWidget* parent = nullptr);
+};
+
+// The relationship manager's contacts tab. Its lists are not part of this
+// build yet: it says so. `onToggleSearch` switches the bottom bar's search.
+class ContactsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ContactsPage(std::function<void()> onToggleSearch, QWidget* parent = nullptr);
+
+private:
+    std::function<void()> m_onToggleSearch;
+};
+
+// The relationship manager's main page: its bar, the home and contacts tabs
+// (each kept alive while the other shows) and the bottom bar with the
+// contact search. After its first frame it starts the loads of the global
+// controllers that this build has.
+class MainPage : public shared::BasePage {
+    Q_OBJECT
+public:
+    explicit MainPage(QWidget* parent = nullptr);
+
+    // Selects tab `index`; the selected one changes nothing.
+    void onSelectBottomItem(int index);
+
+    TabController* tabController() const { return m_tabs; }
+    QStackedWidget* tabView() const { return m_stack; }
+    shared::AppBottomNavWidget* bottomNav() const { return m_bottomNav; }
+    HomePage* homePage() const { return m_home; }
+    ContactsPage* contactsPage() const { return m_contacts; }
+    QWidget* navBar() const { return args().appBar; }
+    // Set while the page is covered or the application is in the background.
+    bool focusLost() const { return m_focusLost; }
+    void onFocusLost();
+    void onFocusGained();
+
+private:
+    void firstAppearance();
+
+    TabController* m_tabs = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    shared::AppBottomNavWidget* m_bottomNav = nullptr;
+    QPointer<HomePage> m_home;
+    QPointer<ContactsPage> m_contacts;
+    bool m_focusLost = false;
+};
+
+}  // namespace networking

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "shared/popups/app_popup.h"
+
+namespace networking {
+
+// The named options of the relationship manager's sheets; the defaults are
+// the frame's.
+struct RelationshipSheetOptions {
+    bool allowGradient = false;
+    bool allowImplicitBack = true;           // the row's "cancel" closes the sheet
+    std::optional<QMargins> contentPadding;  // none: 16 scaled left and right
+    std::function<void()> onDetailsTap;      // the header's right button shows "more" and runs it
+    std::function<void()> onRightButtonTap;  // shows the "cancel" / right-button row
+    std::optional<QString> rightButtonText;  // none: "save"
+    std::optional<QString> routeName;        // none: "route" and the epoch milliseconds
+    bool showBack = false;
+    bool showCancelButton = true;
+    std::optional<QString> titleKey;
+    QWidget* topWidget = nullptr;  // replaces the header
+};
+
+// The relationship manager's one place for opening pop-ups. No operation
+// waits for its pop-up or hands back a value: results come through the
+// actions passed in, and a content closes its own sheet when it is done.
+class AppPopup {
+public:
+    // The sheet frame around `content`, shown through AppRouter::showSheet:
+    // a dialog at most 460 wide over a barrier on desktop layouts, a bottom
+    // sheet (dragged down to close when `enableDrag`) on phone layouts.
+    // `showDivider` draws a line under the header. Returns at once.
+    static void _openBottomSheet(QWidget* content, bool enableDrag, bool showDivider,
+                                 RelationshipSheetOptions options = {});
+
+    // The action a sheet's button runs on its content: `method` on the content
+    // while it is shown, nothing once it is gone.
+    template <class T>
+    static std::function<void()> onState(QPointer<T> key, void (T::*method)()) {
+        return [key, method] {
+            if (T* state = key.data()) (state->*method)();
+        };
+    }
+
+    // The framework's message card as a dialog; every value is passed on.
+    static void openMessagePopupWidget(QWidget* icon, std::function<void()> onConfirm, const QString& titleKey,
+                                       shared::MessagePopupOptions options = {});
+
+    // The language choice with "ro" as the current language; its save hands
+    // the chosen code ("ro" when none is chosen) to `onSave` and closes it.
+    static void openChangeLanguagePage(std::function<void(const QString& code)> onSave);
+};
+
+}  // namespace networking

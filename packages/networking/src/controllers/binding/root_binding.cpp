@@ -1,0 +1,61 @@
+#include "networking/controllers/binding/root_binding.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "shared/framework/controller.h"
+
+namespace networking {
+
+namespace {
+
+QStringList& order() {
+    static QStringList names;
+    return names;
+}
+
+// Makes the controller once, owned by the application object, and registers it.
+template <class T>
+void registerOnce(const char* name) {
+    if (shared::Controllers::isRegistered<T>() || order().contains(QLatin1String(name))) return;
+    auto* controller = new T(QCoreApplication::instance());
+    shared::Controllers::putNotOwned(controller);
+    order().append(QLatin1String(name));
+}
+
+// The first instance found, kept for the run.
+template <class T>
+T& found() {
+    static QPointer<T> kept;
+    if (!kept) kept = &shared::Controllers::find<T>();
+    return *kept;
+}
+
+template <class T>
+void resetIfMade() {
+    if (!order().isEmpty() && shared::Controllers::isRegistered<T>()) shared::Controllers::find<T>().reset();
+}
+
+}  // namespace
+
+QCoro::Task<> RootBinding::dependencies() {
+    // Each registration starts its controller before the next is made.
+    registerOnce<AppCurrentUserController>("AppCurrentUserController");
+    registerOnce<CrmController>("CrmController");
+    co_return;
+}
+
+const QStringList& RootBinding::registrationOrder() { return order(); }
+
+void RootBinding::resetControllers() {
+    if (order().isEmpty()) return;
+    // The current user is reached through its finder: the home page may have
+    // let the registry's entry go.
+    if (order().contains(QLatin1String("AppCurrentUserController"))) appUserController().reset();
+    resetIfMade<CrmController>();
+}
+
+AppCurrentUserController& appUserController() { return found<AppCurrentUserController>(); }
+CrmController& crmController() { return found<CrmController>(); }
+
+}  // namespace networking

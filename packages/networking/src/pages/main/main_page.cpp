@@ -1,0 +1,162 @@
+#include "networking/pages/main/main_page.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/routing/networking_app_router.h"
+#include "networking/util/enums_icons.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+
+namespace networking {
+
+namespace units = shared::units;
+
+void TabController::setIndex(int index) {
+    if (index == m_index) return;
+    m_index = index;
+    emit changed(index);
+}
+
+namespace {
+
+// A tab whose content is not part of this build: its title and "coming_soon".
+QWidget* comingSoon(QWidget* page, const QString& titleKey) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(int(units::w(24)), 0, int(units::w(24)), 0);
+    column->addStretch(1);
+    auto* title = new QLabel(shared::tr(titleKey), page);
+    title->setObjectName(QStringLiteral("networkingTabTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    shared::TextStyles::bold.style(Qt::white, 20).applyTo(title);
+    auto* text = new QLabel(shared::tr(QStringLiteral("coming_soon")), page);
+    text->setObjectName(QStringLiteral("networkingComingSoon"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    QColor soft = Qt::white;
+    soft.setAlphaF(0.7);
+    shared::TextStyles::regular.style(soft, 15).applyTo(text);
+    column->addWidget(title);
+    column->addSpacing(int(units::h(8)));
+    column->addWidget(text);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* homeIcon(bool active, QWidget* parent) {
+    return (active ? shared::AppIcons::homeActive({.width = units::w(24)})
+                   : shared::AppIcons::homeInactive({.width = units::w(24)}))
+        .widget(parent);
+}
+
+QWidget* contactsIcon(bool active, QWidget* parent) {
+    return (active ? shared::AppIcons::profile2userActive({.width = units::w(28)})
+                   : shared::AppIcons::profile2user({.width = units::w(28)}))
+        .widget(parent);
+}
+
+shared::BasePageArgs mainPageArgs(MainPage* page) {
+    shared::BasePageArgs args;
+    args.appBar = networkingMainNavBarWidget([page] { shared::AppRouter::pop(page); });
+    args.pendingIds = {QStringLiteral("logout")};
+    args.roundedTop = true;
+    args.backgroundColor = relationship_colors::page;
+    args.bodyColor = relationship_colors::page;
+    args.resizeToAvoidBottomInset = false;
+    // The bar sits under the tabs, not over them.
+    auto* bottomBar = new shared::AppBottomNavWidget(
+        {.items = {{.iconBuilder = &homeIcon, .labelKey = QStringLiteral("home")},
+                   {.iconBuilder = &contactsIcon, .labelKey = QStringLiteral("contacts")}},
+         .selectedIndex = 0,
+         .onTabChange = [page](int index) { page->onSelectBottomItem(index); },
+         .hideOnKeyboard = false,
+         // The contact search of the contacts tab is not part of this build:
+         // the tab it switches to says so.
+         .onSearchChanged = [](const QString&) {},
+         .onSearchToggled = [page](bool) { page->onSelectBottomItem(1); },
+         .searchHintKey = QStringLiteral("search_contacts")});
+    args.body = [bottomBar](QWidget* context) -> QWidget* {
+        auto* body = new QWidget(context);
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* stack = new QStackedWidget(body);
+        stack->setObjectName(QStringLiteral("networkingTabView"));
+        auto* home = new HomePage(stack);
+        stack->addWidget(home);
+        stack->addWidget(new ContactsPage(
+            [stack] {
+                // The bar is the page's; found through the page that holds the tab view.
+                for (QWidget* w = stack; w; w = w->parentWidget())
+                    if (auto* main = qobject_cast<MainPage*>(w)) {
+                        main->bottomNav()->toggleSearch();
+                        return;
+                    }
+            },
+            stack));
+        column->addWidget(stack, 1);
+        bottomBar->setParent(body);
+        column->addWidget(bottomBar);
+        return body;
+    };
+    args.onFocusLost = [page] { page->onFocusLost(); };
+    args.onFocusGained = [page] { page->onFocusGained(); };
+    return args;
+}
+
+}  // namespace
+
+HomePage::HomePage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("networkingHomePage"));
+    comingSoon(this, QStringLiteral("home"));
+}
+
+ContactsPage::ContactsPage(std::function<void()> onToggleSearch, QWidget* parent)
+    : QWidget(parent), m_onToggleSearch(std::move(onToggleSearch)) {
+    setObjectName(QStringLiteral("networkingContactsPage"));
+    comingSoon(this, QStringLiteral("contacts"));
+}
+
+MainPage::MainPage(QWidget* parent) : BasePage(mainPageArgs(this), parent) {
+    setObjectName(QStringLiteral("networkingMainPage"));
+    m_tabs = new TabController(this);
+    m_stack = findChild<QStackedWidget*>(QStringLiteral("networkingTabView"));
+    m_bottomNav = findChild<shared::AppBottomNavWidget*>();
+    m_home = findChild<HomePage*>();
+    m_contacts = findChild<ContactsPage*>();
+    connect(m_tabs, &TabController::changed, this, [this](int index) {
+        m_stack->setCurrentIndex(index);
+        auto navArgs = m_bottomNav->args();
+        navArgs.selectedIndex = index;
+        m_bottomNav->setArgs(std::move(navArgs));
+    });
+    // The loads start after the first frame.
+    QTimer::singleShot(0, this, [this] { firstAppearance(); });
+}
+
+void MainPage::onSelectBottomItem(int index) { m_tabs->setIndex(index); }
+
+void MainPage::firstAppearance() {
+    AppCurrentUserController& user = appUserController();
+    common::detach(user.syncAppUser(), QStringLiteral("sync the relationship user"));
+    user.streamCurrentUser();
+    onSelectBottomItem(0);
+    m_focusLost = false;
+}
+
+void MainPage::onFocusLost() { m_focusLost = true; }
+
+void MainPage::onFocusGained() {
+    // The device contacts are read again here once the contacts controller
+    // is part of this build; until then there is nothing to reload.
+    if (!m_focusLost) return;
+    m_focusLost = false;
+}
+
+}  // namespace networking

@@ -1,0 +1,53 @@
+#include "networking/routing/app_popup.h"
+
+#include "common/detach.h"
+#include "shared/framework/app_router.h"
+#include "shared/screens/base_view.h"
+#include "shared/screens/base_view_bottom_sheet_widget.h"
+#include "shared/widgets/language/language_selection.h"
+
+namespace networking {
+
+void AppPopup::_openBottomSheet(QWidget* content, bool enableDrag, bool showDivider, RelationshipSheetOptions options) {
+    auto* sheet =
+        new shared::BaseViewBottomSheetWidget(content, {.titleKey = options.titleKey,
+                                                        .showBack = options.showBack,
+                                                        .showCancelButton = options.showCancelButton,
+                                                        .onDetailsTap = std::move(options.onDetailsTap),
+                                                        .topWidget = options.topWidget,
+                                                        .showDivider = showDivider,
+                                                        .allowGradient = options.allowGradient,
+                                                        .allowImplicitBack = options.allowImplicitBack,
+                                                        .contentPadding = options.contentPadding,
+                                                        .onRightButtonTap = std::move(options.onRightButtonTap),
+                                                        .rightButtonText = options.rightButtonText});
+    auto* view = new shared::BaseView([sheet](QWidget* parent) {
+        sheet->setParent(parent);
+        return sheet;
+    });
+    shared::SheetOptions sheetOptions;
+    sheetOptions.backgroundColor = QColor(Qt::transparent);
+    sheetOptions.enableDrag = enableDrag;
+    sheetOptions.isDismissible = true;
+    sheetOptions.isScrollControlled = true;
+    sheetOptions.settings =
+        shared::RouteSettings{options.routeName.value_or(shared::AppPopup::generatedRouteName()), {}};
+    common::detach(shared::AppRouter::showSheetAny(view, std::move(sheetOptions)),
+                   QStringLiteral("a relationship sheet"));
+}
+
+void AppPopup::openMessagePopupWidget(QWidget* icon, std::function<void()> onConfirm, const QString& titleKey,
+                                      shared::MessagePopupOptions options) {
+    options.icon = icon;
+    shared::AppPopup::openMessagePopupWidget(titleKey, std::move(onConfirm), std::move(options));
+}
+
+void AppPopup::openChangeLanguagePage(std::function<void(const QString& code)> onSave) {
+    QPointer<shared::ChangeLanguagePage> key = new shared::ChangeLanguagePage(std::move(onSave), QStringLiteral("ro"));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &shared::ChangeLanguagePage::onSaveLanguage),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("change_language")});
+}
+
+}  // namespace networking

@@ -1,0 +1,52 @@
+#include "networking/routing/networking_app_router.h"
+
+#include <memory>
+
+#include <QPointer>
+
+#include "common/detach.h"
+#include "networking/pages/main/main_page.h"
+#include "networking/util/enums_icons.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
+
+namespace networking {
+
+namespace units = shared::units;
+
+void NetworkingAppRouter::openMainPage() {
+    common::detach(shared::AppRouter::pushSlideRightAny(new MainPage, {.pageName = QStringLiteral("MainPage")}),
+                   QStringLiteral("opening the relationship manager"));
+}
+
+void NetworkingAppRouter::openSettingsPage(QWidget* context) {
+    shared::AppRouter::showSnackBar(context ? context : shared::AppRouter::currentContext(),
+                                    QStringLiteral("coming_soon"));
+}
+
+QWidget* networkingMainNavBarWidget(std::function<void()> onBack, QWidget* parent) {
+    // The settings button reports in the window the bar is shown in.
+    auto button = std::make_shared<QPointer<QWidget>>();
+    auto* settings = shared::MiniAppNavBarWidget::roundAction(
+        true, shared::AppIcons::settingsOutline({.color = Qt::white, .width = units::w(20)}),
+        [button] { NetworkingAppRouter::openSettingsPage(button->data()); });
+    *button = settings;
+    settings->setObjectName(QStringLiteral("networkingSettings"));
+    settings->setAccessibleName(shared::tr(QStringLiteral("settings")));
+    auto* bar = new shared::MiniAppNavBarWidget(
+        {.icon = shared::AppIcons::tileNetworking({.color = Qt::white, .width = units::w(15)}).widget(),
+         .iconColor = relationship_colors::tile,
+         .title = shared::tr(QStringLiteral("app_name")),
+         .background = relationship_colors::page,
+         .onClose = std::move(onBack),
+         .actions = {settings},
+         .dark = true},
+        parent);
+    bar->setObjectName(QStringLiteral("networkingMainNavBar"));
+    return bar;
+}
+
+}  // namespace networking

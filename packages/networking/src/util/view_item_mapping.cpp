@@ -1,0 +1,368 @@
+#include "networking/util/view_item_mapping.h"
+
+#include <QLocale>
+
+#include "networking/util/reminder_selectors.h"
+
+namespace networking {
+
+namespace {
+
+const QLocale& usEnglish() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+// A text that is absent or empty becomes the empty text.
+QString orEmpty(const std::optional<QString>& text) { return text.value_or(QString()); }
+
+// A contact's groups as chips, from view models or entities alike; a group
+// without id gets `missingId`, a sub-group without one 0.
+template <class Group, class List>
+QList<GroupChipViewItem> groupChipsOf(const List& groups, qint64 missingId) {
+    QList<GroupChipViewItem> chips;
+    for (const Group& group : groups) {
+        GroupChipViewItem chip;
+        chip.title = group.title;
+        chip.id = group.id.value_or(missingId);
+        chip.parent = group.parent;
+        for (const Group& subgroup : group.subgroups) {
+            SubGroupViewItem sub;
+            sub.title = subgroup.title;
+            sub.id = subgroup.id.value_or(0);
+            chip.subgroups.append(sub);
+        }
+        chips.append(std::move(chip));
+    }
+    return chips;
+}
+
+QList<GroupChipViewItem> groupChips(const QList<GroupViewModel>& groups, qint64 missingId) {
+    return groupChipsOf<GroupViewModel>(groups, missingId);
+}
+QList<GroupChipViewItem> groupChips(const QList<domain::GroupEntity>& groups, qint64 missingId) {
+    return groupChipsOf<domain::GroupEntity>(groups, missingId);
+}
+
+// An opportunity of a lead, from its view model or its entity alike.
+template <class Opportunity>
+OpportunityViewItem opportunityItem(const Opportunity& source) {
+    OpportunityViewItem item;
+    item.id = source.id.value_or(0);
+    item.name = source.name;
+    item.price = source.price;
+    item.product = source.product;
+    item.owner = source.owner;
+    return item;
+}
+
+AddressViewItem addressItem(std::optional<qint64> id, const QString& street, const QString& city, const QString& state,
+                            const QString& zipCode, const QString& country) {
+    AddressViewItem item;
+    item.id = id;
+    item.street = street;
+    item.city = city;
+    item.state = state;
+    item.zipCode = zipCode;
+    item.country = country;
+    return item;
+}
+
+}  // namespace
+
+QString formatMonthDay(const common::DateTime& moment) {
+    return usEnglish().toString(moment.date(), QStringLiteral("MMM d"));
+}
+
+QString formatYearMonthDay(const common::DateTime& moment) {
+    return usEnglish().toString(moment.date(), QStringLiteral("MMM d, yyyy"));
+}
+
+QString formatHourMinute(const common::DateTime& moment) {
+    return QStringLiteral("%1:%2").arg(moment.hour(), 2, 10, QChar(u'0')).arg(moment.minute(), 2, 10, QChar(u'0'));
+}
+
+shared::PictureViewItem PhotoViewItemExtension::modelToEntity(const PictureViewModel& model) {
+    shared::PictureViewItem item;
+    item.url = orEmpty(model.imageUrl);
+    item.id = model.id;
+    return item;
+}
+
+shared::PictureViewItem PhotoEntityExtension::entityToViewItem(const domain::AttachmentEntity& entity) {
+    shared::PictureViewItem item;
+    item.url = entity.file;
+    item.id = entity.id;
+    item.isLocal = false;
+    return item;
+}
+
+AddressViewItem AddressViewItemExtension::modelToItem(const shared::AddressViewModel& model) {
+    return addressItem(model.id ? std::optional<qint64>(*model.id) : std::nullopt, model.street, model.city,
+                       model.state, model.postalCode, model.country);
+}
+
+AddressViewItem AddressEntityExtension::entityToViewItem(const domain::AddressEntity& entity) {
+    return addressItem(entity.id, entity.street, entity.city, entity.state, entity.zipCode, entity.country);
+}
+
+ReminderViewItem ReminderItemExtension::modelToItem(const ReminderViewModel& model) {
+    ReminderViewItem item;
+    item.id = model.id.value_or(0);
+    item.contact = model.contact;
+    item.dateStart = model.dateStart.toLocal();
+    item.repetitionFreq = model.repetitionFreq;
+    item.repetitionInterval = model.repetitionInterval;
+    item.specificDays = model.specificDays;
+    item.message = model.message;
+    item.parentReminder = model.parentReminder;
+    item.contactCrmId = model.contactCrmId;
+    item.statusType = fromWireOr(model.statusType, ReminderStatusType::missed);
+    return item;
+}
+
+InteractionViewItem InteractionItemExtension::modelToViewItem(const InteractionViewModel& model) {
+    InteractionViewItem item;
+    item.datetime = model.datetime.toLocal();
+    item.dateText = formatYearMonthDay(item.datetime) + QStringLiteral(" - ") + formatHourMinute(item.datetime);
+    item.interactionType = model.interactionType;
+    item.message = model.message;
+    item.id = model.id;
+    return item;
+}
+
+OpportunityViewItem MapOpportunityViewItem::toItem(const OpportunityViewModel& model) { return opportunityItem(model); }
+
+LeadViewItem MapLeadModelToItem::toItem(const LeadViewModel& model) {
+    LeadViewItem item;
+    item.id = model.id;
+    item.ownerName = model.ownerName;
+    item.leadName = model.leadName;
+    item.phoneNumber = model.phoneNumber;
+    for (const auto& opportunity : model.opportunities)
+        item.opportunities.append(MapOpportunityViewItem::toItem(opportunity));
+    return item;
+}
+
+OpportunityViewItem MapOpportunityItem::toItem(const domain::OpportunityEntity& entity) {
+    return opportunityItem(entity);
+}
+
+LeadViewItem MapLeadEntity::toItem(const domain::LeadEntity& entity) {
+    LeadViewItem item;
+    item.id = entity.id;
+    item.ownerName = entity.ownerName;
+    item.leadName = entity.leadName;
+    item.phoneNumber = entity.phoneNumber;
+    for (const auto& opportunity : entity.opportunities)
+        if (opportunity.id) item.opportunities.append(MapOpportunityItem::toItem(opportunity));
+    return item;
+}
+
+GroupViewItem GroupModelToItemExtension::viewModelToItem(const GroupViewModel& model) {
+    GroupViewItem item;
+    item.title = model.title;
+    item.parent = model.parent;
+    item.isPublic = model.isPublic;
+    item.id = model.id.value_or(0);
+    item.countSubgroups = model.contactsCount.value_or(0);
+    for (const auto& subgroup : model.subgroups) item.subgroups.append(viewModelToItem(subgroup));
+    item.expandableController = std::make_shared<shared::Rx<bool>>(false);
+    return item;
+}
+
+ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel& model, const common::DateTime& now) {
+    RelationshipViewItem relationship;
+    const auto parent = getParentReminder(model.reminders);
+    if (parent && parent->id) {
+        relationship.reminderId = *parent->id;
+    } else if (const auto fallback = getDefaultParentReminder(model.reminders, now); fallback && fallback->id) {
+        relationship.reminderId = *fallback->id;
+    }
+    if (parent)
+        relationship.frequencyText = getRecurrenceFreq(parent->repetitionFreq.value_or(RecurrenceType::day),
+                                                       parent->repetitionInterval.value_or(1));
+    relationship.nextReminder = getNextReminderDateTime(model.reminders, now);
+    if (model.interactions.isEmpty()) {
+        relationship.lastContact = model.dateAdded;
+    } else {
+        relationship.lastContact = model.interactions.last().datetime;
+        relationship.lastInteractionText = formatMonthDay(model.interactions.last().datetime);
+    }
+    relationship.interactions.reserve(model.interactions.size());
+    for (const auto& interaction : model.interactions)
+        relationship.interactions.append(InteractionItemExtension::modelToViewItem(interaction));
+    relationship.generalNotes = model.generalNotes;
+
+    ContactViewItem item;
+    item.id = model.id;
+    item.firstName = model.firstName;
+    item.lastName = model.lastName;
+    item.phone = orEmpty(model.phone);
+    item.formattedPhoneNumber = model.formattedPhoneNumber;
+    item.dateAdded = model.dateAdded;
+    item.crmId = model.crmId;
+    item.leadIds = model.leadIds;
+    item.opportunityIds = model.opportunityIds;
+    item.localData = model.localData;
+    item.lastSync = model.lastSync;
+    item.email = model.email;
+    item.jobTitle = model.jobTitle;
+    item.birthday = model.birthday;
+    item.reminderId = model.reminderId;
+    item.contactId = orEmpty(model.userId);
+    item.contactFullName = model.fullName;
+    item.companyName = model.organization;
+    item.website = model.webLink;
+    if (model.image) item.photo = PhotoViewItemExtension::modelToEntity(*model.image);
+    if (model.address) item.address = AddressViewItemExtension::modelToItem(*model.address);
+    for (const auto& lead : model.leads) item.leadViewItems.append(MapLeadModelToItem::toItem(lead));
+    item.reminders.reserve(model.reminders.size());
+    for (const auto& reminder : model.reminders) item.reminders.append(ReminderItemExtension::modelToItem(reminder));
+    item.relationship = std::move(relationship);
+    item.reminderStatus =
+        model.reminderStatus.value_or(model.reminderId ? ReminderStatusType::active : ReminderStatusType::missed);
+    // A group without id is chip 1 here (0 from an entity).
+    if (model.groups) item.groups = groupChips(*model.groups, 1);
+    for (const auto& tag : model.tags) {
+        ChipViewItem chip;
+        chip.title = tag.title;
+        chip.id = tag.id.value_or(0);
+        item.tags.append(std::move(chip));
+    }
+    return item;
+}
+
+ContactViewItem ContactEntityExtension::entityToViewItem(const domain::ContactEntity& entity,
+                                                         std::optional<ContactActionType> actionType,
+                                                         const common::DateTime& now) {
+    ContactViewItem item;
+    item.id = entity.id;
+    item.firstName = entity.firstName;
+    item.lastName = entity.lastName;
+    item.crmId = entity.crmId;
+    item.localData = entity.localData;
+    item.leadIds = entity.leadIds;
+    item.jobTitle = entity.jobTitle;
+    item.email = entity.email;
+    item.birthday = entity.birthday;
+    item.formattedPhoneNumber = entity.formattedPhoneNumber;
+    item.lastSync = entity.lastSync;
+    item.opportunityIds = entity.opportunities;
+    item.contactId = orEmpty(entity.userId);
+    item.companyName = entity.organization;
+    item.contactFullName = entity.fullName;
+    item.actionType = actionType;
+    item.phone = entity.phone;
+    if (actionType == ContactActionType::crm && !item.phone.startsWith(u'+')) item.phone.prepend(u'+');
+    item.dateAdded = entity.dateAdded.value_or(now.toLocal());
+    if (entity.image) item.photo = PhotoEntityExtension::entityToViewItem(*entity.image);
+    if (entity.address) item.address = AddressEntityExtension::entityToViewItem(*entity.address);
+    if (entity.groups) item.groups = groupChips(*entity.groups, 0);
+    for (const auto& lead : entity.leads) item.leadViewItems.append(MapLeadEntity::toItem(lead));
+    if (entity.reminders)
+        for (const auto& reminder : *entity.reminders)
+            if (isAtLeastAMinuteAhead(reminder.dateStart, now)) {
+                item.reminderId = reminder.id;
+                break;
+            }
+    return item;
+}
+
+ContactViewItem SmallContactEntityExtension::entityToItem(const domain::SmallContactEntity& entity,
+                                                          const common::DateTime& now) {
+    ContactViewItem item;
+    item.id = entity.id;
+    item.firstName = entity.firstName;
+    item.lastName = entity.lastName;
+    item.phone = entity.phone;
+    item.lastSync = entity.lastSync;
+    item.contactFullName = entity.fullName;
+    item.dateAdded = entity.dateAdded.value_or(now.toLocal());
+    item.localData = false;
+    return item;
+}
+
+ContactViewItem ContactDeviceViewItemExtension::localToViewItem(const DeviceAddressBookContact& contact,
+                                                                const common::DateTime& now) {
+    ContactViewItem item;
+    item.firstName = orEmpty(contact.firstName);
+    item.lastName = orEmpty(contact.lastName);
+    item.middleName = contact.middleName;
+    item.contactFullName = item.firstName + u' ' + item.lastName;
+    item.actionType = ContactActionType::none;
+    if (!contact.phones.isEmpty()) {
+        const DevicePhone& first = contact.phones.first();
+        const bool normalised = first.normalizedNumber && !first.normalizedNumber->isEmpty();
+        item.phone = normalised ? *first.normalizedNumber : first.number;
+        item.formattedPhoneNumber = first.normalizedNumber;
+        if (first.normalizedNumber) item.actionType = ContactActionType::addContact;
+    }
+    item.id = 1;
+    item.localData = true;
+    item.dateAdded = now.toLocal();
+    return item;
+}
+
+ContactViewItem CurrentUserModelContactExtension::entityToItem(const AppUserViewModel& user,
+                                                               const common::DateTime& now) {
+    const shared::CurrentUserModel core = user.coreUser.value_or(shared::CurrentUserModel());
+    ContactViewItem item;
+    item.firstName = core.firstName;
+    item.lastName = core.lastName;
+    item.email = core.email;
+    item.contactFullName = core.fullName();
+    item.phone = core.phone;
+    item.formattedPhoneNumber = core.phone;
+    item.jobTitle = user.jobTitle;
+    item.website = user.website;
+    item.linkedIn = user.linkedin;
+    item.birthday = user.birthday;
+    item.companyName = user.organization;
+    shared::PictureViewItem logo;
+    logo.url = core.logoUrl;
+    item.companyPhoto = logo;
+    AddressViewItem address;
+    address.id = 1;
+    if (user.address) {
+        address.street = user.address->street;
+        address.city = user.address->city;
+        address.state = user.address->state;
+        address.zipCode = user.address->postalCode;
+        address.country = user.address->country;
+    }
+    item.address = address;
+    shared::PictureViewItem photo;
+    photo.url = core.photo.file;
+    photo.id = core.photo.photoId;
+    item.photo = photo;
+    item.id = 0;
+    item.dateAdded = now.toLocal();
+    item.localData = false;
+    return item;
+}
+
+CurrentUserItem CurrentUserModelExtension::toItem(const AppUserViewModel& user) {
+    const shared::CurrentUserModel core = user.coreUser.value_or(shared::CurrentUserModel());
+    CurrentUserItem item;
+    item.firstName = core.firstName;
+    item.lastName = core.lastName;
+    item.photoUrl = core.photo.file;
+    item.company.companyName = orEmpty(user.organization);
+    item.company.jobTitle = orEmpty(user.jobTitle);
+    item.company.logoUrl = core.logoUrl;
+    return item;
+}
+
+NotificationViewItem NotificationExtension::toItem(const domain::NotificationEntity& entity) {
+    NotificationViewItem item;
+    item.id = entity.id;
+    item.title = orEmpty(entity.title);
+    item.body = orEmpty(entity.body);
+    item.dateTime = entity.dateTime;
+    item.type = fromWireOr(entity.type, NotificationType::addContact);
+    item.contactIds = entity.contactIds;
+    return item;
+}
+
+}  // namespace networking

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include "chat_window_drop_scenario.h"
+
+namespace runner_scenarios {
+
+// The relationship manager as a signed-in person reaches it: the rail's
+// applications tile, the relationship manager's card ("scenario: networking
+// main page" once it is pushed, a second tap while it opens ignored), both
+// tabs ("scenario: networking tab <n> <text>"), the search that switches to
+// the contacts tab, and the bar's close button back to the applications
+// ("scenario: networking closed, applications shown").
+QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps);
+
+}  // namespace runner_scenarios
