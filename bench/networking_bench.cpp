@@ -1,9 +1,21 @@
 // The relationship manager's mappings: 10,000 contacts, each with 3
 // reminders and 5 interactions, from entities to view models to view items
-// with their relationship summaries (aim 40 ms for the whole list).
+// with their relationship summaries (aim 40 ms for the whole list); and the
+// first "openNetworking": the wiring with its store in a temporary folder,
+// the global controllers and the main page up to its first frame (aim
+// 300 ms), then a later main page up to its first frame.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "common/http/api_hosts.h"
+#include "common/storage/secure_storage.h"
+#include "networking/networking_module.h"
+#include "networking/pages/main/main_page.h"
+#include "super_data/data_module.h"
+#include "testing/await.h"
+#include "testing/fake_http_server.h"
 
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
@@ -68,6 +80,42 @@ void BM_TenThousandContactsToItems(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandContactsToItems)->Unit(benchmark::kMillisecond);
 
+// A main page shown and painted once, as its first frame.
+void firstFrame() {
+    networking::MainPage page;
+    page.resize(420, 820);
+    page.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
+}
+
+// Every service address on a local server that is never asked: no session, no request.
+void wireOnce() {
+    static testing_support::FakeHttpServer server;
+    common::ApiHosts hosts = common::ApiHosts::defaults();
+    hosts.relationship = server.baseUrl() + QStringLiteral("relationship/");
+    hosts.core = server.baseUrl() + QStringLiteral("core/");
+    common::ApiUrl::setHosts(hosts);
+    super_data::registerNetworkDependencies(common::ServiceLocator::instance(),
+                                            std::make_shared<common::InMemorySecureStorage>());
+}
+
+void BM_FirstOpenToFirstFrame(benchmark::State& state) {
+    wireOnce();
+    static QTemporaryDir dir;
+    for (auto _ : state) {
+        testing_support::await(networking::initNetworking(common::ServiceLocator::instance(),
+                                                          dir.filePath(QStringLiteral("obx-networking_app2"))));
+        firstFrame();
+    }
+}
+BENCHMARK(BM_FirstOpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LaterMainPageFirstFrame(benchmark::State& state) {
+    for (auto _ : state) firstFrame();
+}
+BENCHMARK(BM_LaterMainPageFirstFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return testing_support::runBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

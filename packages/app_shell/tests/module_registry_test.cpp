@@ -3,19 +3,27 @@
 #include <stdexcept>
 
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app_shell/module_registry.h"
+#include "common/http/api_hosts.h"
+#include "common/storage/secure_storage.h"
 #include "crm/pages/crm_main_page.h"
 #include "eleven_agent/pages/eleven_agent_page.h"
 #include "fake_module.h"
 #include "hrm/pages/hrm_main_page.h"
 #include "hrm/routing/hrm_app_router.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/networking_module.h"
+#include "networking/pages/main/main_page.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "super_data/data_module.h"
 #include "testing/animations.h"
 #include "testing/await.h"
+#include "testing/fake_http_server.h"
 
 using app_shell::ModuleRegistry;
 using testing_support::await;
@@ -185,6 +193,52 @@ TEST(ModuleRegistry, TheProgramOpensTheCrmMainPage) {
     EXPECT_TRUE(close->isVisible());
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 1; }));
+}
+
+// The relationship manager, counting its initialisations.
+struct CountedNetworkingModule : networking::NetworkingAppModule {
+    using NetworkingAppModule::NetworkingAppModule;
+    int inits = 0;
+    QCoro::Task<> init(common::ServiceLocator& locator) override {
+        ++inits;
+        co_await NetworkingAppModule::init(locator);
+    }
+};
+
+// Two "openNetworking" at once wire the relationship manager once, in the
+// store folder given, and push a main page each.
+TEST(ModuleRegistry, TwoRelationshipEventsStartItOnceAndPushTwoMainPages) {
+    ProgramNavigator program;
+    shared::Navigator& navigator = program.navigator;
+    // The relationship controllers find their use cases in the program's locator.
+    common::ServiceLocator& locator = common::ServiceLocator::instance();
+    testing_support::FakeHttpServer server;
+    common::ApiHosts hosts = common::ApiHosts::defaults();
+    hosts.relationship = server.baseUrl() + QStringLiteral("relationship/");
+    hosts.core = server.baseUrl() + QStringLiteral("core/");
+    common::ApiUrl::setHosts(hosts);
+    super_data::registerNetworkDependencies(locator, std::make_shared<common::InMemorySecureStorage>());
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("obx-networking_app2"));
+
+    ASSERT_TRUE(app_shell::moduleRegistry().handles(QStringLiteral("openNetworking")));
+    auto counted = std::make_shared<CountedNetworkingModule>([folder] { return folder; });
+    ModuleRegistry registry({counted});
+    auto first = registry.dispatch(QStringLiteral("openNetworking"), locator);
+    auto second = registry.dispatch(QStringLiteral("openNetworking"), locator);
+    await(std::move(first));
+    await(std::move(second));
+    EXPECT_EQ(counted->inits, 1);
+    EXPECT_EQ(networking::RootBinding::registrationOrder(), (QStringList{"AppCurrentUserController", "CrmController"}));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
+    EXPECT_EQ(navigator.routeNames(), (QStringList{"/", "MainPage", "MainPage"}));
+    EXPECT_NE(qobject_cast<networking::MainPage*>(navigator.topRoute()->widget()), nullptr);
+    // Without a session nothing went to the service.
+    testing_support::settleAnimations();
+    EXPECT_TRUE(server.requests().isEmpty());
+    shared::Controllers::reset();
+    locator.reset();
 }
 
 }  // namespace

@@ -20,11 +20,22 @@ QString nameOf(E value, const char* enumName, std::initializer_list<const char*>
     return QString::fromLatin1(enumName) + u'.' + QString::fromLatin1(name);
 }
 
+QStringList texts(std::initializer_list<const char*> names) {
+    QStringList list;
+    for (const char* name : names) list.append(QString::fromLatin1(name));
+    return list;
+}
+
 template <class E>
 QString wireOf(E value, std::initializer_list<const char*> wires) {
     const int index = int(value);
     return index >= 0 && index < int(wires.size()) ? QString::fromLatin1(wires.begin()[index]) : QString();
 }
+
+// The texts are made once; a value's text is a shared copy.
+#define NETWORKING_WIRE(...)                               \
+    static const QStringList wires = texts({__VA_ARGS__}); \
+    return wires.value(int(value))
 
 }  // namespace
 
@@ -88,21 +99,21 @@ NETWORKING_ENUM_NAMES(OnboardingStateType, "home", "contacts", "reminders", "add
 #undef NETWORKING_ENUM_VALUES
 #undef NETWORKING_ENUM_NAMES
 
-QString wireValue(RecurrenceType value) { return wireOf(value, {"DAILY", "WEEKLY", "MONTHLY", "YEARLY"}); }
-QString wireValue(WeekDayType value) { return wireOf(value, {"MO", "TU", "WE", "TH", "FR", "SA", "SU"}); }
-QString wireValue(ReminderStatusType value) { return wireOf(value, {"active", "missed", "canceled", "completed"}); }
-QString wireValue(InteractionType value) { return wireOf(value, {"other", "email", "text", "call", "in_person"}); }
+QString wireValue(RecurrenceType value) { NETWORKING_WIRE("DAILY", "WEEKLY", "MONTHLY", "YEARLY"); }
+QString wireValue(WeekDayType value) { NETWORKING_WIRE("MO", "TU", "WE", "TH", "FR", "SA", "SU"); }
+QString wireValue(ReminderStatusType value) { NETWORKING_WIRE("active", "missed", "canceled", "completed"); }
+QString wireValue(InteractionType value) { NETWORKING_WIRE("other", "email", "text", "call", "in_person"); }
 QString wireValue(InteractionActionType value) {
-    return wireOf(value, {"frequency", "next_reminder", "last_interaction", "call", "text", "in_person", "email"});
+    NETWORKING_WIRE("frequency", "next_reminder", "last_interaction", "call", "text", "in_person", "email");
 }
 QString wireValue(ContactedDateType value) {
-    return wireOf(value, {"today", "yesterday", "week_ago", "two_weeks_ago", "custom", "never"});
+    NETWORKING_WIRE("today", "yesterday", "week_ago", "two_weeks_ago", "custom", "never");
 }
-QString wireValue(ConnectionType value) { return wireOf(value, {"lead", "contact", "opportunity"}); }
-QString wireValue(CrmOptionType value) { return wireOf(value, {"lead", "opportunity"}); }
-QString wireValue(AddressType value) { return wireOf(value, {"work"}); }
+QString wireValue(ConnectionType value) { NETWORKING_WIRE("lead", "contact", "opportunity"); }
+QString wireValue(CrmOptionType value) { NETWORKING_WIRE("lead", "opportunity"); }
+QString wireValue(AddressType value) { NETWORKING_WIRE("work"); }
 QString wireValue(NotificationType value) {
-    return wireOf(value, {"none", "add_contact", "upcoming_reminder", "sort_contact", "share_contact"});
+    NETWORKING_WIRE("none", "add_contact", "upcoming_reminder", "sort_contact", "share_contact");
 }
 
 QString textKey(RecurrenceType type) { return shared::tr(wireOf(type, {"day", "week", "month", "year"})); }
@@ -140,5 +151,7 @@ QString titleKey(InteractionType type) {
 }
 
 QString titleKey(ReminderCategoryType type) { return wireOf(type, {"missed", "this_week", "upcoming", "recent"}); }
+
+#undef NETWORKING_WIRE
 
 }  // namespace networking

@@ -1,17 +1,12 @@
 #include "networking/util/view_item_mapping.h"
 
-#include <QLocale>
+#include <QTimeZone>
 
 #include "networking/util/reminder_selectors.h"
 
 namespace networking {
 
 namespace {
-
-const QLocale& usEnglish() {
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
 
 // A text that is absent or empty becomes the empty text.
 QString orEmpty(const std::optional<QString>& text) { return text.value_or(QString()); }
@@ -70,17 +65,43 @@ AddressViewItem addressItem(std::optional<qint64> id, const QString& street, con
 
 }  // namespace
 
-QString formatMonthDay(const common::DateTime& moment) {
-    return usEnglish().toString(moment.date(), QStringLiteral("MMM d"));
+QDateTime fieldsOf(const common::DateTime& moment) {
+    if (moment.isUtc()) return QDateTime::fromMSecsSinceEpoch(moment.millisecondsSinceEpoch(), QTimeZone::utc());
+    // The system's zone as a zone object: its rules are read once, where
+    // local-time conversions would look the zone up again each time. A
+    // change of TZ picks it anew.
+    static QByteArray zoneName = qgetenv("TZ");
+    static QTimeZone zone = QTimeZone::systemTimeZone();
+    if (const QByteArray now = qgetenv("TZ"); now != zoneName) {
+        zoneName = now;
+        zone = QTimeZone::systemTimeZone();
+    }
+    return QDateTime::fromMSecsSinceEpoch(moment.millisecondsSinceEpoch(), zone);
 }
+
+namespace {
+
+// "Mar 5" of en_US.
+QString monthDay(const QDate& date) {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QLatin1String(months[date.month() - 1]) + u' ' + QString::number(date.day());
+}
+
+QString hourMinute(const QTime& time) {
+    return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QChar(u'0')).arg(time.minute(), 2, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+QString formatMonthDay(const common::DateTime& moment) { return monthDay(fieldsOf(moment).date()); }
 
 QString formatYearMonthDay(const common::DateTime& moment) {
-    return usEnglish().toString(moment.date(), QStringLiteral("MMM d, yyyy"));
+    const QDate date = fieldsOf(moment).date();
+    return monthDay(date) + QStringLiteral(", ") + QString::number(date.year());
 }
 
-QString formatHourMinute(const common::DateTime& moment) {
-    return QStringLiteral("%1:%2").arg(moment.hour(), 2, 10, QChar(u'0')).arg(moment.minute(), 2, 10, QChar(u'0'));
-}
+QString formatHourMinute(const common::DateTime& moment) { return hourMinute(fieldsOf(moment).time()); }
 
 shared::PictureViewItem PhotoViewItemExtension::modelToEntity(const PictureViewModel& model) {
     shared::PictureViewItem item;
@@ -124,7 +145,9 @@ ReminderViewItem ReminderItemExtension::modelToItem(const ReminderViewModel& mod
 InteractionViewItem InteractionItemExtension::modelToViewItem(const InteractionViewModel& model) {
     InteractionViewItem item;
     item.datetime = model.datetime.toLocal();
-    item.dateText = formatYearMonthDay(item.datetime) + QStringLiteral(" - ") + formatHourMinute(item.datetime);
+    const QDateTime local = fieldsOf(item.datetime);
+    item.dateText = monthDay(local.date()) + QStringLiteral(", ") + QString::number(local.date().year()) +
+                    QStringLiteral(" - ") + hourMinute(local.time());
     item.interactionType = model.interactionType;
     item.message = model.message;
     item.id = model.id;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,8 @@ namespace networking {
 QString formatMonthDay(const common::DateTime& moment);
 QString formatYearMonthDay(const common::DateTime& moment);
 QString formatHourMinute(const common::DateTime& moment);
+// The moment's date and time of day, in UTC or in the system's zone.
+QDateTime fieldsOf(const common::DateTime& moment);
 
 struct PhotoViewItemExtension {
     static shared::PictureViewItem modelToEntity(const PictureViewModel& model);
