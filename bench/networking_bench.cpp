@@ -80,6 +80,35 @@ void BM_TenThousandContactsToItems(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandContactsToItems)->Unit(benchmark::kMillisecond);
 
+// The two halves of the road, for where the time goes.
+void BM_TenThousandEntitiesToModels(benchmark::State& state) {
+    const DateTime now = DateTime::now();
+    const QList<domain::ContactEntity> entities = contacts(10000, now);
+    for (auto _ : state) {
+        QList<networking::ContactViewModel> models;
+        models.reserve(entities.size());
+        for (const auto& entity : entities)
+            models.append(networking::ContactModelExtension::entityToModel(entity, now));
+        benchmark::DoNotOptimize(models);
+    }
+}
+BENCHMARK(BM_TenThousandEntitiesToModels)->Unit(benchmark::kMillisecond);
+
+void BM_TenThousandModelsToItems(benchmark::State& state) {
+    const DateTime now = DateTime::now();
+    QList<networking::ContactViewModel> models;
+    for (const auto& entity : contacts(10000, now))
+        models.append(networking::ContactModelExtension::entityToModel(entity, now));
+    for (auto _ : state) {
+        QList<networking::ContactViewItem> items;
+        items.reserve(models.size());
+        for (const auto& model : models)
+            items.append(networking::ContactViewItemExtension::modelToViewItem(model, now));
+        benchmark::DoNotOptimize(items);
+    }
+}
+BENCHMARK(BM_TenThousandModelsToItems)->Unit(benchmark::kMillisecond);
+
 // A main page shown and painted once, as its first frame.
 void firstFrame() {
     networking::MainPage page;

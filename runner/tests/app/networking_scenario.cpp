@@ -74,6 +74,8 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: networking no launcher card"));
         co_return;
     }
+    co_await atRest(steps, card);
+    co_await steps.until([] { return false; }, 400);  // the pane's cards fade in
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("applications"));
     // A second tap while the mini-app opens is not a second page.
     QTest::mouseClick(card, Qt::LeftButton);
@@ -89,7 +91,7 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: networking opened no page"));
         co_return;
     }
-    if (!co_await atRest(steps, page)) {
+    if (!co_await atRest(steps, QPointer<QWidget>(page.data()))) {
         steps.say(QStringLiteral("scenario: networking page went by itself"));
         co_return;
     }

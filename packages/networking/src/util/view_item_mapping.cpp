@@ -1,6 +1,6 @@
 #include "networking/util/view_item_mapping.h"
 
-#include <QTimeZone>
+#include <ctime>
 
 #include "networking/util/reminder_selectors.h"
 
@@ -65,43 +65,82 @@ AddressViewItem addressItem(std::optional<qint64> id, const QString& street, con
 
 }  // namespace
 
-QDateTime fieldsOf(const common::DateTime& moment) {
-    if (moment.isUtc()) return QDateTime::fromMSecsSinceEpoch(moment.millisecondsSinceEpoch(), QTimeZone::utc());
-    // The system's zone as a zone object: its rules are read once, where
-    // local-time conversions would look the zone up again each time. A
-    // change of TZ picks it anew.
+DateFields fieldsOf(const common::DateTime& moment) {
+    const qint64 millis = moment.millisecondsSinceEpoch();
+    const time_t seconds = time_t(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
+    // localtime_r reads the zone's rules once (tzset) where Qt's local-time
+    // conversions look the zone up again at every call; a change of TZ is
+    // read anew.
     static QByteArray zoneName = qgetenv("TZ");
-    static QTimeZone zone = QTimeZone::systemTimeZone();
-    if (const QByteArray now = qgetenv("TZ"); now != zoneName) {
+    static bool zoneRead = false;
+    if (const QByteArray now = qgetenv("TZ"); !zoneRead || now != zoneName) {
         zoneName = now;
-        zone = QTimeZone::systemTimeZone();
+        tzset();
+        zoneRead = true;
     }
-    return QDateTime::fromMSecsSinceEpoch(moment.millisecondsSinceEpoch(), zone);
+    struct tm parts {};
+    if (moment.isUtc())
+        gmtime_r(&seconds, &parts);
+    else
+        localtime_r(&seconds, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min};
 }
 
 namespace {
 
-// "Mar 5" of en_US.
-QString monthDay(const QDate& date) {
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return QLatin1String(months[date.month() - 1]) + u' ' + QString::number(date.day());
+void appendNumber(QString& out, int n, int width = 1) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int i = count; i < width; ++i) out.append(u'0');
+    while (count > 0) out.append(QLatin1Char(digits[--count]));
 }
 
-QString hourMinute(const QTime& time) {
-    return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QChar(u'0')).arg(time.minute(), 2, 10, QChar(u'0'));
+// "Mar 5" of en_US.
+void appendMonthDay(QString& out, const DateFields& date) {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    out.append(QLatin1String(months[date.month - 1]));
+    out.append(u' ');
+    appendNumber(out, date.day);
+}
+
+// "Mar 5, 2025".
+void appendYearMonthDay(QString& out, const DateFields& date) {
+    appendMonthDay(out, date);
+    out.append(QLatin1String(", "));
+    appendNumber(out, date.year);
+}
+
+// "14:07".
+void appendHourMinute(QString& out, const DateFields& time) {
+    appendNumber(out, time.hour, 2);
+    out.append(u':');
+    appendNumber(out, time.minute, 2);
 }
 
 }  // namespace
 
-QString formatMonthDay(const common::DateTime& moment) { return monthDay(fieldsOf(moment).date()); }
-
-QString formatYearMonthDay(const common::DateTime& moment) {
-    const QDate date = fieldsOf(moment).date();
-    return monthDay(date) + QStringLiteral(", ") + QString::number(date.year());
+QString formatMonthDay(const common::DateTime& moment) {
+    QString out;
+    appendMonthDay(out, fieldsOf(moment));
+    return out;
 }
 
-QString formatHourMinute(const common::DateTime& moment) { return hourMinute(fieldsOf(moment).time()); }
+QString formatYearMonthDay(const common::DateTime& moment) {
+    QString out;
+    appendYearMonthDay(out, fieldsOf(moment));
+    return out;
+}
+
+QString formatHourMinute(const common::DateTime& moment) {
+    QString out;
+    appendHourMinute(out, fieldsOf(moment));
+    return out;
+}
 
 shared::PictureViewItem PhotoViewItemExtension::modelToEntity(const PictureViewModel& model) {
     shared::PictureViewItem item;
@@ -145,9 +184,11 @@ ReminderViewItem ReminderItemExtension::modelToItem(const ReminderViewModel& mod
 InteractionViewItem InteractionItemExtension::modelToViewItem(const InteractionViewModel& model) {
     InteractionViewItem item;
     item.datetime = model.datetime.toLocal();
-    const QDateTime local = fieldsOf(item.datetime);
-    item.dateText = monthDay(local.date()) + QStringLiteral(", ") + QString::number(local.date().year()) +
-                    QStringLiteral(" - ") + hourMinute(local.time());
+    const DateFields local = fieldsOf(item.datetime);
+    item.dateText.reserve(24);
+    appendYearMonthDay(item.dateText, local);
+    item.dateText.append(QLatin1String(" - "));
+    appendHourMinute(item.dateText, local);
     item.interactionType = model.interactionType;
     item.message = model.message;
     item.id = model.id;

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -21,8 +20,15 @@ namespace networking {
 QString formatMonthDay(const common::DateTime& moment);
 QString formatYearMonthDay(const common::DateTime& moment);
 QString formatHourMinute(const common::DateTime& moment);
-// The moment's date and time of day, in UTC or in the system's zone.
-QDateTime fieldsOf(const common::DateTime& moment);
+// The moment's date and time of day (to the minute), in UTC or in the system's zone.
+struct DateFields {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+};
+DateFields fieldsOf(const common::DateTime& moment);
 
 struct PhotoViewItemExtension {
     static shared::PictureViewItem modelToEntity(const PictureViewModel& model);
