@@ -6,6 +6,7 @@
 #include "networking/util/reminder_selectors.h"
 #include "networking/util/view_item_mapping.h"
 #include "networking/view_items/form_items.h"
+#include "networking/view_items/section_items.h"
 #include "shared/framework/translations.h"
 #include "testing/time_zone.h"
 
@@ -403,4 +404,44 @@ TEST_F(Mappings, SelectorsUseWholeMinutes) {
     EXPECT_FALSE(getParentReminder({}));
     EXPECT_FALSE(getDefaultParentReminder({}, now));
     EXPECT_FALSE(getNextReminderDateTime({}, now));
+}
+
+TEST_F(Mappings, FormFieldsTakeTheirValues) {
+    SetReminderViewItem once(7);
+    once.field.errorMessageKey = QStringLiteral("select_date_error");
+    once.initDate(QStringLiteral("Today 14:12"));
+    EXPECT_EQ(once.field.value, "Today 14:12");
+    EXPECT_EQ(once.field.text, "Today 14:12");
+    EXPECT_FALSE(once.field.errorMessageKey);
+    once.initReminder(QStringLiteral("Today 14:12"), 31);
+    EXPECT_EQ(once.reminderId, 31);
+    EXPECT_EQ(once.contactId, 7);
+
+    RecurrencyReminderViewItem rule;
+    EXPECT_FALSE(rule.multiLine);
+    ReminderViewModel weekly;
+    weekly.repetitionFreq = RecurrenceType::week;
+    rule.initDate(weekly);
+    EXPECT_EQ(rule.field.value, weekly);
+    EXPECT_TRUE(rule.multiLine);
+
+    EXPECT_EQ(SelectedContactedDateViewItem().field.value, ContactedDateType::today);
+    RecurrenceItemViewItem frequency;
+    EXPECT_EQ(frequency.field.value, RecurrenceType::day);
+    EXPECT_EQ(frequency.field.text, "DAILY");
+    frequency.setData(RecurrenceType::month);
+    EXPECT_EQ(frequency.field.value, RecurrenceType::month);
+    EXPECT_EQ(frequency.field.text, "Month");
+    EXPECT_EQ(WeekDayViewItem().days.size(), 7);
+    EXPECT_EQ(WeekDayViewItem().days.last().code, "SU");
+
+    QList<ListMenuViewItem> rows(3);
+    rows[0].value = QStringLiteral("ro");
+    rows[1].value = QStringLiteral("de");
+    rows[2].value = QStringLiteral("ro");
+    rows[1].isSelected = true;
+    selectListMenuValue(rows, QStringLiteral("ro"));
+    EXPECT_TRUE(rows[0].isSelected);
+    EXPECT_FALSE(rows[1].isSelected);
+    EXPECT_TRUE(rows[2].isSelected);
 }
