@@ -50,9 +50,11 @@ protected:
     }
     shared::BaseViewBottomSheetWidget* sheet() const {
         shared::BaseViewBottomSheetWidget* found = nullptr;
+        // The shown one: a closed sheet may wait for its deletion a little.
         processEventsUntil([&] {
-            found = m_nav->findChild<shared::BaseViewBottomSheetWidget*>();
-            return found && found->isVisible();
+            for (auto* candidate : m_nav->findChildren<shared::BaseViewBottomSheetWidget*>())
+                if (candidate->isVisible()) found = candidate;
+            return found != nullptr;
         });
         return found;
     }
@@ -161,6 +163,20 @@ TEST_F(PopupRouter, DefaultsEscapeAndTheBarrierClose) {
         EXPECT_FALSE(named("sheetDivider"));
         ASSERT_TRUE(named("toolbarClose"));
         QTest::mouseClick(named("toolbarClose"), Qt::LeftButton);
+        EXPECT_TRUE(closed()) << layout.name;
+
+        // A row whose "cancel" may close, and a header of the caller's own.
+        auto* header = new QLabel(QStringLiteral("Tags header"));
+        header->setObjectName(QStringLiteral("ownHeader"));
+        AppPopup::_openBottomSheet(
+            new QLabel(QStringLiteral("Row")), true, false,
+            {.onRightButtonTap = [] {}, .titleKey = QStringLiteral("tags"), .topWidget = header});
+        shared::BaseViewBottomSheetWidget* withRow = sheet();
+        ASSERT_TRUE(withRow);
+        EXPECT_TRUE(withRow->findChild<QWidget*>(QStringLiteral("ownHeader")));
+        EXPECT_FALSE(withRow->findChild<QWidget*>(QStringLiteral("sheetToolbar")));  // the header replaces it
+        EXPECT_EQ(withRow->findChild<shared::ButtonWidget*>(QStringLiteral("rightButton"))->args().text, "save");
+        click(withRow->findChild<QWidget*>(QStringLiteral("leftButton")));
         EXPECT_TRUE(closed()) << layout.name;
 
         AppPopup::_openBottomSheet(new QLabel(QStringLiteral("Escape")), true, false);
