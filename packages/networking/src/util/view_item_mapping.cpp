@@ -68,16 +68,11 @@ AddressViewItem addressItem(std::optional<qint64> id, const QString& street, con
 DateFields fieldsOf(const common::DateTime& moment) {
     const qint64 millis = moment.millisecondsSinceEpoch();
     const time_t seconds = time_t(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
-    // localtime_r reads the zone's rules once (tzset) where Qt's local-time
-    // conversions look the zone up again at every call; a change of TZ is
-    // read anew.
-    static QByteArray zoneName = qgetenv("TZ");
-    static bool zoneRead = false;
-    if (const QByteArray now = qgetenv("TZ"); !zoneRead || now != zoneName) {
-        zoneName = now;
-        tzset();
-        zoneRead = true;
-    }
+    // localtime_r reads the zone's rules as the last tzset left them (Qt's
+    // local-time conversions would look the zone up again at every call);
+    // whoever changes TZ calls tzset, as the program's time-zone changes do.
+    static const bool zoneRead = (tzset(), true);
+    Q_UNUSED(zoneRead);
     struct tm parts {};
     if (moment.isUtc())
         gmtime_r(&seconds, &parts);
