@@ -79,6 +79,11 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         co_return;
     }
     co_await steps.until(crmSettled, 5000);
+    // The rows' labels show a turn after the rows come.
+    co_await steps.until(
+        [&] { return overview && !labelsNamed(overview->meetingsCard(), QStringLiteral("meetingTitle")).isEmpty(); },
+        5000);
+    if (!overview) co_return;
     shootCrm(QStringLiteral("overview"));
     const QStringList meetings = labelsNamed(overview->meetingsCard(), QStringLiteral("meetingTitle"));
     steps.say(
