@@ -180,8 +180,8 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
         EXPECT_TRUE(meetings.contains(title)) << meetings.constData();
     EXPECT_EQ(program.waitForLine("scenario: crm joinable", 20000), "scenario: crm joinable 1")
         << program.output().constData();
-    EXPECT_EQ(program.waitForLine("scenario: crm tasks", 20000), "scenario: crm tasks Coming soon")
-        << program.output().constData();
+    const QByteArray tasks = program.waitForLine("scenario: crm tasks", 20000);
+    EXPECT_GE(tasks.split(' ').value(3).replace(':', "").toInt(), 1) << program.output().constData();
     const QByteArray activity = program.waitForLine("scenario: crm activity", 20000);
     EXPECT_GT(activity.split(' ').value(3).toInt(), 0) << activity.constData();
     const QByteArray chats = program.waitForLine("scenario: crm chats", 20000);

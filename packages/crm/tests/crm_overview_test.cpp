@@ -115,6 +115,75 @@ TEST_F(CrmOverviewTest, TodaysMeetingsShowTheirStateAndTheJoinButtonFromTenMinut
     shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
 }
 
+crm_domain::TaskEntity task(qint64 id, const QString& title, std::optional<common::DateTime> deadline,
+                            bool done = false) {
+    crm_domain::TaskEntity t;
+    t.id = id;
+    t.title = title;
+    t.deadline = deadline;
+    if (done) t.completedAt = common::DateTime::local(2026, 3, 5, 8, 0);
+    return t;
+}
+
+// At 10:00: open tasks due by tonight, earliest first, from at most five pages.
+TEST_F(CrmOverviewTest, TheTaskCardListsWhatIsDueByTonight) {
+    signIn();
+    CrmOverviewPage* page = openOverview();
+    const auto at = [](int day, int hour, int minute) { return common::DateTime::local(2026, 3, day, hour, minute); };
+    for (int i = 0; i < CrmOverviewController::kTaskPages; ++i) {
+        waitUntil([&] { return tasks->calls.size() == i + 1; });
+        const TasksAsked asked = tasks->calls[i]->asked;
+        EXPECT_EQ(asked.owner, QStringLiteral("sso-demo"));
+        EXPECT_EQ(asked.record, std::nullopt);
+        EXPECT_EQ(asked.page, i == 0 ? std::nullopt : std::optional<qint64>(i + 1));
+        QList<crm_domain::TaskEntity> rows;
+        if (i == 0) {
+            auto withRecord = task(2, QStringLiteral("Send the offer"), at(5, 15, 30));
+            withRecord.opportunity =
+                crm_domain::TaskOpportunityEntity{.id = 101, .name = QStringLiteral("Roof repair")};
+            rows = {task(1, QStringLiteral("Tomorrow's call"), at(6, 9, 0)), withRecord,
+                    task(3, QStringLiteral("Done already"), at(4, 9, 0), true),
+                    task(4, QStringLiteral("Without a deadline"), std::nullopt)};
+        } else if (i == 1) {
+            rows = {task(5, QStringLiteral("By the end of the day"), at(5, 23, 59)),
+                    task(6, QStringLiteral("Yesterday's report"), at(4, 17, 0))};
+        }
+        tasks->calls[i]->succeed({.next = i + 2, .tasks = rows});
+    }
+    // A sixth page is never asked for.
+    waitUntil([&] { return texts(page->tasksCard(), QStringLiteral("taskTitle")).size() == 3; });
+    EXPECT_EQ(tasks->calls.size(), CrmOverviewController::kTaskPages);
+    EXPECT_EQ(texts(page->tasksCard(), QStringLiteral("taskTitle")),
+              (QStringList{"Yesterday's report", "Send the offer", "By the end of the day"}));
+    EXPECT_EQ(texts(page->tasksCard(), QStringLiteral("taskDue")), (QStringList{"Overdue", "15:30", "Today"}));
+    EXPECT_EQ(texts(page->tasksCard(), QStringLiteral("taskRecord")), QStringList{"Deal · Roof repair"});
+    click(page->tasksCard()->findChildren<shared::MiniAppRow*>().first());
+    EXPECT_EQ(m_tasksOpened, 1);
+    meetings->calls[0]->succeed({});
+    feed->calls[0]->succeed({});
+    look(QStringLiteral("overview_tasks"));
+}
+
+TEST_F(CrmOverviewTest, ATaskLoadFailingAfterSomePagesShowsWhatCame) {
+    signIn();
+    CrmOverviewPage* page = openOverview();
+    CrmOverviewController* controller = page->controller();
+    waitUntil([&] { return tasks->calls.size() == 1; });
+    tasks->calls[0]->succeed(
+        {.next = 2, .tasks = {task(1, QStringLiteral("Call back"), common::DateTime::local(2026, 3, 5, 11, 0))}});
+    waitUntil([&] { return tasks->calls.size() == 2; });
+    tasks->calls[1]->fail(500);
+    waitUntil([&] { return controller->tasks.items.size() == 1; });
+    EXPECT_FALSE(controller->tasks.error.value());
+    // Nothing came at all: the card says so and offers to try again.
+    common::detach(controller->loadTasks(), QStringLiteral("again"));
+    waitUntil([&] { return tasks->calls.size() == 3; });
+    tasks->calls[2]->fail(500);
+    waitUntil([&] { return !controller->tasks.loading.value(); });
+    EXPECT_EQ(controller->tasks.items.size(), 1);  // the card keeps its rows
+    EXPECT_FALSE(controller->tasks.error.value());
+}
+
 TEST_F(CrmOverviewTest, AnAddressTheDesktopMayNotOpenIsNotHandedOn) {
     signIn();
     auto launcher = std::make_shared<RecordingLauncher>();
@@ -166,6 +235,8 @@ TEST_F(CrmOverviewTest, NobodySignedInLoadsNoMeetingsButTheActivity) {
     signIn(std::nullopt);
     CrmOverviewPage* page = openOverview();
     EXPECT_TRUE(meetings->calls.isEmpty());
+    EXPECT_TRUE(tasks->calls.isEmpty());
+    EXPECT_EQ(page->tasksCard()->findChild<CrmCardStateLine*>()->shown(), QStringLiteral("Nothing due today"));
     ASSERT_EQ(feed->calls.size(), 1);
     EXPECT_EQ(page->meetingsCard()->findChild<CrmCardStateLine*>()->shown(), QStringLiteral("No meetings today"));
     EXPECT_FALSE(page->meetingsCard()->findChild<CrmCardStateLine*>()->retryButton()->isVisible());
@@ -202,9 +273,6 @@ TEST_F(CrmOverviewTest, TheActivityShowsTheFirstSixEntriesWithTheirMetaLine) {
     EXPECT_EQ(meta.value(0), QStringLiteral("Ana Pop · Roof repair · 09:30"));
     EXPECT_EQ(meta.value(1), QStringLiteral("Yesterday 09:12"));
     EXPECT_EQ(meta.value(2), QStringLiteral("2 Nov 2025 14:05"));
-    // Nothing due here yet: the task card says the tasks are to come.
-    EXPECT_EQ(texts(page->tasksCard(), QStringLiteral("crmCardStateText")),
-              QStringList{shared::tr(QStringLiteral("coming_soon"))});
     click(page->tasksCard()->findChild<QWidget*>(QStringLiteral("seeAll")));
     EXPECT_EQ(m_tasksOpened, 1);
     meetings->calls[0]->succeed({});

@@ -16,6 +16,7 @@
 #include "crm_domain/modules/conversations/repositories/crm_conversations_repository.h"
 #include "crm_domain/modules/filters/repositories/crm_filter_options_repository.h"
 #include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
+#include "crm_domain/modules/tasks/repositories/tasks_repository.h"
 #include "shared/fakes/navigator_window.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
@@ -120,6 +121,46 @@ public:
     }
 };
 
+struct TasksAsked {
+    std::optional<qint64> page;
+    std::optional<QString> owner;
+    std::optional<qint64> record;  // any linked record asked for
+};
+using TasksCall = AnsweredCallPtr<crm_domain::TasksPageEntity, TasksAsked>;
+
+class FakeTasksRepository : public crm_domain::TasksRepository {
+public:
+    QList<TasksCall> calls;
+    QCoro::Task<common::Result<crm_domain::TasksPageEntity>> getTasks(
+        std::optional<qint64> page, std::optional<QString> owner, std::optional<qint64> opportunity,
+        std::optional<qint64> contact, std::optional<qint64> company, std::optional<qint64> lead) override {
+        const std::optional<qint64> record = opportunity ? opportunity : contact ? contact : company ? company : lead;
+        return testing_support::waitForAnswer(calls, TasksAsked{page, std::move(owner), record});
+    }
+    QCoro::Task<common::Result<crm_domain::TaskEntity>> getTask(qint64) override { throw std::logic_error("unasked"); }
+    QCoro::Task<common::Result<QList<crm_domain::TaskBoardColumnEntity>>> getBoard() override {
+        throw std::logic_error("unasked");
+    }
+    QCoro::Task<common::Result<std::optional<crm_domain::TaskEntity>>> createTask(crm_domain::CrmNewTask) override {
+        throw std::logic_error("unasked");
+    }
+    QCoro::Task<common::Result<std::optional<crm_domain::TaskChecklistItemEntity>>> addChecklistItem(qint64, QString,
+                                                                                                     qint64) override {
+        throw std::logic_error("unasked");
+    }
+    QCoro::Task<common::Result<std::optional<crm_domain::TaskEntity>>> updateOwner(qint64,
+                                                                                   std::optional<QString>) override {
+        throw std::logic_error("unasked");
+    }
+    QCoro::Task<common::Result<std::optional<crm_domain::TaskEntity>>> updatePriority(qint64, qint64) override {
+        throw std::logic_error("unasked");
+    }
+    QCoro::Task<common::Result<std::optional<crm_domain::TaskEntity>>> updateStatus(qint64,
+                                                                                    std::optional<qint64>) override {
+        throw std::logic_error("unasked");
+    }
+};
+
 // Who is signed in, as the current-user controller tells it.
 class SignedInUser : public shared::Controller, public shared::ICurrentUserProvider {
 public:
@@ -156,6 +197,7 @@ protected:
         locator.registerSingleton<crm_domain::CrmActivityRepository>(feed);
         locator.registerSingleton<crm_domain::CrmFilterOptionsRepository>(options);
         locator.registerSingleton<crm_domain::CrmConversationsRepository>(conversations);
+        locator.registerSingleton<crm_domain::TasksRepository>(tasks);
         crm_domain::configureCrmDomainDependencies(locator);
         shared::motion::setDurationScale(0);
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -167,6 +209,7 @@ protected:
         testing_support::failUnanswered(meetings->calls);
         testing_support::failUnanswered(feed->calls);
         testing_support::failUnanswered(options->calls);
+        testing_support::failUnanswered(tasks->calls);
         testing_support::failUnanswered(conversations->inbox);
         testing_support::failUnanswered(conversations->messages);
         testing_support::flushEvents();
@@ -196,6 +239,7 @@ protected:
     std::shared_ptr<FakeMeetingsRepository> meetings = std::make_shared<FakeMeetingsRepository>();
     std::shared_ptr<FakeActivityRepository> feed = std::make_shared<FakeActivityRepository>();
     std::shared_ptr<FakeOptionsRepository> options = std::make_shared<FakeOptionsRepository>();
+    std::shared_ptr<FakeTasksRepository> tasks = std::make_shared<FakeTasksRepository>();
     std::shared_ptr<FakeConversationsRepository> conversations = std::make_shared<FakeConversationsRepository>();
     NavigatorWindow m_shown;
     shared::Navigator* m_navigator = nullptr;

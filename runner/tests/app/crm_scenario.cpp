@@ -72,7 +72,8 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
                 overview =
                     page ? qobject_cast<crm::CrmOverviewPage*>(page->tabPage(crm::CrmTabItem::overview)) : nullptr;
                 return overview && !overview->controller()->meetings.items.isEmpty() &&
-                       !overview->controller()->activity.items.isEmpty();
+                       !overview->controller()->activity.items.isEmpty() &&
+                       !overview->controller()->tasks.loading.value();
             },
             20000)) {
         steps.say(QStringLiteral("scenario: crm no overview"));
@@ -90,8 +91,8 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         QStringLiteral("scenario: crm meetings %1: %2").arg(meetings.size()).arg(meetings.join(QStringLiteral(", "))));
     const int joins = overview->meetingsCard()->findChildren<QWidget*>(QStringLiteral("meetingJoin")).size();
     steps.say(QStringLiteral("scenario: crm joinable %1").arg(joins));
-    steps.say(QStringLiteral("scenario: crm tasks %1")
-                  .arg(labelsNamed(overview->tasksCard(), QStringLiteral("crmCardStateText")).join(u' ')));
+    const QStringList tasks = labelsNamed(overview->tasksCard(), QStringLiteral("taskTitle"));
+    steps.say(QStringLiteral("scenario: crm tasks %1: %2").arg(tasks.size()).arg(tasks.join(QStringLiteral(", "))));
     steps.say(QStringLiteral("scenario: crm activity %1").arg(overview->controller()->activity.items.size()));
 
     // The inbox, on the chats tab: the badge counts what its rows hold unread.

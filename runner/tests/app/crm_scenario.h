@@ -7,8 +7,7 @@
 namespace runner_scenarios {
 
 // The CRM as a signed-in person reaches it: the rail's CRM tile shows the
-// CRM main page, whose overview lists today's meetings and says what of the
-// tasks is still to come; the chats tab lists the inbox with the unread
+// CRM main page, whose overview lists today's meetings and the tasks due; the chats tab lists the inbox with the unread
 // badge, opens a conversation and comes back, and shows its unassigned view; the more tab shows who is signed in, the
 // create button's sheet opens and closes, and after a visit to another section the tile shows the same page again. Each
 // step prints a "scenario: crm ..." line.

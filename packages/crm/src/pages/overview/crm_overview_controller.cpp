@@ -5,6 +5,7 @@
 #include "common/detach.h"
 #include "crm_domain/modules/activity/usecases/get_crm_activity_feed_use_case.h"
 #include "crm_domain/modules/meetings/usecases/get_crm_meetings_use_case.h"
+#include "crm_domain/modules/tasks/usecases/get_tasks_use_case.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 
@@ -19,8 +20,10 @@ void CrmOverviewController::onInit() {
 }
 
 QCoro::Task<> CrmOverviewController::load() {
+    QCoro::Task<> tasksLoad = loadTasks();
     QCoro::Task<> meetingsLoad = loadMeetings();
     QCoro::Task<> activityLoad = loadActivity();
+    co_await std::move(tasksLoad);
     co_await std::move(meetingsLoad);
     co_await std::move(activityLoad);
 }
@@ -30,6 +33,41 @@ std::optional<QString> CrmOverviewController::ssoId() const {
     const auto& user = shared::Controllers::find<shared::ICurrentUserProvider>().coreUserModel().value();
     if (!user || user->ssoId.isEmpty()) return std::nullopt;
     return user->ssoId;
+}
+
+QCoro::Task<> CrmOverviewController::loadTasks() {
+    const std::optional<QString> owner = ssoId();
+    if (!owner) co_return;
+    QPointer<CrmOverviewController> self(this);
+    tasks.loading.set(true);
+    const QDate next = now().toLocal().date().addDays(1);
+    const common::DateTime tomorrow = common::DateTime::local(next.year(), next.month(), next.day());
+    QList<crm_domain::TaskEntity> collected;
+    bool failed = false;
+    std::optional<qint64> page;
+    auto useCase = getUseCase<crm_domain::GetTasksUseCase>();
+    // The open tasks due by tonight, from the first five pages at most.
+    for (int request = 0; request < kTaskPages; ++request) {
+        auto answer = co_await useCase->call({.page = page, .owner = owner});
+        if (!self) co_return;
+        if (answer.isLeft()) {
+            failed = true;
+            break;
+        }
+        for (const crm_domain::TaskEntity& task : answer.right().tasks)
+            if (!task.completedAt && task.deadline && task.deadline->isBefore(tomorrow)) collected << task;
+        page = answer.right().next;
+        if (!page) break;
+    }
+    std::stable_sort(collected.begin(), collected.end(),
+                     [](const auto& a, const auto& b) { return a.deadline->isBefore(*b.deadline); });
+    tasks.loading.set(false);
+    if (!failed || !collected.isEmpty()) {
+        tasks.error.set(false);
+        tasks.items.assignAll(std::move(collected));
+    } else if (tasks.items.isEmpty()) {
+        tasks.error.set(true);
+    }
 }
 
 QCoro::Task<> CrmOverviewController::loadMeetings() {

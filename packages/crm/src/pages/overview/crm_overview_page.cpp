@@ -12,6 +12,7 @@
 #include "crm/theme/crm_theme.h"
 #include "crm/widgets/crm_card_parts.h"
 #include "crm/widgets/crm_labels.h"
+#include "crm/widgets/crm_task_record.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
@@ -133,6 +134,38 @@ QWidget* meetingRow(const CrmMeetingEntity& meeting, const common::DateTime& now
     return tapRow;
 }
 
+QWidget* taskRow(const crm_domain::TaskEntity& task, const common::DateTime& now, bool last,
+                 const std::function<void()>& onOpen) {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(qRound(units::w(12)));
+    row->addWidget(shared::makeMiniAppTaskRing(CrmColors::faint, content), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(qRound(units::h(2)));
+    auto* title = label(task.title, MiniAppText::rowTitle(), content, 2);
+    title->setObjectName(QStringLiteral("taskTitle"));
+    texts->addWidget(title);
+    if (const auto record = recordLabel(task)) {
+        auto* line = label(*record, MiniAppText::small(), content);
+        line->setObjectName(QStringLiteral("taskRecord"));
+        texts->addWidget(line);
+    }
+    row->addLayout(texts, 1);
+    const QString due = CrmOverviewPage::dueOf(*task.deadline, now);
+    const bool overdue = due == QLatin1String("Overdue");
+    const bool today = due == QLatin1String("Today");
+    auto* when = new QLabel(due, content);
+    when->setObjectName(QStringLiteral("taskDue"));
+    (today ? MiniAppText::small({.color = argb(0xFF3D4550), .weight = 400})
+           : MiniAppText::small({.color = overdue ? CrmColors::alert : argb(0xFFB54708), .weight = 600}))
+        .applyTo(when);
+    row->addWidget(when, 0, Qt::AlignTop);
+    auto* r = new shared::MiniAppRow({.child = content, .onTap = onOpen, .isLast = last});
+    r->setObjectName(QStringLiteral("taskRow"));
+    return r;
+}
+
 shared::MiniAppTint activityTint(const QString& category) {
     if (category == QLatin1String("task")) return CrmColors::amber;
     if (category == QLatin1String("chat")) return CrmColors::blue;
@@ -185,6 +218,23 @@ QWidget* activityRow(const CrmActivityEntity& entry, const common::DateTime& now
     return r;
 }
 
+// Keeps a card showing its section: the rows made anew from the items by
+// `rowOf`, the count in the title and the state line.
+template <class T, class RowOf>
+void follow(QObject* owner, const CrmCard& card, CrmCardStateLine* state, CrmOverviewSection<T>& section, RowOf rowOf) {
+    const auto fill = [card, state, &section, rowOf] {
+        clearCrmCardRows(card);
+        const QList<T>& items = section.items.value();
+        if (card.count) card.count->setText(QString::number(items.size()));
+        for (qsizetype i = 0; i < items.size(); ++i)
+            card.rows->layout()->addWidget(rowOf(items[i], i + 1 == items.size()));
+        state->refresh();
+    };
+    shared::bind<QList<T>>(section.items, owner, [fill](const QList<T>&) { fill(); });
+    shared::bind<bool>(section.loading, state, [state](bool) { state->refresh(); });
+    shared::bind<bool>(section.error, state, [state](bool) { state->refresh(); });
+}
+
 }  // namespace
 
 QString CrmOverviewPage::lengthOf(const CrmMeetingEntity& meeting) {
@@ -204,6 +254,13 @@ QString CrmOverviewPage::whenOf(const common::DateTime& time, const common::Date
     const bool thisYear = local.date().year() == now.toLocal().date().year();
     return locale.toString(local.date(), thisYear ? QStringLiteral("d MMM") : QStringLiteral("d MMM yyyy")) + u' ' +
            clock;
+}
+
+QString CrmOverviewPage::dueOf(const common::DateTime& deadline, const common::DateTime& now) {
+    if (deadline.isBefore(now)) return QStringLiteral("Overdue");
+    const common::DateTime local = deadline.toLocal();
+    if (local.hour() == 23 && local.minute() == 59) return QStringLiteral("Today");
+    return hhmm(deadline);
 }
 
 QString CrmOverviewPage::dayTitle(const common::DateTime& now) {
@@ -242,11 +299,10 @@ CrmOverviewPage::CrmOverviewPage(CrmOverviewPageArgs args, QWidget* parent)
 
     CrmCard tasks = makeCrmCard(QStringLiteral("My tasks today"), openTasks);
     tasks.card->setObjectName(QStringLiteral("crmTasksCard"));
-    auto* tasksState = new QLabel(shared::tr(QStringLiteral("coming_soon")));
-    tasksState->setObjectName(QStringLiteral("crmCardStateText"));
-    tasksState->setAlignment(Qt::AlignCenter);
-    tasksState->setContentsMargins(0, qRound(units::h(20)), 0, qRound(units::h(20)));
-    MiniAppText::body().applyTo(tasksState);
+    auto* tasksState = new CrmCardStateLine(
+        controller->tasks.loading, controller->tasks.error, [controller] { return !controller->tasks.items.isEmpty(); },
+        QStringLiteral("Nothing due today"),
+        [controller] { common::detach(controller->loadTasks(), QStringLiteral("loading the tasks")); });
     tasks.body->insertWidget(1, tasksState);
     m_tasks = tasks.card;
 
@@ -264,35 +320,16 @@ CrmOverviewPage::CrmOverviewPage(CrmOverviewPageArgs args, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(page);
 
-    const auto fillMeetings = [this, meetings, meetingsState, controller] {
-        clearCrmCardRows(meetings);
-        const auto& items = controller->meetings.items.value();
-        if (meetings.count) meetings.count->setText(QString::number(items.size()));
-        const common::DateTime now = controller->now();
-        for (qsizetype i = 0; i < items.size(); ++i)
-            meetings.rows->layout()->addWidget(meetingRow(items[i], now, i + 1 == items.size(), [this] {
-                if (m_args.onOpenMeetings) m_args.onOpenMeetings();
-            }));
-        meetingsState->refresh();
-    };
-    const auto fillActivity = [activity, activityState, controller] {
-        clearCrmCardRows(activity);
-        const auto& items = controller->activity.items.value();
-        const common::DateTime now = controller->now();
-        for (qsizetype i = 0; i < items.size(); ++i)
-            activity.rows->layout()->addWidget(activityRow(items[i], now, i + 1 == items.size()));
-        activityState->refresh();
-    };
-    shared::bind<QList<CrmMeetingEntity>>(controller->meetings.items, this,
-                                          [fillMeetings](const auto&) { fillMeetings(); });
-    shared::bind<bool>(controller->meetings.loading, meetingsState,
-                       [meetingsState](bool) { meetingsState->refresh(); });
-    shared::bind<bool>(controller->meetings.error, meetingsState, [meetingsState](bool) { meetingsState->refresh(); });
-    shared::bind<QList<CrmActivityEntity>>(controller->activity.items, this,
-                                           [fillActivity](const auto&) { fillActivity(); });
-    shared::bind<bool>(controller->activity.loading, activityState,
-                       [activityState](bool) { activityState->refresh(); });
-    shared::bind<bool>(controller->activity.error, activityState, [activityState](bool) { activityState->refresh(); });
+    follow(this, meetings, meetingsState, controller->meetings,
+           [controller, openMeetings](const CrmMeetingEntity& m, bool last) {
+               return meetingRow(m, controller->now(), last, openMeetings);
+           });
+    follow(this, tasks, tasksState, controller->tasks,
+           [controller, openTasks](const crm_domain::TaskEntity& t, bool last) {
+               return taskRow(t, controller->now(), last, openTasks);
+           });
+    follow(this, activity, activityState, controller->activity,
+           [controller](const CrmActivityEntity& e, bool last) { return activityRow(e, controller->now(), last); });
 }
 
 CrmOverviewPage::~CrmOverviewPage() {

@@ -29,6 +29,7 @@ class CrmOverviewController : public shared::BaseGetXController {
     Q_OBJECT
 public:
     static constexpr int kActivityShown = 6;
+    static constexpr int kTaskPages = 5;
     // `now` is the clock the day is read from.
     explicit CrmOverviewController(std::function<common::DateTime()> now = {}, QObject* parent = nullptr);
 
@@ -38,8 +39,7 @@ public:
 
     void onInit() override;
     QCoro::Task<> load();
-    // The CRM's own task operations are not wired yet: the card says so.
-    static bool tasksAvailable() { return false; }
+    QCoro::Task<> loadTasks();
     QCoro::Task<> loadMeetings();
     QCoro::Task<> loadActivity();
 

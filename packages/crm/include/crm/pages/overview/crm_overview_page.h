@@ -39,12 +39,15 @@ public:
     // When an entry was made, seen at `now`: "HH:mm" today, "Yesterday HH:mm",
     // "3 Mar 14:05" this year, "3 Mar 2023 14:05" before; days are calendar days.
     static QString whenOf(const common::DateTime& time, const common::DateTime& now);
+    // A task's due text seen at `now`: "Overdue", "Today" for 23:59, else "HH:mm".
+    static QString dueOf(const common::DateTime& deadline, const common::DateTime& now);
     // The header's date: "EEEE, d MMMM" in the current locale, capitalised.
     static QString dayTitle(const common::DateTime& now);
 
 private:
     void refreshMeetings();
     void refreshActivity();
+    void refreshTasks();
 
     CrmOverviewPageArgs m_args;
     QString m_tag;
