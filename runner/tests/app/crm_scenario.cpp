@@ -82,7 +82,10 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
     co_await steps.until(crmSettled, 5000);
     // The rows' labels show a turn after the rows come.
     co_await steps.until(
-        [&] { return overview && !labelsNamed(overview->meetingsCard(), QStringLiteral("meetingTitle")).isEmpty(); },
+        [&] {
+            return overview && !labelsNamed(overview->meetingsCard(), QStringLiteral("meetingTitle")).isEmpty() &&
+                   !labelsNamed(overview->tasksCard(), QStringLiteral("taskTitle")).isEmpty();
+        },
         5000);
     if (!overview) co_return;
     shootCrm(QStringLiteral("overview"));
