@@ -382,7 +382,9 @@ TEST_F(CalendarPageTest, AcceptingFromTheUnreadCardMarksItReadAndDecliningDoesNo
         EXPECT_TRUE(page->hasPendingRead());
         click(page->peekCard()->button(k.button));
         EXPECT_FALSE(page->peekCard());
-        // The card goes with its shadow: nothing of it stays over the unread card.
+        // The card goes with its shadow: nothing of it stays over the unread card
+        // once the unread card has come to rest.
+        ASSERT_TRUE(testing_support::settleAnimations());
         layout_checks::expectNothingStale(page, "answering from the pop-over");
         EXPECT_FALSE(page->hasPendingRead());
         ASSERT_TRUE(waitFor([&] { return !server.requestsTo(rsvpPath("rv")).isEmpty(); }));

@@ -186,6 +186,9 @@ inline QRect staleOnScreen(QWidget* window) {
     window = window->window();
     QApplication::processEvents();
     QApplication::processEvents();
+    // Layouts and repaints asked for meanwhile land on screen first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shown.size() != drawn.size()) return QRect(QPoint(0, 0), window->size());
