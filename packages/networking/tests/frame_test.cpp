@@ -24,6 +24,15 @@ using testing_support::processEventsUntil;
 
 namespace {
 
+// The registry ends as it does when the program quits: every controller it
+// holds is closed, so none outlives the program (the frame's world lives to
+// the end, as the mini-app does).
+class RegistryAtTheEnd : public ::testing::Environment {
+public:
+    void TearDown() override { shared::Controllers::shutdown(); }
+};
+const auto* const registryAtTheEnd = ::testing::AddGlobalTestEnvironment(new RegistryAtTheEnd);
+
 QList<MainPage*> shownMainPages() {
     QList<MainPage*> pages;
     for (MainPage* page : Frame::get().nav->findChildren<MainPage*>())

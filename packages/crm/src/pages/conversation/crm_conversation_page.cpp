@@ -302,7 +302,8 @@ void CrmConversationPage::refresh() {
                                       .size = 20,
                                       .color = hasOwner ? argb(0xFF7C3AED) : argb(0xFF8A94A0)},
                                      m_owner);
-    static_cast<QHBoxLayout*>(m_owner->layout())->replaceWidget(m_ownerInitials, avatar);
+    // The layout hands back the old widget's item, which is ours to delete.
+    delete m_owner->layout()->replaceWidget(m_ownerInitials, avatar);
     delete m_ownerInitials;
     m_ownerInitials = avatar;
     const bool answering = aiAnswering();
