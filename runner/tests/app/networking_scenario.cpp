@@ -124,7 +124,14 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
         co_return;
     }
     QTest::mouseClick(close, Qt::LeftButton);
-    if (!co_await steps.until([&] { return page == nullptr && card && card->isVisible(); }, 10000)) {
+    // The pane may have laid its cards out anew meanwhile: the card is looked for again, as a person looks.
+    if (!co_await steps.until(
+            [&] {
+                auto* apps = page ? nullptr : shownWidget<presentation::SuperHomePage>();
+                QWidget* shown = apps ? apps->findChild<QWidget*>(QStringLiteral("appCard_Networking")) : nullptr;
+                return shown && shown->isVisible();
+            },
+            10000)) {
         steps.say(QStringLiteral("scenario: networking page stays"));
         co_return;
     }
