@@ -64,22 +64,26 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
     }
     QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::apps), Qt::LeftButton);
     QPointer<QWidget> card;
-    if (!co_await steps.until(
-            [&] {
-                auto* apps = shownWidget<presentation::SuperHomePage>();
-                card = apps ? apps->findChild<QWidget*>(QStringLiteral("appCard_Networking")) : nullptr;
-                return card && card->isVisible();
-            },
-            15000)) {
+    // The shown card, looked for each time: the pane may lay its cards out anew.
+    const auto findCard = [&] {
+        auto* apps = shownWidget<presentation::SuperHomePage>();
+        card = apps ? apps->findChild<QWidget*>(QStringLiteral("appCard_Networking")) : nullptr;
+        return card && card->isVisible();
+    };
+    if (!co_await steps.until(findCard, 15000)) {
         steps.say(QStringLiteral("scenario: networking no launcher card"));
         co_return;
     }
     co_await atRest(steps, card);
     co_await steps.until([] { return false; }, 400);  // the pane's cards fade in
+    if (!co_await steps.until(findCard, 5000)) {
+        steps.say(QStringLiteral("scenario: networking no launcher card"));
+        co_return;
+    }
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("applications"));
     // A second tap while the mini-app opens is not a second page.
     QTest::mouseClick(card, Qt::LeftButton);
-    QTest::mouseClick(card, Qt::LeftButton);
+    if (card) QTest::mouseClick(card, Qt::LeftButton);
     QPointer<networking::MainPage> page;
     if (!co_await steps.until(
             [&] {
@@ -124,14 +128,7 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
         co_return;
     }
     QTest::mouseClick(close, Qt::LeftButton);
-    // The pane may have laid its cards out anew meanwhile: the card is looked for again, as a person looks.
-    if (!co_await steps.until(
-            [&] {
-                auto* apps = page ? nullptr : shownWidget<presentation::SuperHomePage>();
-                QWidget* shown = apps ? apps->findChild<QWidget*>(QStringLiteral("appCard_Networking")) : nullptr;
-                return shown && shown->isVisible();
-            },
-            10000)) {
+    if (!co_await steps.until([&] { return page == nullptr && findCard(); }, 10000)) {
         steps.say(QStringLiteral("scenario: networking page stays"));
         co_return;
     }
