@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <qcoro/qcorotask.h>
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QPointer>
 #include <QString>
@@ -26,6 +27,14 @@ T* shownWidget() {
         for (T* w : top->findChildren<T*>())
             if (w->isVisible()) return w;
     return nullptr;
+}
+
+// Whether the windows are still: no transition that ends runs in them.
+inline bool windowsAtRest() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* animation : top->findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return false;
+    return true;
 }
 
 // Saves a picture of the widest shown window in QUORVEL_SCREENSHOTS as

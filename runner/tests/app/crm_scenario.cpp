@@ -1,6 +1,5 @@
 #include "crm_scenario.h"
 
-#include <QAbstractAnimation>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -24,14 +23,6 @@ namespace runner_scenarios {
 
 namespace {
 
-// Whether the windows are still: no transition that ends runs in them.
-bool crmSettled() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (auto* animation : top->findChildren<QAbstractAnimation*>())
-            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return false;
-    return true;
-}
-
 void shootCrm(const QString& what) { saveScenarioShot(QStringLiteral("crm"), what); }
 
 QStringList labelsNamed(QWidget* root, const QString& name) {
@@ -46,7 +37,7 @@ QCoro::Task<bool> tapTab(ScenarioSteps& steps, QPointer<crm::CrmMainPage> page, 
     if (!page) co_return false;
     QTest::mouseClick(page->bottomNav(), Qt::LeftButton, {}, page->bottomNav()->cellRect(tab).center());
     const bool shown = co_await steps.until([&] { return page && page->tabPage(tab) && page->current() == tab; }, 5000);
-    co_await steps.until(crmSettled, 5000);
+    co_await steps.until(windowsAtRest, 5000);
     co_return shown;
 }
 
@@ -79,7 +70,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: crm no overview"));
         co_return;
     }
-    co_await steps.until(crmSettled, 5000);
+    co_await steps.until(windowsAtRest, 5000);
     // The rows' labels show a turn after the rows come.
     co_await steps.until(
         [&] {
@@ -108,7 +99,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: crm no chats"));
         co_return;
     }
-    co_await steps.until(crmSettled, 5000);
+    co_await steps.until(windowsAtRest, 5000);
     shootCrm(QStringLiteral("chats"));
     steps.say(QStringLiteral("scenario: crm chats %1 rows, badge %2")
                   .arg(chats->model(crm::CrmChatsFilter::all)->rowCount())
@@ -128,7 +119,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: crm no conversation"));
         co_return;
     }
-    co_await steps.until(crmSettled, 5000);
+    co_await steps.until(windowsAtRest, 5000);
     shootCrm(QStringLiteral("conversation"));
     steps.say(QStringLiteral("scenario: crm conversation %1, %2 messages")
                   .arg(title)
@@ -139,7 +130,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: crm conversation stays"));
         co_return;
     }
-    co_await steps.until(crmSettled, 5000);
+    co_await steps.until(windowsAtRest, 5000);
     steps.say(QStringLiteral("scenario: crm back on the chats"));
 
     // The unassigned view, by a tap on its tab.
@@ -151,7 +142,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
                    chats->countOf(crm::CrmChatsFilter::unassigned).has_value();
         },
         10000);
-    co_await steps.until(crmSettled, 5000);
+    co_await steps.until(windowsAtRest, 5000);
     shootCrm(QStringLiteral("chats_unassigned"));
     steps.say(QStringLiteral("scenario: crm unassigned %1")
                   .arg(chats ? chats->countOf(crm::CrmChatsFilter::unassigned).value_or(QString()) : QString()));
@@ -173,7 +164,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: crm no create sheet"));
         co_return;
     }
-    co_await steps.until(crmSettled, 5000);
+    co_await steps.until(windowsAtRest, 5000);
     shootCrm(QStringLiteral("create"));
     if (sheet) QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     if (!co_await steps.until([&] { return !shownWidget<crm::CrmCreateSheet>(); }, 5000)) {

@@ -75,7 +75,7 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
         co_return;
     }
     co_await atRest(steps, card);
-    co_await steps.until([] { return false; }, 400);  // the pane's cards fade in
+    co_await steps.until(windowsAtRest, 5000);  // the section's change ends
     if (!co_await steps.until(findCard, 5000)) {
         steps.say(QStringLiteral("scenario: networking no launcher card"));
         co_return;
