@@ -72,6 +72,10 @@ void FakeHttpServer::on(const QByteArray& method, const QString& path, Handler h
     m_routes.append({method, path, std::move(handler)});
 }
 
+void FakeHttpServer::off(const QByteArray& method, const QString& path) {
+    m_routes.removeIf([&](const auto& r) { return std::get<0>(r) == method && std::get<1>(r) == path; });
+}
+
 void FakeHttpServer::on(const QByteArray& method, const QString& path, FakeReply reply) {
     on(method, path, [reply](const RecordedRequest&) { return reply; });
 }

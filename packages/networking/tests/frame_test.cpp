@@ -65,14 +65,16 @@ TEST(RelationshipFrame, StartsOnceInOrderAndEachOpenPushesAMainPage) {
     NetworkingAppModule module([&frame] { return frame.storeDirectory(); });
     EXPECT_EQ(module.eventTag(), "openNetworking");
     await(module.init(frame.locator));
-    EXPECT_EQ(RootBinding::registrationOrder(), (QStringList{"AppCurrentUserController", "CrmController"}));
+    EXPECT_EQ(RootBinding::registrationOrder(),
+              (QStringList{"AppCurrentUserController", "GroupController", "ContactsController",
+                           "SearchContactsController", "CrmController"}));
     EXPECT_TRUE(shared::Controllers::isRegistered<AppCurrentUserController>());
     EXPECT_TRUE(shared::Controllers::isRegistered<CrmController>());
     EXPECT_EQ(&appUserController(), &shared::Controllers::find<AppCurrentUserController>());
     EXPECT_FALSE(appUserController().isCurrentUserLoggedIn());
     EXPECT_EQ(relationshipRequests(), 0);  // constructors send nothing
     await(RootBinding::dependencies());    // again: nothing new
-    EXPECT_EQ(RootBinding::registrationOrder().size(), 2);
+    EXPECT_EQ(RootBinding::registrationOrder().size(), 5);
 
     setWorkspaceUser(shared::CurrentUserModel{1, "sso-demo-1", "Ana", "Petrescu", "demo@quorvel.test", {}, {}, {}, {}});
     module.open();
@@ -157,6 +159,7 @@ TEST(RelationshipFrame, AFailedImportKeepsTheContactsItHad) {
     ASSERT_TRUE(processEventsUntil([&] { return !crm.containPendingKey("getContacts"); }));
     EXPECT_FALSE(failedDone);
     EXPECT_EQ(crm.importedContacts.size(), had);
+    Frame::get().services.server().off("GET", "/relationship/contacts/");
 }
 
 // Tabs by real clicks on the bottom bar; the search switches to contacts.
@@ -191,12 +194,13 @@ TEST(RelationshipFrame, TabsFollowTheBarAndTheSearchOpensTheContactsTab) {
         const shared::TopSnackBar* bar = shared::TopSnackBar::current();
         return bar && bar->card()->message() == "Coming soon";
     }));
-    // Both tabs say honestly that their content is not here yet.
-    for (QWidget* tab : {static_cast<QWidget*>(page->homePage()), static_cast<QWidget*>(page->contactsPage())}) {
-        auto* note = tab->findChild<QLabel*>(QStringLiteral("networkingComingSoon"));
-        ASSERT_TRUE(note);
-        EXPECT_EQ(note->text(), "Coming soon");
-    }
+    // The home tab says honestly that its content is not here yet; the
+    // contacts tab has its sections.
+    auto* note = page->homePage()->findChild<QLabel*>(QStringLiteral("networkingComingSoon"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), "Coming soon");
+    EXPECT_FALSE(page->contactsPage()->findChild<QLabel*>(QStringLiteral("networkingComingSoon")));
+    EXPECT_TRUE(page->contactsPage()->sectionsView());
 }
 
 // Signing out empties the store and the controllers; the next user sees

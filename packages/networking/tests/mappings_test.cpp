@@ -188,6 +188,7 @@ TEST_F(Mappings, ContactEntitiesBecomeRowsAndCrmRowsGetThePlus) {
         {"+40722000111", ContactActionType::crm, "+40722000111"},
         {"40722000111", ContactActionType::details, "40722000111"},
         {"40722000111", std::nullopt, "40722000111"},
+        {"", ContactActionType::crm, ""},
     };
     for (const auto& c : cases) {
         domain::ContactEntity e = contact();

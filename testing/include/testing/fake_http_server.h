@@ -67,6 +67,8 @@ public:
 
     void on(const QByteArray& method, const QString& path, Handler handler);
     void on(const QByteArray& method, const QString& path, FakeReply reply);
+    // Drops the route: its requests go to the other routes and the fallback again.
+    void off(const QByteArray& method, const QString& path);
     // Answers in turn; the last answer repeats.
     void onSequence(const QByteArray& method, const QString& path, QList<FakeReply> replies);
     // Answers every request that no route matches.

@@ -70,7 +70,11 @@ std::optional<FakeReply> RelationshipService::contacts(const QString& path, cons
     }
     if (parts[0] != QLatin1String("contacts")) return std::nullopt;
     if (parts.size() == 1) {
-        if (m == "GET") return contactList(request, caller, false);
+        if (m == "GET") {
+            const auto slow = m_slowSearches.constFind(RequestFields::query(request, "search").trimmed());
+            FakeReply reply = contactList(request, caller, false);
+            return slow == m_slowSearches.cend() ? reply : reply.after(*slow);
+        }
         if (m == "POST") {
             Contact created;
             created.ownerId = caller.userId;

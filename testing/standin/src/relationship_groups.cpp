@@ -23,6 +23,21 @@ constexpr qint64 kLargestGroupsPage = 100;
 
 }  // namespace
 
+qint64 RelationshipService::groupId(qint64 userId, const QString& title) const {
+    for (const Group& g : m_groups)
+        if (g.ownerId == userId && g.title == title) return g.id;
+    return 0;
+}
+
+void RelationshipService::slowSearch(const QString& search, std::chrono::milliseconds delay) {
+    if (delay.count() > 0)
+        m_slowSearches.insert(search.trimmed(), delay);
+    else
+        m_slowSearches.remove(search.trimmed());
+}
+
+void RelationshipService::failNextGroupPage(qint64 groupId) { m_failingGroupPages.append(groupId); }
+
 const RelationshipService::Group* RelationshipService::groupOf(qint64 groupId, qint64 userId) const {
     for (const Group& g : m_groups)
         if (g.id == groupId && g.ownerId == userId) return &g;
@@ -38,8 +53,12 @@ QList<const RelationshipService::Contact*> RelationshipService::membersOf(qint64
 
 Json RelationshipService::groupJson(const Group& g, bool contactRecords, bool withSubgroups) const {
     const QList<const Contact*> members = membersOf(g.id);
+    // As records, only the first page of them: the rest come page by page.
     Json contacts = Json::array();
-    for (const Contact* c : members) contacts.push_back(contactRecords ? contactJson(*c) : Json(c->id));
+    for (const Contact* c : members) {
+        if (contactRecords && qint64(contacts.size()) == kGroupContactsPage) break;
+        contacts.push_back(contactRecords ? contactJson(*c) : Json(c->id));
+    }
     Json out{{"id", g.id},
              {"title", text(g.title)},
              {"description", g.description ? text(*g.description) : Json(nullptr)},
@@ -102,6 +121,7 @@ std::optional<FakeReply> RelationshipService::groups(const QString& path, const 
         }
     }
     if (parts.size() == 3 && parts[2] == QLatin1String("contacts") && m == "GET") {
+        if (m_failingGroupPages.removeOne(id)) return fail(500, "The page could not be read.");
         bool offsetOk = true;
         const qint64 offset = value("offset").isEmpty() ? 0 : value("offset").toLongLong(&offsetOk);
         if (!offsetOk || offset < 0) return fail(400, "The offset is a whole number.");

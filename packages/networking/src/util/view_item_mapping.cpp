@@ -313,7 +313,9 @@ ContactViewItem ContactEntityExtension::entityToViewItem(const domain::ContactEn
     item.contactFullName = entity.fullName;
     item.actionType = actionType;
     item.phone = entity.phone;
-    if (actionType == ContactActionType::crm && !item.phone.startsWith(u'+')) item.phone.prepend(u'+');
+    // A CRM row without a phone keeps none: a lone "+" would match every other one.
+    if (actionType == ContactActionType::crm && !item.phone.isEmpty() && !item.phone.startsWith(u'+'))
+        item.phone.prepend(u'+');
     item.dateAdded = entity.dateAdded.value_or(now.toLocal());
     if (entity.image) item.photo = PhotoEntityExtension::entityToViewItem(*entity.image);
     if (entity.address) item.address = AddressEntityExtension::entityToViewItem(*entity.address);

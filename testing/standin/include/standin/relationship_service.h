@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include <QByteArray>
@@ -41,10 +42,13 @@ namespace standin {
 //   the photo) and deleted. The people of a lead or an opportunity of the
 //   caller's contacts ("leads/<id>/contacts/", "opportunities/<id>/contacts/").
 // - Groups ("groups/"): the caller's top-level groups with their sub-groups
-//   (their contacts as records with "include" "contacts", else as ids),
+//   (their first five contacts as records with "include" "contacts", else
+//   every contact as an id),
 //   created (a "parent" of "" for a top-level group), changed, read and
 //   deleted (with their sub-groups); a group's contacts five at a time from
 //   an "offset" ("groups/<id>/contacts/").
+// - For tests: a contact search for one text answered late (slowSearch) and
+//   one group's next page failing once with 500 (failNextGroupPage).
 // - The caller's profile ("users/current"), changed with a PATCH of
 //   "users/<own id>/" (its texts, a picture of the caller's by id, an
 //   address of five parts), and the QR code of the caller's card
@@ -86,6 +90,15 @@ public:
     // attachment (empty until then).
     QList<qint64> contactIds(qint64 userId) const;
     QByteArray attachmentBytes(qint64 attachmentId) const;
+    // The id of the caller's group titled `title`, 0 when there is none.
+    qint64 groupId(qint64 userId, const QString& title) const;
+
+    // Every contact search for `search` (as sent, trimmed) is answered
+    // `delay` late; a zero delay answers it at once again.
+    void slowSearch(const QString& search, std::chrono::milliseconds delay);
+    // The next request of a page of group `groupId`'s contacts is answered
+    // with 500; the one after it as usual.
+    void failNextGroupPage(qint64 groupId);
 
 private:
     struct Address {
@@ -272,6 +285,8 @@ private:
     QList<const Contact*> membersOf(qint64 groupId) const;
 
     QString m_base;
+    QHash<QString, std::chrono::milliseconds> m_slowSearches;
+    QList<qint64> m_failingGroupPages;
     QHash<qint64, Profile> m_profiles;
     QList<Tag> m_tags;
     qint64 m_nextTag = 801;

@@ -20,6 +20,12 @@ inline const QColor white = QColor(Qt::white);
 // The mini-app's bar and page background, and its emblem tile.
 inline const QColor page = QColor(0x0A, 0x1F, 0x1D);
 inline const QColor tile = QColor(0x0F, 0x76, 0x6E);
+// The contact rows: an invalid phone, the CRM badge, the group blocks, the text.
+inline const QColor invalidPhone = QColor(0xCF, 0x2A, 0x2A);
+inline const QColor crmBadge = QColor(0xF7, 0x90, 0x09);
+inline const QColor groupBox = QColor(0xF2, 0xF4, 0xF7);
+inline const QColor ink = QColor(0x0B, 0x14, 0x20);
+inline const QColor divider = QColor(0xD5, 0xDD, 0xE6);
 }  // namespace relationship_colors
 
 // Which icon of the design system a choice shows, at which size and tint;

@@ -101,6 +101,7 @@ struct SmallContactEntityExtension {
 struct DevicePhone {
     QString number;
     std::optional<QString> normalizedNumber;
+    QString label;  // "work", "mobile", "home"; empty when unknown
 };
 struct DeviceAddressBookContact {
     std::optional<QString> firstName;

@@ -41,6 +41,9 @@ void resetIfMade() {
 QCoro::Task<> RootBinding::dependencies() {
     // Each registration starts its controller before the next is made.
     registerOnce<AppCurrentUserController>("AppCurrentUserController");
+    registerOnce<GroupController>("GroupController");
+    registerOnce<ContactsController>("ContactsController");
+    registerOnce<SearchContactsController>("SearchContactsController");
     registerOnce<CrmController>("CrmController");
     co_return;
 }
@@ -52,10 +55,26 @@ void RootBinding::resetControllers() {
     // The current user is reached through its finder: the home page may have
     // let the registry's entry go.
     if (order().contains(QLatin1String("AppCurrentUserController"))) appUserController().reset();
+    resetIfMade<GroupController>();
+    resetIfMade<ContactsController>();
+    resetIfMade<SearchContactsController>();
     resetIfMade<CrmController>();
 }
 
 AppCurrentUserController& appUserController() { return found<AppCurrentUserController>(); }
+GroupController& groupController() { return found<GroupController>(); }
+ContactsController& contactsController() { return found<ContactsController>(); }
+SearchContactsController& searchContactsController() { return found<SearchContactsController>(); }
 CrmController& crmController() { return found<CrmController>(); }
+
+std::optional<int> currentCoreUserId() {
+    try {
+        const auto& user = appUserController().user.value();
+        if (user && user->coreUser) return user->coreUser->userId;
+    } catch (const shared::ControllerNotFound&) {
+        // Not registered yet.
+    }
+    return std::nullopt;
+}
 
 }  // namespace networking

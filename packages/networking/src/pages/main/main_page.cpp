@@ -76,10 +76,17 @@ shared::BasePageArgs mainPageArgs(MainPage* page) {
          .selectedIndex = 0,
          .onTabChange = [page](int index) { page->onSelectBottomItem(index); },
          .hideOnKeyboard = false,
-         // The contact search of the contacts tab is not part of this build:
-         // the tab it switches to says so.
-         .onSearchChanged = [](const QString&) {},
-         .onSearchToggled = [page](bool) { page->onSelectBottomItem(1); },
+         .onSearchChanged =
+             [](const QString& text) {
+                 common::detach(searchContactsController().searchContacts(text), QStringLiteral("search contacts"));
+             },
+         .onSearchToggled =
+             [page](bool searchMode) {
+                 page->onSelectBottomItem(1);
+                 if (searchMode) return;
+                 searchContactsController().resetFiler();
+                 contactsController().setHeaderViewItem(false);
+             },
          .searchHintKey = QStringLiteral("search_contacts")});
     args.body = [bottomBar](QWidget* context) -> QWidget* {
         auto* body = new QWidget(context);
@@ -117,12 +124,6 @@ HomePage::HomePage(QWidget* parent) : QWidget(parent) {
     comingSoon(this, QStringLiteral("home"));
 }
 
-ContactsPage::ContactsPage(std::function<void()> onToggleSearch, QWidget* parent)
-    : QWidget(parent), m_onToggleSearch(std::move(onToggleSearch)) {
-    setObjectName(QStringLiteral("networkingContactsPage"));
-    comingSoon(this, QStringLiteral("contacts"));
-}
-
 MainPage::MainPage(QWidget* parent) : BasePage(mainPageArgs(this), parent) {
     setObjectName(QStringLiteral("networkingMainPage"));
     m_tabs = new TabController(this);
@@ -132,6 +133,7 @@ MainPage::MainPage(QWidget* parent) : BasePage(mainPageArgs(this), parent) {
     m_contacts = findChild<ContactsPage*>();
     connect(m_tabs, &TabController::changed, this, [this](int index) {
         m_stack->setCurrentIndex(index);
+        if (index == 1 && m_contacts) m_contacts->onVisibilityGained();
         auto navArgs = m_bottomNav->args();
         navArgs.selectedIndex = index;
         m_bottomNav->setArgs(std::move(navArgs));
@@ -146,6 +148,18 @@ void MainPage::firstAppearance() {
     AppCurrentUserController& user = appUserController();
     common::detach(user.syncAppUser(), QStringLiteral("sync the relationship user"));
     user.streamCurrentUser();
+    // The device contacts: the desktop's permission is always granted, so the
+    // sync and the contacts stream start at once.
+    common::detach(
+        [](QPointer<MainPage> page) -> QCoro::Task<> {
+            ContactsController& contacts = contactsController();
+            if (co_await contacts.getContactsPermission() != ContactsPermission::granted)
+                co_await contacts.deviceContacts().requestPermission();
+            if (!page) co_return;
+            common::detach(contacts.syncContacts(), QStringLiteral("sync the device contacts"));
+            contacts.streamContacts();
+        }(QPointer<MainPage>(this)),
+        QStringLiteral("the device contacts"));
     onSelectBottomItem(0);
     m_focusLost = false;
 }
@@ -153,10 +167,10 @@ void MainPage::firstAppearance() {
 void MainPage::onFocusLost() { m_focusLost = true; }
 
 void MainPage::onFocusGained() {
-    // The device contacts are read again here once the contacts controller
-    // is part of this build; until then there is nothing to reload.
     if (!m_focusLost) return;
     m_focusLost = false;
+    // Back on the main page: the contacts tab, when shown, reloads once.
+    if (m_tabs->index() == 1 && m_contacts) m_contacts->onVisibilityGained();
 }
 
 }  // namespace networking

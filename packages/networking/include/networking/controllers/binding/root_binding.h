@@ -1,10 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 #include <QStringList>
 
 #include "networking/controllers/app_current_user_controller.h"
+#include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/crm_controller.h"
+#include "networking/controllers/group_controller.h"
+#include "networking/controllers/search_contacts_controller.h"
 
 namespace networking {
 
@@ -12,8 +17,9 @@ namespace networking {
 // once, owns it for the rest of the run (they go with the application
 // object), and registers it with the registry of controllers, which closes
 // it when it is removed but never deletes it. Made in this order: the
-// current user, then the CRM import; the groups, contacts, search, reminders
-// and shared-data controllers take their places between them as they come.
+// current user, the groups, the contacts, the contact search, then the CRM
+// import; the reminders and shared-data controllers take their places before
+// the CRM import as they come.
 struct RootBinding {
     // Registers the controllers one after the other, each started before the
     // next is made. Their constructors load nothing; a second call registers
@@ -30,6 +36,13 @@ struct RootBinding {
 // instance for the run, also after the registry let it go. Reading one before
 // the registration throws shared::ControllerNotFound.
 AppCurrentUserController& appUserController();
+GroupController& groupController();
+ContactsController& contactsController();
+SearchContactsController& searchContactsController();
 CrmController& crmController();
+
+// The id of the current user's core user, none while no user is known (or
+// before the registration).
+std::optional<int> currentCoreUserId();
 
 }  // namespace networking

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include "networking/pages/contacts/contacts_page.h"
 #include "shared/screens/base_page.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 
@@ -33,17 +34,6 @@ class HomePage : public QWidget {
     Q_OBJECT
 public:
     explicit HomePage(QWidget* parent = nullptr);
-};
-
-// The relationship manager's contacts tab. Its lists are not part of this
-// build yet: it says so. `onToggleSearch` switches the bottom bar's search.
-class ContactsPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit ContactsPage(std::function<void()> onToggleSearch, QWidget* parent = nullptr);
-
-private:
-    std::function<void()> m_onToggleSearch;
 };
 
 // The relationship manager's main page: its bar, the home and contacts tabs

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "common/stream.h"
+#include "domain/modules/contacts/entities/contact_entity.h"
+#include "networking/device/device_contacts.h"
+#include "networking/view_items/form_items.h"
+#include "networking/view_items/group_items.h"
+#include "networking/view_items/view_items.h"
+#include "networking/view_models/view_models.h"
+#include "shared/framework/base_getx_controller.h"
+#include "shared/framework/infinite_page_loader.h"
+#include "shared/framework/rx.h"
+
+namespace networking {
+
+// A contact picked by hand from the device: its full name, its listed
+// numbers and the labelled ones it has.
+struct PickedContact {
+    std::optional<QString> fullName;
+    QStringList phones;
+    std::optional<QString> workPhone;
+    std::optional<QString> mobilePhone;
+    std::optional<QString> homePhone;
+};
+
+// A first and a last name.
+struct StructuredName {
+    QString first;
+    QString last;
+    bool operator==(const StructuredName&) const = default;
+};
+
+// Every contact list of the contacts and home pages: all contacts (the
+// server's merged with the device's), the user's own, the recently called,
+// the CRM import, and the tree of group sections with their contacts and
+// load-more rows. Constructing it loads nothing.
+class ContactsController : public shared::BaseGetXController {
+    Q_OBJECT
+public:
+    explicit ContactsController(QObject* parent = nullptr);
+
+    shared::RxList<ContactViewItem> allContacts;
+    shared::RxList<ContactViewItem> recentlyAdded;
+    shared::RxList<ContactViewItem> myNetworkingContacts;
+    shared::RxList<ContactViewItem> crmContactsList;
+    shared::RxList<ContactViewModel> myNetworkingModels;
+    // The section tree the contacts page shows: the sections of groupParents.
+    shared::RxList<SectionPtr> groupSections;
+    shared::Rx<std::optional<ContactViewItem>> selectedContact;
+    shared::Rx<SectionHeaderViewItem> headerViewItem;
+    shared::InfinitePageLoader contactsPageLoader;
+    shared::InfinitePageLoader crmPageLoader;
+    shared::Rx<bool> groupMultiSelect{false};
+    shared::Rx<qint64> groupContactsOffset{0};
+    // The three fixed sections, made once.
+    shared::RxList<SectionPtr> groupParents;
+
+    // Where device contacts and the call log come from (the desktop's empty
+    // layer unless replaced).
+    void setDeviceContacts(std::shared_ptr<DeviceContactsSource> source) { m_device = std::move(source); }
+    DeviceContactsSource& deviceContacts() const { return *m_device; }
+
+    // Reloads everything the contacts page shows: with `reset` the device
+    // contacts are synced too (not waited for); then the group sections and
+    // the contacts stream.
+    void getGroups(std::function<void()> onSuccess = {}, bool reset = false);
+    // Follows the merged contacts; a second call replaces the subscription.
+    void streamContacts();
+    // The All count, the shown section of `group`, then the user's group
+    // sections from the service under "getContacts" (a failure is shown and
+    // keeps the sections). `parentExpandable` opens the reloaded `group`.
+    void getGroupContacts(std::optional<GroupViewItem> group = std::nullopt, std::function<void()> onSuccess = {},
+                          bool parentExpandable = false);
+    // Keeps the shown section of `group` in step with the stored groups.
+    void findGroup(const GroupViewItem& group);
+    // The All section's count: the size of allContacts.
+    void getAllContacts();
+    // Sends device contacts to the contact sync under "getContacts": the
+    // picked ones (forced), else every device contact once the permission
+    // allows; with `getRecents` the recently called are rebuilt too.
+    QCoro::Task<> syncContacts(bool getRecents = false, QList<DeviceContactRecord> limitedContacts = {},
+                               std::function<void()> onSuccess = {});
+    // Reads the device contacts once the permission allows it and hands them over.
+    QCoro::Task<> getContacts(std::function<void(const QList<DeviceContactRecord>&)> onContacts);
+    QCoro::Task<ContactsPermission> getContactsPermission();
+    // recentlyAdded from the call log.
+    QCoro::Task<> getMostRecentContacts(QList<DeviceContactRecord> contacts);
+    // Shows ("reset_key") or hides the header's reset action.
+    void setHeaderViewItem(bool showReset);
+    // Clears the search and reloads the lists.
+    void resetContacts();
+    // The next page of the item's group (a negative group id does nothing):
+    // appended to that group's section at whatever depth it lies.
+    void loadMoreContacts(CTAPtr item);
+    void streamPaginateContacts(CTAPtr item);
+    // Deletes the group under "removeGroup", then reloads with a reset.
+    void removeGroup(qint64 groupId);
+    // Ends group multi-select: every section's group unselected.
+    void changeGroupMultiSelect();
+    // Loads one contact under "getContactDetails", silently; the callback
+    // only on success.
+    void getContactDetails(qint64 contactId, std::function<void(const ContactViewItem&)> onContact,
+                           std::optional<qint64> crmId = std::nullopt);
+    // The QR picture of contact `id`, or of the signed-in user without one.
+    void getContactShareLink(std::function<void(std::optional<QByteArray>, bool)> onImage,
+                             std::optional<qint64> id = std::nullopt);
+
+    // Follows the stored CRM contacts; each delivered list ends a load of
+    // the CRM list, with no further page. A second call replaces the
+    // subscription; `refresh` resets the CRM loader first.
+    void streamCrmContacts(bool refresh = false);
+    // crmContactsList from `list`, each contact matched to the user's own by
+    // its phone in plus form; an empty list keeps the previous one.
+    void matchCrmContactList(const QList<domain::ContactEntity>& list);
+    // The contacts with a phone whose plus form none of the user's own has.
+    QList<ContactViewItem> checkExistingContacts(const QList<ContactViewItem>& contacts) const;
+    // CRM and recently called contacts not yet in the user's network.
+    QList<ContactViewItem> getRelationshipSuggestions() const;
+    // Syncs the picked contacts as device contacts, then follows the contacts again.
+    QCoro::Task<> addLimitedContacts(QList<PickedContact> picked);
+    // The first two words at single blanks.
+    static StructuredName getName(const std::optional<QString>& text);
+    // The address-book record of a picked contact: phones work, mobile, home,
+    // then the listed ones as mobile.
+    static DeviceContactRecord recordOf(const PickedContact& picked);
+    // Deletes the contact under "deleteContact"; `onDone` on success.
+    void deleteContact(qint64 id, std::function<void()> onDone);
+
+    // "+" and the phone unless it starts with one.
+    static QString plusForm(const QString& phone);
+
+    // Back to the constructed state, at sign-out and when the organisation changes.
+    void reset();
+
+private:
+    void clearPageItem();
+
+    std::shared_ptr<DeviceContactsSource> m_device = std::make_shared<DesktopDeviceContacts>();
+    common::Subscription m_contactsSubscription;
+    common::Subscription m_crmSubscription;
+    common::Subscription m_groupPageSubscription;
+    CTAPtr m_pageItem;  // the load-more row of the running page
+};
+
+}  // namespace networking

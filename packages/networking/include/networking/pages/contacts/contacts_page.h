@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QTreeView>
+#include <QWidget>
+
+#include "common/stream.h"
+#include "networking/pages/contacts/section_tree_model.h"
+
+class QListView;
+class QStackedWidget;
+class QTimer;
+
+namespace shared {
+class LoadingIndicatorWidget;
+class SupportRowWidget;
+}  // namespace shared
+
+namespace networking {
+
+class SectionHeaderWidget;
+
+// The section tree's view: one painted row per entry, open blocks as the
+// sections' controllers say. A tap (or Enter or Space on the current row)
+// activates a row; a long press on a group's header asks for its menu.
+class SectionTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    static constexpr int kLongPressMs = 500;
+
+    explicit SectionTreeView(QWidget* parent = nullptr);
+
+    SectionTreeModel* sectionModel() const { return m_model; }
+    // Rebuilds the rows from `sections`, keeping the scroll position.
+    void setSections(const QList<SectionPtr>& sections);
+    // The visual rectangle of the header of `section` (empty when not shown).
+    QRect rectOf(const SectionPtr& section) const;
+
+    std::function<void(const QModelIndex& index, const QPoint& at)> onActivate;
+    std::function<void(const QModelIndex& index)> onLongPress;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void followControllers();
+    // The row the press began on, found again after a rebuild.
+    QModelIndex pressedIndex() const;
+
+    SectionTreeModel* m_model = nullptr;
+    std::vector<common::Subscription> m_open;  // one per shown section's controller
+    QTimer* m_longPress = nullptr;
+    // The pressed row's section or load-more row: the rows may be rebuilt under the finger.
+    SectionPtr m_pressedSection;
+    CTAPtr m_pressedLoadMore;
+    QPersistentModelIndex m_pressed;
+    QPoint m_pressAt;
+    bool m_longPressed = false;
+};
+
+// The found contacts as painted contact rows.
+class FilteredContactsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setContacts(const QList<ContactViewItem>& contacts);
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<std::unique_ptr<SectionNode>> m_rows;
+};
+
+// The relationship manager's contacts tab: the header (its reset action
+// while a search found contacts), the support row, then the found contacts
+// or the three sections with their groups and contacts. `onReset` is called
+// after the header's reset cleared the search.
+class ContactsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ContactsPage(std::function<void()> onReset, QWidget* parent = nullptr);
+
+    // The tab was shown: the first time it only remembers that; later it
+    // drops the search and reloads the groups.
+    void onVisibilityGained();
+    // Scrolls the sections to their start (at once while animations are off).
+    void animateToTop();
+    // The long-pressed group's menu: "edit_group" and "remove".
+    void selectAction(const GroupViewItem& group);
+
+    SectionHeaderWidget* header() const { return m_header; }
+    shared::SupportRowWidget* supportRow() const { return m_support; }
+    SectionTreeView* sectionsView() const { return m_tree; }
+    QListView* filteredView() const { return m_filtered; }
+    QStackedWidget* listRegion() const { return m_stack; }
+
+private:
+    void activate(const QModelIndex& index, const QPoint& at);
+    void longPress(const QModelIndex& index);
+    void showList();
+    void comingSoon();
+
+    std::function<void()> m_onReset;
+    SectionHeaderWidget* m_header = nullptr;
+    shared::SupportRowWidget* m_support = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    shared::LoadingIndicatorWidget* m_loading = nullptr;
+    SectionTreeView* m_tree = nullptr;
+    QListView* m_filtered = nullptr;
+    FilteredContactsModel* m_filteredModel = nullptr;
+    bool m_firstVisibility = true;
+};
+
+}  // namespace networking

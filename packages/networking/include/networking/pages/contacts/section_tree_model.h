@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QAbstractItemModel>
+#include <QList>
+
+#include "networking/view_items/group_items.h"
+
+namespace networking {
+
+// One entry of the section tree as the view shows it: a section header (its
+// children are the section's entries), a contact row or a load-more row.
+struct SectionNode {
+    enum class Kind { section, contact, loadMore };
+    Kind kind = Kind::section;
+    SectionPtr section;
+    ContactViewItem contact;
+    CTAPtr loadMore;
+    SectionNode* parent = nullptr;
+    int row = 0;
+    int depth = 0;  // 0 for the fixed sections
+    std::vector<std::unique_ptr<SectionNode>> children;
+    // The row's laid-out texts, kept for the width they were made for.
+    mutable int layoutWidth = -1;
+    mutable QString elidedTitle;
+};
+
+// The contacts tab's section tree as one item model: the fixed sections at
+// the top, their groups, sub-groups, contacts and load-more rows below.
+// setSections rebuilds it from the shared section objects.
+class SectionTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    using QAbstractItemModel::QAbstractItemModel;
+
+    void setSections(const QList<SectionPtr>& sections);
+    const QList<SectionPtr>& sections() const { return m_sections; }
+
+    static const SectionNode* nodeOf(const QModelIndex& index) {
+        return static_cast<const SectionNode*>(index.internalPointer());
+    }
+    // The index of the header of `section`, invalid when it is not in the tree.
+    QModelIndex indexOf(const SectionPtr& section) const;
+    // Every section header's index, parents before children.
+    QList<QModelIndex> sectionIndexes() const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& = {}) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    void build(SectionNode* into, const SectionPtr& section, int depth);
+    const std::vector<std::unique_ptr<SectionNode>>& childrenOf(const QModelIndex& parent) const;
+
+    QList<SectionPtr> m_sections;
+    SectionNode m_root;
+};
+
+}  // namespace networking

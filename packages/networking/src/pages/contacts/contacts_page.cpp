@@ -1,0 +1,345 @@
+#include "networking/pages/contacts/contacts_page.h"
+
+#include <QKeyEvent>
+#include <QListView>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/pages/contacts/section_row_delegate.h"
+#include "networking/routing/app_popup.h"
+#include "networking/util/enums_icons.h"
+#include "networking/view/section_header_widget.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/rx.h"
+#include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/motion.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/rows/support_row_widget.h"
+
+namespace networking {
+
+namespace units = shared::units;
+
+SectionTreeView::SectionTreeView(QWidget* parent) : QTreeView(parent) {
+    setObjectName(QStringLiteral("contactsSections"));
+    m_model = new SectionTreeModel(this);
+    setModel(m_model);
+    setItemDelegate(new SectionRowDelegate(this));
+    setHeaderHidden(true);
+    setIndentation(0);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(false);
+    setAnimated(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
+    viewport()->setAutoFillBackground(false);
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(kLongPressMs);
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        const QModelIndex pressed = pressedIndex();
+        if (!pressed.isValid()) return;
+        m_longPressed = true;
+        if (onLongPress) onLongPress(pressed);
+    });
+}
+
+void SectionTreeView::setSections(const QList<SectionPtr>& sections) {
+    const int scrolled = verticalScrollBar()->value();
+    m_model->setSections(sections);
+    followControllers();
+    verticalScrollBar()->setValue(scrolled);
+}
+
+void SectionTreeView::followControllers() {
+    m_open.clear();
+    for (const QModelIndex& index : m_model->sectionIndexes()) {
+        const SectionPtr section = SectionTreeModel::nodeOf(index)->section;
+        setExpanded(index, section->isOpen());
+        const std::weak_ptr<GroupParentViewItem> weak = section;
+        m_open.push_back(section->expandableController->listen(
+            [this, weak](const bool& open) {
+                const SectionPtr s = weak.lock();
+                if (!s) return;
+                s->isExpanded = open;
+                setExpanded(m_model->indexOf(s), open);
+                viewport()->update();
+            },
+            this));
+    }
+}
+
+QRect SectionTreeView::rectOf(const SectionPtr& section) const { return visualRect(m_model->indexOf(section)); }
+
+QModelIndex SectionTreeView::pressedIndex() const {
+    if (m_pressed.isValid()) return m_pressed;
+    if (m_pressedSection) return m_model->indexOf(m_pressedSection);
+    if (m_pressedLoadMore)
+        for (const QModelIndex& section : m_model->sectionIndexes())
+            for (int row = 0; row < m_model->rowCount(section); ++row) {
+                const QModelIndex child = m_model->index(row, 0, section);
+                if (SectionTreeModel::nodeOf(child)->loadMore == m_pressedLoadMore) return child;
+            }
+    return {};
+}
+
+void SectionTreeView::mousePressEvent(QMouseEvent* event) {
+    m_longPressed = false;
+    m_pressed = indexAt(event->position().toPoint());
+    const SectionNode* node = m_pressed.isValid() ? SectionTreeModel::nodeOf(m_pressed) : nullptr;
+    m_pressedSection = node ? node->section : nullptr;
+    m_pressedLoadMore = node ? node->loadMore : nullptr;
+    m_pressAt = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_pressed.isValid()) {
+        setCurrentIndex(m_pressed);
+        m_longPress->start();
+    }
+    event->accept();
+}
+
+void SectionTreeView::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->position().toPoint() - m_pressAt).manhattanLength() > 8) m_longPress->stop();
+    QTreeView::mouseMoveEvent(event);
+}
+
+void SectionTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    m_longPress->stop();
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && !m_longPressed && at.isValid() && at == pressedIndex() && onActivate)
+        onActivate(at, event->position().toPoint());
+    m_pressed = QPersistentModelIndex();
+    m_pressedSection.reset();
+    m_pressedLoadMore.reset();
+    event->accept();
+}
+
+void SectionTreeView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentIndex().isValid()) {
+        if (onActivate) onActivate(currentIndex(), {});
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Menu && currentIndex().isValid() && onLongPress) {
+        onLongPress(currentIndex());
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void FilteredContactsModel::setContacts(const QList<ContactViewItem>& contacts) {
+    beginResetModel();
+    m_rows.clear();
+    for (const ContactViewItem& contact : contacts) {
+        auto node = std::make_unique<SectionNode>();
+        node->kind = SectionNode::Kind::contact;
+        node->contact = contact;
+        node->row = int(m_rows.size());
+        node->depth = 1;
+        // The filtered list's contacts show the details mark unless they carry their own action.
+        if (!node->contact.actionType && node->contact.id.value_or(0) != 0)
+            node->contact.actionType = ContactActionType::details;
+        m_rows.push_back(std::move(node));
+    }
+    endResetModel();
+}
+
+QModelIndex FilteredContactsModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || row >= int(m_rows.size())) return {};
+    return createIndex(row, 0, m_rows[size_t(row)].get());
+}
+
+int FilteredContactsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant FilteredContactsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    return SectionTreeModel::nodeOf(index)->contact.getFullName();
+}
+
+ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
+    : QWidget(parent), m_onReset(std::move(onReset)) {
+    setObjectName(QStringLiteral("networkingContactsPage"));
+    auto* column = new QVBoxLayout(this);
+    const int inset = int(units::w(24));
+    column->setContentsMargins(inset, inset, inset, 0);
+    column->setSpacing(0);
+
+    m_header = new SectionHeaderWidget(
+        [this] {
+            searchContactsController().resetFiler();
+            contactsController().setHeaderViewItem(false);
+            if (m_onReset) m_onReset();
+        },
+        [this] { comingSoon(); }, 0, this);
+    m_header->setObjectName(QStringLiteral("contactsHeader"));
+    column->addWidget(m_header);
+    shared::bind<SectionHeaderViewItem>(contactsController().headerViewItem, m_header,
+                                        [this](const SectionHeaderViewItem& item) { m_header->setItem(item); });
+
+    column->addSpacing(int(units::h(8)));
+    // The guided tour that the row starts again is not part of this build: it says so.
+    m_support = new shared::SupportRowWidget([this] { comingSoon(); }, false, this);
+    m_support->setObjectName(QStringLiteral("contactsSupportRow"));
+    column->addWidget(m_support);
+    column->addSpacing(int(units::h(8)));
+
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("contactsListRegion"));
+    m_loading = new shared::LoadingIndicatorWidget(30, std::nullopt, m_stack);
+    m_tree = new SectionTreeView(m_stack);
+    m_filtered = new QListView(m_stack);
+    m_filtered->setObjectName(QStringLiteral("contactsFiltered"));
+    m_filteredModel = new FilteredContactsModel(m_filtered);
+    m_filtered->setModel(m_filteredModel);
+    m_filtered->setItemDelegate(new SectionRowDelegate(m_filtered));
+    m_filtered->setFrameShape(QFrame::NoFrame);
+    m_filtered->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QPalette white = m_filtered->palette();
+    white.setColor(QPalette::Base, relationship_colors::white);
+    m_filtered->setPalette(white);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_tree);
+    m_stack->addWidget(m_filtered);
+    column->addWidget(m_stack, 1);
+
+    m_tree->onActivate = [this](const QModelIndex& index, const QPoint& at) { activate(index, at); };
+    m_tree->onLongPress = [this](const QModelIndex& index) { longPress(index); };
+    connect(m_filtered, &QListView::clicked, this, [this](const QModelIndex&) { comingSoon(); });
+
+    shared::bind<QList<SectionPtr>>(contactsController().groupSections, m_tree, [this](const QList<SectionPtr>& s) {
+        m_tree->setSections(s);
+        showList();
+    });
+    shared::bind<QList<ContactViewItem>>(searchContactsController().searchResults, m_filtered,
+                                         [this](const QList<ContactViewItem>& found) {
+                                             m_filteredModel->setContacts(found);
+                                             showList();
+                                         });
+
+    // The first load syncs the device contacts too; an older search goes.
+    contactsController().getGroups({}, true);
+    searchContactsController().resetFiler();
+    contactsController().setHeaderViewItem(false);
+}
+
+void ContactsPage::showList() {
+    const bool filter = !searchContactsController().searchResults.isEmpty();
+    m_support->setVisible(!filter);
+    if (filter)
+        m_stack->setCurrentWidget(m_filtered);
+    else if (contactsController().groupSections.isEmpty())
+        m_stack->setCurrentWidget(m_loading);
+    else
+        m_stack->setCurrentWidget(m_tree);
+}
+
+void ContactsPage::comingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
+
+void ContactsPage::onVisibilityGained() {
+    if (m_firstVisibility) {
+        m_firstVisibility = false;
+        return;
+    }
+    // One reload: the search is dropped and the groups come again.
+    contactsController().resetContacts();
+}
+
+void ContactsPage::animateToTop() {
+    QScrollBar* bar = m_tree->verticalScrollBar();
+    if (shared::motion::animationsDisabled()) {
+        bar->setValue(0);
+        return;
+    }
+    auto* slide = new QPropertyAnimation(bar, "value", bar);
+    slide->setDuration(shared::motion::duration(800));
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setEndValue(0);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
+    const SectionNode* node = SectionTreeModel::nodeOf(index);
+    if (!node) return;
+    switch (node->kind) {
+        case SectionNode::Kind::section: {
+            const SectionPtr section = node->section;
+            // The contact picker of the All and CRM headers is not part of this build.
+            if (node->depth == 0 && (section->groupTitle == GroupParentViewItem::kAll ||
+                                     section->groupTitle == GroupParentViewItem::kCrm)) {
+                comingSoon();
+                return;
+            }
+            section->setOpen(!section->isOpen());
+            return;
+        }
+        case SectionNode::Kind::contact:
+            // A server contact without an id does nothing; the row's menu and
+            // the relationship pop-up are not part of this build.
+            if (const bool onMore =
+                    !at.isNull() && SectionRowDelegate::moreMarkOf(*node, m_tree->visualRect(index)).contains(at);
+                !onMore && !node->contact.localData && !node->contact.id)
+                return;
+            comingSoon();
+            return;
+        case SectionNode::Kind::loadMore: {
+            // The rows are rebuilt while the page starts: the row is held, not its node.
+            const CTAPtr row = node->loadMore;
+            contactsController().loadMoreContacts(row);
+            return;
+        }
+    }
+}
+
+void ContactsPage::longPress(const QModelIndex& index) {
+    const SectionNode* node = SectionTreeModel::nodeOf(index);
+    if (!node || node->kind != SectionNode::Kind::section || node->depth == 0 || !node->section->group) return;
+    selectAction(*node->section->group);
+}
+
+void ContactsPage::selectAction(const GroupViewItem& group) {
+    auto* menu = new QWidget;
+    menu->setObjectName(QStringLiteral("groupMenu"));
+    auto* rows = new QVBoxLayout(menu);
+    rows->setSpacing(int(units::h(8)));
+    const QPointer<ContactsPage> page(this);
+    const QPointer<QWidget> sheet(menu);
+    const auto row = [&](const char* key, std::function<void()> choose) {
+        auto* button = new shared::ButtonWidget({.onPressed =
+                                                     [sheet, choose = std::move(choose)] {
+                                                         if (sheet) shared::AppRouter::pop(sheet);
+                                                         choose();
+                                                     },
+                                                 .text = QString::fromLatin1(key)},
+                                                menu);
+        button->setObjectName(QStringLiteral("groupMenu_%1").arg(QLatin1String(key)));
+        rows->addWidget(button);
+    };
+    row("edit_group", [page] {
+        if (page) page->comingSoon();
+    });
+    const qint64 id = group.id;
+    row("remove", [page, id] {
+        contactsController().removeGroup(id);
+        if (page) page->animateToTop();
+    });
+    AppPopup::_openBottomSheet(menu, true, false, {.showCancelButton = false});
+}
+
+}  // namespace networking

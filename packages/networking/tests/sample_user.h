@@ -1,0 +1,43 @@
+#pragma once
+
+// The relationship manager started once for the sample user of the stand-in,
+// whatever the frame's tests did before.
+#include "di/init_di.h"
+#include "frame_fixture.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/networking_module.h"
+#include "testing/await.h"
+
+namespace networking_tests {
+
+inline void startForTheSampleUser() {
+    using namespace networking;
+    using testing_support::await;
+    using testing_support::processEventsUntil;
+    Frame& frame = Frame::get();
+    static bool signedIn = false;
+    if (!signedIn) {
+        signedIn = true;
+        if (RootBinding::registrationOrder().contains(QStringLiteral("ContactsController"))) {
+            // The frame's tests ran first and ended with another user: back to the sample user.
+            RootBinding::resetControllers();
+            await(di::clearRelationshipStore(frame.locator, frame.storeDirectory()));
+        }
+        const bool started = shared::Controllers::isRegistered<ContactsController>();
+        frame.signIn(QStringLiteral("demo@quorvel.test"));
+        if (!started) {
+            NetworkingAppModule module([&frame] { return frame.storeDirectory(); });
+            await(module.init(frame.locator));
+        }
+    }
+    static_cast<networking_tests::WorkspaceUser*>(frame.workspace)
+        ->user.set(shared::CurrentUserModel{1, "sso-demo-1", "Ana", "Petrescu", "demo@quorvel.test", {}, {}, {}, {}});
+    AppCurrentUserController& user = appUserController();
+    if (!user.user.value() || !user.user.value()->coreUser) {
+        await(user.syncAppUser());
+        user.streamCurrentUser();
+        ASSERT_TRUE(processEventsUntil([&] { return user.user.value() && user.user.value()->coreUser; }));
+    }
+}
+
+}  // namespace networking_tests
