@@ -12,11 +12,13 @@
 #include <QImage>
 #include <QListView>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include "common/service_locator.h"
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/widgets/crm_message_bubble.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
 #include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
@@ -24,9 +26,13 @@
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/chat_widget.h"
+#include "shared/widgets/images/network_image_loader.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
+#include "testing/fake_http_server.h"
+#include "testing/pictures.h"
 
 namespace {
 
@@ -197,7 +203,9 @@ void BM_InboxOf10000ScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_InboxOf10000ScrollFrame)->Unit(benchmark::kMillisecond);
 
-QList<shared::ChatRow> conversationRows(qint64 newest, int count) {
+// A conversation's rows: texts, and, with a picture address, every tenth
+// message a picture and every tenth a file.
+QList<shared::ChatRow> conversationRows(qint64 newest, int count, const QString& picture = {}) {
     QList<shared::ChatRow> rows;
     rows.reserve(count);
     const common::DateTime now = common::DateTime::now();
@@ -207,6 +215,15 @@ QList<shared::ChatRow> conversationRows(qint64 newest, int count) {
         m.isOutbound = id % 3 == 0;
         m.text = QStringLiteral("Message %1 about the Northwind order, with the delivery dates").arg(id);
         m.createdAt = now.addSeconds((id - newest) * 900);
+        if (!picture.isEmpty() && id % 10 == 0)
+            m.attachment = crm_domain::CrmMessageAttachmentEntity{.title = "shelf.png",
+                                                                  .type = "image",
+                                                                  .url = picture + QString::number(id),
+                                                                  .width = 640,
+                                                                  .height = 480};
+        if (!picture.isEmpty() && id % 10 == 5)
+            m.attachment = crm_domain::CrmMessageAttachmentEntity{
+                .title = "Offer.pdf", .type = "document", .size = 1048576, .url = picture + QStringLiteral("pdf")};
         rows << crm::CrmConversationController::rowOf(m);
     }
     return rows;
@@ -218,6 +235,8 @@ struct ConversationList {
         o.rowStore = &store;
         o.currentUserId = crm::CrmConversationController::outboundAuthor();
         o.reversedList = false;
+        // The conversation page's bubbles, 0.8 of the window wide.
+        o.customRowBuilder = crm::CrmMessageBubble::rowBuilder([] { return 0.8 * 420; }, {});
         list = std::make_unique<shared::ChatWidget>(o);
         list->resize(420, 700);
         list->show();
@@ -297,6 +316,76 @@ void BM_FiftyOlderMessagesInFront(benchmark::State& state) {
     if (!still) state.SkipWithError("the view moved when older messages came in");
 }
 BENCHMARK(BM_FiftyOlderMessagesInFront)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What the conversation keeps for its view grows with the rows shown, not
+// with the history: after the newest screen and a walk through every message
+// (a screen at a time, pictures loading as they come on screen), the laid-out
+// rows and the decoded pictures are those of a few screens. The counters give
+// them for 500, 5,000 and 20,000 messages (the walk does not wait for the
+// pictures it passes; the first and the last screen do).
+void BM_ConversationMemoryFollowsRowsShown(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    QTemporaryDir cache;
+    shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
+    testing_support::FakeHttpServer server;
+    testing_support::FakeReply png =
+        testing_support::FakeReply::text(200, testing_support::pngBytes(QColor(0xFF1F7A63), QSize(640, 480)));
+    png.contentType = "image/png";
+    server.setFallback([png](const testing_support::RecordedRequest&) { return png; });
+    const int count = int(state.range(0));
+    const QList<shared::ChatRow> rows = conversationRows(count, count, server.baseUrl() + QStringLiteral("p/"));
+    qsizetype layouts = 0, pictures = 0, firstPictures = 0, shown = 0, mostLayouts = 0;
+    qint64 mostPictureBytes = 0;
+    for (auto _ : state) {
+        ConversationList c;
+        QImage frame(c.list->size(), QImage::Format_ARGB32_Premultiplied);
+        c.store.setRows(rows);
+        // The newest screen with its pictures come and decoded.
+        const auto withPictures = [&] {
+            c.list->render(&frame);
+            testing_support::processEventsUntil([&] { return c.list->pictures().loadingCount() == 0; },
+                                                std::chrono::seconds(2));
+            c.list->render(&frame);
+        };
+        c.list->jumpToEnd();
+        withPictures();
+        shown = c.list->visibleRowIds().size();
+        firstPictures = c.list->pictures().decodedCount();
+        // Up through the whole history, a screen at a time, and back down.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int step = 0; step < count; ++step) {
+                const QString top = c.list->visibleRowIds().value(0);
+                c.list->scrollBy(pass == 0 ? -600 : 600);
+                c.list->render(&frame);
+                QCoreApplication::processEvents();
+                mostLayouts = std::max(mostLayouts, c.list->cachedLayouts());
+                mostPictureBytes = std::max(mostPictureBytes, c.list->pictures().decodedBytes());
+                if (c.list->visibleRowIds().value(0) == top) break;  // at the end
+            }
+        }
+        withPictures();
+        layouts = c.list->cachedLayouts();
+        pictures = c.list->pictures().decodedCount();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["messages"] = count;
+    state.counters["rows_shown"] = double(shown);
+    state.counters["layouts_kept"] = double(layouts);
+    state.counters["most_layouts"] = double(mostLayouts);
+    state.counters["pictures_first_screen"] = double(firstPictures);
+    state.counters["pictures_kept"] = double(pictures);
+    state.counters["most_picture_kib"] = double(mostPictureBytes) / 1024;
+    shared::NetworkImageLoader::instance().setOptions({});
+    // A few screens' worth whatever the history: the spare rows on each side and what one walk step adds.
+    if (mostLayouts > 200) state.SkipWithError("the laid-out rows grow with the history");
+    if (mostPictureBytes > 16 * 1024 * 1024) state.SkipWithError("the decoded pictures grow with the history");
+}
+BENCHMARK(BM_ConversationMemoryFollowsRowsShown)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -190,6 +190,12 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     const QByteArray opened = program.waitForLine("scenario: crm conversation", 20000);
     EXPECT_TRUE(opened.startsWith("scenario: crm conversation ") && opened.endsWith(" messages"))
         << program.output().constData();
+    // The stand-in's pictures show in their bubbles, and one opens the gallery of all of them.
+    const QByteArray pictures = program.waitForLine("scenario: crm pictures shown", 20000);
+    EXPECT_GT(pictures.split(' ').value(4).toInt(), 0) << program.output().constData();
+    const QByteArray gallery = program.waitForLine("scenario: crm gallery", 20000);
+    EXPECT_TRUE(gallery.startsWith("scenario: crm gallery ") && gallery.contains(" / "))
+        << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: crm back on the chats", 20000).isEmpty())
         << program.output().constData();
     const QByteArray unassigned = program.waitForLine("scenario: crm unassigned", 20000);
@@ -199,6 +205,26 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     EXPECT_FALSE(program.waitForLine("scenario: crm create sheet closed", 20000).isEmpty())
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm page kept", 20000), "scenario: crm page kept yes on More")
+        << program.output().constData();
+    quit(program);
+}
+
+// The CRM from the applications pane: start-up and the pane build none of
+// the CRM; the CRM card opens its main page with the close button, which
+// brings the pane back.
+TEST_F(SignInEndToEndTest, ThePanesCrmCardOpensTheCrm) {
+    Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo crm-launcher")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm launcher built before use", 40000),
+              "scenario: crm launcher built before use: none")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm launcher built with the pane", 20000),
+              "scenario: crm launcher built with the pane: none")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm launcher main page", 20000),
+              "scenario: crm launcher main page on Overview, close button shown")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: crm launcher closed, applications shown", 20000).isEmpty())
         << program.output().constData();
     quit(program);
 }

@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "common/detach.h"
 #include "crm/desktop/crm_desktop_widgets.h"
@@ -11,14 +12,19 @@
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/routing/crm_router.h"
+#include "crm/widgets/crm_message_bubble.h"
 #include "crm/widgets/crm_responsible_sheet.h"
 #include "crm_screen_fixture.h"
 #include "shared/fakes/recording_launcher.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/chat/chat_widget.h"
+#include "shared/widgets/chat/fullscreen_chat_image_page.h"
+#include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "squad_domain/repositories/card_pause_repository.h"
 #include "squad_domain/usecases/get_card_pause_use_case.h"
+#include "testing/fake_http_server.h"
+#include "testing/pictures.h"
 
 namespace crm {
 namespace {
@@ -26,6 +32,7 @@ namespace {
 using crm_domain::CrmConversationEntity;
 using crm_domain::CrmMessageEntity;
 using squad_domain::CardPauseEntity;
+using testing_support::FakeReply;
 using namespace crm_screens;
 
 using PauseCall = AnsweredCallPtr<CardPauseEntity, qint64>;
@@ -180,13 +187,85 @@ TEST_F(CrmConversationTest, AFileOpensOnTheDesktopOnlyFromAnAddressItMayOpen) {
     conversations->messages[0]->succeed({.messages = page1});
     waitUntil([&] { return page->chat()->visibleRowIds().contains(QStringLiteral("3")); });
     settle();
-    EXPECT_EQ(page->controller()->rows()->row(QStringLiteral("2"))->source, QString());
-    const auto box = page->chat()->messageRect(QStringLiteral("3"));
+    // The file row of a message, where it stands in the list.
+    const auto fileRow = [&](int index) -> std::optional<QRectF> {
+        const auto element = page->chat()->elementRect(QString::number(page1[index].id));
+        if (!element) return std::nullopt;
+        const CrmMessageBubble bubble(page1[index], page->bubbleWidth());
+        return bubble.fileRect().translated(element->topLeft());
+    };
+    // The local file's row hands nothing on.
+    EXPECT_EQ(CrmMessageBubble(page1[1], page->bubbleWidth()).fileAddress(), std::nullopt);
+    const auto local = fileRow(1);
+    ASSERT_TRUE(local.has_value());
+    click(page->chat(), local->center().toPoint());
+    testing_support::flushEvents();
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    const auto box = fileRow(0);
     ASSERT_TRUE(box.has_value());
     click(page->chat(), box->center().toPoint());
     waitUntil([&] { return !launcher->opened.isEmpty(); });
     EXPECT_EQ(launcher->opened, QStringList{QStringLiteral("https://files.quorvel.test/offer.pdf/download")});
     shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
+}
+
+// The stand-in's pictures show in their bubbles (never an empty frame), and
+// a tap on one opens the conversation's gallery: all its pictures, oldest
+// first, on the one tapped.
+TEST_F(CrmConversationTest, APictureShowsAndOpensTheConversationsGalleryOnItself) {
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    const shared::ImageLoaderOptions before = shared::NetworkImageLoader::instance().options();
+    shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
+    testing_support::FakeHttpServer server;
+    const QList<std::pair<QString, QColor>> colours{
+        {"a.png", QColor(0xFFCC2200)}, {"b.png", QColor(0xFF0044CC)}, {"c.png", QColor(0xFF00AA44)}};
+    for (const auto& [name, colour] : colours) {
+        FakeReply png = FakeReply::text(200, testing_support::pngBytes(colour, QSize(80, 60)));
+        png.contentType = "image/png";
+        server.on("GET", QLatin1Char('/') + name, png);
+    }
+    CrmConversationPage* page = open(std::nullopt);
+    QList<CrmMessageEntity> page1 = messages(5, 5);
+    const auto picture = [&](CrmMessageEntity& m, const QString& name) {
+        m.type = QStringLiteral("image");
+        m.text = name == QLatin1String("b.png") ? QStringLiteral("The **second** shelf") : QString();
+        m.attachment = crm_domain::CrmMessageAttachmentEntity{
+            .title = name, .type = "image", .url = server.baseUrl() + name, .width = 800, .height = 600};
+    };
+    picture(page1[0], QStringLiteral("c.png"));  // the newest
+    picture(page1[2], QStringLiteral("b.png"));
+    picture(page1[4], QStringLiteral("a.png"));  // the oldest
+    conversations->messages[0]->succeed({.messages = page1});
+    waitUntil([&] { return page->chat()->visibleRowIds().contains(QStringLiteral("3")); });
+    const auto pictureAt = [&](int index) -> std::optional<QRectF> {
+        const auto element = page->chat()->elementRect(QString::number(page1[index].id));
+        if (!element) return std::nullopt;
+        return CrmMessageBubble(page1[index], page->bubbleWidth()).imageRect().translated(element->topLeft());
+    };
+    ASSERT_TRUE(pictureAt(2).has_value());
+    waitUntil([&] {
+        const QImage shot = page->chat()->grab().toImage();
+        const auto at = pictureAt(2);
+        return at && shot.pixelColor(at->center().toPoint()) == QColor(0xFF0044CC);
+    });
+    look(QStringLiteral("conversation_pictures"));
+    click(page->chat(), pictureAt(2)->center().toPoint());
+    shared::FullscreenChatImagePage* gallery = nullptr;
+    waitUntil([&] { return (gallery = findShown<shared::FullscreenChatImagePage>()) != nullptr; });
+    EXPECT_EQ(gallery->index(), 1);
+    EXPECT_EQ(gallery->counterText(), QStringLiteral("2 / 3"));
+    // The arrow key turns to the newest picture, the last of the gallery.
+    QTest::keyClick(gallery, Qt::Key_Right);
+    waitUntil([&] { return gallery->index() == 2; });
+    EXPECT_EQ(gallery->counterText(), QStringLiteral("3 / 3"));
+    QTest::keyClick(gallery, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(findShown<shared::FullscreenChatImagePage>(), nullptr);
+    // Back on the conversation, whose back button leaves it.
+    EXPECT_EQ(findShown<CrmConversationPage>(), page);
+    EXPECT_EQ(m_navigator->depth(), 1);
+    shared::NetworkImageLoader::instance().setOptions(before);
 }
 
 // Three days of messages, newest first: a separator above the first message
@@ -272,7 +351,15 @@ TEST_F(CrmConversationTest, TheAiSwitchTakeOverAndResponsibleChangeOnlyThePage) 
     click(page->takeOverButton());
     EXPECT_FALSE(page->aiAnswering());
     EXPECT_EQ(page->ownerLabel(), shared::tr(QStringLiteral("crm_chat_you")));
-    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("crmConversationTaken"))->isVisible());
+    // The chip stands under the newest message, the last row of the list.
+    const QString taken = QString::fromLatin1(CrmConversationController::kTakenRow);
+    ASSERT_EQ(page->controller()->rows()->rows().last().id, taken);
+    waitUntil([&] { return page->chat()->rowRect(taken).has_value(); });
+    const auto chip = page->chat()->rowRect(taken), newest = page->chat()->rowRect(QStringLiteral("10"));
+    ASSERT_TRUE(chip && newest);
+    EXPECT_GE(chip->top(), newest->bottom() - 1);
+    waitUntil([&] { return page->chat()->insertProgress(taken).value_or(0) >= 1 && !page->chat()->animating(); });
+    look(QStringLiteral("conversation_taken"));
     click(page->aiSwitch());
     EXPECT_FALSE(page->aiAnswering());  // taken over: paused whatever is tapped
     // The picker marks the current person by name; "unassigned" empties the pill.
@@ -289,6 +376,8 @@ TEST_F(CrmConversationTest, TheAiSwitchTakeOverAndResponsibleChangeOnlyThePage) 
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->initials(), QStringLiteral("?"));
     EXPECT_EQ(avatar->color(), shared::argb(0xFF8A94A0));
+    // A person picked: no longer taken over, the chip goes.
+    EXPECT_FALSE(page->controller()->rows()->row(taken).has_value());
     // The switch was tapped since the take-over: it reads its own value again.
     EXPECT_TRUE(page->aiAnswering());
     EXPECT_EQ(m_navigator->depth(), 1);

@@ -1,4 +1,6 @@
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 
 #include "common/detach.h"
 #include "crm/pages/create/crm_create_sheet.h"
@@ -119,6 +121,43 @@ TEST_F(CrmMainPageTest, MoreFromTheOverviewMarksNoPagePassed) {
     });
     for (CrmTabItem tab : seen) EXPECT_EQ(tab, CrmTabItem::more);
     shared::motion::setDurationScale(0);
+}
+
+// On a tab change the old header fades out where it stood while the new one
+// fades in; with animations disabled the new one stands there at once.
+TEST_F(CrmMainPageTest, TheHeaderCrossFadesOnATabChange) {
+    signIn();
+    CrmMainPage* page = openMain();
+    waitUntil([&] { return headerTitle(page) == QLatin1String("Overview"); });
+    const QPointer<QWidget> overview = page->shownHeader();
+    const auto opacity = [](QWidget* w) -> std::optional<qreal> {
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(w ? w->graphicsEffect() : nullptr))
+            return fade->opacity();
+        return std::nullopt;
+    };
+    shared::motion::setDurationScale(1);
+    tapTab(page, CrmTabItem::chats);
+    waitUntil([&] { return headerTitle(page) == QLatin1String("Chats"); });
+    const QPointer<QWidget> chats = page->shownHeader();
+    bool crossing = false;
+    waitUntil([&] {
+        const auto out = opacity(overview), in = opacity(chats);
+        // Both show at once, the old one going as the new one comes.
+        if (out && in && *out > 0.05 && *out < 0.95 && *in > 0.05 && *in < 0.95 && overview->isVisible())
+            crossing = true;
+        return !opacity(chats) && !opacity(overview) && !overview->isVisible();
+    });
+    EXPECT_TRUE(crossing);
+    EXPECT_TRUE(chats->isVisible());
+
+    shared::motion::setAnimationsDisabled(true);
+    tapTab(page, CrmTabItem::overview);
+    waitUntil([&] { return headerTitle(page) == QLatin1String("Overview"); });
+    EXPECT_FALSE(opacity(page->shownHeader()).has_value());
+    EXPECT_FALSE(chats->isVisible());
+    shared::motion::setAnimationsDisabled(std::nullopt);
+    shared::motion::setDurationScale(0);
+    settle();
 }
 
 TEST_F(CrmMainPageTest, TheBadgeShowsTheWholeCount) {

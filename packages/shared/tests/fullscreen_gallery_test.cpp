@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -7,6 +8,7 @@
 #include "common/detach.h"
 #include "framework_fixture.h"
 #include "screenshot.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
 
@@ -51,6 +53,13 @@ protected:
         return *page;
     }
 
+    // The gallery over a list of the caller's that it lets go as soon as the gallery closes.
+    QCoro::Task<> runOwnedGallery() {
+        co_await AppRouter::openFullscreenChatGallery(owned.get(), 1);
+        owned.reset();
+        galleryClosed = true;
+    }
+
     QCoro::Task<> runGallery(int index) {
         co_await AppRouter::openFullscreenChatGallery(&images, index, [this] { ++nearEnd; });
         galleryClosed = true;
@@ -79,6 +88,7 @@ protected:
 
     QTemporaryDir m_dir;
     Rx<QList<FullscreenChatImage>> images;
+    std::unique_ptr<Rx<QList<FullscreenChatImage>>> owned;
     FullscreenChatImagePage* page = nullptr;
     int nearEnd = 0;
     bool galleryClosed = false;
@@ -112,6 +122,45 @@ TEST_F(FullscreenGalleryTest, ADragCloseOrSpringBack) {
             EXPECT_NEAR(page->backdropOpacity(), 0.9, 1e-6) << c.name;
         }
     }
+}
+
+// The close button closes the gallery; with the bars hidden by a tap, a tap
+// there only shows them again.
+TEST_F(FullscreenGalleryTest, TheCloseButtonClosesWhileTheBarsShow) {
+    open(2);
+    const QPoint close = page->closeButtonRect().center().toPoint();
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
+    ASSERT_TRUE(processEventsUntil([&] { return !page->barsShown(); }));
+    QTest::mouseClick(page, Qt::LeftButton, {}, close);
+    ASSERT_TRUE(processEventsUntil([&] { return page->barsShown(); }));
+    EXPECT_FALSE(page->closed());
+    QTest::mouseClick(page, Qt::LeftButton, {}, close);
+    EXPECT_TRUE(processEventsUntil([&] { return galleryClosed; }));
+}
+
+// The caller may let its list go once the gallery is closed: the page fades
+// out showing its own copy.
+TEST_F(FullscreenGalleryTest, TheListMayGoOnceTheGalleryIsClosed) {
+    openWindow(1200, 800);
+    const double scale = shared::motion::durationScale();
+    shared::motion::setDurationScale(1);
+    owned = std::make_unique<Rx<QList<FullscreenChatImage>>>(pictures(2));
+    common::detach(runOwnedGallery(), "gallery");
+    QPointer<FullscreenChatImagePage> shown;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (shown = m_window->findChild<FullscreenChatImagePage*>()) != nullptr; }));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return galleryClosed; }));
+    EXPECT_EQ(owned, nullptr);
+    // Painted on through the route's fade-out.
+    processEventsUntil([&] {
+        if (shown) {
+            EXPECT_EQ(shown->images().size(), 2);
+            shown->repaint();
+        }
+        return shown == nullptr || !shown->isVisible();
+    });
+    shared::motion::setDurationScale(scale);
 }
 
 TEST_F(FullscreenGalleryTest, TheBackdropFadesWithTheDrag) {
@@ -220,6 +269,10 @@ TEST_F(FullscreenGalleryTest, CopyFromKeysAndTheMenuWithTheHookOnly) {
              framework_test::settle();
              ASSERT_NE(m_window->findChild<QWidget*>("actionMenuCard"), nullptr);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_C);
+         }},
+        {"the copy button",
+         [](FullscreenChatImagePage* p) {
+             QTest::mouseClick(p, Qt::LeftButton, {}, p->copyButtonRect()->center().toPoint());
          }},
         {"long press and C",
          [this](FullscreenChatImagePage* p) {

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include "conversation_screens/pages/messages/messages_page.h"
+#include "presentation/home/super_home_page.h"
+#include "presentation/shell/desktop_shell.h"
 
 namespace runner_scenarios {
 
@@ -46,6 +48,27 @@ inline void saveScenarioShot(const QString& scenario, const QString& what) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && (!window || top->width() > window->width())) window = top;
     if (window) window->grab().save(QStringLiteral("%1/sign_in_e2e_%2_%3.png").arg(folder, scenario, what));
+}
+
+// The desktop shell once its rail shows the applications tile; none when it
+// does not within 15 s.
+inline QCoro::Task<QPointer<presentation::DesktopShell>> shellWithApplications(ScenarioSteps& steps) {
+    QPointer<presentation::DesktopShell> shell;
+    co_await steps.until(
+        [&] {
+            shell = shownWidget<presentation::DesktopShell>();
+            return shell && shell->rail()->tile(presentation::DesktopSection::apps)->isVisible();
+        },
+        15000);
+    co_return shell && shell->rail()->tile(presentation::DesktopSection::apps)->isVisible() ? shell : nullptr;
+}
+
+// The applications pane's card of `title` while it shows, else none. Look it
+// up each time it is needed: the pane may lay its cards out anew.
+inline QWidget* shownAppCard(const QString& title) {
+    auto* apps = shownWidget<presentation::SuperHomePage>();
+    QWidget* card = apps ? apps->findChild<QWidget*>(QStringLiteral("appCard_") + title) : nullptr;
+    return card && card->isVisible() ? card : nullptr;
 }
 
 // Opens the conversation of `pane` in a chat window of its own through the

@@ -15,9 +15,14 @@
 #include "crm/pages/overview/crm_overview_controller.h"
 #include "crm/pages/overview/crm_overview_page.h"
 #include "crm/widgets/crm_conversation_widgets.h"
+#include "crm/widgets/crm_message_bubble.h"
 #include "presentation/shell/desktop_rail.h"
 #include "presentation/shell/desktop_shell.h"
+#include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/chat/chat_widget.h"
+#include "shared/widgets/chat/fullscreen_chat_image_page.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
+#include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
 
 namespace runner_scenarios {
 
@@ -120,10 +125,54 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
         co_return;
     }
     co_await steps.until(windowsAtRest, 5000);
+    // The pictures on screen show once they have come.
+    const auto pictureOnScreen = [&]() -> std::optional<QRectF> {
+        if (!conversation) return std::nullopt;
+        for (const auto& m : conversation->controller()->messages.value()) {
+            if (!crm::CrmMessageBubble::showsPicture(m)) continue;
+            const auto element = conversation->chat()->elementRect(QString::number(m.id));
+            if (!element || !conversation->chat()->rect().contains(element->toRect())) continue;
+            return crm::CrmMessageBubble(m, conversation->bubbleWidth()).imageRect().translated(element->topLeft());
+        }
+        return std::nullopt;
+    };
+    co_await steps.until(
+        [&] {
+            return conversation && pictureOnScreen() && conversation->chat()->pictures().loadingCount() == 0 &&
+                   conversation->chat()->pictures().decodedCount() > 0;
+        },
+        10000);
     shootCrm(QStringLiteral("conversation"));
     steps.say(QStringLiteral("scenario: crm conversation %1, %2 messages")
                   .arg(title)
                   .arg(conversation->controller()->messages.size()));
+    steps.say(QStringLiteral("scenario: crm pictures shown %1")
+                  .arg(conversation ? conversation->chat()->pictures().decodedCount() : 0));
+    // A picture opens the conversation's gallery on itself.
+    if (const auto picture = pictureOnScreen()) {
+        QTest::mouseClick(conversation->chat(), Qt::LeftButton, {}, picture->center().toPoint());
+        QPointer<shared::FullscreenChatImagePage> gallery;
+        if (co_await steps.until([&] { return (gallery = shownWidget<shared::FullscreenChatImagePage>()) != nullptr; },
+                                 5000)) {
+            co_await steps.until(windowsAtRest, 5000);
+            co_await steps.until([&] { return !gallery || gallery->pictures().loadingCount() == 0; }, 5000);
+            shootCrm(QStringLiteral("gallery"));
+            steps.say(QStringLiteral("scenario: crm gallery %1").arg(gallery ? gallery->counterText() : QString()));
+            // Its close button takes it away, back to the conversation.
+            if (gallery) QTest::mouseClick(gallery, Qt::LeftButton, {}, gallery->closeButtonRect().center().toPoint());
+            if (!co_await steps.until([&] { return !shownWidget<shared::FullscreenChatImagePage>(); }, 5000))
+                steps.say(QStringLiteral("scenario: crm gallery stays"));
+            co_await steps.until(windowsAtRest, 5000);
+            steps.say(
+                QStringLiteral("scenario: crm gallery closed, conversation %1")
+                    .arg(conversation && conversation->isVisible() ? QStringLiteral("shown") : QStringLiteral("gone")));
+        } else {
+            steps.say(QStringLiteral("scenario: crm gallery did not open"));
+        }
+    } else {
+        steps.say(QStringLiteral("scenario: crm no picture on screen"));
+    }
+    if (!conversation) co_return;
     QWidget* back = conversation->backButton();
     QTest::mouseClick(back->focusProxy() ? back->focusProxy() : back, Qt::LeftButton);
     if (!co_await steps.until([&] { return !conversation && chats && chats->isVisible(); }, 10000)) {
@@ -182,6 +231,61 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
     steps.say(QStringLiteral("scenario: crm page kept %1 on %2")
                   .arg(first && shownWidget<crm::CrmMainPage>() == first ? QStringLiteral("yes") : QStringLiteral("no"))
                   .arg(first ? crm::crmTabLabel(first->current()) : QString()));
+}
+
+namespace {
+// The CRM's screens that exist now, by class name: start-up builds none of them.
+QStringList crmWidgets() {
+    QStringList names;
+    for (QWidget* w : QApplication::allWidgets())
+        if (QLatin1String(w->metaObject()->className()).startsWith(QLatin1String("crm::")))
+            names << QLatin1String(w->metaObject()->className());
+    names.removeDuplicates();
+    return names;
+}
+}  // namespace
+
+QCoro::Task<> openCrmFromTheLauncher(ScenarioSteps steps) {
+    const QPointer<presentation::DesktopShell> shell = co_await shellWithApplications(steps);
+    if (!shell) {
+        steps.say(QStringLiteral("scenario: crm launcher no applications tile"));
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    const QStringList early = crmWidgets();
+    steps.say(QStringLiteral("scenario: crm launcher built before use: %1")
+                  .arg(early.isEmpty() ? QStringLiteral("none") : early.join(QStringLiteral(", "))));
+    QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::apps), Qt::LeftButton);
+    QPointer<QWidget> card;
+    const auto findCard = [&] { return (card = shownAppCard(QStringLiteral("CRM"))) != nullptr; };
+    if (!co_await steps.until(findCard, 15000) || !co_await steps.until(windowsAtRest, 5000) ||
+        !co_await steps.until(findCard, 5000)) {
+        steps.say(QStringLiteral("scenario: crm launcher no card"));
+        co_return;
+    }
+    const QStringList shownPane = crmWidgets();
+    steps.say(QStringLiteral("scenario: crm launcher built with the pane: %1")
+                  .arg(shownPane.isEmpty() ? QStringLiteral("none") : shownPane.join(QStringLiteral(", "))));
+    saveScenarioShot(QStringLiteral("crm"), QStringLiteral("applications"));
+    QTest::mouseClick(card, Qt::LeftButton);
+    QPointer<crm::CrmMainPage> page;
+    if (!co_await steps.until([&] { return (page = shownWidget<crm::CrmMainPage>()) != nullptr; }, 20000)) {
+        steps.say(QStringLiteral("scenario: crm launcher opened no page"));
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    QWidget* close = page ? page->findChild<QWidget*>(QStringLiteral("miniAppClose")) : nullptr;
+    steps.say(QStringLiteral("scenario: crm launcher main page on %1, close button %2")
+                  .arg(page ? crm::crmTabLabel(page->current()) : QString())
+                  .arg(close && close->isVisible() ? QStringLiteral("shown") : QStringLiteral("missing")));
+    shootCrm(QStringLiteral("launcher_main"));
+    if (!close) co_return;
+    QTest::mouseClick(close, Qt::LeftButton);
+    if (!co_await steps.until([&] { return page == nullptr && findCard(); }, 10000)) {
+        steps.say(QStringLiteral("scenario: crm launcher page stays"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: crm launcher closed, applications shown"));
 }
 
 }  // namespace runner_scenarios

@@ -13,4 +13,10 @@ namespace runner_scenarios {
 // step prints a "scenario: crm ..." line.
 QCoro::Task<> useCrm(ScenarioSteps steps);
 
+// The CRM from the applications pane: before anything of it is used no CRM
+// screen exists; the pane's CRM card opens the CRM main page with its close
+// button, and the close button brings the pane back. Each step prints a
+// "scenario: crm launcher ..." line.
+QCoro::Task<> openCrmFromTheLauncher(ScenarioSteps steps);
+
 }  // namespace runner_scenarios

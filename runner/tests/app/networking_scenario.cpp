@@ -52,24 +52,14 @@ QString tabText(networking::MainPage* page) {
 }  // namespace
 
 QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
-    QPointer<presentation::DesktopShell> shell;
-    if (!co_await steps.until(
-            [&] {
-                shell = shownWidget<presentation::DesktopShell>();
-                return shell && shell->rail()->tile(presentation::DesktopSection::apps)->isVisible();
-            },
-            15000)) {
+    const QPointer<presentation::DesktopShell> shell = co_await shellWithApplications(steps);
+    if (!shell) {
         steps.say(QStringLiteral("scenario: networking no applications tile"));
         co_return;
     }
     QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::apps), Qt::LeftButton);
     QPointer<QWidget> card;
-    // The shown card, looked for each time: the pane may lay its cards out anew.
-    const auto findCard = [&] {
-        auto* apps = shownWidget<presentation::SuperHomePage>();
-        card = apps ? apps->findChild<QWidget*>(QStringLiteral("appCard_Networking")) : nullptr;
-        return card && card->isVisible();
-    };
+    const auto findCard = [&] { return (card = shownAppCard(QStringLiteral("Networking"))) != nullptr; };
     if (!co_await steps.until(findCard, 15000)) {
         steps.say(QStringLiteral("scenario: networking no launcher card"));
         co_return;

@@ -38,6 +38,10 @@
 //                                   applications pane's card and, the window
 //                                   made 800 wide, from the phone launcher's
 //                                   tile, closing it by its back button.
+//   "sign-in <e-mail> <password> crm-launcher"  signs in, checks that no CRM
+//                                   screen exists yet, opens the CRM from the
+//                                   applications pane's card and closes it
+//                                   (crm_scenario.h).
 //   "sign-in <e-mail> <password> networking"  signs in, opens the relationship
 //                                   manager from the applications pane's card,
 //                                   shows both tabs and closes it
@@ -1432,6 +1436,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("crm")) {
             words.clear();
             co_await runner_scenarios::useCrm(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("crm-launcher")) {
+            words.clear();
+            co_await runner_scenarios::openCrmFromTheLauncher(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("hrm")) {

@@ -2,6 +2,9 @@
 // and their messages.
 #include <algorithm>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QUrlQuery>
 
 #include "standin/crm_service.h"
@@ -29,10 +32,32 @@ Json slice(const Json& items, qint64 number, qsizetype size) {
 
 QString fullName(const User& u) { return (u.firstName + u' ' + u.lastName).trimmed(); }
 
+// A sample picture: shelves of goods on a warm wall, 320 x 240.
+QByteArray shelfPicture(const QString& name) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(QColor(0xE8, 0xD8, 0xC0));
+    QPainter p(&image);
+    const bool second = name.endsWith(QLatin1String(".png"));
+    const QColor goods[] = {QColor(0x1F, 0x7A, 0x63), QColor(0xB5, 0x47, 0x08), QColor(0x1D, 0x4F, 0xB8),
+                            QColor(0x9D, 0x17, 0x4D)};
+    for (int shelf = 0; shelf < (second ? 2 : 3); ++shelf) {
+        const int y = 70 + shelf * (second ? 100 : 70);
+        p.fillRect(20, y, 280, 8, QColor(0x6B, 0x4A, 0x2F));
+        for (int box = 0; box < 6; ++box)
+            p.fillRect(30 + box * 45, y - 40 + (box % 2) * 10, 34, 40 - (box % 2) * 10, goods[(box + shelf) % 4]);
+    }
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // The kinds of message a conversation's history cycles through, from the
 // oldest; `i` counts from the oldest too.
-Json sampleMessage(const QString& conversation, qint64 id, int i, const QDateTime& at, const QString& contact,
-                   const User& agent, bool byAgent) {
+Json sampleMessage(const QString& files, const QString& conversation, qint64 id, int i, const QDateTime& at,
+                   const QString& contact, const User& agent, bool byAgent) {
     const bool outbound = i % 2 == 1;
     Json m = {{"id", id},
               {"direction", outbound ? "outbound" : "inbound"},
@@ -48,7 +73,7 @@ Json sampleMessage(const QString& conversation, qint64 id, int i, const QDateTim
               {"read_at", outbound ? wire::isoTime(at.addSecs(120)) : Json(nullptr)},
               {"edited_at", nullptr},
               {"created_at", wire::isoTime(at)}};
-    const QString base = QStringLiteral("https://files.quorvel.test/crm/%1/%2").arg(conversation).arg(id);
+    const QString base = files + QStringLiteral("%1/%2").arg(conversation).arg(id);
     const auto file = [&](const char* type, const char* title, const char* contentType, qint64 size) {
         m["type"] = type;
         m["attachment"] = {{"title", title},
@@ -163,7 +188,8 @@ void CrmService::addSampleInbox(qint64 organizationId, const QList<User>& users,
         for (int i = 0; i < s.messages; ++i) {
             // Three hours apart, so that a long history spans several days.
             const QDateTime at = last.addSecs(-3 * 3600 * (s.messages - 1 - i));
-            history.push_back(sampleMessage(id, ++messageId, i, at, s.title, s.assignee ? *s.assignee : me, s.byAgent));
+            history.push_back(sampleMessage(m_baseUrl + QStringLiteral("files/"), id, ++messageId, i, at, s.title,
+                                            s.assignee ? *s.assignee : me, s.byAgent));
         }
         std::reverse(history.begin(), history.end());
         const Json& newest = history.front();
@@ -253,6 +279,21 @@ std::optional<FakeReply> CrmService::inbox(const Organization& org, const QStrin
         next = wire::text(m_baseUrl + path + u'?' + query.toString(QUrl::FullyEncoded));
     }
     return FakeReply::json(200, Json{{"next", next}, {"results", slice(history, number, kMessagesPage)}});
+}
+
+std::optional<FakeReply> CrmService::openFile(const QString& path, const RecordedRequest& request) const {
+    if (request.method != "GET" || !path.startsWith(QLatin1String("files/"))) return std::nullopt;
+    const QStringList parts = path.split(u'/');
+    if (parts.size() != 4 || parts[3].isEmpty()) return wire::fail(404, "No such file.");
+    const QString& name = parts[3];
+    if (name.endsWith(QLatin1String(".jpg")) || name.endsWith(QLatin1String(".png"))) {
+        FakeReply reply = FakeReply::text(200, shelfPicture(name));
+        reply.contentType = "image/png";
+        return reply;
+    }
+    FakeReply reply = FakeReply::text(200, QByteArrayLiteral("A sample file of the CRM stand-in.\n"));
+    reply.contentType = "application/octet-stream";
+    return reply;
 }
 
 }  // namespace standin

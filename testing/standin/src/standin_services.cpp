@@ -316,6 +316,8 @@ void StandinServices::mountServices() {
     mount(u"squad/"_s, Access::app(u"squad"_s), [this](Call c) {
         return m_agents->handle(c.path, c.request, {c.user->id, c.organizationId});
     });
+    // The messages' files go without credentials, as pre-signed addresses do.
+    mount(u"crm/files/"_s, Access::open(), [this](Call c) { return m_crm->openFile(c.path, c.request); });
     mount(u"crm/"_s, Access::app(u"crm"_s), [this](Call c) { return m_crmIntegration->handle(c); });
     mount(u"crm/"_s, Access::app(u"crm"_s), [this](Call c) { return crm(c); });
     // Uploads and served files go without credentials, as pre-signed addresses do.

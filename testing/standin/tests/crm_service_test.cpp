@@ -2,6 +2,7 @@
 // signed in as the sample user, over 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSet>
 
 #include "auth_domain/usecases/request_otp_code_use_case.h"
@@ -47,6 +48,7 @@
 #include "crm_domain/modules/tasks/usecases/update_task_status_use_case.h"
 #include "crm_domain/modules/views/usecases/get_crm_saved_views_use_case.h"
 #include "crm_domain/modules/views/usecases/save_crm_view_use_case.h"
+#include "raw_http.h"
 #include "squad_data/di/squad_data_module.h"
 #include "squad_domain/usecases/get_card_pause_use_case.h"
 #include "standin_fixture.h"
@@ -710,6 +712,19 @@ TEST_F(CrmStandinTest, TheSampleUsersChatsInFourViewsAndEveryKindOfMessage) {
     EXPECT_GT(automated, 0);
     EXPECT_GT(edited, 0);
     EXPECT_GT(read, 0);
+    // Their pictures and files come from the stand-in itself, without credentials.
+    RawClient anyone{QString()};
+    int pictures = 0;
+    for (const auto& m : messages) {
+        if (!m.attachment || !m.attachment->url) continue;
+        const RawAnswer file = anyone.send("GET", *m.attachment->url);
+        EXPECT_EQ(file.status, 200) << m.attachment->url->toStdString();
+        EXPECT_TRUE(m.attachment->url->startsWith(QStringLiteral("http://127.0.0.1:")));
+        if (!m.attachment->isImage()) continue;
+        EXPECT_FALSE(QImage::fromData(file.body).isNull()) << m.attachment->url->toStdString();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, images);
 
     // A conversation asked for on another channel than its own is not found.
     const auto wrong = desktop.run<GetCrmConversationMessagesUseCase>(

@@ -220,33 +220,55 @@ void CrmMainPage::openModule(CrmMoreTarget target) {
     }
 }
 
+namespace {
+// Fades `widget` from `from` to `to` over 180 ms, then drops the effect and calls `done`.
+void fadeHeader(QWidget* widget, qreal from, qreal to, std::function<void()> done) {
+    auto* fade = new QGraphicsOpacityEffect(widget);
+    fade->setOpacity(from);
+    widget->setGraphicsEffect(fade);
+    auto* animation = new QVariantAnimation(fade);
+    animation->setDuration(shared::motion::duration(180));
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, fade,
+                     [fade](const QVariant& v) { fade->setOpacity(v.toReal()); });
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [widget = QPointer(widget), done] {
+        if (!widget) return;
+        widget->setGraphicsEffect(nullptr);
+        if (done) done();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+}  // namespace
+
 void CrmMainPage::showHeader() {
     if (!m_headerArea || !m_headers[int(m_current)]) return;
     QWidget* next = m_headers[int(m_current)]->value();
     if (next == m_shownHeader) return;
-    if (m_shownHeader) {
-        m_shownHeader->hide();
-        m_headerArea->layout()->removeWidget(m_shownHeader);
+    const bool still = shared::motion::animationsDisabled();
+    if (QWidget* old = m_shownHeader) {
+        // The old header leaves the layout and fades out where it stood, over the new one.
+        const QRect at = old->geometry();
+        m_headerArea->layout()->removeWidget(old);
+        if (still || !old->isVisible()) {
+            old->setGraphicsEffect(nullptr);
+            old->hide();
+        } else {
+            old->setGeometry(at);
+            old->raise();
+            fadeHeader(old, 1.0, 0.0, [this, old = QPointer(old)] {
+                if (old && old != m_shownHeader) old->hide();
+            });
+        }
     }
     m_shownHeader = next;
     if (!next) return;
     next->setParent(m_headerArea);
     m_headerArea->layout()->addWidget(next);
-    // The new header fades in over 180 ms.
-    auto* fade = new QGraphicsOpacityEffect(next);
-    fade->setOpacity(0);
-    next->setGraphicsEffect(fade);
+    next->setGraphicsEffect(nullptr);
     next->show();
-    auto* animation = new QVariantAnimation(fade);
-    animation->setDuration(shared::motion::duration(180));
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    connect(animation, &QVariantAnimation::valueChanged, fade,
-            [fade](const QVariant& v) { fade->setOpacity(v.toReal()); });
-    connect(animation, &QVariantAnimation::finished, next, [next = QPointer(next)] {
-        if (next) next->setGraphicsEffect(nullptr);
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // The new header fades in as the old one fades out; at once when animations are disabled.
+    if (!still) fadeHeader(next, 0.0, 1.0, {});
 }
 
 }  // namespace crm

@@ -75,6 +75,12 @@ public:
     // The organisation's opportunities, owned by the first two of its `users`.
     void addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
+    // The messages' files ("files/<conversation>/<message>/<name>"), served
+    // without credentials as signed addresses are: a picture for a name
+    // ending in ".jpg" or ".png", a few bytes for any other; none for
+    // another path.
+    std::optional<testing_support::FakeReply> openFile(const QString& path,
+                                                       const testing_support::RecordedRequest& request) const;
     // None for a path it does not serve.
     std::optional<testing_support::FakeReply> handle(const QString& path,
                                                      const testing_support::RecordedRequest& request,

@@ -2,13 +2,12 @@
 
 #include <QLocale>
 #include <QSet>
-#include <QUrl>
 
 #include "common/detach.h"
 #include "common/service_locator.h"
+#include "crm/widgets/crm_message_bubble.h"
 #include "crm_domain/modules/conversations/usecases/get_crm_conversation_messages_use_case.h"
 #include "shared/framework/translations.h"
-#include "shared/framework/url_launcher.h"
 #include "squad_domain/usecases/get_card_pause_use_case.h"
 
 namespace crm {
@@ -48,30 +47,58 @@ QString CrmConversationController::dayOf(const common::DateTime& time, const com
 }
 
 shared::ChatRow CrmConversationController::rowOf(const CrmMessageEntity& m) {
-    const QString id = QString::number(m.id);
     const QString author = m.isOutbound ? outboundAuthor() : QStringLiteral("crm_contact");
-    const common::DateTime at = m.createdAt.value_or(common::DateTime());
-    if (m.isDeleted)
-        return undated(shared::ChatRow::systemRow(id, author, at, shared::tr(QStringLiteral("message_deleted"))), m);
-    // Only addresses the desktop may open are shown or offered.
-    const auto allowed = [](const std::optional<QString>& address) {
-        return address && shared::UrlLauncherUtils::isAllowed(QUrl(*address)) ? *address : QString();
-    };
-    if (m.attachment) {
-        const auto& a = *m.attachment;
-        const QString shown = allowed(a.url);
-        if (a.isImage() && !shown.isEmpty())
-            return undated(shared::ChatRow::imageRow(id, author, at, shown,
-                                                     m.text.isEmpty() ? std::nullopt : std::optional(m.text)),
-                           m);
-        const QString file = allowed(a.downloadUrl).isEmpty() ? shown : allowed(a.downloadUrl);
-        return undated(shared::ChatRow::fileRow(id, author, at, file, a.title.isEmpty() ? m.type : a.title,
-                                                a.size.value_or(0), a.contentType.value_or(QString())),
-                       m);
-    }
-    shared::ChatRow row = shared::ChatRow::textRow(id, author, at, m.text);
-    if (m.isOutbound) row.status = m.hasFailed() ? shared::ChatRowStatus::error : shared::ChatRowStatus::sent;
-    return undated(row, m);
+    return undated(
+        shared::ChatRow::customRow(QString::number(m.id), author, m.createdAt.value_or(common::DateTime()),
+                                   {{QString::fromLatin1(CrmMessageBubble::kMessageKey), QVariant::fromValue(m)}}),
+        m);
+}
+
+QString CrmConversationController::heroTagOf(qint64 messageId) {
+    return QStringLiteral("hero_img_crm_%1").arg(messageId);
+}
+
+int CrmConversationController::imageIndexOf(qint64 messageId) const {
+    const QString tag = heroTagOf(messageId);
+    const QList<shared::FullscreenChatImage>& images = m_images.value();
+    for (int i = 0; i < images.size(); ++i)
+        if (images[i].heroTag == tag) return i;
+    return -1;
+}
+
+void CrmConversationController::updateImages() {
+    QList<shared::FullscreenChatImage> images;
+    // Newest first in `messages`: the gallery runs oldest first, as the list does.
+    const QList<CrmMessageEntity>& held = messages.value();
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        if (CrmMessageBubble::showsPicture(*it))
+            images << shared::FullscreenChatImage{heroTagOf(it->id), *it->attachment->url};
+    if (images != m_images.value()) m_images.set(images);
+}
+
+namespace {
+// The "taken over" chip, under the newest of `rows`: it stands under no day separator.
+shared::ChatRow takenChip(const QList<shared::ChatRow>& rows) {
+    return shared::ChatRow::systemRow(QString::fromLatin1(CrmConversationController::kTakenRow),
+                                      QStringLiteral("crm_page"),
+                                      rows.isEmpty() ? common::DateTime() : rows.last().createdAt,
+                                      shared::tr(QStringLiteral("crm_conversation_taken")))
+        .withMetadata({{CrmConversationController::kUndated, true}});
+}
+}  // namespace
+
+void CrmConversationController::showRows(const QList<shared::ChatRow>& messageRows) {
+    QList<shared::ChatRow> rows = messageRows;
+    if (m_taken) rows << takenChip(rows);
+    m_rows.setRows(rows);
+}
+
+void CrmConversationController::setTaken(bool taken) {
+    if (m_taken == taken) return;
+    m_taken = taken;
+    const std::optional<shared::ChatRow> chip = m_rows.row(QString::fromLatin1(kTakenRow));
+    if (!taken && chip) m_rows.removeRow(*chip);
+    if (taken && !chip) m_rows.insertRows({takenChip(m_rows.rows())});
 }
 
 QCoro::Task<> CrmConversationController::load() {
@@ -91,7 +118,8 @@ QCoro::Task<> CrmConversationController::load() {
     QList<shared::ChatRow> rows;
     for (const CrmMessageEntity& m : answer.right().messages) rows.prepend(rowOf(m));
     messages.assignAll(answer.right().messages);
-    m_rows.setRows(rows);
+    updateImages();
+    showRows(rows);
     nextPage.set(answer.right().next);
 }
 
@@ -118,6 +146,7 @@ QCoro::Task<> CrmConversationController::loadMore() {
         }
     // Older messages go before the rows held: taking them in costs what the page holds.
     messages.addAll(added);
+    updateImages();
     m_rows.insertRows(rows, 0);
     nextPage.set(answer.right().next);
 }

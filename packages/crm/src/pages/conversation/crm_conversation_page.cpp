@@ -1,10 +1,12 @@
 #include "crm/pages/conversation/crm_conversation_page.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
@@ -14,6 +16,7 @@
 #include "crm/theme/crm_theme.h"
 #include "crm/widgets/crm_conversation_widgets.h"
 #include "crm/widgets/crm_labels.h"
+#include "crm/widgets/crm_message_bubble.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
@@ -34,6 +37,34 @@ namespace units = shared::units;
 using shared::argb;
 
 namespace {
+
+// The "taken over" chip: the text on a grey pill, centred in the list.
+shared::ChatElement takenChip(const QString& text, qreal width) {
+    const QFont font = shared::FontFamily(500).builder(12, Qt::black).font();
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, qMax<qreal>(0, width - 24));
+    shared::ChatElement chip;
+    chip.size = QSizeF(metrics.horizontalAdvance(shown) + 24, metrics.height() + 10);
+    chip.paint = [font, shown](QPainter& p, const QRectF& r) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath pill;
+        pill.addRoundedRect(r, r.height() / 2, r.height() / 2);
+        p.fillPath(pill, CrmColors::grey.background);
+        p.setFont(font);
+        p.setPen(CrmColors::grey.foreground);
+        p.drawText(r, Qt::AlignCenter, shown);
+        p.restore();
+    };
+    return chip;
+}
+
+QCoro::Task<> showGallery(QList<shared::FullscreenChatImage> images, int index) {
+    // The gallery keeps its own copy: it may outlive the page that opened it.
+    auto shown = std::make_shared<shared::Rx<QList<shared::FullscreenChatImage>>>(std::move(images));
+    co_await shared::AppRouter::openFullscreenChatGallery(shown.get(), index);
+}
+
 QWidget* pill(QWidget* parent, const QString& name) {
     auto* box = new shared::TapArea({}, parent);
     box->setObjectName(name);
@@ -165,21 +196,21 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
     options.reversedList = false;
     CrmConversationController* controller = m_controller;
     options.onLoadOlder = [controller]() -> QCoro::Task<> { co_await controller->loadMore(); };
-    options.senderNameOf = [controller](const shared::ChatRow& row) -> std::optional<QString> {
-        for (const auto& m : controller->messages.value())
-            if (QString::number(m.id) == row.messageId() && !m.authorName.isEmpty()) return m.authorName;
-        return std::nullopt;
+    // Each message is a CRM bubble at most 0.8 of the window wide; a picture
+    // opens the conversation's gallery on it, a file goes to the desktop.
+    CrmBubbleActions actions;
+    actions.openImage = [controller](qint64 messageId) {
+        const int index = controller->imageIndexOf(messageId);
+        if (index < 0) return;
+        common::detach(showGallery(controller->images()->value(), index), QStringLiteral("showing a picture"));
     };
-    // A picture opens over the window; a file goes to the desktop (the rows hold only addresses it may open).
-    options.onOpenFile = [](const shared::ChatRow& row) {
-        if (row.source.isEmpty()) return;
-        if (row.kind == shared::ChatRowKind::image) {
-            common::detach(shared::AppRouter::openFullscreenChatImage(row.id, row.source),
-                           QStringLiteral("showing a picture"));
-            return;
-        }
-        if (!shared::UrlLauncherUtils::isAllowed(QUrl(row.source))) return;
-        common::detach(shared::UrlLauncherUtils::launchBasicUrl(row.source), QStringLiteral("opening a file"));
+    actions.openFile = [](const QString& address) {
+        common::detach(shared::UrlLauncherUtils::launchBasicUrl(address), QStringLiteral("opening a file"));
+    };
+    options.customRowBuilder = CrmMessageBubble::rowBuilder([this] { return bubbleWidth(); }, actions);
+    options.systemRowBuilder = [](const shared::ChatRow& row, qreal width) -> std::optional<shared::ChatElement> {
+        if (row.id != QLatin1String(CrmConversationController::kTakenRow)) return std::nullopt;
+        return takenChip(row.text.value_or(QString()), width);
     };
     options.separatorAbove = [controller](const shared::ChatRow& row, const shared::ChatRow* older) {
         return controller->separatorAbove(row, older);
@@ -207,11 +238,6 @@ CrmConversationPage::CrmConversationPage(crm_domain::CrmConversationEntity conve
     stateColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     stateColumn->addStretch();
     column->addWidget(m_state, 1);
-    m_taken = new QLabel(shared::tr(QStringLiteral("crm_conversation_taken")), this);
-    m_taken->setObjectName(QStringLiteral("crmConversationTaken"));
-    static_cast<QLabel*>(m_taken)->setAlignment(Qt::AlignCenter);
-    shared::MiniAppText::small().applyTo(m_taken);
-    column->addWidget(m_taken);
 
     // The foot: the view-only bar while the AI agent answers, else the composer.
     m_viewOnly = new QWidget(this);
@@ -262,6 +288,8 @@ CrmConversationPage::~CrmConversationPage() {
     qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
     shared::Controllers::remove<CrmConversationController>(m_tag);
 }
+
+qreal CrmConversationPage::bubbleWidth() const { return 0.8 * (window() ? window()->width() : width()); }
 
 bool CrmConversationPage::hasAgent() const {
     return m_controller->cardPause.value() && m_controller->cardPause.value()->hasAgent;
@@ -315,7 +343,7 @@ void CrmConversationPage::refresh() {
                             .arg(qRound(units::h(15))));
     m_viewOnly->setVisible(answering);
     m_composer->setVisible(!answering);
-    m_taken->setVisible(m_takenOver);
+    m_controller->setTaken(m_takenOver);
     const bool empty = m_controller->messages.isEmpty();
     m_chat->setVisible(!empty);
     // The first messages show from the newest, at the list's foot.

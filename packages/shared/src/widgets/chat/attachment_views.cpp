@@ -384,8 +384,12 @@ Block elementBlock(const ChatElement& element) {
     Block block;
     block.size = element.size;
     block.parts.push_back({QRectF(QPointF(0, 0), element.size),
-                           [paint = element.paint](QPainter& p, const QRectF& r, const PaintContext&) {
-                               if (paint) paint(p, r);
+                           [paint = element.paint, pictures = element.paintPictures](QPainter& p, const QRectF& r,
+                                                                                     const PaintContext& c) {
+                               if (pictures && c.pictures)
+                                   pictures(p, r, *c.pictures);
+                               else if (paint)
+                                   paint(p, r);
                            },
                            element.animated});
     if (element.tap || element.toolTip) {

@@ -55,7 +55,7 @@ void FullscreenChatImagePage::noteThumbnail(const QString& heroTag, const QRectF
 
 FullscreenChatImagePage::FullscreenChatImagePage(const Rx<QList<FullscreenChatImage>>* images, int initialIndex,
                                                  std::function<void()> onNearEnd, QWidget* parent)
-    : QWidget(parent), m_images(images), m_onNearEnd(std::move(onNearEnd)), m_pictures(new ChatPictures(this)) {
+    : QWidget(parent), m_shown(images->value()), m_onNearEnd(std::move(onNearEnd)), m_pictures(new ChatPictures(this)) {
     setObjectName(QStringLiteral("FullscreenChatImagePage"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -68,7 +68,8 @@ FullscreenChatImagePage::FullscreenChatImagePage(const Rx<QList<FullscreenChatIm
         if (QDateTime::currentMSecsSinceEpoch() - noted.at < 2000) m_fromThumbnail = noted.rect;
     }
     m_imagesSubscription = images->listen(
-        [this](const QList<FullscreenChatImage>&) {
+        [this](const QList<FullscreenChatImage>& list) {
+            m_shown = list;
             m_index = std::clamp(m_index, 0, int(qMax<qsizetype>(0, this->images().size() - 1)));
             update();
         },
@@ -441,7 +442,17 @@ void FullscreenChatImagePage::mouseReleaseEvent(QMouseEvent* event) {
         velocity = (b.point - a.point) / dt;
     }
     switch (gesture) {
-        case Gesture::pending: m_singleTap.start(); break;
+        case Gesture::pending: {
+            // A tap on a button of the bars does what it shows; anywhere else it shows or hides the bars.
+            const std::optional<QRectF> copyRect = copyButtonRect();
+            if (m_barsShown && closeButtonRect().contains(event->position()))
+                close();
+            else if (m_barsShown && copyRect && copyRect->contains(event->position()))
+                copy();
+            else
+                m_singleTap.start();
+            break;
+        }
         case Gesture::vertical: onDragEnd(velocity.y()); break;
         case Gesture::horizontal: {
             int target = qRound(m_pager);

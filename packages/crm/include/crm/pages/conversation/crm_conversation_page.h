@@ -46,6 +46,8 @@ public:
     QWidget* opportunityBanner() const { return m_opportunity; }
     shared::ChatWidget* chat() const { return m_chat; }
     QWidget* backButton() const { return m_back; }
+    // The widest a message's bubble may be: 0.8 of the window's width.
+    qreal bubbleWidth() const;
     // "", "loading", or the empty or failure text over the messages.
     QString messagesState() const;
     // The composer's five modes; the chat's hint names the channel.
@@ -76,7 +78,6 @@ private:
     QLabel* m_stateText = nullptr;
     QWidget* m_spinner = nullptr;
     QWidget* m_retry = nullptr;
-    QWidget* m_taken = nullptr;
     QWidget* m_viewOnly = nullptr;
     QWidget* m_take = nullptr;
     CrmComposer* m_composer = nullptr;

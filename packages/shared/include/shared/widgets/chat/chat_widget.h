@@ -23,6 +23,7 @@
 
 namespace shared {
 
+class ChatPictures;
 class CustomRichTextWidget;
 
 // A painted view a row builder gives for a row: its size at the list's
@@ -38,13 +39,16 @@ struct ChatElement {
     std::function<bool(const QPointF&)> takesTap;
     std::function<QString(const QPointF&)> toolTip;
     bool animated = false;
+    // An element that shows pictures paints them through the list's decoded
+    // pictures (in place of `paint`), so that they load and drop as the
+    // list's own do.
+    std::function<void(QPainter&, const QRectF&, ChatPictures&)> paintPictures;
 };
 
 namespace chat_detail {
 struct RowLayout;
 struct RowContext;
 }  // namespace chat_detail
-class ChatPictures;
 class HoverActions;
 class ComposerTextField;
 class ComposerTextController;

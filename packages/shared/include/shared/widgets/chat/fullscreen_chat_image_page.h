@@ -49,11 +49,15 @@ public:
     // coordinates): the page opening on that picture zooms from there.
     static void noteThumbnail(const QString& heroTag, const QRectF& globalRect);
 
-    // `images` belongs to the caller and outlives the page.
+    // `images` belongs to the caller; the page shows a copy of its list,
+    // followed while `images` lives, so that the caller may let it go once
+    // the gallery is closed while the page still fades out.
     FullscreenChatImagePage(const Rx<QList<FullscreenChatImage>>* images, int initialIndex,
                             std::function<void()> onNearEnd = {}, QWidget* parent = nullptr);
     ~FullscreenChatImagePage() override;
 
+    // The pictures it shows, and the one shown.
+    const QList<FullscreenChatImage>& images() const { return m_shown; }
     int index() const { return m_index; }
     qreal dragOffset() const { return m_dragOffset; }
     bool zoomed() const { return m_zoomed; }
@@ -95,7 +99,6 @@ protected:
 
 private:
     enum class Gesture { none, pending, vertical, horizontal, pan };
-    const QList<FullscreenChatImage>& images() const { return m_images->value(); }
     void checkNearEnd();
     void onDragEnd(qreal velocity);
     void setZoom(int page, const QTransform& transform);
@@ -105,7 +108,7 @@ private:
     QCoro::Task<> runCopy();
     QCoro::Task<> runOptions(QPoint position);
 
-    const Rx<QList<FullscreenChatImage>>* m_images;
+    QList<FullscreenChatImage> m_shown;
     common::Subscription m_imagesSubscription;
     std::function<void()> m_onNearEnd;
     int m_index = 0;
