@@ -280,6 +280,10 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
     switch (node->kind) {
         case SectionNode::Kind::section: {
             const SectionPtr section = node->section;
+            // A fixed section's header is what the contacts tour explains: tapping one passes it.
+            if (node->depth == 0)
+                common::detach(nomenclatureController().markOnboardingPassed(OnboardingStateType::contacts),
+                               QStringLiteral("pass the contacts tour"));
             // The contact picker of the All and CRM headers is not part of this build.
             if (node->depth == 0 && (section->groupTitle == GroupParentViewItem::kAll ||
                                      section->groupTitle == GroupParentViewItem::kCrm)) {

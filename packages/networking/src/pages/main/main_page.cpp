@@ -160,6 +160,10 @@ void MainPage::firstAppearance() {
             contacts.streamContacts();
         }(QPointer<MainPage>(this)),
         QStringLiteral("the device contacts"));
+    // The templates and the tour state load beside the contacts.
+    NomenclatureNetworkingController& shared = nomenclatureController();
+    common::detach(shared.getTemplates(), QStringLiteral("the templates"));
+    common::detach(shared.getTutorialState(), QStringLiteral("the tour state"));
     onSelectBottomItem(0);
     m_focusLost = false;
 }
