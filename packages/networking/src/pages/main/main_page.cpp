@@ -168,7 +168,11 @@ void MainPage::firstAppearance() {
     m_focusLost = false;
 }
 
-void MainPage::onFocusLost() { m_focusLost = true; }
+void MainPage::onFocusLost() {
+    m_focusLost = true;
+    // Leaving the main page ends the contacts tab's tour.
+    if (m_contacts) m_contacts->finishTutorial();
+}
 
 void MainPage::onFocusGained() {
     if (!m_focusLost) return;
