@@ -3,10 +3,14 @@
 // with their relationship summaries (aim 40 ms for the whole list); and the
 // first "openNetworking": the wiring with its store in a temporary folder,
 // the global controllers and the main page up to its first frame (aim
-// 300 ms), then a later main page up to its first frame.
+// 300 ms), then a later main page up to its first frame. The contacts tab
+// with 10,000 contacts in 200 groups: the sections built from a delivery
+// (aim 30 ms), the tree's first screen (aim 50 ms), one scroll frame with
+// every group open (aim 8 ms), and the local part of a search (aim 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "common/http/api_hosts.h"
@@ -17,6 +21,9 @@
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 
+#include "networking/controllers/contacts_controller.h"
+#include "networking/controllers/search_contacts_controller.h"
+#include "networking/pages/contacts/contacts_page.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
 #include "testing/benchmark_main.h"
@@ -118,7 +125,79 @@ void firstFrame() {
     benchmark::DoNotOptimize(page.grab());
 }
 
-// Every service address on a local server that is never asked: no session, no request.
+// 200 groups of 50 contacts each, every contact sent with its group.
+QList<domain::GroupEntity> groups(const DateTime& now) {
+    const QList<domain::ContactEntity> all = contacts(10000, now);
+    QList<domain::GroupEntity> list;
+    for (int g = 0; g < 200; ++g) {
+        domain::GroupEntity group;
+        group.id = g + 1;
+        group.title = QStringLiteral("Group %1").arg(g);
+        group.isPublic = g % 3 != 0;
+        group.contactsCount = 50;
+        group.contacts = all.mid(g * 50, 50);
+        list.append(group);
+    }
+    return list;
+}
+
+// The fixed sections with the groups' sections in "MY_NETWORKING ".
+QList<networking::SectionPtr> sectionTree(const QList<domain::GroupEntity>& list, bool open) {
+    QList<networking::SectionPtr> tree = networking::fixedSections();
+    const networking::SectionPtr mine = tree.last();
+    networking::GroupSections built = networking::ContactsController::buildGroupSections(list, std::nullopt, false);
+    mine->children = std::move(built.sections);
+    mine->count = built.total;
+    if (open) networking::forEachSection(tree, [](const networking::SectionPtr& s) { s->setOpen(true); });
+    return tree;
+}
+
+void BM_GroupSectionsFromADelivery(benchmark::State& state) {
+    const DateTime now = DateTime::now();
+    const QList<domain::GroupEntity> list = groups(now);
+    for (auto _ : state) benchmark::DoNotOptimize(networking::ContactsController::buildGroupSections(list, {}, false));
+}
+BENCHMARK(BM_GroupSectionsFromADelivery)->Unit(benchmark::kMillisecond);
+
+void BM_SectionTreeFirstScreen(benchmark::State& state) {
+    const QList<networking::SectionPtr> tree = sectionTree(groups(DateTime::now()), false);
+    for (auto _ : state) {
+        networking::SectionTreeView view;
+        view.resize(420, 820);
+        view.setSections(tree);
+        view.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view.viewport()->grab());
+    }
+}
+BENCHMARK(BM_SectionTreeFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_SectionTreeScrollFrameEveryGroupOpen(benchmark::State& state) {
+    networking::SectionTreeView view;
+    view.resize(420, 820);
+    view.setSections(sectionTree(groups(DateTime::now()), true));
+    view.show();
+    QApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
+        benchmark::DoNotOptimize(view.viewport()->grab());
+    }
+}
+BENCHMARK(BM_SectionTreeScrollFrameEveryGroupOpen)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLocalPart(benchmark::State& state) {
+    const DateTime now = DateTime::now();
+    QList<networking::ContactViewItem> items;
+    for (const auto& entity : contacts(10000, now))
+        items.append(networking::ContactEntityExtension::entityToViewItem(entity, {}, now));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(networking::SearchContactsController::localMatches(items, QStringLiteral("first 99")));
+}
+BENCHMARK(BM_SearchLocalPart)->Unit(benchmark::kMillisecond);
+
+// Every service address on a local server that answers nothing it knows:
+// no session, and the contacts tab's loads fail quietly.
 void wireOnce() {
     static testing_support::FakeHttpServer server;
     common::ApiHosts hosts = common::ApiHosts::defaults();

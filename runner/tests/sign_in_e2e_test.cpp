@@ -375,9 +375,10 @@ TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
 }
 
 // The relationship manager from the applications pane's card: one main page
-// however quickly the card is tapped twice, both tabs saying their content
-// is coming, the search switching to contacts, and the bar's close button
-// back to the applications.
+// however quickly the card is tapped twice, the home tab saying its content
+// is coming, the contacts tab with the sample network, a group opened to its
+// last page, a name found from the bottom bar's search, the search switching
+// to contacts, and the bar's close button back to the applications.
 TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
@@ -385,8 +386,15 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking tab 0", 10000), "scenario: networking tab 0 Home: Coming soon")
         << program.output().constData();
-    EXPECT_EQ(program.waitForLine("scenario: networking tab 1", 10000),
-              "scenario: networking tab 1 Contacts: Coming soon")
+    // The contacts tab with the sample network: six groups, 46 contacts in them and their sub-groups.
+    EXPECT_EQ(program.waitForLine("scenario: networking contacts", 30000),
+              "scenario: networking contacts 6 groups, 46 in my network")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking group", 30000),
+              "scenario: networking group Close friends 14 of 14")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking search found", 20000),
+              "scenario: networking search found Jonas Weber")
         << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking search opened the contacts tab", 10000).isEmpty())
         << program.output().constData();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/detach.h"
+#include "domain/modules/user_settings/usecases/user_settings_use_cases.h"
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/util/model_mapping.h"
 #include "sample_user.h"
 #include "standin/relationship_service.h"
 #include "testing/await.h"
@@ -104,7 +106,7 @@ TEST(RelationshipContacts, SectionsAreBuiltFromTheServicesGroups) {
     ContactsController& contacts = contactsController();
     EXPECT_EQ(RootBinding::registrationOrder(),
               (QStringList{"AppCurrentUserController", "GroupController", "ContactsController",
-                           "SearchContactsController", "CrmController"}));
+                           "SearchContactsController", "NomenclatureNetworkingController", "CrmController"}));
     const QList<SectionPtr> fixed = contacts.groupParents.value();
     ASSERT_EQ(fixed.size(), 3);
     EXPECT_EQ(fixed[0]->groupTitle, "All");
@@ -424,4 +426,60 @@ TEST(RelationshipContacts, GroupChipsNestSubGroupsUnderTheirGroups) {
     bool called = false;
     fresh.initGroupViewItem(ContactViewItem{}, [&](const QList<GroupChipViewItem>&) { called = true; });
     EXPECT_FALSE(called);
+}
+
+// The tour state: each step sets its own flag; a write before the stored
+// state was read keeps every step passed before; a step already held as
+// passed is not written again.
+TEST(RelationshipContacts, TourStateWritesKeepEveryPassedStep) {
+    networking_tests::startForTheSampleUser();
+    struct Step {
+        OnboardingStateType step;
+        OnboardingStateViewModel expected;
+    };
+    const auto passed = [](bool home, bool contacts, bool reminders, bool addContact) {
+        OnboardingStateViewModel s;
+        s.userId = QStringLiteral("1");
+        s.homePagePassed = home;
+        s.contactsPagePassed = contacts;
+        s.createReminderPassed = reminders;
+        s.createContactPassed = addContact;
+        return s;
+    };
+    OnboardingStateViewModel none;
+    none.userId = QStringLiteral("1");
+    const Step steps[] = {{OnboardingStateType::home, passed(true, false, false, false)},
+                          {OnboardingStateType::contacts, passed(false, true, false, false)},
+                          {OnboardingStateType::reminders, passed(false, false, true, false)},
+                          {OnboardingStateType::addContact, passed(false, false, false, true)}};
+    for (const Step& s : steps)
+        EXPECT_EQ(NomenclatureNetworkingController::withPassed(none, s.step), s.expected)
+            << textForm(s.step).toStdString();
+    // The stored form and back; no user id is stored as the empty text.
+    OnboardingStateViewModel anonymous = passed(true, false, true, false);
+    anonymous.userId.reset();
+    EXPECT_EQ(OnboardingStateModelExtension::modelToEntity(anonymous).userId, "");
+    EXPECT_EQ(OnboardingStateEntityExtension::entityToModel(OnboardingStateModelExtension::modelToEntity(anonymous)),
+              anonymous);
+
+    NomenclatureNetworkingController first;
+    await(first.getTutorialState());
+    EXPECT_FALSE(first.onboardingState.value());  // nothing stored for the user yet
+    await(first.setTutorialState(OnboardingStateType::home));
+    EXPECT_EQ(first.onboardingState.value(), passed(true, false, false, false));
+
+    // A controller that has read nothing yet keeps the stored home step.
+    NomenclatureNetworkingController second;
+    await(second.setTutorialState(OnboardingStateType::contacts));
+    EXPECT_EQ(second.onboardingState.value(), passed(true, true, false, false));
+
+    // Held as passed: not written again, whatever the store holds meanwhile.
+    await(Frame::get().locator.get<domain::SetTutorialsPassedUseCase>()->call(
+        OnboardingStateModelExtension::modelToEntity(passed(true, false, false, false))));
+    await(second.markOnboardingPassed(OnboardingStateType::contacts));
+    await(first.getTutorialState());
+    EXPECT_EQ(first.onboardingState.value(), passed(true, false, false, false));
+    // Not held as passed: written.
+    await(first.markOnboardingPassed(OnboardingStateType::contacts));
+    EXPECT_EQ(first.onboardingState.value(), passed(true, true, false, false));
 }

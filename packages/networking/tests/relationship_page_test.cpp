@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGraphicsEffect>
+#include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -17,6 +19,8 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/rows/support_row_widget.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
+#include "shared/widgets/tour/coach_mark_overlay.h"
+#include "shared/widgets/tour/target_content_widget.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -214,4 +218,105 @@ TEST(RelationshipContactsPage, ALongPressThreeLevelsDownOpensTheGroupMenuAndRemo
     ASSERT_TRUE(processEventsUntil([&] { return !tab.headerOf(QStringLiteral("School friends")).isValid(); }));
     EXPECT_TRUE(tab.headerOf(QStringLiteral("Close friends")).isValid());
     shared::motion::setAnimationsDisabled(std::nullopt);
+}
+
+namespace {
+
+shared::CoachMarkOverlay* runningTour(ContactsTab& tab) {
+    shared::CoachMarkOverlay* tour = tab.page->tour();
+    return tour && tour->isVisible() ? tour : nullptr;
+}
+
+// Presses the current card's next (or done) button.
+void pressNext(shared::CoachMarkOverlay* tour) {
+    auto* card = qobject_cast<shared::TargetContentWidget*>(tour->card());
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->nextButton());
+    QTest::mouseClick(card->nextButton(), Qt::LeftButton);
+}
+
+}  // namespace
+
+// The support row starts the tour at its first step; with groups in my
+// network it has four steps, each added as the one before is left; taps on
+// the dimmed part move nothing; with animations off the overlay shows at
+// once and nothing of the page loops; leaving ends it.
+TEST(RelationshipContactsPage, TheSupportRowRunsTheTourOfFourStepsAndAnimationsOffShowItAtOnce) {
+    shared::motion::setAnimationsDisabled(true);
+    ContactsTab tab;
+    QTest::mouseClick(tab.page->supportRow()->findChild<QWidget*>(QStringLiteral("supportRowPress")), Qt::LeftButton);
+    shared::CoachMarkOverlay* tour = runningTour(tab);
+    ASSERT_TRUE(tour);
+    EXPECT_EQ(tour->graphicsEffect()->property("opacity").toReal(), 1.0);  // at once
+    EXPECT_EQ(tour->current(), 0);
+    EXPECT_EQ(tab.page->tourSteps().size(), 2);
+    EXPECT_TRUE(tour->highlight().intersects(tab.tree()->geometry()));
+    QTest::mouseClick(tour, Qt::LeftButton, {}, QPoint(5, tour->height() - 5));  // the dimmed part
+    EXPECT_EQ(tour->current(), 0);
+    pressNext(tour);
+    EXPECT_EQ(tour->current(), 1);
+    pressNext(tour);  // leaving the CRM step adds my network's
+    EXPECT_EQ(tab.page->tourSteps().size(), 3);
+    EXPECT_EQ(tour->current(), 2);
+    EXPECT_FALSE(tab.page->supportRow()->isSweeping());  // nothing loops with animations off
+    layout_checks::expectTidy(tab.page);
+    saveScreenshot(&tab.window, QStringLiteral("networking_contacts_tour_step3"));
+    pressNext(tour);  // my network has groups: the first group's step comes
+    EXPECT_EQ(tab.page->tourSteps().size(), 4);
+    EXPECT_EQ(tour->current(), 3);
+    auto* card = qobject_cast<shared::TargetContentWidget*>(tour->card());
+    ASSERT_TRUE(card && card->nextButton());
+    EXPECT_EQ(card->nextButton()->objectName(), "targetContentDone");
+    pressNext(tour);
+    EXPECT_FALSE(runningTour(tab));
+    EXPECT_TRUE(tab.page->tourSteps().isEmpty());
+
+    // Without groups in my network, my network's step is the last, with its done mark.
+    const SectionPtr mine = sectionByKey(contactsController().groupParents.value(), GroupParentViewItem::kMyNetworking);
+    const QList<SectionChild> groups = mine->children;
+    mine->children.clear();
+    contactsController().groupSections.refresh();
+    QTest::mouseClick(tab.page->supportRow()->findChild<QWidget*>(QStringLiteral("supportRowPress")), Qt::LeftButton);
+    ASSERT_TRUE(runningTour(tab));
+    pressNext(runningTour(tab));
+    pressNext(runningTour(tab));
+    EXPECT_EQ(tab.page->tourSteps().size(), 3);
+    card = qobject_cast<shared::TargetContentWidget*>(runningTour(tab)->card());
+    ASSERT_TRUE(card && card->nextButton());
+    EXPECT_EQ(card->nextButton()->objectName(), "targetContentDone");
+    pressNext(runningTour(tab));
+    EXPECT_FALSE(runningTour(tab));
+    mine->children = groups;
+    contactsController().groupSections.refresh();
+
+    // Again from the first step; leaving the main page ends it.
+    QTest::mouseClick(tab.page->supportRow()->findChild<QWidget*>(QStringLiteral("supportRowPress")), Qt::LeftButton);
+    ASSERT_TRUE(runningTour(tab));
+    EXPECT_EQ(runningTour(tab)->current(), 0);
+    tab.page->finishTutorial();
+    EXPECT_FALSE(runningTour(tab));
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+
+// The card's buttons: done alone is a check mark, next with done is the
+// arrow and calls both, next first; neither shows no button.
+TEST(RelationshipContactsPage, ATourCardShowsTheButtonsItsStepPassed) {
+    QStringList calls;
+    shared::TargetContentWidget both({.title = QStringLiteral("skip"),
+                                      .onNext = [&] { calls << "next"; },
+                                      .onDone = [&] { calls << "done"; },
+                                      .onPrevious = [&] { calls << "previous"; }});
+    both.show();
+    ASSERT_TRUE(both.nextButton() && both.previousButton());
+    EXPECT_EQ(both.nextButton()->objectName(), "targetContentNext");
+    QTest::mouseClick(both.nextButton(), Qt::LeftButton);
+    QTest::mouseClick(both.previousButton(), Qt::LeftButton);
+    EXPECT_EQ(calls, (QStringList{"next", "done", "previous"}));
+    shared::TargetContentWidget done({.onDone = [] {}});
+    ASSERT_TRUE(done.nextButton());
+    EXPECT_EQ(done.nextButton()->objectName(), "targetContentDone");
+    EXPECT_FALSE(done.previousButton());
+    shared::TargetContentWidget neither({.description = QStringLiteral("skip"), .showRestartHint = true});
+    EXPECT_FALSE(neither.nextButton());
+    EXPECT_TRUE(neither.findChild<QLabel*>(QStringLiteral("targetContentHint")));
 }

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTest>
 
+#include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/main/main_page.h"
 #include "presentation/home/super_home_page.h"
 #include "presentation/shell/desktop_shell.h"
@@ -40,6 +44,93 @@ QCoro::Task<bool> atRest(ScenarioSteps& steps, QPointer<QWidget> widget) {
         },
         10000) &&
         widget;
+}
+
+// The header of the section or group keyed `key` in the contacts tab's tree.
+QModelIndex headerOf(networking::SectionTreeView* tree, const QString& key) {
+    for (const QModelIndex& index : tree->sectionModel()->sectionIndexes())
+        if (networking::SectionTreeModel::nodeOf(index)->section->groupTitle == key) return index;
+    return {};
+}
+
+// Taps the row at `index` as a person does, after scrolling it into view.
+void tapRow(networking::SectionTreeView* tree, const QModelIndex& index) {
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+}
+
+// The load-more row of the group at `group`, invalid when it has none.
+QModelIndex loadMoreOf(networking::SectionTreeView* tree, const QModelIndex& group) {
+    for (int row = 0; row < tree->model()->rowCount(group); ++row) {
+        const QModelIndex child = tree->model()->index(row, 0, group);
+        if (networking::SectionTreeModel::nodeOf(child)->kind == networking::SectionNode::Kind::loadMore) return child;
+    }
+    return {};
+}
+
+// The contacts tab: the sample network's sections, a group opened to its
+// last page, and a name searched from the bottom bar.
+QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::MainPage> page) {
+    QPointer<networking::SectionTreeView> tree = page->contactsPage()->sectionsView();
+    const QString mine = networking::GroupParentViewItem::kMyNetworking;
+    if (!co_await steps.until(
+            [&] {
+                const QModelIndex header = tree ? headerOf(tree, mine) : QModelIndex();
+                return header.isValid() && networking::SectionTreeModel::nodeOf(header)->section->count > 0 &&
+                       tree->isVisible();
+            },
+            20000)) {
+        steps.say(QStringLiteral("scenario: networking contacts no sections"));
+        co_return;
+    }
+    const auto* network = networking::SectionTreeModel::nodeOf(headerOf(tree, mine));
+    steps.say(QStringLiteral("scenario: networking contacts %1 groups, %2 in my network")
+                  .arg(network->section->children.size())
+                  .arg(network->section->count));
+    tapRow(tree, headerOf(tree, mine));
+    const QString friends = QStringLiteral("Close friends");
+    if (!co_await steps.until([&] { return tree && tree->isExpanded(headerOf(tree, mine)); }, 5000)) co_return;
+    tapRow(tree, headerOf(tree, friends));
+    // Every page of the group, one tap on its load-more row each.
+    for (int page = 0; page < 5 && tree; ++page) {
+        if (!co_await steps.until([&] { return tree && tree->isExpanded(headerOf(tree, friends)); }, 5000)) break;
+        const QModelIndex more = loadMoreOf(tree, headerOf(tree, friends));
+        if (!more.isValid()) break;
+        const auto* row = networking::SectionTreeModel::nodeOf(more);
+        const networking::CTAPtr item = row->loadMore;
+        tapRow(tree, more);
+        co_await steps.until([&] { return !item->isLoading; }, 10000);
+    }
+    if (!tree) co_return;
+    const auto* group = networking::SectionTreeModel::nodeOf(headerOf(tree, friends));
+    steps.say(QStringLiteral("scenario: networking group %1 %2 of %3")
+                  .arg(friends)
+                  .arg(group->section->contactCount())
+                  .arg(group->section->count));
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("contacts_groups"));
+
+    shared::AppBottomNavWidget* bar = page->bottomNav();
+    if (!bar->searchMode()) QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
+    if (!co_await steps.until([&] { return bar->searchField() && bar->searchField()->isVisible(); }, 5000)) {
+        steps.say(QStringLiteral("scenario: networking no search field"));
+        co_return;
+    }
+    bar->searchField()->setFocus();
+    QTest::keyClicks(bar->searchField(), QStringLiteral("Jonas"));
+    QPointer<QListView> found = page->contactsPage()->filteredView();
+    if (!co_await steps.until(
+            [&] {
+                return found && page->contactsPage()->listRegion()->currentWidget() == found &&
+                       found->model()->rowCount() > 0;
+            },
+            10000)) {
+        steps.say(QStringLiteral("scenario: networking search found nothing"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: networking search found ") + found->model()->index(0, 0).data().toString());
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("contacts_filtered"));
+    QTest::mouseClick(bar->searchButton(), Qt::LeftButton);  // the search closes: the sections come back
+    co_await steps.until([&] { return page && !bar->searchMode(); }, 5000);
 }
 
 QString tabText(networking::MainPage* page) {
@@ -100,9 +191,9 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: networking contacts tab did not open"));
         co_return;
     }
-    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("main_contacts"));
-    steps.say(QStringLiteral("scenario: networking tab 1 ") + tabText(page));
     co_await steps.until([&] { return !page || !bar->isChangingTab(); }, 5000);
+    co_await browseTheContactsTab(steps, page);
+    if (!page) co_return;
     QTest::mouseClick(reinterpret_cast<QWidget*>(bar->tabs().value(0)), Qt::LeftButton);
     co_await steps.until([&] { return page && page->tabView()->currentIndex() == 0; }, 5000);
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);

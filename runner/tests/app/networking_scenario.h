@@ -8,8 +8,12 @@ namespace runner_scenarios {
 
 // The relationship manager as a signed-in person reaches it: the rail's
 // applications tile, the relationship manager's card ("scenario: networking
-// main page" once it is pushed, a second tap while it opens ignored), both
-// tabs ("scenario: networking tab <n> <text>"), the search that switches to
+// main page" once it is pushed, a second tap while it opens ignored), the
+// home tab ("scenario: networking tab 0 <text>"), the contacts tab with the
+// sample network ("scenario: networking contacts <n> groups, <count> in my
+// network"), a group opened to its last page ("scenario: networking group
+// <title> <shown> of <count>"), a name searched from the bottom bar
+// ("scenario: networking search found <name>"), the search that switches to
 // the contacts tab, and the bar's close button back to the applications
 // ("scenario: networking closed, applications shown").
 QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps);

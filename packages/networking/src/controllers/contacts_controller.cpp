@@ -83,6 +83,18 @@ SectionPtr groupSection(const domain::GroupEntity& entity, std::optional<qint64>
 
 }  // namespace
 
+GroupSections ContactsController::buildGroupSections(const QList<domain::GroupEntity>& groups,
+                                                     std::optional<qint64> requested, bool parentExpandable) {
+    GroupSections out;
+    for (const domain::GroupEntity& entity : groups) {
+        out.total += entity.contactsCount.value_or(0);
+        for (const domain::GroupEntity& sub : entity.subgroups) out.total += sub.contactsCount.value_or(0);
+        if (entity.parent != 0) continue;
+        out.sections.append(groupSection(entity, requested, parentExpandable));
+    }
+    return out;
+}
+
 ContactsController::ContactsController(QObject* parent) : BaseGetXController(parent), groupParents(fixedSections()) {
     SectionHeaderViewItem header;
     header.titleKey = QStringLiteral("contacts");
@@ -144,17 +156,10 @@ void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, st
                 co_return;
             }
             const SectionPtr networking = sectionByKey(self->groupParents.value(), GroupParentViewItem::kMyNetworking);
-            qint64 total = 0;
-            QList<SectionChild> sections;
-            for (const domain::GroupEntity& entity : result.right()) {
-                total += entity.contactsCount.value_or(0);
-                for (const domain::GroupEntity& sub : entity.subgroups) total += sub.contactsCount.value_or(0);
-                if (entity.parent != 0) continue;
-                sections.append(groupSection(entity, requested, parentExpandable));
-            }
+            GroupSections built = ContactsController::buildGroupSections(result.right(), requested, parentExpandable);
             if (networking) {
-                networking->children = std::move(sections);
-                networking->count = total;
+                networking->children = std::move(built.sections);
+                networking->count = built.total;
                 self->groupParents.refresh();
             }
             self->groupSections.assignAll(self->groupParents.value());

@@ -134,4 +134,24 @@ ContactViewModel ContactModelExtension::entityToModel(const domain::ContactEntit
     return model;
 }
 
+OnboardingStateViewModel OnboardingStateEntityExtension::entityToModel(const domain::OnboardingStateEntity& entity) {
+    OnboardingStateViewModel model;
+    if (!entity.userId.isEmpty()) model.userId = entity.userId;
+    model.homePagePassed = entity.homePagePassed;
+    model.contactsPagePassed = entity.contactsPagePassed;
+    model.createReminderPassed = entity.createReminderPassed;
+    model.createContactPassed = entity.createContactPassed;
+    return model;
+}
+
+domain::OnboardingStateEntity OnboardingStateModelExtension::modelToEntity(const OnboardingStateViewModel& model) {
+    domain::OnboardingStateEntity entity;
+    entity.userId = model.userId.value_or(QString());
+    entity.homePagePassed = model.homePagePassed;
+    entity.contactsPagePassed = model.contactsPagePassed;
+    entity.createReminderPassed = model.createReminderPassed;
+    entity.createContactPassed = model.createContactPassed;
+    return entity;
+}
+
 }  // namespace networking

@@ -129,4 +129,14 @@ void fieldsOf(const AppUserViewModel& r, Out& out) {
 }
 RECORD_TEXT_AND_HASH(AppUserViewModel)
 
+template <class Out>
+void fieldsOf(const OnboardingStateViewModel& r, Out& out) {
+    out.field("userId", r.userId);
+    out.field("homePagePassed", r.homePagePassed);
+    out.field("contactsPagePassed", r.contactsPagePassed);
+    out.field("createReminderPassed", r.createReminderPassed);
+    out.field("createContactPassed", r.createContactPassed);
+}
+RECORD_TEXT_AND_HASH(OnboardingStateViewModel)
+
 }  // namespace networking

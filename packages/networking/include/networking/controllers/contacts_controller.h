@@ -40,6 +40,12 @@ struct StructuredName {
     bool operator==(const StructuredName&) const = default;
 };
 
+// The user's group sections and the count of the section that holds them.
+struct GroupSections {
+    QList<SectionChild> sections;
+    qint64 total = 0;  // every group's and sub-group's contacts count
+};
+
 // Every contact list of the contacts and home pages: all contacts (the
 // server's merged with the device's), the user's own, the recently called,
 // the CRM import, and the tree of group sections with their contacts and
@@ -136,6 +142,11 @@ public:
     // Deletes the contact under "deleteContact"; `onDone` on success.
     void deleteContact(qint64 id, std::function<void()> onDone);
 
+    // One section per top-level group (its contacts, a load-more row past
+    // five, its sub-groups' sections), opened when it or its holder is the
+    // `requested` group and `parentExpandable` is set.
+    static GroupSections buildGroupSections(const QList<domain::GroupEntity>& groups, std::optional<qint64> requested,
+                                            bool parentExpandable);
     // "+" and the phone unless it starts with one.
     static QString plusForm(const QString& phone);
 

@@ -5,6 +5,7 @@
 #include "common/date_time.h"
 #include "domain/modules/app_user/entities/app_user_entity.h"
 #include "domain/modules/contacts/entities/contact_entity.h"
+#include "domain/modules/user_settings/entities/user_settings_entities.h"
 #include "networking/view_models/view_models.h"
 
 namespace networking {
@@ -53,6 +54,16 @@ struct ContactModelExtension {
     // groups, which stay absent when the entity does not know them.
     static ContactViewModel entityToModel(const domain::ContactEntity& entity,
                                           const common::DateTime& now = common::DateTime::now());
+};
+
+struct OnboardingStateEntityExtension {
+    // An empty stored user id reads as none.
+    static OnboardingStateViewModel entityToModel(const domain::OnboardingStateEntity& entity);
+};
+
+struct OnboardingStateModelExtension {
+    // No user id is stored as the empty text.
+    static domain::OnboardingStateEntity modelToEntity(const OnboardingStateViewModel& model);
 };
 
 }  // namespace networking

@@ -164,4 +164,17 @@ struct AppUserViewModel : BaseViewModel {
 };
 size_t qHash(const AppUserViewModel& record, size_t seed = 0);
 
+// Which guided tours the user has passed.
+struct OnboardingStateViewModel : BaseViewModel {
+    std::optional<QString> userId;
+    bool homePagePassed = false;
+    bool contactsPagePassed = false;
+    bool createReminderPassed = false;
+    bool createContactPassed = false;
+
+    bool operator==(const OnboardingStateViewModel&) const = default;
+    QString toString() const;
+};
+size_t qHash(const OnboardingStateViewModel& record, size_t seed = 0);
+
 }  // namespace networking

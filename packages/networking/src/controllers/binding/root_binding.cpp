@@ -44,6 +44,7 @@ QCoro::Task<> RootBinding::dependencies() {
     registerOnce<GroupController>("GroupController");
     registerOnce<ContactsController>("ContactsController");
     registerOnce<SearchContactsController>("SearchContactsController");
+    registerOnce<NomenclatureNetworkingController>("NomenclatureNetworkingController");
     registerOnce<CrmController>("CrmController");
     co_return;
 }
@@ -58,6 +59,7 @@ void RootBinding::resetControllers() {
     resetIfMade<GroupController>();
     resetIfMade<ContactsController>();
     resetIfMade<SearchContactsController>();
+    resetIfMade<NomenclatureNetworkingController>();
     resetIfMade<CrmController>();
 }
 
@@ -65,6 +67,7 @@ AppCurrentUserController& appUserController() { return found<AppCurrentUserContr
 GroupController& groupController() { return found<GroupController>(); }
 ContactsController& contactsController() { return found<ContactsController>(); }
 SearchContactsController& searchContactsController() { return found<SearchContactsController>(); }
+NomenclatureNetworkingController& nomenclatureController() { return found<NomenclatureNetworkingController>(); }
 CrmController& crmController() { return found<CrmController>(); }
 
 std::optional<int> currentCoreUserId() {

@@ -16,11 +16,14 @@
 #include "networking/view/section_header_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/rx.h"
+#include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/rows/support_row_widget.h"
+#include "shared/widgets/tour/coach_mark_overlay.h"
+#include "shared/widgets/tour/target_content_widget.h"
 
 namespace networking {
 
@@ -174,7 +177,7 @@ QVariant FilteredContactsModel::data(const QModelIndex& index, int role) const {
 }
 
 ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
-    : QWidget(parent), m_onReset(std::move(onReset)) {
+    : QWidget(parent), m_onReset(std::move(onReset)), m_steps(std::make_shared<QList<shared::CoachTarget>>()) {
     setObjectName(QStringLiteral("networkingContactsPage"));
     auto* column = new QVBoxLayout(this);
     const int inset = int(units::w(24));
@@ -194,8 +197,8 @@ ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
                                         [this](const SectionHeaderViewItem& item) { m_header->setItem(item); });
 
     column->addSpacing(int(units::h(8)));
-    // The guided tour that the row starts again is not part of this build: it says so.
-    m_support = new shared::SupportRowWidget([this] { comingSoon(); }, false, this);
+    // The row starts the tour again, from its first step.
+    m_support = new shared::SupportRowWidget([this] { initOnboarding(); }, false, this);
     m_support->setObjectName(QStringLiteral("contactsSupportRow"));
     column->addWidget(m_support);
     column->addSpacing(int(units::h(8)));
@@ -233,8 +236,14 @@ ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
                                              showList();
                                          });
 
-    // The first load syncs the device contacts too; an older search goes.
-    contactsController().getGroups({}, true);
+    // The first load syncs the device contacts too, and offers the tour
+    // until it was passed; an older search goes.
+    const QPointer<ContactsPage> self(this);
+    contactsController().getGroups(
+        [self] {
+            if (self && !nomenclatureController().isPassed(OnboardingStateType::contacts)) self->initOnboarding();
+        },
+        true);
     searchContactsController().resetFiler();
     contactsController().setHeaderViewItem(false);
 }
@@ -280,6 +289,10 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
     switch (node->kind) {
         case SectionNode::Kind::section: {
             const SectionPtr section = node->section;
+            // A fixed section's header is what the contacts tour explains: tapping one passes it.
+            if (node->depth == 0)
+                common::detach(nomenclatureController().markOnboardingPassed(OnboardingStateType::contacts),
+                               QStringLiteral("pass the contacts tour"));
             // The contact picker of the All and CRM headers is not part of this build.
             if (node->depth == 0 && (section->groupTitle == GroupParentViewItem::kAll ||
                                      section->groupTitle == GroupParentViewItem::kCrm)) {
@@ -340,6 +353,144 @@ void ContactsPage::selectAction(const GroupViewItem& group) {
         if (page) page->animateToTop();
     });
     AppPopup::_openBottomSheet(menu, true, false, {.showCancelButton = false});
+}
+
+void ContactsPage::initOnboarding() {
+    if (isVisible()) createTutorial();
+}
+
+QRect ContactsPage::anchorOf(const QString& key, const QWidget* overlay) const {
+    SectionPtr section;
+    const QList<SectionPtr>& top = contactsController().groupParents.value();
+    if (!key.isEmpty()) {
+        section = sectionByKey(top, key);
+    } else if (const SectionPtr mine = sectionByKey(top, GroupParentViewItem::kMyNetworking)) {
+        for (const SectionChild& child : mine->children)
+            if (const auto* group = std::get_if<SectionPtr>(&child)) {
+                section = *group;
+                break;
+            }
+    }
+    if (!section) return {};
+    const QRect row = m_tree->rectOf(section);
+    if (row.isEmpty()) return {};
+    const SectionNode* node = SectionTreeModel::nodeOf(m_tree->sectionModel()->indexOf(section));
+    const QRect box = SectionRowDelegate::boxOf(*node, row);
+    return QRect(m_tree->viewport()->mapTo(const_cast<QWidget*>(overlay->parentWidget()), box.topLeft()), box.size());
+}
+
+bool ContactsPage::validateMyNetworking() {
+    const SectionPtr mine = sectionByKey(contactsController().groupParents.value(), GroupParentViewItem::kMyNetworking);
+    if (!mine) return false;
+    if (!mine->isOpen() && !mine->children.isEmpty()) mine->setOpen(true);
+    for (const SectionChild& child : mine->children)
+        if (const auto* group = std::get_if<SectionPtr>(&child)) {
+            (*group)->setOpen(false);
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+using shared::CoachMarkOverlay;
+using shared::CoachTarget;
+
+CoachTarget step(std::function<QRect(const QWidget*)> area, CoachTarget::Place place, CoachTarget::Corner skip,
+                 qreal padding, std::function<QWidget*(CoachMarkOverlay&)> content) {
+    CoachTarget t;
+    t.area = std::move(area);
+    t.radius = 12;
+    t.place = place;
+    t.skipCorner = skip;
+    t.focusPadding = padding;
+    t.content = std::move(content);
+    return t;
+}
+
+}  // namespace
+
+void ContactsPage::createTutorial() {
+    m_steps->clear();
+    const QPointer<ContactsPage> self(this);
+    const auto anchor = [self](QString key) {
+        return [self, key](const QWidget* overlay) { return self ? self->anchorOf(key, overlay) : QRect(); };
+    };
+    m_steps->append(step(anchor(GroupParentViewItem::kAll), CoachTarget::Place::below, CoachTarget::Corner::bottomRight,
+                         0, [](CoachMarkOverlay& tour) {
+                             return new shared::TargetContentWidget(
+                                 {.title = QStringLiteral("all_contacts_title"),
+                                  .description = QStringLiteral("all_contacts_description"),
+                                  .onNext = [&tour] { tour.next(); }});
+                         }));
+    // Leaving the CRM step adds my network's step (and the first group's) as it goes.
+    m_steps->append(step(
+        anchor(GroupParentViewItem::kCrm), CoachTarget::Place::below, CoachTarget::Corner::topRight, 0,
+        [self, anchor](CoachMarkOverlay& tour) {
+            return new shared::TargetContentWidget(
+                {.title = QStringLiteral("crm_contacts_title"),
+                 .description = QStringLiteral("crm_contacts_description"),
+                 .onNext =
+                     [self, anchor, &tour] {
+                         if (!self) return;
+                         const bool hasGroup = self->validateMyNetworking();
+                         while (self->m_steps->size() > 2) self->m_steps->removeLast();
+                         self->m_steps->append(step(
+                             anchor(GroupParentViewItem::kMyNetworking),
+                             hasGroup ? CoachTarget::Place::above : CoachTarget::Place::below,
+                             hasGroup ? CoachTarget::Corner::bottomRight : CoachTarget::Corner::topRight, 16,
+                             [self, anchor, hasGroup](CoachMarkOverlay& tour) {
+                                 shared::TargetContentArgs args{
+                                     .title = QStringLiteral("my_networking_title"),
+                                     .description = QStringLiteral("my_networking_description"),
+                                     .onPrevious = [&tour] { tour.previous(); }};
+                                 if (!hasGroup) {
+                                     args.onDone = [&tour] { tour.next(); };
+                                     args.showRestartHint = true;
+                                 } else {
+                                     args.onNext = [self, anchor, &tour] {
+                                         if (!self) return;
+                                         while (self->m_steps->size() > 3) self->m_steps->removeLast();
+                                         self->m_steps->append(step(
+                                             anchor(QString()), CoachTarget::Place::above,
+                                             CoachTarget::Corner::topRight, 22, [](CoachMarkOverlay& tour) {
+                                                 return new shared::TargetContentWidget(
+                                                     {.title = QStringLiteral("my_networking_tip_title"),
+                                                      .description = QStringLiteral("my_networking_tip_description"),
+                                                      .illustration = shared::AppIcons::touchIcon(
+                                                          {.color = Qt::white, .width = units::h(48)}),
+                                                      .onDone = [&tour] { tour.next(); },
+                                                      .onPrevious = [&tour] { tour.previous(); },
+                                                      .showRestartHint = true});
+                                             }));
+                                         self->animateToTop();
+                                         tour.next();
+                                     };
+                                 }
+                                 return new shared::TargetContentWidget(std::move(args));
+                             }));
+                         if (!shared::motion::animationsDisabled() && self->m_support->isVisible())
+                             self->m_support->initLoop();
+                         self->animateToTop();
+                         tour.next();
+                     },
+                 .onPrevious = [&tour] { tour.previous(); }});
+        }));
+    if (!m_tour)
+        m_tour = new shared::CoachMarkOverlay(
+            this, m_steps,
+            [self] {
+                if (self) self->m_steps->clear();
+            },
+            [self] {
+                if (self) self->m_steps->clear();
+                return true;
+            });
+    m_tour->show(0);
+}
+
+void ContactsPage::finishTutorial() {
+    if (m_tour && m_tour->isVisible()) m_tour->finish();
 }
 
 }  // namespace networking

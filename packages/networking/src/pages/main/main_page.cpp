@@ -160,11 +160,19 @@ void MainPage::firstAppearance() {
             contacts.streamContacts();
         }(QPointer<MainPage>(this)),
         QStringLiteral("the device contacts"));
+    // The templates and the tour state load beside the contacts.
+    NomenclatureNetworkingController& shared = nomenclatureController();
+    common::detach(shared.getTemplates(), QStringLiteral("the templates"));
+    common::detach(shared.getTutorialState(), QStringLiteral("the tour state"));
     onSelectBottomItem(0);
     m_focusLost = false;
 }
 
-void MainPage::onFocusLost() { m_focusLost = true; }
+void MainPage::onFocusLost() {
+    m_focusLost = true;
+    // Leaving the main page ends the contacts tab's tour.
+    if (m_contacts) m_contacts->finishTutorial();
+}
 
 void MainPage::onFocusGained() {
     if (!m_focusLost) return;

@@ -9,6 +9,7 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/crm_controller.h"
 #include "networking/controllers/group_controller.h"
+#include "networking/controllers/nomenclature_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
 
 namespace networking {
@@ -17,9 +18,9 @@ namespace networking {
 // once, owns it for the rest of the run (they go with the application
 // object), and registers it with the registry of controllers, which closes
 // it when it is removed but never deletes it. Made in this order: the
-// current user, the groups, the contacts, the contact search, then the CRM
-// import; the reminders and shared-data controllers take their places before
-// the CRM import as they come.
+// current user, the groups, the contacts, the contact search, the shared
+// mini-app data, then the CRM import; the reminders controller takes its
+// place before the shared data when it comes.
 struct RootBinding {
     // Registers the controllers one after the other, each started before the
     // next is made. Their constructors load nothing; a second call registers
@@ -39,6 +40,7 @@ AppCurrentUserController& appUserController();
 GroupController& groupController();
 ContactsController& contactsController();
 SearchContactsController& searchContactsController();
+NomenclatureNetworkingController& nomenclatureController();
 CrmController& crmController();
 
 // The id of the current user's core user, none while no user is known (or

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -16,8 +17,10 @@ class QStackedWidget;
 class QTimer;
 
 namespace shared {
+class CoachMarkOverlay;
 class LoadingIndicatorWidget;
 class SupportRowWidget;
+struct CoachTarget;
 }  // namespace shared
 
 namespace networking {
@@ -96,6 +99,16 @@ public:
     // The long-pressed group's menu: "edit_group" and "remove".
     void selectAction(const GroupViewItem& group);
 
+    // The guided tour of the sections, from its first step: all contacts,
+    // CRM, my network and, when my network has a group, its first group;
+    // each step is added as the one before it is left.
+    void createTutorial();
+    // Ends a running tour (leaving the main page does).
+    void finishTutorial();
+    shared::CoachMarkOverlay* tour() const { return m_tour; }
+    // The running tour's steps; empty when no tour runs.
+    const QList<shared::CoachTarget>& tourSteps() const { return *m_steps; }
+
     SectionHeaderWidget* header() const { return m_header; }
     shared::SupportRowWidget* supportRow() const { return m_support; }
     SectionTreeView* sectionsView() const { return m_tree; }
@@ -107,6 +120,11 @@ private:
     void longPress(const QModelIndex& index);
     void showList();
     void comingSoon();
+    void initOnboarding();
+    // Opens "MY_NETWORKING " and closes its first group for the tour; whether it has one.
+    bool validateMyNetworking();
+    // The header of the section keyed `key` (the first group's for an empty key) in the overlay's coordinates.
+    QRect anchorOf(const QString& key, const QWidget* overlay) const;
 
     std::function<void()> m_onReset;
     SectionHeaderWidget* m_header = nullptr;
@@ -117,6 +135,8 @@ private:
     QListView* m_filtered = nullptr;
     FilteredContactsModel* m_filteredModel = nullptr;
     bool m_firstVisibility = true;
+    std::shared_ptr<QList<shared::CoachTarget>> m_steps;
+    shared::CoachMarkOverlay* m_tour = nullptr;
 };
 
 }  // namespace networking

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "networking/util/enums.h"
+#include "networking/view_models/view_models.h"
+#include "shared/framework/base_getx_controller.h"
+#include "shared/framework/rx.h"
+#include "shared/framework/view_models.h"
+
+namespace networking {
+
+// The mini-app's shared data: which guided tours the user passed, and the
+// user's e-mail templates. Constructing it loads nothing.
+class NomenclatureNetworkingController : public shared::BaseGetXController {
+    Q_OBJECT
+public:
+    using BaseGetXController::BaseGetXController;
+
+    shared::Rx<std::optional<OnboardingStateViewModel>> onboardingState;
+    shared::RxList<shared::TemplateViewItem> templates;
+
+    // The stored state of the signed-in user into onboardingState; none
+    // stored (or no user known) keeps it as it is.
+    QCoro::Task<> getTutorialState();
+    // Stores the state with `step` passed, then reads it back. The stored
+    // state is read first when none is held, so no step passed before is lost.
+    QCoro::Task<> setTutorialState(OnboardingStateType step);
+    // `step` passed once: stored only when the held state does not have it yet.
+    QCoro::Task<> markOnboardingPassed(OnboardingStateType step);
+    bool isPassed(OnboardingStateType step) const;
+    // The user's templates (the built-in ones stored when none are).
+    QCoro::Task<> getTemplates();
+
+    // Back to the constructed state, at sign-out and when the organisation changes.
+    void reset();
+
+    static OnboardingStateViewModel withPassed(OnboardingStateViewModel state, OnboardingStateType step);
+};
+
+}  // namespace networking
