@@ -233,9 +233,12 @@ TEST_F(CrmConversationTest, APictureShowsAndOpensTheConversationsGalleryOnItself
         m.attachment = crm_domain::CrmMessageAttachmentEntity{
             .title = name, .type = "image", .url = server.baseUrl() + name, .width = 800, .height = 600};
     };
+    auto launcher = std::make_shared<RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
     picture(page1[0], QStringLiteral("c.png"));  // the newest
     picture(page1[2], QStringLiteral("b.png"));
     picture(page1[4], QStringLiteral("a.png"));  // the oldest
+    page1[2].attachment->downloadUrl = server.baseUrl() + QStringLiteral("b/download");
     conversations->messages[0]->succeed({.messages = page1});
     waitUntil([&] { return page->chat()->visibleRowIds().contains(QStringLiteral("3")); });
     const auto pictureAt = [&](int index) -> std::optional<QRectF> {
@@ -255,10 +258,17 @@ TEST_F(CrmConversationTest, APictureShowsAndOpensTheConversationsGalleryOnItself
     waitUntil([&] { return (gallery = findShown<shared::FullscreenChatImagePage>()) != nullptr; });
     EXPECT_EQ(gallery->index(), 1);
     EXPECT_EQ(gallery->counterText(), QStringLiteral("2 / 3"));
+    // Its title and its download button, which hands the download address to the desktop.
+    EXPECT_EQ(gallery->barText(), QStringLiteral("b.png  2 / 3"));
+    ASSERT_TRUE(gallery->downloadButtonRect().has_value());
+    click(gallery, gallery->downloadButtonRect()->center().toPoint());
+    waitUntil([&] { return !launcher->opened.isEmpty(); });
+    EXPECT_EQ(launcher->opened, QStringList{server.baseUrl() + QStringLiteral("b/download")});
     // The arrow key turns to the newest picture, the last of the gallery.
     QTest::keyClick(gallery, Qt::Key_Right);
     waitUntil([&] { return gallery->index() == 2; });
     EXPECT_EQ(gallery->counterText(), QStringLiteral("3 / 3"));
+    EXPECT_EQ(gallery->images()[2].downloadUrl, server.baseUrl() + QStringLiteral("c.png"));
     QTest::keyClick(gallery, Qt::Key_Escape);
     settle();
     EXPECT_EQ(findShown<shared::FullscreenChatImagePage>(), nullptr);
@@ -266,6 +276,7 @@ TEST_F(CrmConversationTest, APictureShowsAndOpensTheConversationsGalleryOnItself
     EXPECT_EQ(findShown<CrmConversationPage>(), page);
     EXPECT_EQ(m_navigator->depth(), 1);
     shared::NetworkImageLoader::instance().setOptions(before);
+    shared::UrlLauncherUtils::setLauncher(std::make_shared<shared::DesktopUrlLauncher>());
 }
 
 // Three days of messages, newest first: a separator above the first message

@@ -8,6 +8,8 @@
 #include "common/detach.h"
 #include "framework_fixture.h"
 #include "screenshot.h"
+#include "shared/fakes/recording_launcher.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/theme/motion.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
@@ -161,6 +163,34 @@ TEST_F(FullscreenGalleryTest, TheListMayGoOnceTheGalleryIsClosed) {
         return shown == nullptr || !shown->isVisible();
     });
     shared::motion::setDurationScale(scale);
+}
+
+// A picture with a title shows it beside the counter; one with a download
+// address has the download button, which hands that address to the desktop.
+TEST_F(FullscreenGalleryTest, TheTitleAndTheDownloadButtonOfEachPicture) {
+    auto launcher = std::make_shared<RecordingLauncher>();
+    UrlLauncherUtils::setLauncher(launcher);
+    open(2);
+    EXPECT_EQ(page->barText(), QStringLiteral("1 / 2"));
+    EXPECT_FALSE(page->downloadButtonRect().has_value());
+    QList<FullscreenChatImage> named = images.value();
+    named[0].title = QStringLiteral("shelf.jpg");
+    named[1].title = QStringLiteral("two-shelves.png");
+    named[1].downloadUrl = QStringLiteral("https://files.quorvel.test/two-shelves.png");
+    images.set(named);
+    EXPECT_EQ(page->barText(), QStringLiteral("shelf.jpg  1 / 2"));
+    EXPECT_FALSE(page->downloadButtonRect().has_value());
+    QTest::keyClick(page, Qt::Key_Right);
+    ASSERT_TRUE(processEventsUntil([&] { return page->index() == 1; }));
+    EXPECT_EQ(page->barText(), QStringLiteral("two-shelves.png  2 / 2"));
+    ASSERT_TRUE(page->downloadButtonRect().has_value());
+    EXPECT_FALSE(page->downloadButtonRect()->intersects(page->closeButtonRect()));
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->downloadButtonRect()->center().toPoint());
+    ASSERT_TRUE(processEventsUntil([&] { return !launcher->opened.isEmpty(); }));
+    EXPECT_EQ(launcher->opened, QStringList{QStringLiteral("https://files.quorvel.test/two-shelves.png")});
+    EXPECT_FALSE(page->closed());
+    saveScreenshot(m_window.get(), "chat_gallery_title_download");
+    UrlLauncherUtils::setLauncher(std::make_shared<DesktopUrlLauncher>());
 }
 
 TEST_F(FullscreenGalleryTest, TheBackdropFadesWithTheDrag) {

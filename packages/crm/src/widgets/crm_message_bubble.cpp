@@ -61,10 +61,6 @@ QFont fontOf(int weight, qreal size, bool italic = false) {
     return font;
 }
 
-bool openable(const std::optional<QString>& address) {
-    return address && !address->isEmpty() && shared::UrlLauncherUtils::isAllowed(QUrl(*address));
-}
-
 QString iconPath(const char* name) { return QStringLiteral("icons/%1.svg").arg(QLatin1String(name)); }
 
 }  // namespace
@@ -146,6 +142,10 @@ qreal CrmMessageBubble::aspectOf(const CrmMessageAttachmentEntity& a) {
 QString CrmMessageBubble::extensionOf(const QString& title) {
     const qsizetype dot = title.lastIndexOf(u'.');
     return dot < 0 ? QString() : title.mid(dot + 1).toUpper();
+}
+
+bool CrmMessageBubble::openable(const std::optional<QString>& address) {
+    return address && !address->isEmpty() && shared::UrlLauncherUtils::isAllowed(QUrl(*address));
 }
 
 bool CrmMessageBubble::showsPicture(const CrmMessageEntity& m) {

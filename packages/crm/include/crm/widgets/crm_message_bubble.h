@@ -74,6 +74,8 @@ public:
     static qreal aspectOf(const crm_domain::CrmMessageAttachmentEntity& attachment);
     // The upper-cased text after the title's last ".", or empty.
     static QString extensionOf(const QString& title);
+    // Whether an address is there and the desktop may open it.
+    static bool openable(const std::optional<QString>& address);
     // Whether the message shows a picture: an image attachment with an address the desktop may open.
     static bool showsPicture(const crm_domain::CrmMessageEntity& message);
     // The colour of the text: dark green on the organisation's messages, near black on the contact's.

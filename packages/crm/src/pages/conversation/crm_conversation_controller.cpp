@@ -70,9 +70,15 @@ void CrmConversationController::updateImages() {
     QList<shared::FullscreenChatImage> images;
     // Newest first in `messages`: the gallery runs oldest first, as the list does.
     const QList<CrmMessageEntity>& held = messages.value();
-    for (auto it = held.crbegin(); it != held.crend(); ++it)
-        if (CrmMessageBubble::showsPicture(*it))
-            images << shared::FullscreenChatImage{heroTagOf(it->id), *it->attachment->url};
+    for (auto it = held.crbegin(); it != held.crend(); ++it) {
+        if (!CrmMessageBubble::showsPicture(*it)) continue;
+        const auto& a = *it->attachment;
+        // Its title, else "attachment"; the download address, else the shown one, when the desktop may open it.
+        const QString download = CrmMessageBubble::openable(a.downloadUrl) ? *a.downloadUrl : *a.url;
+        images << shared::FullscreenChatImage{heroTagOf(it->id), *a.url,
+                                              a.title.isEmpty() ? shared::tr(QStringLiteral("attachment")) : a.title,
+                                              download};
+    }
     if (images != m_images.value()) m_images.set(images);
 }
 

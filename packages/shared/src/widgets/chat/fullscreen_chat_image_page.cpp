@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "common/detach.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/icons/vector_icon.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/chat_pictures.h"
@@ -274,6 +276,19 @@ std::optional<QRectF> FullscreenChatImagePage::copyButtonRect() const {
     return QRectF(width() - 12 - kButton, 14, kButton, kButton);
 }
 
+std::optional<QRectF> FullscreenChatImagePage::downloadButtonRect() const {
+    if (m_index < 0 || m_index >= images().size() || images()[m_index].downloadUrl.isEmpty()) return std::nullopt;
+    const qreal right = copyButtonRect() ? copyButtonRect()->left() - 8 : width() - 12;
+    return QRectF(right - kButton, 14, kButton, kButton);
+}
+
+QString FullscreenChatImagePage::barText() const {
+    const QString title = m_index >= 0 && m_index < images().size() ? images()[m_index].title : QString();
+    const QString counter = counterText();
+    if (title.isEmpty()) return counter;
+    return counter.isEmpty() ? title : title + QStringLiteral("  ") + counter;
+}
+
 void FullscreenChatImagePage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -321,12 +336,30 @@ void FullscreenChatImagePage::paintEvent(QPaintEvent*) {
     const QPointF c = close.center();
     p.drawLine(c + QPointF(-6, -6), c + QPointF(6, 6));
     p.drawLine(c + QPointF(6, -6), c + QPointF(-6, 6));
-    const QString counter = counterText();
-    if (!counter.isEmpty()) {
+    const QString text = barText();
+    if (!text.isEmpty()) {
+        // Between the close button and the buttons at the right, on one line.
+        qreal buttons = width() - close.right();  // where the buttons at the right begin
+        if (const auto download = downloadButtonRect())
+            buttons = download->left();
+        else if (const auto copyRect = copyButtonRect())
+            buttons = copyRect->left();
+        const qreal side = qMax(close.right(), width() - buttons) + 8;
+        const QRectF room(side, close.top(), qMax<qreal>(0, width() - 2 * side), close.height());
+        const QFont font = FontFamily(images()[m_index].title.isEmpty() ? 500 : 700).builder(15, Qt::white).font();
         p.setPen(Qt::white);
-        p.setFont(FontFamily(500).builder(16, Qt::white).font());
-        p.drawText(QRectF(close.right(), close.top(), width() - 2 * close.right(), close.height()), Qt::AlignCenter,
-                   counter);
+        p.setFont(font);
+        p.drawText(room, Qt::AlignCenter, QFontMetricsF(font).elidedText(text, Qt::ElideMiddle, room.width()));
+    }
+    if (const auto download = downloadButtonRect()) {
+        circle(*download);
+        // An arrow down onto a line.
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const QPointF d = download->center();
+        p.drawLine(d + QPointF(0, -7), d + QPointF(0, 4));
+        p.drawPolyline(QPolygonF{d + QPointF(-4.5, -0.5), d + QPointF(0, 4), d + QPointF(4.5, -0.5)});
+        p.drawLine(d + QPointF(-6, 8), d + QPointF(6, 8));
     }
     if (const auto copyRect = copyButtonRect()) {
         circle(*copyRect);
@@ -449,6 +482,10 @@ void FullscreenChatImagePage::mouseReleaseEvent(QMouseEvent* event) {
                 close();
             else if (m_barsShown && copyRect && copyRect->contains(event->position()))
                 copy();
+            else if (const auto download = downloadButtonRect();
+                     m_barsShown && download && download->contains(event->position()))
+                common::detach(UrlLauncherUtils::launchBasicUrl(images()[m_index].downloadUrl),
+                               QStringLiteral("download a picture"));
             else
                 m_singleTap.start();
             break;

@@ -73,6 +73,10 @@ public:
     QRectF pictureRect() const;
     QRectF closeButtonRect() const;
     std::optional<QRectF> copyButtonRect() const;
+    // The download button of the shown picture, when it has a download address.
+    std::optional<QRectF> downloadButtonRect() const;
+    // The top bar's text: the shown picture's title and the counter.
+    QString barText() const;
     QString counterText() const;
     const ChatPictures& pictures() const { return *m_pictures; }
 
