@@ -718,7 +718,8 @@ void CrmService::addSampleViews(qint64 organizationId, const QList<User>& users,
     Organization& org = m_organizations[organizationId];
     const QList<const User*> members = sampleOwners(organizationId, users);
     if (members.isEmpty()) return;
-    const QDate day = now.toUTC().date();
+    // Yesterday's, so that a view saved today, at whatever hour, is the newest.
+    const QDate day = now.toUTC().date().addDays(-1);
     const auto at = [&](int hour) { return wire::isoTime(QDateTime(day, QTime(hour, 0), Qt::UTC)); };
     const auto view = [](const char* name, Json filters, qint64 owner, Json created) {
         Json record = {{"name", name},           {"filters", std::move(filters)},
@@ -817,7 +818,9 @@ void CrmService::addSampleMeetings(qint64 organizationId, const QList<User>& use
     const QDateTime dayStart(today, QTime(0, 0), Qt::UTC);
     const QDateTime soon = std::min(utcNow.addSecs(5 * 60), dayStart.addSecs(23 * 3600 + 20 * 60));
     const QDateTime earlier = std::max(utcNow.addSecs(-3 * 3600), dayStart);
-    Json& online = add("Northwind renewal call", soon, soon.addSecs(30 * 60), ana);
+    // Late in the evening it runs to the day's end, so that it is still joinable when looked at.
+    const QDateTime soonEnd = std::max(soon.addSecs(30 * 60), std::min(utcNow.addSecs(3600), dayStart.addSecs(86399)));
+    Json& online = add("Northwind renewal call", soon, soonEnd, ana);
     online["is_online_meeting"] = true;
     online["online_meeting_url"] = "https://meet.quorvel.test/northwind-renewal";
     online["attendees"] =

@@ -474,7 +474,7 @@ TEST_F(CrmStandinTest, EachUserSavesAndReadsTheirOwnViews) {
     desktop.signIn(kDemo, QStringLiteral("northwind"));
     const auto views = run<GetCrmSavedViewsUseCase>(QStringLiteral("opportunity"));
     ASSERT_TRUE(views.isRight());
-    // 11:00, 10:00, then the undated one.
+    // Yesterday at 11:00 and 10:00, then the undated one.
     EXPECT_EQ(namesOf(views.right()), (QStringList{"Renewals due", "Mine in New business", "Old list"}));
     EXPECT_EQ(views.right().first().filters.dump(), R"({"pipeline":11,"status":[111,112]})");
 
