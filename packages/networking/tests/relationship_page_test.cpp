@@ -10,6 +10,7 @@
 #include "common/detach.h"
 #include "frame_fixture.h"
 #include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/main/main_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/section_header_widget.h"
 #include "sample_user.h"
@@ -17,6 +18,7 @@
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/rows/support_row_widget.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "shared/widgets/tour/coach_mark_overlay.h"
@@ -51,8 +53,7 @@ struct ContactsTab {
         page->resize(window.size());
         window.show();
         // The page's own first load has come back.
-        EXPECT_TRUE(
-            processEventsUntil([&] { return *refreshes > 0 && page->listRegion()->currentWidget() == tree(); }));
+        EXPECT_TRUE(processEventsUntil([&] { return *refreshes > 0 && page->showsSections(); }));
     }
     SectionTreeView* tree() const { return page->sectionsView(); }
     QModelIndex headerOf(const QString& key) const {
@@ -171,7 +172,7 @@ TEST(RelationshipContactsPage, SearchResultsReplaceTheSectionsAndResetRestoresTh
     QTest::mouseClick(tab.page->header()->action()->bouncing(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return tab.resets == 1; }));
     EXPECT_TRUE(searchContactsController().searchResults.isEmpty());
-    EXPECT_EQ(tab.page->listRegion()->currentWidget(), tab.tree());
+    EXPECT_TRUE(tab.page->showsSections());
     EXPECT_TRUE(tab.page->supportRow()->isVisible());
     EXPECT_FALSE(tab.page->header()->action()->isVisible());
 }
@@ -190,6 +191,57 @@ TEST(RelationshipContactsPage, ReturningToTheTabReloadsOnce) {
     ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
     testing_support::flushEvents();
     EXPECT_EQ(groupLoads(), before + 1);
+    server.setRecording(false);
+}
+
+// Coming back to the main page on the contacts tab reloads it once, and
+// leaving the main page ends a running tour.
+TEST(RelationshipContactsPage, ComingBackToTheMainPageReloadsOnceAndLeavingItEndsTheTour) {
+    shared::motion::setAnimationsDisabled(true);
+    networking_tests::startForTheSampleUser();
+    QWidget window;
+    window.resize(420, 820);
+    auto* main = new MainPage(&window);
+    main->resize(window.size());
+    window.show();
+    ASSERT_TRUE(processEventsUntil([&] { return main->contactsPage()->showsSections(); }));
+    testing_support::flushEvents();  // the page's first frame has started its loads
+    main->onSelectBottomItem(1);     // the first showing: nothing more
+    ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
+    auto& server = Frame::get().services.server();
+    server.setRecording(true);
+    const auto groupLoads = [&] { return server.requestsTo(QStringLiteral("/relationship/groups/")).size(); };
+    const qsizetype before = groupLoads();
+    main->onFocusLost();
+    main->onFocusGained();
+    ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
+    ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
+    EXPECT_EQ(groupLoads(), before + 1);
+    server.setRecording(false);
+
+    QTest::mouseClick(main->contactsPage()->supportRow()->findChild<QWidget*>(QStringLiteral("supportRowPress")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(main->contactsPage()->tour() && main->contactsPage()->tour()->isVisible());
+    main->onFocusLost();
+    EXPECT_FALSE(main->contactsPage()->tour()->isVisible());
+    EXPECT_TRUE(main->contactsPage()->tourSteps().isEmpty());
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+
+// Pulling the sections down loads the groups again and ends the pull when they came.
+TEST(RelationshipContactsPage, PullingTheSectionsDownReloadsThem) {
+    ContactsTab tab;
+    auto& server = Frame::get().services.server();
+    server.setRecording(true);
+    const auto groupLoads = [&] { return server.requestsTo(QStringLiteral("/relationship/groups/")).size(); };
+    const qsizetype before = groupLoads();
+    QWidget* viewport = tab.tree()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 40));
+    for (int y = 50; y <= 260; y += 15) QTest::mouseMove(viewport, QPoint(100, y));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 260));
+    ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return tab.page->refresher()->headerStatus() != shared::RefreshStatus::refreshing; }));
     server.setRecording(false);
 }
 
