@@ -77,6 +77,15 @@ struct ContactsTab {
     int resets = 0;
 };
 
+// Counts the requests for the groups from its making to its end.
+struct RecordedGroupLoads {
+    RecordedGroupLoads() { Frame::get().services.server().setRecording(true); }
+    ~RecordedGroupLoads() { Frame::get().services.server().setRecording(false); }
+    qsizetype operator()() const {
+        return Frame::get().services.server().requestsTo(QStringLiteral("/relationship/groups/")).size();
+    }
+};
+
 bool snackSays(const char* text) {
     const shared::TopSnackBar* bar = shared::TopSnackBar::current();
     return bar && bar->card()->message() == QLatin1String(text);
@@ -180,9 +189,7 @@ TEST(RelationshipContactsPage, SearchResultsReplaceTheSectionsAndResetRestoresTh
 // Coming back to the tab reloads the groups once; the first showing does not.
 TEST(RelationshipContactsPage, ReturningToTheTabReloadsOnce) {
     ContactsTab tab;
-    auto& server = Frame::get().services.server();
-    server.setRecording(true);
-    const auto groupLoads = [&] { return server.requestsTo(QStringLiteral("/relationship/groups/")).size(); };
+    const RecordedGroupLoads groupLoads;
     const qsizetype before = groupLoads();
     tab.page->onVisibilityGained();
     testing_support::flushEvents();
@@ -191,7 +198,6 @@ TEST(RelationshipContactsPage, ReturningToTheTabReloadsOnce) {
     ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
     testing_support::flushEvents();
     EXPECT_EQ(groupLoads(), before + 1);
-    server.setRecording(false);
 }
 
 // Coming back to the main page on the contacts tab reloads it once, and
@@ -208,16 +214,13 @@ TEST(RelationshipContactsPage, ComingBackToTheMainPageReloadsOnceAndLeavingItEnd
     testing_support::flushEvents();  // the page's first frame has started its loads
     main->onSelectBottomItem(1);     // the first showing: nothing more
     ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
-    auto& server = Frame::get().services.server();
-    server.setRecording(true);
-    const auto groupLoads = [&] { return server.requestsTo(QStringLiteral("/relationship/groups/")).size(); };
+    const RecordedGroupLoads groupLoads;
     const qsizetype before = groupLoads();
     main->onFocusLost();
     main->onFocusGained();
     ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
     ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
     EXPECT_EQ(groupLoads(), before + 1);
-    server.setRecording(false);
 
     QTest::mouseClick(main->contactsPage()->supportRow()->findChild<QWidget*>(QStringLiteral("supportRowPress")),
                       Qt::LeftButton);
@@ -231,9 +234,7 @@ TEST(RelationshipContactsPage, ComingBackToTheMainPageReloadsOnceAndLeavingItEnd
 // Pulling the sections down loads the groups again and ends the pull when they came.
 TEST(RelationshipContactsPage, PullingTheSectionsDownReloadsThem) {
     ContactsTab tab;
-    auto& server = Frame::get().services.server();
-    server.setRecording(true);
-    const auto groupLoads = [&] { return server.requestsTo(QStringLiteral("/relationship/groups/")).size(); };
+    const RecordedGroupLoads groupLoads;
     const qsizetype before = groupLoads();
     QWidget* viewport = tab.tree()->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 40));
@@ -242,7 +243,6 @@ TEST(RelationshipContactsPage, PullingTheSectionsDownReloadsThem) {
     ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
     ASSERT_TRUE(
         processEventsUntil([&] { return tab.page->refresher()->headerStatus() != shared::RefreshStatus::refreshing; }));
-    server.setRecording(false);
 }
 
 // A long press on a sub-group three levels down opens the group menu; its
