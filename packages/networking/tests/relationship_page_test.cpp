@@ -311,8 +311,16 @@ TEST(RelationshipContactsPage, TheSupportRowRunsTheTourOfFourStepsAndAnimationsO
     EXPECT_EQ(tab.page->tourSteps().size(), 3);
     EXPECT_EQ(tour->current(), 2);
     EXPECT_FALSE(tab.page->supportRow()->isSweeping());  // nothing loops with animations off
-    layout_checks::expectTidy(tab.page);
-    saveScreenshot(&tab.window, QStringLiteral("networking_contacts_tour_step3"));
+    for (const auto& layout : {std::pair{"narrow", 420}, std::pair{"wide", 1000}}) {
+        tab.window.resize(layout.second, 820);
+        tab.page->resize(tab.window.size());
+        testing_support::flushEvents();
+        EXPECT_TRUE(tour->highlight().intersects(tab.tree()->geometry()));
+        layout_checks::expectTidy(tab.page);
+        saveScreenshot(&tab.window, QStringLiteral("networking_contacts_tour_step3_%1").arg(layout.first));
+    }
+    tab.window.resize(420, 820);
+    tab.page->resize(tab.window.size());
     pressNext(tour);  // my network has groups: the first group's step comes
     EXPECT_EQ(tab.page->tourSteps().size(), 4);
     EXPECT_EQ(tour->current(), 3);
