@@ -10,6 +10,7 @@
 #include "common/detach.h"
 #include "frame_fixture.h"
 #include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/main/main_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/section_header_widget.h"
 #include "sample_user.h"
@@ -17,6 +18,7 @@
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/rows/support_row_widget.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "shared/widgets/tour/coach_mark_overlay.h"
@@ -51,8 +53,7 @@ struct ContactsTab {
         page->resize(window.size());
         window.show();
         // The page's own first load has come back.
-        EXPECT_TRUE(
-            processEventsUntil([&] { return *refreshes > 0 && page->listRegion()->currentWidget() == tree(); }));
+        EXPECT_TRUE(processEventsUntil([&] { return *refreshes > 0 && page->showsSections(); }));
     }
     SectionTreeView* tree() const { return page->sectionsView(); }
     QModelIndex headerOf(const QString& key) const {
@@ -74,6 +75,15 @@ struct ContactsTab {
     QWidget window;
     ContactsPage* page = nullptr;
     int resets = 0;
+};
+
+// Counts the requests for the groups from its making to its end.
+struct RecordedGroupLoads {
+    RecordedGroupLoads() { Frame::get().services.server().setRecording(true); }
+    ~RecordedGroupLoads() { Frame::get().services.server().setRecording(false); }
+    qsizetype operator()() const {
+        return Frame::get().services.server().requestsTo(QStringLiteral("/relationship/groups/")).size();
+    }
 };
 
 bool snackSays(const char* text) {
@@ -171,7 +181,7 @@ TEST(RelationshipContactsPage, SearchResultsReplaceTheSectionsAndResetRestoresTh
     QTest::mouseClick(tab.page->header()->action()->bouncing(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return tab.resets == 1; }));
     EXPECT_TRUE(searchContactsController().searchResults.isEmpty());
-    EXPECT_EQ(tab.page->listRegion()->currentWidget(), tab.tree());
+    EXPECT_TRUE(tab.page->showsSections());
     EXPECT_TRUE(tab.page->supportRow()->isVisible());
     EXPECT_FALSE(tab.page->header()->action()->isVisible());
 }
@@ -179,9 +189,7 @@ TEST(RelationshipContactsPage, SearchResultsReplaceTheSectionsAndResetRestoresTh
 // Coming back to the tab reloads the groups once; the first showing does not.
 TEST(RelationshipContactsPage, ReturningToTheTabReloadsOnce) {
     ContactsTab tab;
-    auto& server = Frame::get().services.server();
-    server.setRecording(true);
-    const auto groupLoads = [&] { return server.requestsTo(QStringLiteral("/relationship/groups/")).size(); };
+    const RecordedGroupLoads groupLoads;
     const qsizetype before = groupLoads();
     tab.page->onVisibilityGained();
     testing_support::flushEvents();
@@ -190,7 +198,51 @@ TEST(RelationshipContactsPage, ReturningToTheTabReloadsOnce) {
     ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
     testing_support::flushEvents();
     EXPECT_EQ(groupLoads(), before + 1);
-    server.setRecording(false);
+}
+
+// Coming back to the main page on the contacts tab reloads it once, and
+// leaving the main page ends a running tour.
+TEST(RelationshipContactsPage, ComingBackToTheMainPageReloadsOnceAndLeavingItEndsTheTour) {
+    shared::motion::setAnimationsDisabled(true);
+    networking_tests::startForTheSampleUser();
+    QWidget window;
+    window.resize(420, 820);
+    auto* main = new MainPage(&window);
+    main->resize(window.size());
+    window.show();
+    ASSERT_TRUE(processEventsUntil([&] { return main->contactsPage()->showsSections(); }));
+    testing_support::flushEvents();  // the page's first frame has started its loads
+    main->onSelectBottomItem(1);     // the first showing: nothing more
+    ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
+    const RecordedGroupLoads groupLoads;
+    const qsizetype before = groupLoads();
+    main->onFocusLost();
+    main->onFocusGained();
+    ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
+    ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
+    EXPECT_EQ(groupLoads(), before + 1);
+
+    QTest::mouseClick(main->contactsPage()->supportRow()->findChild<QWidget*>(QStringLiteral("supportRowPress")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(main->contactsPage()->tour() && main->contactsPage()->tour()->isVisible());
+    main->onFocusLost();
+    EXPECT_FALSE(main->contactsPage()->tour()->isVisible());
+    EXPECT_TRUE(main->contactsPage()->tourSteps().isEmpty());
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+
+// Pulling the sections down loads the groups again and ends the pull when they came.
+TEST(RelationshipContactsPage, PullingTheSectionsDownReloadsThem) {
+    ContactsTab tab;
+    const RecordedGroupLoads groupLoads;
+    const qsizetype before = groupLoads();
+    QWidget* viewport = tab.tree()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 40));
+    for (int y = 50; y <= 260; y += 15) QTest::mouseMove(viewport, QPoint(100, y));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 260));
+    ASSERT_TRUE(processEventsUntil([&] { return groupLoads() == before + 1; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return tab.page->refresher()->headerStatus() != shared::RefreshStatus::refreshing; }));
 }
 
 // A long press on a sub-group three levels down opens the group menu; its
@@ -259,8 +311,16 @@ TEST(RelationshipContactsPage, TheSupportRowRunsTheTourOfFourStepsAndAnimationsO
     EXPECT_EQ(tab.page->tourSteps().size(), 3);
     EXPECT_EQ(tour->current(), 2);
     EXPECT_FALSE(tab.page->supportRow()->isSweeping());  // nothing loops with animations off
-    layout_checks::expectTidy(tab.page);
-    saveScreenshot(&tab.window, QStringLiteral("networking_contacts_tour_step3"));
+    for (const auto& layout : {std::pair{"narrow", 420}, std::pair{"wide", 1000}}) {
+        tab.window.resize(layout.second, 820);
+        tab.page->resize(tab.window.size());
+        testing_support::flushEvents();
+        EXPECT_TRUE(tour->highlight().intersects(tab.tree()->geometry()));
+        layout_checks::expectTidy(tab.page);
+        saveScreenshot(&tab.window, QStringLiteral("networking_contacts_tour_step3_%1").arg(layout.first));
+    }
+    tab.window.resize(420, 820);
+    tab.page->resize(tab.window.size());
     pressNext(tour);  // my network has groups: the first group's step comes
     EXPECT_EQ(tab.page->tourSteps().size(), 4);
     EXPECT_EQ(tour->current(), 3);

@@ -21,6 +21,7 @@
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/rows/support_row_widget.h"
 #include "shared/widgets/tour/coach_mark_overlay.h"
 #include "shared/widgets/tour/target_content_widget.h"
@@ -217,8 +218,19 @@ ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
     QPalette white = m_filtered->palette();
     white.setColor(QPalette::Base, relationship_colors::white);
     m_filtered->setPalette(white);
+    // Pulling the sections down drops the search and loads them again.
+    m_refresher = new shared::SmartRefresher(m_tree,
+                                             {.onRefresh =
+                                                  [this] {
+                                                      const QPointer<shared::SmartRefresher> refresher(m_refresher);
+                                                      searchContactsController().resetFiler();
+                                                      contactsController().getGroups([refresher] {
+                                                          if (refresher) refresher->refreshCompleted();
+                                                      });
+                                                  }},
+                                             m_stack);
     m_stack->addWidget(m_loading);
-    m_stack->addWidget(m_tree);
+    m_stack->addWidget(m_refresher);
     m_stack->addWidget(m_filtered);
     column->addWidget(m_stack, 1);
 
@@ -256,8 +268,10 @@ void ContactsPage::showList() {
     else if (contactsController().groupSections.isEmpty())
         m_stack->setCurrentWidget(m_loading);
     else
-        m_stack->setCurrentWidget(m_tree);
+        m_stack->setCurrentWidget(m_refresher);
 }
+
+bool ContactsPage::showsSections() const { return m_stack->currentWidget() == m_refresher; }
 
 void ContactsPage::comingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
 

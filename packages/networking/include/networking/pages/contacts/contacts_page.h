@@ -19,6 +19,7 @@ class QTimer;
 namespace shared {
 class CoachMarkOverlay;
 class LoadingIndicatorWidget;
+class SmartRefresher;
 class SupportRowWidget;
 struct CoachTarget;
 }  // namespace shared
@@ -114,6 +115,9 @@ public:
     SectionTreeView* sectionsView() const { return m_tree; }
     QListView* filteredView() const { return m_filtered; }
     QStackedWidget* listRegion() const { return m_stack; }
+    // The sections, inside their pull-to-refresh, are what the list region shows.
+    bool showsSections() const;
+    shared::SmartRefresher* refresher() const { return m_refresher; }
 
 private:
     void activate(const QModelIndex& index, const QPoint& at);
@@ -132,6 +136,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     shared::LoadingIndicatorWidget* m_loading = nullptr;
     SectionTreeView* m_tree = nullptr;
+    shared::SmartRefresher* m_refresher = nullptr;
     QListView* m_filtered = nullptr;
     FilteredContactsModel* m_filteredModel = nullptr;
     bool m_firstVisibility = true;
