@@ -6,8 +6,10 @@
 // 300 ms), then a later main page up to its first frame. The contacts tab
 // with 10,000 contacts in 200 groups: the sections built from a delivery
 // (aim 30 ms), the tree's first screen (aim 50 ms), one scroll frame with
-// every group open (aim 8 ms), and the local part of a search (aim 5 ms).
+// every group open (aim 8 ms) with the memory its rows and tree take (aim
+// 20 MiB), and the local part of a search (aim 5 ms).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -172,12 +174,22 @@ void BM_SectionTreeFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionTreeFirstScreen)->Unit(benchmark::kMillisecond);
 
+// The heap in use, in MiB, as the C library counts it.
+double heapInUseMiB() { return double(mallinfo2().uordblks) / (1024 * 1024); }
+
 void BM_SectionTreeScrollFrameEveryGroupOpen(benchmark::State& state) {
+    const QList<domain::GroupEntity> list = groups(DateTime::now());
+    const double before = heapInUseMiB();
+    const QList<networking::SectionPtr> tree = sectionTree(list, true);
+    const double built = heapInUseMiB();
     networking::SectionTreeView view;
     view.resize(420, 820);
-    view.setSections(sectionTree(groups(DateTime::now()), true));
+    view.setSections(tree);
     view.show();
     QApplication::processEvents();
+    // The sections' view items, and the view's rows over them, with every group open (aim 20 MiB for both).
+    state.counters["section_items_MiB"] = built - before;
+    state.counters["tree_rows_MiB"] = heapInUseMiB() - built;
     QScrollBar* bar = view.verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);

@@ -152,12 +152,12 @@ void FilteredContactsModel::setContacts(const QList<ContactViewItem>& contacts) 
     for (const ContactViewItem& contact : contacts) {
         auto node = std::make_unique<SectionNode>();
         node->kind = SectionNode::Kind::contact;
-        node->contact = contact;
+        node->ownContact = std::make_shared<ContactViewItem>(contact);
         node->row = int(m_rows.size());
         node->depth = 1;
         // The filtered list's contacts show the details mark unless they carry their own action.
-        if (!node->contact.actionType && node->contact.id.value_or(0) != 0)
-            node->contact.actionType = ContactActionType::details;
+        if (!node->ownContact->actionType && node->ownContact->id.value_or(0) != 0)
+            node->ownContact->actionType = ContactActionType::details;
         m_rows.push_back(std::move(node));
     }
     endResetModel();
@@ -174,7 +174,7 @@ int FilteredContactsModel::rowCount(const QModelIndex& parent) const {
 
 QVariant FilteredContactsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
-    return SectionTreeModel::nodeOf(index)->contact.getFullName();
+    return SectionTreeModel::nodeOf(index)->contact().getFullName();
 }
 
 ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
@@ -321,7 +321,7 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
             // the relationship pop-up are not part of this build.
             if (const bool onMore =
                     !at.isNull() && SectionRowDelegate::moreMarkOf(*node, m_tree->visualRect(index)).contains(at);
-                !onMore && !node->contact.localData && !node->contact.id)
+                !onMore && !node->contact().localData && !node->contact().id)
                 return;
             comingSoon();
             return;

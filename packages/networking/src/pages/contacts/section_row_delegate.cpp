@@ -149,7 +149,7 @@ void SectionRowDelegate::paintNode(QPainter* p, const SectionNode& node, const Q
             break;
         }
         case SectionNode::Kind::contact: {
-            const ContactViewItem& contact = node.contact;
+            const ContactViewItem& contact = node.contact();
             const bool crm = contact.actionType == ContactActionType::crm || contact.crmId.has_value();
             const QRect more = moreMarkOf(node, row);
             int right = more.left() - 8;

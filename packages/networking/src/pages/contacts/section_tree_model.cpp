@@ -26,7 +26,7 @@ void SectionTreeModel::build(SectionNode* into, const SectionPtr& section, int d
         entry->row = int(self->children.size());
         if (const auto* contact = std::get_if<ContactViewItem>(&child)) {
             entry->kind = SectionNode::Kind::contact;
-            entry->contact = *contact;
+            entry->contactRef = contact;
         } else {
             entry->kind = SectionNode::Kind::loadMore;
             entry->loadMore = std::get<CTAPtr>(child);
@@ -91,7 +91,7 @@ QVariant SectionTreeModel::data(const QModelIndex& index, int role) const {
     switch (node->kind) {
         case SectionNode::Kind::section:
             return node->depth == 0 ? shared::tr(node->section->title) : node->section->title;
-        case SectionNode::Kind::contact: return node->contact.getFullName();
+        case SectionNode::Kind::contact: return node->contact().getFullName();
         case SectionNode::Kind::loadMore: return shared::tr(QStringLiteral("load_more"));
     }
     return {};

@@ -16,12 +16,17 @@ struct SectionNode {
     enum class Kind { section, contact, loadMore };
     Kind kind = Kind::section;
     SectionPtr section;
-    ContactViewItem contact;
+    // A contact of the tree is its section's own entry (the parent node keeps
+    // the section alive, and the tree is rebuilt whenever entries change); the
+    // found contacts own theirs.
+    const ContactViewItem* contactRef = nullptr;
+    std::shared_ptr<ContactViewItem> ownContact;
     CTAPtr loadMore;
     SectionNode* parent = nullptr;
     int row = 0;
     int depth = 0;  // 0 for the fixed sections
     std::vector<std::unique_ptr<SectionNode>> children;
+    const ContactViewItem& contact() const { return contactRef ? *contactRef : *ownContact; }
     // The row's laid-out texts, kept for the width they were made for.
     mutable int layoutWidth = -1;
     mutable QString elidedTitle;
