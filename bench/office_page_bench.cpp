@@ -160,6 +160,9 @@ void BM_OfficeFloorIdle(benchmark::State& state) {
         wall += double(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["core_percent"] = wall > 0 ? 100 * cpu / wall : 0;
+    int layers = 0;
+    for (const OfficeView* view : std::as_const(floor.views)) layers += view->layerPaints();
+    state.counters["layer_paints"] = layers;
     state.counters["frames_per_second"] = 1000.0 / FrameTicker::instance().interval();
 }
 
