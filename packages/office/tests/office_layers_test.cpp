@@ -121,9 +121,9 @@ Difference difference(const QImage& a, const QImage& b) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            const int delta = std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                        std::abs(qBlue(p[col]) - qBlue(q[col])),
-                                        std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+            const int delta =
+                std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                          std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
             d.largest = std::max(d.largest, delta);
             d.pixels += delta > 0;
             if (delta > kTolerance) d.where |= QRect(col, row, 1, 1);
@@ -131,7 +131,6 @@ Difference difference(const QImage& a, const QImage& b) {
     }
     return d;
 }
-
 
 class ClockScope {
 public:
@@ -168,15 +167,15 @@ TEST(OfficeLayers, CardsLookTheSameAsPaintedWholeInEveryFrame) {
             clock.now = at;
             const QImage expected = onPage(*whole, ratio);
             const Difference full = difference(onPage(*layered, ratio), expected);
-            EXPECT_LE(full.largest, kTolerance) << full.pixels << " pixels differ, in " << full.where.x() << ","
-                                                << full.where.y() << " " << full.where.width() << "x"
-                                                << full.where.height();
+            EXPECT_LE(full.largest, kTolerance)
+                << full.pixels << " pixels differ, in " << full.where.x() << "," << full.where.y() << " "
+                << full.where.width() << "x" << full.where.height();
             if (layered->loopArea().isEmpty()) continue;
             frames = onPage(*layered, ratio, layered->loopArea(), frames);
             const Difference partial = difference(frames, expected);
-            EXPECT_LE(partial.largest, kTolerance) << partial.pixels << " pixels differ, in " << partial.where.x()
-                                                   << "," << partial.where.y() << " " << partial.where.width() << "x"
-                                                   << partial.where.height();
+            EXPECT_LE(partial.largest, kTolerance)
+                << partial.pixels << " pixels differ, in " << partial.where.x() << "," << partial.where.y() << " "
+                << partial.where.width() << "x" << partial.where.height();
         }
         // One painting of the still parts served every frame.
         EXPECT_EQ(layered->layerPaints(), 1);
@@ -278,7 +277,8 @@ TEST(OfficeLayers, NewDataPaintsTheStillPartsAgain) {
     const int before = layered.layerPaints();
     for (OfficeCard* card : {&layered, &whole})
         card->setOffice(makeOffice("o1", "Ana Pop", OfficeStatus::offline), false, {});
-    const Difference d = difference(onPage(layered, layered.devicePixelRatioF()), onPage(whole, whole.devicePixelRatioF()));
+    const Difference d =
+        difference(onPage(layered, layered.devicePixelRatioF()), onPage(whole, whole.devicePixelRatioF()));
     EXPECT_LE(d.largest, kTolerance);
     EXPECT_EQ(layered.layerPaints(), before + 1);
     // Nothing moves on the card of someone offline.

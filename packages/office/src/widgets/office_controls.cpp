@@ -24,9 +24,9 @@ using namespace kit;
 
 namespace {
 
-// The cadences of the loops: the turning outlines and the ripples move far
-// in a frame and take every frame of the ticker; the equaliser, the live
-// dot, the halo and the raised hand move by a pixel or less in 66 ms.
+// The cadences of the loops: the turning outlines' spark runs about 6 pixels
+// a frame and takes every frame of the ticker; the ripples, the equaliser,
+// the live dot, the halo and the raised hand move by a pixel or less in 66 ms.
 constexpr int kLoopMs = FrameTicker::kLoopFrameMs;
 constexpr int kSlowLoopMs = 2 * FrameTicker::kLoopFrameMs;
 
@@ -100,7 +100,7 @@ void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double 
     const double endsAt =
         spec.runs ? (*spec.runs - spec.phase) * spec.periodMs : std::numeric_limits<double>::infinity();
     drawLoopPart(
-        p, bounds, t, kLoopMs,
+        p, bounds, t, kSlowLoopMs,
         [host, spec](QPainter& q, double at) {
             const double v = loopValue({spec.periodMs, false, spec.phase, spec.runs}, at);
             const RippleFrame frame = rippleAt(spec, v);
@@ -635,6 +635,28 @@ void drawOrbitBody(QPainter& p, const QRectF& box, double radius) {
                });
 }
 
+// The glow and the body of a `voice`, `knock` or `self` card within its box
+// at glow level g (in the glow's steps), kept: a frame copies the ring of it.
+QPixmap orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio) {
+    static QHash<QString, QPixmap> made;
+    const int step = frame == Frame::self ? 0 : int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u':' +
+                        QString::number(radius) + u':' + QString::number(int(frame)) + u':' + QString::number(step) +
+                        u'@' + QString::number(ratio);
+    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+    if (made.size() > 500) made.clear();
+    QPixmap pixmap((size * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (frame != Frame::self) blit(p, -QPointF(kGlowMargin, kGlowMargin), orbitGlow(size, radius, frame, g));
+    drawOrbitBody(p, QRectF(QPointF(0, 0), size), radius);
+    p.end();
+    return *made.insert(key, pixmap);
+}
+
 void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, double t) {
     // The body under the content is still; along the edges the glow breathes and the outline turns.
     const bool layered = takesLoopParts(p);
@@ -645,16 +667,25 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
         const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, at);
         const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, at)) : 0.0;
         q.save();
-        // Over a layer, the glow and the body's edge only where they show: in the ring.
-        for (const QRect& r :
-             layered ? ring
-                     : QRegion(box.toAlignedRect().adjusted(-kGlowMargin, -kGlowMargin, kGlowMargin, kGlowMargin))) {
-            if (layered) q.setClipRect(r);
+        if (layered) {
+            // Over a layer, the glow and the body's edge only where they show: in the ring.
+            const qreal ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
+            const QPixmap edge = orbitEdge(box.size(), radius, frame, g, ratio);
+            const bool smooth = q.testRenderHint(QPainter::SmoothPixmapTransform);
+            q.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            for (const QRect& r : ring)
+                // At most 64 lines a piece: the engine hands taller ones to its thread pool.
+                for (int top = r.top(); top <= r.bottom(); top += 64) {
+                    const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+                    const QRectF from = piece.translated(-box.topLeft());
+                    q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio));
+                }
+            q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        } else {
             if (frame != Frame::self)
                 blit(q, box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
             drawOrbitBody(q, box, radius);
         }
-        if (layered) q.setClipping(false);
         // With animations disabled the sweep rests: drawn once.
         if (shared::motion::animationsDisabled())
             drawCached(

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVarLengthArray>
 #include <QWindow>
 
 #include "shared/theme/motion.h"
@@ -364,7 +365,7 @@ void OfficeView::advanceLoops() {
         return;
     }
     const double t = loopTime();
-    QRegion due;
+    QVarLengthArray<const LoopPart*, 16> due;
     for (LoopPart& part : m_layers->parts) {
         // A part come to rest is painted with the still parts from now on.
         if (t >= part.endsAt) {
@@ -374,9 +375,20 @@ void OfficeView::advanceLoops() {
         const qint64 frame = qint64(std::floor(t / std::max(1, part.frameMs)));
         if (frame == part.shownFrame) continue;
         part.shownFrame = frame;
-        due += part.alone ? part.shape : QRegion(part.area);
+        due.append(&part);
     }
-    if (!due.isEmpty()) update(due);
+    if (due.isEmpty()) return;
+    // Mostly one part or all of them are due: no regions to add up.
+    const auto dirtyOf = [](const LoopPart& part) { return part.alone ? part.shape : QRegion(part.area); };
+    if (due.size() == 1) {
+        update(dirtyOf(*due.first()));
+    } else if (due.size() == m_layers->parts.size()) {
+        update(m_layers->area);
+    } else {
+        QRegion dirty;
+        for (const LoopPart* part : due) dirty += dirtyOf(*part);
+        update(dirty);
+    }
 }
 
 void OfficeView::paintWhole(QPainter& painter) {
@@ -551,7 +563,7 @@ void OfficeView::paintFrame(QPainter& painter, const QRegion& region) {
     // the still parts whole.
     for (const Layers::Stack& stack : layers.stacks) {
         if (stack.between.isEmpty()) continue;
-        const QRegion clip = (region & stack.bounds) - lone;
+        const QRegion clip = lone.isEmpty() ? region & stack.bounds : (region & stack.bounds) - lone;
         if (clip.isEmpty()) continue;
         painter.setClipRegion(clip);
         const QRect pixels = devicePixels(stack.bounds, layers.ratio);
