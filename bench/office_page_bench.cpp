@@ -134,10 +134,21 @@ void paintFrames(benchmark::State& state, bool disabled) {
 }
 
 // The floor left alone on screen for two seconds a round, every loop
-// running on the ticker's own clock and cadence: the share of one core the
+// running on the ticker's own clock and cadence, after 12 s in which the
+// turning outlines make the steps of their turn: the share of one core the
 // process spends (CPU time over the clock's), which the page's aim puts at
 // 3 % at most. On the shared 15-core machine (load 19): 26 % at 30 frames a
-// second, every card with a loop repainting whole at each frame.
+// second, every card with a loop repainting whole at each frame. Load 11 to
+// 18, before and after in turn: 27.5 to 30.8 % before; with the cards' still
+// parts painted once into layers and only the loops' areas repainted at
+// their cadence (the outlines at 30 frames a second, the rest at 15), 6.8
+// and 6.9 % after (11.3 % in the first six seconds, while the outlines still
+// make their steps). The frame of the whole floor: CPU 10.4 ms before, 4.2
+// to 5.7 ms after; with animations disabled 4.4 ms before, 0.4 to 0.5 ms after.
+// The rest is the window's own repaint of 20-odd small areas at each frame
+// (its background under them, a painter each, the flush) and the outlines.
+constexpr int kWarmUpMs = 12000;
+
 void BM_OfficeFloorIdle(benchmark::State& state) {
     const auto cpuNow = [] {
         timespec t{};
@@ -148,6 +159,12 @@ void BM_OfficeFloorIdle(benchmark::State& state) {
     floor.host.resize(1216, 900);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     floor.host.repaint();
+    // The turning outlines make each step of their turn once: a few turns first.
+    {
+        QEventLoop loop;
+        QTimer::singleShot(kWarmUpMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -160,6 +177,9 @@ void BM_OfficeFloorIdle(benchmark::State& state) {
         wall += double(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["core_percent"] = wall > 0 ? 100 * cpu / wall : 0;
+    int layers = 0;
+    for (const OfficeView* view : std::as_const(floor.views)) layers += view->layerPaints();
+    state.counters["layer_paints"] = layers;
     state.counters["frames_per_second"] = 1000.0 / FrameTicker::instance().interval();
 }
 

@@ -569,10 +569,12 @@ TEST_F(SignInEndToEndTest, TheConversationListFollowsNewMessagesInFrontAndBehind
         const QByteArray moved = program.waitForLine("scenario: moved to the top", 10000);
         ASSERT_FALSE(moved.isEmpty()) << program.output().constData();
         EXPECT_TRUE(moved.contains("badge 0 to 1")) << moved.constData();
-        // The row at the top, its badge and the tab's, each within a second of the message.
+        // The row at the top, its badge and the tab's, each within a second of the message (the sanitizers' build
+        // has its usual allowance).
         const QStringList seen = QString::fromUtf8(moved).section(QStringLiteral("seen at "), 1).split(u' ');
         ASSERT_EQ(seen.size(), 3) << moved.constData();
-        for (const QString& at : seen) EXPECT_LT(at.toLongLong() - saidAt, 1000) << moved.constData();
+        for (const QString& at : seen)
+            EXPECT_LT(at.toLongLong() - saidAt, 1000 * testing_support::sanitizerTimeScale()) << moved.constData();
         RecordProperty("moved_to_top_ms", int(seen[0].toLongLong() - saidAt));
         RecordProperty("tab_badge_ms", int(seen[2].toLongLong() - saidAt));
         QElapsedTimer clock;
@@ -626,7 +628,7 @@ TEST_F(SignInEndToEndTest, ALongConversationPagesFromTheKeyboardAndEndBringsTheN
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     // Paging back through 6,000 messages takes minutes in the sanitizers' build.
     const QByteArray paged =
-        program.waitForLine("scenario: long history paged", testing_support::sanitizedBuild() ? 480000 : 120000);
+        program.waitForLine("scenario: long history paged", 120000 * testing_support::sanitizerTimeScale());
     ASSERT_FALSE(paged.isEmpty()) << program.output().constData();
     const QRegularExpressionMatch held =
         QRegularExpression(QStringLiteral("paged (\\d+) times, (\\d+) rows held, newest held no, keys moved yes"))

@@ -53,4 +53,8 @@ constexpr bool sanitizedBuild() {
     return false;
 }
 
+// How many times longer a time aim of the tests stands in the sanitizers'
+// build (several times slower, the more under load): 4; else 1.
+constexpr int sanitizerTimeScale() { return sanitizedBuild() ? 4 : 1; }
+
 }  // namespace testing_support

@@ -92,7 +92,7 @@ double headItemHeight(const HeadItem& item) {
 
 }  // namespace
 
-RoomCard::RoomCard(QWidget* parent) : OfficeView(parent) {}
+RoomCard::RoomCard(QWidget* parent) : OfficeView(parent) { setLayered(true); }
 
 void RoomCard::setRoom(const OfficeRoomEntity& room, std::optional<OfficePersonEntity> me,
                        std::function<void()> onEnter) {
@@ -100,12 +100,14 @@ void RoomCard::setRoom(const OfficeRoomEntity& room, std::optional<OfficePersonE
     m_me = std::move(me);
     m_onEnter = std::move(onEnter);
     updateGeometry();
-    update();
+    refresh();
 }
 
 void RoomCard::setNow(const QDateTime& now) {
+    const std::optional<qint64> shown = clockSeconds();
     m_now = now;
-    if (m_room.kind == OfficeRoomKind::meeting && m_room.liveSince) update();
+    // The clock shows whole seconds: the card changes only when they do.
+    if (clockSeconds() != shown) refresh();
 }
 
 int RoomCard::heightFor(int width) const { return int(std::ceil(const_cast<RoomCard*>(this)->layOut(nullptr, width))); }
@@ -320,13 +322,13 @@ double RoomCard::layOut(QPainter* p, double width) {
 
 // ---- OfficeCard ----
 
-OfficeCard::OfficeCard(QWidget* parent) : OfficeView(parent) {}
+OfficeCard::OfficeCard(QWidget* parent) : OfficeView(parent) { setLayered(true); }
 
 void OfficeCard::setOffice(const OfficeEntity& office, bool knocking, Actions actions) {
     m_office = office;
     m_knocking = knocking;
     m_actions = std::move(actions);
-    update();
+    refresh();
 }
 
 int OfficeCard::heightFor(int) const { return 10 + 28 + 8 + 34 + 8 + 28 + 8; }
@@ -481,7 +483,11 @@ void OfficeCard::paintView(QPainter& p) {
 
 // ---- FloorAside ----
 
-FloorAside::FloorAside(QWidget* parent) : OfficeView(parent) {}
+FloorAside::FloorAside(QWidget* parent) : OfficeView(parent) {
+    // Its title and legend stand on the page.
+    setBackdrop(colors::page);
+    setLayered(true);
+}
 
 void FloorAside::setFloors(const QList<OfficeFloorEntity>& floors, const QString& shownId,
                            std::function<void(const OfficeFloorEntity&)> onOpen) {
@@ -489,7 +495,7 @@ void FloorAside::setFloors(const QList<OfficeFloorEntity>& floors, const QString
     m_shownId = shownId;
     m_onOpen = std::move(onOpen);
     updateGeometry();
-    update();
+    refresh();
 }
 
 int FloorAside::heightFor(int width) const {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <cmath>
+#include <limits>
 
 #include <QConicalGradient>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 
 #include "shared/theme/motion.h"
 #include "shared/utils/paint_stamps.h"
@@ -19,6 +21,16 @@
 namespace office::controls {
 
 using namespace kit;
+
+namespace {
+
+// The cadences of the loops: the turning outlines' spark runs about 6 pixels
+// a frame and takes every frame of the ticker; the ripples, the equaliser,
+// the live dot, the halo and the raised hand move by a pixel or less in 66 ms.
+constexpr int kLoopMs = FrameTicker::kLoopFrameMs;
+constexpr int kSlowLoopMs = 2 * FrameTicker::kLoopFrameMs;
+
+}  // namespace
 
 double loopValue(const LoopSpec& spec, double t) { return loopAt(spec, t, shared::motion::animationsDisabled()).value; }
 
@@ -80,50 +92,66 @@ void drawFace(QPainter& p, const QRectF& box, const QString& name, const std::op
 }
 
 void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double t) {
-    const double v = loopValue({spec.periodMs, false, spec.phase, spec.runs}, t);
-    const RippleFrame frame = rippleAt(spec, v);
-    if (frame.opacity <= 0) return;
-    const QRectF ring = host.adjusted(-spec.outset, -spec.outset, spec.outset, spec.outset);
-    // The ring grown about its centre, in steps of 1/64: each step is drawn once.
-    const double scale = std::round(frame.scale * 64) / 64;
-    const QSizeF size = ring.size() * scale;
-    const QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    p.save();
-    p.setOpacity(p.opacity() * frame.opacity);
-    const QString key = QStringLiteral("ripple|") + QString::number(spec.color.rgba()) + u'|' +
-                        QString::number(spec.stroke) + u'|' + QString::number(spec.radius.value_or(-1)) + u'|' +
-                        QString::number(scale);
-    drawCached(p, key, grown, 2, [&](QPainter& q, const QRectF& at) {
-        const double stroke = spec.stroke * scale;
-        q.setBrush(Qt::NoBrush);
-        q.setPen(QPen(spec.color, stroke));
-        const QRectF inner = at.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-        if (spec.radius)
-            q.drawRoundedRect(inner, *spec.radius * scale, *spec.radius * scale);
-        else
-            q.drawEllipse(inner);
-    });
-    p.restore();
+    // The ring at its widest, with its edge.
+    const double scale = std::max(spec.startScale, spec.endScale);
+    const double rx = scale * (host.width() / 2 + spec.outset) + 0.5;
+    const double ry = scale * (host.height() / 2 + spec.outset) + 0.5;
+    const QRectF bounds(host.center() - QPointF(rx, ry), QSizeF(2 * rx, 2 * ry));
+    const double endsAt =
+        spec.runs ? (*spec.runs - spec.phase) * spec.periodMs : std::numeric_limits<double>::infinity();
+    drawLoopPart(
+        p, bounds, t, kSlowLoopMs,
+        [host, spec](QPainter& q, double at) {
+            const double v = loopValue({spec.periodMs, false, spec.phase, spec.runs}, at);
+            const RippleFrame frame = rippleAt(spec, v);
+            if (frame.opacity <= 0) return;
+            const QRectF ring = host.adjusted(-spec.outset, -spec.outset, spec.outset, spec.outset);
+            // The ring grown about its centre, in steps of 1/64: each step is drawn once.
+            const double scale = std::round(frame.scale * 64) / 64;
+            const QSizeF size = ring.size() * scale;
+            const QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            q.save();
+            q.setOpacity(q.opacity() * frame.opacity);
+            const QString key = QStringLiteral("ripple|") + QString::number(spec.color.rgba()) + u'|' +
+                                QString::number(spec.stroke) + u'|' + QString::number(spec.radius.value_or(-1)) + u'|' +
+                                QString::number(scale);
+            drawCached(q, key, grown, 2, [&](QPainter& r, const QRectF& box) {
+                const double stroke = spec.stroke * scale;
+                r.setBrush(Qt::NoBrush);
+                r.setPen(QPen(spec.color, stroke));
+                const QRectF inner = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+                if (spec.radius)
+                    r.drawRoundedRect(inner, *spec.radius * scale, *spec.radius * scale);
+                else
+                    r.drawEllipse(inner);
+            });
+            q.restore();
+        },
+        endsAt, !spec.radius);
 }
 
 namespace {
 
 void drawHand(QPainter& p, const QPointF& topLeft, double t) {
-    const double e = ease(loopValue({1200, true, 0, std::nullopt}, t));
-    p.save();
-    const QPointF pivot = topLeft + QPointF(9, 16.2 - 3 * e);
-    p.translate(pivot);
-    p.rotate(-10 * e);
-    p.translate(-pivot + QPointF(0, -3 * e));
-    const QRectF circle(topLeft, QSizeF(18, 18));
-    p.setPen(QPen(colors::knocking, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(circle.adjusted(-0.5, -0.5, 0.5, 0.5));
-    p.setPen(QPen(Qt::white, 1.5));
-    p.setBrush(QColor(0xFE, 0xF3, 0xE2));
-    p.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
-    drawIcon(p, Icon::hand, topLeft + QPointF(3.5, 3.5), 11, colors::knockingText);
-    p.restore();
+    // It rises by up to 3 and turns by up to 10 degrees about its foot.
+    const QRectF bounds(topLeft - QPointF(5, 7), QSizeF(18 + 10, 18 + 12));
+    drawLoopPart(p, bounds, t, kSlowLoopMs, [topLeft](QPainter& q, double at) {
+        const double e = ease(loopValue({1200, true, 0, std::nullopt}, at));
+        q.save();
+        const QPointF pivot = topLeft + QPointF(9, 16.2 - 3 * e);
+        q.translate(pivot);
+        q.rotate(-10 * e);
+        q.translate(-pivot + QPointF(0, -3 * e));
+        const QRectF circle(topLeft, QSizeF(18, 18));
+        q.setPen(QPen(colors::knocking, 1));
+        q.setBrush(Qt::NoBrush);
+        q.drawEllipse(circle.adjusted(-0.5, -0.5, 0.5, 0.5));
+        q.setPen(QPen(Qt::white, 1.5));
+        q.setBrush(QColor(0xFE, 0xF3, 0xE2));
+        q.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+        drawIcon(q, Icon::hand, topLeft + QPointF(3.5, 3.5), 11, colors::knockingText);
+        q.restore();
+    });
 }
 
 void drawDot(QPainter& p, const QRectF& box, bool idle, double t) {
@@ -145,9 +173,6 @@ bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::Office
         drawRipple(p, face, knockRipple(1), t);
     }
     if (look.speaking) {
-        const double e = ease(loopValue({1100, true, 0, std::nullopt}, t));
-        // The halo grows in steps of 1/16 pixel, each drawn once; it fades by the painter's opacity.
-        const double reach = std::round((4 + 3 * e) * 16) / 16;
         const auto disc = [](const QColor& color) {
             return [color](QPainter& q, const QRectF& at) {
                 q.setPen(Qt::NoPen);
@@ -155,11 +180,19 @@ bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::Office
                 q.drawEllipse(at);
             };
         };
-        p.save();
-        p.setOpacity(p.opacity() * (1.0 - 0.66 * e));
-        drawCached(p, QStringLiteral("halo|") + QString::number(reach), face.adjusted(-reach, -reach, reach, reach), 1,
-                   disc(colors::accent));
-        p.restore();
+        drawLoopPart(
+            p, face.adjusted(-7.5, -7.5, 7.5, 7.5), t, kSlowLoopMs,
+            [face, disc](QPainter& q, double at) {
+                const double e = ease(loopValue({1100, true, 0, std::nullopt}, at));
+                // The halo grows in steps of 1/16 pixel, each drawn once; it fades by the painter's opacity.
+                const double reach = std::round((4 + 3 * e) * 16) / 16;
+                q.save();
+                q.setOpacity(q.opacity() * (1.0 - 0.66 * e));
+                drawCached(q, QStringLiteral("halo|") + QString::number(reach),
+                           face.adjusted(-reach, -reach, reach, reach), 1, disc(colors::accent));
+                q.restore();
+            },
+            std::numeric_limits<double>::infinity(), true);
         drawCached(p, QStringLiteral("halo white"), face.adjusted(-2, -2, 2, 2), 1, disc(Qt::white));
     }
     p.save();
@@ -264,18 +297,22 @@ void drawBadge(QPainter& p, const QPointF& topLeft, const QString& label, bool l
     p.setPen(Qt::NoPen);
     p.setBrush(live ? colors::accentFill : QColor(0xEE, 0xF2, 0xF6));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    p.restore();
     double x = box.left() + 9;
     const QColor color = live ? colors::accent : colors::secondary;
     if (live) {
-        p.setOpacity(p.opacity() * badgeDotOpacity(loopValue({1600, false, 0, std::nullopt}, t)));
-        p.setBrush(color);
-        p.drawEllipse(QRectF(x, box.center().y() - 3, 6, 6));
-        p.restore();
-        p.save();
+        const QRectF dot(x, box.center().y() - 3, 6, 6);
+        drawLoopPart(p, dot, t, kSlowLoopMs, [dot, color](QPainter& q, double at) {
+            q.save();
+            q.setPen(Qt::NoPen);
+            q.setOpacity(q.opacity() * badgeDotOpacity(loopValue({1600, false, 0, std::nullopt}, at)));
+            q.setBrush(color);
+            q.drawEllipse(dot);
+            q.restore();
+        });
         x += 12;
     }
     drawText(p, QPointF(x, box.top()), box.height(), label, officeFont(12.5, 500), color);
-    p.restore();
 }
 
 double tagWidth(const QString& text) { return 14 + textWidth(text, officeFont(12.5, 500)); }
@@ -336,14 +373,16 @@ void drawBtn(QPainter& p, const QRectF& box, const QString& label, bool primary,
 }
 
 void drawEq(QPainter& p, const QPointF& topLeft, double t) {
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colors::accent);
-    for (int i = 0; i < 3; ++i) {
-        const double h = eqBarHeight(loopValue(eqBarLoop(i), t));
-        p.drawRoundedRect(QRectF(topLeft.x() + i * 5, topLeft.y() + 12 - h, 3, h), 1, 1);
-    }
-    p.restore();
+    drawLoopPart(p, QRectF(topLeft, QSizeF(kEqWidth, 12)), t, kSlowLoopMs, [topLeft](QPainter& q, double at) {
+        q.save();
+        q.setPen(Qt::NoPen);
+        q.setBrush(colors::accent);
+        for (int i = 0; i < 3; ++i) {
+            const double h = eqBarHeight(loopValue(eqBarLoop(i), at));
+            q.drawRoundedRect(QRectF(topLeft.x() + i * 5, topLeft.y() + 12 - h, 3, h), 1, 1);
+        }
+        q.restore();
+    });
 }
 
 void drawHere(QPainter& p, const QPointF& centre) {
@@ -431,6 +470,7 @@ bool frameAnimates(Frame frame) { return frame == Frame::voice || frame == Frame
 namespace {
 
 constexpr double kGlowMargin = 48;
+constexpr int kTurnSteps = 256;
 
 // The drop glow and the halo of a `voice` or `knock` card at glow level g,
 // drawn once per size and level step and kept: a frame only blits it.
@@ -529,51 +569,132 @@ const OutlineBands& outlineBands(const QSizeF& size, double radius, qreal ratio,
 // covers them, so no shape is rasterised at a frame. False under a
 // transform that rotates or scales, where the caller strokes it.
 template <class SweepOf>
-bool drawSweep(QPainter& p, const QRectF& box, double radius, const SweepOf& sweepOf) {
+bool drawSweep(QPainter& p, const QRectF& box, double radius, const QString& sweepKey, const SweepOf& sweepOf) {
     if (p.transform().type() > QTransform::TxTranslate) return false;
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QPointF device = p.transform().map(box.topLeft()) * ratio;
     const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
     const OutlineBands& bands = outlineBands(box.size(), radius, ratio, fraction);
     const QPointF origin = box.topLeft() - fraction / ratio;
-    for (const OutlineBands::Band& band : bands.bands) {
-        QImage strip(band.coverage.size(), QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter q(&strip);
-            q.setCompositionMode(QPainter::CompositionMode_Source);
-            q.fillRect(strip.rect(), QBrush(sweepOf(bands.centre - QPointF(band.at))));
-            q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            q.drawImage(0, 0, band.coverage);
+    // The gradient's fill costs an arc tangent a pixel: each turn step of a band's look is made once.
+    static QHash<QString, QList<QImage>> made;
+    const QString key = sweepKey + u'|' + QString::number(box.width()) + u'x' + QString::number(box.height()) + u'|' +
+                        QString::number(radius) + u'@' + QString::number(ratio) + u'+' +
+                        QString::number(std::lround(fraction.x() * 8)) + u',' +
+                        QString::number(std::lround(fraction.y() * 8));
+    auto it = made.constFind(key);
+    if (it == made.constEnd()) {
+        if (made.size() > 4096) made.clear();
+        QList<QImage> strips;
+        for (const OutlineBands::Band& band : bands.bands) {
+            QImage strip(band.coverage.size(), QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter q(&strip);
+                q.setCompositionMode(QPainter::CompositionMode_Source);
+                q.fillRect(strip.rect(), QBrush(sweepOf(bands.centre - QPointF(band.at))));
+                q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                q.drawImage(0, 0, band.coverage);
+            }
+            strip.setDevicePixelRatio(ratio);
+            strips.append(strip);
         }
-        strip.setDevicePixelRatio(ratio);
-        const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(origin + QPointF(band.at) / ratio, strip);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        it = made.insert(key, strips);
     }
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (int i = 0; i < bands.bands.size() && i < it->size(); ++i)
+        p.drawImage(origin + QPointF(bands.bands[i].at) / ratio, it->at(i));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
 }
 
-void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, double t) {
-    const OrbitTiming timing = orbitTiming(frame);
-    const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, t);
-    const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, t)) : 0.0;
-    p.save();
-    if (frame != Frame::self)
-        blit(p, box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
+// The pixels of a card's box that its glow and turning outline reach: the
+// strips along its edges and the squares of its corners; its content lies inside them.
+QRegion orbitRing(const QRectF& box, double radius) {
+    const QRect r = box.toAlignedRect();
+    const int corner = std::min({r.width() / 2, r.height() / 2, int(std::ceil(radius)) + 2});
+    const int edge = std::min(corner, 3);
+    QRegion ring;
+    ring += QRect(r.left(), r.top(), r.width(), edge);
+    ring += QRect(r.left(), r.bottom() + 1 - edge, r.width(), edge);
+    ring += QRect(r.left(), r.top(), edge, r.height());
+    ring += QRect(r.right() + 1 - edge, r.top(), edge, r.height());
+    for (const QPoint& at :
+         {r.topLeft(), QPoint(r.right() + 1 - corner, r.top()), QPoint(r.left(), r.bottom() + 1 - corner),
+          QPoint(r.right() + 1 - corner, r.bottom() + 1 - corner)})
+        ring += QRect(at, QSize(corner, corner));
+    return ring;
+}
+
+void drawOrbitBody(QPainter& p, const QRectF& box, double radius) {
     drawCached(p, QStringLiteral("orbit body|") + QString::number(radius), box, 1,
                [radius](QPainter& q, const QRectF& at) {
                    q.setPen(Qt::NoPen);
                    q.setBrush(Qt::white);
                    q.drawRoundedRect(at, radius, radius);
                });
-    // With animations disabled the sweep rests: drawn once.
-    if (shared::motion::animationsDisabled())
-        drawCached(p, QStringLiteral("orbit rest|") + QString::number(radius) + u'|' + QString::number(int(frame)), box,
-                   1, [&](QPainter& q, const QRectF& at) { drawOrbitOutline(q, at, radius, frame, v, false); });
-    else
-        drawOrbitOutline(p, box, radius, frame, v);
-    p.restore();
+}
+
+// The glow and the body of a `voice`, `knock` or `self` card within its box
+// at glow level g (in the glow's steps), kept: a frame copies the ring of it.
+QPixmap orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio) {
+    static QHash<QString, QPixmap> made;
+    const int step = frame == Frame::self ? 0 : int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u':' +
+                        QString::number(radius) + u':' + QString::number(int(frame)) + u':' + QString::number(step) +
+                        u'@' + QString::number(ratio);
+    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+    if (made.size() > 500) made.clear();
+    QPixmap pixmap((size * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (frame != Frame::self) blit(p, -QPointF(kGlowMargin, kGlowMargin), orbitGlow(size, radius, frame, g));
+    drawOrbitBody(p, QRectF(QPointF(0, 0), size), radius);
+    p.end();
+    return *made.insert(key, pixmap);
+}
+
+void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, double t) {
+    // The body under the content is still; along the edges the glow breathes and the outline turns.
+    const bool layered = takesLoopParts(p);
+    if (layered) drawOrbitBody(p, box, radius);
+    const QRegion ring = orbitRing(box, radius);
+    drawLonePart(p, ring, t, kLoopMs, [box, radius, frame, layered, ring](QPainter& q, double at) {
+        const OrbitTiming timing = orbitTiming(frame);
+        const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, at);
+        const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, at)) : 0.0;
+        q.save();
+        if (layered) {
+            // Over a layer, the glow and the body's edge only where they show: in the ring.
+            const qreal ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
+            const QPixmap edge = orbitEdge(box.size(), radius, frame, g, ratio);
+            const bool smooth = q.testRenderHint(QPainter::SmoothPixmapTransform);
+            q.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            for (const QRect& r : ring)
+                // At most 64 lines a piece: the engine hands taller ones to its thread pool.
+                for (int top = r.top(); top <= r.bottom(); top += 64) {
+                    const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+                    const QRectF from = piece.translated(-box.topLeft());
+                    q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio));
+                }
+            q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        } else {
+            if (frame != Frame::self)
+                blit(q, box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
+            drawOrbitBody(q, box, radius);
+        }
+        // With animations disabled the sweep rests: drawn once.
+        if (shared::motion::animationsDisabled())
+            drawCached(
+                q, QStringLiteral("orbit rest|") + QString::number(radius) + u'|' + QString::number(int(frame)), box, 1,
+                [&](QPainter& r, const QRectF& within) { drawOrbitOutline(r, within, radius, frame, v, false); });
+        else
+            drawOrbitOutline(q, box, radius, frame, v);
+        q.restore();
+    });
 }
 
 }  // namespace
@@ -581,12 +702,16 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
 void drawOrbitOutline(QPainter& p, const QRectF& box, double radius, Frame frame, double v, bool inBands) {
     // The sweep runs clockwise from the top: QConicalGradient runs the other
     // way, so its stops are mirrored.
+    // In bands the turn goes in steps of 1/256: less than a tenth of what it turns between two frames.
+    const int step = int(std::lround(v * kTurnSteps)) % kTurnSteps;
+    const double turn = inBands ? double(step) / kTurnSteps : v;
     auto sweepOf = [&](const QPointF& centre) {
-        QConicalGradient sweep(centre, conicalStartAngle(v));
+        QConicalGradient sweep(centre, conicalStartAngle(turn));
         for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
         return sweep;
     };
-    if (inBands && drawSweep(p, box, radius, sweepOf)) return;
+    const QString sweepKey = QString::number(int(frame)) + u':' + QString::number(step);
+    if (inBands && drawSweep(p, box, radius, sweepKey, sweepOf)) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);

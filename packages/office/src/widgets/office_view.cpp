@@ -1,14 +1,21 @@
 #include "widgets/office_view.h"
 
+#include <cmath>
+#include <deque>
+
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVarLengthArray>
 #include <QWindow>
 
 #include "shared/theme/motion.h"
+#include "shared/utils/paint_stamps.h"
 
 namespace office {
 
@@ -49,7 +56,10 @@ void FrameTicker::tick() {
     bool shown = false;
     for (QWidget* view : std::as_const(m_views))
         if (onScreen(view)) {
-            view->update();
+            if (auto* painted = qobject_cast<OfficeView*>(view))
+                painted->advanceLoops();
+            else
+                view->update();
             shown = true;
         }
     // Nothing on screen (the window minimised or covered): only a look now and then whether it shows again.
@@ -121,13 +131,21 @@ std::optional<QPixmap> PhotoCache::photo(const QString& address) {
     return std::nullopt;
 }
 
-HoverFades::HoverFades(QWidget* widget) : QObject(widget), m_widget(widget) {
+HoverFades::HoverFades(QWidget* widget, std::function<void()> changed)
+    : QObject(widget), m_widget(widget), m_changed(std::move(changed)) {
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, &HoverFades::tick);
 }
 
+void HoverFades::changed() {
+    if (m_changed)
+        m_changed();
+    else
+        m_widget->update();
+}
+
 void HoverFades::tick() {
-    m_widget->update();
+    changed();
     const double now = Transition::clock();
     bool moving = false;
     for (auto it = m_fades.begin(); it != m_fades.end();) {
@@ -159,17 +177,118 @@ void HoverFades::set(const QString& key, bool on) {
             m_fades.insert(key, {true, 1, 0, 0});
         else
             m_fades.remove(key);
-        m_widget->update();
+        changed();
         return;
     }
     m_fades.insert(key, {on, from, Transition::clock(), ms});
     if (!m_frames.isActive()) m_frames.start();
 }
 
-OfficeView::OfficeView(QWidget* parent) : QWidget(parent), m_fades(new HoverFades(this)) {
+// ---- Loop parts and layers ----
+
+namespace {
+
+// The paint of a layered view's still parts under way: the moving parts it
+// meets are taken (first pass) or mark where the still parts are cut (second pass).
+struct LayerPass {
+    enum Kind { still, cut } kind = still;
+    QRect viewRect;
+    QList<LoopPart>* parts = nullptr;
+    std::function<void(QPainter&)> cutHere;
+};
+LayerPass* g_pass = nullptr;
+
+}  // namespace
+
+void drawLoopPart(QPainter& p, const QRectF& bounds, double t, int frameMs, LoopPart::Draw draw, double endsAt,
+                  bool round) {
+    if (!g_pass || t >= endsAt || shared::motion::animationsDisabled()) {
+        draw(p, t);
+        return;
+    }
+    if (g_pass->kind == LayerPass::cut) {
+        g_pass->cutHere(p);
+        return;
+    }
+    LoopPart part;
+    const QRect box = p.worldTransform().mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    part.shape = QRegion(box, round ? QRegion::Ellipse : QRegion::Rectangle) & g_pass->viewRect;
+    part.area = part.shape.boundingRect();
+    part.frameMs = frameMs;
+    part.endsAt = endsAt;
+    part.transform = p.worldTransform();
+    part.opacity = p.opacity();
+    part.draw = std::move(draw);
+    // Kept even when it shows nowhere: the second pass cuts at every part the first one took.
+    g_pass->parts->append(std::move(part));
+}
+
+bool takesLoopParts(const QPainter&) { return g_pass && !shared::motion::animationsDisabled(); }
+
+void drawLonePart(QPainter& p, const QRegion& region, double t, int frameMs, LoopPart::Draw draw) {
+    if (!g_pass || shared::motion::animationsDisabled()) {
+        draw(p, t);
+        return;
+    }
+    if (g_pass->kind == LayerPass::cut) return;
+    const QPointF shift = p.worldTransform().map(QPointF(0, 0));
+    LoopPart part;
+    part.alone = true;
+    part.shape = region.translated(shift.toPoint()) & g_pass->viewRect;
+    part.area = part.shape.boundingRect();
+    part.frameMs = frameMs;
+    part.transform = p.worldTransform();
+    part.opacity = p.opacity();
+    part.draw = std::move(draw);
+    if (!part.area.isEmpty()) g_pass->parts->append(std::move(part));
+}
+
+// A layered view's pictures: the still parts whole, and for each group of
+// moving parts that overlap, the still parts before, between and after them
+// within the group's bounds.
+struct OfficeView::Layers {
+    struct Stack {
+        QRegion region;
+        QRect bounds;
+        QList<int> parts;
+        QList<QPixmap> between;  // one more than `parts`; empty for a part alone in its pixels
+    };
+    QSize size;
+    qreal ratio = 1;
+    bool still = false;  // animations disabled: every loop rests
+    QPixmap whole;
+    QList<LoopPart> parts;
+    QList<Stack> stacks;
+    QRegion area;
+};
+
+namespace {
+
+QImage blankImage(const QSize& size, qreal ratio) {
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void startPaint(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+// The view's rectangle `r` in device pixels.
+QRect devicePixels(const QRect& r, qreal ratio) {
+    const int left = int(std::floor(r.left() * ratio)), top = int(std::floor(r.top() * ratio));
+    return {QPoint(left, top),
+            QPoint(int(std::ceil((r.right() + 1) * ratio)) - 1, int(std::ceil((r.bottom() + 1) * ratio)) - 1)};
+}
+
+}  // namespace
+
+OfficeView::OfficeView(QWidget* parent) : QWidget(parent), m_fades(new HoverFades(this, [this] { refresh(); })) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    connect(&PhotoCache::instance(), &PhotoCache::arrived, this, [this] { update(); });
+    connect(&PhotoCache::instance(), &PhotoCache::arrived, this, [this] { refresh(); });
     m_tooltipTimer.setSingleShot(true);
     m_tooltipTimer.setTimerType(Qt::PreciseTimer);
     m_tooltipTimer.setInterval(kTooltipDelayMs);
@@ -205,6 +324,7 @@ bool OfficeView::isHovered(const QString& name, int index) const {
 }
 
 double OfficeView::loopTime() const {
+    if (m_layerTime) return *m_layerTime;
     if (m_bornAt < 0) return 0;
     return FrameTicker::instance().now() - m_bornAt;
 }
@@ -221,14 +341,267 @@ void OfficeView::setAnimates(bool animates) {
         FrameTicker::instance().remove(this);
 }
 
-void OfficeView::paintEvent(QPaintEvent*) {
+void OfficeView::setLayered(bool layered) {
+    if (m_layered == layered) return;
+    m_layered = layered;
+    refresh();
+}
+
+void OfficeView::setBackdrop(std::optional<QColor> backdrop) {
+    m_backdrop = std::move(backdrop);
+    refresh();
+}
+
+void OfficeView::refresh() {
+    m_layersStale = true;
+    update();
+}
+
+QRegion OfficeView::loopArea() const { return m_layers && !m_layersStale ? m_layers->area : QRegion(); }
+
+void OfficeView::advanceLoops() {
+    if (!m_layered || m_layersStale || !m_layers) {
+        update();
+        return;
+    }
+    const double t = loopTime();
+    QVarLengthArray<const LoopPart*, 16> due;
+    for (LoopPart& part : m_layers->parts) {
+        // A part come to rest is painted with the still parts from now on.
+        if (t >= part.endsAt) {
+            refresh();
+            return;
+        }
+        const qint64 frame = qint64(std::floor(t / std::max(1, part.frameMs)));
+        if (frame == part.shownFrame) continue;
+        part.shownFrame = frame;
+        due.append(&part);
+    }
+    if (due.isEmpty()) return;
+    // Mostly one part or all of them are due: no regions to add up.
+    const auto dirtyOf = [](const LoopPart& part) { return part.alone ? part.shape : QRegion(part.area); };
+    if (due.size() == 1) {
+        update(dirtyOf(*due.first()));
+    } else if (due.size() == m_layers->parts.size()) {
+        update(m_layers->area);
+    } else {
+        QRegion dirty;
+        for (const LoopPart* part : due) dirty += dirtyOf(*part);
+        update(dirty);
+    }
+}
+
+void OfficeView::paintWhole(QPainter& painter) {
     m_hits.clear();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     paintView(painter);
     // The spot under the pointer may have moved with the new layout.
     if (m_hoveredIndex >= m_hits.size()) m_hoveredIndex = -1;
+}
+
+void OfficeView::paintLayers(qreal ratio) {
+    ++m_layerPaints;
+    // Both passes meet the same parts: they paint at one loop time.
+    m_layerTime = loopTime();
+    auto layers = std::make_unique<Layers>();
+    layers->size = size();
+    layers->ratio = ratio;
+    layers->still = shared::motion::animationsDisabled();
+    const QRect viewRect = rect();
+
+    // The still parts whole; the moving parts they meet are taken.
+    LayerPass pass;
+    pass.viewRect = viewRect;
+    pass.parts = &layers->parts;
+    QImage whole = blankImage(size(), ratio);
+    if (m_backdrop) whole.fill(*m_backdrop);
+    {
+        QPainter painter(&whole);
+        startPaint(painter);
+        g_pass = &pass;
+        paintWhole(painter);
+        g_pass = nullptr;
+    }
+    layers->whole = QPixmap::fromImage(whole);
+
+    // Moving parts that share pixels with still ones, grouped where they overlap.
+    QList<int> stacked;
+    for (int i = 0; i < layers->parts.size(); ++i)
+        if (!layers->parts[i].alone) stacked.append(i);
+    QList<QList<int>> groups;
+    QList<QRect> groupBounds;
+    for (const int i : stacked) {
+        if (layers->parts[i].area.isEmpty()) continue;
+        QList<int> group{i};
+        QRect bounds = layers->parts[i].area;
+        for (int g = int(groups.size()) - 1; g >= 0; --g)
+            if (groupBounds[g].intersects(bounds)) {
+                group += groups.takeAt(g);
+                bounds |= groupBounds.takeAt(g);
+            }
+        std::sort(group.begin(), group.end());
+        groups.append(group);
+        groupBounds.append(bounds);
+    }
+    // Merging groups may make bounds meet again.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int a = 0; a < groups.size() && !merged; ++a)
+            for (int b = a + 1; b < groups.size() && !merged; ++b)
+                if (groupBounds[a].intersects(groupBounds[b])) {
+                    groups[a] += groups.takeAt(b);
+                    std::sort(groups[a].begin(), groups[a].end());
+                    groupBounds[a] |= groupBounds.takeAt(b);
+                    merged = true;
+                }
+    }
+
+    if (!groups.isEmpty()) {
+        // The still parts again, cut at each stacked moving part: cut k holds what lies between parts k-1 and k.
+        std::deque<QImage> cuts;
+        cuts.push_back(blankImage(size(), ratio));
+        if (m_backdrop) cuts.back().fill(*m_backdrop);
+        QPainter painter(&cuts.back());
+        startPaint(painter);
+        LayerPass cut;
+        cut.kind = LayerPass::cut;
+        cut.viewRect = viewRect;
+        cut.cutHere = [&](QPainter& p) {
+            const QTransform transform = p.worldTransform();
+            const qreal opacity = p.opacity();
+            const QPen pen = p.pen();
+            const QBrush brush = p.brush();
+            const QFont font = p.font();
+            p.end();
+            cuts.push_back(blankImage(size(), ratio));
+            p.begin(&cuts.back());
+            startPaint(p);
+            p.setWorldTransform(transform);
+            p.setOpacity(opacity);
+            p.setPen(pen);
+            p.setBrush(brush);
+            p.setFont(font);
+        };
+        g_pass = &cut;
+        paintWhole(painter);
+        g_pass = nullptr;
+        painter.end();
+
+        // Part i of the view is the k-th stacked part: between cut k and cut k + 1.
+        QHash<int, int> order;
+        for (int k = 0; k < stacked.size(); ++k) order.insert(stacked[k], k);
+        const int cutCount = int(cuts.size());
+        for (int g = 0; g < groups.size(); ++g) {
+            Layers::Stack stack;
+            stack.bounds = groupBounds[g];
+            stack.parts = groups[g];
+            for (const int i : stack.parts) stack.region += layers->parts[i].shape;
+            const QRect pixels = devicePixels(stack.bounds, ratio);
+            const QRectF within(QPointF(0, 0), QSizeF(pixels.size()) / ratio);
+            // Outside the parts' pixels the still parts show as they are whole: the first piece holds them there.
+            const QRegion outside = QRegion(within.toAlignedRect()) - stack.region.translated(-stack.bounds.topLeft());
+            int from = 0;
+            for (int n = 0; n <= stack.parts.size(); ++n) {
+                const int to = n < stack.parts.size() ? order.value(stack.parts[n]) + 1 : cutCount;
+                QImage piece(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+                piece.fill(Qt::transparent);
+                {
+                    QPainter q(&piece);
+                    // Pixels to pixels: the piece takes its ratio once filled.
+                    for (int c = from; c < std::min(to, cutCount); ++c)
+                        q.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels.size())), cuts[c], QRectF(pixels));
+                }
+                piece.setDevicePixelRatio(ratio);
+                {
+                    QPainter q(&piece);
+                    q.setClipRegion(outside);
+                    q.setCompositionMode(QPainter::CompositionMode_Source);
+                    if (n == 0)
+                        q.drawImage(within, whole, QRectF(pixels));
+                    else
+                        q.fillRect(within, Qt::transparent);
+                }
+                stack.between.append(QPixmap::fromImage(piece));
+                from = to;
+            }
+            layers->stacks.append(stack);
+        }
+    }
+    for (int i = 0; i < layers->parts.size(); ++i)
+        if (layers->parts[i].alone) layers->stacks.prepend({layers->parts[i].shape, {}, {i}, {}});
+    for (const Layers::Stack& stack : std::as_const(layers->stacks))
+        layers->area += stack.between.isEmpty() ? stack.region : QRegion(stack.bounds);
+    m_layerTime.reset();
+    m_layers = std::move(layers);
+    m_layersStale = false;
+}
+
+void OfficeView::paintFrame(QPainter& painter, const QRegion& region) {
+    const Layers& layers = *m_layers;
+    const QRegion still = region - layers.area;
+    if (!still.isEmpty()) {
+        painter.setClipRegion(still);
+        shared::PaintStamps::blit(painter, QPointF(0, 0), layers.whole);
+    }
+    const double t = loopTime();
+    auto drawPart = [&](const LoopPart& part) {
+        painter.save();
+        painter.setWorldTransform(part.transform);
+        painter.setOpacity(part.opacity);
+        part.draw(painter, t);
+        painter.restore();
+    };
+    // A part alone in its pixels draws nowhere else.
+    QRegion lone;
+    for (const Layers::Stack& stack : layers.stacks) {
+        if (!stack.between.isEmpty()) continue;
+        if (!stack.region.intersects(region)) continue;
+        painter.setClipping(false);
+        drawPart(layers.parts[stack.parts.first()]);
+        lone += stack.region;
+    }
+    // The others over the still parts before them, under those after them; outside their pixels the first piece shows
+    // the still parts whole.
+    for (const Layers::Stack& stack : layers.stacks) {
+        if (stack.between.isEmpty()) continue;
+        const QRegion clip = lone.isEmpty() ? region & stack.bounds : (region & stack.bounds) - lone;
+        if (clip.isEmpty()) continue;
+        painter.setClipRegion(clip);
+        const QRect pixels = devicePixels(stack.bounds, layers.ratio);
+        const QPointF at(pixels.left() / layers.ratio, pixels.top() / layers.ratio);
+        for (int n = 0; n < stack.parts.size(); ++n) {
+            shared::PaintStamps::blit(painter, at, stack.between[n]);
+            drawPart(layers.parts[stack.parts[n]]);
+        }
+        shared::PaintStamps::blit(painter, at, stack.between.last());
+    }
+    painter.setClipping(false);
+}
+
+void OfficeView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    startPaint(painter);
+    if (!m_layered) {
+        paintWhole(painter);
+        return;
+    }
+    // The ratio the painters draw at: the window's, or a picture's when the view is rendered into one.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    if (m_layersStale || !m_layers || m_layers->size != size() || !qFuzzyCompare(m_layers->ratio, ratio) ||
+        m_layers->still != shared::motion::animationsDisabled())
+        paintLayers(ratio);
+    paintFrame(painter, event->region());
+}
+
+void OfficeView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::LanguageChange:
+        case QEvent::LocaleChange: refresh(); break;
+        default: break;
+    }
 }
 
 bool OfficeView::event(QEvent* event) {
@@ -273,14 +646,14 @@ void OfficeView::updateHover(const QPointF& position) {
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
-    if (changed) update();
+    if (changed) refresh();
 }
 
 void OfficeView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_cardHovered) {
         m_cardHovered = true;
         m_fades->set(kCardKey, true);
-        update();
+        refresh();
     }
     updateHover(event->position());
     QWidget::mouseMoveEvent(event);
@@ -306,7 +679,7 @@ void OfficeView::enterEvent(QEnterEvent* event) {
     if (!m_cardHovered) m_fades->set(kCardKey, true);
     m_cardHovered = true;
     updateHover(event->position());
-    update();
+    refresh();
 }
 
 void OfficeView::leaveEvent(QEvent*) {
@@ -317,7 +690,7 @@ void OfficeView::leaveEvent(QEvent*) {
     m_hoveredIndex = -1;
     m_hoveredName.clear();
     unsetCursor();
-    update();
+    refresh();
 }
 
 void OfficeView::showEvent(QShowEvent* event) {

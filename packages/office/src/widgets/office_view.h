@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 
 #include <QEasingCurve>
@@ -8,20 +10,24 @@
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QSet>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 #include "widgets/office_kit.h"
 
 class QNetworkAccessManager;
+class QPainter;
 
 namespace office {
 
 // The one frame ticker of the office's loops: while a view that animates is
-// on screen it repaints that view at the loops' cadence (33 ms: the pulses,
-// ripples and orbits need no more); while none shows (the window minimised
-// or covered) it paints nothing and looks again twice a second; with
+// on screen it tells that view a frame has come at the loops' cadence (33 ms:
+// the orbits and ripples need no more; a view repaints a slower loop only
+// at that loop's own cadence); while none shows (the window minimised or
+// covered) it paints nothing and looks again twice a second; with
 // animations disabled it never runs. Tests and the benchmark may drive its
 // time.
 class FrameTicker : public QObject {
@@ -105,7 +111,8 @@ QEasingCurve easeCurve();
 class HoverFades : public QObject {
     Q_OBJECT
 public:
-    explicit HoverFades(QWidget* widget);
+    // `changed` runs at each step of a fade (none: the widget repaints).
+    explicit HoverFades(QWidget* widget, std::function<void()> changed = {});
     void set(const QString& key, bool on);
     double amount(const QString& key) const;
 
@@ -118,10 +125,49 @@ private:
     };
     void tick();
 
+    void changed();
+
     QWidget* m_widget;
+    std::function<void()> m_changed;
     QHash<QString, Fade> m_fades;
     QTimer m_frames;
 };
+
+// A moving part of a view's paint (a turning outline, a ripple, the
+// equaliser): what it draws at a loop time, and where.
+struct LoopPart {
+    using Draw = std::function<void(QPainter&, double t)>;
+    // The view's pixels the part may change, and the rectangle around them.
+    QRegion shape;
+    QRect area;
+    // Nothing else draws over or under the part in its pixels.
+    bool alone = false;
+    // How often it needs a new frame.
+    int frameMs = 33;
+    // The loop time from which it rests.
+    double endsAt = std::numeric_limits<double>::infinity();
+    // The painter's state where the part was met.
+    QTransform transform;
+    qreal opacity = 1;
+    Draw draw;
+    // The last frame (loop time over `frameMs`) painted.
+    qint64 shownFrame = -1;
+};
+
+// Draws a moving part of the view being painted: at once, at loop time `t`,
+// unless the view paints its still parts apart, which then takes the part
+// and draws it over them at each frame. `bounds` (in the painter's
+// coordinates) holds everything `draw` paints, or the ellipse in it when
+// `round`; from loop time `endsAt` on the part rests and is painted with the
+// still parts. Still parts drawn after it in its pixels are kept as pictures
+// drawn apart, and text there would blend differently: it leaves text out.
+void drawLoopPart(QPainter& p, const QRectF& bounds, double t, int frameMs, LoopPart::Draw draw,
+                  double endsAt = std::numeric_limits<double>::infinity(), bool round = false);
+// Whether moving parts drawn with `p` are taken by a view that paints its still parts apart.
+bool takesLoopParts(const QPainter& p);
+// The same for a part that is alone in the pixels of `region` (in the
+// painter's coordinates, which only move): nothing else draws there.
+void drawLonePart(QPainter& p, const QRegion& region, double t, int frameMs, LoopPart::Draw draw);
 
 // A spot of a view that reacts to the pointer: its tooltip, its tap, and a
 // name tests look it up by.
@@ -138,6 +184,14 @@ struct Hit {
 // for its width, paints it, and keeps the spots under the pointer (hover,
 // tooltip, the clicking hand for spots with a tap, taps). The spot listed
 // first wins where spots overlap; the card's own tap is the last.
+//
+// A layered view paints its still parts once into a layer (a picture at the
+// device pixel ratio, painted again only when its data, size, look,
+// language or hover state changes: `refresh`) and, at each frame of its
+// loops, repaints only the areas of the parts whose frame is due. Where
+// moving parts lie under or over still ones, the still parts before, between
+// and after them are kept as pictures of that area, so that each frame
+// stacks them in the order of the whole paint.
 class OfficeView : public QWidget {
     Q_OBJECT
 public:
@@ -162,6 +216,19 @@ public:
     double loopTime() const;
     // True when the view draws a running loop.
     bool animates() const { return m_animates; }
+    // Whether the view paints its still parts apart (the default for the cards); off: it paints whole each time.
+    void setLayered(bool layered);
+    bool layered() const { return m_layered; }
+    // The colour the view stands on, when it draws text straight on it: the
+    // still parts are painted over it (text blends with what lies under it).
+    void setBackdrop(std::optional<QColor> backdrop);
+    // The still parts are to be painted again (their data or look changed), and the view repaints.
+    void refresh();
+    // A frame of the loops has come: repaints the areas of the parts whose frame is due.
+    void advanceLoops();
+    // The area the moving parts may change, and how often the still parts were painted.
+    QRegion loopArea() const;
+    int layerPaints() const { return m_layerPaints; }
 
 protected:
     // Lays out and paints at the widget's size; fills `hits` during paint.
@@ -181,8 +248,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    struct Layers;
+    void paintWhole(QPainter& painter);
+    void paintLayers(qreal ratio);
+    void paintFrame(QPainter& painter, const QRegion& region);
+
     void updateHover(const QPointF& position);
     int hitAt(const QPointF& position) const;
     void showTooltip();
@@ -201,6 +274,12 @@ private:
     double m_bornAt = -1;
     QPointF m_pressAt;
     bool m_pressed = false;
+    bool m_layered = false;
+    bool m_layersStale = true;
+    int m_layerPaints = 0;
+    std::optional<double> m_layerTime;
+    std::optional<QColor> m_backdrop;
+    std::unique_ptr<Layers> m_layers;
 };
 
 }  // namespace office

@@ -1,0 +1,286 @@
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+
+#include "office_views_fixture.h"
+#include "shared/theme/motion.h"
+
+using namespace office;
+using namespace office_views_fixture;
+using office_domain::OfficeRoomKind;
+using office_domain::OfficeStatus;
+
+namespace {
+
+// The cards whose loops run, each with every loop it can show.
+struct Sample {
+    const char* name;
+    int width;
+    std::function<std::unique_ptr<OfficeView>()> make;
+};
+
+std::unique_ptr<OfficeView> officeCard(const office_domain::OfficeEntity& office, bool knocking = false) {
+    auto card = std::make_unique<OfficeCard>();
+    card->setOffice(office, knocking, {});
+    return card;
+}
+
+QList<Sample> samples() {
+    using office_domain::OfficeEntity;
+    auto talking = [] { return makeOffice("o1", "Ana Pop", OfficeStatus::talking); };
+    auto knockedOn = [] {
+        OfficeEntity o = makeOffice("o2", "Radu Ene", OfficeStatus::inOffice);
+        o.knocker = person("k1", "Mara Ionescu");
+        return o;
+    };
+    auto mineKnocked = [] {
+        OfficeEntity o = makeOffice("o3", "Me", OfficeStatus::mine, true);
+        o.knocker = person("k2", "Ion Stan");
+        return o;
+    };
+    auto meeting = [] {
+        auto r = room("m", "Blue room", OfficeRoomKind::meeting, 8, people(5));
+        r.liveSince = common::DateTime::now();
+        r.speakerId = "p1";
+        r.raisedHandIds = {"p2"};
+        return r;
+    };
+    auto stage = [] {
+        auto r = room("s", "Stage", OfficeRoomKind::stage, 12, people(4));
+        r.liveSince = common::DateTime::now();
+        return r;
+    };
+    return {
+        {"talking office", 186, [=] { return officeCard(talking()); }},
+        {"office with a knocker", 186, [=] { return officeCard(knockedOn()); }},
+        {"own office knocked on", 186, [=] { return officeCard(mineKnocked()); }},
+        {"own office", 186, [] { return officeCard(makeOffice("o4", "Me", OfficeStatus::mine, true)); }},
+        {"offline office", 186, [] { return officeCard(makeOffice("o5", "Dan Vlad", OfficeStatus::offline)); }},
+        {"live meeting room", 290,
+         [=] {
+             auto card = std::make_unique<RoomCard>();
+             card->setRoom(meeting(), std::nullopt, [] {});
+             card->setNow(QDateTime::currentDateTime());
+             return std::unique_ptr<OfficeView>(std::move(card));
+         }},
+        {"live stage", 290,
+         [=] {
+             auto card = std::make_unique<RoomCard>();
+             card->setRoom(stage(), std::nullopt, [] {});
+             return std::unique_ptr<OfficeView>(std::move(card));
+         }},
+        {"floor list with live desks", 232,
+         [] {
+             auto aside = std::make_unique<FloorAside>();
+             aside->setFloors({floor("f1", "Ground", 14, 4), floor("f2", "First", 6, 0)}, "f1", nullptr);
+             return std::unique_ptr<OfficeView>(std::move(aside));
+         }},
+    };
+}
+
+// The view painted over the page's colour, as the page shows it.
+QImage onPage(OfficeView& view, qreal ratio, const QRegion& region = {}, QImage onto = {}) {
+    if (onto.isNull()) {
+        onto = QImage(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        onto.setDevicePixelRatio(ratio);
+        onto.fill(kit::colors::page);
+    }
+    if (!region.isEmpty()) {
+        // The window paints the page under a region before the view paints it again.
+        QPainter painter(&onto);
+        painter.setClipRegion(region);
+        painter.fillRect(QRect(QPoint(0, 0), view.size()), kit::colors::page);
+    }
+    // The region's corner lands on the offset; the page, not the window's colour, lies under the view.
+    view.render(&onto, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+    return onto;
+}
+
+// A stacked picture rounds a colour channel by a level or two where
+// half-covered edges meet (the still parts are drawn into their own
+// pictures, then onto the page): the look holds within 3 levels a channel.
+constexpr int kTolerance = 3;
+
+// The largest difference of one colour channel between two pictures of one size, and the pixels that differ.
+struct Difference {
+    int largest = 0;
+    int pixels = 0;
+    QRect where;
+};
+Difference difference(const QImage& a, const QImage& b) {
+    Difference d;
+    if (a.size() != b.size()) return {255, a.width() * a.height()};
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int delta =
+                std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                          std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+            d.largest = std::max(d.largest, delta);
+            d.pixels += delta > 0;
+            if (delta > kTolerance) d.where |= QRect(col, row, 1, 1);
+        }
+    }
+    return d;
+}
+
+class ClockScope {
+public:
+    ClockScope() {
+        shared::motion::setAnimationsDisabled(false);
+        FrameTicker::instance().setClock([this] { return now; });
+    }
+    ~ClockScope() {
+        FrameTicker::instance().setClock(nullptr);
+        shared::motion::setAnimationsDisabled(std::nullopt);
+    }
+    double now = 0;
+};
+
+}  // namespace
+
+// The layered cards paint what the cards painted whole paint, at times all
+// through their loops (the online ripples run out at 5.4 s), and a frame
+// that repaints only the loops' area over the last one gives the same picture.
+TEST(OfficeLayers, CardsLookTheSameAsPaintedWholeInEveryFrame) {
+    for (const Sample& sample : samples()) {
+        ClockScope clock;
+        auto layered = sample.make();
+        auto whole = sample.make();
+        whole->setLayered(false);
+        ASSERT_TRUE(layered->layered());
+        for (OfficeView* view : {layered.get(), whole.get()}) showAt(*view, sample.width);
+        // The screen's pixel ratio: the hidpi run has 2.
+        const qreal ratio = layered->devicePixelRatioF();
+        SCOPED_TRACE(std::string(sample.name) + " at ratio " + std::to_string(ratio));
+        QImage frames = onPage(*layered, ratio);
+        for (const double at : {0.0, 170.0, 700.0, 1333.0, 2900.0, 4444.0, 6100.0}) {
+            SCOPED_TRACE(at);
+            clock.now = at;
+            const QImage expected = onPage(*whole, ratio);
+            const Difference full = difference(onPage(*layered, ratio), expected);
+            EXPECT_LE(full.largest, kTolerance)
+                << full.pixels << " pixels differ, in " << full.where.x() << "," << full.where.y() << " "
+                << full.where.width() << "x" << full.where.height();
+            if (layered->loopArea().isEmpty()) continue;
+            frames = onPage(*layered, ratio, layered->loopArea(), frames);
+            const Difference partial = difference(frames, expected);
+            EXPECT_LE(partial.largest, kTolerance)
+                << partial.pixels << " pixels differ, in " << partial.where.x() << "," << partial.where.y() << " "
+                << partial.where.width() << "x" << partial.where.height();
+        }
+        // One painting of the still parts served every frame.
+        EXPECT_EQ(layered->layerPaints(), 1);
+    }
+}
+
+// Saves what a card looks like, layered and whole, for people to compare.
+TEST(OfficeLayers, ScreenshotsOfTheLayeredCards) {
+    ClockScope clock;
+    clock.now = 900;
+    for (const Sample& sample : samples()) {
+        auto view = sample.make();
+        showAt(*view, sample.width);
+        screenshot(*view, QStringLiteral("layered_") + QString::fromLatin1(sample.name).replace(u' ', u'_'));
+    }
+}
+
+namespace {
+
+// The regions a widget's paints cover.
+class PaintRegions : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    QList<QRegion> regions;
+};
+
+qint64 areaOf(const QRegion& region) {
+    qint64 area = 0;
+    for (const QRect& r : region) area += qint64(r.width()) * r.height();
+    return area;
+}
+
+}  // namespace
+
+// At each frame a card repaints only the area of its loops whose frame is
+// due (the turning outline every 33 ms, the equaliser and the live dot every
+// 66 ms), over still parts painted once; new data or the pointer paint them again.
+TEST(OfficeLayers, FramesRepaintOnlyTheDueLoopsOverStillPartsPaintedOnce) {
+    struct Case {
+        const char* name;
+        int sample;
+        int paintsOf30Frames;
+        double largestShare;  // of the card's area, per frame
+    };
+    // The talking office: orbit, equaliser, halo (and the online ripple for its first runs); the stage: its live dot.
+    const QList<Case> cases{{"talking office", 0, 30, 0.45}, {"live stage", 6, 16, 0.01}};
+    const QList<Sample> all = samples();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClockScope clock;
+        QWidget window;
+        window.resize(600, 600);
+        std::unique_ptr<OfficeView> card = all[c.sample].make();
+        card->setParent(&window);
+        // Out of the pointer's way (wherever the platform puts it): a hover paints the still parts again.
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        card->setGeometry(200, 200, all[c.sample].width, card->heightFor(all[c.sample].width));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const int layers = card->layerPaints();
+        ASSERT_GE(layers, 1);
+        PaintRegions paints;
+        card->installEventFilter(&paints);
+        for (int frame = 1; frame <= 30; ++frame) {
+            clock.now = frame * FrameTicker::kLoopFrameMs;
+            card->advanceLoops();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(paints.regions.size(), c.paintsOf30Frames);
+        const qint64 cardArea = qint64(card->width()) * card->height();
+        for (const QRegion& region : std::as_const(paints.regions)) {
+            EXPECT_TRUE((region - card->loopArea()).isEmpty());
+            EXPECT_LE(double(areaOf(region)) / double(cardArea), c.largestShare);
+        }
+        EXPECT_EQ(card->layerPaints(), layers);
+
+        // The pointer on the card: its still parts are painted again for the hover's look.
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), card->mapToGlobal(QPointF(20, 20)));
+        QCoreApplication::sendEvent(card.get(), &enter);
+        QCoreApplication::processEvents();
+        EXPECT_GT(card->layerPaints(), layers);
+        card->setParent(nullptr);
+    }
+}
+
+// A card whose data changes paints its still parts anew, and shows the new data.
+TEST(OfficeLayers, NewDataPaintsTheStillPartsAgain) {
+    ClockScope clock;
+    OfficeCard layered, whole;
+    whole.setLayered(false);
+    for (OfficeCard* card : {&layered, &whole}) {
+        card->setOffice(makeOffice("o1", "Ana Pop", OfficeStatus::talking), false, {});
+        showAt(*card, 186);
+    }
+    const int before = layered.layerPaints();
+    for (OfficeCard* card : {&layered, &whole})
+        card->setOffice(makeOffice("o1", "Ana Pop", OfficeStatus::offline), false, {});
+    const Difference d =
+        difference(onPage(layered, layered.devicePixelRatioF()), onPage(whole, whole.devicePixelRatioF()));
+    EXPECT_LE(d.largest, kTolerance);
+    EXPECT_EQ(layered.layerPaints(), before + 1);
+    // Nothing moves on the card of someone offline.
+    EXPECT_TRUE(layered.loopArea().isEmpty());
+}
