@@ -145,18 +145,18 @@ TEST_F(ConversationsScreen, ThePageAndItsNavBarLetGoOfTheirControllerOnceSignOut
     auto* bar = p.findChild<conversation::ConversationsNavBar*>();
     ASSERT_TRUE(bar);
     const auto* first = bar->menu();
-    conversation::AutoNotesSetting::mode.set(conversation_domain::AutoNotesMode::all);
+    conversation::AutoNotesSetting::mode().set(conversation_domain::AutoNotesMode::all);
     ASSERT_NE(bar->menu(), first) << "a changed setting rebuilds the menu";
     const QPointer<ConversationsController> list(&controller());
     shared::Controllers::reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(list.isNull());
     const auto* kept = bar->menu();
-    conversation::AutoNotesSetting::mode.set(conversation_domain::AutoNotesMode::never);
+    conversation::AutoNotesSetting::mode().set(conversation_domain::AutoNotesMode::never);
     bar->refreshSelection();
     EXPECT_EQ(bar->menu(), kept);
     // The page's badges follow the unread summary: nothing to follow any more.
-    ConversationsController::unreadSummary.set(conversation_domain::UnreadSummaryEntity{});
+    ConversationsController::unreadSummary().set(conversation_domain::UnreadSummaryEntity{});
 }
 
 TEST_F(ConversationsScreen, TabsFollowTheTabOrderAndThePageParameters) {
@@ -248,17 +248,18 @@ TEST_F(ConversationsScreen, TabBadgesCountUnreadAndBounceOnChangesButTheAgentsTa
     auto& c = controller();
     c.tabOrder.set({"dm", "agents", "channel", "group"});
     show(kDesktop, {.showAgents = true});
-    auto summary = ConversationsController::unreadSummary.value().value_or(conversation_domain::UnreadSummaryEntity{});
+    auto summary =
+        ConversationsController::unreadSummary().value().value_or(conversation_domain::UnreadSummaryEntity{});
     const qint64 allCount = c.unreadFor(std::nullopt);
     ASSERT_GE(allCount, 1) << "the sample data has unread conversations";
     EXPECT_EQ(page->tabWidgets().value(0)->count(), std::optional<int>(int(allCount)));
     // More unread messages in the same number of conversations still bounce.
     summary.total.totalUnread += 1;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_TRUE(page->isBouncing(0));
     const int agents = int(page->tabs().indexOf(ConversationsPage::Tab{false, ConversationKind::agent}));
     summary.byKind[ConversationKind::agent].totalUnread += 3;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_FALSE(page->isBouncing(agents));
     ASSERT_TRUE(testing_support::settleAnimations());
     EXPECT_EQ(page->badgeScale(0), 1.0);
@@ -268,13 +269,13 @@ TEST_F(ConversationsScreen, TabBadgesCountUnreadAndBounceOnChangesButTheAgentsTa
     group.unreadConversations = 2;
     group.totalUnread = 5;
     summary.byKind[ConversationKind::group] = group;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_EQ(page->tabWidgets().value(groups)->count(), std::optional<int>(2));
     ASSERT_TRUE(testing_support::settleAnimations());
     group.unreadConversations = 0;
     group.totalUnread = 0;
     summary.byKind[ConversationKind::group] = group;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_EQ(page->tabWidgets().value(groups)->count(), std::nullopt);
     EXPECT_FALSE(page->isBouncing(groups));
 }
@@ -390,7 +391,7 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
         testing_support::await(conversation::AutoNotesSetting::load());
         const QList<AutoNotesMode> modes{AutoNotesMode::never, AutoNotesMode::meetings, AutoNotesMode::all};
         const int stored =
-            int(modes.indexOf(conversation::AutoNotesSetting::mode.value().value_or(AutoNotesMode::all)));
+            int(modes.indexOf(conversation::AutoNotesSetting::mode().value().value_or(AutoNotesMode::all)));
         const int other = stored == 2 ? 0 : 2;
         int sheets = 0;
         conversation::ConversationListOpeners::setStatusSheet = [&](QWidget*) { ++sheets; };
@@ -422,7 +423,7 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
         // The new mode builds the menu anew; its button shows once the event loop comes round.
         const shared::DesktopPopupMenu* before = bar->menu();
         click(bar->menu()->submenuCard()->findChildren<QWidget*>("popupMenuRow").value(other));
-        ASSERT_TRUE(processEventsUntil([&] { return conversation::AutoNotesSetting::mode.value() == modes[other]; }));
+        ASSERT_TRUE(processEventsUntil([&] { return conversation::AutoNotesSetting::mode().value() == modes[other]; }));
         ASSERT_TRUE(processEventsUntil(
             [&] { return bar->menu() != before && !bar->menu()->isOpen() && bar->moreButton()->isVisible(); }));
         EXPECT_EQ(checkedRow(), other);
@@ -664,11 +665,10 @@ TEST_F(ConversationsScreen, PicturesOfTheListInBothLayouts) {
 }
 
 TEST(ConversationModule, PageContextAndTheCacheClearing) {
-    conversation::SupportPageContext::frontendVersion.reset();
-    EXPECT_EQ(conversation::SupportPageContext::pageContext(), common::Json::object());
-    conversation::SupportPageContext::frontendVersion = QStringLiteral("linux 1.2.3");
-    EXPECT_EQ(conversation::SupportPageContext::pageContext(), (common::Json{{"frontend_version", "linux 1.2.3"}}));
-    conversation::SupportPageContext::frontendVersion.reset();
+    conversation::SupportPageContext context;
+    EXPECT_EQ(context.pageContext(), common::Json::object());
+    context.frontendVersion = QStringLiteral("linux 1.2.3");
+    EXPECT_EQ(context.pageContext(), (common::Json{{"frontend_version", "linux 1.2.3"}}));
     EXPECT_EQ(conversation::ConversationAppModule().eventTag(), QStringLiteral("openConversations"));
 }
 

@@ -322,7 +322,7 @@ TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     conversation_domain::UnreadSummaryEntity unread;
     unread.total = {7, 12, 0};
     unread.meetings = {2, 3, 0};
-    conversation::ConversationsController::unreadSummary.set(unread);
+    conversation::ConversationsController::unreadSummary().set(unread);
     testing_support::flushEvents();
     saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_tasks"));
     clickTile(DesktopSection::chat);
@@ -391,6 +391,7 @@ TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessa
     setApps({ApplicationType::chat});
     openShell(true);
     auto* chat = m_shell->rail()->tile(DesktopSection::chat);
+    const auto dock = m_shell->dockBadge();
     EXPECT_EQ(chat->badgeText(), "");
     struct Case {
         qint64 conversations, meetings, messages;
@@ -400,19 +401,19 @@ TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessa
         conversation_domain::UnreadSummaryEntity summary;
         summary.total = {c.conversations, c.messages, 0};
         summary.meetings = {c.meetings, 2, 0};
-        conversation::ConversationsController::unreadSummary.set(summary);
+        conversation::ConversationsController::unreadSummary().set(summary);
         EXPECT_EQ(chat->badgeText(), c.badge);
-        EXPECT_EQ(presentation::DockBadge::last(), c.messages);
+        EXPECT_EQ(dock->last(), c.messages);
     }
     // Without the chat application the taskbar shows nothing.
     conversation_domain::UnreadSummaryEntity summary;
     summary.total = {5, 7, 0};
-    conversation::ConversationsController::unreadSummary.set(summary);
-    EXPECT_EQ(presentation::DockBadge::last(), 7);
+    conversation::ConversationsController::unreadSummary().set(summary);
+    EXPECT_EQ(dock->last(), 7);
     m_shell->setChatEnabled(false);
-    EXPECT_EQ(presentation::DockBadge::last(), 0);
+    EXPECT_EQ(dock->last(), 0);
     delete m_shell;
-    EXPECT_EQ(presentation::DockBadge::last(), 0);
+    EXPECT_EQ(dock->last(), 0);
 }
 
 TEST_F(DesktopShellTest, AgentChatsOpenFreshInTheChatPaneAndTheHooksGoBackWithTheShell) {
@@ -498,7 +499,7 @@ TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900)
     conversation_domain::UnreadSummaryEntity summary;
     summary.total = {4, 9, 0};
     summary.meetings = {2, 3, 0};
-    conversation::ConversationsController::unreadSummary.set(summary);
+    conversation::ConversationsController::unreadSummary().set(summary);
     EXPECT_EQ(page->bottomBar()->args().items[0].badge, 6);
     EXPECT_EQ(page->bottomBar()->args().items[3].badge, 2);
     EXPECT_TRUE(waitFor([&] { return !page->bottomBar()->isChangingTab(); }));
@@ -627,7 +628,7 @@ TEST_F(DesktopShellTest, TheTaskbarCountGoesOutAsTheLauncherEntrySignalDocksRead
     openShell(true);
     conversation_domain::UnreadSummaryEntity summary;
     summary.total = {3, 17, 0};
-    conversation::ConversationsController::unreadSummary.set(summary);
+    conversation::ConversationsController::unreadSummary().set(summary);
     ASSERT_TRUE(waitFor([&] {
         return !listener.updates.isEmpty() && listener.updates.last().second.value("count").toLongLong() == 17;
     }));

@@ -31,8 +31,6 @@ namespace presentation {
 using shared::AppIcons;
 using shared::TextStyles;
 
-shared::Rx<bool> SuperHomePage::isSearching{false};
-
 namespace {
 
 const QColor kAppsInk = shared::AppColors::foreground.s1;
@@ -587,7 +585,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
         holder->keep(u->workspaceName.listen(redraw, this));
         holder->keep(u->pendingIds.listen(redraw, this));
     }
-    holder->keep(conversation::ConversationsController::unreadSummary.listen(redraw, this));
+    holder->keep(conversation::ConversationsController::unreadSummary().listen(redraw, this));
     holder->keep(m_searchText.listen(redraw, this));
     holder->keep(m_launcher->openingApp.listen(redraw, this));
     holder->keep(shared::rootPersistentController().pendingIds.listen(redraw, this));
@@ -597,7 +595,6 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
 SuperHomePage::~SuperHomePage() {
     m_searchWorker.dispose();
     m_eventSubscription.cancel();
-    isSearching.set(false);
     m_launcher->dispose();
 }
 

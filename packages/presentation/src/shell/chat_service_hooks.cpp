@@ -41,9 +41,9 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     ChatServiceHooks hooks;
     hooks.readVersion = []() -> QCoro::Task<QString> { co_return QCoreApplication::applicationVersion(); };
     hooks.storeFrontendVersion = [](const QString& version) {
-        conversation::SupportPageContext::frontendVersion = version;
-        conversation::SupportController::pageContextHook = []() -> std::optional<common::Json> {
-            return conversation::SupportPageContext::pageContext();
+        conversation::SupportController::pageContextHook =
+            [context = conversation::SupportPageContext{version}]() -> std::optional<common::Json> {
+            return context.pageContext();
         };
     };
     hooks.loadUnreadSummary = []() -> QCoro::Task<std::optional<conversation_domain::UnreadSummaryEntity>> {
@@ -54,7 +54,7 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
         co_return result.right();
     };
     hooks.storeUnreadSummary = [](std::optional<conversation_domain::UnreadSummaryEntity> summary) {
-        ConversationsController::unreadSummary.set(std::move(summary));
+        ConversationsController::unreadSummary().set(std::move(summary));
     };
     hooks.realtimeFrames = []() -> common::Stream<common::Json> {
         const auto useCase = registeredService<websocket::StreamRealtimeEventsUseCase>();

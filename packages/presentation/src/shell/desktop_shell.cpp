@@ -20,7 +20,6 @@
 #include "presentation/shell/agent_details_page.h"
 #include "presentation/shell/agent_directory.h"
 #include "presentation/shell/desktop_home_page.h"
-#include "presentation/shell/dock_badge.h"
 #include "presentation/shell/empty_state.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/desktop_tasks_page.h"
@@ -125,7 +124,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     setPane(0, WorkspaceSlots::officePane ? WorkspaceSlots::officePane(slotBox(0)) : new office::OfficePage(true, 0));
 
     // 2. The taskbar badge follows the unread summary.
-    m_summary = ConversationsController::unreadSummary.listen(
+    m_summary = ConversationsController::unreadSummary().listen(
         [this](const auto&) {
             updateDockBadge();
             refresh();
@@ -165,7 +164,7 @@ DesktopShell::~DesktopShell() {
     // The chat's agent actions go back to their defaults when they are still this shell's.
     releaseAgentHooks(this);
     m_taps = {};
-    DockBadge::set(0);
+    m_dockBadge->set(0);
     // The pages go before the controller they read.
     for (int i = 0; i < kSlots; ++i) setPane(i, nullptr);
     if (m_ownsTaskController) Controllers::remove<TaskController>();
@@ -260,8 +259,8 @@ void DesktopShell::setChatEnabled(bool chatEnabled) {
 }
 
 void DesktopShell::updateDockBadge() {
-    const auto& summary = ConversationsController::unreadSummary.value();
-    DockBadge::set(m_chat && summary ? summary->total.totalUnread : 0);
+    const auto& summary = ConversationsController::unreadSummary().value();
+    m_dockBadge->set(m_chat && summary ? summary->total.totalUnread : 0);
 }
 
 void DesktopShell::updateAccount() {
@@ -392,8 +391,9 @@ void DesktopShell::refresh() {
                                       .onOpenTasks = [this] { select(DesktopSection::tasks); },
                                       .desktop = true}));
     m_stack->setCurrentIndex(int(effective));
-    const qint64 badge =
-        ConversationsController::unreadSummary.value() ? ConversationsController::unreadWithMeetings().value_or(0) : 0;
+    const qint64 badge = ConversationsController::unreadSummary().value()
+                             ? ConversationsController::unreadWithMeetings().value_or(0)
+                             : 0;
     m_rail->update(effective, m_chat, badge, tasks, crm);
 }
 
