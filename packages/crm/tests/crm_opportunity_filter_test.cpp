@@ -15,9 +15,8 @@ QString viewText(const QList<std::pair<QString, QVariant>>& view) {
     QStringList parts;
     for (const auto& [key, value] : view)
         parts << key + u'=' +
-                     (value.metaType().id() == QMetaType::QStringList
-                          ? u'[' + value.toStringList().join(u',') + u']'
-                          : value.toString());
+                     (value.metaType().id() == QMetaType::QStringList ? u'[' + value.toStringList().join(u',') + u']'
+                                                                      : value.toString());
     return parts.join(u' ');
 }
 
@@ -54,8 +53,11 @@ TEST(CrmOpportunityFilter, CountsGroupsNotIds) {
 }
 
 TEST(CrmOpportunityFilter, CopyWithReplacesWhatIsGivenAndIsAlwaysANewObject) {
-    const auto start = CrmOpportunityFilter::make(
-        {.stageIds = {3, 1, 3}, .tagIds = {2}, .createdFrom = day(2024, 3, 1), .createdTo = day(2024, 3, 9), .valueMin = 5});
+    const auto start = CrmOpportunityFilter::make({.stageIds = {3, 1, 3},
+                                                   .tagIds = {2},
+                                                   .createdFrom = day(2024, 3, 1),
+                                                   .createdTo = day(2024, 3, 9),
+                                                   .valueMin = 5});
     EXPECT_EQ(start->stageIds(), (QList<qint64>{3, 1}));  // a set: repeats go
 
     const auto same = start->copyWith({});
@@ -73,7 +75,8 @@ TEST(CrmOpportunityFilter, CopyWithReplacesWhatIsGivenAndIsAlwaysANewObject) {
     const auto openStart = start->copyWith({.createdFrom = [] { return std::optional<QDateTime>(); }});
     EXPECT_FALSE(openStart->fields().createdFrom);
     EXPECT_EQ(openStart->fields().createdTo, day(2024, 3, 9));
-    const auto valued = start->copyWith({.valueMin = [] { return std::optional(7.5); }, .valueMax = [] { return std::optional(9.0); }});
+    const auto valued =
+        start->copyWith({.valueMin = [] { return std::optional(7.5); }, .valueMax = [] { return std::optional(9.0); }});
     EXPECT_EQ(valued->fields().valueMin, 7.5);
     EXPECT_EQ(valued->fields().valueMax, 9.0);
     // The first filter is untouched.
@@ -147,7 +150,12 @@ TEST(CrmOpportunityFilter, FromViewKeepsWhatItCanRead) {
         {"two pipelines give none", {{"pipeline", QVariantList{"10", "11"}}}, std::nullopt, {}, {}, {}},
         {"one text, not a list", {{"pipeline", "12"}}, 12, {}, {}, {}},
         {"the same pipeline twice", {{"pipeline", QVariantList{"12", 12}}}, 12, {}, {}, {}},
-        {"unreadable and repeated stages", {{"status", QVariantList{"1", "x", "1", QVariant()}}}, std::nullopt, {1}, {}, {}},
+        {"unreadable and repeated stages",
+         {{"status", QVariantList{"1", "x", "1", QVariant()}}},
+         std::nullopt,
+         {1},
+         {},
+         {}},
         {"a date-time and a number",
          {{"created_at_gte", "2024-03-05T10:00:00"}, {"value_over", " 12.5 "}},
          std::nullopt,
@@ -197,7 +205,8 @@ TEST(CrmOpportunityFilter, MatchesTheLocalGroupsInTurn) {
         {"stage out", CrmOpportunityFilter::make({.stageIds = {4}}), row(5, {}, {}, {}), false},
         {"no stage", CrmOpportunityFilter::make({.stageIds = {4}}), row({}, {}, {}, {}), false},
         {"owner in", CrmOpportunityFilter::make({.responsibleIds = {12}}), row({}, "12", {}, {}), true},
-        {"owner id not a number", CrmOpportunityFilter::make({.responsibleIds = {12}}), row({}, "sso-12", {}, {}), false},
+        {"owner id not a number", CrmOpportunityFilter::make({.responsibleIds = {12}}), row({}, "sso-12", {}, {}),
+         false},
         {"no owner", CrmOpportunityFilter::make({.responsibleIds = {12}}), row({}, {}, {}, {}), false},
         {"23:59 on the last day", march5, row({}, {}, {}, at(5, 23, 59)), true},
         {"00:00 the day after", march5, row({}, {}, {}, at(6, 0, 0)), false},
@@ -206,7 +215,8 @@ TEST(CrmOpportunityFilter, MatchesTheLocalGroupsInTurn) {
         {"the evening before", fromMarch5, row({}, {}, {}, at(4, 23, 59)), false},
         {"abc is 0 against a minimum", CrmOpportunityFilter::make({.valueMin = 1}), row({}, {}, "abc", {}), false},
         {"abc is 0 against a maximum", CrmOpportunityFilter::make({.valueMax = 100}), row({}, {}, "abc", {}), true},
-        {"within the range", CrmOpportunityFilter::make({.valueMin = 10, .valueMax = 100}), row({}, {}, "100.00", {}), true},
+        {"within the range", CrmOpportunityFilter::make({.valueMin = 10, .valueMax = 100}), row({}, {}, "100.00", {}),
+         true},
         {"above the range", CrmOpportunityFilter::make({.valueMax = 100}), row({}, {}, "100.01", {}), false},
         // Sources and tags act on the server only.
         {"tags are not tested here", CrmOpportunityFilter::make({.tagIds = {3}}), row({}, {}, {}, {}), true},
@@ -247,8 +257,10 @@ TEST(CrmOpportunitySort, ComparesByKeyWithRowsWithoutOneLast) {
         {"both without value", S::value, named("a"), named("b"), false, 0},
         {"no owner last ascending", S::responsible, named("a"), named("b", "Lee"), false, 1},
         {"no owner last descending", S::responsible, named("a", "Ana"), named("b"), true, -1},
-        {"earliest stage entry first descending", S::inStage, named("a", {}, {}, early), named("b", {}, {}, late), true, -1},
-        {"latest stage entry first ascending", S::inStage, named("a", {}, {}, early), named("b", {}, {}, late), false, 1},
+        {"earliest stage entry first descending", S::inStage, named("a", {}, {}, early), named("b", {}, {}, late), true,
+         -1},
+        {"latest stage entry first ascending", S::inStage, named("a", {}, {}, early), named("b", {}, {}, late), false,
+         1},
     };
     for (const auto& c : cases) {
         const int got = crmSortCompare(c.sort, c.a, c.b, c.descending);

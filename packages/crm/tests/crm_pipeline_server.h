@@ -50,7 +50,9 @@ struct CrmPipelineServer {
     }
 
     static Json stage(qint64 id, const char* name, const char* kind = "OPEN") {
-        return {{"id", id}, {"name", name}, {"kind", kind}, {"probability", "25"}, {"order", std::to_string(id)}, {"color", "#3366FF"}};
+        return {
+            {"id", id},          {"name", name}, {"kind", kind}, {"probability", "25"}, {"order", std::to_string(id)},
+            {"color", "#3366FF"}};
     }
     // Sales with "New business" (10: stages 101-103 and the lost 105) and
     // "Renewals" (11, asks a reason for its lost stage 113), and the leads

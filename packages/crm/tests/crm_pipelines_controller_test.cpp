@@ -48,8 +48,11 @@ protected:
     CrmPipelinesController* start(const Json& rows = Json::array(), bool leads = false) {
         api.server.on("GET", "/crm/opportunities", FakeReply::json(200, CrmPipelineServer::page(rows, rows.size())));
         controller = shared::Controllers::put(std::make_unique<CrmPipelinesController>(leads), QStringLiteral("t"));
-        until([&] { return controller->pipelineId.value() && !controller->recordsOf(*controller->pipelineId.value()).loading.value() &&
-                           controller->recordsOf(*controller->pipelineId.value()).requested; });
+        until([&] {
+            return controller->pipelineId.value() &&
+                   !controller->recordsOf(*controller->pipelineId.value()).loading.value() &&
+                   controller->recordsOf(*controller->pipelineId.value()).requested;
+        });
         return controller;
     }
     static void until(const std::function<bool()>& done) {
@@ -83,10 +86,11 @@ TEST_F(CrmPipelinesControllerTest, ChoosesTheFirstPipelineOfItsKindAndAsksForIts
 
 TEST_F(CrmPipelinesControllerTest, FirstPagesAnsweredInReverseOrderLeaveTheLastOneAsked) {
     start();
-    api.server.onSequence("GET", "/crm/opportunities",
-                          {FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(1, "Old", 101)}), 1))
-                               .after(400ms),
-                           FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(2, "New", 101)}), 1))});
+    api.server.onSequence(
+        "GET", "/crm/opportunities",
+        {FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(1, "Old", 101)}), 1))
+             .after(400ms),
+         FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(2, "New", 101)}), 1))});
     common::detach(controller->loadRecords(10), QStringLiteral("first"));
     common::detach(controller->loadRecords(10), QStringLiteral("second"));
     until([&] { return shown() == QStringList{"New"}; });
@@ -105,7 +109,8 @@ TEST_F(CrmPipelinesControllerTest, NextPagesAddNewIdsAndOneOvertakenByARefreshIs
                                                                              CrmPipelineServer::row(4, "Deal 4", 101)}),
                                                                 5, 3));
         if (queryValue(r, "page") == "3")
-            return FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(9, "Late", 101)}), 5))
+            return FakeReply::json(200,
+                                   CrmPipelineServer::page(Json::array({CrmPipelineServer::row(9, "Late", 101)}), 5))
                 .after(400ms);
         return FakeReply::json(200, CrmPipelineServer::page(first, 5, 2));
     });
@@ -219,9 +224,10 @@ TEST_F(CrmPipelinesControllerTest, AnotherPipelineDropsTheStageIdsAndTheCachesOn
 TEST_F(CrmPipelinesControllerTest, StagesComeFromTheServerOnceElseFromThePipeline) {
     start();
     const auto pipeline = controller->selectedPipeline().value();
-    api.server.onSequence("GET", "/crm/opportunities-statuses/list",
-                          {FakeReply::json(500, Json{{"detail", "down"}}),
-                           FakeReply::json(200, Json{{"results", Json::array({CrmPipelineServer::stage(201, "Fresh")})}})});
+    api.server.onSequence(
+        "GET", "/crm/opportunities-statuses/list",
+        {FakeReply::json(500, Json{{"detail", "down"}}),
+         FakeReply::json(200, Json{{"results", Json::array({CrmPipelineServer::stage(201, "Fresh")})}})});
     const auto fallback = await(controller->loadStatuses(pipeline));
     ASSERT_EQ(fallback.size(), 4);
     EXPECT_EQ(fallback[0].name, "Qualified");
@@ -236,9 +242,10 @@ TEST_F(CrmPipelinesControllerTest, StagesComeFromTheServerOnceElseFromThePipelin
 TEST_F(CrmPipelinesControllerTest, AMoveChangesBothCachesWhereTheCardIs) {
     start(Json::array({CrmPipelineServer::row(1, "Alpha", 101), CrmPipelineServer::row(2, "Alpine", 102)}));
     api.server.on("GET", "/crm/opportunities", [](const RecordedRequest&) {
-        return FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(2, "Alpine", 102),
-                                                                         CrmPipelineServer::row(1, "Alpha", 101)}),
-                                                            2));
+        return FakeReply::json(
+            200,
+            CrmPipelineServer::page(
+                Json::array({CrmPipelineServer::row(2, "Alpine", 102), CrmPipelineServer::row(1, "Alpha", 101)}), 2));
     });
     controller->search(QStringLiteral("alp"));
     until([&] { return controller->query.value() == "alp" && !controller->recordsOf(10).loading.value(); });
@@ -268,8 +275,8 @@ TEST_F(CrmPipelinesControllerTest, DropsAreSavedOrPutBack) {
         int movesSent;
     } cases[] = {
         {"saved", 10, 103, FakeReply::json(200, Json{{"detail", "Moved."}}),
-         FakeReply::json(200, Json{{"id", 1}, {"status_since", "2024-05-01T08:00:00Z"}}), Kind::saved, std::nullopt, 103,
-         1},
+         FakeReply::json(200, Json{{"id", 1}, {"status_since", "2024-05-01T08:00:00Z"}}), Kind::saved, std::nullopt,
+         103, 1},
         {"refused with the server's text", 10, 103, FakeReply::json(400, Json{{"detail", "This renewal is locked."}}),
          FakeReply::empty(500), Kind::refused, QStringLiteral("This renewal is locked."), 101, 1},
         {"refused without a text", 10, 103, FakeReply::empty(500), FakeReply::empty(500), Kind::refused,
@@ -285,7 +292,8 @@ TEST_F(CrmPipelinesControllerTest, DropsAreSavedOrPutBack) {
         SetUp();
         api.server.clearRequests();
         const qint64 from = c.pipeline == 10 ? 101 : 111;
-        start(Json::array({CrmPipelineServer::row(7, "First", from, c.pipeline), CrmPipelineServer::row(1, "Moved", from, c.pipeline),
+        start(Json::array({CrmPipelineServer::row(7, "First", from, c.pipeline),
+                           CrmPipelineServer::row(1, "Moved", from, c.pipeline),
                            CrmPipelineServer::row(8, "Last", from, c.pipeline)}));
         if (c.pipeline == 11) {
             controller->select(controller->domains.value()[0].pipelines[1]);

@@ -56,7 +56,8 @@ QString sortKey(const Json& deal, const QString& key) {
         const auto v = valueOf(deal);
         return v ? QStringLiteral("%1").arg(*v + 1e12, 20, 'f', 2, u'0') : QString();
     }
-    if (key == QLatin1String("name")) return QString::fromStdString(textOf(deal.value("name", Json(nullptr)))).toLower();
+    if (key == QLatin1String("name"))
+        return QString::fromStdString(textOf(deal.value("name", Json(nullptr)))).toLower();
     if (key == QLatin1String("owner")) return nameOfLink(deal.value("owner", Json(nullptr))).toLower();
     return QString::fromStdString(textOf(deal.value(key.toStdString(), Json(nullptr))));
 }
@@ -150,7 +151,8 @@ Json CrmService::opportunityList(const Organization& org, const RecordedRequest&
         }
         if (!stages.isEmpty() && !stages.contains(QString::number(o["status"]["id"].get<qint64>()))) continue;
         if (!sources.isEmpty() && !anyIdIn(Json::array({o.value("source", Json(nullptr))}), sources)) continue;
-        if (!assets.isEmpty() && !assets.contains(QString::fromStdString(textOf(o.value("source_asset", Json(nullptr))))))
+        if (!assets.isEmpty() &&
+            !assets.contains(QString::fromStdString(textOf(o.value("source_asset", Json(nullptr))))))
             continue;
         if (byOwner && !(o["owner"].is_object() && owners.contains(QString::fromStdString(textOf(o["owner"]["id"])))))
             continue;
@@ -171,9 +173,9 @@ Json CrmService::opportunityList(const Organization& org, const RecordedRequest&
     if (!ordering.isEmpty()) {
         const bool descending = ordering.startsWith(u'-');
         if (descending) ordering.remove(0, 1);
-        static const QStringList known = {QStringLiteral("value"),        QStringLiteral("name"),
-                                          QStringLiteral("owner"),        QStringLiteral("status_since"),
-                                          QStringLiteral("created_at"),   QStringLiteral("modified_at")};
+        static const QStringList known = {QStringLiteral("value"),      QStringLiteral("name"),
+                                          QStringLiteral("owner"),      QStringLiteral("status_since"),
+                                          QStringLiteral("created_at"), QStringLiteral("modified_at")};
         if (known.contains(ordering))
             std::stable_sort(matching.begin(), matching.end(), [&](const Json* a, const Json* b) {
                 const QString ka = sortKey(*a, ordering);

@@ -30,9 +30,7 @@ constexpr int kPickedRole = Qt::UserRole + 3;
 class OptionDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {1, qRound(units::h(48))};
-    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {1, qRound(units::h(48))}; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool picked = index.data(kPickedRole).toBool();
         const QRectF r = option.rect;
@@ -123,10 +121,11 @@ CrmMultiSelectSheet::CrmMultiSelectSheet(QString title, QList<CrmPickOption> opt
         m_done->setObjectName(QStringLiteral("crmMultiSelectDone"));
         m_done->setCursor(Qt::PointingHandCursor);
         m_done->setMinimumHeight(qRound(units::h(46)));
-        m_done->setStyleSheet(QStringLiteral("QPushButton{background:#0F7B5F;color:white;border:none;border-radius:%1px;"
-                                             "font-weight:700;font-size:%2px;}")
-                                  .arg(qRound(units::h(12)))
-                                  .arg(qRound(units::h(15))));
+        m_done->setStyleSheet(
+            QStringLiteral("QPushButton{background:#0F7B5F;color:white;border:none;border-radius:%1px;"
+                           "font-weight:700;font-size:%2px;}")
+                .arg(qRound(units::h(12)))
+                .arg(qRound(units::h(15))));
         m_done->setDefault(true);
         connect(m_done, &QPushButton::clicked, this, [this] { shared::AppRouter::pop(this, m_picked); });
         column()->addWidget(m_done);
@@ -158,8 +157,8 @@ void CrmMultiSelectSheet::fill() {
     if (m_options.isEmpty())
         m_empty->setText(QStringLiteral("Nothing to pick yet"));
     else if (none)
-        m_empty->setText(QStringLiteral("Nothing matches \u201C") + (m_search ? m_search->input()->text().trimmed() : QString()) +
-                         QStringLiteral("\u201D"));
+        m_empty->setText(QStringLiteral("Nothing matches \u201C") +
+                         (m_search ? m_search->input()->text().trimmed() : QString()) + QStringLiteral("\u201D"));
     // The list is as tall as its rows, up to what the panel leaves it.
     const int rows = std::min<int>(m_list->count(), 9);
     m_list->setMinimumHeight(rows * qRound(units::h(48)));

@@ -46,7 +46,12 @@ CrmSheetFrame::CrmSheetFrame(const QString& title, QWidget* parent) : QWidget(pa
 void CrmSheetFrame::setHeightShare(qreal share) { m_share = share; }
 
 void CrmSheetFrame::showEvent(QShowEvent* event) {
-    m_handle->setVisible(!shared::DesktopSheetDialog::isShown(this));
+    const bool dialog = shared::DesktopSheetDialog::isShown(this);
+    m_handle->setVisible(!dialog);
+    // Without the handle the title keeps its distance from the top.
+    QMargins margins = m_column->contentsMargins();
+    margins.setTop(dialog ? qRound(units::h(18)) : 0);
+    m_column->setContentsMargins(margins);
     if (QWidget* top = window()) setMaximumHeight(qRound(top->height() * m_share));
     QWidget::showEvent(event);
 }

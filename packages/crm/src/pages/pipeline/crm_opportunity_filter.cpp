@@ -275,7 +275,8 @@ int crmSortCompare(CrmOpportunitySort sort, const CrmOpportunityEntity& a, const
             };
             return compareKeys(owner(a), owner(b), flip);
         }
-        case CrmOpportunitySort::inStage: return compareKeys(timeKey(a.stageEnteredAt), timeKey(b.stageEnteredAt), flip);
+        case CrmOpportunitySort::inStage:
+            return compareKeys(timeKey(a.stageEnteredAt), timeKey(b.stageEnteredAt), flip);
         case CrmOpportunitySort::createdAt: return compareKeys(timeKey(a.createdAt), timeKey(b.createdAt), flip);
         case CrmOpportunitySort::modifiedAt: return compareKeys(timeKey(a.modifiedAt), timeKey(b.modifiedAt), flip);
     }

@@ -107,14 +107,18 @@ CrmOpportunitySortSheet::CrmOpportunitySortSheet(std::optional<CrmOpportunitySor
         line->setContentsMargins(0, 0, 0, 0);
         auto* label = new QLabel(crmSortLabel(option), content);
         label->setObjectName(QStringLiteral("crmSortLabel"));
-        shared::MiniAppText::rowTitle({.color = marked ? std::optional(CrmColors::accent) : std::nullopt}).applyTo(label);
+        shared::MiniAppText::rowTitle({.color = marked ? std::optional(CrmColors::accent) : std::nullopt})
+            .applyTo(label);
         line->addWidget(label, 1);
         if (marked)
-            line->addWidget(shared::AppIcons::simpleCheckMark({.color = CrmColors::accent, .width = units::h(16)})
-                                .widget(content));
+            line->addWidget(
+                shared::AppIcons::simpleCheckMark({.color = CrmColors::accent, .width = units::h(16)}).widget(content));
         auto* row = new shared::MiniAppRow(
             {.child = content,
-             .onTap = [this, option] { shared::AppRouter::pop(this, CrmSortChoice{m_descending, option}); },
+             .onTap =
+                 [this, option] {
+                     shared::AppRouter::pop(this, CrmSortChoice{m_descending, option});
+                 },
              .color = marked ? std::optional(shared::MiniAppColors::selectedRow) : std::nullopt});
         row->setObjectName(QStringLiteral("crmSortOption"));
         row->setProperty("marked", marked);
@@ -123,10 +127,12 @@ CrmOpportunitySortSheet::CrmOpportunitySortSheet(std::optional<CrmOpportunitySor
     }
     auto* clearLabel = new QLabel(QStringLiteral("Clear sorting"));
     shared::MiniAppText::rowTitle({.color = shared::MiniAppColors::muted}).applyTo(clearLabel);
-    m_clear = new shared::MiniAppRow(
-        {.child = clearLabel,
-         .onTap = [this] { shared::AppRouter::pop(this, CrmSortChoice{false, std::nullopt}); },
-         .isLast = true});
+    m_clear = new shared::MiniAppRow({.child = clearLabel,
+                                      .onTap =
+                                          [this] {
+                                              shared::AppRouter::pop(this, CrmSortChoice{false, std::nullopt});
+                                          },
+                                      .isLast = true});
     m_clear->setObjectName(QStringLiteral("crmSortClear"));
     rows << m_clear;
     column()->addWidget(new shared::MiniAppCard(rows));

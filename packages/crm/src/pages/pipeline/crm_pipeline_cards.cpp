@@ -21,7 +21,8 @@ using crm_domain::CrmOpportunityEntity;
 using crm_domain::CrmStageEntity;
 using shared::argb;
 
-std::optional<QString> CrmCardTexts::age(const std::optional<common::DateTime>& enteredAt, const common::DateTime& now) {
+std::optional<QString> CrmCardTexts::age(const std::optional<common::DateTime>& enteredAt,
+                                         const common::DateTime& now) {
     if (!enteredAt) return std::nullopt;
     const qint64 days = now.differenceInMicroseconds(*enteredAt) / common::DateTime::kMicrosPerDay;
     if (days < 1) return QStringLiteral("today");
@@ -31,7 +32,8 @@ std::optional<QString> CrmCardTexts::age(const std::optional<common::DateTime>& 
     return QString::number(days / 365) + u'y';
 }
 
-std::optional<QString> CrmCardTexts::amount(const std::optional<QString>& value, const std::optional<QString>& currency) {
+std::optional<QString> CrmCardTexts::amount(const std::optional<QString>& value,
+                                            const std::optional<QString>& currency) {
     if (!value) return std::nullopt;
     bool ok = false;
     const double number = value->trimmed().toDouble(&ok);
@@ -93,8 +95,8 @@ void CrmPipelineCardModel::setDragging(std::optional<qint64> id) {
         if (row >= 0) emit dataChanged(index(row), index(row));
 }
 
-CrmPipelineCardDelegate::CrmPipelineCardDelegate(shared::ChatPictures* pictures,
-                                                 std::function<common::DateTime()> now, QObject* parent)
+CrmPipelineCardDelegate::CrmPipelineCardDelegate(shared::ChatPictures* pictures, std::function<common::DateTime()> now,
+                                                 QObject* parent)
     : QStyledItemDelegate(parent), m_pictures(pictures), m_now(std::move(now)) {}
 
 qreal CrmPipelineCardDelegate::gap() { return units::h(8); }
@@ -169,7 +171,9 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
             x = iconText(x, row.companyName ? half - units::w(6) : inner.right(), shared::AppIcons::person,
                          *row.contactName) +
                 units::w(12);
-        if (row.companyName) iconText(row.contactName ? std::max(x, half) : x, inner.right(), shared::AppIcons::building4, *row.companyName);
+        if (row.companyName)
+            iconText(row.contactName ? std::max(x, half) : x, inner.right(), shared::AppIcons::building4,
+                     *row.companyName);
         y += lineH;
     }
     // The stage, the time in stage, the creation day and the owner.
@@ -177,13 +181,12 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
     qreal right = inner.right();
     if (row.owner) {
         const QRectF box(right - avatar, y + (lineH - avatar) / 2, avatar, avatar);
-        shared::mini_app_paint::paintAvatar(
-            p, box,
-            {.initials = CrmCardTexts::initials(row.owner->name),
-             .color = CrmCardTexts::ownerColor(row.owner->id),
-             .font = shared::TextStyles::black.builder(avatar * 0.4, Qt::white).font(),
-             .photoUrl = row.owner->photoUrl.value_or(QString())},
-            m_pictures);
+        shared::mini_app_paint::paintAvatar(p, box,
+                                            {.initials = CrmCardTexts::initials(row.owner->name),
+                                             .color = CrmCardTexts::ownerColor(row.owner->id),
+                                             .font = shared::TextStyles::black.builder(avatar * 0.4, Qt::white).font(),
+                                             .photoUrl = row.owner->photoUrl.value_or(QString())},
+                                            m_pictures);
         right = box.left() - units::w(8);
     }
     qreal x = inner.left();
@@ -204,7 +207,8 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
         x = iconText(x, right, shared::AppIcons::clockIcon, *age + QStringLiteral(" in stage")) + units::w(10);
     if (row.createdAt) {
         const QString created =
-            QStringLiteral("Created ") + QLocale().toString(row.createdAt->toLocal().toQDateTime().date(), QStringLiteral("d MMM"));
+            QStringLiteral("Created ") +
+            QLocale().toString(row.createdAt->toLocal().toQDateTime().date(), QStringLiteral("d MMM"));
         const qreal room = std::max<qreal>(0, right - x);
         p.setFont(smallFont);
         p.setPen(shared::MiniAppColors::muted);

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/detach.h"
 #include "crm/pages/chats/crm_chats_page.h"
@@ -95,8 +95,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal r = box.height() / 2;
-        p.setPen(QPen(m_active ? shared::MiniAppColors::accentBorder : shared::MiniAppColors::border,
-                      m_active ? 1.5 : 1));
+        p.setPen(
+            QPen(m_active ? shared::MiniAppColors::accentBorder : shared::MiniAppColors::border, m_active ? 1.5 : 1));
         p.setBrush(m_active ? shared::MiniAppColors::accentSoft : QColor(Qt::white));
         p.drawRoundedRect(box, r, r);
         if (hasFocus()) {
@@ -246,8 +246,9 @@ CrmPipelineEmptyState::CrmPipelineEmptyState(std::function<void()> onRetry, QWid
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("crmPipelineEmptyCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QStringLiteral("#crmPipelineEmptyCard{background:white;border:1px solid #E4E7EB;"
-                                         "border-radius:14px;}"));
+    m_card->setStyleSheet(
+        QStringLiteral("#crmPipelineEmptyCard{background:white;border:1px solid #E4E7EB;"
+                       "border-radius:14px;}"));
     auto* cardColumn = new QVBoxLayout(m_card);
     cardColumn->setContentsMargins(qRound(units::w(16)), qRound(units::h(18)), qRound(units::w(16)),
                                    qRound(units::h(18)));
@@ -311,20 +312,21 @@ CrmPipelineColumn::CrmPipelineColumn(CrmStageEntity stage, CrmPipelineCardList* 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("crmColumnCount"));
     m_count->setAlignment(Qt::AlignCenter);
-    m_count->setStyleSheet(QStringLiteral("background:#F1F3F5;color:#3D4550;border-radius:9px;padding:1px 8px;"
-                                          "font-weight:700;"));
+    m_count->setStyleSheet(
+        QStringLiteral("background:#F1F3F5;color:#3D4550;border-radius:9px;padding:1px 8px;"
+                       "font-weight:700;"));
     top->addWidget(m_count);
     column->addLayout(top);
-    auto* kind = new QLabel(
-        kindText(m_stage.kind) + QStringLiteral(" \u00B7 ") + QString::number(qRound(m_stage.probability)) +
-            QStringLiteral("% probability"),
-        this);
+    auto* kind = new QLabel(kindText(m_stage.kind) + QStringLiteral(" \u00B7 ") +
+                                QString::number(qRound(m_stage.probability)) + QStringLiteral("% probability"),
+                            this);
     kind->setObjectName(QStringLiteral("crmColumnKind"));
     shared::MiniAppText::small().applyTo(kind);
     column->addWidget(kind);
     cards->setParent(this);
     column->addWidget(cards, 1);
-    m_add = shared::makeMiniAppTextButton(QString(), [] {}, this);
+    m_add = shared::makeMiniAppTextButton(
+        QString(), [] {}, this);
     m_add->setObjectName(QStringLiteral("crmColumnAdd"));
     column->addWidget(m_add, 0, Qt::AlignLeft);
     m_fade = new QVariantAnimation(this);
@@ -370,29 +372,32 @@ void CrmPipelineColumn::paintEvent(QPaintEvent*) {
 // ---- CrmPipelinePage ----
 
 CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
-    : QWidget(parent), m_args(std::move(args)), m_tag(QStringLiteral("crm_pipelines_") + QString::number(quintptr(this))) {
+    : QWidget(parent),
+      m_args(std::move(args)),
+      m_tag(QStringLiteral("crm_pipelines_") + QString::number(quintptr(this))) {
     setObjectName(QStringLiteral("crmPipelinePage"));
     m_pictures = new shared::ChatPictures(this);
     m_controller = shared::Controllers::put(std::make_unique<CrmPipelinesController>(m_args.leads), m_tag);
 
     m_searchButton = new shared::MiniAppSquareButton(shared::AppIcons::searchIcon, [this] { toggleSearch(); });
     m_searchButton->setObjectName(QStringLiteral("crmPipelineSearchButton"));
-    m_addButton = new shared::MiniAppSquareButton(shared::AppIcons::plusIcon, [this] { comingSoon(); }, true);
+    m_addButton = new shared::MiniAppSquareButton(
+        shared::AppIcons::plusIcon, [this] { comingSoon(); }, true);
     m_addButton->setObjectName(QStringLiteral("crmPipelineAddButton"));
     CrmPipelinesController* controller = m_controller;
-    auto* header = new shared::MiniAppPageHeader(
-        {.title = title(),
-         .subtitleOf = [this] { return subtitle(); },
-         .watchSubtitle =
-             [controller](std::function<void()> onChange) {
-                 return controller->changes.listen([onChange](const int&) { onChange(); });
-             },
-         .actions = {m_searchButton, m_addButton},
-         .onBack = m_args.onBack});
+    auto* header = new shared::MiniAppPageHeader({.title = title(),
+                                                  .subtitleOf = [this] { return subtitle(); },
+                                                  .watchSubtitle =
+                                                      [controller](std::function<void()> onChange) {
+                                                          return controller->changes.listen(
+                                                              [onChange](const int&) { onChange(); });
+                                                      },
+                                                  .actions = {m_searchButton, m_addButton},
+                                                  .onBack = m_args.onBack});
     header->setObjectName(QStringLiteral("crmPipelineHeader"));
     m_titleLabel = header->findChild<QLabel*>(QStringLiteral("miniAppPageTitle"));
-    m_search = new shared::MiniAppSearchReveal(false, QString(),
-                                               [this](const QString& text) { m_controller->search(text); });
+    m_search =
+        new shared::MiniAppSearchReveal(false, QString(), [this](const QString& text) { m_controller->search(text); });
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("crmPipelineChips"));
     auto* chipRow = new QHBoxLayout(chips);
@@ -556,20 +561,19 @@ QString CrmPipelinePage::placeholderState() const {
 void CrmPipelinePage::refresh() {
     if (m_titleLabel) m_titleLabel->setText(title());
     m_search->field()->input()->setPlaceholderText(
-        QStringLiteral("Search ") + (m_controller->selectedDomain() ? m_controller->selectedDomain()->recordNamePlural
-                                                                    : title())
-                                        .toLower());
+        QStringLiteral("Search ") +
+        (m_controller->selectedDomain() ? m_controller->selectedDomain()->recordNamePlural : title()).toLower());
     refreshChips();
     const auto pipeline = m_controller->selectedPipeline();
     if (!m_controller->selectedDomain() || !pipeline) {
         m_forms->setCurrentWidget(m_placeholder);
-        const bool busy = m_controller->loading.value() ||
-                          (!m_controller->failed.value() && m_controller->domains.isEmpty());
+        const bool busy =
+            m_controller->loading.value() || (!m_controller->failed.value() && m_controller->domains.isEmpty());
         const bool failed = m_controller->failed.value();
-        m_placeholderState->show(busy, failed,
-                                 failed ? QStringLiteral("Couldn't load the pipelines") : QStringLiteral("No pipelines yet"),
-                                 failed ? QStringLiteral("Check the connection and try again.")
-                                        : QStringLiteral("Set up a pipeline in the CRM."));
+        m_placeholderState->show(
+            busy, failed, failed ? QStringLiteral("Couldn't load the pipelines") : QStringLiteral("No pipelines yet"),
+            failed ? QStringLiteral("Check the connection and try again.")
+                   : QStringLiteral("Set up a pipeline in the CRM."));
         return;
     }
     if (m_args.asList) {
@@ -700,7 +704,7 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
         column->setAddLabel(QStringLiteral("Add ") + single);
         const QString title = entry.failed.value() ? QStringLiteral("Couldn't load the ") + plural
                               : searching          ? QStringLiteral("No matches in ") + s.name
-                                          : QStringLiteral("No ") + plural + QStringLiteral(" in ") + s.name;
+                                                   : QStringLiteral("No ") + plural + QStringLiteral(" in ") + s.name;
         const QString text = entry.failed.value() ? QString()
                              : entry.hasMore() ? QStringLiteral("More may be on the next pages: pull up to load them.")
                              : searching       ? QStringLiteral("Try another name, number or contact.")
@@ -761,9 +765,7 @@ void CrmPipelinePage::toggleSearch() {
     m_search->field()->input()->clearFocus();
 }
 
-void CrmPipelinePage::comingSoon() {
-    shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon"));
-}
+void CrmPipelinePage::comingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
 
 void CrmPipelinePage::open(const CrmOpportunityEntity& row) {
     const auto domain = m_controller->selectedDomain();
@@ -776,8 +778,8 @@ void CrmPipelinePage::open(const CrmOpportunityEntity& row) {
 void CrmPipelinePage::pickPipeline() {
     common::detach(
         [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
-            const auto picked =
-                co_await CrmPipelinePickerSheet::show(self->m_controller->domains.value(), self->m_controller->pipelineId.value());
+            const auto picked = co_await CrmPipelinePickerSheet::show(self->m_controller->domains.value(),
+                                                                      self->m_controller->pipelineId.value());
             if (!self || !picked) co_return;
             self->m_controller->select(*picked);
             // The board of that pipeline comes back at its own stage.
@@ -820,8 +822,8 @@ void CrmPipelinePage::pickStages() {
 void CrmPipelinePage::pickSort() {
     common::detach(
         [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
-            const auto answer =
-                co_await CrmOpportunitySortSheet::show(self->m_controller->descending.value(), self->m_controller->sort.value());
+            const auto answer = co_await CrmOpportunitySortSheet::show(self->m_controller->descending.value(),
+                                                                       self->m_controller->sort.value());
             if (!self || !answer) co_return;
             self->m_controller->sortBy(answer->sort, answer->descending);
         }(this),
@@ -840,7 +842,7 @@ void CrmPipelinePage::after(int ms, std::function<void()> then) {
 
 bool CrmPipelinePage::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched != qApp && type == QEvent::MouseButtonPress && !m_dragged) {
+    if (type == QEvent::MouseButtonPress && !m_dragged && !m_watchingApp) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* viewport = qobject_cast<QWidget*>(watched);
         auto* list = viewport ? qobject_cast<QListView*>(viewport->parentWidget()) : nullptr;
@@ -852,7 +854,9 @@ bool CrmPipelinePage::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == qApp && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+    // While a press may become a drag, the application's events come here
+    // first: the pagers around the cards do not see a drag as a swipe.
+    if (m_watchingApp && watched->isWidgetType() && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint global = me->globalPosition().toPoint();
         if (type == QEvent::MouseMove) {
@@ -882,8 +886,8 @@ void CrmPipelinePage::beginPress(CrmPipelineColumn* column, QListView* list, con
     const QRect item = list->visualRect(index);
     const QPoint local = list->viewport()->mapFromGlobal(globalPos);
     m_grabOffset = QPointF(local - item.topLeft());
-    m_cardSize = QSizeF(std::max<qreal>(40, column->width() - units::w(20)),
-                        CrmPipelineCardDelegate::cardHeight(*m_pressRow));
+    m_cardSize =
+        QSizeF(std::max<qreal>(40, column->width() - units::w(20)), CrmPipelineCardDelegate::cardHeight(*m_pressRow));
     if (!m_watchingApp) {
         qApp->installEventFilter(this);
         m_watchingApp = true;

@@ -24,8 +24,8 @@ QWidget* square(const std::optional<QString>& color, QWidget* parent) {
     auto* box = new QWidget(parent);
     const int side = qRound(units::h(10));
     box->setFixedSize(side, side);
-    box->setStyleSheet(QStringLiteral("background:%1;border-radius:3px;")
-                           .arg(crmHexColor(color).value_or(CrmColors::faint).name()));
+    box->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:3px;").arg(crmHexColor(color).value_or(CrmColors::faint).name()));
     return box;
 }
 
@@ -104,25 +104,26 @@ QWidget* CrmPipelinePickerSheet::pipelineRow(const CrmPipelineEntity& pipeline, 
     name->setMinimumWidth(1);
     texts->addWidget(name);
     const qsizetype stages = pipeline.stages.size();
-    auto* count = new QLabel(QString::number(stages) + (stages == 1 ? QStringLiteral(" stage") : QStringLiteral(" stages")),
-                             content);
+    auto* count = new QLabel(
+        QString::number(stages) + (stages == 1 ? QStringLiteral(" stage") : QStringLiteral(" stages")), content);
     count->setObjectName(QStringLiteral("crmPipelineStages"));
     shared::MiniAppText::small().applyTo(count);
     texts->addWidget(count);
     line->addLayout(texts, 1);
     if (pipeline.isDefault)
-        line->addWidget(shared::makeMiniAppChip(
-            {.label = QStringLiteral("Default"),
-             .tint = {shared::MiniAppColors::neutralSoft, shared::MiniAppColors::groupLabel}},
-            content));
+        line->addWidget(
+            shared::makeMiniAppChip({.label = QStringLiteral("Default"),
+                                     .tint = {shared::MiniAppColors::neutralSoft, shared::MiniAppColors::groupLabel}},
+                                    content));
     if (marked)
-        line->addWidget(shared::AppIcons::simpleCheckMark({.color = CrmColors::accent, .width = units::h(18)}).widget());
+        line->addWidget(
+            shared::AppIcons::simpleCheckMark({.color = CrmColors::accent, .width = units::h(18)}).widget());
     const CrmPipelineEntity picked = pipeline;
-    auto* row = new shared::MiniAppRow({.child = content,
-                                        .onTap = [this, picked] { shared::AppRouter::pop(this, picked); },
-                                        .isLast = isLast,
-                                        .color = marked ? std::optional(shared::MiniAppColors::selectedRow)
-                                                        : std::nullopt});
+    auto* row =
+        new shared::MiniAppRow({.child = content,
+                                .onTap = [this, picked] { shared::AppRouter::pop(this, picked); },
+                                .isLast = isLast,
+                                .color = marked ? std::optional(shared::MiniAppColors::selectedRow) : std::nullopt});
     row->setObjectName(QStringLiteral("crmPipelineRow"));
     row->setProperty("pipelineId", pipeline.id);
     row->setProperty("marked", marked);

@@ -31,8 +31,7 @@ std::optional<QColor> crmHexColor(const std::optional<QString>& text) {
     return QColor::fromRgb(0xFF000000u | rgb);
 }
 
-CrmPipelinesController::CrmPipelinesController(bool leads, QObject* parent)
-    : BaseGetXController(parent), leads(leads) {
+CrmPipelinesController::CrmPipelinesController(bool leads, QObject* parent) : BaseGetXController(parent), leads(leads) {
     const auto tell = [this](const auto&) { changed(); };
     m_watching.push_back(query.listen(tell, this));
     m_watching.push_back(filter.listen(tell, this));
@@ -375,7 +374,8 @@ QCoro::Task<CrmMoveOutcome> CrmPipelinesController::drop(CrmOpportunityEntity op
         if (latest)
             replace([&](QList<CrmOpportunityEntity>& rows) {
                 for (CrmOpportunityEntity& o : rows)
-                    if (o.id == opportunity.id && o.stageId == stageId) o.stageEnteredAt = answer.right().stageEnteredAt;
+                    if (o.id == opportunity.id && o.stageId == stageId)
+                        o.stageEnteredAt = answer.right().stageEnteredAt;
             });
         co_return CrmMoveOutcome{latest ? Kind::saved : Kind::superseded, std::nullopt};
     }
