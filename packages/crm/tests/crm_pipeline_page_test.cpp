@@ -42,12 +42,13 @@ Json dealsOf(const RecordedRequest& r) {
     const QString search = r.query.queryItemValue(QStringLiteral("search"));
     Json rows = Json::array();
     if (pipeline == "10")
-        rows = Json::array({deal(1, "Website relaunch", 101), deal(2, "Brand refresh", 101),
-                            deal(3, "Signage", 101), deal(4, "Kiosk app", 102)});
+        rows = Json::array({deal(1, "Website relaunch", 101), deal(2, "Brand refresh", 101), deal(3, "Signage", 101),
+                            deal(4, "Kiosk app", 102)});
     if (pipeline == "11") rows = Json::array({deal(9, "Northwind renewal", 111, 11)});
     Json kept = Json::array();
     for (const Json& row : rows)
-        if (search.isEmpty() || QString::fromStdString(row["name"].get<std::string>()).contains(search, Qt::CaseInsensitive))
+        if (search.isEmpty() ||
+            QString::fromStdString(row["name"].get<std::string>()).contains(search, Qt::CaseInsensitive))
             kept.push_back(row);
     return CrmPipelineServer::page(kept, kept.size());
 }
@@ -74,10 +75,11 @@ protected:
                                       .leads = leads,
                                       .now = [] { return kNow; },
                                       .longPressMs = 60,
-                                      .schedule = [this](int ms, QObject*, std::function<void()> then) {
-                                          scheduled << ms;
-                                          pending << std::move(then);
-                                      }},
+                                      .schedule =
+                                          [this](int ms, QObject*, std::function<void()> then) {
+                                              scheduled << ms;
+                                              pending << std::move(then);
+                                          }},
                                      m_navigator);
         m_page->setGeometry(m_navigator->rect());
         m_page->show();
@@ -135,7 +137,8 @@ TEST_F(CrmPipelinePageTest, TheHeaderAndChipsOfBothForms) {
                 EXPECT_EQ(m_page->listForm()->model()->rowCount(), 4);
             } else {
                 ASSERT_EQ(m_page->columns().size(), 4);
-                EXPECT_EQ(columnNames(m_page->column(101)), (QStringList{"Website relaunch", "Brand refresh", "Signage"}));
+                EXPECT_EQ(columnNames(m_page->column(101)),
+                          (QStringList{"Website relaunch", "Brand refresh", "Signage"}));
                 EXPECT_EQ(m_page->column(101)->countBadge()->text(), "3");
                 EXPECT_EQ(m_page->column(103)->cards()->emptyState(),
                           "No opportunities in Negotiation / Add one here or drag a card from another stage.");
@@ -183,7 +186,9 @@ TEST_F(CrmPipelinePageTest, TheMultiSelectSheetSearchesClearsAndPicksOne) {
         std::function<void(CrmMultiSelectSheet*)> act;
         std::optional<QList<QString>> answer;
     } cases[] = {
-        {"search, nothing, then all again", false, {"beta"},
+        {"search, nothing, then all again",
+         false,
+         {"beta"},
          [](CrmMultiSelectSheet* s) {
              ASSERT_NE(s->searchField(), nullptr);
              s->searchField()->input()->setFocus();
@@ -198,14 +203,18 @@ TEST_F(CrmPipelinePageTest, TheMultiSelectSheetSearchesClearsAndPicksOne) {
              click(s->doneButton());
          },
          QList<QString>{"beta", "alpha"}},
-        {"clear then done is an empty answer", false, {"beta", "ghost"},
+        {"clear then done is an empty answer",
+         false,
+         {"beta", "ghost"},
          [](CrmMultiSelectSheet* s) {
              click(s->clearButton());
              EXPECT_TRUE(s->clearButton()->isHidden());
              click(s->doneButton());
          },
          QList<QString>{}},
-        {"single mode answers the tapped one", true, {"gamma"},
+        {"single mode answers the tapped one",
+         true,
+         {"gamma"},
          [](CrmMultiSelectSheet* s) {
              EXPECT_EQ(s->doneButton(), nullptr);
              click(s->list()->viewport(), s->list()->visualItemRect(s->list()->item(2)).center());
@@ -318,7 +327,9 @@ TEST_F(CrmPipelinePageTest, ThePickerMarksThePipelineAndSwitchesToTheOneTapped) 
     look(QStringLiteral("pipeline_picker"));
     click(picker->rows()[1]);
     settle();
-    waitUntil([&] { return m_page->controller()->pipelineId.value() == 11 && !m_page->controller()->recordsOf(11).loading.value(); });
+    waitUntil([&] {
+        return m_page->controller()->pipelineId.value() == 11 && !m_page->controller()->recordsOf(11).loading.value();
+    });
     settle();
     EXPECT_EQ(m_page->chipTexts().first(), "Pipeline: Renewals");
     EXPECT_EQ(columnNames(m_page->column(111)), QStringList{"Northwind renewal"});
@@ -356,7 +367,8 @@ TEST_F(CrmPipelinePageTest, ALongPressDragsACardOntoAnotherStageAndSavesIt) {
         look(QStringLiteral("pipeline_drag_") + QString::fromUtf8(layout.name));
         QTest::mouseRelease(top(), Qt::LeftButton, {}, neighbour);
         EXPECT_EQ(m_page->dragOverlay(), nullptr);
-        EXPECT_EQ(haptics, (QList<shared::HapticKind>{shared::HapticKind::selectionClick, shared::HapticKind::mediumImpact}));
+        EXPECT_EQ(haptics,
+                  (QList<shared::HapticKind>{shared::HapticKind::selectionClick, shared::HapticKind::mediumImpact}));
         // Moved at once, saved on the service.
         EXPECT_EQ(columnNames(proposal).first(), "Brand refresh");
         waitUntil([&] { return moves(2).size() == 1; });
@@ -427,9 +439,9 @@ TEST_F(CrmPipelinePageTest, DraggingAtTheEdgeTurnsOnePageAtATimeAndNotPastTheEnd
 
 TEST_F(CrmPipelinePageTest, EmptyFailedAndNoMatchStates) {
     // The pipelines fail: the placeholder says so and "Try again" asks again.
-    pipelines.server.onSequence("GET", "/crm/lifecycle/domains",
-                                {FakeReply::json(500, Json{{"detail", "down"}}),
-                                 FakeReply::json(200, CrmPipelineServer::domains())});
+    pipelines.server.onSequence(
+        "GET", "/crm/lifecycle/domains",
+        {FakeReply::json(500, Json{{"detail", "down"}}), FakeReply::json(200, CrmPipelineServer::domains())});
     signIn();
     openWindow(kNarrow);
     m_page = new CrmPipelinePage({.asList = true, .now = [] { return kNow; }}, m_navigator);
@@ -472,8 +484,8 @@ TEST(CrmCardTexts, AgesAmountsAndInitials) {
     const struct {
         qint64 micros;
         const char* text;
-    } ages[] = {{-day, "today"}, {day - 1, "today"}, {day, "1d"},  {13 * day, "13d"}, {14 * day, "2w"},
-                {59 * day, "8w"}, {60 * day, "2mo"}, {729 * day, "24mo"}, {730 * day, "2y"}};
+    } ages[] = {{-day, "today"},  {day - 1, "today"}, {day, "1d"},         {13 * day, "13d"}, {14 * day, "2w"},
+                {59 * day, "8w"}, {60 * day, "2mo"},  {729 * day, "24mo"}, {730 * day, "2y"}};
     for (const auto& a : ages)
         EXPECT_EQ(CrmCardTexts::age(now.addMicroseconds(-a.micros), now), QString::fromUtf8(a.text)) << a.text;
     EXPECT_EQ(CrmCardTexts::age(std::nullopt, now), std::nullopt);
@@ -483,9 +495,13 @@ TEST(CrmCardTexts, AgesAmountsAndInitials) {
         std::optional<QString> value;
         std::optional<QString> currency;
         std::optional<QString> text;
-    } amounts[] = {{"1234.5", "\u20AC", "1,234.5 \u20AC"}, {"0", "$", std::nullopt},   {"", "$", std::nullopt},
-                   {"abc", "$", std::nullopt},            {std::nullopt, "$", std::nullopt},
-                   {"2.34567", std::nullopt, "2.346"},    {"1000000", "$", "1,000,000 $"}};
+    } amounts[] = {{"1234.5", "\u20AC", "1,234.5 \u20AC"},
+                   {"0", "$", std::nullopt},
+                   {"", "$", std::nullopt},
+                   {"abc", "$", std::nullopt},
+                   {std::nullopt, "$", std::nullopt},
+                   {"2.34567", std::nullopt, "2.346"},
+                   {"1000000", "$", "1,000,000 $"}};
     for (const auto& a : amounts) EXPECT_EQ(CrmCardTexts::amount(a.value, a.currency), a.text);
     QLocale::setDefault(QLocale::system());
 

@@ -242,45 +242,56 @@ QString crmSortOrdering(CrmOpportunitySort sort, bool descending) {
     return (minus ? QStringLiteral("-") : QString()) + crmSortOrderingKey(sort);
 }
 
-namespace {
+CrmSortKey crmSortKey(CrmOpportunitySort sort, const CrmOpportunityEntity& row) {
+    CrmSortKey key;
+    const auto time = [&key](const std::optional<common::DateTime>& t) {
+        key.present = t.has_value();
+        if (t) key.time = t->microsecondsSinceEpoch();
+    };
+    switch (sort) {
+        case CrmOpportunitySort::value:
+            if (const auto v = CrmOpportunityFilter::valueOf(row)) {
+                key.present = true;
+                key.number = *v;
+            }
+            break;
+        case CrmOpportunitySort::title:
+            key.present = true;
+            key.text = row.name.toLower();
+            break;
+        case CrmOpportunitySort::responsible:
+            if (row.owner) {
+                key.present = true;
+                key.text = row.owner->name.toLower();
+            }
+            break;
+        case CrmOpportunitySort::inStage: time(row.stageEnteredAt); break;
+        case CrmOpportunitySort::createdAt: time(row.createdAt); break;
+        case CrmOpportunitySort::modifiedAt: time(row.modifiedAt); break;
+    }
+    return key;
+}
 
-template <class K>
-int compareKeys(const std::optional<K>& a, const std::optional<K>& b, bool flip) {
-    if (!a && !b) return 0;
-    if (!a) return 1;
-    if (!b) return -1;
-    const int c = *a < *b ? -1 : *b < *a ? 1 : 0;
+int crmCompareKeys(CrmOpportunitySort sort, const CrmSortKey& a, const CrmSortKey& b, bool descending) {
+    if (!a.present && !b.present) return 0;
+    if (!a.present) return 1;
+    if (!b.present) return -1;
+    int c = 0;
+    switch (sort) {
+        case CrmOpportunitySort::value: c = a.number < b.number ? -1 : b.number < a.number ? 1 : 0; break;
+        case CrmOpportunitySort::title:
+        case CrmOpportunitySort::responsible: c = QString::compare(a.text, b.text, Qt::CaseSensitive); break;
+        default: c = a.time < b.time ? -1 : b.time < a.time ? 1 : 0; break;
+    }
+    c = (c > 0) - (c < 0);
+    // Plain keys ascend unless descending; the time in stage the other way round.
+    const bool flip = descending != (sort == CrmOpportunitySort::inStage);
     return flip ? -c : c;
 }
 
-std::optional<qint64> timeKey(const std::optional<common::DateTime>& time) {
-    if (!time) return std::nullopt;
-    return time->microsecondsSinceEpoch();
-}
-
-}  // namespace
-
 int crmSortCompare(CrmOpportunitySort sort, const CrmOpportunityEntity& a, const CrmOpportunityEntity& b,
                    bool descending) {
-    // Plain keys ascend unless descending; the time in stage the other way round.
-    const bool flip = descending != (sort == CrmOpportunitySort::inStage);
-    switch (sort) {
-        case CrmOpportunitySort::value:
-            return compareKeys(CrmOpportunityFilter::valueOf(a), CrmOpportunityFilter::valueOf(b), flip);
-        case CrmOpportunitySort::title:
-            return compareKeys(std::optional(a.name.toLower()), std::optional(b.name.toLower()), flip);
-        case CrmOpportunitySort::responsible: {
-            const auto owner = [](const CrmOpportunityEntity& o) {
-                return o.owner ? std::optional(o.owner->name.toLower()) : std::nullopt;
-            };
-            return compareKeys(owner(a), owner(b), flip);
-        }
-        case CrmOpportunitySort::inStage:
-            return compareKeys(timeKey(a.stageEnteredAt), timeKey(b.stageEnteredAt), flip);
-        case CrmOpportunitySort::createdAt: return compareKeys(timeKey(a.createdAt), timeKey(b.createdAt), flip);
-        case CrmOpportunitySort::modifiedAt: return compareKeys(timeKey(a.modifiedAt), timeKey(b.modifiedAt), flip);
-    }
-    return 0;
+    return crmCompareKeys(sort, crmSortKey(sort, a), crmSortKey(sort, b), descending);
 }
 
 }  // namespace crm

@@ -224,13 +224,13 @@ CrmPipelineCardList::CrmPipelineCardList(shared::ChatPictures* pictures, std::fu
     stack->addWidget(m_state, 1);
 }
 
-void CrmPipelineCardList::show(QList<CrmOpportunityEntity> rows, bool busy, bool failed, const QString& title,
-                               const QString& text) {
+void CrmPipelineCardList::showRows(QList<CrmOpportunityEntity> rows, bool busy, bool failed, const QString& title,
+                                   const QString& text) {
     const bool empty = rows.isEmpty();
     m_model->setRows(std::move(rows));
     m_refresher->setVisible(!empty);
     m_state->setVisible(empty);
-    if (empty) m_state->show(busy, failed, title, text);
+    if (empty) m_state->showState(busy, failed, title, text);
 }
 
 QString CrmPipelineCardList::emptyState() const { return m_state->isHidden() ? QString() : m_state->state(); }
@@ -273,7 +273,7 @@ CrmPipelineEmptyState::CrmPipelineEmptyState(std::function<void()> onRetry, QWid
     state->addStretch(1);
 }
 
-void CrmPipelineEmptyState::show(bool busy, bool failed, const QString& title, const QString& text) {
+void CrmPipelineEmptyState::showState(bool busy, bool failed, const QString& title, const QString& text) {
     m_spinner->setVisible(busy);
     m_card->setVisible(!busy);
     m_title->setText(title);
@@ -570,7 +570,7 @@ void CrmPipelinePage::refresh() {
         const bool busy =
             m_controller->loading.value() || (!m_controller->failed.value() && m_controller->domains.isEmpty());
         const bool failed = m_controller->failed.value();
-        m_placeholderState->show(
+        m_placeholderState->showState(
             busy, failed, failed ? QStringLiteral("Couldn't load the pipelines") : QStringLiteral("No pipelines yet"),
             failed ? QStringLiteral("Check the connection and try again.")
                    : QStringLiteral("Set up a pipeline in the CRM."));
@@ -636,7 +636,7 @@ void CrmPipelinePage::refreshList(const CrmPipelineEntity& pipeline) {
                          : entry.hasMore()    ? QStringLiteral("More may be on the next pages: pull up to load them.")
                          : searching          ? QStringLiteral("Try another name, number or contact.")
                                               : QString();
-    m_list->show(rows, busy, entry.failed.value(), title, text);
+    m_list->showRows(rows, busy, entry.failed.value(), title, text);
 }
 
 CrmPipelinePage::Board& CrmPipelinePage::boardOf(const CrmPipelineEntity& pipeline) {
@@ -709,7 +709,7 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
                              : entry.hasMore() ? QStringLiteral("More may be on the next pages: pull up to load them.")
                              : searching       ? QStringLiteral("Try another name, number or contact.")
                                                : QStringLiteral("Add one here or drag a card from another stage.");
-        column->cards()->show(rows, busy, entry.failed.value(), title, text);
+        column->cards()->showRows(rows, busy, entry.failed.value(), title, text);
     }
 }
 

@@ -238,24 +238,32 @@ const QList<CrmOpportunityEntity>& CrmPipelinesController::visible(qint64 pipeli
     if (cached != m_visible.constEnd()) return *cached;
     const QList<CrmOpportunityEntity>& rows = recordsOf(pipeline).items.value();
     const CrmOpportunityFilter& f = *filter.value();
-    const QString q = query.value().toLower();
-    QList<CrmOpportunityEntity> kept;
+    const QString& q = query.value();
+    const auto hit = [&q](const std::optional<QString>& text) {
+        return text && text->contains(q, Qt::CaseInsensitive);
+    };
+    QList<qsizetype> kept;
     kept.reserve(rows.size());
-    const auto hit = [&q](const std::optional<QString>& text) { return text && text->toLower().contains(q); };
-    for (const CrmOpportunityEntity& o : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const CrmOpportunityEntity& o = rows[i];
         if (!f.matches(o)) continue;
-        if (!q.isEmpty() && !o.name.toLower().contains(q) && !hit(o.number) && !hit(o.contactName) &&
-            !hit(o.companyName) && !(o.owner && o.owner->name.toLower().contains(q)))
+        if (!q.isEmpty() && !o.name.contains(q, Qt::CaseInsensitive) && !hit(o.number) && !hit(o.contactName) &&
+            !hit(o.companyName) && !(o.owner && o.owner->name.contains(q, Qt::CaseInsensitive)))
             continue;
-        kept << o;
+        kept << i;
     }
     if (const auto order = sort.value()) {
+        // Each row's key once, not once a comparison.
+        QList<CrmSortKey> keys(rows.size());
+        for (qsizetype i : kept) keys[i] = crmSortKey(*order, rows[i]);
         const bool down = descending.value();
-        std::stable_sort(kept.begin(), kept.end(), [&](const CrmOpportunityEntity& a, const CrmOpportunityEntity& b) {
-            return crmSortCompare(*order, a, b, down) < 0;
-        });
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](qsizetype a, qsizetype b) { return crmCompareKeys(*order, keys[a], keys[b], down) < 0; });
     }
-    return *m_visible.insert(pipeline, std::move(kept));
+    QList<CrmOpportunityEntity> shown;
+    shown.reserve(kept.size());
+    for (qsizetype i : kept) shown << rows[i];
+    return *m_visible.insert(pipeline, std::move(shown));
 }
 
 void CrmPipelinesController::clearCaches() {

@@ -99,7 +99,18 @@ QString crmSortOrderingKey(CrmOpportunitySort sort);
 // The server's ordering: "-" before the key when descending, the sense
 // turned round for the time in stage.
 QString crmSortOrdering(CrmOpportunitySort sort, bool descending);
-// Orders two loaded rows; rows without a key come last either way.
+// The key a row sorts by: a number, a lower-cased text or a time; none
+// when the row has no key for that sort.
+struct CrmSortKey {
+    bool present = false;
+    double number = 0;
+    QString text;
+    qint64 time = 0;
+};
+CrmSortKey crmSortKey(CrmOpportunitySort sort, const crm_domain::CrmOpportunityEntity& row);
+// Orders two keys of `sort`; rows without a key come last either way.
+int crmCompareKeys(CrmOpportunitySort sort, const CrmSortKey& a, const CrmSortKey& b, bool descending);
+// Orders two loaded rows by their keys.
 int crmSortCompare(CrmOpportunitySort sort, const crm_domain::CrmOpportunityEntity& a,
                    const crm_domain::CrmOpportunityEntity& b, bool descending);
 

@@ -42,7 +42,7 @@ class CrmPipelineEmptyState : public QWidget {
     Q_OBJECT
 public:
     CrmPipelineEmptyState(std::function<void()> onRetry, QWidget* parent = nullptr);
-    void show(bool busy, bool failed, const QString& title, const QString& text);
+    void showState(bool busy, bool failed, const QString& title, const QString& text);
     // "loading", or the title and the text joined by " / ".
     QString state() const;
     QWidget* retryButton() const { return m_retry; }
@@ -68,8 +68,8 @@ public:
     shared::SmartRefresher* refresher() const { return m_refresher; }
     QWidget* retryButton() const { return m_state->retryButton(); }
     // Shows the rows, or the spinner (busy) or the empty card's title and text.
-    void show(QList<crm_domain::CrmOpportunityEntity> rows, bool busy, bool failed, const QString& title,
-              const QString& text);
+    void showRows(QList<crm_domain::CrmOpportunityEntity> rows, bool busy, bool failed, const QString& title,
+                  const QString& text);
     // "", "loading", or the empty card's title and text joined by " / ".
     QString emptyState() const;
 
