@@ -39,8 +39,8 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
     QPointer<crm::CrmPipelinePage> list;
     if (!co_await steps.until(
             [&] {
-                list = page ? qobject_cast<crm::CrmPipelinePage*>(page->tabPage(crm::CrmTabItem::opportunities))
-                            : nullptr;
+                list =
+                    page ? qobject_cast<crm::CrmPipelinePage*>(page->tabPage(crm::CrmTabItem::opportunities)) : nullptr;
                 return settled(list) && list->isVisible() && list->listForm()->model()->rowCount() > 0;
             },
             20000)) {
@@ -59,7 +59,8 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
     QTest::keyClicks(input, QStringLiteral("relaunch 150"));
     co_await steps.until([&] { return list && list->controller()->query.value() == "relaunch 150" && settled(list); },
                          10000);
-    steps.say(QStringLiteral("scenario: crm search %1 rows, %2").arg(shownRows(list), list ? list->subtitle() : QString()));
+    steps.say(
+        QStringLiteral("scenario: crm search %1 rows, %2").arg(shownRows(list), list ? list->subtitle() : QString()));
     if (list) QTest::mouseClick(list->searchButton(), Qt::LeftButton);
     co_await steps.until([&] { return list && list->controller()->query.value().isEmpty(); }, 5000);
     co_await steps.until(windowsAtRest, 5000);
@@ -78,7 +79,8 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
         QTest::mouseClick(stages->list()->viewport(), Qt::LeftButton, {},
                           stages->list()->visualItemRect(item).center());
     QTest::mouseClick(stages->doneButton(), Qt::LeftButton);
-    co_await steps.until([&] { return list && list->chipTexts().value(1) == "Stage: Proposal" && settled(list); }, 10000);
+    co_await steps.until([&] { return list && list->chipTexts().value(1) == "Stage: Proposal" && settled(list); },
+                         10000);
     co_await steps.until(windowsAtRest, 5000);
     bool allProposal = list && list->listForm()->model()->rowCount() > 0;
     if (list)
@@ -109,13 +111,15 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
                 ordered = false;
     }
     steps.say(QStringLiteral("scenario: crm sorted %1 by value %2")
-                  .arg(list ? list->chipTexts().value(3) : QString(), ordered ? QStringLiteral("yes") : QStringLiteral("no")));
+                  .arg(list ? list->chipTexts().value(3) : QString(),
+                       ordered ? QStringLiteral("yes") : QStringLiteral("no")));
 
     // The pipeline chip: "Renewals".
     if (!list) co_return;
     QTest::mouseClick(list->pipelineChip(), Qt::LeftButton);
     QPointer<crm::CrmPipelinePickerSheet> picker;
-    if (!co_await steps.until([&] { return (picker = shownWidget<crm::CrmPipelinePickerSheet>()) != nullptr; }, 10000)) {
+    if (!co_await steps.until([&] { return (picker = shownWidget<crm::CrmPipelinePickerSheet>()) != nullptr; },
+                              10000)) {
         steps.say(QStringLiteral("scenario: crm no pipeline picker"));
         co_return;
     }
@@ -125,7 +129,8 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
         if (row->property("pipelineId").toLongLong() == 11) QTest::mouseClick(row, Qt::LeftButton);
     co_await steps.until([&] { return list && list->controller()->pipelineId.value() == 11 && settled(list); }, 10000);
     co_await steps.until(windowsAtRest, 5000);
-    steps.say(QStringLiteral("scenario: crm pipeline %1, %2 rows").arg(list ? list->chipTexts().value(0) : QString(), shownRows(list)));
+    steps.say(QStringLiteral("scenario: crm pipeline %1, %2 rows")
+                  .arg(list ? list->chipTexts().value(0) : QString(), shownRows(list)));
 
     // The board, from the create sheet's "Deal".
     const auto openBoard = [&]() -> QCoro::Task<QPointer<crm::CrmPipelinePage>> {

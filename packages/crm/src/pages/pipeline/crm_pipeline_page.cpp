@@ -689,9 +689,15 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
     Board& board = boardOf(pipeline);
     m_boardStack->setCurrentWidget(board.widget);
     CrmPipelineRecords& entry = m_controller->recordsOf(pipeline.id);
+    const QList<CrmOpportunityEntity>& visible = m_controller->visible(pipeline.id);
+    // The same rows as last time (a change of state only): the columns keep theirs.
+    const bool sameRows =
+        visible.size() == board.groupedFrom.size() && visible.constData() == board.groupedFrom.constData();
+    board.groupedFrom = visible;
     QHash<qint64, QList<CrmOpportunityEntity>> byStage;
-    for (const CrmOpportunityEntity& o : m_controller->visible(pipeline.id))
-        if (o.stageId) byStage[*o.stageId] << o;
+    if (!sameRows)
+        for (const CrmOpportunityEntity& o : visible)
+            if (o.stageId) byStage[*o.stageId] << o;
     const bool busy = entry.loading.value() || !entry.requested;
     const auto domain = m_controller->selectedDomain();
     const QString plural = lowerPlural(domain);
@@ -699,7 +705,7 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
     const bool searching = !m_controller->query.value().isEmpty();
     for (CrmPipelineColumn* column : board.columns) {
         const CrmStageEntity& s = column->stage();
-        const QList<CrmOpportunityEntity> rows = byStage.value(s.id);
+        const QList<CrmOpportunityEntity> rows = sameRows ? column->cards()->model()->rows() : byStage.value(s.id);
         column->setCount(QString::number(rows.size()) + (entry.hasMore() ? QStringLiteral("+") : QString()));
         column->setAddLabel(QStringLiteral("Add ") + single);
         const QString title = entry.failed.value() ? QStringLiteral("Couldn't load the ") + plural

@@ -239,6 +239,8 @@ const QList<CrmOpportunityEntity>& CrmPipelinesController::visible(qint64 pipeli
     const QList<CrmOpportunityEntity>& rows = recordsOf(pipeline).items.value();
     const CrmOpportunityFilter& f = *filter.value();
     const QString& q = query.value();
+    // Nothing to narrow or order: the loaded rows themselves, shared.
+    if (f.isEmpty() && q.isEmpty() && !sort.value()) return *m_visible.insert(pipeline, rows);
     const auto hit = [&q](const std::optional<QString>& text) {
         return text && text->contains(q, Qt::CaseInsensitive);
     };

@@ -180,6 +180,7 @@ private:
         shared::MiniAppPagedView* pager = nullptr;
         shared::MiniAppPageController* pages = nullptr;
         QList<CrmPipelineColumn*> columns;
+        QList<crm_domain::CrmOpportunityEntity> groupedFrom;  // the rows the columns show
     };
     QWidget* buildPlaceholder();
     Board& boardOf(const crm_domain::CrmPipelineEntity& pipeline);
