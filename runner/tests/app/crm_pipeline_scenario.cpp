@@ -26,6 +26,12 @@ bool settled(const QPointer<crm::CrmPipelinePage>& page) {
     return id && page->controller()->recordsOf(*id).requested && !page->controller()->recordsOf(*id).loading.value();
 }
 
+// A click on the page's back button.
+void goBack(const QPointer<crm::CrmPipelinePage>& page) {
+    if (QWidget* back = page ? page->findChild<QWidget*>(QStringLiteral("miniAppBack")) : nullptr)
+        QTest::mouseClick(back->findChildren<QWidget*>().value(0, back), Qt::LeftButton);
+}
+
 QString shownRows(const QPointer<crm::CrmPipelinePage>& page) {
     return page ? QString::number(page->listForm()->model()->rowCount()) : QString();
 }
@@ -191,8 +197,7 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
             return row >= 0 && model->at(row).stageEnteredAt != enteredBefore;
         },
         10000);
-    if (QWidget* back = board ? board->findChild<QWidget*>(QStringLiteral("miniAppBack")) : nullptr)
-        QTest::mouseClick(back->findChildren<QWidget*>().value(0, back), Qt::LeftButton);
+    goBack(board);
     co_await steps.until([&] { return !board; }, 5000);
     co_await steps.until(windowsAtRest, 5000);
     QPointer<crm::CrmPipelinePage> again = co_await openBoard();
@@ -200,7 +205,7 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
     shoot(QStringLiteral("board_again"));
     steps.say(QStringLiteral("scenario: crm reloaded %1 in Proposal %2")
                   .arg(name, inProposal(again) ? QStringLiteral("yes") : QStringLiteral("no")));
-    if (again) shared::AppRouter::pop(again);
+    goBack(again);
 }
 
 }  // namespace runner_scenarios
