@@ -45,7 +45,7 @@ public:
     void addSampleDirectory(qint64 organizationId, const QList<User>& users);
     // The view settings of the organisation's first two `users`: three
     // saved opportunity views of the first (saved at 10:00 and 11:00 on
-    // `now`'s day, and one undated), one of the second.
+    // the day before `now`'s, and one undated), one of the second.
     void addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The meetings of the organisation: four of its first user today (an
     // online one starting five minutes after `now`, a canceled one, an
