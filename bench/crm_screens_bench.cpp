@@ -5,7 +5,10 @@
 // 50 ms), and one frame of it while it scrolls (aim 8 ms), laying out only
 // the rows it shows; a conversation of 5,000 messages: its first screen (aim
 // 50 ms), one frame while it scrolls (aim 8 ms), and 50 older messages put in
-// front while the view stays where it was.
+// front while the view stays where it was; the pipelines: the rows of 5,000
+// deals narrowed and ordered (aim 3 ms), the board of six columns of 2,000
+// cards to its first frame (aim 50 ms), a frame of a drag over it and one of
+// the list of 5,000 while it scrolls (aim 8 ms each).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,15 +16,19 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/service_locator.h"
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/widgets/crm_message_bubble.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
+#include "crm_domain/modules/lifecycle/repositories/crm_lifecycle_repository.h"
 #include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
+#include "crm_domain/modules/opportunities/repositories/crm_opportunities_repository.h"
 #include "frame_checks.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
@@ -386,6 +393,215 @@ BENCHMARK(BM_ConversationMemoryFollowsRowsShown)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// ---- The pipelines ----
+
+// A deal of stage `stage` (one of six), with the fields the filters and
+// the cards read.
+CrmOpportunityEntity pipelineDeal(int i, qint64 stage) {
+    CrmOpportunityEntity o;
+    o.id = i + 1;
+    o.name = QStringLiteral("Website relaunch %1").arg(i);
+    o.number = QStringLiteral("OPP-%1").arg(i);
+    o.value = i % 9 ? std::optional(QString::number(500 + (i * 37) % 9000) + QStringLiteral(".00")) : std::nullopt;
+    o.currency = QStringLiteral("\u20AC");
+    o.contactName = QStringLiteral("Mara Ionescu");
+    o.companyName = QStringLiteral("Northwind Studio");
+    o.stageId = stage;
+    o.pipelineId = 10;
+    o.owner = CrmOpportunityPersonEntity{QString::number(i % 7), QStringLiteral("Ana Petrescu"), std::nullopt};
+    o.stageEnteredAt = common::DateTime::now().addSeconds(-qint64(i % 400) * 86400);
+    o.createdAt = common::DateTime::now().addSeconds(-qint64(i % 500) * 86400);
+    return o;
+}
+
+// One pipeline of six stages whose first page holds `perStage` deals of each.
+class PipelineRepositories : public CrmLifecycleRepository, public CrmOpportunitiesRepository {
+public:
+    explicit PipelineRepositories(int perStage) {
+        for (int s = 0; s < 6; ++s) {
+            CrmStageEntity stage;
+            stage.id = 101 + s;
+            stage.name = QStringLiteral("Stage %1").arg(s + 1);
+            stage.order = s;
+            stage.color = QStringLiteral("#3366FF");
+            pipeline.stages << stage;
+            for (int i = 0; i < perStage; ++i) rows << pipelineDeal(s * perStage + i, stage.id);
+        }
+        pipeline.id = 10;
+        pipeline.name = QStringLiteral("New business");
+        pipeline.isDefault = true;
+    }
+    QCoro::Task<common::Result<QList<CrmLifecycleDomainEntity>>> getDomains() override {
+        CrmLifecycleDomainEntity sales;
+        sales.id = 1;
+        sales.label = QStringLiteral("Sales");
+        sales.recordName = QStringLiteral("Opportunity");
+        sales.recordNamePlural = QStringLiteral("Opportunities");
+        sales.pipelines = {pipeline};
+        co_return QList<CrmLifecycleDomainEntity>{sales};
+    }
+    QCoro::Task<common::Result<CrmOpportunitiesPageEntity>> getOpportunities(CrmOpportunityFilters,
+                                                                             std::optional<QString>,
+                                                                             std::optional<qint64>, qint64, qint64,
+                                                                             std::optional<QString>) override {
+        co_return CrmOpportunitiesPageEntity{.count = rows.size(), .opportunities = rows};
+    }
+    QCoro::Task<common::Result<CrmOpportunityDetailEntity>> getOpportunity(qint64) override {
+        co_return CrmOpportunityDetailEntity{};
+    }
+    QCoro::Task<common::Result<CrmOpportunityEntity>> createOpportunity(CrmNewOpportunity) override {
+        co_return CrmOpportunityEntity{};
+    }
+    QCoro::Task<common::Result<CrmOpportunityDetailEntity>> updateOpportunity(qint64, CrmOpportunityChange) override {
+        co_return CrmOpportunityDetailEntity{};
+    }
+    QCoro::Task<common::Result<CrmOpportunityDetailEntity>> updateCustomFields(qint64,
+                                                                               QList<CrmCustomFieldValue>) override {
+        co_return CrmOpportunityDetailEntity{};
+    }
+    QCoro::Task<common::Result<CrmOpportunityDetailEntity>> moveOpportunity(qint64, qint64,
+                                                                            std::optional<qint64>) override {
+        co_return CrmOpportunityDetailEntity{};
+    }
+    QCoro::Task<common::Result<QList<CrmOpportunityProductEntity>>> getProducts(qint64) override {
+        co_return QList<CrmOpportunityProductEntity>{};
+    }
+    QCoro::Task<common::Result<QList<CrmStageEntity>>> getStatuses(qint64) override { co_return pipeline.stages; }
+
+    CrmPipelineEntity pipeline;
+    QList<CrmOpportunityEntity> rows;
+};
+
+void usePipelines(int perStage) {
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    auto repositories = std::make_shared<PipelineRepositories>(perStage);
+    locator.registerSingleton<CrmLifecycleRepository>(repositories);
+    locator.registerSingleton<CrmOpportunitiesRepository>(repositories);
+    configureCrmDomainDependencies(locator);
+}
+
+// The list's narrowing: 5,000 loaded deals through a stage, owner and value
+// filter, a search and the title order (aim 3 ms).
+void BM_PipelineVisibleOf5000(benchmark::State& state) {
+    crm::CrmPipelinesController controller(false);
+    controller.pipelineId.set(10);
+    controller.query.set(QStringLiteral("relaunch"));
+    QList<CrmOpportunityEntity> rows;
+    for (int i = 0; i < 5000; ++i) rows << pipelineDeal(i, 101 + i % 6);
+    controller.recordsOf(10).items.assignAll(rows);
+    controller.sortBy(crm::CrmOpportunitySort::title, false);
+    controller.recordsOf(10).items.assignAll(rows);
+    auto filter = crm::CrmOpportunityFilter::make(
+        {.stageIds = {101, 102, 103, 104}, .responsibleIds = {0, 1, 2, 3, 4}, .valueMin = 800, .valueMax = 8000});
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        // A new filter object: the rows are worked out again.
+        filter = filter->copyWith({});
+        controller.filter.set(filter);
+        shown = controller.visible(10).size();
+        benchmark::DoNotOptimize(shown);
+    }
+    if (shown == 0 || shown == 5000) state.SkipWithError("the filter kept nothing or everything");
+    state.counters["shown"] = double(shown);
+}
+BENCHMARK(BM_PipelineVisibleOf5000)->Unit(benchmark::kMillisecond);
+
+// The board of six columns of 2,000 cards: from the page's making to its
+// first painted frame, the answers coming in on the event loop (aim 50 ms).
+void BM_PipelineBoardFirstFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    usePipelines(2000);
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    int cards = 0;
+    for (auto _ : state) {
+        auto* page = new crm::CrmPipelinePage({.now = [] { return common::DateTime::now(); }}, &window);
+        page->setGeometry(window.rect());
+        page->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        cards = page->columns().isEmpty() ? 0 : page->columns().first()->cards()->model()->rowCount();
+        delete page;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (cards != 2000 || !showsRows(frame)) state.SkipWithError("the first frame shows no cards");
+    shared::Controllers::reset();
+    common::ServiceLocator::instance().reset();
+}
+BENCHMARK(BM_PipelineBoardFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of a drag over that board: the card under the pointer, the
+// column it hovers framed, and a page turned at the edge (aim 8 ms).
+void BM_PipelineDragFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    usePipelines(2000);
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    // The edge's pause ends at once: every frame at the edge may turn a page.
+    auto* page = new crm::CrmPipelinePage(
+        {.longPressMs = 0, .schedule = [](int, QObject*, std::function<void()> then) { then(); }}, &window);
+    page->setGeometry(window.rect());
+    page->show();
+    for (int i = 0; i < 5 && page->columns().isEmpty(); ++i) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (page->columns().isEmpty()) {
+        state.SkipWithError("no board");
+        return;
+    }
+    QListView* list = page->columns().first()->cards()->list();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    for (int i = 0; i < 5 && !page->dragged(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    const QList<QPoint> path{{200, 300}, {380, 320}, {415, 340}, {200, 360}, {5, 380}, {120, 400}};
+    int step = 0;
+    for (auto _ : state) {
+        // The move, then the repaint of what it changed, as the window's next frame.
+        QTest::mouseMove(&window, path[step++ % path.size()]);
+        QCoreApplication::processEvents();
+    }
+    window.render(&frame);
+    if (!page->dragged() || !showsRows(frame)) state.SkipWithError("no drag under way");
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(200, 300));
+    delete page;
+    shared::Controllers::reset();
+    common::ServiceLocator::instance().reset();
+}
+BENCHMARK(BM_PipelineDragFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the list form of 5,000 deals while it scrolls (aim 8 ms).
+void BM_PipelineListOf5000ScrollFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    crm::CrmPipelineCardList list(
+        new shared::ChatPictures, {}, [] {}, [] {}, [] {});
+    QList<CrmOpportunityEntity> rows;
+    for (int i = 0; i < 5000; ++i) rows << pipelineDeal(i, 101 + i % 6);
+    list.resize(420, 700);
+    list.show();
+    list.showRows(rows, false, false, {}, {});
+    QCoreApplication::processEvents();
+    QListView* view = list.list();
+    view->doItemsLayout();
+    QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view->verticalScrollBar();
+    int offset = 0;
+    for (auto _ : state) {
+        offset = (offset + 640) % std::max(1, bar->maximum());
+        bar->setValue(offset);
+        view->viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    if (!showsRows(frame)) state.SkipWithError("the frames show no cards");
+}
+BENCHMARK(BM_PipelineListOf5000ScrollFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

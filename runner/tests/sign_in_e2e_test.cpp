@@ -206,6 +206,26 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm page kept", 20000), "scenario: crm page kept yes on More")
         << program.output().constData();
+    // The pipelines: the list of "New business", searched, filtered by stage,
+    // sorted by value, another pipeline; a card dragged on the board stays
+    // moved when the board is opened again.
+    EXPECT_EQ(program.waitForLine("scenario: crm opportunities", 30000),
+              "scenario: crm opportunities 50 rows, Sales \u00B7 New business \u00B7 150")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm search", 20000),
+              "scenario: crm search 1 rows, Sales \u00B7 New business \u00B7 1 found")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm stage", 20000), "scenario: crm stage 30 rows, all in Proposal yes")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm sorted", 20000), "scenario: crm sorted Value \u2193 by value yes")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm pipeline", 20000), "scenario: crm pipeline Pipeline: Renewals, 9 rows")
+        << program.output().constData();
+    const QByteArray dragged = program.waitForLine("scenario: crm dragged", 30000);
+    EXPECT_TRUE(dragged.endsWith(" to Proposal yes")) << program.output().constData();
+    const QByteArray reloaded = program.waitForLine("scenario: crm reloaded", 30000);
+    EXPECT_TRUE(reloaded.endsWith(" in Proposal yes")) << program.output().constData();
+    EXPECT_EQ(dragged.mid(22).chopped(16), reloaded.mid(23).chopped(16)) << reloaded.constData();
     quit(program);
 }
 

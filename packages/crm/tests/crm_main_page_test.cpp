@@ -8,6 +8,7 @@
 #include "crm/pages/more/crm_more_page.h"
 #include "crm/pages/overview/crm_overview_controller.h"
 #include "crm/pages/overview/crm_overview_page.h"
+#include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/routing/crm_router.h"
 #include "crm_screen_fixture.h"
 #include "shared/popups/desktop_sheet_dialog.h"
@@ -220,10 +221,16 @@ TEST_F(CrmMainPageTest, TheCreateSheetClosesBeforeItOpensAnything) {
         settle();
         EXPECT_EQ(findShown<CrmCreateSheet>(), nullptr);
         sheet = openSheet();
+        // "Deal" opens the board of the opportunity pipelines, full screen.
         click(sheet->tile(QStringLiteral("Deal")));
         settle();
         EXPECT_EQ(findShown<CrmCreateSheet>(), nullptr);
-        EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+        EXPECT_EQ(m_navigator->depth(), 2);
+        auto* board = findShown<CrmPipelinePage>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_FALSE(board->asList());
+        m_navigator->pop();
+        settle();
         EXPECT_EQ(m_navigator->depth(), 1);
         sheet = openSheet();
         click(sheet->closeButton());

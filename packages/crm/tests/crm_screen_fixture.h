@@ -17,6 +17,7 @@
 #include "crm_domain/modules/filters/repositories/crm_filter_options_repository.h"
 #include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
 #include "crm_domain/modules/tasks/repositories/tasks_repository.h"
+#include "crm_pipeline_server.h"
 #include "shared/fakes/navigator_window.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
@@ -198,6 +199,8 @@ protected:
         locator.registerSingleton<crm_domain::CrmFilterOptionsRepository>(options);
         locator.registerSingleton<crm_domain::CrmConversationsRepository>(conversations);
         locator.registerSingleton<crm_domain::TasksRepository>(tasks);
+        // The pipelines and their opportunities come from a fake server.
+        pipelines.registerIn(locator);
         crm_domain::configureCrmDomainDependencies(locator);
         shared::motion::setDurationScale(0);
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -241,6 +244,7 @@ protected:
     std::shared_ptr<FakeOptionsRepository> options = std::make_shared<FakeOptionsRepository>();
     std::shared_ptr<FakeTasksRepository> tasks = std::make_shared<FakeTasksRepository>();
     std::shared_ptr<FakeConversationsRepository> conversations = std::make_shared<FakeConversationsRepository>();
+    CrmPipelineServer pipelines;
     NavigatorWindow m_shown;
     shared::Navigator* m_navigator = nullptr;
 };

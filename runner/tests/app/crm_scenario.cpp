@@ -1,5 +1,7 @@
 #include "crm_scenario.h"
 
+#include "crm_pipeline_scenario.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -231,6 +233,8 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
     steps.say(QStringLiteral("scenario: crm page kept %1 on %2")
                   .arg(first && shownWidget<crm::CrmMainPage>() == first ? QStringLiteral("yes") : QStringLiteral("no"))
                   .arg(first ? crm::crmTabLabel(first->current()) : QString()));
+
+    co_await useCrmPipelines(steps, first);
 }
 
 namespace {

@@ -141,7 +141,8 @@ inline void expectTidy(const QWidget* root) {
     const QList<QWidget*> children = visibleChildren(root);
     // A scroll area's viewport moves a taller or wider content under it on purpose.
     const auto* area = qobject_cast<const QAbstractScrollArea*>(root->parentWidget());
-    const bool scrolls = area && area->viewport() == root;
+    // So does a paged view its pages, the neighbours peeking in at its sides.
+    const bool scrolls = (area && area->viewport() == root) || root->inherits("shared::MiniAppPagedView");
     for (const QWidget* child : children) {
         // A widget of no area shows nothing anywhere (a drop target, say).
         if (scrolls || child->geometry().isEmpty()) continue;

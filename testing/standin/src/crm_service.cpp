@@ -983,6 +983,29 @@ void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>
     for (const auto& r : renewals)
         org.opportunities.insert(
             r.id, sampleOpportunity(org.domains, r.id, QString::fromLatin1(r.name), r.stage, *ana, now.addDays(-30)));
+    // More renewals over every stage, one of them locked against moves, and
+    // the lead pipeline's deals, each of its lead.
+    const struct {
+        qint64 id;
+        const char* name;
+        qint64 stage;
+    } more[] = {{110, "Locked renewal", 111},
+                {111, "Atlas support plan", 111},
+                {112, "Bluefin hosting", 112},
+                {113, "Kiosk maintenance", 113},
+                {114, "Print partner renewal", 112}};
+    for (const auto& r : more)
+        org.opportunities.insert(
+            r.id, sampleOpportunity(org.domains, r.id, QString::fromLatin1(r.name), r.stage, *lee, now.addDays(-60)));
+    const qint64 leadStages[] = {131, 132, 133, 134};
+    for (qint64 i = 0; i < 12; ++i) {
+        const qint64 id = 401 + i;
+        Json deal = sampleOpportunity(org.domains, id, QStringLiteral("Inbound lead %1").arg(i + 1), leadStages[i % 4],
+                                      i % 2 ? *ana : *lee, now.addDays(-3 * i));
+        deal["lead"] = 700 + id;
+        org.opportunities.insert(id, deal);
+    }
+    varySampleDeals(org.opportunities, sampleOwners(organizationId, users), users, organizationId, now);
 }
 
 std::optional<FakeReply> CrmService::opportunities(Organization& org, const QString& path,
@@ -990,7 +1013,7 @@ std::optional<FakeReply> CrmService::opportunities(Organization& org, const QStr
                                                    const QList<User>& users) {
     const QByteArray& m = request.method;
     if (path == QLatin1String("opportunities") && m == "GET")
-        return FakeReply::json(200, opportunityList(org, request));
+        return FakeReply::json(200, opportunityList(org, request, users));
     if (path == QLatin1String("opportunities-statuses/list") && m == "GET") {
         bool ok = false;
         const qint64 pipeline = RequestFields::query(request, "pipeline").toLongLong(&ok);
@@ -1068,6 +1091,8 @@ std::optional<FakeReply> CrmService::opportunities(Organization& org, const QStr
                                ? stageOf(org.domains, body["status"].get<qint64>())
                                : Json(nullptr);
         if (stage.is_null()) return FakeReply::json(400, Json{{"status", Json::array({"Invalid stage."})}});
+        if (opportunity.value("name", Json(nullptr)) == "Locked renewal")
+            return FakeReply::json(400, Json{{"detail", "This renewal is locked until its contract ends."}});
         // A lost stage of a pipeline that asks for an outcome reason needs one.
         bool needsReason = false;
         for (const Json& domain : org.domains)
@@ -1093,36 +1118,6 @@ std::optional<FakeReply> CrmService::opportunities(Organization& org, const QStr
         return FakeReply::json(200, Json{{"detail", "Saved."}});
     }
     return std::nullopt;
-}
-
-Json CrmService::opportunityList(const Organization& org, const RecordedRequest& request) const {
-    bool ok = false;
-    const qint64 pipeline = RequestFields::query(request, "pipeline").toLongLong(&ok);
-    const QString search = RequestFields::query(request, "search").trimmed();
-    const QStringList stages = request.query.allQueryItemValues(QStringLiteral("status"));
-    qint64 perPage = RequestFields::query(request, "per_page").toLongLong();
-    if (perPage <= 0) perPage = 50;
-    qint64 page = RequestFields::query(request, "page").toLongLong();
-    if (page <= 0) page = 1;
-    Json matching = Json::array();
-    // Newest first, as the service lists them.
-    for (auto it = org.opportunities.constEnd(); it != org.opportunities.constBegin();) {
-        --it;
-        const Json& o = it.value();
-        if (!ok || o["status"].is_null() || o["status"]["pipeline"]["id"] != pipeline) continue;
-        if (!search.isEmpty() && !QString::fromStdString(o["name"].is_string() ? o["name"].get<std::string>() : "")
-                                      .contains(search, Qt::CaseInsensitive))
-            continue;
-        if (!stages.isEmpty() && !stages.contains(QString::number(o["status"]["id"].get<qint64>()))) continue;
-        matching.push_back(o);
-    }
-    const qint64 count = qint64(matching.size());
-    Json results = Json::array();
-    for (qint64 i = (page - 1) * perPage; i < count && i < page * perPage; ++i) results.push_back(matching[size_t(i)]);
-    return {{"count", count},
-            {"next", page * perPage < count ? Json(page + 1) : Json(nullptr)},
-            {"previous", page > 1 ? Json(page - 1) : Json(nullptr)},
-            {"results", results}};
 }
 
 std::optional<FakeReply> CrmService::applyChange(const Organization& org, Json& opportunity, const Json& body,

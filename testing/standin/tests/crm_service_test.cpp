@@ -167,6 +167,78 @@ TEST_F(CrmStandinTest, TheSampleUserReadsTheLifecycleTreeOptionsAndFields) {
                                   "contract_value=Contract value"}));
 }
 
+TEST_F(CrmStandinTest, ThePipelineListsFilterSearchSortAndPage) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const auto list = [&](GetCrmOpportunitiesUseCaseParams p) {
+        const auto answer = run<GetCrmOpportunitiesUseCase>(std::move(p));
+        EXPECT_TRUE(answer.isRight());
+        return answer.isRight() ? answer.right() : crm_domain::CrmOpportunitiesPageEntity{};
+    };
+    // Every stage of "New business" holds deals; some have no value, no owner, or dollars.
+    const auto all = list({.pipelineId = 10, .perPage = 200});
+    ASSERT_EQ(all.opportunities.size(), 150);
+    QSet<qint64> stages;
+    int unvalued = 0, unowned = 0, dollars = 0, old = 0;
+    const auto now = common::DateTime::now();
+    for (const auto& o : all.opportunities) {
+        stages.insert(o.stageId.value_or(0));
+        unvalued += !o.value;
+        unowned += !o.owner;
+        dollars += o.currency == QStringLiteral("$");
+        old +=
+            o.stageEnteredAt && now.differenceInMicroseconds(*o.stageEnteredAt) > 700 * common::DateTime::kMicrosPerDay;
+    }
+    EXPECT_EQ(stages, (QSet<qint64>{101, 102, 103, 104, 105}));
+    EXPECT_GT(unvalued, 0);
+    EXPECT_GT(unowned, 0);
+    EXPECT_GT(dollars, 0);
+    EXPECT_GT(old, 0);
+    // Pages of 50 by default.
+    const auto first = list({.pipelineId = 10});
+    EXPECT_EQ(first.opportunities.size(), 50);
+    EXPECT_EQ(first.next, 2);
+
+    // Search in the number, the contact and the company too.
+    const auto byNumber = list({.pipelineId = 10, .search = QStringLiteral("OPP-215")});
+    ASSERT_EQ(byNumber.opportunities.size(), 1);
+    EXPECT_EQ(byNumber.opportunities[0].id, 215);
+    const auto byCompany = list({.pipelineId = 10, .search = QStringLiteral("bluefin")});
+    ASSERT_FALSE(byCompany.opportunities.isEmpty());
+    for (const auto& o : byCompany.opportunities) EXPECT_EQ(o.companyName, QStringLiteral("Bluefin Labs"));
+
+    // The filter keys: stage, value range and owner.
+    crm_domain::CrmOpportunityFilters filters;
+    filters.stageIds = {102};
+    filters.valueMin = 5000;
+    const auto big = list({.pipelineId = 10, .filters = filters, .perPage = 200});
+    ASSERT_FALSE(big.opportunities.isEmpty());
+    for (const auto& o : big.opportunities) {
+        EXPECT_EQ(o.stageId, 102);
+        EXPECT_GE(o.value.value_or("0").toDouble(), 5000);
+    }
+    // Ordered by value, highest first, those without one last.
+    const auto byValue = list({.pipelineId = 10, .ordering = QStringLiteral("-value"), .perPage = 200});
+    ASSERT_EQ(byValue.opportunities.size(), 150);
+    EXPECT_GE(byValue.opportunities[0].value->toDouble(), byValue.opportunities[1].value->toDouble());
+    EXPECT_FALSE(byValue.opportunities.last().value);
+    const auto byName = list({.pipelineId = 11, .ordering = QStringLiteral("name")});
+    ASSERT_GE(byName.opportunities.size(), 9);
+    EXPECT_EQ(byName.opportunities[0].name, "Atlas support plan");
+
+    // The lead pipeline's deals carry their leads.
+    const auto leads = list({.pipelineId = 13});
+    ASSERT_EQ(leads.opportunities.size(), 12);
+    EXPECT_TRUE(leads.opportunities[0].leadId);
+
+    // "Locked renewal" refuses every move, with its reason.
+    const auto locked = run<MoveCrmOpportunityUseCase>(MoveCrmOpportunityUseCaseParams{110, 112, std::nullopt});
+    ASSERT_TRUE(locked.isLeft());
+    ASSERT_TRUE(locked.left()->is<common::ServerFailure>());
+    EXPECT_EQ(locked.left()->as<common::ServerFailure>()->statusCode(), 400);
+    EXPECT_EQ(locked.left()->as<common::ServerFailure>()->errorObject()->value("detail", ""),
+              "This renewal is locked until its contract ends.");
+}
+
 TEST_F(CrmStandinTest, AnOrganisationWithoutTheCrmIsRefused) {
     // "Harbor Labs" signs in by e-mail code only.
     const auto request = desktop.run<auth_domain::RequestOtpCodeUseCase>(

@@ -10,6 +10,7 @@
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/create/crm_create_sheet.h"
 #include "crm/pages/overview/crm_overview_page.h"
+#include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/routing/crm_router.h"
 #include "crm/theme/crm_theme.h"
 #include "shared/framework/app_router.h"
@@ -26,21 +27,6 @@ namespace crm {
 
 namespace units = shared::units;
 using shared::argb;
-
-namespace {
-
-// A tab the CRM does not have yet: its header and a card that says so.
-QWidget* notBuiltTab(const QString& title) {
-    auto* header = new shared::MiniAppPageHeader({.title = title});
-    auto* note = new QLabel(shared::tr(QStringLiteral("coming_soon")));
-    note->setObjectName(QStringLiteral("crmComingSoon"));
-    note->setAlignment(Qt::AlignCenter);
-    note->setContentsMargins(0, qRound(units::h(24)), 0, qRound(units::h(24)));
-    shared::MiniAppText::body().applyTo(note);
-    return new shared::MiniAppScrollPage({header, new shared::MiniAppCard({note})}, 16);
-}
-
-}  // namespace
 
 CrmMainPage::CrmMainPage(CrmMainPageArgs args, QWidget* parent)
     : BasePage(CrmAppRouter::fullScreenArgs([](QWidget* context) -> QWidget* {
@@ -151,7 +137,7 @@ void CrmMainPage::ensurePage(CrmTabItem tab) {
                                          },
                                      .now = m_args.now});
             break;
-        case CrmTabItem::opportunities: page = notBuiltTab(QStringLiteral("Opportunities")); break;
+        case CrmTabItem::opportunities: page = new CrmPipelinePage({.asList = true, .now = m_args.now}); break;
         case CrmTabItem::more: page = new CrmMorePage([this](CrmMoreTarget target) { openModule(target); }); break;
     }
     auto* host = new shared::MiniAppTabHost(m_headers[i].get(), page, m_slots[i]);

@@ -3,6 +3,7 @@
 #include "common/detach.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "shared/framework/app_router.h"
 
 namespace crm {
@@ -32,7 +33,12 @@ QCoro::Task<> CrmAppRouter::comingSoon() {
     co_return;
 }
 
-QCoro::Task<> CrmAppRouter::openPipelinePage(bool, bool) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
+    return openFullScreen([asList, leads](QWidget* context) -> QWidget* {
+        return new CrmPipelinePage(
+            {.asList = asList, .leads = leads, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openContactPage(qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openCompanyPage(qint64) { return comingSoon(); }

@@ -45,7 +45,7 @@ public:
     void addSampleDirectory(qint64 organizationId, const QList<User>& users);
     // The view settings of the organisation's first two `users`: three
     // saved opportunity views of the first (saved at 10:00 and 11:00 on
-    // `now`'s day, and one undated), one of the second.
+    // the day before `now`'s, and one undated), one of the second.
     void addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The meetings of the organisation: four of its first user today (an
     // online one starting five minutes after `now`, a canceled one, an
@@ -72,7 +72,11 @@ public:
     // texts. New tasks, checklist items and changes of owner, priority and
     // status are stored.
     void addSampleTasks(qint64 organizationId, const QList<User>& users, const QDateTime& now);
-    // The organisation's opportunities, owned by the first two of its `users`.
+    // The organisation's opportunities: 150 in "New business" over its
+    // stages, nine in "Renewals" ("Locked renewal" refuses every move with a
+    // 400 and its reason) and twelve in the lead pipeline, each of its lead;
+    // owned by the organisation's people or nobody, in euros or dollars or
+    // without a value, in their stages for up to three years.
     void addSampleOpportunities(qint64 organizationId, const QList<User>& users, const QDateTime& now);
 
     // The messages' files ("files/<conversation>/<message>/<name>"), served
@@ -169,7 +173,15 @@ private:
     std::optional<testing_support::FakeReply> tasks(Organization& org, const QString& path,
                                                     const testing_support::RecordedRequest& request,
                                                     const Caller& caller, const QList<User>& users) const;
-    common::Json opportunityList(const Organization& org, const testing_support::RecordedRequest& request) const;
+    // A page of a pipeline's opportunities: the list's filters, its search in
+    // the name, number, contact and company, its six orderings, 50 a page.
+    common::Json opportunityList(const Organization& org, const testing_support::RecordedRequest& request,
+                                 const QList<User>& users) const;
+    // Spreads the sample deals: values in euros and dollars and some without
+    // one, owners among the organisation's people and some without one,
+    // stages entered up to three years back, several contacts and companies.
+    static void varySampleDeals(QMap<qint64, common::Json>& deals, const QList<const User*>& owners,
+                                const QList<User>& users, qint64 organizationId, const QDateTime& now);
     // Applies the keys of a change or a creation to a stored opportunity;
     // the answer that refuses it, or none.
     std::optional<testing_support::FakeReply> applyChange(const Organization& org, common::Json& opportunity,

@@ -35,28 +35,12 @@ namespace {
 constexpr int kRowRole = Qt::UserRole + 1;
 }  // namespace
 
-int CrmChatsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-
 QVariant CrmChatsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const CrmConversationEntity& c = m_rows[index.row()];
     if (role == Qt::DisplayRole) return crmDisplayTitle(c.title, c.channel);
     if (role == kRowRole) return index.row();
     return {};
-}
-
-void CrmChatsModel::setRows(QList<CrmConversationEntity> rows) {
-    if (rows == m_rows) return;
-    const qsizetype old = m_rows.size();
-    if (rows.size() > old && std::equal(m_rows.begin(), m_rows.end(), rows.begin())) {
-        beginInsertRows({}, int(old), int(rows.size()) - 1);
-        m_rows = std::move(rows);
-        endInsertRows();
-        return;
-    }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
 }
 
 CrmChatRowDelegate::CrmChatRowDelegate(shared::ChatPictures* pictures, std::function<common::DateTime()> now,
@@ -137,6 +121,16 @@ void CrmChatRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->drawText(QRectF(left, mid + units::h(3), previewRoom, units::h(20)), Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetricsF(previewFont).elidedText(CrmChatsPage::previewOf(c), Qt::ElideRight, previewRoom));
     p->restore();
+}
+
+void crmTellFooter(shared::SmartRefresher* refresher, CrmLoadMore answer) {
+    if (!refresher) return;
+    if (answer == CrmLoadMore::failed)
+        refresher->loadFailed();
+    else if (answer == CrmLoadMore::noMore)
+        refresher->loadNoData();
+    else
+        refresher->loadComplete();
 }
 
 QString CrmChatsPage::timeOf(const std::optional<common::DateTime>& time, const common::DateTime& now) {
@@ -249,13 +243,7 @@ void CrmChatsPage::buildView(CrmChatsFilter filter) {
                  common::detach(
                      [](CrmChatsController* c, CrmChatsFilter f, QPointer<shared::SmartRefresher> r) -> QCoro::Task<> {
                          const CrmLoadMore answer = co_await c->loadMore(f);
-                         if (!r) co_return;
-                         if (answer == CrmLoadMore::failed)
-                             r->loadFailed();
-                         else if (answer == CrmLoadMore::noMore)
-                             r->loadNoData();
-                         else
-                             r->loadComplete();
+                         crmTellFooter(r, answer);
                      }(m_controller, filter, refresher),
                      QStringLiteral("paging the inbox"));
              }},

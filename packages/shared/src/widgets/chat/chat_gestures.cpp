@@ -14,6 +14,11 @@ std::function<void()>& hapticHandler() {
     return handler;
 }
 
+std::function<void(HapticKind)>& hapticKindHandler() {
+    static std::function<void(HapticKind)> handler;
+    return handler;
+}
+
 // One segment of a weighted sequence: from `from` to `to` along `curve`.
 qreal segment(qreal t, qreal from, qreal to, QEasingCurve::Type curve) {
     return from + (to - from) * QEasingCurve(curve).valueForProgress(std::clamp(t, 0.0, 1.0));
@@ -22,9 +27,20 @@ qreal segment(qreal t, qreal from, qreal to, QEasingCurve::Type curve) {
 
 void Haptics::lightImpact() {
     if (hapticHandler()) hapticHandler()();
+    if (hapticKindHandler()) hapticKindHandler()(HapticKind::lightImpact);
+}
+
+void Haptics::selectionClick() {
+    if (hapticKindHandler()) hapticKindHandler()(HapticKind::selectionClick);
+}
+
+void Haptics::mediumImpact() {
+    if (hapticKindHandler()) hapticKindHandler()(HapticKind::mediumImpact);
 }
 
 void Haptics::setHandler(std::function<void()> handler) { hapticHandler() = std::move(handler); }
+
+void Haptics::setKindHandler(std::function<void(HapticKind)> handler) { hapticKindHandler() = std::move(handler); }
 
 qreal ReactionChipCurves::bump(qreal t) {
     if (t >= 1) return 1;

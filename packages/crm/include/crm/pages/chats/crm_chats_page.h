@@ -12,6 +12,7 @@
 #include "common/date_time.h"
 #include "common/stream.h"
 #include "crm/pages/chats/crm_chats_controller.h"
+#include "crm/widgets/crm_rows_model.h"
 
 class QLabel;
 
@@ -26,19 +27,15 @@ class SmartRefresher;
 
 namespace crm {
 
+// Tells a list's footer how its next-page load ended.
+void crmTellFooter(shared::SmartRefresher* refresher, CrmLoadMore answer);
+
 // The rows of one inbox view.
-class CrmChatsModel : public QAbstractListModel {
+class CrmChatsModel : public CrmRowsModel<crm_domain::CrmConversationEntity> {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
+    using CrmRowsModel::CrmRowsModel;
     QVariant data(const QModelIndex& index, int role) const override;
-    // Takes the rows in place: rows added at the end are inserted, anything else resets.
-    void setRows(QList<crm_domain::CrmConversationEntity> rows);
-    const crm_domain::CrmConversationEntity& at(int row) const { return m_rows[row]; }
-
-private:
-    QList<crm_domain::CrmConversationEntity> m_rows;
 };
 
 // Paints a conversation row: the avatar with its channel badge, the title and

@@ -19,12 +19,18 @@
 // the tests drive them without waiting.
 namespace shared {
 
-// The platform's light haptic impact; nothing on a system without haptics.
-// A handler set here receives the calls instead.
+// The platform's haptic feedback: a light impact, a selection click and a
+// medium impact; nothing on a system without haptics (Linux has none). A
+// handler set here receives the calls instead: `setHandler` the light
+// impacts, `setKindHandler` every kind.
+enum class HapticKind { lightImpact, selectionClick, mediumImpact };
 class Haptics {
 public:
     static void lightImpact();
+    static void selectionClick();
+    static void mediumImpact();
     static void setHandler(std::function<void()> handler);
+    static void setKindHandler(std::function<void(HapticKind)> handler);
 };
 
 // The two scale curves of a chip, for t in 0..1 of their 450 ms.

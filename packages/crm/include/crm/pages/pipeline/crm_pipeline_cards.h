@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QHash>
+#include <QStyledItemDelegate>
+
+#include "common/date_time.h"
+#include "crm/widgets/crm_rows_model.h"
+#include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
+#include "crm_domain/modules/opportunities/entities/crm_opportunity_entity.h"
+
+namespace shared {
+class ChatPictures;
+}
+
+namespace crm {
+
+// The texts and colours of an opportunity card.
+struct CrmCardTexts {
+    // "today", then days ("13d"), weeks ("2w"), months ("2mo") and years ("2y")
+    // in the stage; none without a time.
+    static std::optional<QString> age(const std::optional<common::DateTime>& enteredAt, const common::DateTime& now);
+    // The value in the locale's grouped form with up to three decimals and the
+    // currency; none for a missing, unreadable or zero value.
+    static std::optional<QString> amount(const std::optional<QString>& value, const std::optional<QString>& currency);
+    // The first characters of the name's first two words, upper-cased.
+    static QString initials(const QString& name);
+    // One of six colours, by the owner id's stable text hash.
+    static QColor ownerColor(const QString& ownerId);
+};
+
+// The rows of one column or of the list.
+class CrmPipelineCardModel : public CrmRowsModel<crm_domain::CrmOpportunityEntity> {
+    Q_OBJECT
+public:
+    using CrmRowsModel::CrmRowsModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+    int rowOfId(qint64 id) const;
+    // The stages shown on the cards (the list form); none on the board.
+    void setStages(QHash<qint64, crm_domain::CrmStageEntity> stages);
+    const crm_domain::CrmStageEntity* stageOf(const crm_domain::CrmOpportunityEntity& row) const;
+    bool showsStages() const { return m_showStages; }
+    // The card being dragged away, drawn faint in its place.
+    void setDragging(std::optional<qint64> id);
+    std::optional<qint64> dragging() const { return m_dragging; }
+
+private:
+    QHash<qint64, crm_domain::CrmStageEntity> m_stages;
+    bool m_showStages = false;
+    std::optional<qint64> m_dragging;
+};
+
+// Paints an opportunity card: its name and amount, the contact and company,
+// the stage, the time in stage, the creation day and the owner's avatar.
+class CrmPipelineCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    CrmPipelineCardDelegate(shared::ChatPictures* pictures, std::function<common::DateTime()> now, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The card alone, in `rect` (no gap around it); `faint` at 30 %.
+    void paintCard(QPainter& p, const QRectF& rect, const crm_domain::CrmOpportunityEntity& row,
+                   const crm_domain::CrmStageEntity* stage, bool showStage) const;
+    static qreal cardHeight(const crm_domain::CrmOpportunityEntity& row);
+    static qreal gap();
+
+private:
+    shared::ChatPictures* m_pictures;
+    std::function<common::DateTime()> m_now;
+};
+
+}  // namespace crm

@@ -1,0 +1,1013 @@
+#include "crm/pages/pipeline/crm_pipeline_page.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "common/detach.h"
+#include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/pipeline/crm_opportunity_sort_sheet.h"
+#include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
+#include "crm/routing/crm_router.h"
+#include "crm/theme/crm_theme.h"
+#include "crm/widgets/crm_multi_select_sheet.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/navigator.h"
+#include "shared/framework/snack_bar.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/chat/chat_gestures.h"
+#include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/refresh/smart_refresher.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
+#include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
+#include "shared/widgets/scaffolds/mini_app_scaffolds.h"
+
+namespace crm {
+
+namespace units = shared::units;
+using crm_domain::CrmLifecycleDomainEntity;
+using crm_domain::CrmOpportunityEntity;
+using crm_domain::CrmPipelineEntity;
+using crm_domain::CrmStageEntity;
+using crm_domain::CrmStageKind;
+using shared::argb;
+
+namespace {
+
+constexpr int kPressSlop = 6;
+
+QString kindText(CrmStageKind kind) {
+    switch (kind) {
+        case CrmStageKind::open: return QStringLiteral("Open");
+        case CrmStageKind::won: return QStringLiteral("Won");
+        case CrmStageKind::lost: return QStringLiteral("Lost");
+        case CrmStageKind::converted: return QStringLiteral("Converted");
+    }
+    return {};
+}
+
+// A chip of the chip row: highlighted (tint, green border, bolder text) while
+// active; a leading glyph and a trailing expand mark when given.
+class PipelineChip : public QAbstractButton {
+public:
+    PipelineChip(shared::IconBuilder leading, bool expands, QWidget* parent)
+        : QAbstractButton(parent), m_leading(leading), m_expands(expands) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(qRound(units::h(34)));
+    }
+    void setState(const QString& label, bool active) {
+        setText(label);
+        m_active = active;
+        setFixedWidth(qRound(widthFor(label)));
+        update();
+    }
+    bool active() const { return m_active; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal r = box.height() / 2;
+        p.setPen(
+            QPen(m_active ? shared::MiniAppColors::accentBorder : shared::MiniAppColors::border, m_active ? 1.5 : 1));
+        p.setBrush(m_active ? shared::MiniAppColors::accentSoft : QColor(Qt::white));
+        p.drawRoundedRect(box, r, r);
+        if (hasFocus()) {
+            p.setPen(QPen(shared::MiniAppColors::accent, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), r - 1, r - 1);
+        }
+        const QColor ink = m_active ? shared::MiniAppColors::accentDeep : shared::MiniAppColors::groupLabel;
+        qreal x = units::w(12);
+        const qreal glyph = units::h(14);
+        if (m_leading) {
+            m_leading({.color = ink, .width = glyph}).paint(p, QRectF(x, (height() - glyph) / 2, glyph, glyph));
+            x += glyph + units::w(6);
+        }
+        p.setFont(font(m_active));
+        p.setPen(ink);
+        p.drawText(QRectF(x, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        if (m_expands) {
+            const qreal w = units::h(12);
+            shared::AppIcons::chevronDown({.color = ink, .width = w})
+                .paint(p, QRectF(width() - units::w(12) - w, (height() - w) / 2, w, w));
+        }
+    }
+
+private:
+    QFont font(bool bold) const {
+        QFont f = (bold ? shared::TextStyles::bold : shared::TextStyles::medium).builder(units::h(13), {}).font();
+        return f;
+    }
+    qreal widthFor(const QString& label) const {
+        qreal w = units::w(24) + QFontMetricsF(font(true)).horizontalAdvance(label);
+        if (m_leading) w += units::h(14) + units::w(6);
+        if (m_expands) w += units::h(12) + units::w(6);
+        return w;
+    }
+
+    shared::IconBuilder m_leading;
+    bool m_expands;
+    bool m_active = false;
+};
+
+// Draws the dragged card under the pointer, raised and tilted.
+class DragOverlay : public QWidget {
+public:
+    DragOverlay(QPixmap card, QWidget* parent) : QWidget(parent), m_card(std::move(card)) {
+        setObjectName(QStringLiteral("crmDragOverlay"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(parent->rect());
+    }
+    void moveCard(QPointF topLeft) {
+        const QRect before = shownRect().toAlignedRect().adjusted(-24, -24, 24, 24);
+        m_topLeft = topLeft;
+        update(before.united(shownRect().toAlignedRect().adjusted(-24, -24, 24, 24)));
+    }
+    QRectF cardRect() const { return {m_topLeft, m_card.deviceIndependentSize()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF card = cardRect();
+        p.translate(card.center());
+        p.rotate(CrmPipelinePage::kTilt * 180.0 / M_PI);
+        p.translate(-card.width() / 2, -card.height() / 2);
+        // Raised: a soft shadow under it.
+        p.setPen(Qt::NoPen);
+        for (int i = 6; i >= 1; --i) {
+            p.setBrush(QColor(16, 24, 40, 6));
+            p.drawRoundedRect(QRectF(-i, 2 - i + 4, card.width() + 2 * i, card.height() + 2 * i), 14 + i, 14 + i);
+        }
+        p.drawPixmap(QPointF(0, 0), m_card);
+    }
+
+private:
+    QRectF shownRect() const {
+        const QRectF card = cardRect();
+        const qreal grow = card.width() * std::sin(CrmPipelinePage::kTilt) + 12;
+        return card.adjusted(-grow, -grow, grow, grow);
+    }
+    QPixmap m_card;
+    QPointF m_topLeft;
+};
+
+void showActionSnack(const QString& message, std::function<void()> onTap) {
+    shared::Navigator* overlay = shared::AppRouter::navigator();
+    if (!overlay) return;
+    auto* card = new shared::CustomSnackBar(message, shared::AppColors::red.s1,
+                                            shared::TextStyles::medium.style(shared::AppColors::white.s1),
+                                            Qt::AlignLeft | Qt::AlignVCenter);
+    shared::showTopSnackBar(overlay, card, {shared::DismissDirection::down}, std::move(onTap),
+                            shared::SnackBarPosition::bottom);
+}
+
+}  // namespace
+
+// ---- CrmPipelineCardList ----
+
+CrmPipelineCardList::CrmPipelineCardList(shared::ChatPictures* pictures, std::function<common::DateTime()> now,
+                                         std::function<void()> onRefresh, std::function<void()> onMore,
+                                         std::function<void()> onRetry, QWidget* parent)
+    : QWidget(parent) {
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("crmPipelineCards"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
+    m_model = new CrmPipelineCardModel(m_list);
+    m_list->setModel(m_model);
+    m_delegate = new CrmPipelineCardDelegate(pictures, std::move(now), m_list);
+    m_list->setItemDelegate(m_delegate);
+    connect(pictures, &shared::ChatPictures::pictureReady, m_list->viewport(), qOverload<>(&QWidget::update));
+    m_refresher = new shared::SmartRefresher(
+        m_list, {.enablePullUp = true, .onRefresh = std::move(onRefresh), .onLoading = std::move(onMore)}, this);
+    stack->addWidget(m_refresher, 1);
+    m_state = new CrmPipelineEmptyState(std::move(onRetry), this);
+    stack->addWidget(m_state, 1);
+}
+
+void CrmPipelineCardList::showRows(QList<CrmOpportunityEntity> rows, bool busy, bool failed, const QString& title,
+                                   const QString& text) {
+    const bool empty = rows.isEmpty();
+    m_model->setRows(std::move(rows));
+    m_refresher->setVisible(!empty);
+    m_state->setVisible(empty);
+    if (empty) m_state->showState(busy, failed, title, text);
+}
+
+QString CrmPipelineCardList::emptyState() const { return m_state->isHidden() ? QString() : m_state->state(); }
+
+// ---- CrmPipelineEmptyState ----
+
+CrmPipelineEmptyState::CrmPipelineEmptyState(std::function<void()> onRetry, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("crmPipelineState"));
+    auto* state = new QVBoxLayout(this);
+    state->setContentsMargins(qRound(units::w(8)), qRound(units::h(16)), qRound(units::w(8)), 0);
+    m_spinner = new shared::LoadingIndicatorWidget(24, CrmColors::accent, this);
+    state->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("crmPipelineEmptyCard"));
+    m_card->setAttribute(Qt::WA_StyledBackground);
+    m_card->setStyleSheet(
+        QStringLiteral("#crmPipelineEmptyCard{background:white;border:1px solid #E4E7EB;"
+                       "border-radius:14px;}"));
+    auto* cardColumn = new QVBoxLayout(m_card);
+    cardColumn->setContentsMargins(qRound(units::w(16)), qRound(units::h(18)), qRound(units::w(16)),
+                                   qRound(units::h(18)));
+    cardColumn->setSpacing(qRound(units::h(6)));
+    m_title = new QLabel(m_card);
+    m_title->setObjectName(QStringLiteral("crmPipelineEmptyTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    shared::MiniAppText::rowTitle().applyTo(m_title);
+    cardColumn->addWidget(m_title);
+    m_text = new QLabel(m_card);
+    m_text->setObjectName(QStringLiteral("crmPipelineEmptyText"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    shared::MiniAppText::body().applyTo(m_text);
+    cardColumn->addWidget(m_text);
+    m_retry = shared::makeMiniAppTextButton(
+        QStringLiteral("Try again"), [onRetry = std::move(onRetry)] { onRetry(); }, m_card);
+    m_retry->setObjectName(QStringLiteral("crmPipelineRetry"));
+    cardColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    state->addWidget(m_card);
+    state->addStretch(1);
+}
+
+void CrmPipelineEmptyState::showState(bool busy, bool failed, const QString& title, const QString& text) {
+    m_spinner->setVisible(busy);
+    m_card->setVisible(!busy);
+    m_title->setText(title);
+    m_text->setText(text);
+    m_text->setVisible(!text.isEmpty());
+    m_retry->setVisible(failed);
+}
+
+QString CrmPipelineEmptyState::state() const {
+    if (!m_spinner->isHidden()) return QStringLiteral("loading");
+    return m_text->text().isEmpty() ? m_title->text() : m_title->text() + QStringLiteral(" / ") + m_text->text();
+}
+
+// ---- CrmPipelineColumn ----
+
+CrmPipelineColumn::CrmPipelineColumn(CrmStageEntity stage, CrmPipelineCardList* cards, QWidget* parent)
+    : QWidget(parent), m_stage(std::move(stage)), m_cards(cards) {
+    setObjectName(QStringLiteral("crmPipelineColumn"));
+    auto* column = new QVBoxLayout(this);
+    const int pad = qRound(units::w(10));
+    column->setContentsMargins(pad, qRound(units::h(12)), pad, qRound(units::h(10)));
+    column->setSpacing(qRound(units::h(6)));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(qRound(units::w(8)));
+    auto* square = new QWidget(this);
+    const int side = qRound(units::h(10));
+    square->setFixedSize(side, side);
+    square->setStyleSheet(QStringLiteral("background:%1;border-radius:3px;")
+                              .arg(crmHexColor(m_stage.color).value_or(CrmColors::faint).name()));
+    top->addWidget(square);
+    auto* name = new QLabel(m_stage.name, this);
+    name->setObjectName(QStringLiteral("crmColumnName"));
+    shared::MiniAppText::rowTitle({.weight = 700}).applyTo(name);
+    name->setMinimumWidth(1);
+    top->addWidget(name, 1);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("crmColumnCount"));
+    m_count->setAlignment(Qt::AlignCenter);
+    m_count->setStyleSheet(
+        QStringLiteral("background:#F1F3F5;color:#3D4550;border-radius:9px;padding:1px 8px;"
+                       "font-weight:700;"));
+    top->addWidget(m_count);
+    column->addLayout(top);
+    auto* kind = new QLabel(kindText(m_stage.kind) + QStringLiteral(" \u00B7 ") +
+                                QString::number(qRound(m_stage.probability)) + QStringLiteral("% probability"),
+                            this);
+    kind->setObjectName(QStringLiteral("crmColumnKind"));
+    shared::MiniAppText::small().applyTo(kind);
+    column->addWidget(kind);
+    cards->setParent(this);
+    column->addWidget(cards, 1);
+    m_add = shared::makeMiniAppTextButton(
+        QString(), [] {}, this);
+    m_add->setObjectName(QStringLiteral("crmColumnAdd"));
+    column->addWidget(m_add, 0, Qt::AlignLeft);
+    m_fade = new QVariantAnimation(this);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_highlight = v.toReal();
+        update();
+    });
+}
+
+void CrmPipelineColumn::setCount(const QString& count) { m_count->setText(count); }
+void CrmPipelineColumn::setAddLabel(const QString& label) { m_add->setText(label); }
+
+void CrmPipelineColumn::setHighlighted(bool on) {
+    if (on == m_highlightOn) return;
+    m_highlightOn = on;
+    m_fade->stop();
+    m_fade->setDuration(shared::motion::duration(160));
+    m_fade->setStartValue(m_highlight);
+    m_fade->setEndValue(on ? 1.0 : 0.0);
+    m_fade->start();
+    if (m_fade->duration() == 0) {
+        m_highlight = on ? 1 : 0;
+        update();
+    }
+}
+
+void CrmPipelineColumn::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal width = 1 + m_highlight * 1.5;
+    const QRectF box = QRectF(rect()).adjusted(units::w(4), 2, -units::w(4), -2);
+    QColor fill = argb(0xFFF1F3F5);
+    const QColor tint = CrmColors::green.background;
+    fill = QColor::fromRgbF(fill.redF() + (tint.redF() - fill.redF()) * m_highlight,
+                            fill.greenF() + (tint.greenF() - fill.greenF()) * m_highlight,
+                            fill.blueF() + (tint.blueF() - fill.blueF()) * m_highlight);
+    const QColor border = m_highlight > 0 ? CrmColors::accent : shared::MiniAppColors::border;
+    p.setPen(QPen(border, width));
+    p.setBrush(fill);
+    p.drawRoundedRect(box, units::h(16), units::h(16));
+}
+
+// ---- CrmPipelinePage ----
+
+CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
+    : QWidget(parent),
+      m_args(std::move(args)),
+      m_tag(QStringLiteral("crm_pipelines_") + QString::number(quintptr(this))) {
+    setObjectName(QStringLiteral("crmPipelinePage"));
+    m_pictures = new shared::ChatPictures(this);
+    m_controller = shared::Controllers::put(std::make_unique<CrmPipelinesController>(m_args.leads), m_tag);
+
+    m_searchButton = new shared::MiniAppSquareButton(shared::AppIcons::searchIcon, [this] { toggleSearch(); });
+    m_searchButton->setObjectName(QStringLiteral("crmPipelineSearchButton"));
+    m_addButton = new shared::MiniAppSquareButton(
+        shared::AppIcons::plusIcon, [this] { comingSoon(); }, true);
+    m_addButton->setObjectName(QStringLiteral("crmPipelineAddButton"));
+    CrmPipelinesController* controller = m_controller;
+    auto* header = new shared::MiniAppPageHeader({.title = title(),
+                                                  .subtitleOf = [this] { return subtitle(); },
+                                                  .watchSubtitle =
+                                                      [controller](std::function<void()> onChange) {
+                                                          return controller->changes.listen(
+                                                              [onChange](const int&) { onChange(); });
+                                                      },
+                                                  .actions = {m_searchButton, m_addButton},
+                                                  .onBack = m_args.onBack});
+    header->setObjectName(QStringLiteral("crmPipelineHeader"));
+    m_titleLabel = header->findChild<QLabel*>(QStringLiteral("miniAppPageTitle"));
+    m_search =
+        new shared::MiniAppSearchReveal(false, QString(), [this](const QString& text) { m_controller->search(text); });
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("crmPipelineChips"));
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(qRound(units::w(8)));
+    m_pipelineChip = new PipelineChip(nullptr, true, chips);
+    m_pipelineChip->setObjectName(QStringLiteral("crmChipPipeline"));
+    m_stageChip = new PipelineChip(nullptr, true, chips);
+    m_stageChip->setObjectName(QStringLiteral("crmChipStage"));
+    m_filtersChip = new PipelineChip(shared::AppIcons::settingsOutline, false, chips);
+    m_filtersChip->setObjectName(QStringLiteral("crmChipFilters"));
+    m_sortChip = new PipelineChip(shared::AppIcons::calendarArrowDown, false, chips);
+    m_sortChip->setObjectName(QStringLiteral("crmChipSort"));
+    for (QAbstractButton* chip : {m_pipelineChip, m_stageChip, m_filtersChip, m_sortChip}) chipRow->addWidget(chip);
+    chipRow->addStretch(1);
+    connect(m_pipelineChip, &QAbstractButton::clicked, this, [this] { pickPipeline(); });
+    connect(m_stageChip, &QAbstractButton::clicked, this, [this] { pickStages(); });
+    connect(m_filtersChip, &QAbstractButton::clicked, this, [this] { comingSoon(); });
+    connect(m_sortChip, &QAbstractButton::clicked, this, [this] { pickSort(); });
+    auto* chipScroll = new QScrollArea;
+    chipScroll->setObjectName(QStringLiteral("crmPipelineChipScroll"));
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setFixedHeight(qRound(units::h(36)));
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    chips->setStyleSheet(QStringLiteral("#crmPipelineChips{background:transparent;}"));
+    chipScroll->setWidget(chips);
+    chipScroll->viewport()->setAutoFillBackground(false);
+
+    // The header band goes up to the tab host, like every kit page's.
+    auto* top = new shared::MiniAppScrollPage({header, m_search, chipScroll}, 8, 3);
+    top->scrollArea()->hide();
+    m_forms = new QStackedWidget(this);
+    m_forms->setObjectName(QStringLiteral("crmPipelineForms"));
+    m_placeholder = buildPlaceholder();
+    m_forms->addWidget(m_placeholder);
+    m_list = newCardList(m_forms);
+    m_list->setObjectName(QStringLiteral("crmPipelineList"));
+    auto* listHolder = new QWidget;
+    auto* listColumn = new QVBoxLayout(listHolder);
+    listColumn->setContentsMargins(qRound(units::w(16)), qRound(units::h(8)), qRound(units::w(16)), 0);
+    listColumn->addWidget(m_list);
+    m_forms->addWidget(listHolder);
+    m_boardStack = new QStackedWidget;
+    m_forms->addWidget(m_boardStack);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(top, 0);
+    column->addWidget(m_forms, 1);
+    m_pressTimer.setSingleShot(true);
+    connect(&m_pressTimer, &QTimer::timeout, this, [this] { startDrag(); });
+    m_changes = m_controller->changes.listen([this](const int&) { refresh(); }, this);
+    refresh();
+}
+
+CrmPipelinePage::~CrmPipelinePage() {
+    if (m_watchingApp) qApp->removeEventFilter(this);
+    delete m_overlay.data();
+    m_changes.cancel();
+    shared::Controllers::remove<CrmPipelinesController>(m_tag);
+}
+
+QWidget* CrmPipelinePage::buildPlaceholder() {
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("crmPipelinePlaceholder"));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(qRound(units::w(8)), 0, qRound(units::w(8)), 0);
+    m_placeholderState = new CrmPipelineEmptyState(
+        [this] { common::detach(m_controller->load(), QStringLiteral("loading the pipelines")); }, holder);
+    column->addWidget(m_placeholderState);
+    return holder;
+}
+
+QWidget* CrmPipelinePage::placeholderRetry() const { return m_placeholderState->retryButton(); }
+
+CrmPipelineCardList* CrmPipelinePage::newCardList(QWidget* parent) {
+    // The list's own refresher answers its pulls; it is there once the list is.
+    auto holder = std::make_shared<QPointer<CrmPipelineCardList>>();
+    const auto refresherOf = [holder] {
+        return QPointer<shared::SmartRefresher>(*holder ? (*holder)->refresher() : nullptr);
+    };
+    auto* cards = new CrmPipelineCardList(
+        m_pictures, m_args.now,
+        [this, refresherOf] {
+            const auto id = m_controller->pipelineId.value();
+            if (!id) return;
+            common::detach(
+                [](QPointer<CrmPipelinesController> c, qint64 pipeline,
+                   QPointer<shared::SmartRefresher> r) -> QCoro::Task<> {
+                    co_await c->loadRecords(pipeline);
+                    if (!r || !c) co_return;
+                    if (c->recordsOf(pipeline).failed.value())
+                        r->refreshFailed();
+                    else
+                        r->refreshCompleted();
+                }(m_controller, *id, refresherOf()),
+                QStringLiteral("reloading the opportunities"));
+        },
+        [this, refresherOf] {
+            const auto id = m_controller->pipelineId.value();
+            if (!id) return;
+            common::detach(
+                [](QPointer<CrmPipelinesController> c, qint64 pipeline,
+                   QPointer<shared::SmartRefresher> r) -> QCoro::Task<> {
+                    crmTellFooter(r, co_await c->loadMoreRecords(pipeline));
+                }(m_controller, *id, refresherOf()),
+                QStringLiteral("paging the opportunities"));
+        },
+        [this] {
+            if (const auto id = m_controller->pipelineId.value())
+                common::detach(m_controller->loadRecords(*id), QStringLiteral("reloading the opportunities"));
+        },
+        parent);
+    *holder = cards;
+    QListView* list = cards->list();
+    list->viewport()->installEventFilter(this);
+    connect(list, &QListView::clicked, this, [this, cards](const QModelIndex& index) {
+        if (!m_dragged && index.isValid()) open(cards->model()->at(index.row()));
+    });
+    return cards;
+}
+
+QString CrmPipelinePage::title() const {
+    if (const auto domain = m_controller ? m_controller->selectedDomain() : std::nullopt)
+        if (m_controller->selectedPipeline()) return domain->recordNamePlural;
+    return m_args.leads ? QStringLiteral("Leads") : QStringLiteral("Opportunities");
+}
+
+QString CrmPipelinePage::subtitle() const {
+    const auto domain = m_controller->selectedDomain();
+    const auto pipeline = m_controller->selectedPipeline();
+    if (!domain || !pipeline) return {};
+    QString count;
+    if (m_controller->query.value().isEmpty()) {
+        count = QString::number(m_controller->recordsOf(pipeline->id).count.value());
+    } else {
+        count = QString::number(m_controller->visible(pipeline->id).size()) +
+                (m_controller->recordsOf(pipeline->id).hasMore() ? QStringLiteral("+") : QString()) +
+                QStringLiteral(" found");
+    }
+    const QString dot = QStringLiteral(" \u00B7 ");
+    return domain->label + dot + pipeline->name + dot + count;
+}
+
+QStringList CrmPipelinePage::chipTexts() const {
+    QStringList texts;
+    for (QAbstractButton* chip : {m_pipelineChip, m_stageChip, m_filtersChip, m_sortChip})
+        if (!chip->isHidden()) texts << chip->text();
+    return texts;
+}
+
+bool CrmPipelinePage::chipActive(QAbstractButton* chip) const { return static_cast<PipelineChip*>(chip)->active(); }
+
+QString CrmPipelinePage::placeholderState() const {
+    return m_forms->currentWidget() == m_placeholder ? m_placeholderState->state() : QString();
+}
+
+void CrmPipelinePage::refresh() {
+    if (m_titleLabel) m_titleLabel->setText(title());
+    m_search->field()->input()->setPlaceholderText(
+        QStringLiteral("Search ") +
+        (m_controller->selectedDomain() ? m_controller->selectedDomain()->recordNamePlural : title()).toLower());
+    refreshChips();
+    const auto pipeline = m_controller->selectedPipeline();
+    if (!m_controller->selectedDomain() || !pipeline) {
+        m_forms->setCurrentWidget(m_placeholder);
+        const bool busy =
+            m_controller->loading.value() || (!m_controller->failed.value() && m_controller->domains.isEmpty());
+        const bool failed = m_controller->failed.value();
+        m_placeholderState->showState(
+            busy, failed, failed ? QStringLiteral("Couldn't load the pipelines") : QStringLiteral("No pipelines yet"),
+            failed ? QStringLiteral("Check the connection and try again.")
+                   : QStringLiteral("Set up a pipeline in the CRM."));
+        return;
+    }
+    if (m_args.asList) {
+        m_forms->setCurrentIndex(1);
+        refreshList(*pipeline);
+    } else {
+        m_forms->setCurrentWidget(m_boardStack);
+        refreshBoard(*pipeline);
+    }
+}
+
+void CrmPipelinePage::refreshChips() {
+    const auto pipeline = m_controller->selectedPipeline();
+    auto* pipelineChip = static_cast<PipelineChip*>(m_pipelineChip);
+    pipelineChip->setState(QStringLiteral("Pipeline: ") + (pipeline ? pipeline->name : QString()), true);
+    const bool stages = m_args.asList && pipeline && !pipeline->stages.isEmpty();
+    m_stageChip->setVisible(stages);
+    if (stages) {
+        QList<CrmStageEntity> all = m_controller->statuses.value().value(pipeline->id);
+        if (all.isEmpty()) all = pipeline->stages;
+        QStringList names;
+        const QList<qint64>& picked = m_controller->filter.value()->stageIds();
+        for (const CrmStageEntity& s : all)
+            if (picked.contains(s.id)) names << s.name;
+        const QString text = names.isEmpty()     ? QStringLiteral("Stage: All")
+                             : names.size() == 1 ? QStringLiteral("Stage: ") + names.first()
+                                                 : QStringLiteral("Stage \u00B7 ") + QString::number(names.size());
+        static_cast<PipelineChip*>(m_stageChip)->setState(text, !names.isEmpty());
+    }
+    const int n = m_controller->filter.value()->count();
+    static_cast<PipelineChip*>(m_filtersChip)
+        ->setState(n == 0 ? QStringLiteral("Filters") : QStringLiteral("Filters \u00B7 ") + QString::number(n), n > 0);
+    const auto sort = m_controller->sort.value();
+    static_cast<PipelineChip*>(m_sortChip)
+        ->setState(sort ? crmSortLabel(*sort) +
+                              (m_controller->descending.value() ? QStringLiteral(" \u2193") : QStringLiteral(" \u2191"))
+                        : QStringLiteral("Sort"),
+                   sort.has_value());
+}
+
+namespace {
+QString lowerPlural(const std::optional<CrmLifecycleDomainEntity>& domain) {
+    return domain ? domain->recordNamePlural.toLower() : QStringLiteral("opportunities");
+}
+}  // namespace
+
+void CrmPipelinePage::refreshList(const CrmPipelineEntity& pipeline) {
+    CrmPipelineRecords& entry = m_controller->recordsOf(pipeline.id);
+    const QList<CrmOpportunityEntity>& rows = m_controller->visible(pipeline.id);
+    QHash<qint64, CrmStageEntity> stages;
+    for (const CrmStageEntity& s : pipeline.stages) stages.insert(s.id, s);
+    if (m_list->model()->rowCount() == 0 || !m_list->model()->showsStages()) m_list->model()->setStages(stages);
+    const bool busy = entry.loading.value() || !entry.requested;
+    const QString plural = lowerPlural(m_controller->selectedDomain());
+    const bool searching = !m_controller->query.value().isEmpty();
+    const QString title = entry.failed.value() ? QStringLiteral("Couldn't load the ") + plural
+                          : searching          ? QStringLiteral("No matches")
+                                               : QStringLiteral("No ") + plural + QStringLiteral(" yet");
+    const QString text = entry.failed.value() ? QString()
+                         : entry.hasMore()    ? QStringLiteral("More may be on the next pages: pull up to load them.")
+                         : searching          ? QStringLiteral("Try another name, number or contact.")
+                                              : QString();
+    m_list->showRows(rows, busy, entry.failed.value(), title, text);
+}
+
+CrmPipelinePage::Board& CrmPipelinePage::boardOf(const CrmPipelineEntity& pipeline) {
+    auto it = m_boards.find(pipeline.id);
+    if (it != m_boards.end()) return *it;
+    Board board;
+    board.widget = new QWidget;
+    board.widget->setObjectName(QStringLiteral("crmPipelineBoard"));
+    auto* column = new QVBoxLayout(board.widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(qRound(units::h(8)));
+    const qint64 id = pipeline.id;
+    const int count = int(pipeline.stages.size());
+    const int current = std::clamp(m_stageIndex.value(id), 0, std::max(0, count - 1));
+    if (count > 0) {
+        QStringList titles;
+        QList<QColor> colors;
+        for (const CrmStageEntity& s : pipeline.stages) {
+            titles << s.name;
+            colors << crmHexColor(s.color).value_or(CrmColors::faint);
+        }
+        board.strip = new shared::MiniAppBoardStrip(
+            {.titles = titles, .colors = colors, .current = current, .onSelect = [this](int i) { selectStage(i); }},
+            board.widget);
+        auto* stripHolder = new QWidget(board.widget);
+        auto* stripLine = new QHBoxLayout(stripHolder);
+        stripLine->setContentsMargins(qRound(units::w(16)), 0, qRound(units::w(16)), 0);
+        stripLine->addWidget(board.strip);
+        column->addWidget(stripHolder);
+    }
+    QList<QWidget*> pages;
+    for (const CrmStageEntity& s : pipeline.stages) {
+        auto* cards = newCardList(nullptr);
+        auto* stageColumn = new CrmPipelineColumn(s, cards);
+        connect(stageColumn->addButton(), &QAbstractButton::clicked, this, [this] { comingSoon(); });
+        board.columns << stageColumn;
+        pages << stageColumn;
+    }
+    board.pages = new shared::MiniAppPageController(0.86, board.widget);
+    board.pager = new shared::MiniAppPagedView(
+        board.pages, pages, false, [this, id](int i) { onPageChanged(id, i); }, board.widget);
+    board.pager->setObjectName(QStringLiteral("crmPipelinePager"));
+    board.pager->goToPage(current, false);
+    column->addWidget(board.pager, 1);
+    m_boardStack->addWidget(board.widget);
+    return *m_boards.insert(id, board);
+}
+
+void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
+    Board& board = boardOf(pipeline);
+    m_boardStack->setCurrentWidget(board.widget);
+    CrmPipelineRecords& entry = m_controller->recordsOf(pipeline.id);
+    const QList<CrmOpportunityEntity>& visible = m_controller->visible(pipeline.id);
+    // The same rows as last time (a change of state only): the columns keep theirs.
+    const bool sameRows =
+        visible.size() == board.groupedFrom.size() && visible.constData() == board.groupedFrom.constData();
+    board.groupedFrom = visible;
+    QHash<qint64, QList<CrmOpportunityEntity>> byStage;
+    if (!sameRows)
+        for (const CrmOpportunityEntity& o : visible)
+            if (o.stageId) byStage[*o.stageId] << o;
+    const bool busy = entry.loading.value() || !entry.requested;
+    const auto domain = m_controller->selectedDomain();
+    const QString plural = lowerPlural(domain);
+    const QString single = domain ? domain->recordName.toLower() : QStringLiteral("opportunity");
+    const bool searching = !m_controller->query.value().isEmpty();
+    for (CrmPipelineColumn* column : board.columns) {
+        const CrmStageEntity& s = column->stage();
+        const QList<CrmOpportunityEntity> rows = sameRows ? column->cards()->model()->rows() : byStage.value(s.id);
+        column->setCount(QString::number(rows.size()) + (entry.hasMore() ? QStringLiteral("+") : QString()));
+        column->setAddLabel(QStringLiteral("Add ") + single);
+        const QString title = entry.failed.value() ? QStringLiteral("Couldn't load the ") + plural
+                              : searching          ? QStringLiteral("No matches in ") + s.name
+                                                   : QStringLiteral("No ") + plural + QStringLiteral(" in ") + s.name;
+        const QString text = entry.failed.value() ? QString()
+                             : entry.hasMore() ? QStringLiteral("More may be on the next pages: pull up to load them.")
+                             : searching       ? QStringLiteral("Try another name, number or contact.")
+                                               : QStringLiteral("Add one here or drag a card from another stage.");
+        column->cards()->showRows(rows, busy, entry.failed.value(), title, text);
+    }
+}
+
+QList<CrmPipelineColumn*> CrmPipelinePage::columns() const {
+    const auto id = m_controller->pipelineId.value();
+    return id && m_boards.contains(*id) ? m_boards.value(*id).columns : QList<CrmPipelineColumn*>{};
+}
+
+CrmPipelineColumn* CrmPipelinePage::column(qint64 stageId) const {
+    for (CrmPipelineColumn* c : columns())
+        if (c->stage().id == stageId) return c;
+    return nullptr;
+}
+
+shared::MiniAppPagedView* CrmPipelinePage::pager() const {
+    const auto id = m_controller->pipelineId.value();
+    return id && m_boards.contains(*id) ? m_boards.value(*id).pager : nullptr;
+}
+
+shared::MiniAppBoardStrip* CrmPipelinePage::strip() const {
+    const auto id = m_controller->pipelineId.value();
+    return id && m_boards.contains(*id) ? m_boards.value(*id).strip : nullptr;
+}
+
+void CrmPipelinePage::onPageChanged(qint64 pipelineId, int index) {
+    if (m_animating) return;
+    if (m_stageIndex.value(pipelineId) != index) m_stageIndex.insert(pipelineId, index);
+    if (m_boards.contains(pipelineId) && m_boards[pipelineId].strip) m_boards[pipelineId].strip->setCurrent(index);
+}
+
+void CrmPipelinePage::selectStage(int index) {
+    const auto id = m_controller->pipelineId.value();
+    if (!id || !m_boards.contains(*id) || index == m_stageIndex.value(*id)) return;
+    Board& board = m_boards[*id];
+    m_stageIndex.insert(*id, index);
+    if (board.strip) board.strip->setCurrent(index);
+    m_animating = true;
+    const int tap = ++m_stripTaps;
+    board.pager->goToPage(index, true);
+    QTimer::singleShot(shared::motion::duration(300), this, [this, tap] {
+        if (tap == m_stripTaps) m_animating = false;
+    });
+}
+
+void CrmPipelinePage::toggleSearch() {
+    m_searching = !m_searching;
+    m_search->setRevealed(m_searching);
+    static_cast<shared::MiniAppSquareButton*>(m_searchButton)
+        ->setIcon(m_searching ? shared::AppIcons::closeThin : shared::AppIcons::searchIcon);
+    if (m_searching) return;
+    m_search->field()->input()->clear();
+    m_controller->search(QString());
+    m_search->field()->input()->clearFocus();
+}
+
+void CrmPipelinePage::comingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
+
+void CrmPipelinePage::open(const CrmOpportunityEntity& row) {
+    const auto domain = m_controller->selectedDomain();
+    if (row.leadId && domain && domain->isLead)
+        common::detach(CrmAppRouter::openLeadPage(*row.leadId), QStringLiteral("opening a lead"));
+    else
+        common::detach(CrmAppRouter::openOpportunityPage(row.id), QStringLiteral("opening an opportunity"));
+}
+
+void CrmPipelinePage::pickPipeline() {
+    common::detach(
+        [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
+            const auto picked = co_await CrmPipelinePickerSheet::show(self->m_controller->domains.value(),
+                                                                      self->m_controller->pipelineId.value());
+            if (!self || !picked) co_return;
+            self->m_controller->select(*picked);
+            // The board of that pipeline comes back at its own stage.
+            const qint64 id = picked->id;
+            QTimer::singleShot(0, self, [self, id] {
+                if (!self || !self->m_boards.contains(id)) return;
+                Board& board = self->m_boards[id];
+                if (board.pager->currentPage() != self->m_stageIndex.value(id))
+                    board.pager->goToPage(self->m_stageIndex.value(id), false);
+            });
+        }(this),
+        QStringLiteral("picking a pipeline"));
+}
+
+void CrmPipelinePage::pickStages() {
+    common::detach(
+        [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
+            const auto pipeline = self->m_controller->selectedPipeline();
+            if (!pipeline) co_return;
+            const QList<CrmStageEntity> stages = co_await self->m_controller->loadStatuses(*pipeline);
+            if (!self) co_return;
+            QList<CrmPickOption> options;
+            for (const CrmStageEntity& s : stages)
+                options << CrmPickOption{crmHexColor(s.color), QString::number(s.id), s.name};
+            QList<QString> picked;
+            for (qint64 id : self->m_controller->filter.value()->stageIds()) picked << QString::number(id);
+            const auto answer = co_await CrmMultiSelectSheet::show(options, picked, QStringLiteral("Stage"));
+            if (!self || !answer) co_return;
+            QList<qint64> ids;
+            for (const QString& text : *answer) {
+                bool ok = false;
+                const qint64 id = text.toLongLong(&ok);
+                if (ok) ids << id;
+            }
+            self->m_controller->filterBy(self->m_controller->filter.value()->copyWith({.stageIds = ids}));
+        }(this),
+        QStringLiteral("picking stages"));
+}
+
+void CrmPipelinePage::pickSort() {
+    common::detach(
+        [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
+            const auto answer = co_await CrmOpportunitySortSheet::show(self->m_controller->descending.value(),
+                                                                       self->m_controller->sort.value());
+            if (!self || !answer) co_return;
+            self->m_controller->sortBy(answer->sort, answer->descending);
+        }(this),
+        QStringLiteral("picking a sort"));
+}
+
+// ---- dragging ----
+
+void CrmPipelinePage::after(int ms, std::function<void()> then) {
+    if (m_args.schedule) {
+        m_args.schedule(ms, this, std::move(then));
+        return;
+    }
+    QTimer::singleShot(ms, this, std::move(then));
+}
+
+bool CrmPipelinePage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && !m_dragged && !m_watchingApp) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* viewport = qobject_cast<QWidget*>(watched);
+        auto* list = viewport ? qobject_cast<QListView*>(viewport->parentWidget()) : nullptr;
+        if (me->button() == Qt::LeftButton && list && !m_args.asList) {
+            const QModelIndex index = list->indexAt(me->position().toPoint());
+            CrmPipelineColumn* column = nullptr;
+            for (QWidget* w = list; w && !column; w = w->parentWidget()) column = qobject_cast<CrmPipelineColumn*>(w);
+            if (index.isValid() && column) beginPress(column, list, index, me->globalPosition().toPoint());
+        }
+        return false;
+    }
+    // While a press may become a drag, the application's events come here
+    // first: the pagers around the cards do not see a drag as a swipe.
+    if (m_watchingApp && watched->isWidgetType() && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint global = me->globalPosition().toPoint();
+        if (type == QEvent::MouseMove) {
+            if (m_dragged) {
+                moveDrag(global);
+                return true;
+            }
+            if ((global - m_pressAt).manhattanLength() > kPressSlop) cancelPress();
+            return false;
+        }
+        if (m_dragged) {
+            endDrag(global);
+            return true;
+        }
+        cancelPress();
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CrmPipelinePage::beginPress(CrmPipelineColumn* column, QListView* list, const QModelIndex& index,
+                                 QPoint globalPos) {
+    const CrmPipelineCardModel* model = column->cards()->model();
+    m_pressColumn = column;
+    m_pressRow = model->at(index.row());
+    m_pressAt = globalPos;
+    const QRect item = list->visualRect(index);
+    const QPoint local = list->viewport()->mapFromGlobal(globalPos);
+    m_grabOffset = QPointF(local - item.topLeft());
+    m_cardSize =
+        QSizeF(std::max<qreal>(40, column->width() - units::w(20)), CrmPipelineCardDelegate::cardHeight(*m_pressRow));
+    if (!m_watchingApp) {
+        qApp->installEventFilter(this);
+        m_watchingApp = true;
+    }
+    m_pressTimer.start(m_args.longPressMs);
+}
+
+void CrmPipelinePage::cancelPress() {
+    m_pressTimer.stop();
+    m_pressColumn = nullptr;
+    m_pressRow.reset();
+    if (m_watchingApp && !m_dragged) {
+        qApp->removeEventFilter(this);
+        m_watchingApp = false;
+    }
+}
+
+void CrmPipelinePage::startDrag() {
+    if (!m_pressColumn || !m_pressRow || !window()) {
+        cancelPress();
+        return;
+    }
+    m_dragged = DraggedCard{*m_pressRow, m_pressColumn->stage().id};
+    shared::Haptics::selectionClick();
+    m_pressColumn->cards()->model()->setDragging(m_pressRow->id);
+    // The card drawn at the column's width less 20.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap picture((m_cardSize * dpr).toSize());
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        m_pressColumn->cards()->delegate()->paintCard(p, QRectF(QPointF(0, 0), m_cardSize), *m_pressRow, nullptr,
+                                                      false);
+    }
+    m_grabOffset.setX(std::min(m_grabOffset.x(), m_cardSize.width() - 8));
+    m_overlay = new DragOverlay(picture, window());
+    m_overlay->show();
+    m_overlay->raise();
+    moveDrag(m_pressAt);
+}
+
+QRectF CrmPipelinePage::draggedRect() const {
+    return m_overlay ? static_cast<DragOverlay*>(m_overlay.data())->cardRect() : QRectF();
+}
+
+CrmPipelineColumn* CrmPipelinePage::columnAt(QPoint globalPos) const {
+    for (CrmPipelineColumn* c : columns()) {
+        if (!c->isVisible()) continue;
+        const QRect area(c->mapToGlobal(QPoint(0, 0)), c->size());
+        if (area.contains(globalPos)) return c;
+    }
+    return nullptr;
+}
+
+void CrmPipelinePage::moveDrag(QPoint globalPos) {
+    if (!m_dragged || !m_overlay) return;
+    m_dragAt = globalPos;
+    const QPointF local = m_overlay->mapFromGlobal(QPointF(globalPos));
+    static_cast<DragOverlay*>(m_overlay.data())->moveCard(local - m_grabOffset);
+    CrmPipelineColumn* over = columnAt(globalPos);
+    if (over && over->stage().id == m_dragged->fromStageId) over = nullptr;
+    if (over != m_hovered) {
+        if (m_hovered) m_hovered->setHighlighted(false);
+        m_hovered = over;
+        if (over) over->setHighlighted(true);
+    }
+    turnAtEdge(globalPos);
+}
+
+void CrmPipelinePage::turnAtEdge(QPoint globalPos) {
+    const auto id = m_controller->pipelineId.value();
+    if (m_autoScrolling || !id || !m_boards.contains(*id) || !window()) return;
+    const int width = window()->width();
+    const int x = window()->mapFromGlobal(globalPos).x();
+    const qreal edge = units::w(40);
+    const int direction = x > width - edge ? 1 : x < edge ? -1 : 0;
+    if (direction == 0) return;
+    Board& board = m_boards[*id];
+    const int target = m_stageIndex.value(*id) + direction;
+    if (target < 0 || target >= board.columns.size()) return;
+    m_autoScrolling = true;
+    shared::Haptics::selectionClick();
+    board.pager->goToPage(target, true);
+    after(kEdgeTurnMs + kEdgePauseMs, [this] { m_autoScrolling = false; });
+}
+
+void CrmPipelinePage::endDrag(QPoint globalPos) {
+    const DraggedCard card = *m_dragged;
+    CrmPipelineColumn* target = columnAt(globalPos);
+    if (m_hovered) m_hovered->setHighlighted(false);
+    m_hovered = nullptr;
+    for (CrmPipelineColumn* c : columns()) c->cards()->model()->setDragging(std::nullopt);
+    delete m_overlay.data();
+    m_dragged.reset();
+    cancelPress();
+    if (!target || target->stage().id == card.fromStageId) return;
+    const qint64 stageId = target->stage().id;
+    shared::Haptics::mediumImpact();
+    if (m_controller->needsReason(stageId)) {
+        const qint64 opportunity = card.opportunity.id;
+        showActionSnack(QStringLiteral("Open the deal to mark it lost with a reason"), [opportunity] {
+            common::detach(CrmAppRouter::openOpportunityPage(opportunity), QStringLiteral("opening an opportunity"));
+        });
+        return;
+    }
+    common::detach(
+        [](QPointer<CrmPipelinePage> self, DraggedCard dropped, qint64 stage) -> QCoro::Task<> {
+            const CrmMoveOutcome outcome = co_await self->m_controller->drop(dropped.opportunity, stage);
+            if (!self) co_return;
+            if (outcome.kind == CrmMoveOutcome::Kind::refused)
+                shared::AppRouter::showSnackBar(self, outcome.message, true);
+        }(this, card, stageId),
+        QStringLiteral("moving a card"));
+}
+
+}  // namespace crm
