@@ -27,7 +27,7 @@ public:
         bool operator==(const Registration&) const = default;
     };
 
-    static ServiceLocator& instance();
+    static ServiceLocator& instance();  // process-wide: the wiring itself; tests reset it
 
     template <class T>
     void registerSingleton(std::shared_ptr<T> instance, const QString& name = {}) {

@@ -148,7 +148,7 @@ private:
 // with it, so that nothing of the aborted requests is left behind.
 class NetworkHome : public QObject {
 public:
-    static NetworkHome& instance() {
+    static NetworkHome& instance() {  // process-wide: ends with the event loop
         static QPointer<NetworkHome> home;
         if (!home) home = new NetworkHome(QCoreApplication::instance());
         return *home;

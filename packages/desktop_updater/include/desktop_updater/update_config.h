@@ -11,7 +11,7 @@ namespace desktop_updater {
 // instance per process; `main` configures it before the first check.
 class UpdateConfig {
 public:
-    static UpdateConfig& instance();
+    static UpdateConfig& instance();  // process-wide: one installation's endpoint
 
     // The release endpoint's default path below the core service's address.
     static constexpr const char* kReleasePath = "api/app-releases/latest";

@@ -37,7 +37,7 @@ public:
     static Options defaultOptions();
 
     // The process-wide manager, created at first use.
-    static UpdateManager& instance();
+    static UpdateManager& instance();  // process-wide: one installation to update
 
     explicit UpdateManager(Options options, QObject* parent = nullptr);
 

@@ -27,7 +27,7 @@ namespace office {
 class FrameTicker : public QObject {
     Q_OBJECT
 public:
-    static FrameTicker& instance();
+    static FrameTicker& instance();  // process-wide: the office loops share their frames
     // Milliseconds on the ticker's clock.
     double now() const;
     void add(QWidget* view);
@@ -58,7 +58,7 @@ private:
 class PhotoCache : public QObject {
     Q_OBJECT
 public:
-    static PhotoCache& instance();
+    static PhotoCache& instance();  // process-wide: a photo loads once per run
     // The photo, or none while it loads or when it failed (the tile stays empty).
     std::optional<QPixmap> photo(const QString& address);
 

@@ -46,7 +46,7 @@ public:
     bool pointer = false;
     bool keys = false;
 
-    static GlobalRoutes& instance() {
+    static GlobalRoutes& instance() {  // process-wide: one application filter
         static auto* routes = [] {
             auto* r = new GlobalRoutes;
             QCoreApplication::instance()->installEventFilter(r);

@@ -166,7 +166,7 @@ private:
 class PlatformBrightness : public QObject {
     Q_OBJECT
 public:
-    static PlatformBrightness& instance();
+    static PlatformBrightness& instance();  // process-wide: the OS has one light or dark setting
     Brightness current() const;
     void setOverride(std::optional<Brightness> brightness);
 

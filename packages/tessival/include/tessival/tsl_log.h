@@ -25,7 +25,7 @@ public:
     };
     using Sink = void (*)(const Entry& entry);
 
-    static TslLog& instance();
+    static TslLog& instance();  // process-wide: every window writes to the one log
 
     void configure(LogParams params) { m_params = params; }
     const LogParams& params() const { return m_params; }

@@ -19,7 +19,7 @@ public:
     virtual std::shared_ptr<void> after(std::chrono::milliseconds delay, std::function<void()> fire) = 0;
 
     // The clock in use; the Qt timer clock unless another was installed.
-    static CallClock& current();
+    static CallClock& current();  // process-wide: every call waits by one clock
     // Installs `clock`; none brings the Qt timer clock back.
     static void install(std::shared_ptr<CallClock> clock);
 };
@@ -32,7 +32,7 @@ public:
     virtual QCoro::Task<bool> requestMicrophone() = 0;
     virtual QCoro::Task<bool> requestCamera() = 0;
 
-    static MediaPermissions& current();
+    static MediaPermissions& current();  // process-wide: the operating system answers
     static void install(std::shared_ptr<MediaPermissions> permissions);
 };
 

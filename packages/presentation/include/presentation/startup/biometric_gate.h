@@ -32,7 +32,7 @@ public:
     virtual QCoro::Task<bool> authenticate(QString reason) = 0;
 
     // The process's service; on Linux a device without biometrics.
-    static LocalAuthentication& instance();
+    static LocalAuthentication& instance();  // process-wide: the device has one such service
     static void setInstance(std::shared_ptr<LocalAuthentication> service);
 };
 

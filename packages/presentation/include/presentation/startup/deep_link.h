@@ -73,7 +73,7 @@ struct DeepLinkItem : shared::DeeplinkViewItem<DeepLinkPayload> {
 // (a later start hands its link over the single-instance channel).
 class AppLinks {
 public:
-    static AppLinks& instance();
+    static AppLinks& instance();  // process-wide: the OS's one link service
 
     // The first argument that is a link of the program's scheme or a web link.
     static std::optional<QString> linkFromArguments(const QStringList& arguments);

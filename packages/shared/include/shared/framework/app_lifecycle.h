@@ -20,7 +20,7 @@ enum class AppLifecycleState { resumed, inactive, hidden };
 class AppLifecycle : public QObject {
     Q_OBJECT
 public:
-    static AppLifecycle& instance();
+    static AppLifecycle& instance();  // process-wide: the program has one lifecycle
     static AppLifecycleState state();
     common::Stream<AppLifecycleState> changes() const { return m_changes.stream(); }
 

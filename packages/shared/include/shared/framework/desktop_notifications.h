@@ -108,7 +108,7 @@ enum class PermissionStatus { denied, granted };
 class DesktopPermissionHandler {
 public:
     static void registerHandler();
-    static DesktopPermissionHandler* instance();
+    static DesktopPermissionHandler* instance();  // process-wide: the desktop's permissions
 
     QCoro::Task<PermissionStatus> checkPermissionStatus(Permission permission);
     QCoro::Task<QHash<Permission, PermissionStatus>> requestPermissions(QList<Permission> permissions);

@@ -69,7 +69,7 @@ public:
                 std::function<void()> onTap, SnackBarPosition position);
     ~TopSnackBar() override;
 
-    static TopSnackBar* current();
+    static TopSnackBar* current();  // process-wide: one top snack bar shows at a time
     CustomSnackBar* card() const { return m_card; }
     // Where the card sits when fully shown (in the overlay's coordinates).
     QRect restingCardRect() const;

@@ -17,7 +17,7 @@ namespace shared {
 // English "guests_one").
 class LocalizationLoader {
 public:
-    static LocalizationLoader& instance();
+    static LocalizationLoader& instance();  // process-wide: the program's translation files
 
     // "ro", "ru", "en", "de", in this order.
     static const QStringList& languageCodes();
@@ -32,7 +32,7 @@ public:
 // table was built for; bind to it to rebuild texts when the language changes.
 class Translations {
 public:
-    static Translations& instance();
+    static Translations& instance();  // process-wide: one interface language at a time
 
     // Rebuilds the table when `code` differs from the current locale; the
     // table is built for `language` (the interface language), not for `code`,

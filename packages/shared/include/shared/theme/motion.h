@@ -34,7 +34,7 @@ class PlatformMotion : public QObject {
     Q_OBJECT
 public:
     // The one the program follows; tests may make their own.
-    static PlatformMotion& instance();
+    static PlatformMotion& instance();  // process-wide: the desktop's one setting
     explicit PlatformMotion(QObject* parent = nullptr) : QObject(parent) {}
 
     // Asks the portal on `bus` once and listens for its changes from then on;

@@ -29,7 +29,7 @@ struct ScaleFactors {
 class ScreenScale : public QObject {
     Q_OBJECT
 public:
-    static ScreenScale& instance();
+    static ScreenScale& instance();  // process-wide: all sizes follow the one main view
 
     void setViewSize(const QSizeF& viewSize);
     QSizeF viewSize() const { return m_viewSize; }

@@ -82,7 +82,7 @@ struct MessagesPageSlots {
     std::function<bool(const QString& conversationId)> hasJoinableCall;
     std::function<void(QWidget* context, const QString& title, const QString& conversationId)> openNewMeetingSheet;
 
-    static MessagesPageSlots& instance();
+    static MessagesPageSlots& instance();  // process-wide: installed once, hooks only
     static void inviteThroughRouter(QWidget* context, const QString& conversationId, const QSet<QString>& memberIds,
                                     bool startsNewGroup);
 };

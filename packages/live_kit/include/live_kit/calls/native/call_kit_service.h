@@ -61,7 +61,7 @@ struct RecentsCall {
 // its bookkeeping so that a platform with such a UI needs no other caller.
 class CallKitService {
 public:
-    static CallKitService& instance();
+    static CallKitService& instance();  // process-wide: the OS has one call UI
 
     common::Stream<CallKitEvent> events() { return m_events.stream(); }
     common::Stream<common::Unit> recentsCallRequests() { return m_recents.stream(); }

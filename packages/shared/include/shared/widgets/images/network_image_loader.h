@@ -31,7 +31,7 @@ class NetworkImageLoader : public QObject {
 public:
     using Done = std::function<void(std::optional<QByteArray> bytes)>;
 
-    static NetworkImageLoader& instance();
+    static NetworkImageLoader& instance();  // process-wide: one cache for every image
 
     void setOptions(ImageLoaderOptions options);
     const ImageLoaderOptions& options() const { return m_options; }
